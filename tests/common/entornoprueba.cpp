@@ -1,0 +1,78 @@
+#include "entornoprueba.h"
+
+#include "platform/ajustes.h"
+#include "platform/carpetaprograma.h"
+#include "platform/dialogoarchivo.h"
+#include "platform/escritorio.h"
+#include "platform/mensajes.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+extern QString g_carpetaProgramaPrueba;
+extern QString g_carpetaAjustesPrueba;
+
+QString CarpetaProgramaConstruida()
+{
+    return qEnvironmentVariable("PARVEL_SHARE_DIR");
+}
+
+bool CopiaCarpetaPrograma(const QString &destino, const QStringList &archivos)
+{
+    const QString origen = CarpetaProgramaConstruida();
+    bool ok = !origen.isEmpty() && QDir().mkpath(destino);
+    QStringList lista = archivos;
+    if (ok && lista.isEmpty()) {
+        QDirIterator it(origen, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            lista.append(QDir(origen).relativeFilePath(it.next()));
+    }
+    for (const QString &rel : lista) {
+        const QString copia = QDir(destino).filePath(rel);
+        QDir().mkpath(QFileInfo(copia).absolutePath());
+        QFile::remove(copia);
+        if (!QFile::copy(QDir(origen).filePath(rel), copia)) {
+            ok = false;
+            continue;
+        }
+        QFile::setPermissions(copia, QFile::permissions(copia) | QFile::WriteOwner);
+    }
+    CarpetaPrograma::Fija(destino);
+    return ok;
+}
+
+void LimpiaMensajes()
+{
+    Mensajes::LimpiaGuion();
+    DialogoArchivo::LimpiaGuion();
+    Escritorio::LimpiaAbiertos();
+}
+
+void EntornoPrueba::SetUp()
+{
+    ASSERT_TRUE(m_tmp.isValid());
+    const QString ajustes = Ruta(QStringLiteral("ajustes"));
+    QDir().mkpath(ajustes);
+    Ajustes::FijaCarpeta(ajustes);
+    LimpiaMensajes();
+}
+
+void EntornoPrueba::TearDown()
+{
+    LimpiaMensajes();
+    CarpetaPrograma::Fija(g_carpetaProgramaPrueba);
+    Ajustes::FijaCarpeta(g_carpetaAjustesPrueba);
+}
+
+QString EntornoPrueba::Ruta(const QString &nombre) const
+{
+    return m_tmp.filePath(nombre);
+}
+
+QString EntornoPrueba::CopiaCarpetaPrograma(const QStringList &archivos)
+{
+    const QString destino = Ruta(QStringLiteral("programa"));
+    EXPECT_TRUE(::CopiaCarpetaPrograma(destino, archivos)) << "copia de " << qPrintable(CarpetaProgramaConstruida());
+    return destino;
+}

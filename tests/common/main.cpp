@@ -1,0 +1,41 @@
+#include "platform/ajustes.h"
+#include "platform/carpetaprograma.h"
+#include "platform/dialogoarchivo.h"
+#include "platform/mensajes.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+// Where main() points the settings and the program folder; the fixture goes
+// back to them after each test.
+QString g_carpetaProgramaPrueba;
+QString g_carpetaAjustesPrueba;
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Parvel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Parvel"));
+
+    QTemporaryDir tmp;
+    if (!tmp.isValid())
+        return 2;
+    g_carpetaAjustesPrueba = tmp.filePath(QStringLiteral("ajustes"));
+    QDir().mkpath(g_carpetaAjustesPrueba);
+    Ajustes::FijaCarpeta(g_carpetaAjustesPrueba);
+    // An empty program folder, so that no test writes into the built one by
+    // mistake; a test that needs the reference files copies them.
+    g_carpetaProgramaPrueba = tmp.filePath(QStringLiteral("programa"));
+    QDir().mkpath(g_carpetaProgramaPrueba);
+    CarpetaPrograma::Fija(g_carpetaProgramaPrueba);
+
+    Mensajes::InstalaGuion();
+    DialogoArchivo::InstalaGuion();
+    return RUN_ALL_TESTS();
+}
