@@ -1,0 +1,216 @@
+// Figures of the database layer against bare SQLite, measured in one run:
+//   snapshot_vs_raw         AbreStatic read to the end / bare sqlite3_step loop
+//   dynaset_vs_raw_inserts  AddNew+Update each its own commit / bare insert each its own commit
+//   bulk_vs_raw_inserts     AddNew+Update in one transaction / bare insert in one transaction
+#include "platform/bdatos.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+QTemporaryDir *carpeta = nullptr;
+constexpr int kFilasLectura = 100000;
+constexpr int kFilasCommit = 20000;
+constexpr int kFilasBloque = 100000;
+
+const char *const kCrea = "CREATE TABLE T (ID INTEGER, COD TEXT(20) COLLATE NOCASE, NOMBRE TEXT(50) COLLATE NOCASE, "
+                          "X DOUBLE, N INTEGER)";
+
+QString nuevaBase(const QString &nombre)
+{
+    const QString ruta = carpeta->filePath(nombre);
+    QFile::remove(ruta);
+    QFile::remove(ruta + "-wal");
+    QFile::remove(ruta + "-shm");
+    BDatos::CreaBaseDatos(ruta);
+    BDatos bd;
+    bd.AbrirGrupo(ruta, false);
+    sqlite3_exec(bd.Handle(), kCrea, nullptr, nullptr, nullptr);
+    bd.Cerrar();
+    return ruta;
+}
+
+sqlite3 *abreCruda(const QString &ruta)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+void insertaCrudo(sqlite3 *db, int filas, bool enBloque)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO T (ID, COD, NOMBRE, X, N) VALUES (?,?,?,?,?)", -1, &st, nullptr);
+    if (enBloque)
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    char cod[32];
+    for (int i = 0; i < filas; ++i) {
+        std::snprintf(cod, sizeof cod, "23-001-%06d", i);
+        sqlite3_bind_int(st, 1, i);
+        sqlite3_bind_text(st, 2, cod, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, "Parcela de olivar", -1, SQLITE_STATIC);
+        sqlite3_bind_double(st, 4, i * 0.5);
+        sqlite3_bind_int(st, 5, i % 7);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    if (enBloque)
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(st);
+}
+
+void insertaDynaset(BDatos &bd, int filas, bool enBloque)
+{
+    Recordset rs = bd.AbreDynamic("SELECT * FROM T WHERE 1 = 0");
+    if (enBloque)
+        bd.BeginTrans();
+    for (int i = 0; i < filas; ++i) {
+        rs.AddNew();
+        rs.SetField("ID", i);
+        rs.SetField("COD", QStringLiteral("23-001-%1").arg(i, 6, 10, QLatin1Char('0')));
+        rs.SetField("NOMBRE", QStringLiteral("Parcela de olivar"));
+        rs.SetField("X", i * 0.5);
+        rs.SetField("N", i % 7);
+        rs.Update();
+    }
+    if (enBloque)
+        bd.CommitTrans();
+}
+
+QString baseLectura()
+{
+    static QString ruta;
+    if (ruta.isEmpty()) {
+        ruta = nuevaBase("lectura.mdb");
+        sqlite3 *db = abreCruda(ruta);
+        insertaCrudo(db, kFilasLectura, true);
+        sqlite3_close(db);
+    }
+    return ruta;
+}
+
+const char *const kConsulta = "SELECT ID, COD, NOMBRE, X, N FROM T";
+
+void BM_snapshot(benchmark::State &state)
+{
+    BDatos bd;
+    bd.AbrirGrupo(baseLectura(), false);
+    for (auto _ : state) {
+        Recordset rs = bd.AbreStatic(kConsulta);
+        qint64 suma = 0;
+        while (!rs.Eof()) {
+            suma += rs.Field(0).toInt();
+            suma += rs.Field(1).toString().size();
+            suma += rs.Field(2).toString().size();
+            suma += qint64(rs.Field(3).toDouble());
+            suma += rs.Field(4).toInt();
+            rs.MoveNext();
+        }
+        benchmark::DoNotOptimize(suma);
+    }
+}
+
+void BM_snapshot_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(baseLectura());
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, kConsulta, -1, &st, nullptr);
+        qint64 suma = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            suma += sqlite3_column_int(st, 0);
+            suma += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
+                                      sqlite3_column_bytes(st, 1)).size();
+            suma += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)),
+                                      sqlite3_column_bytes(st, 2)).size();
+            suma += qint64(sqlite3_column_double(st, 3));
+            suma += sqlite3_column_int(st, 4);
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(suma);
+    }
+    sqlite3_close(db);
+}
+
+template<bool enBloque>
+void BM_dynaset(benchmark::State &state)
+{
+    const int filas = enBloque ? kFilasBloque : kFilasCommit;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString ruta = nuevaBase("dynaset.mdb");
+        BDatos bd;
+        bd.AbrirGrupo(ruta, false);
+        state.ResumeTiming();
+        insertaDynaset(bd, filas, enBloque);
+        state.PauseTiming();
+        bd.Cerrar();
+        state.ResumeTiming();
+    }
+}
+
+template<bool enBloque>
+void BM_raw(benchmark::State &state)
+{
+    const int filas = enBloque ? kFilasBloque : kFilasCommit;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString ruta = nuevaBase("cruda.mdb");
+        sqlite3 *db = abreCruda(ruta);
+        state.ResumeTiming();
+        insertaCrudo(db, filas, enBloque);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+}
+
+// Keeps the mean time of each benchmark and prints nothing itself.
+class Recogedor : public benchmark::BenchmarkReporter
+{
+public:
+    QMap<QString, double> tiempos;
+    bool ReportContext(const Context &) override { return true; }
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
+                tiempos[QString::fromStdString(r.benchmark_name()).section('/', 0, 0)] = r.GetAdjustedRealTime();
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    carpeta = &dir;
+    benchmark::RegisterBenchmark("snapshot", BM_snapshot)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    benchmark::RegisterBenchmark("snapshot_raw", BM_snapshot_raw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    benchmark::RegisterBenchmark("dynaset_commit", BM_dynaset<false>)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("raw_commit", BM_raw<false>)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("dynaset_bulk", BM_dynaset<true>)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("raw_bulk", BM_raw<true>)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::Initialize(&argc, argv);
+    Recogedor r;
+    benchmark::RunSpecifiedBenchmarks(&r);
+    auto razon = [&](const char *a, const char *b) {
+        const double tb = r.tiempos.value(b);
+        return tb > 0 ? r.tiempos.value(a) / tb : 0.0;
+    };
+    std::printf("snapshot_vs_raw: %.2f\n", razon("snapshot", "snapshot_raw"));
+    std::printf("dynaset_vs_raw_inserts: %.2f\n", razon("dynaset_commit", "raw_commit"));
+    std::printf("bulk_vs_raw_inserts: %.2f\n", razon("dynaset_bulk", "raw_bulk"));
+    return 0;
+}

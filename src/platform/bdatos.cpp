@@ -1,0 +1,542 @@
+#include "bdatos.h"
+
+#include "conexion.h"
+#include "errorbd.h"
+#include "jetfunciones.h"
+#include "jetsql.h"
+#include "mensajes.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <sqlite3.h>
+
+namespace {
+
+const char *const kTablaClave = "MSysClave";
+constexpr int kIteraciones = 100000;
+
+QByteArray derivaClave(const QString &clave, const QByteArray &sal, int iteraciones)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, clave.toUtf8(), sal,
+                                              iteraciones, 32);
+}
+
+// Passwords already checked in this process, so reopening a file does not
+// pay for the key derivation again.
+QSet<QByteArray> &clavesComprobadas()
+{
+    static QSet<QByteArray> s;
+    return s;
+}
+
+// Checks the password of an open file. Returns false when the file has one
+// and `clave` is not it.
+bool compruebaClave(sqlite3 *db, const QString &clave)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = QByteArray("SELECT SAL, HASH, ITERACIONES FROM ") + kTablaClave;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return true;  // no password table: no password
+    }
+    bool valida = true;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        const QByteArray sal(static_cast<const char *>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+        const QByteArray hash(static_cast<const char *>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
+        const int iter = sqlite3_column_int(st, 2);
+        if (clave.isEmpty()) {
+            valida = false;
+        } else {
+            const QByteArray marca = QCryptographicHash::hash(sal + hash + clave.toUtf8(), QCryptographicHash::Sha256);
+            if (clavesComprobadas().contains(marca)) {
+                valida = true;
+            } else {
+                valida = derivaClave(clave, sal, iter) == hash;
+                if (valida)
+                    clavesComprobadas().insert(marca);
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    return valida;
+}
+
+QString sinComillas(QString nombre)
+{
+    if (nombre.size() >= 2 && nombre.startsWith(QLatin1Char('"')) && nombre.endsWith(QLatin1Char('"')))
+        nombre = nombre.mid(1, nombre.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    return nombre;
+}
+
+} // namespace
+
+BDatos::BDatos() = default;
+
+BDatos::~BDatos() = default;
+
+short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QString &error)
+{
+    // A read-only file is made writable first; a hidden file is left alone,
+    // as a plain listing would not find it.
+    QFileInfo fi(ruta);
+    if (fi.exists() && fi.isFile() && !fi.isHidden())
+        QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    if (!fi.exists() || !fi.isFile()) {
+        error = QStringLiteral("No se encuentra el archivo '%1'.").arg(ruta);
+        return 0;
+    }
+    sqlite3 *db = nullptr;
+    const QByteArray utf8 = QFile::encodeName(ruta);
+    if (sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        error = QStringLiteral("No se puede abrir el archivo '%1'.").arg(ruta);
+        sqlite3_close_v2(db);
+        return 0;
+    }
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta);
+        sqlite3_close_v2(db);
+        return 0;
+    }
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db, 2000);
+    JetFunciones::Registra(db);
+    if (!compruebaClave(db, conClave ? clave : QString())) {
+        error = QStringLiteral("No es una contraseña válida.");
+        sqlite3_close_v2(db);
+        return 0;
+    }
+    auto con = std::make_shared<Conexion>();
+    con->db = db;
+    con->ruta = ruta;
+    m_con = std::move(con);
+    return 1;
+}
+
+short BDatos::Abrir(const QString &DBName, const QString &Clave)
+{
+    QString error;
+    if (abre(DBName, Clave, true, error))
+        return 1;
+    Mensajes::MsgBox(error, Mensajes::vbOKOnly, QString());
+    return 0;
+}
+
+short BDatos::AbrirGrupo(const QString &DBName, bool msgErr)
+{
+    QString error;
+    if (abre(DBName, QString(), false, error))
+        return 1;
+    if (msgErr)
+        Mensajes::MsgBox(QStringLiteral("Error abriendo base de datos ") + DBName, Mensajes::vbExclamation,
+                         QStringLiteral("Error - DBase"));
+    return 0;
+}
+
+void BDatos::requiereAbierta() const
+{
+    if (!m_con || !m_con->db)
+        throw ErrorBD(3420, QStringLiteral("El objeto no es válido o ya no está establecido."));
+}
+
+void BDatos::Cerrar()
+{
+    requiereAbierta();
+    m_con->cierra();
+    m_con.reset();
+}
+
+bool BDatos::EstaAbierta() const
+{
+    return m_con && m_con->db;
+}
+
+QString BDatos::Ruta() const
+{
+    return EstaAbierta() ? m_con->ruta : QString();
+}
+
+sqlite3 *BDatos::Handle() const
+{
+    return m_con ? m_con->db : nullptr;
+}
+
+int BDatos::RegistrosAfectados() const
+{
+    requiereAbierta();
+    return sqlite3_changes(m_con->db);
+}
+
+Recordset BDatos::abre(const QString &sql, bool actualizable)
+{
+    requiereAbierta();
+    const JetSql::Resultado r = JetSql::Traduce(sql);
+    if (r.accion != JetSql::Resultado::Sentencia)
+        throw ErrorBD(3065, QStringLiteral("No se puede ejecutar una consulta de selección de acciones."));
+
+    auto d = std::make_unique<RecordsetDatos>();
+    d->con = m_con;
+    QString texto = r.sql;
+    int primera = 0;
+    if (actualizable) {
+        QString conRowid, tabla;
+        if (JetSql::ConRowid(r.sql, conRowid, tabla)) {
+            texto = conRowid;
+            d->tabla = sinComillas(tabla);
+            d->actualizable = true;
+            primera = 1;
+        }
+    }
+    sqlite3_stmt *st = m_con->prepara(texto);
+    d->ncols = sqlite3_column_count(st) - primera;
+    d->tipos.resize(size_t(d->ncols));
+    d->origen.resize(size_t(d->ncols));
+    for (int c = 0; c < d->ncols; ++c) {
+        const int k = c + primera;
+        const QString nombre = QString::fromUtf8(sqlite3_column_name(st, k));
+        d->nombres << nombre;
+        d->tipos[size_t(c)] = tipoDeclarado(sqlite3_column_decltype(st, k));
+        const char *tabla = sqlite3_column_table_name(st, k);
+        const char *col = sqlite3_column_origin_name(st, k);
+        if (d->actualizable && tabla && col && d->tabla.compare(QString::fromUtf8(tabla), Qt::CaseInsensitive) == 0)
+            d->origen[size_t(c)] = QString::fromUtf8(col);
+        const QString clave = nombre.toUpper();
+        if (!d->indice.contains(clave))
+            d->indice.insert(clave, c);
+        // Fields of the same name from two tables are also known as table.field.
+        if (tabla) {
+            const QString calificado = (QString::fromUtf8(tabla) + QLatin1Char('.') + nombre).toUpper();
+            if (!d->indice.contains(calificado))
+                d->indice.insert(calificado, c);
+        }
+    }
+    try {
+        d->leeFilas(st, primera);
+    } catch (...) {
+        sqlite3_finalize(st);
+        throw;
+    }
+    sqlite3_finalize(st);
+    d->pos = 0;
+    return Recordset(std::move(d));
+}
+
+Recordset BDatos::AbreDynamic(const QString &SQLsent)
+{
+    return abre(SQLsent, true);
+}
+
+Recordset BDatos::AbreStatic(const QString &SQLsent)
+{
+    return abre(SQLsent, false);
+}
+
+namespace {
+
+// The definition of a column of a table made by SELECT … INTO, from the
+// declared type of the select's column, or from its first value.
+QString definicionDe(sqlite3_stmt *st, int c, bool hayFila)
+{
+    const char *decl = sqlite3_column_decltype(st, c);
+    if (decl && *decl) {
+        switch (tipoDeclarado(decl)) {
+        case TipoColumna::Texto:
+            return QString::fromUtf8(decl) + QStringLiteral(" COLLATE NOCASE");
+        default:
+            return QString::fromUtf8(decl);
+        }
+    }
+    if (hayFila) {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER:
+            return QStringLiteral("INTEGER");
+        case SQLITE_FLOAT:
+            return QStringLiteral("DOUBLE");
+        default:
+            break;
+        }
+    }
+    return QStringLiteral("TEXT(255) COLLATE NOCASE");
+}
+
+// Runs `trabajo` inside a savepoint: on any error everything it did is undone.
+template<typename F>
+void enPuntoSeguro(Conexion &con, F trabajo)
+{
+    con.ejecuta(QStringLiteral("SAVEPOINT parvel_ejecutar"));
+    try {
+        trabajo();
+    } catch (...) {
+        sqlite3_exec(con.db, "ROLLBACK TO parvel_ejecutar", nullptr, nullptr, nullptr);
+        sqlite3_exec(con.db, "RELEASE parvel_ejecutar", nullptr, nullptr, nullptr);
+        throw;
+    }
+    con.ejecuta(QStringLiteral("RELEASE parvel_ejecutar"));
+}
+
+} // namespace
+
+void BDatos::Ejecutar(const QString &SQLsent)
+{
+    requiereAbierta();
+    const JetSql::Resultado r = JetSql::Traduce(SQLsent);
+    Conexion &con = *m_con;
+    switch (r.accion) {
+    case JetSql::Resultado::Sentencia:
+        con.ejecuta(r.sql);
+        return;
+    case JetSql::Resultado::SelectInto: {
+        if (ExisteTabla(r.tabla))
+            throw ErrorBD(ErrorBD::TablaExiste, QStringLiteral("La tabla '%1' ya existe.").arg(r.tabla));
+        enPuntoSeguro(con, [&] {
+            sqlite3_stmt *st = con.prepara(r.sql);
+            const int rc = sqlite3_step(st);
+            const bool hayFila = rc == SQLITE_ROW;
+            QStringList defs;
+            QSet<QString> nombres;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                QString nombre = QString::fromUtf8(sqlite3_column_name(st, c));
+                if (nombres.contains(nombre.toUpper()))
+                    nombre = QString::fromUtf8(sqlite3_column_table_name(st, c)) + QLatin1Char('.') + nombre;
+                nombres.insert(nombre.toUpper());
+                defs << JetSql::Identificador(nombre) + QLatin1Char(' ') + definicionDe(st, c, hayFila);
+            }
+            sqlite3_finalize(st);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                con.lanza(rc);
+            con.ejecuta(QStringLiteral("CREATE TABLE %1 (%2)").arg(JetSql::Identificador(r.tabla), defs.join(QLatin1Char(','))));
+            con.ejecuta(QStringLiteral("INSERT INTO %1 %2").arg(JetSql::Identificador(r.tabla), r.sql));
+        });
+        return;
+    }
+    case JetSql::Resultado::AlterarColumna:
+        enPuntoSeguro(con, [&] { alteraColumna(r.tabla, r.columna, r.definicion); });
+        return;
+    }
+}
+
+void BDatos::alteraColumna(const QString &tabla, const QString &columna, const QString &definicion)
+{
+    Conexion &con = *m_con;
+    if (!ExisteTabla(tabla))
+        throw ErrorBD(ErrorBD::TablaNoEncontrada,
+                      QStringLiteral("No se encuentra la tabla o consulta de entrada '%1'.").arg(tabla));
+    if (!ExisteColumna(tabla, columna))
+        throw ErrorBD(ErrorBD::ColumnaNoEncontrada,
+                      QStringLiteral("Elemento no encontrado en esta colección (%1).").arg(columna));
+
+    // The table is made again with the new column definition: SQLite cannot
+    // change a column in place.
+    QString crea;
+    QStringList indices;
+    {
+        sqlite3_stmt *st = con.prepara(QStringLiteral(
+            "SELECT type, sql FROM sqlite_master WHERE tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"));
+        const QByteArray t = tabla.toUtf8();
+        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString tipo = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            const QString sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+            if (tipo == QLatin1String("table"))
+                crea = sql;
+            else if (tipo == QLatin1String("index"))
+                indices << sql;
+        }
+        sqlite3_finalize(st);
+    }
+    QStringList defs;
+    QStringList nombres;
+    QStringList pk;
+    {
+        sqlite3_stmt *st = con.prepara(QStringLiteral("PRAGMA table_info(%1)").arg(JetSql::Identificador(tabla)));
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString nombre = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+            const QString tipo = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
+            const bool noNulo = sqlite3_column_int(st, 3) != 0;
+            const char *defecto = reinterpret_cast<const char *>(sqlite3_column_text(st, 4));
+            const int posPk = sqlite3_column_int(st, 5);
+            nombres << JetSql::Identificador(nombre);
+            QString def;
+            if (nombre.compare(columna, Qt::CaseInsensitive) == 0) {
+                def = definicion;
+            } else {
+                def = tipo;
+                if (tipoDeclarado(tipo.toUtf8().constData()) == TipoColumna::Texto)
+                    def += QStringLiteral(" COLLATE NOCASE");
+                if (noNulo)
+                    def += QStringLiteral(" NOT NULL");
+                if (defecto)
+                    def += QStringLiteral(" DEFAULT ") + QString::fromUtf8(defecto);
+            }
+            if (posPk > 0 && !def.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
+                pk << JetSql::Identificador(nombre);
+            defs << JetSql::Identificador(nombre) + QLatin1Char(' ') + def;
+        }
+        sqlite3_finalize(st);
+    }
+    if (pk.size() == 1 && crea.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive)) {
+        for (QString &def : defs)
+            if (def.startsWith(pk.first() + QLatin1Char(' ')) && !def.contains(QLatin1String("PRIMARY")))
+                def = pk.first() + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+        pk.clear();
+    }
+    if (!pk.isEmpty())
+        defs << QStringLiteral("PRIMARY KEY (%1)").arg(pk.join(QLatin1Char(',')));
+
+    const QString nueva = QStringLiteral("parvel_nueva_") + tabla;
+    con.ejecuta(QStringLiteral("CREATE TABLE %1 (%2)").arg(JetSql::Identificador(nueva), defs.join(QLatin1Char(','))));
+    con.ejecuta(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                    .arg(JetSql::Identificador(nueva), nombres.join(QLatin1Char(',')), JetSql::Identificador(tabla)));
+    con.ejecuta(QStringLiteral("DROP TABLE %1").arg(JetSql::Identificador(tabla)));
+    con.ejecuta(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(JetSql::Identificador(nueva), JetSql::Identificador(tabla)));
+    for (const QString &indice : std::as_const(indices))
+        con.ejecuta(indice);
+}
+
+void BDatos::EliminaTabla(const QString &Tabla)
+{
+    requiereAbierta();
+    if (!ExisteTabla(Tabla))
+        throw ErrorBD(ErrorBD::ColumnaNoEncontrada,
+                      QStringLiteral("Elemento no encontrado en esta colección (%1).").arg(Tabla));
+    m_con->ejecuta(QStringLiteral("DROP TABLE %1").arg(JetSql::Identificador(Tabla)));
+}
+
+void BDatos::BeginTrans()
+{
+    requiereAbierta();
+    if (m_con->nivelTrans == 0)
+        m_con->ejecuta(QStringLiteral("BEGIN"));
+    else
+        m_con->ejecuta(QStringLiteral("SAVEPOINT parvel_t%1").arg(m_con->nivelTrans));
+    ++m_con->nivelTrans;
+}
+
+void BDatos::CommitTrans()
+{
+    requiereAbierta();
+    if (m_con->nivelTrans == 0)
+        throw ErrorBD(3034, QStringLiteral("Ha intentado confirmar o deshacer una transacción sin haber "
+                                           "ejecutado primero BeginTrans."));
+    --m_con->nivelTrans;
+    if (m_con->nivelTrans == 0)
+        m_con->ejecuta(QStringLiteral("COMMIT"));
+    else
+        m_con->ejecuta(QStringLiteral("RELEASE parvel_t%1").arg(m_con->nivelTrans));
+}
+
+void BDatos::Rollback()
+{
+    requiereAbierta();
+    if (m_con->nivelTrans == 0)
+        throw ErrorBD(3034, QStringLiteral("Ha intentado confirmar o deshacer una transacción sin haber "
+                                           "ejecutado primero BeginTrans."));
+    --m_con->nivelTrans;
+    if (m_con->nivelTrans == 0) {
+        m_con->ejecuta(QStringLiteral("ROLLBACK"));
+    } else {
+        m_con->ejecuta(QStringLiteral("ROLLBACK TO parvel_t%1").arg(m_con->nivelTrans));
+        m_con->ejecuta(QStringLiteral("RELEASE parvel_t%1").arg(m_con->nivelTrans));
+    }
+}
+
+QStringList BDatos::Tablas() const
+{
+    QStringList r;
+    if (!EstaAbierta())
+        return r;
+    sqlite3_stmt *st = m_con->prepara(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite~_%' ESCAPE '~' "
+        "AND name NOT LIKE 'MSys%' ESCAPE '~' ORDER BY name"));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return r;
+}
+
+QStringList BDatos::Columnas(const QString &tabla) const
+{
+    QStringList r;
+    if (!EstaAbierta())
+        return r;
+    sqlite3_stmt *st = m_con->prepara(QStringLiteral("PRAGMA table_info(%1)").arg(JetSql::Identificador(tabla)));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    return r;
+}
+
+bool BDatos::ExisteTabla(const QString &tabla) const
+{
+    if (!EstaAbierta())
+        return false;
+    sqlite3_stmt *st = m_con->prepara(QStringLiteral(
+        "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
+    const QByteArray t = tabla.toUtf8();
+    sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    const bool existe = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return existe;
+}
+
+bool BDatos::ExisteColumna(const QString &tabla, const QString &columna) const
+{
+    const QStringList cols = Columnas(tabla);
+    for (const QString &c : cols)
+        if (c.compare(columna, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool BDatos::CreaBaseDatos(const QString &ruta)
+{
+    if (QFileInfo::exists(ruta))
+        return false;
+    sqlite3 *db = nullptr;
+    const QByteArray utf8 = QFile::encodeName(ruta);
+    bool ok = sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+bool BDatos::FijaClave(const QString &ruta, const QString &clave)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray utf8 = QFile::encodeName(ruta);
+    if (!QFileInfo::exists(ruta)
+        || sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    bool ok = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS MSysClave (SAL BLOB, HASH BLOB, ITERACIONES INTEGER)",
+                           nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, "DELETE FROM MSysClave", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok && clave.isEmpty()) {
+        ok = sqlite3_exec(db, "DROP TABLE MSysClave", nullptr, nullptr, nullptr) == SQLITE_OK;
+    } else if (ok) {
+        QByteArray sal(16, '\0');
+        for (char &c : sal)
+            c = char(QRandomGenerator::system()->bounded(256));
+        const QByteArray hash = derivaClave(clave, sal, kIteraciones);
+        sqlite3_stmt *st = nullptr;
+        ok = sqlite3_prepare_v2(db, "INSERT INTO MSysClave (SAL, HASH, ITERACIONES) VALUES (?,?,?)", -1, &st,
+                                nullptr) == SQLITE_OK;
+        if (ok) {
+            sqlite3_bind_blob(st, 1, sal.constData(), int(sal.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(st, 2, hash.constData(), int(hash.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 3, kIteraciones);
+            ok = sqlite3_step(st) == SQLITE_DONE;
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    return ok;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+struct Conexion;
+struct sqlite3;
+
+// One open database (an SQLite file standing in for a Jet file). Statements
+// are written in the Jet dialect and translated for SQLite.
+//
+// Abrir and AbrirGrupo never raise: they return 1 when opened and 0 when not
+// (a failed open leaves the database held before in use). Every other
+// operation raises ErrorBD with the Jet error number on failure.
+class BDatos
+{
+public:
+    BDatos();
+    ~BDatos();
+    BDatos(const BDatos &) = delete;
+    BDatos &operator=(const BDatos &) = delete;
+
+    // Opens DBName with the database password Clave ("" for none); a failure
+    // shows the engine's description in a plain message box.
+    short Abrir(const QString &DBName, const QString &Clave);
+    // Opens DBName without a password; a failure shows "Error abriendo base de
+    // datos " + DBName when msgErr is true.
+    short AbrirGrupo(const QString &DBName, bool msgErr);
+    // Closes the held database; raises when none is held.
+    void Cerrar();
+
+    Recordset AbreDynamic(const QString &SQLsent);
+    Recordset AbreStatic(const QString &SQLsent);
+    // Runs an action query; when it fails nothing of it stays.
+    void Ejecutar(const QString &SQLsent);
+    void EliminaTabla(const QString &Tabla);
+
+    // Transactions; they nest.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+
+    bool EstaAbierta() const;
+    // Path of the open file; empty when none is held.
+    QString Ruta() const;
+    // Rows changed by the last Ejecutar.
+    int RegistrosAfectados() const;
+
+    // The user tables of the database (system tables left out), and the
+    // columns of one table in their order; both empty when there is none.
+    QStringList Tablas() const;
+    QStringList Columnas(const QString &tabla) const;
+    bool ExisteTabla(const QString &tabla) const;
+    bool ExisteColumna(const QString &tabla, const QString &columna) const;
+
+    // Makes a new, empty database file; false when the file exists or
+    // cannot be written.
+    static bool CreaBaseDatos(const QString &ruta);
+
+    // Sets (or with "" removes) the database password of a closed file.
+    // Returns false when the file cannot be opened or written.
+    static bool FijaClave(const QString &ruta, const QString &clave);
+
+    // Raw handle for the benchmarks; null when no database is held.
+    sqlite3 *Handle() const;
+
+private:
+    short abre(const QString &ruta, const QString &clave, bool conClave, QString &error);
+    void requiereAbierta() const;
+    Recordset abre(const QString &sql, bool actualizable);
+    void alteraColumna(const QString &tabla, const QString &columna, const QString &definicion);
+
+    std::shared_ptr<Conexion> m_con;
+};

@@ -1,0 +1,253 @@
+#include "conexion.h"
+
+#include "errorbd.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+Conexion::~Conexion()
+{
+    cierra();
+}
+
+void Conexion::requiereAbierta() const
+{
+    if (!db)
+        throw ErrorBD(3420, QStringLiteral("El objeto no es válido o ya no está establecido."));
+}
+
+sqlite3_stmt *Conexion::prepara(const QString &sql)
+{
+    requiereAbierta();
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        lanza(rc);
+    }
+    return st;
+}
+
+sqlite3_stmt *Conexion::preparada(const QString &sql)
+{
+    requiereAbierta();
+    auto it = cache.constFind(sql);
+    if (it != cache.constEnd()) {
+        sqlite3_reset(it.value());
+        sqlite3_clear_bindings(it.value());
+        return it.value();
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        lanza(rc);
+    }
+    cache.insert(sql, st);
+    return st;
+}
+
+void Conexion::ejecuta(const QString &sql)
+{
+    sqlite3_stmt *st = prepara(sql);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_finalize(st);
+        lanza(rc);
+    }
+    sqlite3_finalize(st);
+}
+
+void Conexion::cierra()
+{
+    if (!db)
+        return;
+    for (sqlite3_stmt *st : std::as_const(cache))
+        sqlite3_finalize(st);
+    cache.clear();
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    db = nullptr;
+    nivelTrans = 0;
+}
+
+namespace {
+
+QString entreComillas(const QString &mensaje, const QString &prefijo)
+{
+    const int i = mensaje.indexOf(prefijo);
+    if (i < 0)
+        return QString();
+    return mensaje.mid(i + prefijo.size()).trimmed();
+}
+
+} // namespace
+
+void Conexion::lanza(int rc) const
+{
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+
+    if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+        throw ErrorBD(ErrorBD::ClaveDuplicada,
+                      QStringLiteral("Los cambios solicitados en la tabla no se realizaron correctamente "
+                                     "porque crearían valores duplicados en el índice, clave principal o "
+                                     "relación. Cambie los datos en el campo o los campos que contienen "
+                                     "datos duplicados, quite el índice o vuelva a definirlo para permitir "
+                                     "entradas duplicadas e inténtelo de nuevo."));
+    if (ext == SQLITE_CONSTRAINT_NOTNULL) {
+        QString campo = entreComillas(msg, QStringLiteral("failed:"));
+        campo = campo.section(QLatin1Char('.'), -1);
+        throw ErrorBD(ErrorBD::ValorNulo,
+                      QStringLiteral("El campo '%1' no puede contener un valor Null porque la propiedad "
+                                     "Requerido para este campo está establecida en True. Escriba un "
+                                     "valor en este campo.").arg(campo));
+    }
+    QString nombre = entreComillas(msg, QStringLiteral("no such table:"));
+    if (!nombre.isEmpty())
+        throw ErrorBD(ErrorBD::TablaNoEncontrada,
+                      QStringLiteral("No se encuentra la tabla o consulta de entrada '%1'. Asegúrese de "
+                                     "que existe y de que su nombre está escrito correctamente.")
+                          .arg(nombre.section(QLatin1Char('.'), -1)));
+    nombre = entreComillas(msg, QStringLiteral("no such column:"));
+    if (!nombre.isEmpty())
+        throw ErrorBD(3061, QStringLiteral("Pocos parámetros. Se esperaba 1. (%1)").arg(nombre));
+    if (msg.startsWith(QLatin1String("table ")) && msg.endsWith(QLatin1String("already exists"))) {
+        nombre = msg.mid(6, msg.size() - 6 - 15).trimmed();
+        if (nombre.startsWith(QLatin1Char('"')))
+            nombre = nombre.mid(1, nombre.size() - 2);
+        throw ErrorBD(ErrorBD::TablaExiste, QStringLiteral("La tabla '%1' ya existe.").arg(nombre));
+    }
+    nombre = entreComillas(msg, QStringLiteral("duplicate column name:"));
+    if (!nombre.isEmpty())
+        throw ErrorBD(ErrorBD::ColumnaExiste,
+                      QStringLiteral("Ya existe un campo llamado '%1' en la tabla.").arg(nombre));
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw ErrorBD(3260, QStringLiteral("No se pudo actualizar; bloqueado actualmente por otra sesión "
+                                           "en este equipo."));
+    if ((rc & 0xff) == SQLITE_READONLY)
+        throw ErrorBD(3051, QStringLiteral("No se puede abrir el archivo para escribir en él: está en uso "
+                                           "o es de solo lectura."));
+    if ((rc & 0xff) == SQLITE_NOTADB)
+        throw ErrorBD(ErrorBD::NoEsBaseDatos, QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta));
+    if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")))
+        throw ErrorBD(ErrorBD::ErrorSintaxis,
+                      QStringLiteral("Error de sintaxis en la instrucción SQL (%1).").arg(msg));
+    throw ErrorBD(ErrorBD::ErrorGeneral, QStringLiteral("Error del motor de base de datos: %1").arg(msg));
+}
+
+TipoColumna tipoDeclarado(const char *decl)
+{
+    if (!decl || !*decl)
+        return TipoColumna::Otro;
+    // Declared types are short; a case-insensitive scan is enough.
+    QByteArray t(decl);
+    t = t.toUpper();
+    if (t.startsWith("YESNO") || t.startsWith("BIT") || t.startsWith("LOGICAL"))
+        return TipoColumna::SiNo;
+    if (t.contains("DATE") || t.contains("TIME"))
+        return TipoColumna::Fecha;
+    if (t.contains("CHAR") || t.contains("TEXT") || t.contains("CLOB") || t.contains("MEMO"))
+        return TipoColumna::Texto;
+    if (t.contains("INT") || t.contains("LONG") || t.contains("COUNTER") || t.contains("BYTE"))
+        return TipoColumna::Entero;
+    if (t.contains("REAL") || t.contains("FLOA") || t.contains("DOUB") || t.contains("SINGLE")
+        || t.contains("CURRENCY") || t.contains("NUMERIC") || t.contains("DECIMAL"))
+        return TipoColumna::Real;
+    return TipoColumna::Otro;
+}
+
+namespace {
+
+QByteArray textoFecha(const QDateTime &f)
+{
+    if (f.time() == QTime(0, 0))
+        return f.date().toString(Qt::ISODate).toLatin1();
+    return f.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+}
+
+// A date typed as text ("5/1/2020", "05/01/2020 10:30") read day first, as a
+// Spanish user writes it; other texts go in unchanged.
+QByteArray fechaDeTexto(const QString &s)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{1,2})[/-](\\d{1,2})[/-](\\d{2,4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
+    const auto m = re.match(s);
+    if (!m.hasMatch())
+        return s.toUtf8();
+    int anio = m.captured(3).toInt();
+    if (m.captured(3).size() <= 2)
+        anio += anio <= 50 ? 2000 : 1900;
+    const QDate d(anio, m.captured(2).toInt(), m.captured(1).toInt());
+    if (!d.isValid())
+        return s.toUtf8();
+    const QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    return textoFecha(QDateTime(d, t.isValid() ? t : QTime(0, 0)));
+}
+
+} // namespace
+
+void enlazaValor(sqlite3_stmt *st, int i, const QVariant &v, TipoColumna tipo)
+{
+    if (v.isNull()) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, i, v.toBool() ? -1 : 0);
+        return;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+        if (tipo == TipoColumna::SiNo)
+            sqlite3_bind_int(st, i, v.toLongLong() != 0 ? -1 : 0);
+        else
+            sqlite3_bind_int64(st, i, v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(st, i, v.toDouble());
+        return;
+    case QMetaType::QDate: {
+        const QByteArray t = v.toDate().toString(Qt::ISODate).toLatin1();
+        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDateTime: {
+        const QByteArray t = textoFecha(v.toDateTime());
+        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default:
+        break;
+    }
+    const QString s = v.toString();
+    if (tipo == TipoColumna::SiNo) {
+        const QString u = s.trimmed().toUpper();
+        if (u == QLatin1String("TRUE") || u == QLatin1String("VERDADERO") || u == QLatin1String("SÍ")) {
+            sqlite3_bind_int(st, i, -1);
+            return;
+        }
+        if (u == QLatin1String("FALSE") || u == QLatin1String("FALSO") || u == QLatin1String("NO")) {
+            sqlite3_bind_int(st, i, 0);
+            return;
+        }
+    }
+    const QByteArray t = tipo == TipoColumna::Fecha ? fechaDeTexto(s) : s.toUtf8();
+    sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+}

@@ -1,0 +1,6 @@
+#include "errorbd.h"
+
+ErrorBD::ErrorBD(int numero, const QString &descripcion)
+    : std::runtime_error(descripcion.toStdString()), m_numero(numero), m_descripcion(descripcion)
+{
+}

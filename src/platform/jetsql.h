@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// Translation of one statement in the Jet SQL dialect into SQLite SQL.
+//
+// A real tokenizer walks the text: string literals ('…' and "…"), bracketed
+// names ([…]) and comments pass through untouched (brackets become double
+// quotes). Patterns after LIKE are left as they are: the LIKE function that
+// JetFunciones registers reads Jet wildcards itself.
+class JetSql
+{
+public:
+    struct Resultado {
+        enum Accion {
+            Sentencia,      // run sql as it is
+            SelectInto,     // make table `tabla` from the select in sql
+            AlterarColumna  // give column `columna` of `tabla` the definition `definicion`
+        };
+        Accion accion = Sentencia;
+        QString sql;
+        QString tabla;
+        QString columna;
+        QString definicion;
+    };
+
+    // Raises ErrorBD 3075 on a statement it cannot read (an unclosed literal).
+    static Resultado Traduce(const QString &jet);
+
+    // For a dynaset: the select with the rowid of its first table in front of
+    // its columns, as "__rowid__", and that table's name. Returns false when
+    // the select cannot be updated (DISTINCT, GROUP BY, UNION, aggregates).
+    static bool ConRowid(const QString &sqliteSelect, QString &conRowid, QString &tablaBase);
+
+    // The column definition SQLite gets for a Jet type ("TEXT(50)",
+    // "LONG", "COUNTER", …); text types carry COLLATE NOCASE.
+    static QString TipoSQLite(const QString &tipoJet);
+
+    // A name as an SQLite identifier in double quotes.
+    static QString Identificador(const QString &nombre);
+};

@@ -1,0 +1,551 @@
+#include "recordset.h"
+
+#include "conexion.h"
+#include "errorbd.h"
+#include "jetsql.h"
+
+#include <QDateTime>
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace {
+
+[[noreturn]] void sinRegistro()
+{
+    throw ErrorBD(ErrorBD::SinRegistroActual, QStringLiteral("No hay un registro activo."));
+}
+
+[[noreturn]] void soloLectura()
+{
+    throw ErrorBD(ErrorBD::NoActualizable,
+                  QStringLiteral("No se puede actualizar. La base de datos o el objeto es de solo lectura."));
+}
+
+[[noreturn]] void cerrado()
+{
+    throw ErrorBD(3420, QStringLiteral("El objeto no es válido o ya no está establecido."));
+}
+
+int dosCifras(const char *p)
+{
+    return (p[0] - '0') * 10 + (p[1] - '0');
+}
+
+bool esCifra(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" (also with "T"); invalid otherwise.
+QDateTime fechaIso(const char *p, uint32_t len)
+{
+    if (len < 10 || !esCifra(p[0]) || !esCifra(p[3]) || p[4] != '-' || p[7] != '-')
+        return QDateTime();
+    const QDate d(dosCifras(p) * 100 + dosCifras(p + 2), dosCifras(p + 5), dosCifras(p + 8));
+    if (!d.isValid())
+        return QDateTime();
+    QTime t(0, 0);
+    if (len >= 19 && (p[10] == ' ' || p[10] == 'T'))
+        t = QTime(dosCifras(p + 11), dosCifras(p + 14), dosCifras(p + 17));
+    else if (len >= 16 && (p[10] == ' ' || p[10] == 'T'))
+        t = QTime(dosCifras(p + 11), dosCifras(p + 14));
+    return QDateTime(d, t.isValid() ? t : QTime(0, 0));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// RecordsetDatos
+
+Celda RecordsetDatos::leeCelda(sqlite3_stmt *st, int col)
+{
+    Celda c;
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER:
+        c.clase = Celda::Entero;
+        c.i = sqlite3_column_int64(st, col);
+        break;
+    case SQLITE_FLOAT:
+        c.clase = Celda::Real;
+        c.d = sqlite3_column_double(st, col);
+        break;
+    case SQLITE_NULL:
+        break;
+    default: {
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, col));
+        const int n = sqlite3_column_bytes(st, col);
+        c.clase = Celda::Texto;
+        c.s.off = uint32_t(texto.size());
+        c.s.len = uint32_t(n);
+        texto.insert(texto.end(), p, p + n);
+        break;
+    }
+    }
+    return c;
+}
+
+void RecordsetDatos::leeFilas(sqlite3_stmt *st, int primera)
+{
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (primera)
+            rowids.push_back(sqlite3_column_int64(st, 0));
+        for (int c = 0; c < ncols; ++c)
+            celdas.push_back(leeCelda(st, c + primera));
+        ++filas;
+    }
+    if (rc != SQLITE_DONE)
+        con->lanza(rc);
+    vivas = filas;
+    if (actualizable) {
+        borrada.assign(size_t(filas), 0);
+        pendiente.assign(size_t(filas), 0);
+    }
+}
+
+QVariant RecordsetDatos::valor(int fila, int col) const
+{
+    const Celda &c = celdas[size_t(fila) * size_t(ncols) + size_t(col)];
+    switch (c.clase) {
+    case Celda::Nulo:
+        return QVariant();
+    case Celda::Entero:
+        if (tipos[size_t(col)] == TipoColumna::Real)
+            return double(c.i);
+        if (c.i >= INT32_MIN && c.i <= INT32_MAX)
+            return int(c.i);
+        return qlonglong(c.i);
+    case Celda::Real:
+        return c.d;
+    case Celda::Texto:
+        break;
+    }
+    const char *p = texto.data() + c.s.off;
+    if (tipos[size_t(col)] == TipoColumna::Fecha) {
+        const QDateTime f = fechaIso(p, c.s.len);
+        if (f.isValid())
+            return f;
+    }
+    return QString::fromUtf8(p, qsizetype(c.s.len));
+}
+
+void RecordsetDatos::releeFila(int fila)
+{
+    QString lista;
+    for (int c = 0; c < ncols; ++c) {
+        if (!lista.isEmpty())
+            lista += QLatin1Char(',');
+        lista += origen[size_t(c)].isEmpty() ? QStringLiteral("NULL") : JetSql::Identificador(origen[size_t(c)]);
+    }
+    sqlite3_stmt *st = con->preparada(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
+                                          .arg(lista, JetSql::Identificador(tabla)));
+    sqlite3_bind_int64(st, 1, rowids[size_t(fila)]);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        // The old text of the row stays unused in the buffer.
+        const size_t base = size_t(fila) * size_t(ncols);
+        for (int c = 0; c < ncols; ++c)
+            if (!origen[size_t(c)].isEmpty())
+                celdas[base + size_t(c)] = leeCelda(st, c);
+    } else if (rc == SQLITE_DONE) {
+        borrada[size_t(fila)] = 1;
+    } else {
+        con->lanza(rc);
+    }
+    sqlite3_reset(st);
+    pendiente[size_t(fila)] = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Recordset
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset &&other) noexcept = default;
+Recordset &Recordset::operator=(Recordset &&other) noexcept = default;
+Recordset::Recordset(std::unique_ptr<RecordsetDatos> datos) : d(std::move(datos)) {}
+
+bool Recordset::IsOpen() const
+{
+    return d != nullptr;
+}
+
+void Recordset::Close()
+{
+    if (!d)
+        cerrado();
+    d.reset();
+}
+
+bool Recordset::Eof() const
+{
+    if (!d)
+        cerrado();
+    return d->filas == 0 || d->pos >= d->filas;
+}
+
+bool Recordset::Bof() const
+{
+    if (!d)
+        cerrado();
+    return d->filas == 0 || d->pos < 0;
+}
+
+void Recordset::MoveFirst()
+{
+    if (!d)
+        cerrado();
+    d->modo = SinEdicion;
+    for (int f = 0; f < d->filas; ++f) {
+        if (d->borrada.empty() || !d->borrada[size_t(f)]) {
+            d->pos = f;
+            return;
+        }
+    }
+    sinRegistro();
+}
+
+void Recordset::MoveLast()
+{
+    if (!d)
+        cerrado();
+    d->modo = SinEdicion;
+    for (int f = d->filas - 1; f >= 0; --f) {
+        if (d->borrada.empty() || !d->borrada[size_t(f)]) {
+            d->pos = f;
+            return;
+        }
+    }
+    sinRegistro();
+}
+
+void Recordset::MoveNext()
+{
+    if (Eof())
+        sinRegistro();
+    d->modo = SinEdicion;
+    int f = d->pos + 1;
+    while (f < d->filas && !d->borrada.empty() && d->borrada[size_t(f)])
+        ++f;
+    d->pos = f;
+}
+
+void Recordset::MovePrevious()
+{
+    if (Bof())
+        sinRegistro();
+    d->modo = SinEdicion;
+    int f = d->pos - 1;
+    while (f >= 0 && !d->borrada.empty() && d->borrada[size_t(f)])
+        --f;
+    d->pos = f;
+}
+
+int Recordset::RecordCount() const
+{
+    if (!d)
+        cerrado();
+    return d->vivas;
+}
+
+int Recordset::AbsolutePosition() const
+{
+    if (Eof() || Bof())
+        return -1;
+    if (d->vivas == d->filas)
+        return d->pos;
+    int n = 0;
+    for (int f = 0; f < d->pos; ++f)
+        n += d->borrada[size_t(f)] ? 0 : 1;
+    return n;
+}
+
+void Recordset::SetAbsolutePosition(int posicion)
+{
+    if (!d)
+        cerrado();
+    if (posicion < 0 || posicion >= d->vivas)
+        sinRegistro();
+    d->modo = SinEdicion;
+    int n = -1;
+    for (int f = 0; f < d->filas; ++f) {
+        if (d->borrada.empty() || !d->borrada[size_t(f)]) {
+            if (++n == posicion) {
+                d->pos = f;
+                return;
+            }
+        }
+    }
+}
+
+int Recordset::Bookmark() const
+{
+    if (Eof() || Bof())
+        sinRegistro();
+    return d->pos;
+}
+
+void Recordset::SetBookmark(int marca)
+{
+    if (!d)
+        cerrado();
+    if (marca < 0 || marca >= d->filas || (!d->borrada.empty() && d->borrada[size_t(marca)]))
+        throw ErrorBD(3159, QStringLiteral("No es un marcador válido."));
+    d->modo = SinEdicion;
+    d->pos = marca;
+}
+
+int Recordset::LastModified() const
+{
+    if (!d)
+        cerrado();
+    return d->ultimaModificada;
+}
+
+int Recordset::FieldCount() const
+{
+    if (!d)
+        cerrado();
+    return d->ncols;
+}
+
+QString Recordset::FieldName(int indice) const
+{
+    if (!d)
+        cerrado();
+    if (indice < 0 || indice >= d->ncols)
+        throw ErrorBD(ErrorBD::ColumnaNoEncontrada, QStringLiteral("Elemento no encontrado en esta colección."));
+    return d->nombres.at(indice);
+}
+
+int Recordset::FieldIndex(const QString &nombre) const
+{
+    if (!d)
+        cerrado();
+    auto it = d->indice.constFind(nombre);
+    if (it != d->indice.constEnd())
+        return it.value();
+    it = d->indice.constFind(nombre.toUpper());
+    return it != d->indice.constEnd() ? it.value() : -1;
+}
+
+static int indiceObligado(const Recordset &rs, const QString &nombre)
+{
+    const int i = rs.FieldIndex(nombre);
+    if (i < 0)
+        throw ErrorBD(ErrorBD::ColumnaNoEncontrada,
+                      QStringLiteral("Elemento no encontrado en esta colección (%1).").arg(nombre));
+    return i;
+}
+
+QVariant Recordset::Field(const QString &nombre) const
+{
+    return Field(indiceObligado(*this, nombre));
+}
+
+QVariant Recordset::Field(int indice) const
+{
+    if (!d)
+        cerrado();
+    if (indice < 0 || indice >= d->ncols)
+        throw ErrorBD(ErrorBD::ColumnaNoEncontrada, QStringLiteral("Elemento no encontrado en esta colección."));
+    if (d->modo != SinEdicion && d->cambiado[size_t(indice)])
+        return d->buffer[size_t(indice)];
+    if (d->modo == EnAlta)
+        return QVariant();
+    if (Eof() || Bof())
+        sinRegistro();
+    if (!d->borrada.empty()) {
+        if (d->pendiente[size_t(d->pos)])
+            d->releeFila(d->pos);
+        if (d->borrada[size_t(d->pos)])
+            throw ErrorBD(ErrorBD::RegistroBorrado, QStringLiteral("El registro se ha eliminado."));
+    }
+    return d->valor(d->pos, indice);
+}
+
+QString Recordset::Text(const QString &nombre) const
+{
+    const QVariant v = Field(nombre);
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime f = v.toDateTime();
+        return f.time() == QTime(0, 0) ? f.toString(QStringLiteral("dd/MM/yyyy"))
+                                       : f.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    return v.toString();
+}
+
+void Recordset::SetField(const QString &nombre, const QVariant &valor)
+{
+    SetField(indiceObligado(*this, nombre), valor);
+}
+
+void Recordset::SetField(int indice, const QVariant &valor)
+{
+    if (!d)
+        cerrado();
+    if (indice < 0 || indice >= d->ncols)
+        throw ErrorBD(ErrorBD::ColumnaNoEncontrada, QStringLiteral("Elemento no encontrado en esta colección."));
+    if (!d->actualizable)
+        soloLectura();
+    if (d->modo == SinEdicion)
+        throw ErrorBD(ErrorBD::SinAddNewNiEdit, QStringLiteral("Actualizar o CancelarActualizar sin AgregarNuevo o Editar."));
+    if (d->origen[size_t(indice)].isEmpty())
+        throw ErrorBD(3164, QStringLiteral("No se puede actualizar el campo."));
+    d->buffer[size_t(indice)] = valor;
+    d->cambiado[size_t(indice)] = 1;
+}
+
+bool Recordset::Updatable() const
+{
+    if (!d)
+        cerrado();
+    return d->actualizable;
+}
+
+void Recordset::Edit()
+{
+    if (!d)
+        cerrado();
+    if (!d->actualizable)
+        soloLectura();
+    if (Eof() || Bof())
+        sinRegistro();
+    if (d->borrada[size_t(d->pos)])
+        throw ErrorBD(ErrorBD::RegistroBorrado, QStringLiteral("El registro se ha eliminado."));
+    d->buffer.assign(size_t(d->ncols), QVariant());
+    d->cambiado.assign(size_t(d->ncols), 0);
+    d->modo = EnEdicion;
+}
+
+void Recordset::AddNew()
+{
+    if (!d)
+        cerrado();
+    if (!d->actualizable)
+        soloLectura();
+    if (d->buffer.size() != size_t(d->ncols))
+        d->buffer.assign(size_t(d->ncols), QVariant());
+    else
+        std::fill(d->buffer.begin(), d->buffer.end(), QVariant());
+    d->cambiado.assign(size_t(d->ncols), 0);
+    d->modo = EnAlta;
+}
+
+void Recordset::CancelUpdate()
+{
+    if (!d)
+        cerrado();
+    if (d->modo == SinEdicion)
+        throw ErrorBD(ErrorBD::SinAddNewNiEdit, QStringLiteral("Actualizar o CancelarActualizar sin AgregarNuevo o Editar."));
+    d->modo = SinEdicion;
+}
+
+void Recordset::Update()
+{
+    if (!d)
+        cerrado();
+    if (d->modo == SinEdicion)
+        throw ErrorBD(ErrorBD::SinAddNewNiEdit, QStringLiteral("Actualizar o CancelarActualizar sin AgregarNuevo o Editar."));
+    d->con->requiereAbierta();
+    const size_t n = size_t(d->ncols);
+
+    if (d->modo == EnEdicion) {
+        QString sets;
+        for (size_t c = 0; c < n; ++c) {
+            if (!d->cambiado[c])
+                continue;
+            if (!sets.isEmpty())
+                sets += QLatin1Char(',');
+            sets += JetSql::Identificador(d->origen[c]) + QStringLiteral("=?");
+        }
+        if (!sets.isEmpty()) {
+            sqlite3_stmt *st = d->con->preparada(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
+                                                     .arg(JetSql::Identificador(d->tabla), sets));
+            int k = 1;
+            for (size_t c = 0; c < n; ++c)
+                if (d->cambiado[c])
+                    enlazaValor(st, k++, d->buffer[c], d->tipos[c]);
+            sqlite3_bind_int64(st, k, d->rowids[size_t(d->pos)]);
+            const int rc = sqlite3_step(st);
+            sqlite3_reset(st);
+            if (rc != SQLITE_DONE)
+                d->con->lanza(rc);
+            d->releeFila(d->pos);
+        }
+        d->ultimaModificada = d->pos;
+        d->modo = SinEdicion;
+        return;
+    }
+
+    // A new row: the insert statement is kept while the same fields are set.
+    if (d->mascaraAlta != d->cambiado || d->sqlAlta.isEmpty()) {
+        QString cols, marcas;
+        for (size_t c = 0; c < n; ++c) {
+            if (!d->cambiado[c])
+                continue;
+            if (!cols.isEmpty()) {
+                cols += QLatin1Char(',');
+                marcas += QLatin1Char(',');
+            }
+            cols += JetSql::Identificador(d->origen[c]);
+            marcas += QLatin1Char('?');
+        }
+        d->sqlAlta = cols.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(JetSql::Identificador(d->tabla))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(JetSql::Identificador(d->tabla), cols, marcas);
+        d->mascaraAlta = d->cambiado;
+    }
+    sqlite3_stmt *st = d->con->preparada(d->sqlAlta);
+    int k = 1;
+    for (size_t c = 0; c < n; ++c)
+        if (d->cambiado[c])
+            enlazaValor(st, k++, d->buffer[c], d->tipos[c]);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE)
+        d->con->lanza(rc);
+
+    const bool enFin = d->pos >= d->filas;
+    d->rowids.push_back(sqlite3_last_insert_rowid(d->con->db));
+    d->celdas.resize(d->celdas.size() + n);
+    d->borrada.push_back(0);
+    d->pendiente.push_back(1);
+    d->ultimaModificada = d->filas;
+    ++d->filas;
+    ++d->vivas;
+    if (enFin)
+        d->pos = d->filas;
+    d->modo = SinEdicion;
+}
+
+void Recordset::Delete()
+{
+    if (!d)
+        cerrado();
+    if (!d->actualizable)
+        soloLectura();
+    if (Eof() || Bof())
+        sinRegistro();
+    if (d->borrada[size_t(d->pos)])
+        throw ErrorBD(ErrorBD::RegistroBorrado, QStringLiteral("El registro se ha eliminado."));
+    sqlite3_stmt *st = d->con->preparada(QStringLiteral("DELETE FROM %1 WHERE rowid=?")
+                                             .arg(JetSql::Identificador(d->tabla)));
+    sqlite3_bind_int64(st, 1, d->rowids[size_t(d->pos)]);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE)
+        d->con->lanza(rc);
+    d->borrada[size_t(d->pos)] = 1;
+    --d->vivas;
+    d->modo = SinEdicion;
+}
+
+Recordset::ModoEdicion Recordset::EditMode() const
+{
+    if (!d)
+        cerrado();
+    return ModoEdicion(d->modo);
+}

@@ -1,0 +1,346 @@
+#include "entornoprueba.h"
+
+#include "platform/bdatos.h"
+#include "platform/errorbd.h"
+#include "platform/mensajes.h"
+
+#include <QDate>
+#include <QFile>
+
+namespace {
+
+class BDatosTest : public EntornoPrueba
+{
+protected:
+    // A database with a table T (ID counter, COD unique text, NOMBRE, N, F, S).
+    QString creaBase(const QString &nombre = QStringLiteral("a.mdb"))
+    {
+        const QString ruta = Ruta(nombre);
+        EXPECT_TRUE(BDatos::CreaBaseDatos(ruta));
+        BDatos bd;
+        EXPECT_EQ(bd.AbrirGrupo(ruta, false), 1);
+        bd.Ejecutar("CREATE TABLE T (ID COUNTER, COD TEXT(10) NOT NULL, NOMBRE TEXT(50), N LONG, X DOUBLE, "
+                    "F DATETIME, S YESNO)");
+        bd.Ejecutar("CREATE UNIQUE INDEX IX_COD ON T (COD)");
+        bd.Ejecutar("INSERT INTO T (COD, NOMBRE, N, X, F, S) VALUES ('001', 'Ñandú', 1, 1.5, #01/31/2020#, True)");
+        bd.Ejecutar("INSERT INTO T (COD, NOMBRE, N, X, F, S) VALUES ('002', 'olivo', 2, Null, Null, False)");
+        bd.Ejecutar("INSERT INTO T (COD, NOMBRE, N) VALUES ('003', Null, 3)");
+        bd.Cerrar();
+        return ruta;
+    }
+
+    static int cuenta(BDatos &bd, const QString &sql)
+    {
+        Recordset rs = bd.AbreStatic(sql);
+        return rs.RecordCount();
+    }
+
+    static int numeroError(const std::function<void()> &f)
+    {
+        try {
+            f();
+        } catch (const ErrorBD &e) {
+            return e.Number();
+        }
+        return 0;
+    }
+};
+
+TEST_F(BDatosTest, AbrirMissingFileAndMessages)
+{
+    BDatos bd;
+    EXPECT_EQ(bd.Abrir(Ruta("no.mdb"), ""), 0);
+    ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+    EXPECT_TRUE(Mensajes::Mostrados().at(0).texto.contains("no.mdb"));
+    EXPECT_EQ(Mensajes::Mostrados().at(0).estilo, Mensajes::vbOKOnly);
+
+    LimpiaMensajes();
+    EXPECT_EQ(bd.AbrirGrupo(Ruta("no.mdb"), false), 0);
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+
+    EXPECT_EQ(bd.AbrirGrupo(Ruta("no.mdb"), true), 0);
+    ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+    EXPECT_EQ(Mensajes::Mostrados().at(0).texto, "Error abriendo base de datos " + Ruta("no.mdb"));
+    EXPECT_EQ(Mensajes::Mostrados().at(0).titulo, "Error - DBase");
+    EXPECT_EQ(Mensajes::Mostrados().at(0).estilo, Mensajes::vbExclamation);
+
+    // Not a database at all.
+    QFile f(Ruta("texto.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("esto no es una base de datos, sino un texto bastante largo para la cabecera");
+    f.close();
+    EXPECT_EQ(bd.AbrirGrupo(Ruta("texto.mdb"), false), 0);
+    EXPECT_FALSE(bd.EstaAbierta());
+}
+
+TEST_F(BDatosTest, ReadOnlyFileBecomesWritable)
+{
+    const QString ruta = creaBase();
+    QFile::setPermissions(ruta, QFileDevice::ReadOwner);
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, true), 1);
+    bd.Ejecutar("UPDATE T SET N = 10 WHERE COD = '001'");
+    EXPECT_EQ(bd.AbreStatic("SELECT N FROM T WHERE COD = '001'").Field("N").toInt(), 10);
+    EXPECT_TRUE(QFile::permissions(ruta) & QFileDevice::WriteOwner);
+}
+
+TEST_F(BDatosTest, FailedOpenKeepsPreviousDatabase)
+{
+    const QString ruta = creaBase();
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+    EXPECT_EQ(bd.AbrirGrupo(Ruta("falta.mdb"), false), 0);
+    EXPECT_EQ(bd.Ruta(), ruta);
+    EXPECT_EQ(cuenta(bd, "SELECT * FROM T"), 3);
+}
+
+TEST_F(BDatosTest, PasswordGate)
+{
+    const QString ruta = creaBase();
+    ASSERT_TRUE(BDatos::FijaClave(ruta, "Secreta1"));
+    BDatos bd;
+    EXPECT_EQ(bd.Abrir(ruta, "otra"), 0);
+    ASSERT_FALSE(Mensajes::Mostrados().isEmpty());
+    EXPECT_EQ(Mensajes::Mostrados().last().texto, "No es una contraseña válida.");
+    EXPECT_EQ(bd.Abrir(ruta, ""), 0);
+    EXPECT_EQ(bd.AbrirGrupo(ruta, false), 0);
+    EXPECT_EQ(bd.Abrir(ruta, "Secreta1"), 1);
+    // The password is not kept in the file as written.
+    bd.Cerrar();
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("Secreta1"));
+    f.close();
+    // The password table is not one of the user's tables.
+    ASSERT_EQ(bd.Abrir(ruta, "Secreta1"), 1);
+    EXPECT_EQ(bd.Tablas(), QStringList{"T"});
+    bd.Cerrar();
+    ASSERT_TRUE(BDatos::FijaClave(ruta, ""));
+    EXPECT_EQ(bd.AbrirGrupo(ruta, false), 1);
+}
+
+TEST_F(BDatosTest, SnapshotValuesAndMoves)
+{
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
+    Recordset rs = bd.AbreStatic("SELECT * FROM T ORDER BY COD");
+    EXPECT_FALSE(rs.Eof());
+    EXPECT_FALSE(rs.Bof());
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.Field("cod").toString(), "001");  // names ignore case
+    EXPECT_EQ(rs.Field(2).toString(), "Ñandú");
+    EXPECT_EQ(rs.Field("N").typeId(), QMetaType::Int);
+    EXPECT_DOUBLE_EQ(rs.Field("X").toDouble(), 1.5);
+    EXPECT_EQ(rs.Field("F").toDate(), QDate(2020, 1, 31));
+    EXPECT_EQ(rs.Field("S").toInt(), -1);
+    EXPECT_EQ(numeroError([&] { rs.Field("NOEXISTE"); }), 3265);
+    EXPECT_EQ(numeroError([&] { rs.Edit(); }), 3027);
+
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Field("X").isNull());
+    EXPECT_EQ(rs.Field("S").toInt(), 0);
+    rs.MoveLast();
+    EXPECT_TRUE(rs.Field("NOMBRE").isNull());
+    EXPECT_EQ(rs.Text("NOMBRE"), "");
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(numeroError([&] { rs.Field("COD"); }), 3021);
+    EXPECT_EQ(numeroError([&] { rs.MoveNext(); }), 3021);
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_FALSE(rs.Eof());
+
+    // A snapshot keeps its rows after they are deleted and after the close.
+    bd.Ejecutar("DELETE FROM T");
+    bd.Cerrar();
+    rs.MoveLast();
+    EXPECT_EQ(rs.Field("COD").toString(), "003");
+}
+
+TEST_F(BDatosTest, EmptySnapshotIsAtItsEnd)
+{
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
+    Recordset rs = bd.AbreStatic("SELECT * FROM T WHERE COD = 'ninguno'");
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_EQ(numeroError([&] { rs.MoveLast(); }), 3021);
+    EXPECT_EQ(numeroError([&] { rs.MoveFirst(); }), 3021);
+}
+
+TEST_F(BDatosTest, DynasetEditAddDelete)
+{
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
+    {
+        Recordset rs = bd.AbreDynamic("SELECT * FROM T WHERE COD = '002'");
+        ASSERT_TRUE(rs.Updatable());
+        rs.Edit();
+        rs.SetField("NOMBRE", "Olivar");
+        rs.SetField("F", QDate(2021, 3, 4));
+        rs.SetField("S", true);
+        EXPECT_EQ(rs.Field("NOMBRE").toString(), "Olivar");
+        rs.Update();
+        EXPECT_EQ(rs.Field("F").toDate(), QDate(2021, 3, 4));
+    }
+    Recordset leido = bd.AbreStatic("SELECT NOMBRE, F, S FROM T WHERE COD = '002'");
+    EXPECT_EQ(leido.Field("NOMBRE").toString(), "Olivar");
+    EXPECT_EQ(leido.Field("F").toDate(), QDate(2021, 3, 4));
+    EXPECT_EQ(leido.Field("S").toInt(), -1);
+
+    {
+        Recordset rs = bd.AbreDynamic("SELECT * FROM T");
+        rs.AddNew();
+        rs.SetField("COD", "004");
+        rs.SetField("F", "05/01/2022");  // typed as a Spanish user writes a date
+        rs.Update();
+        EXPECT_EQ(rs.Field("COD").toString(), "001");  // the current row stays where it was
+        rs.SetBookmark(rs.LastModified());
+        EXPECT_EQ(rs.Field("COD").toString(), "004");
+        EXPECT_EQ(rs.Field("ID").toInt(), 4);  // the counter is read back
+        EXPECT_EQ(rs.Field("F").toDate(), QDate(2022, 1, 5));
+        EXPECT_EQ(rs.RecordCount(), 4);
+
+        // A duplicate key raises 3022 and leaves the row being added.
+        rs.AddNew();
+        rs.SetField("COD", "001");
+        EXPECT_EQ(numeroError([&] { rs.Update(); }), 3022);
+        rs.CancelUpdate();
+        EXPECT_EQ(numeroError([&] { rs.SetField("COD", "x"); }), 3020);
+    }
+    {
+        // Deleting every row in a loop, moving after each delete.
+        Recordset rs = bd.AbreDynamic("SELECT * FROM T WHERE N >= 2 OR N IS NULL");
+        int borradas = 0;
+        while (!rs.Eof()) {
+            rs.Delete();
+            EXPECT_EQ(numeroError([&] { rs.Field("COD"); }), 3167);
+            rs.MoveNext();
+            ++borradas;
+        }
+        EXPECT_EQ(borradas, 3);
+        EXPECT_EQ(rs.RecordCount(), 0);
+    }
+    EXPECT_EQ(cuenta(bd, "SELECT * FROM T"), 1);
+}
+
+TEST_F(BDatosTest, DynasetOverJoinUpdatesFirstTable)
+{
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
+    bd.Ejecutar("CREATE TABLE U (COD TEXT(10), EXTRA TEXT(20))");
+    bd.Ejecutar("INSERT INTO U VALUES ('001', 'uno')");
+    Recordset rs = bd.AbreDynamic("SELECT T.*, U.EXTRA FROM T INNER JOIN U ON T.COD = U.COD");
+    ASSERT_EQ(rs.RecordCount(), 1);
+    rs.Edit();
+    rs.SetField("N", 77);
+    rs.Update();
+    EXPECT_EQ(rs.Field("EXTRA").toString(), "uno");
+    EXPECT_EQ(bd.AbreStatic("SELECT N FROM T WHERE COD = '001'").Field("N").toInt(), 77);
+
+    Recordset agregado = bd.AbreDynamic("SELECT COUNT(*) AS C FROM T");
+    EXPECT_FALSE(agregado.Updatable());
+    EXPECT_EQ(agregado.Field("C").toInt(), 3);
+}
+
+TEST_F(BDatosTest, EngineErrorNumbers)
+{
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
+    struct Caso {
+        const char *sql;
+        int numero;
+    } casos[] = {
+        {"SELECT * FROM NOEXISTE", 3078},
+        {"SELECT NOEXISTE FROM T", 3061},
+        {"INSERT INTO T (COD) VALUES ('001')", 3022},
+        {"INSERT INTO T (NOMBRE) VALUES ('sin código')", 3314},
+        {"CREATE TABLE T (A LONG)", 3010},
+        {"ALTER TABLE T ADD COLUMN NOMBRE TEXT(5)", 3380},
+        {"SELECT COD INTO T FROM T", 3010},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(numeroError([&] { bd.Ejecutar(c.sql); }), c.numero) << c.sql;
+    EXPECT_EQ(numeroError([&] { bd.EliminaTabla("NOEXISTE"); }), 3265);
+    bd.Cerrar();
+    EXPECT_NE(numeroError([&] { bd.Cerrar(); }), 0);
+}
+
+TEST_F(BDatosTest, FailedStatementLeavesNoPartialChange)
+{
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
+    bd.Ejecutar("CREATE TABLE C (COD TEXT(10))");
+    bd.Ejecutar("CREATE UNIQUE INDEX IX_C ON C (COD)");
+    bd.Ejecutar("INSERT INTO C VALUES ('003')");
+    // Rows 001 and 002 would go in before 003 clashes.
+    EXPECT_EQ(numeroError([&] { bd.Ejecutar("INSERT INTO C (COD) SELECT COD FROM T ORDER BY COD"); }), 3022);
+    EXPECT_EQ(cuenta(bd, "SELECT * FROM C"), 1);
+    // The same for a select-into whose select fails.
+    EXPECT_NE(numeroError([&] { bd.Ejecutar("SELECT NOEXISTE INTO NUEVA FROM T"); }), 0);
+    EXPECT_FALSE(bd.ExisteTabla("NUEVA"));
+}
+
+TEST_F(BDatosTest, SelectIntoAndAlterColumn)
+{
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
+    bd.Ejecutar("SELECT COD, NOMBRE, N * 2 AS DOBLE INTO TMP FROM T WHERE N < 3");
+    EXPECT_EQ(cuenta(bd, "SELECT * FROM TMP"), 2);
+    // Text copied into the new table still compares as Jet does.
+    EXPECT_EQ(cuenta(bd, "SELECT * FROM TMP WHERE NOMBRE = 'ÑANDÚ'"), 1);
+    EXPECT_EQ(bd.AbreStatic("SELECT DOBLE FROM TMP WHERE COD = '002'").Field("DOBLE").toInt(), 4);
+
+    bd.Ejecutar("ALTER TABLE T ALTER COLUMN NOMBRE TEXT(100)");
+    EXPECT_EQ(bd.Columnas("T"), (QStringList{"ID", "COD", "NOMBRE", "N", "X", "F", "S"}));
+    EXPECT_EQ(cuenta(bd, "SELECT * FROM T WHERE NOMBRE = 'OLIVO'"), 1);
+    // The unique index survives the rebuild.
+    EXPECT_EQ(numeroError([&] { bd.Ejecutar("INSERT INTO T (COD) VALUES ('002')"); }), 3022);
+    // And so does the counter.
+    bd.Ejecutar("INSERT INTO T (COD) VALUES ('009')");
+    EXPECT_EQ(bd.AbreStatic("SELECT ID FROM T WHERE COD = '009'").Field("ID").toInt(), 4);
+}
+
+TEST_F(BDatosTest, TransactionsNestAndRollBack)
+{
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
+    bd.BeginTrans();
+    bd.Ejecutar("DELETE FROM T WHERE COD = '001'");
+    bd.BeginTrans();
+    bd.Ejecutar("DELETE FROM T WHERE COD = '002'");
+    bd.Rollback();
+    bd.CommitTrans();
+    EXPECT_EQ(cuenta(bd, "SELECT * FROM T"), 2);
+
+    bd.BeginTrans();
+    bd.Ejecutar("DELETE FROM T");
+    bd.Rollback();
+    EXPECT_EQ(cuenta(bd, "SELECT * FROM T"), 2);
+    EXPECT_EQ(numeroError([&] { bd.CommitTrans(); }), 3034);
+}
+
+TEST_F(BDatosTest, CopyAfterCloseIsComplete)
+{
+    const QString ruta = creaBase();
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+    Recordset rs = bd.AbreDynamic("SELECT * FROM T");  // still open while closing
+    for (int i = 0; i < 50; ++i)
+        bd.Ejecutar(QStringLiteral("INSERT INTO T (COD) VALUES ('X%1')").arg(i));
+    bd.Cerrar();
+    ASSERT_TRUE(QFile::copy(ruta, Ruta("copia.mdb")));
+    BDatos copia;
+    ASSERT_EQ(copia.AbrirGrupo(Ruta("copia.mdb"), false), 1);
+    EXPECT_EQ(cuenta(copia, "SELECT * FROM T"), 53);
+    EXPECT_NE(numeroError([&] {
+                  rs.Edit();
+                  rs.SetField("N", 1);
+                  rs.Update();
+              }),
+              0);
+}
+
+} // namespace
