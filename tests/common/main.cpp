@@ -18,6 +18,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("PARVEL_SHARE_DIR"))
+        qputenv("PARVEL_SHARE_DIR", PARVEL_SHARE_DIR_CONSTRUIDA);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Parvel"));
