@@ -60,6 +60,9 @@ void EntornoPrueba::SetUp()
 
 void EntornoPrueba::TearDown()
 {
+    // A test that took a script away gets it back.
+    Mensajes::InstalaGuion();
+    DialogoArchivo::InstalaGuion();
     LimpiaMensajes();
     CarpetaPrograma::Fija(g_carpetaProgramaPrueba);
     Ajustes::FijaCarpeta(g_carpetaAjustesPrueba);

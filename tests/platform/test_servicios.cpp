@@ -254,25 +254,37 @@ TEST_F(MensajesTest, CajaRealConBotonesEnEspanol)
 {
     Mensajes::QuitaGuion();
     QStringList textos;
-    QString porDefecto;
+    QString porDefecto, titulo, texto;
     QMessageBox::Icon icono = QMessageBox::NoIcon;
-    QString titulo;
-    QTimer::singleShot(0, [&] {
+    // Waits for the box, reads it and presses "No" (or closes it, so that the
+    // test never hangs).
+    QTimer espera;
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+        if (!box)
+            return;
+        espera.stop();
         QList<QAbstractButton *> botones = box->buttons();
         std::sort(botones.begin(), botones.end(), [](QAbstractButton *x, QAbstractButton *y) {
             return x->mapToGlobal(QPoint()).x() < y->mapToGlobal(QPoint()).x();
         });
-        for (QAbstractButton *b : botones)
+        QAbstractButton *no = nullptr;
+        for (QAbstractButton *b : botones) {
             textos.append(b->text());
+            if (b->text() == QStringLiteral("No"))
+                no = b;
+        }
         porDefecto = box->defaultButton() ? box->defaultButton()->text() : QString();
         icono = box->icon();
         titulo = box->windowTitle();
-        for (QAbstractButton *b : box->buttons())
-            if (b->text() == QStringLiteral("No"))
-                b->click();
+        texto = box->text();
+        if (no)
+            no->click();
+        else
+            box->done(0);
     });
+    espera.start();
     const int r = Mensajes::MsgBox(QStringLiteral("¿Guardar\rcambios?"),
                                    Mensajes::vbYesNoCancel | Mensajes::vbExclamation | Mensajes::vbDefaultButton2);
     Mensajes::InstalaGuion();
@@ -281,6 +293,7 @@ TEST_F(MensajesTest, CajaRealConBotonesEnEspanol)
     EXPECT_EQ(porDefecto, QStringLiteral("No"));
     EXPECT_EQ(icono, QMessageBox::Warning);
     EXPECT_EQ(titulo, QStringLiteral("Parvel"));
+    EXPECT_EQ(texto, QStringLiteral("¿Guardar\ncambios?"));
 }
 
 // ---------------------------------------------------------- DialogoArchivo
