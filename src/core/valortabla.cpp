@@ -1,0 +1,107 @@
+#include "valortabla.h"
+
+#include "estado.h"
+#include "textosql.h"
+
+#include <QDateTime>
+
+#include <stdexcept>
+
+namespace {
+
+// The real name of a column of a table (as the table spells it), "" when
+// the table has no such column.
+QString columnaReal(const QStringList &columnas, const QString &nombre)
+{
+    for (const QString &c : columnas)
+        if (c.compare(nombre, Qt::CaseInsensitive) == 0)
+            return c;
+    return QString();
+}
+
+} // namespace
+
+QString TextoValor(const QVariant &valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        return QString();
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QString t = QString::number(valor.toDouble(), 'g', 15);
+        if (Globales::SepDecimal != QLatin1String("."))
+            t.replace(QLatin1Char('.'), Globales::SepDecimal);
+        return t;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime f = valor.toDateTime();
+        return f.time() == QTime(0, 0) ? f.toString(QStringLiteral("dd/MM/yyyy"))
+                                       : f.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case QMetaType::QDate:
+        return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    default:
+        return valor.toString();
+    }
+}
+
+QString LeeValorTabla(BDatos &BD, const QString &Tabla, const QString &CampoClave1,
+                      const QString &ValorClave1, const QString &CampoClave2,
+                      const QString &ValorClave2Texto, short ValorClave2Num,
+                      const QString &CampoResultado)
+{
+    try {
+        // Names are checked against the table, so no caller's text reaches
+        // the statement as SQL.
+        const QStringList columnas = BD.Columnas(Tabla);
+        const QString clave1 = columnaReal(columnas, CampoClave1);
+        const QString resultado = columnaReal(columnas, CampoResultado);
+        if (clave1.isEmpty() || resultado.isEmpty())
+            return QString();
+        QString sql = QStringLiteral("SELECT ") + NombreSQL(resultado) + QStringLiteral(" FROM ") + NombreSQL(Tabla)
+            + QStringLiteral(" WHERE ") + NombreSQL(clave1) + QStringLiteral(" = ") + TextoSQL(ValorClave1);
+        if (!CampoClave2.isEmpty()) {
+            const QString clave2 = columnaReal(columnas, CampoClave2);
+            if (clave2.isEmpty())
+                return QString();
+            sql += QStringLiteral(" AND ") + NombreSQL(clave2) + QStringLiteral(" = ")
+                + (ValorClave2Texto.isEmpty() ? NumeroSQL(int(ValorClave2Num)) : TextoSQL(ValorClave2Texto));
+        }
+        Recordset rs = BD.AbreStatic(sql);
+        rs.MoveLast();
+        return TextoValor(rs.Field(0));
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+QString NombreTipoAgenda(short Orden)
+{
+    try {
+        Recordset rs = Globales::BDCmn.AbreStatic(QStringLiteral("SELECT * FROM X_AGENDAcmn WHERE NORDEN = ")
+                                                  + NumeroSQL(int(Orden)));
+        rs.MoveLast();
+        return TextoValor(rs.Field(QStringLiteral("DESCTIPO")));
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+QString FormateaNumeroAlineado(const QString &Numero, short Ancho)
+{
+    if (Numero.isEmpty() || Numero == QLatin1String("-1"))
+        return QString();
+    QString t = Numero.trimmed();
+    const qsizetype p = t.indexOf(Globales::SepDecimal) + 1;
+    qsizetype n;
+    if (p > 0) {
+        t = (t + QLatin1Char('0')).left(p + 2);
+        n = p - 1;
+    } else {
+        n = t.size();
+    }
+    const qsizetype blancos = qsizetype(Ancho) - 2 * n;
+    if (blancos < 0)
+        throw std::invalid_argument("FormateaNumeroAlineado: ancho insuficiente");
+    return t + QString(blancos, QLatin1Char(' '));
+}
