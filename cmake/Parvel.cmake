@@ -32,5 +32,6 @@ function(parvel_test folder)
   target_link_libraries(test_${folder} PRIVATE parvel_testmain ${PT_DEPENDS})
   gtest_discover_tests(test_${folder}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PARVEL_SHARE_DIR=${PARVEL_SHARE_DIR}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "PARVEL_SHARE_DIR=set:${PARVEL_SHARE_DIR}")
 endfunction()
