@@ -1,0 +1,309 @@
+# Example parcel databases: a farm of one operator with parcels, notebooks,
+# machines, operations, samplings, analyses and treatments. Every person,
+# company, tax number, registration and product in them is made up.
+
+import datetime
+
+from roles import ROLES
+
+# Rich examples: province, community, two municipalities (INE codes), the
+# station, the crop's species, SIGPAC land use, and the operation plan.
+RICOS = {
+    "Olivo": ("23", "01", [("050", "Jaén"), ("009", "Baeza")], "OLIVO", "OV", "Picual"),
+    "Vid": ("26", "17", [("089", "Logroño"), ("071", "Haro")], "VID VINIFICACION", "VI", "Tempranillo"),
+    "Patata": ("41", "01", [("024", "Carmona"), ("095", "Utrera")], "PATATA", "TA", "Spunta"),
+    "Otros": ("14", "01", [("021", "Córdoba"), ("049", "Palma del Río")], "OLIVO", "OV", "Picual"),
+}
+
+# Minimal examples: the provincial capital of a province where the crop is grown.
+MINIMOS = {
+    "Algodon": ("41", "01", "091", "Sevilla", "TA"), "Melocoton": ("41", "01", "091", "Sevilla", "FY"),
+    "Arroz": ("41", "01", "091", "Sevilla", "TA"), "Citricos": ("41", "01", "091", "Sevilla", "CI"),
+    "Fresa": ("21", "01", "041", "Huelva", "TA"), "Remolacha": ("41", "01", "091", "Sevilla", "TA"),
+    "FlorCortada": ("04", "01", "013", "Almería", "IV"), "Horticolas": ("04", "01", "013", "Almería", "IV"),
+    "TomateI": ("41", "01", "091", "Sevilla", "TA"), "Trigo": ("14", "01", "021", "Córdoba", "TA"),
+    "EsparragoV": ("18", "01", "087", "Granada", "TA"), "Dehesa": ("21", "01", "041", "Huelva", "PA"),
+    "Ajo": ("14", "01", "021", "Córdoba", "TA"), "Almendro": ("18", "01", "087", "Granada", "FS"),
+    "Lechuga": ("04", "01", "013", "Almería", "TA"), "Oleaginosas": ("41", "01", "091", "Sevilla", "TA"),
+    "LeguGrano": ("14", "01", "021", "Córdoba", "TA"), "FrRojos": ("21", "01", "041", "Huelva", "TA"),
+    "Caqui": ("41", "01", "091", "Sevilla", "FY"),
+}
+
+# Species and variety of the parcels of the minimal examples.
+ESPECIE = {"Melocoton": "MELOCOTON", "Citricos": "NARANJO", "FlorCortada": "ROSA", "Horticolas": "TOMATE",
+           "Trigo": "TRIGO DURO", "Dehesa": "ENCINA", "Oleaginosas": "GIRASOL", "LeguGrano": "GARBANZO",
+           "FrRojos": "ARANDANO"}
+VARIEDAD = {"Algodon": "VIKY", "Melocoton": "Catherina", "Arroz": "J. Sendra", "Citricos": "Navelina",
+            "Fresa": "Fortuna", "Remolacha": "Gauss", "FlorCortada": "Freedom", "Horticolas": "Daniela",
+            "TomateI": "Tipo pera", "Trigo": "Simeto", "EsparragoV": "Grande", "Ajo": "Spring",
+            "Almendro": "Guara", "Lechuga": "Romana", "Oleaginosas": "Alto oleico", "LeguGrano": "Blanco lechoso",
+            "FrRojos": "Duke", "Caqui": "Rojo Brillante"}
+
+PROVINCIAS = {"04": "Almería", "14": "Córdoba", "18": "Granada", "21": "Huelva", "23": "Jaén",
+              "26": "La Rioja", "41": "Sevilla"}
+
+LETRAS_NIF = "TRWAGMYFPDXBNJZSQVHLCKE"
+
+
+def nif(n):
+    return f"{n:08d}{LETRAS_NIF[n % 23]}"
+
+
+COLS_REG = ["CODIGOPT", "CODPROVINCIA", "CODTERMINO", "CODPARCELA", "CODPARCELA_old", "CAMPAÑA", "ANIO",
+            "DIAJUL", "DIAJES", "DIAJUT", "DIAORD", "DIAOR2", "TIPOMUESTREO"]
+
+
+def codigos_dia(fecha, campania):
+    """Day codes of a date in a campaign that starts on 01/01."""
+    doy = fecha.timetuple().tm_yday
+    diajut = (fecha - datetime.date(1900, 1, 1)).days + 1
+    y = fecha.year
+    bis = 1 if campania % 4 == 0 else 0
+    if y < campania:
+        or2 = 0
+    elif y == campania:
+        or2 = doy
+    elif y == campania + 1:
+        or2 = doy + 365 + bis
+    else:
+        or2 = 732
+    return [y, doy, y * 1000 + doy, diajut, doy, or2]
+
+
+class Ejemplo:
+    def __init__(self, numero, q, ins):
+        self.numero, self.q, self.ins = numero, q, ins
+        self.s = []
+        self.opc, self.mue, self.ana = [], [], []
+
+    def reg(self, parcela, campania, fecha, tipo):
+        cod, prov, term, codparc = parcela
+        return [cod, prov, term, codparc, self.numero, campania] + codigos_dia(fecha, campania) + [tipo]
+
+    def operacion(self, parcela, campania, fecha, tipo, clave, datos):
+        fila = self.reg(parcela, campania, fecha, tipo) + [clave]
+        fila += [datos.get(i) for i in range(1, 21)]
+        self.opc.append(fila)
+
+    def muestreo(self, parcela, campania, fecha, tipo, valores):
+        fila = self.reg(parcela, campania, fecha, tipo)
+        fila += [valores.get(i) for i in range(1, 51)]
+        self.mue.append(fila)
+
+    def analisis(self, parcela, campania, fecha, tipo, b, v, t):
+        fila = self.reg(parcela, campania, fecha, tipo)
+        fila += [b.get(i) for i in range(1, 13)] + [v.get(i) for i in range(1, 26)] + [t.get(i) for i in range(1, 26)]
+        self.ana.append(fila)
+
+    def cierra(self):
+        i = self.ins
+        self.s.append(i("D_OPC", COLS_REG + ["DATOCLAVE"] + [f"DATO{k}" for k in range(1, 21)], self.opc))
+        if self.mue:
+            self.s.append(i("D_MUESTREOS", COLS_REG + [f"DATO{k}" for k in range(1, 51)], self.mue))
+        if self.ana:
+            self.s.append(i("D_ANALISIS", COLS_REG + [f"DATOB{k}" for k in range(1, 13)]
+                            + [f"DATOV{k}" for k in range(1, 26)] + [f"DATOT{k}" for k in range(1, 26)], self.ana))
+        return "".join(self.s)
+
+
+AGENDA_COLS = ["CODIGO", "TIPODATO", "DATOCLAVE", "TIPOPERSONA"] + [f"DATO{k}" for k in range(1, 20)]
+
+
+def persona(tipo, nombre, ap1, ap2, doc, municipio, provincia, extra=None, apellidos_primero=False):
+    codigo = f"{ap1} {ap2}, {nombre}" if apellidos_primero else f"{nombre} {ap1} {ap2}"
+    d = {1: nombre, 2: ap1, 3: ap2, 4: doc, 5: "Calle Mayor 1", 6: municipio, 7: provincia}
+    d.update(extra or {})
+    return [codigo, tipo, doc, "F"] + [d.get(k) for k in range(1, 20)]
+
+
+def empresa(tipo, nombre, doc, municipio, provincia, extra=None):
+    d = {1: nombre, 4: doc, 5: "Polígono Industrial, nave 3", 6: municipio, 7: provincia}
+    d.update(extra or {})
+    return [nombre, tipo, doc, "J"] + [d.get(k) for k in range(1, 20)]
+
+
+def plan_operaciones(clave, especie):
+    """Operations of one campaign: (month, day, type, key, data)."""
+    maq = {5: "Atomizador", 6: "Atomizador arrastrado 2000 l ¦ ROMA-EJ-000123"}
+    if clave == "Vid":
+        maq = {5: "Pulverizador hidráulico", 6: "Pulverizador suspendido 800 l ¦ ROMA-EJ-000456"}
+    if clave == "Patata":
+        maq = {5: "Pulverizador hidráulico", 6: "Pulverizador suspendido 800 l ¦ ROMA-EJ-000456"}
+    def trat(mes, dia, orden, clase, producto, materia, dosis, objetivo):
+        return [(mes, dia, "TRATFA0", str(orden), {1: str(orden), 14: "100", **maq}),
+                (mes, dia, f"TRATFP{clase}", str(orden),
+                 {1: producto, 2: dosis, 3: "Kg-l/Ha", 4: materia, 9: objetivo})]
+    if clave in ("Olivo", "Otros"):
+        return ([(2, 10, "LABOREO", "Pase de grada", {1: "Pase de grada"}),
+                 (3, 5, "FERTILI", "Abono mineral compuesto",
+                  {1: "Abono mineral compuesto", 2: "Suelo", 7: "60", 6: "400", 14: "15-15-15"})]
+                + trat(4, 12, 1, 2, "Oxicloruro de cobre 50 WP (muestra)", "Cobre (compuestos de)", "3",
+                       "Repilo (Venturia oleaginea)")
+                + trat(5, 8, 2, 1, "Spinosad 48 SC (muestra)", "Spinosad", "0,25", "Prays (Prays oleae)")
+                + trat(9, 20, 3, 1, "Deltametrina 2,5 EC (muestra)", "Deltametrina", "0,5",
+                       "Mosca del olivo (Bactrocera oleae)")
+                + [(12, 1, "RECOLEC", "Mecánica", {1: "Mecánica", 2: "6500"})])
+    if clave == "Vid":
+        return ([(1, 20, "LABOREO", "Cultivador", {1: "Cultivador"}),
+                 (3, 15, "FERTILI", "Abono orgánico", {1: "Abono orgánico", 2: "Suelo", 6: "5000"})]
+                + trat(5, 10, 1, 2, "Oxicloruro de cobre 50 WP (muestra)", "Cobre (compuestos de)", "2",
+                       "Mildiu (Plasmopara viticola)")
+                + trat(6, 5, 2, 2, "Azufre mojable 80 WG (muestra)", "Azufre", "5", "Oídio (Erysiphe necator)")
+                + trat(7, 1, 3, 1, "Clorantraniliprol 35 WG (muestra)", "Clorantraniliprol", "0,04",
+                       "Polilla del racimo (Lobesia botrana)")
+                + [(9, 25, "RECOLEC", "Manual", {1: "Manual", 2: "7200"})])
+    # Patata
+    return ([(1, 15, "LABOREO", "Alzado con vertedera", {1: "Alzado con vertedera"}),
+             (2, 1, "SIEMBRA", "Spunta", {1: "Spunta", 14: None}),
+             (2, 3, "FERTILI", "Abono mineral compuesto",
+              {1: "Abono mineral compuesto", 2: "Suelo", 7: "120", 6: "800", 14: "15-15-15"}),
+             (3, 20, "RIEGO", "Aspersión", {1: "Aspersión", 2: "300"})]
+            + trat(4, 5, 1, 2, "Metalaxil-M 4% + mancozeb (muestra)", "Metalaxil-M", "2,5",
+                   "Mildiu (Phytophthora infestans)")
+            + trat(4, 25, 2, 1, "Acetamiprid 20 SP (muestra)", "Acetamiprid", "0,25",
+                   "Escarabajo (Leptinotarsa decemlineata)")
+            + [(6, 10, "RECOLEC", "Mecánica", {1: "Mecánica", 2: "38000"})])
+
+
+def ejemplo(numero, clave, titulo, tipos, q, ins, version):
+    e = Ejemplo(numero, q, ins)
+    rico = clave in RICOS
+    if rico:
+        prov, ca, munis, especie, uso, variedad = RICOS[clave]
+        campanias = [2023, 2024]
+        por_muni = 6
+    else:
+        prov, ca, term, nombre_term, uso = MINIMOS[clave]
+        munis = [(term, nombre_term)]
+        especie, variedad = None, None
+        campanias = [2024]
+        por_muni = 3
+    nprov = PROVINCIAS[prov]
+    s = e.s
+    s.append(f"-- Example database of {clave}.\n")
+    # The version row comes with the empty crop database.
+    opi = f"{ca}/{prov}-{(numero + 1) * 11:05d}"
+    t1 = persona(3, "Antonio", "García", "López", nif(30000000 + numero * 101), munis[0][1], nprov)
+    t2 = persona(3, "María", "Jiménez", "Ortega", nif(31000000 + numero * 103), munis[-1][1], nprov)
+    asesor = persona(2, "Carmen", "Martínez", "Ruiz", nif(32000000 + numero * 107), munis[0][1], nprov,
+                     apellidos_primero=True)
+    aplicador = persona(9, "José", "Fernández", "Moreno", nif(33000000 + numero * 109), munis[0][1], nprov,
+                        {16: f"EJ-{prov}-{numero:02d}-0001", 17: "Cualificado", 18: "31/12/2028"})
+    operador = empresa(22, f"Agrupación de Producción Integrada Ejemplo {titulo}",
+                       f"F{40000000 + numero * 113:08d}", munis[0][1], nprov, {16: opi})
+    certif = empresa(6, "Certificadora de Ejemplo S.L.", f"B{41000000 + numero:08d}", nprov, nprov)
+    iteaf = empresa(13, "Estación ITEAF de ejemplo", f"B{42000000 + numero:08d}", nprov, nprov)
+    titulares = [t1, t2] if rico else [t1]
+    s.append(ins("D_AGENDA2", AGENDA_COLS, titulares + [asesor, aplicador, operador, certif, iteaf]))
+    s.append(ins("D_OPIs", ["CODOPI", "AÑOC", "EMPRCERT", "CODAPI"],
+                 [(opi, c, certif[0], "No") for c in campanias]))
+    cuadernos, notebook = [], {}
+    for c in campanias:
+        for k, t in enumerate(titulares, 1):
+            cod = f"{opi}-{c % 100:02d}-{k:04d}"
+            notebook[(c, k)] = cod
+            cuadernos.append([cod, c, opi, "No", t[0], None, None, None, asesor[0], certif[0], t[2], None])
+    s.append(ins("D_CUADERNOS", ["CODIGO", "ANIO"] + [f"DATO{k}" for k in range(1, 11)], cuadernos))
+    maquina = ("ROMA-EJ-000123", "Atomizador", "Atomizador arrastrado 2000 l", "15/03/2018", "2000")
+    if clave in ("Vid", "Patata"):
+        maquina = ("ROMA-EJ-000456", "Pulverizador hidráulico", "Pulverizador suspendido 800 l", "10/02/2019", "800")
+    s.append(ins("D_MAQUINAS", ["IDMAQUINA", "GRUPO", "TIPO", "MARCAMODELO", "FECHACOMPRA", "EXPLOTACION"],
+                 [(maquina[0], "Maquinaria de Aplicación", maquina[1], maquina[2], maquina[3], maquina[4])]))
+    s.append(ins("D_MAQUINAREV2", ["GRUPO", "TIPO", "MARCAMODID", "FECHA", "DIAJES", "DATO1", "DATO2", "DATO3"],
+                 [("Maquinaria de Aplicación", maquina[1], f"{maquina[2]} ¦ {maquina[0]}", "14/11/2022",
+                   2022318, iteaf[0], "Favorable", "INS-2022-0457")]))
+    s.append(ins("ExplMAQUINAS", ["CifNifEXPL", "IDMAQUINA", "FECHAALTA"], [(t1[2], maquina[0], maquina[3])]))
+    s.append(ins("ExplUSUARPROF", ["CifNifEXPL", "AÑOC", "NifUsuarProf"], [(t1[2], c, aplicador[2]) for c in campanias]))
+    s.append(ins("ExplZONASProt", ["CifNifEXPL", "AÑOC", "ZONA1", "ZONA2", "ZONA3", "ZONA4", "ZONA5"],
+                 [(t1[2], c, "0", "1", "0", "0", "0") for c in campanias]))
+
+    parcelas, sig, agua = [], [], []
+    lista = []
+    n = 0
+    for term, nombre_term in munis:
+        for j in range(por_muni):
+            n += 1
+            pol, par = 3 + j // 3, 40 + n * 7
+            ciclo = 1 if clave == "Horticolas" else 0
+            codparc = f"{pol:03d}-{par:05d}-01-{ciclo:02d}"
+            cod = f"{prov}-{term}-{codparc}"
+            titular = 1 if (not rico or n <= 7) else 2
+            sup = round(1.2 + (n * 0.37) % 3.5, 2)
+            lista.append(((cod, prov, term, codparc), titular, sup, f"{nombre_term} {j + 1}"))
+    for c in campanias:
+        for (p, titular, sup, nombre) in lista:
+            t = titulares[titular - 1]
+            fila = {"CODIGOPT": p[0], "CODPROVINCIA": p[1], "CODTERMINO": p[2], "CODPARCELA": p[3], "ANIO": c,
+                    "CODPARCELA_old": numero, "VERSIONDAT": "AGR", "MARCA": 0,
+                    "MARCA2": 1 if clave == "Horticolas" else 0, "DATO1": f"Parcela {nombre}"}
+            r = ROLES.get(numero, {})
+            valores = {"id24": t[0], "id25": t[2], "cuaderno": notebook[(c, titular)], "asesor": asesor[0],
+                       "id20": asesor[2], "id60": str(sup).replace(".", ","), "id52": especie or ESPECIE.get(clave),
+                       "id54": variedad or VARIEDAD.get(clave), "id70": "Goteo" if uso != "TA" else "Aspersión"}
+            for rol, v in valores.items():
+                if rol in r and v is not None and r[rol] > 1:
+                    fila[f"DATO{r[rol]}"] = v
+            parcelas.append(fila)
+            pol, parc = p[3][:3], p[3][4:9]
+            sig.append((p[0], c, p[1], p[2], pol, parc, "01", "00", sup, sup, uso, numero))
+    cols = ["CODIGOPT", "CODPROVINCIA", "CODTERMINO", "CODPARCELA", "ANIO", "CODPARCELA_old", "VERSIONDAT",
+            "MARCA", "MARCA2"] + [f"DATO{k}" for k in range(1, 66)]
+    s.append(ins("D_PARCELAS", cols, [[f.get(k) for k in cols] for f in parcelas]))
+    s.append(ins("zRELPARCELAS_SIG3", ["CODIGOPT", "AÑOC", "CODPROVINCIA", "CODTERMINO", "POLIGONO", "PARCELA",
+                                       "RECINTO", "SUBRECINTO", "SUPERFTotal", "SUPERFPI", "USO", "GRUPOCT"], sig))
+    if rico:
+        for c in campanias:
+            for (p, titular, sup, nombre) in lista[:2]:
+                agua.append((t1[2], c, "Pozo Los Llanos", p[0], 150 + len(agua) * 40, None))
+        s.append(ins("ExplPtoAGUA", ["CifNifEXPL", "AÑOC", "DESCPUNTO", "CODIGOPT", "DISTANCIA", "OBSERVACIONES"], agua))
+
+    # Dated records.
+    fen = next(t for t in tipos if t[0] == "F")
+    nfen = len(fen[3])
+    plagas = next(t for t in tipos if t[0] == "P")
+    for c in campanias:
+        for k, (p, titular, sup, nombre) in enumerate(lista):
+            if rico:
+                for mes, dia, tipo, clave_op, datos in plan_operaciones(clave, especie):
+                    d = dict(datos)
+                    if tipo == "TRATFA0":
+                        d[13] = str(sup).replace(".", ",")
+                    if tipo == "SIEMBRA":
+                        d[14] = str(sup).replace(".", ",")
+                    if tipo in ("LABOREO",):
+                        d[3] = str(sup).replace(".", ",")
+                    if tipo == "FERTILI":
+                        d[13] = str(sup).replace(".", ",")
+                    e.operacion(p, c, datetime.date(c, mes, min(dia + k % 5, 28)), tipo, clave_op, d)
+            else:
+                e.operacion(p, c, datetime.date(c, 2, 10 + k), "LABOREO", "Pase de grada",
+                            {1: "Pase de grada", 3: str(sup).replace(".", ",")})
+            # Phenology: the stages move on through the season.
+            fechas = [datetime.date(c, m, 15) for m in (3, 4, 5, 6, 7)] if rico else [datetime.date(c, 4, 15)]
+            for i, f in enumerate(fechas):
+                actual = min(nfen, 2 + i * max(1, nfen // 5) + (k % 2))
+                vals = {s_: (2 if s_ == actual else 1) for s_ in range(max(1, actual - 1), actual + 1)}
+                e.muestreo(p, c, f, "F", {i_: float(v) for i_, v in vals.items()})
+                if rico:
+                    e.muestreo(p, c, f, "P", {1: float((k * 3 + i * 2) % 12), 2: float((k + i) % 7)})
+        if rico:
+            for p, titular, sup, nombre in lista[:3]:
+                e.analisis(p, c, datetime.date(c, 10 if clave != "Patata" else 6, 5), "RESIDUO",
+                           {1: "Laboratorio de ejemplo", 2: f"EJ-{c}-{len(e.ana) + 1:03d}"},
+                           {1: "Cobre (compuestos de)", 2: "Spinosad"}, {1: "2,1", 2: "0,02"})
+    # A weather station of the example's province with one month of days.
+    est = f"{prov}EJ01"
+    s.append(ins("ESTACIONES", ["CodEstac", "CodProvincia", "DesEstac"], [(est, prov, f"{munis[0][1]} (ejemplo)")]))
+    s.append(ins("ESTACIONANIO", ["CodEstac", "Anio"], [(est, c) for c in campanias]))
+    dias = []
+    for c in campanias:
+        for d in range(1, 32):
+            f = datetime.date(c, 3, d)
+            tmax = round(17 + (d % 7) * 0.8, 1)
+            tmin = round(5 + (d % 5) * 0.6, 1)
+            dias.append((est, c, f.timetuple().tm_yday, (f - datetime.date(1900, 1, 1)).days + 1,
+                         f.isoformat(), tmax, tmin, int((tmax + tmin) * 10 / 2) / 10,
+                         float((d * 7) % 13) if d % 4 == 0 else 0.0))
+    s.append(ins("DATOS", ["CODESTAC", "ANIO", "DIAJUL", "DiaJut", "Fecha", "TempMax", "TempMin", "tempmed",
+                           "Pluviom"], dias))
+    return e.cierra()
