@@ -23,7 +23,8 @@
 // start text counts as "01/01".
 
 // Y * 1000 + FechaADiaJul(diaMes, Y) without messages: an empty text gives
-// Y * 1000, a text that is not valid Y * 1000 - 1.
+// Y * 1000, a text that is not valid Y * 1000 - 1. A month of 14 or more
+// raises std::out_of_range as in FechaADiaJul.
 int DiaJes(const QString &diaMes, short anio);
 
 // DIAJUT of a date text in day-month-year order; 0 when it is no date.

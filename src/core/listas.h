@@ -16,8 +16,11 @@ class QListWidget;
 // control has no entries (nothing is changed).
 //
 // The control's signals are blocked while it is set, so no handler connected
-// to it runs. A caller whose window reacts to the choice (the click of the
-// combo or list) calls its own handler after the call.
+// to it runs: windows connect their handlers to the signals of the widget
+// (QComboBox, QListWidget, QTreeWidget); on a plain view over a model, to
+// those of its selection model, which are blocked too. A caller whose window
+// reacts to the choice (the click of the combo or list) calls its own handler
+// after the call, once.
 
 // Combo box or list box; positions from 0. Without a match and with
 // indiceDefecto not -1, that position is set (the result is still 0); with

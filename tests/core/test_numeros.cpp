@@ -1,0 +1,280 @@
+#include "core/estado.h"
+#include "core/filtrosteclas.h"
+#include "core/numeros.h"
+
+#include "entornoprueba.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kComa = QStringLiteral(",");
+const QString kPunto = QStringLiteral(".");
+
+TEST(Numeros, RedondeaSubeLasMitadesYCortaSinDecimales)
+{
+    const struct { float valor; short decimales; int divisor; float esperado; } casos[] = {
+        {2.5f, 0, 0, 2.0f},        {2.7f, 0, 0, 2.0f},       {-2.3f, 0, 0, -3.0f},
+        {2.5f, 1, 0, 2.5f},        {0.125f, 2, 0, 0.13f},    {-0.125f, 2, 0, -0.12f},
+        {1237.0f, 0, 10, 1230.0f}, {1237.4f, 1, 10, 1237.0f}, {123456.0f, 0, 100, 123400.0f},
+        {2.345f, 2, 0, 2.35f},     {1.0049f, 3, 0, 1.005f},  {7.0f, -1, 0, 7.0f},
+    };
+    for (const auto &c : casos)
+        EXPECT_FLOAT_EQ(Redondea(c.valor, c.decimales, c.divisor), c.esperado)
+            << c.valor << " " << c.decimales << " " << c.divisor;
+    EXPECT_THROW(Redondea(1.0f, 9, 0), std::overflow_error);
+    EXPECT_NO_THROW(Redondea(1.0f, 8, 0));
+}
+
+TEST(Numeros, MitadAlParFrenteARedondea)
+{
+    const struct { double valor; short decimales; double par; float arriba; } casos[] = {
+        {2.5, 0, 2, 2},        {3.5, 0, 4, 3},       {-2.5, 0, -2, -3},   {0.125, 2, 0.12, 0.13f},
+        {0.375, 2, 0.38, 0.38f}, {2.675, 2, 2.68, 2.67f}, {1.25, 1, 1.2, 1.3f}, {1.35, 1, 1.4, 1.4f},
+        {0.05, 1, 0.0, 0.1f},  {0.051, 1, 0.1, 0.1f}, {1234.5, 0, 1234, 1234}, {0.0004, 3, 0.0, 0.0f},
+    };
+    for (const auto &c : casos) {
+        EXPECT_DOUBLE_EQ(RedondeaPar(c.valor, c.decimales), c.par) << c.valor << " " << c.decimales;
+        EXPECT_FLOAT_EQ(Redondea(float(c.valor), c.decimales, 0), c.arriba) << c.valor << " " << c.decimales;
+    }
+    // A float is judged as it reads: 0.35f is stored just below 0.35.
+    EXPECT_FLOAT_EQ(RedondeaPar(0.35f, 1), 0.4f);
+    EXPECT_FLOAT_EQ(RedondeaPar(0.45f, 1), 0.4f);
+    EXPECT_FLOAT_EQ(RedondeaPar(2.5f, 0), 2.0f);
+
+    const struct { double valor; long long entero; } enteros[] = {
+        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {2.5001, 3}, {0.5, 0}, {1.5, 2},
+    };
+    for (const auto &c : enteros)
+        EXPECT_EQ(EnteroPar(c.valor), c.entero) << c.valor;
+}
+
+TEST(Numeros, TextosDeNumerosConElSeparadorDelSistema)
+{
+    EXPECT_EQ(FormatoNumero(2.5, 0, kComa), QStringLiteral("2"));
+    EXPECT_EQ(FormatoNumero(3.5, 0, kComa), QStringLiteral("4"));
+    EXPECT_EQ(FormatoNumero(0.125, 2, kComa), QStringLiteral("0,12"));
+    EXPECT_EQ(FormatoNumero(2.0, 3, kComa), QStringLiteral("2,000"));
+    EXPECT_EQ(FormatoNumero(-0.04, 1, kComa), QStringLiteral("0,0"));
+    EXPECT_EQ(FormatoNumero(1234567.891, 2, kPunto), QStringLiteral("1234567.89"));
+    EXPECT_EQ(FormatoNumero(0.35f, 1, kComa), QStringLiteral("0,4"));
+    EXPECT_EQ(TextoNumero(2.5, kComa), QStringLiteral("2,5"));
+    EXPECT_EQ(TextoNumero(3.0, kComa), QStringLiteral("3"));
+    EXPECT_EQ(TextoNumero(-0.125, kComa), QStringLiteral("-0,125"));
+    EXPECT_EQ(TextoNumero(0.1f, kComa), QStringLiteral("0,1"));
+    EXPECT_EQ(TextoNumero(1e7, kComa), QStringLiteral("10000000"));
+    EXPECT_EQ(TextoNumero(-0.0, kComa), QStringLiteral("0"));
+
+    const struct { const char *texto; const char *sep; bool numero; double valor; } casos[] = {
+        {"2,5", ",", true, 2.5}, {"2.5", ",", false, 0},  {"2.5", ".", true, 2.5}, {" -3 ", ",", true, -3},
+        {"+4", ",", true, 4},    {",5", ",", true, 0.5},  {"5,", ",", true, 5},    {",", ",", false, 0},
+        {"", ",", false, 0},     {"1.000", ",", false, 0}, {"1,2,3", ",", false, 0}, {"12a", ",", false, 0},
+    };
+    for (const auto &c : casos) {
+        const QString t = QString::fromLatin1(c.texto);
+        const QString sep = QString::fromLatin1(c.sep);
+        bool ok = !c.numero;
+        EXPECT_EQ(EsNumerico(t, sep), c.numero) << c.texto;
+        EXPECT_DOUBLE_EQ(NumeroDeTexto(t, sep, &ok), c.valor) << c.texto;
+        EXPECT_EQ(ok, c.numero) << c.texto;
+    }
+    // What TextoNumero writes reads back.
+    for (double v : {0.1, 2.5, -1234.0625, 1e-5, 123456789.125}) {
+        bool ok = false;
+        EXPECT_DOUBLE_EQ(NumeroDeTexto(TextoNumero(v, kComa), kComa, &ok), v);
+        EXPECT_TRUE(ok);
+    }
+}
+
+TEST(Numeros, ValorNumericoLeeComaOPunto)
+{
+    const struct { const char *texto; float esperado; } casos[] = {
+        {"", 7},        {"   ", 7},   {"abc", 7},    {".5", 7},      {"-5", 7},
+        {"12abc", 12},  {"12,5 kg", 12.5f}, {"3,", 3}, {"0,75", 0.75f}, {"0.75", 0.75f},
+        {"1.000.5", 1}, {" 8 ", 8},   {"12 34", 12}, {"+3", 7},
+    };
+    for (const auto &c : casos)
+        EXPECT_FLOAT_EQ(ValorNumerico(QString::fromUtf8(c.texto), 7), c.esperado) << c.texto;
+}
+
+TEST(Numeros, TextosCortos)
+{
+    const struct { short valor, ancho; const char *texto; } ceros[] = {
+        {7, 3, "007"}, {7, 0, "7"}, {123, 2, "123"}, {-5, 3, "0-5"}, {0, 2, "00"}, {12, 2, "12"},
+    };
+    for (const auto &c : ceros)
+        EXPECT_EQ(RellenaCeros(c.valor, c.ancho), QString::fromLatin1(c.texto)) << c.valor << " " << c.ancho;
+
+    const struct { int minutos, formato; const char *texto; } horas[] = {
+        {125, 1, "02:05"}, {1500, 1, "25:00"}, {125, 2, "02 h; 05 min"}, {59, 1, "00:59"},
+        {60, 2, "01 h; 00 min"}, {-3, 1, "00:00"}, {0, 2, "00 h; 00 min"}, {90, 3, ""},
+    };
+    for (const auto &c : horas)
+        EXPECT_EQ(MinutosAHoras(c.minutos, c.formato), QString::fromLatin1(c.texto)) << c.minutos;
+    EXPECT_EQ(MinutosAHoras(32767 * 60 + 59, 1), QStringLiteral("32767:59"));
+    EXPECT_THROW(MinutosAHoras(32768 * 60, 1), std::overflow_error);
+
+    EXPECT_EQ(PrimerNoDigito(QStringLiteral("2,5")), QStringLiteral(","));
+    EXPECT_EQ(PrimerNoDigito(QStringLiteral("3.3")), QStringLiteral("."));
+    EXPECT_EQ(PrimerNoDigito(QStringLiteral("123")), QString());
+    EXPECT_EQ(PrimerNoDigito(QString()), QString());
+    EXPECT_EQ(PrimerNoDigito(QStringLiteral("12٣")), QStringLiteral("٣"));
+
+    QString t = QStringLiteral("1,2,3;4");
+    ReemplazaCaracter(t, QStringLiteral(","), QStringLiteral("."));
+    EXPECT_EQ(t, QStringLiteral("1.2.3;4"));
+    ReemplazaCaracter(t, QStringLiteral("."), QStringLiteral("."));
+    EXPECT_EQ(t, QStringLiteral("1.2.3;4"));
+    ReemplazaCaracter(t, QStringLiteral("/"), QStringLiteral("-"));
+    EXPECT_EQ(t, QStringLiteral("1.2.3;4"));
+}
+
+// One key on a box: the box's text before it, the key, and what the box
+// receives ("" = rejected).
+struct CasoTecla {
+    FiltroTeclas::Tipo tipo;
+    bool negativo;
+    const char *sep;
+    const char *texto;
+    const char *tecla;
+    const char *recibe;
+};
+
+const CasoTecla kTeclas[] = {
+    {FiltroTeclas::Entero, false, ",", "", "5", "5"},
+    {FiltroTeclas::Entero, false, ",", "12", "0", "0"},
+    {FiltroTeclas::Entero, false, ",", "1", "a", ""},
+    {FiltroTeclas::Entero, false, ",", "1", ",", ""},
+    {FiltroTeclas::Entero, false, ",", "1", ".", ""},
+    {FiltroTeclas::Entero, false, ",", "", "-", ""},
+    {FiltroTeclas::Entero, true, ",", "", "-", "-"},
+    {FiltroTeclas::Entero, true, ",", "5", "-", ""},
+    {FiltroTeclas::Entero, false, ",", "5", "\b", "\b"},
+    {FiltroTeclas::Entero, false, ",", "5", "\r", "\r"},
+    {FiltroTeclas::Entero, false, ",", "5", "\x1b", "\x1b"},
+    {FiltroTeclas::Entero, false, ",", "5", " ", ""},
+    {FiltroTeclas::Entero, false, ",", "5", "\x16", ""},
+    {FiltroTeclas::Decimal, false, ",", "3", ".", ","},
+    {FiltroTeclas::Decimal, false, ",", "3", ",", ","},
+    {FiltroTeclas::Decimal, false, ",", "3,2", ",", ""},
+    {FiltroTeclas::Decimal, false, ",", "3,2", ".", ""},
+    {FiltroTeclas::Decimal, false, ".", "3", ",", "."},
+    {FiltroTeclas::Decimal, false, ".", "3.2", ",", ""},
+    {FiltroTeclas::Decimal, false, ",", "", ".", ","},
+    {FiltroTeclas::Decimal, false, ",", "3", "7", "7"},
+    {FiltroTeclas::Decimal, false, ",", "3", "e", ""},
+    {FiltroTeclas::Decimal, true, ",", "", "-", "-"},
+    {FiltroTeclas::Decimal, true, ",", "-", "-", ""},
+    {FiltroTeclas::Decimal, false, ",", "", "-", ""},
+    {FiltroTeclas::Mayus, false, ",", "", "a", "A"},
+    {FiltroTeclas::Mayus, false, ",", "", "ñ", "Ñ"},
+    {FiltroTeclas::Mayus, false, ",", "", "é", "É"},
+    {FiltroTeclas::Mayus, false, ",", "", "\"", ""},
+    {FiltroTeclas::Mayus, false, ",", "", ".", ","},
+    {FiltroTeclas::Mayus, false, ",", "", "7", "7"},
+    {FiltroTeclas::Mayus, false, ",", "", "-", "-"},
+    {FiltroTeclas::Mayus, false, ",", "", "B", "B"},
+};
+
+TEST(FiltrosTeclas, FuncionesSobreUnaTecla)
+{
+    for (const CasoTecla &c : kTeclas) {
+        const QString texto = QString::fromUtf8(c.texto);
+        QChar tecla = QString::fromUtf8(c.tecla).at(0);
+        switch (c.tipo) {
+        case FiltroTeclas::Entero:
+            FiltraTeclaEntero(texto, tecla, c.negativo);
+            break;
+        case FiltroTeclas::Decimal:
+            FiltraTeclaDecimal(texto, tecla, c.negativo, QString::fromLatin1(c.sep));
+            break;
+        case FiltroTeclas::Mayus:
+            tecla = FiltraTeclaMayus(tecla);
+            break;
+        }
+        const QString recibe = tecla.isNull() ? QString() : QString(tecla);
+        EXPECT_EQ(recibe, QString::fromUtf8(c.recibe))
+            << int(c.tipo) << " [" << c.texto << "] + [" << c.tecla << "]";
+    }
+}
+
+TEST(FiltrosTeclas, ElDecimalSinSeparadorUsaElDelSistema)
+{
+    const QString antes = Globales::SepDecimal;
+    Globales::SepDecimal = kPunto;
+    QChar tecla = QLatin1Char(',');
+    FiltraTeclaDecimal(QStringLiteral("3"), tecla, false);
+    EXPECT_EQ(tecla, QLatin1Char('.'));
+    Globales::SepDecimal = antes;
+}
+
+// A key typed on a widget, as the platform delivers it.
+void pulsa(QWidget *w, int clave, const QString &texto = QString())
+{
+    QKeyEvent baja(QEvent::KeyPress, clave, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &baja);
+    QKeyEvent sube(QEvent::KeyRelease, clave, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &sube);
+}
+
+void teclea(QWidget *w, const QString &texto)
+{
+    for (const QChar c : texto)
+        pulsa(w, c.toUpper().unicode(), QString(c));
+}
+
+// The installed filter gives the box exactly what the functions say.
+TEST(FiltrosTeclas, LaCajaRecibeLoQueDicenLasFunciones)
+{
+    for (const CasoTecla &c : kTeclas) {
+        const QString tecla = QString::fromUtf8(c.tecla);
+        const QChar ch = tecla.at(0);
+        // Enter and Escape are not typed into a line edit; the box ignores them.
+        if (ch.unicode() == 13 || ch.unicode() == 27)
+            continue;
+        QLineEdit caja;
+        caja.setText(QString::fromUtf8(c.texto));
+        FiltroTeclas::Instala(&caja, c.tipo, c.negativo, QString::fromLatin1(c.sep));
+        QString esperado = QString::fromUtf8(c.texto);
+        if (ch.unicode() == 8)
+            esperado.chop(1);
+        else
+            esperado += QString::fromUtf8(c.recibe);
+        pulsa(&caja, ch.unicode() == 8 ? int(Qt::Key_Backspace) : 0, tecla);
+        EXPECT_EQ(caja.text(), esperado) << int(c.tipo) << " [" << c.texto << "] + [" << c.tecla << "]";
+    }
+}
+
+TEST(FiltrosTeclas, TecleoDeUnNumeroConPunto)
+{
+    QLineEdit caja;
+    FiltroTeclas::Instala(&caja, FiltroTeclas::Decimal, true, kComa);
+    teclea(&caja, QStringLiteral("-12.5.3x"));
+    EXPECT_EQ(caja.text(), QStringLiteral("-12,53"));
+    pulsa(&caja, Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_EQ(caja.text(), QStringLiteral("-12,5"));
+    pulsa(&caja, Qt::Key_Left);
+    pulsa(&caja, Qt::Key_Delete, QStringLiteral("\x7f"));
+    EXPECT_EQ(caja.text(), QStringLiteral("-12,"));
+    // Tab reaches the box (and the focus chain) untouched.
+    pulsa(&caja, Qt::Key_Tab, QStringLiteral("\t"));
+    EXPECT_EQ(caja.text(), QStringLiteral("-12,"));
+
+    int enter = 0;
+    QObject::connect(&caja, &QLineEdit::returnPressed, [&enter] { ++enter; });
+    pulsa(&caja, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(enter, 1);
+
+    QLineEdit codigo;
+    FiltroTeclas::Instala(&codigo, FiltroTeclas::Mayus);
+    teclea(&codigo, QStringLiteral("ab.\"ñ"));
+    EXPECT_EQ(codigo.text(), QStringLiteral("AB,Ñ"));
+}
+
+} // namespace
