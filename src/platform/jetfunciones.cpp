@@ -1,0 +1,1756 @@
+#include "jetfunciones.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Text comparison and LIKE, shared by SQLite (UTF-8) and C++ callers (UTF-16).
+
+struct CursorUtf8 {
+    const unsigned char *p = nullptr;
+    const unsigned char *fin = nullptr;
+
+    bool final() const { return p >= fin; }
+    char32_t lee()
+    {
+        const unsigned c = *p++;
+        if (c < 0x80)
+            return c;
+        if (c >= 0xC0 && c < 0xE0 && p < fin) {
+            const char32_t r = ((c & 0x1Fu) << 6) | (p[0] & 0x3Fu);
+            p += 1;
+            return r;
+        }
+        if (c >= 0xE0 && c < 0xF0 && fin - p >= 2) {
+            const char32_t r = ((c & 0x0Fu) << 12) | ((p[0] & 0x3Fu) << 6) | (p[1] & 0x3Fu);
+            p += 2;
+            return r;
+        }
+        if (c >= 0xF0 && c < 0xF8 && fin - p >= 3) {
+            const char32_t r = ((c & 0x07u) << 18) | ((p[0] & 0x3Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+            p += 3;
+            return r;
+        }
+        return 0xFFFD;
+    }
+};
+
+struct CursorUtf16 {
+    const QChar *p = nullptr;
+    const QChar *fin = nullptr;
+
+    bool final() const { return p >= fin; }
+    char32_t lee()
+    {
+        const QChar c = *p++;
+        if (c.isHighSurrogate() && p < fin && p->isLowSurrogate())
+            return QChar::surrogateToUcs4(c, *p++);
+        return c.unicode();
+    }
+};
+
+CursorUtf8 cursor(const void *datos, int bytes)
+{
+    const auto *p = static_cast<const unsigned char *>(datos);
+    return {p, p + (bytes > 0 ? bytes : 0)};
+}
+
+CursorUtf16 cursor(const QString &s)
+{
+    return {s.constData(), s.constData() + s.size()};
+}
+
+inline char32_t pliega(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    return QChar::toCaseFolded(c);
+}
+
+// Sort weight of a folded character: accents dropped, "ñ" a letter of its own
+// right after "n". Weights are twice the base code point so that ñ fits.
+constexpr char32_t kTablaPesos = 0x250;
+
+struct TablaPesos {
+    std::uint32_t peso[kTablaPesos];
+};
+
+const TablaPesos &tablaPesos()
+{
+    static const TablaPesos tabla = [] {
+        TablaPesos t{};
+        for (char32_t c = 0; c < kTablaPesos; ++c) {
+            char32_t base = c;
+            while (base >= 0x80 && QChar::decompositionTag(base) == QChar::Canonical) {
+                const QString d = QChar::decomposition(base);
+                if (d.isEmpty() || d.at(0).unicode() == base)
+                    break;
+                base = d.at(0).unicode();
+            }
+            t.peso[c] = 2u * pliega(base);
+        }
+        t.peso[0xF1] = 2u * 'n' + 1; // ñ
+        t.peso[0xD1] = 2u * 'n' + 1; // Ñ
+        return t;
+    }();
+    return tabla;
+}
+
+inline std::uint32_t peso(char32_t plegado)
+{
+    return plegado < kTablaPesos ? tablaPesos().peso[plegado] : 2u * plegado;
+}
+
+// Letters without accents and case first, ñ after n; ties broken by the folded
+// code points, so the order is total and only fold-equal texts are equal.
+template <class C>
+int compara(C a, C b)
+{
+    int desempate = 0;
+    for (;;) {
+        const bool fa = a.final();
+        const bool fb = b.final();
+        if (fa || fb)
+            return (fa && fb) ? desempate : (fa ? -1 : 1);
+        char32_t ca = a.lee();
+        char32_t cb = b.lee();
+        if (ca == cb)
+            continue;
+        if ((ca | cb) < 0x80) {
+            if (ca >= 'A' && ca <= 'Z')
+                ca += 32;
+            if (cb >= 'A' && cb <= 'Z')
+                cb += 32;
+            if (ca == cb)
+                continue;
+            return ca < cb ? -1 : 1;
+        }
+        ca = pliega(ca);
+        cb = pliega(cb);
+        if (ca == cb)
+            continue;
+        const std::uint32_t pa = peso(ca);
+        const std::uint32_t pb = peso(cb);
+        if (pa != pb)
+            return pa < pb ? -1 : 1;
+        if (!desempate)
+            desempate = ca < cb ? -1 : 1;
+    }
+}
+
+inline bool mismaLetra(char32_t a, char32_t b)
+{
+    return a == b || pliega(a) == pliega(b);
+}
+
+// A class [..] after its "[": 2 when empty ("[]" matches nothing), 1 when
+// `c` belongs to it, 0 when not, -1 when there is no closing "]". Moves p past "]".
+template <class C>
+int clase(C &p, bool hayCaracter, char32_t c)
+{
+    C q = p;
+    bool negada = false;
+    if (!q.final()) {
+        C r = q;
+        if (r.lee() == '!') {
+            negada = true;
+            q = r;
+        }
+    }
+    bool vacia = true;
+    bool dentro = false;
+    const char32_t cp = hayCaracter ? pliega(c) : 0;
+    for (;;) {
+        if (q.final())
+            return -1;
+        const char32_t x = q.lee();
+        if (x == ']')
+            break;
+        vacia = false;
+        C r = q;
+        if (!r.final() && r.lee() == '-' && !r.final()) {
+            C s = r;
+            const char32_t y = s.lee();
+            if (y != ']') {
+                q = s;
+                if (hayCaracter) {
+                    const std::uint32_t pc = peso(cp);
+                    if (peso(pliega(x)) <= pc && pc <= peso(pliega(y)))
+                        dentro = true;
+                }
+                continue;
+            }
+        }
+        if (hayCaracter && pliega(x) == cp)
+            dentro = true;
+    }
+    p = q;
+    if (vacia && !negada)
+        return 2;
+    if (!hayCaracter)
+        return 0;
+    return dentro != negada ? 1 : 0;
+}
+
+// Jet LIKE: * any run, ? one character, # one digit, [a-z] [!a-z] classes.
+template <class C>
+bool like(C p, C t, char32_t escape)
+{
+    C pEstrella{};
+    C tEstrella{};
+    bool estrella = false;
+    for (;;) {
+        if (!p.final()) {
+            C ps = p;
+            const char32_t pc = ps.lee();
+            if (pc == '*' && pc != escape) {
+                p = ps;
+                if (p.final())
+                    return true;
+                pEstrella = p;
+                tEstrella = t;
+                estrella = true;
+                continue;
+            }
+            bool coincide = false;
+            if (pc == '[' && pc != escape) {
+                C ts = t;
+                const bool hay = !t.final();
+                const char32_t tc = hay ? ts.lee() : 0;
+                C pc2 = ps;
+                const int r = clase(pc2, hay, tc);
+                if (r == 2) {
+                    p = pc2;
+                    continue;
+                }
+                if (r == 1) {
+                    p = pc2;
+                    t = ts;
+                    continue;
+                }
+                if (r < 0 && hay && tc == '[') { // an unclosed "[" stands for itself
+                    p = ps;
+                    t = ts;
+                    continue;
+                }
+            } else if (!t.final()) {
+                C ts = t;
+                const char32_t tc = ts.lee();
+                if (escape && pc == escape && !ps.final())
+                    coincide = mismaLetra(ps.lee(), tc);
+                else if (pc == '?')
+                    coincide = true;
+                else if (pc == '#')
+                    coincide = tc >= '0' && tc <= '9';
+                else
+                    coincide = mismaLetra(pc, tc);
+                if (coincide) {
+                    p = ps;
+                    t = ts;
+                    continue;
+                }
+            }
+        } else if (t.final()) {
+            return true;
+        }
+        if (!estrella || tEstrella.final())
+            return false;
+        tEstrella.lee();
+        t = tEstrella;
+        p = pEstrella;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Values.
+
+const char *const kTiposNoCoinciden = "Tipos de datos no coinciden en la expresión de criterios.";
+const char *const kArgumentoNoValido = "Llamada a procedimiento o argumento no válido.";
+const char *const kDesbordamiento = "Desbordamiento.";
+
+bool esNulo(sqlite3_value *v)
+{
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
+
+// A number as Jet writes it in text: up to 15 significant digits, "." decimal.
+QString textoNumero(double d)
+{
+    if (d == 0)
+        return QStringLiteral("0");
+    QString s = QString::number(d, 'g', 15);
+    const qsizetype e = s.indexOf(QLatin1Char('e'));
+    if (e >= 0)
+        s[e] = QLatin1Char('E');
+    return s;
+}
+
+QString texto(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return textoNumero(sqlite3_value_double(v));
+    case SQLITE_NULL:
+        return {};
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    }
+}
+
+void resultaTexto(sqlite3_context *ctx, const QString &s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+bool esDigito(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+bool hexadecimal(QStringView v, double &x)
+{
+    if (v.size() < 3 || v[0] != QLatin1Char('&'))
+        return false;
+    const QChar k = v[1].toUpper();
+    const int base = k == QLatin1Char('H') ? 16 : (k == QLatin1Char('O') ? 8 : 0);
+    if (!base)
+        return false;
+    bool ok = false;
+    const qlonglong n = v.mid(2).toLongLong(&ok, base);
+    if (!ok)
+        return false;
+    x = double(n);
+    return true;
+}
+
+// Text read as a number: "." decimal point, or a lone "," where no "." is.
+bool aNumero(QStringView v, double &x)
+{
+    v = v.trimmed();
+    if (v.isEmpty())
+        return false;
+    if (hexadecimal(v, x))
+        return true;
+    bool ok = false;
+    if (v.contains(QLatin1Char(',')) && !v.contains(QLatin1Char('.')) && v.count(QLatin1Char(',')) == 1) {
+        QString t = v.toString();
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        x = t.toDouble(&ok);
+    } else {
+        x = v.toDouble(&ok);
+    }
+    return ok && std::isfinite(x);
+}
+
+bool numero(sqlite3_value *v, double &x)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        x = sqlite3_value_double(v);
+        return true;
+    case SQLITE_TEXT:
+        return aNumero(texto(v), x);
+    default:
+        return false;
+    }
+}
+
+bool verdad(sqlite3_value *v)
+{
+    double x = 0;
+    return numero(v, x) && x != 0;
+}
+
+// VB's Val: the number at the start of the text, blanks skipped anywhere.
+double val(const QString &s)
+{
+    QString limpio;
+    limpio.reserve(s.size());
+    for (QChar c : s) {
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            limpio += c;
+    }
+    double x = 0;
+    if (limpio.startsWith(QLatin1Char('&'))) {
+        const bool hex = limpio.size() > 1 && limpio[1].toUpper() == QLatin1Char('H');
+        qsizetype f = 2;
+        while (f < limpio.size()) {
+            const char16_t c = limpio[f].toLower().unicode();
+            const bool vale = hex ? ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) : (c >= '0' && c <= '7');
+            if (!vale)
+                break;
+            ++f;
+        }
+        return hexadecimal(QStringView(limpio).left(f), x) ? x : 0;
+    }
+    qsizetype i = 0;
+    const qsizetype n = limpio.size();
+    if (i < n && (limpio[i] == QLatin1Char('+') || limpio[i] == QLatin1Char('-')))
+        ++i;
+    const qsizetype digitos = i;
+    while (i < n && esDigito(limpio[i]))
+        ++i;
+    if (i < n && limpio[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && esDigito(limpio[i]))
+            ++i;
+    }
+    if (i == digitos || (i == digitos + 1 && limpio[digitos] == QLatin1Char('.')))
+        return 0;
+    if (i < n && (limpio[i].toUpper() == QLatin1Char('E') || limpio[i].toUpper() == QLatin1Char('D'))) {
+        qsizetype e = i + 1;
+        if (e < n && (limpio[e] == QLatin1Char('+') || limpio[e] == QLatin1Char('-')))
+            ++e;
+        if (e < n && esDigito(limpio[e])) {
+            limpio[i] = QLatin1Char('E');
+            i = e;
+            while (i < n && esDigito(limpio[i]))
+                ++i;
+        }
+    }
+    return QStringView(limpio).left(i).toDouble();
+}
+
+// Half to the even neighbour, with a margin for binary fractions (0.125 * 100).
+double redondeoPar(double y)
+{
+    const double piso = std::floor(y);
+    const double resto = y - piso;
+    if (std::fabs(resto - 0.5) < 1e-9)
+        return std::fmod(piso, 2.0) == 0 ? piso : piso + 1;
+    return std::floor(y + 0.5);
+}
+
+// Half away from zero, as Format rounds.
+double redondeoArriba(double y)
+{
+    const double piso = std::floor(y);
+    return (y - piso >= 0.5 - 1e-9) ? piso + 1 : piso;
+}
+
+// ---------------------------------------------------------------------------
+// Dates. A moment is a day and the seconds into it.
+
+struct Momento {
+    QDate fecha;
+    int segundos = 0;
+};
+
+const QDate &diaCero()
+{
+    static const QDate d(1899, 12, 30);
+    return d;
+}
+
+int leeEntero(QStringView v, qsizetype &i, int &valor)
+{
+    int n = 0;
+    valor = 0;
+    while (i < v.size() && esDigito(v[i]) && n < 9) {
+        valor = valor * 10 + (v[i].unicode() - '0');
+        ++i;
+        ++n;
+    }
+    return n;
+}
+
+int anioDosCifras(int y, int digitos)
+{
+    if (digitos <= 2)
+        return y + (y < 30 ? 2000 : 1900);
+    return y;
+}
+
+// "YYYY-MM-DD[ HH:MM[:SS]]", "dd/mm/yyyy[ hh:mm[:ss]]" or a time alone.
+bool leeMomento(QStringView v, Momento &m)
+{
+    v = v.trimmed();
+    qsizetype i = 0;
+    int a = 0;
+    const int da = leeEntero(v, i, a);
+    if (da == 0)
+        return false;
+    if (i < v.size() && v[i] == QLatin1Char(':')) {
+        m.fecha = diaCero();
+        i = 0;
+    } else {
+        if (i >= v.size())
+            return false;
+        const QChar sep = v[i];
+        if (sep != QLatin1Char('/') && sep != QLatin1Char('-') && sep != QLatin1Char('.'))
+            return false;
+        ++i;
+        int b = 0, c = 0;
+        if (leeEntero(v, i, b) == 0 || i >= v.size() || v[i] != sep)
+            return false;
+        ++i;
+        const int dc = leeEntero(v, i, c);
+        if (dc == 0)
+            return false;
+        m.fecha = da == 4 ? QDate(a, b, c) : QDate(anioDosCifras(c, dc), b, a);
+        if (!m.fecha.isValid())
+            return false;
+        if (i < v.size() && (v[i] == QLatin1Char('T') || v[i] == QLatin1Char(' ')))
+            ++i;
+        while (i < v.size() && v[i] == QLatin1Char(' '))
+            ++i;
+    }
+    m.segundos = 0;
+    if (i >= v.size())
+        return true;
+    int h = 0, mi = 0, s = 0;
+    if (leeEntero(v, i, h) == 0 || i >= v.size() || v[i] != QLatin1Char(':'))
+        return false;
+    ++i;
+    if (leeEntero(v, i, mi) == 0)
+        return false;
+    if (i < v.size() && v[i] == QLatin1Char(':')) {
+        ++i;
+        if (leeEntero(v, i, s) == 0)
+            return false;
+        if (i < v.size() && v[i] == QLatin1Char('.')) {
+            ++i;
+            while (i < v.size() && esDigito(v[i]))
+                ++i;
+        }
+    }
+    const QStringView resto = v.mid(i).trimmed();
+    if (!resto.isEmpty()) {
+        const bool pm = resto.compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0;
+        const bool am = resto.compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0;
+        if ((!pm && !am) || h < 1 || h > 12)
+            return false;
+        if (am && h == 12)
+            h = 0;
+        if (pm && h < 12)
+            h += 12;
+    }
+    if (h > 23 || mi > 59 || s > 59)
+        return false;
+    m.segundos = h * 3600 + mi * 60 + s;
+    return true;
+}
+
+bool momentoDeSerie(double x, Momento &m)
+{
+    if (!std::isfinite(x) || std::fabs(x) > 3e6)
+        return false;
+    const double dias = std::floor(x);
+    long long seg = std::llround((x - dias) * 86400.0);
+    qint64 d = qint64(dias);
+    if (seg >= 86400) {
+        seg -= 86400;
+        ++d;
+    }
+    m.fecha = diaCero().addDays(d);
+    m.segundos = int(seg);
+    return m.fecha.isValid();
+}
+
+bool momento(sqlite3_value *v, Momento &m)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return momentoDeSerie(sqlite3_value_double(v), m);
+    case SQLITE_TEXT:
+        return leeMomento(texto(v), m);
+    default:
+        return false;
+    }
+}
+
+QString isoFecha(const QDate &d)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString iso(const Momento &m, bool siempreHora = false)
+{
+    QString r = isoFecha(m.fecha);
+    if (m.segundos != 0 || siempreHora)
+        r += QStringLiteral(" %1:%2:%3")
+                 .arg(m.segundos / 3600, 2, 10, QLatin1Char('0'))
+                 .arg(m.segundos / 60 % 60, 2, 10, QLatin1Char('0'))
+                 .arg(m.segundos % 60, 2, 10, QLatin1Char('0'));
+    return r;
+}
+
+void suma(Momento &m, qint64 segundos)
+{
+    qint64 total = qint64(m.segundos) + segundos;
+    qint64 dias = total / 86400;
+    total %= 86400;
+    if (total < 0) {
+        total += 86400;
+        --dias;
+    }
+    m.fecha = m.fecha.addDays(dias);
+    m.segundos = int(total);
+}
+
+// Weekday counted from the given first day (1 Sunday … 7 Saturday; 0 the
+// system's, Monday in Spain).
+int diaSemana(const QDate &d, int primero)
+{
+    if (primero == 0)
+        primero = 2;
+    const int domingoCero = d.dayOfWeek() % 7;
+    return ((domingoCero - (primero - 1)) % 7 + 7) % 7 + 1;
+}
+
+// ---------------------------------------------------------------------------
+// Format.
+
+QString windows1252(int c);
+
+bool esFormatoFecha(const QString &f)
+{
+    bool comillas = false;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const QChar c = f[i];
+        if (c == QLatin1Char('"')) {
+            comillas = !comillas;
+            continue;
+        }
+        if (comillas)
+            continue;
+        if (c == QLatin1Char('\\')) {
+            ++i;
+            continue;
+        }
+        switch (c.toLower().unicode()) {
+        case 'd': case 'm': case 'y': case 'h': case 'n': case 's': case 'w': case 'q':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+int repeticiones(const QString &f, qsizetype i, QChar c)
+{
+    int n = 0;
+    while (i + n < f.size() && f[i + n].toLower() == c)
+        ++n;
+    return n;
+}
+
+QString formateaFecha(const Momento &m, const QString &f)
+{
+    const QLocale loc;
+    const QDate &d = m.fecha;
+    const int h = m.segundos / 3600;
+    const int mi = m.segundos / 60 % 60;
+    const int s = m.segundos % 60;
+    // 12-hour clock when the format carries an AM/PM marker.
+    const bool doce = f.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive)
+                      || f.contains(QLatin1String("A/P"), Qt::CaseInsensitive);
+    const int h12 = h % 12 == 0 ? 12 : h % 12;
+    auto dos = [](int x) { return QStringLiteral("%1").arg(x, 2, 10, QLatin1Char('0')); };
+    QString r;
+    bool trasHora = false;
+    qsizetype i = 0;
+    while (i < f.size()) {
+        const QChar c = f[i];
+        const QChar l = c.toLower();
+        if (c == QLatin1Char('"')) {
+            const qsizetype e = f.indexOf(QLatin1Char('"'), i + 1);
+            const qsizetype fin = e < 0 ? f.size() : e;
+            r += QStringView(f).mid(i + 1, fin - i - 1);
+            i = fin + 1;
+            continue;
+        }
+        if (c == QLatin1Char('\\')) {
+            if (i + 1 < f.size())
+                r += f[i + 1];
+            i += 2;
+            continue;
+        }
+        if (f.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
+            const bool may = c.isUpper();
+            r += h < 12 ? (may ? QStringLiteral("AM") : QStringLiteral("am")) : (may ? QStringLiteral("PM") : QStringLiteral("pm"));
+            i += 5;
+            continue;
+        }
+        if (f.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
+            const bool may = c.isUpper();
+            r += h < 12 ? (may ? QStringLiteral("A") : QStringLiteral("a")) : (may ? QStringLiteral("P") : QStringLiteral("p"));
+            i += 3;
+            continue;
+        }
+        const int n = repeticiones(f, i, l);
+        bool hora = false;
+        switch (l.unicode()) {
+        case 'd':
+            if (n >= 5)
+                r += QStringLiteral("%1/%2/%3").arg(dos(d.day()), dos(d.month())).arg(d.year(), 4, 10, QLatin1Char('0'));
+            else if (n == 4)
+                r += loc.dayName(d.dayOfWeek(), QLocale::LongFormat);
+            else if (n == 3)
+                r += loc.dayName(d.dayOfWeek(), QLocale::ShortFormat);
+            else if (n == 2)
+                r += dos(d.day());
+            else
+                r += QString::number(d.day());
+            i += n;
+            break;
+        case 'm':
+            if (trasHora && n <= 2) {
+                r += n == 2 ? dos(mi) : QString::number(mi);
+            } else if (n >= 4) {
+                r += loc.monthName(d.month(), QLocale::LongFormat);
+            } else if (n == 3) {
+                r += loc.monthName(d.month(), QLocale::ShortFormat);
+            } else {
+                r += n == 2 ? dos(d.month()) : QString::number(d.month());
+            }
+            i += n;
+            break;
+        case 'y':
+            if (n >= 4)
+                r += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+            else if (n >= 2)
+                r += dos(d.year() % 100);
+            else
+                r += QString::number(d.dayOfYear());
+            i += n >= 4 ? 4 : (n >= 2 ? 2 : 1);
+            break;
+        case 'h': {
+            const int x = doce ? h12 : h;
+            r += n >= 2 ? dos(x) : QString::number(x);
+            i += n >= 2 ? 2 : 1;
+            hora = true;
+            break;
+        }
+        case 'n':
+            r += n >= 2 ? dos(mi) : QString::number(mi);
+            i += n >= 2 ? 2 : 1;
+            break;
+        case 's':
+            r += n >= 2 ? dos(s) : QString::number(s);
+            i += n >= 2 ? 2 : 1;
+            break;
+        case 'w':
+            if (n >= 2) {
+                const QDate primero(d.year(), 1, 1);
+                const int desfase = diaSemana(primero, 1) - 1;
+                r += QString::number((d.dayOfYear() - 1 + desfase) / 7 + 1);
+                i += 2;
+            } else {
+                r += QString::number(diaSemana(d, 1));
+                i += 1;
+            }
+            break;
+        case 'q':
+            r += QString::number((d.month() - 1) / 3 + 1);
+            i += 1;
+            break;
+        default:
+            r += c;
+            i += 1;
+            break;
+        }
+        if (hora)
+            trasHora = true;
+        else if (l != QLatin1Char(':') && l != QLatin1Char(' '))
+            trasHora = false;
+    }
+    return r;
+}
+
+QStringList secciones(const QString &f)
+{
+    QStringList r;
+    QString actual;
+    bool comillas = false;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const QChar c = f[i];
+        if (c == QLatin1Char('"'))
+            comillas = !comillas;
+        if (!comillas && c == QLatin1Char('\\') && i + 1 < f.size()) {
+            actual += c;
+            actual += f[++i];
+            continue;
+        }
+        if (!comillas && c == QLatin1Char(';')) {
+            r << actual;
+            actual.clear();
+            continue;
+        }
+        actual += c;
+    }
+    r << actual;
+    return r;
+}
+
+QString formateaNumero(double x, const QString &formato)
+{
+    const QStringList sec = secciones(formato);
+    QString f = sec.value(0);
+    bool signo = x < 0;
+    if (x < 0 && sec.size() > 1 && !sec[1].isEmpty()) {
+        f = sec[1];
+        signo = false;
+    } else if (x == 0 && sec.size() > 2 && !sec[2].isEmpty()) {
+        f = sec[2];
+    }
+
+    enum Clase { Cero, Almohadilla, Punto, Literal };
+    struct Pieza {
+        Clase clase;
+        QString texto;
+    };
+    std::vector<Pieza> piezas;
+    bool agrupa = false;
+    bool porcentaje = false;
+    bool punto = false;
+    int enteros = 0;
+    int decimales = 0;
+    int minEnteros = -1;  // placeholders from the first integer "0"
+    int minDecimales = 0; // up to the last decimal "0"
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const QChar c = f[i];
+        if (c == QLatin1Char('"')) {
+            const qsizetype e = f.indexOf(QLatin1Char('"'), i + 1);
+            const qsizetype fin = e < 0 ? f.size() : e;
+            piezas.push_back({Literal, f.mid(i + 1, fin - i - 1)});
+            i = fin;
+        } else if (c == QLatin1Char('\\')) {
+            if (i + 1 < f.size())
+                piezas.push_back({Literal, QString(f[++i])});
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            const bool cero = c == QLatin1Char('0');
+            if (punto) {
+                ++decimales;
+                if (cero)
+                    minDecimales = decimales;
+            } else {
+                if (cero && minEnteros < 0)
+                    minEnteros = enteros;
+                ++enteros;
+            }
+            piezas.push_back({cero ? Cero : Almohadilla, {}});
+        } else if (c == QLatin1Char('.') && !punto) {
+            punto = true;
+            piezas.push_back({Punto, {}});
+        } else if (c == QLatin1Char(',') && !punto) {
+            agrupa = enteros > 0;
+        } else {
+            if (c == QLatin1Char('%'))
+                porcentaje = true;
+            piezas.push_back({Literal, QString(c)});
+        }
+    }
+    minEnteros = minEnteros < 0 ? 0 : enteros - minEnteros;
+
+    double a = std::fabs(x) * (porcentaje ? 100.0 : 1.0);
+    const double escala = std::pow(10.0, decimales);
+    const double redondeado = redondeoArriba(a * escala);
+    QString cifras = QString::number(redondeado, 'f', 0);
+    while (cifras.size() <= decimales)
+        cifras.prepend(QLatin1Char('0'));
+    QString parteEntera = cifras.left(cifras.size() - decimales);
+    QString parteDecimal = cifras.right(decimales);
+    if (redondeado == 0)
+        signo = false;
+    while (parteEntera.startsWith(QLatin1Char('0')))
+        parteEntera.remove(0, 1);
+    while (parteEntera.size() < minEnteros)
+        parteEntera.prepend(QLatin1Char('0'));
+    while (parteDecimal.size() > minDecimales && parteDecimal.endsWith(QLatin1Char('0')))
+        parteDecimal.chop(1);
+
+    const QLocale loc;
+    if (agrupa) {
+        QString g;
+        const QString sep = loc.groupSeparator();
+        for (qsizetype i = 0; i < parteEntera.size(); ++i) {
+            if (i > 0 && (parteEntera.size() - i) % 3 == 0)
+                g += sep;
+            g += parteEntera[i];
+        }
+        parteEntera = g;
+    }
+
+    // Integer digits fill the placeholders from the right; the leftmost takes
+    // what is left over. With grouping they all go to the first placeholder.
+    std::vector<QString> enPosicion(enteros);
+    if (agrupa) {
+        if (enteros > 0)
+            enPosicion[0] = parteEntera;
+    } else {
+        qsizetype resto = parteEntera.size();
+        for (int k = enteros - 1; k >= 0; --k) {
+            if (k == 0) {
+                enPosicion[k] = parteEntera.left(resto);
+            } else if (resto > 0) {
+                enPosicion[k] = parteEntera.mid(resto - 1, 1);
+                --resto;
+            }
+        }
+    }
+    QString r;
+    if (signo)
+        r += QLatin1Char('-');
+    int ent = 0;
+    int dec = 0;
+    bool tras = false;
+    for (const Pieza &p : piezas) {
+        switch (p.clase) {
+        case Cero:
+        case Almohadilla:
+            if (!tras) {
+                r += enPosicion[ent++];
+            } else {
+                if (dec < parteDecimal.size())
+                    r += parteDecimal[dec];
+                ++dec;
+            }
+            break;
+        case Punto:
+            tras = true;
+            r += loc.decimalPoint();
+            break;
+        case Literal:
+            r += p.texto;
+            break;
+        }
+    }
+    if (enteros == 0 && !parteEntera.isEmpty() && parteEntera != QLatin1String("0")) {
+        // "#" placeholders missing before the point: the digits still show.
+        const qsizetype at = r.indexOf(loc.decimalPoint());
+        r.insert(at < 0 ? r.size() : at, parteEntera);
+    }
+    return r;
+}
+
+QString formatoConNombre(const QString &f)
+{
+    static const struct {
+        const char *nombre;
+        const char *formato;
+    } nombres[] = {
+        {"Fixed", "0.00"},
+        {"Standard", "#,##0.00"},
+        {"Percent", "0.00%"},
+        {"Short Date", "dd/mm/yyyy"},
+        {"Long Time", "hh:nn:ss"},
+        {"Short Time", "hh:nn"},
+    };
+    for (const auto &n : nombres) {
+        if (f.compare(QLatin1String(n.nombre), Qt::CaseInsensitive) == 0)
+            return QLatin1String(n.formato);
+    }
+    return f;
+}
+
+// ---------------------------------------------------------------------------
+// SQL functions.
+
+#define NULO_SI_NULO(i)                   \
+    if (esNulo(argv[i])) {                \
+        sqlite3_result_null(ctx);         \
+        return;                           \
+    }
+
+bool argNumero(sqlite3_context *ctx, sqlite3_value *v, double &x)
+{
+    if (!numero(v, x)) {
+        sqlite3_result_error(ctx, kTiposNoCoinciden, -1);
+        return false;
+    }
+    return true;
+}
+
+bool argEntero(sqlite3_context *ctx, sqlite3_value *v, qint64 &n)
+{
+    double x = 0;
+    if (!argNumero(ctx, v, x))
+        return false;
+    const double r = redondeoPar(x);
+    if (std::fabs(r) > 9.0e15) {
+        sqlite3_result_error(ctx, kDesbordamiento, -1);
+        return false;
+    }
+    n = qint64(r);
+    return true;
+}
+
+void fIIf(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_value(ctx, verdad(argv[0]) ? argv[1] : argv[2]);
+}
+
+void fNz(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (!esNulo(argv[0]))
+        sqlite3_result_value(ctx, argv[0]);
+    else if (argc > 1)
+        sqlite3_result_value(ctx, argv[1]);
+    else
+        sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+}
+
+void fVal(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    sqlite3_result_double(ctx, val(texto(argv[0])));
+}
+
+void fMid(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    NULO_SI_NULO(1)
+    qint64 inicio = 0;
+    if (!argEntero(ctx, argv[1], inicio))
+        return;
+    if (inicio < 1) {
+        sqlite3_result_error(ctx, kArgumentoNoValido, -1);
+        return;
+    }
+    qint64 largo = -1;
+    if (argc > 2) {
+        NULO_SI_NULO(2)
+        if (!argEntero(ctx, argv[2], largo))
+            return;
+        if (largo < 0) {
+            sqlite3_result_error(ctx, kArgumentoNoValido, -1);
+            return;
+        }
+    }
+    const QString s = texto(argv[0]);
+    resultaTexto(ctx, inicio > s.size() ? QString() : s.mid(inicio - 1, largo < 0 ? -1 : largo));
+}
+
+void fIzquierdaDerecha(sqlite3_context *ctx, sqlite3_value **argv, bool izquierda)
+{
+    NULO_SI_NULO(0)
+    NULO_SI_NULO(1)
+    qint64 n = 0;
+    if (!argEntero(ctx, argv[1], n))
+        return;
+    if (n < 0) {
+        sqlite3_result_error(ctx, kArgumentoNoValido, -1);
+        return;
+    }
+    const QString s = texto(argv[0]);
+    resultaTexto(ctx, izquierda ? s.left(n) : s.right(n));
+}
+
+void fLeft(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    fIzquierdaDerecha(ctx, argv, true);
+}
+
+void fRight(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    fIzquierdaDerecha(ctx, argv, false);
+}
+
+void fLen(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    sqlite3_result_int64(ctx, texto(argv[0]).size());
+}
+
+void fUCase(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    resultaTexto(ctx, texto(argv[0]).toUpper());
+}
+
+void fLCase(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    resultaTexto(ctx, texto(argv[0]).toLower());
+}
+
+void recorta(sqlite3_context *ctx, sqlite3_value **argv, bool izquierda, bool derecha)
+{
+    NULO_SI_NULO(0)
+    const QString s = texto(argv[0]);
+    qsizetype a = 0;
+    qsizetype b = s.size();
+    if (izquierda)
+        while (a < b && s[a] == QLatin1Char(' '))
+            ++a;
+    if (derecha)
+        while (b > a && s[b - 1] == QLatin1Char(' '))
+            --b;
+    resultaTexto(ctx, s.mid(a, b - a));
+}
+
+void fTrim(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    recorta(ctx, argv, true, true);
+}
+
+void fLTrim(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    recorta(ctx, argv, true, false);
+}
+
+void fRTrim(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    recorta(ctx, argv, false, true);
+}
+
+Qt::CaseSensitivity comparacion(int argc, sqlite3_value **argv, int indice)
+{
+    if (argc > indice && !esNulo(argv[indice])) {
+        double x = 1;
+        if (numero(argv[indice], x) && x == 0)
+            return Qt::CaseSensitive;
+    }
+    return Qt::CaseInsensitive;
+}
+
+void fInStr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    qint64 inicio = 1;
+    int i = 0;
+    if (argc >= 3) {
+        NULO_SI_NULO(0)
+        if (!argEntero(ctx, argv[0], inicio))
+            return;
+        if (inicio < 1) {
+            sqlite3_result_error(ctx, kArgumentoNoValido, -1);
+            return;
+        }
+        i = 1;
+    }
+    NULO_SI_NULO(i)
+    NULO_SI_NULO(i + 1)
+    const QString s1 = texto(argv[i]);
+    const QString s2 = texto(argv[i + 1]);
+    if (inicio > s1.size()) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    if (s2.isEmpty()) {
+        sqlite3_result_int64(ctx, inicio);
+        return;
+    }
+    sqlite3_result_int64(ctx, s1.indexOf(s2, inicio - 1, comparacion(argc, argv, 3)) + 1);
+}
+
+void fReplace(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    NULO_SI_NULO(1)
+    NULO_SI_NULO(2)
+    qint64 inicio = 1;
+    qint64 cuenta = -1;
+    if (argc > 3 && !esNulo(argv[3]) && !argEntero(ctx, argv[3], inicio))
+        return;
+    if (argc > 4 && !esNulo(argv[4]) && !argEntero(ctx, argv[4], cuenta))
+        return;
+    if (inicio < 1) {
+        sqlite3_result_error(ctx, kArgumentoNoValido, -1);
+        return;
+    }
+    const Qt::CaseSensitivity cs = comparacion(argc, argv, 5);
+    QString s = texto(argv[0]).mid(inicio - 1);
+    const QString buscado = texto(argv[1]);
+    const QString nuevo = texto(argv[2]);
+    if (!buscado.isEmpty()) {
+        qsizetype pos = 0;
+        while (cuenta != 0) {
+            pos = s.indexOf(buscado, pos, cs);
+            if (pos < 0)
+                break;
+            s.replace(pos, buscado.size(), nuevo);
+            pos += nuevo.size();
+            if (cuenta > 0)
+                --cuenta;
+        }
+    }
+    resultaTexto(ctx, s);
+}
+
+void fSpace(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    qint64 n = 0;
+    if (!argEntero(ctx, argv[0], n))
+        return;
+    if (n < 0 || n > 1000000) {
+        sqlite3_result_error(ctx, kArgumentoNoValido, -1);
+        return;
+    }
+    resultaTexto(ctx, QString(n, QLatin1Char(' ')));
+}
+
+void fString(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    NULO_SI_NULO(1)
+    qint64 n = 0;
+    if (!argEntero(ctx, argv[0], n))
+        return;
+    QString c;
+    const int tipo = sqlite3_value_type(argv[1]);
+    if (tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT) {
+        c = windows1252(int(sqlite3_value_int64(argv[1]) % 256));
+    } else {
+        c = texto(argv[1]).left(1);
+    }
+    if (n < 0 || n > 1000000 || c.isEmpty()) {
+        sqlite3_result_error(ctx, kArgumentoNoValido, -1);
+        return;
+    }
+    resultaTexto(ctx, c.repeated(n));
+}
+
+const char16_t kWin1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                               0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                               0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString windows1252(int c)
+{
+    if (c >= 0x80 && c < 0xA0)
+        return QString(QChar(kWin1252[c - 0x80]));
+    return QString(QChar(char16_t(c)));
+}
+
+void fChr(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    qint64 n = 0;
+    if (!argEntero(ctx, argv[0], n))
+        return;
+    if (n < 0 || n > 255) {
+        sqlite3_result_error(ctx, kArgumentoNoValido, -1);
+        return;
+    }
+    resultaTexto(ctx, windows1252(int(n)));
+}
+
+void fAsc(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    const QString s = texto(argv[0]);
+    if (s.isEmpty()) {
+        sqlite3_result_error(ctx, kArgumentoNoValido, -1);
+        return;
+    }
+    const char16_t c = s[0].unicode();
+    int r = '?';
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        r = c;
+    } else {
+        for (int i = 0; i < 32; ++i) {
+            if (kWin1252[i] == c)
+                r = 0x80 + i;
+        }
+    }
+    sqlite3_result_int(ctx, r);
+}
+
+void fStr(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    double x = 0;
+    if (!argNumero(ctx, argv[0], x))
+        return;
+    const QString t = sqlite3_value_type(argv[0]) == SQLITE_INTEGER ? QString::number(sqlite3_value_int64(argv[0]))
+                                                                    : textoNumero(x);
+    resultaTexto(ctx, x >= 0 ? QLatin1Char(' ') + t : t);
+}
+
+void fCStr(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    resultaTexto(ctx, texto(argv[0]));
+}
+
+void enteroAcotado(sqlite3_context *ctx, sqlite3_value **argv, qint64 minimo, qint64 maximo)
+{
+    NULO_SI_NULO(0)
+    qint64 n = 0;
+    if (!argEntero(ctx, argv[0], n))
+        return;
+    if (n < minimo || n > maximo) {
+        sqlite3_result_error(ctx, kDesbordamiento, -1);
+        return;
+    }
+    sqlite3_result_int64(ctx, n);
+}
+
+void fCInt(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    enteroAcotado(ctx, argv, -32768, 32767);
+}
+
+void fCLng(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    enteroAcotado(ctx, argv, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+}
+
+void fCDbl(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    double x = 0;
+    if (argNumero(ctx, argv[0], x))
+        sqlite3_result_double(ctx, x);
+}
+
+void fCSng(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    double x = 0;
+    if (argNumero(ctx, argv[0], x))
+        sqlite3_result_double(ctx, double(float(x)));
+}
+
+void entera(sqlite3_context *ctx, sqlite3_value **argv, bool piso)
+{
+    NULO_SI_NULO(0)
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    double x = 0;
+    if (argNumero(ctx, argv[0], x))
+        sqlite3_result_double(ctx, piso ? std::floor(x) : std::trunc(x));
+}
+
+void fInt(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    entera(ctx, argv, true);
+}
+
+void fFix(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    entera(ctx, argv, false);
+}
+
+void fSgn(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    double x = 0;
+    if (argNumero(ctx, argv[0], x))
+        sqlite3_result_int(ctx, x > 0 ? 1 : (x < 0 ? -1 : 0));
+}
+
+void fRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    qint64 n = 0;
+    if (argc > 1 && !esNulo(argv[1]) && !argEntero(ctx, argv[1], n))
+        return;
+    if (n < 0 || n > 15) {
+        sqlite3_result_error(ctx, kArgumentoNoValido, -1);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    double x = 0;
+    if (!argNumero(ctx, argv[0], x))
+        return;
+    const double p = std::pow(10.0, double(n));
+    sqlite3_result_double(ctx, redondeoPar(x * p) / p);
+}
+
+bool argMomento(sqlite3_context *ctx, sqlite3_value *v, Momento &m)
+{
+    if (!momento(v, m)) {
+        sqlite3_result_error(ctx, kTiposNoCoinciden, -1);
+        return false;
+    }
+    return true;
+}
+
+template <int Parte>
+void fParteFecha(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    Momento m;
+    if (!argMomento(ctx, argv[0], m))
+        return;
+    int r = 0;
+    switch (Parte) {
+    case 0: r = m.fecha.year(); break;
+    case 1: r = m.fecha.month(); break;
+    case 2: r = m.fecha.day(); break;
+    case 3: r = m.segundos / 3600; break;
+    case 4: r = m.segundos / 60 % 60; break;
+    case 5: r = m.segundos % 60; break;
+    default: {
+        qint64 primero = 1;
+        if (argc > 1 && !esNulo(argv[1]) && !argEntero(ctx, argv[1], primero))
+            return;
+        if (primero < 0 || primero > 7) {
+            sqlite3_result_error(ctx, kArgumentoNoValido, -1);
+            return;
+        }
+        r = diaSemana(m.fecha, int(primero));
+        break;
+    }
+    }
+    sqlite3_result_int(ctx, r);
+}
+
+void fDateValue(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    Momento m;
+    if (!argMomento(ctx, argv[0], m))
+        return;
+    resultaTexto(ctx, isoFecha(m.fecha));
+}
+
+void fCDate(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    Momento m;
+    if (argMomento(ctx, argv[0], m))
+        resultaTexto(ctx, iso(m));
+}
+
+void fDateSerial(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    NULO_SI_NULO(1)
+    NULO_SI_NULO(2)
+    qint64 y = 0, m = 0, d = 0;
+    if (!argEntero(ctx, argv[0], y) || !argEntero(ctx, argv[1], m) || !argEntero(ctx, argv[2], d))
+        return;
+    if (y >= 0 && y < 100)
+        y = anioDosCifras(int(y), 2);
+    if (y < 100 || y > 9999 || std::llabs(m) > 120000 || std::llabs(d) > 4000000) {
+        sqlite3_result_error(ctx, kArgumentoNoValido, -1);
+        return;
+    }
+    const QDate f = QDate(int(y), 1, 1).addMonths(int(m - 1)).addDays(d - 1);
+    if (!f.isValid()) {
+        sqlite3_result_error(ctx, kArgumentoNoValido, -1);
+        return;
+    }
+    resultaTexto(ctx, isoFecha(f));
+}
+
+QString intervalo(sqlite3_value *v)
+{
+    return texto(v).trimmed().toLower();
+}
+
+void fDateAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    NULO_SI_NULO(1)
+    NULO_SI_NULO(2)
+    double x = 0;
+    Momento m;
+    if (!argNumero(ctx, argv[1], x) || !argMomento(ctx, argv[2], m))
+        return;
+    const qint64 n = qint64(std::trunc(x));
+    const QString i = intervalo(argv[0]);
+    if (i == QLatin1String("yyyy"))
+        m.fecha = m.fecha.addMonths(int(12 * n));
+    else if (i == QLatin1String("q"))
+        m.fecha = m.fecha.addMonths(int(3 * n));
+    else if (i == QLatin1String("m"))
+        m.fecha = m.fecha.addMonths(int(n));
+    else if (i == QLatin1String("d") || i == QLatin1String("y") || i == QLatin1String("w"))
+        m.fecha = m.fecha.addDays(n);
+    else if (i == QLatin1String("ww"))
+        m.fecha = m.fecha.addDays(7 * n);
+    else if (i == QLatin1String("h"))
+        suma(m, 3600 * n);
+    else if (i == QLatin1String("n"))
+        suma(m, 60 * n);
+    else if (i == QLatin1String("s"))
+        suma(m, n);
+    else {
+        sqlite3_result_error(ctx, kArgumentoNoValido, -1);
+        return;
+    }
+    if (!m.fecha.isValid()) {
+        sqlite3_result_error(ctx, kDesbordamiento, -1);
+        return;
+    }
+    resultaTexto(ctx, iso(m));
+}
+
+void fDateDiff(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    NULO_SI_NULO(1)
+    NULO_SI_NULO(2)
+    Momento a, b;
+    if (!argMomento(ctx, argv[1], a) || !argMomento(ctx, argv[2], b))
+        return;
+    qint64 primero = 1;
+    if (argc > 3 && !esNulo(argv[3]) && !argEntero(ctx, argv[3], primero))
+        return;
+    const QString i = intervalo(argv[0]);
+    const qint64 dias = a.fecha.daysTo(b.fecha);
+    const qint64 segundos = dias * 86400 + (b.segundos - a.segundos);
+    auto tramos = [&](qint64 largo) {
+        // Boundaries crossed: whole units counted from day zero.
+        const qint64 sa = diaCero().daysTo(a.fecha) * 86400 + a.segundos;
+        const qint64 sb = diaCero().daysTo(b.fecha) * 86400 + b.segundos;
+        auto piso = [](qint64 v, qint64 d) { return v >= 0 ? v / d : -((-v + d - 1) / d); };
+        return piso(sb, largo) - piso(sa, largo);
+    };
+    qint64 r = 0;
+    if (i == QLatin1String("yyyy"))
+        r = b.fecha.year() - a.fecha.year();
+    else if (i == QLatin1String("q"))
+        r = (b.fecha.year() * 4 + (b.fecha.month() - 1) / 3) - (a.fecha.year() * 4 + (a.fecha.month() - 1) / 3);
+    else if (i == QLatin1String("m"))
+        r = (b.fecha.year() * 12 + b.fecha.month()) - (a.fecha.year() * 12 + a.fecha.month());
+    else if (i == QLatin1String("d") || i == QLatin1String("y"))
+        r = dias;
+    else if (i == QLatin1String("w"))
+        r = dias / 7;
+    else if (i == QLatin1String("ww")) {
+        const QDate ia = a.fecha.addDays(-(diaSemana(a.fecha, int(primero)) - 1));
+        const QDate ib = b.fecha.addDays(-(diaSemana(b.fecha, int(primero)) - 1));
+        r = ia.daysTo(ib) / 7;
+    } else if (i == QLatin1String("h"))
+        r = tramos(3600);
+    else if (i == QLatin1String("n"))
+        r = tramos(60);
+    else if (i == QLatin1String("s"))
+        r = segundos;
+    else {
+        sqlite3_result_error(ctx, kArgumentoNoValido, -1);
+        return;
+    }
+    sqlite3_result_int64(ctx, r);
+}
+
+void fDate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultaTexto(ctx, isoFecha(QDate::currentDate()));
+}
+
+void fNow(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const QDateTime ahora = QDateTime::currentDateTime();
+    Momento m;
+    m.fecha = ahora.date();
+    m.segundos = ahora.time().msecsSinceStartOfDay() / 1000;
+    resultaTexto(ctx, iso(m, true));
+}
+
+void fIsNull(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_int(ctx, esNulo(argv[0]) ? -1 : 0);
+}
+
+void fIsNumeric(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    double x = 0;
+    sqlite3_result_int(ctx, (!esNulo(argv[0]) && numero(argv[0], x)) ? -1 : 0);
+}
+
+void fFormat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    const QString f = argc > 1 && !esNulo(argv[1]) ? formatoConNombre(texto(argv[1])) : QString();
+    if (f.isEmpty() || f.compare(QLatin1String("General Number"), Qt::CaseInsensitive) == 0) {
+        resultaTexto(ctx, texto(argv[0]));
+        return;
+    }
+    if (f.compare(QLatin1String("General Date"), Qt::CaseInsensitive) == 0) {
+        Momento m;
+        if (!momento(argv[0], m))
+            resultaTexto(ctx, texto(argv[0]));
+        else
+            resultaTexto(ctx, formateaFecha(m, m.segundos ? QStringLiteral("dd/mm/yyyy hh:nn:ss") : QStringLiteral("dd/mm/yyyy")));
+        return;
+    }
+    if (esFormatoFecha(f)) {
+        Momento m;
+        if (!momento(argv[0], m)) {
+            resultaTexto(ctx, texto(argv[0]));
+            return;
+        }
+        resultaTexto(ctx, formateaFecha(m, f));
+        return;
+    }
+    double x = 0;
+    if (!numero(argv[0], x)) {
+        resultaTexto(ctx, texto(argv[0]));
+        return;
+    }
+    resultaTexto(ctx, formateaNumero(x, f));
+}
+
+// a & b: Null counts as "", and the result is Null only when all parts are.
+void fConcatena(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    QString r;
+    bool alguno = false;
+    for (int i = 0; i < argc; ++i) {
+        if (esNulo(argv[i]))
+            continue;
+        alguno = true;
+        r += texto(argv[i]);
+    }
+    if (alguno)
+        resultaTexto(ctx, r);
+    else
+        sqlite3_result_null(ctx);
+}
+
+void fLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (esNulo(argv[0]) || esNulo(argv[1]) || (argc > 2 && esNulo(argv[2]))) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    char32_t escape = 0;
+    if (argc > 2) {
+        CursorUtf8 e = cursor(sqlite3_value_text(argv[2]), sqlite3_value_bytes(argv[2]));
+        if (e.final()) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e.lee();
+    }
+    const unsigned char *p = sqlite3_value_text(argv[0]);
+    const int np = sqlite3_value_bytes(argv[0]);
+    const unsigned char *t = sqlite3_value_text(argv[1]);
+    const int nt = sqlite3_value_bytes(argv[1]);
+    sqlite3_result_int(ctx, like(cursor(p, np), cursor(t, nt), escape) ? 1 : 0);
+}
+
+int comparaColacion(void *, int na, const void *a, int nb, const void *b)
+{
+    // ASCII bytes straight away; the first other byte hands over to the full rule.
+    const auto *pa = static_cast<const unsigned char *>(a);
+    const auto *pb = static_cast<const unsigned char *>(b);
+    const int n = na < nb ? na : nb;
+    int i = 0;
+    for (; i < n; ++i) {
+        unsigned ca = pa[i];
+        unsigned cb = pb[i];
+        if ((ca | cb) >= 0x80)
+            break;
+        if (ca == cb)
+            continue;
+        if (ca - 'A' < 26u)
+            ca += 32;
+        if (cb - 'A' < 26u)
+            cb += 32;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (i == n)
+        return na == nb ? 0 : (na < nb ? -1 : 1);
+    return compara(cursor(pa + i, na - i), cursor(pb + i, nb - i));
+}
+
+using Funcion = void (*)(sqlite3_context *, int, sqlite3_value **);
+
+struct Definicion {
+    const char *nombre;
+    int minimo;
+    int maximo;
+    Funcion f;
+    bool determinista;
+};
+
+const Definicion kFunciones[] = {
+    {"like", 2, 3, fLike, true},
+    {"JETCONCAT", -1, -1, fConcatena, true},
+    {"IIf", 3, 3, fIIf, true},
+    {"Nz", 1, 2, fNz, true},
+    {"Val", 1, 1, fVal, true},
+    {"Mid", 2, 3, fMid, true},
+    {"JetLeft", 2, 2, fLeft, true},
+    {"JetRight", 2, 2, fRight, true},
+    {"Len", 1, 1, fLen, true},
+    {"UCase", 1, 1, fUCase, true},
+    {"LCase", 1, 1, fLCase, true},
+    {"Trim", 1, 1, fTrim, true},
+    {"LTrim", 1, 1, fLTrim, true},
+    {"RTrim", 1, 1, fRTrim, true},
+    {"InStr", 2, 4, fInStr, true},
+    {"Replace", 3, 6, fReplace, true},
+    {"Space", 1, 1, fSpace, true},
+    {"String", 2, 2, fString, true},
+    {"Chr", 1, 1, fChr, true},
+    {"Asc", 1, 1, fAsc, true},
+    {"Str", 1, 1, fStr, true},
+    {"CStr", 1, 1, fCStr, true},
+    {"CInt", 1, 1, fCInt, true},
+    {"CLng", 1, 1, fCLng, true},
+    {"CDbl", 1, 1, fCDbl, true},
+    {"CSng", 1, 1, fCSng, true},
+    {"Int", 1, 1, fInt, true},
+    {"Fix", 1, 1, fFix, true},
+    {"Sgn", 1, 1, fSgn, true},
+    {"Round", 1, 2, fRound, true},
+    {"Year", 1, 1, fParteFecha<0>, true},
+    {"Month", 1, 1, fParteFecha<1>, true},
+    {"Day", 1, 1, fParteFecha<2>, true},
+    {"Hour", 1, 1, fParteFecha<3>, true},
+    {"Minute", 1, 1, fParteFecha<4>, true},
+    {"Second", 1, 1, fParteFecha<5>, true},
+    {"Weekday", 1, 2, fParteFecha<6>, true},
+    {"DateValue", 1, 1, fDateValue, true},
+    {"CDate", 1, 1, fCDate, true},
+    {"DateSerial", 3, 3, fDateSerial, true},
+    {"DateAdd", 3, 3, fDateAdd, true},
+    {"DateDiff", 3, 4, fDateDiff, true},
+    {"Date", 0, 0, fDate, false},
+    {"Now", 0, 0, fNow, false},
+    {"JetIsNull", 1, 1, fIsNull, true},
+    {"IsNumeric", 1, 1, fIsNumeric, true},
+    {"Format", 1, 2, fFormat, true},
+};
+
+} // namespace
+
+bool JetFunciones::Registra(sqlite3 *db)
+{
+    if (!db)
+        return false;
+    tablaPesos();
+    for (const Definicion &d : kFunciones) {
+        const int banderas = SQLITE_UTF8 | (d.determinista ? SQLITE_DETERMINISTIC : 0);
+        for (int n = d.minimo; n <= d.maximo; ++n) {
+            if (sqlite3_create_function_v2(db, d.nombre, n, banderas, nullptr, d.f, nullptr, nullptr, nullptr) != SQLITE_OK)
+                return false;
+        }
+    }
+    return sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, comparaColacion, nullptr) == SQLITE_OK;
+}
+
+int JetFunciones::ComparaTexto(const QString &a, const QString &b)
+{
+    return compara(cursor(a), cursor(b));
+}
+
+bool JetFunciones::Like(const QString &texto, const QString &patron)
+{
+    return like(cursor(patron), cursor(texto), 0);
+}
