@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include <memory>
+
+class QPaintDevice;
+class QPainter;
+class QPrinter;
+
+// A drawing target seen as the system's printer, window and picture box are:
+// a scale unit, an inner size in that unit, a current output position, lines,
+// texts printed at the current position and text widths in the current font.
+//
+// It paints on any QPaintDevice (a QPrinter, a QPdfWriter, a QImage or a
+// QPixmap for a preview) that the caller keeps alive for the life of the
+// Lienzo. Painting starts with the first line or text; FinDocumento ends it
+// (on a printer, the job is then sent). On a paged device (printer, PDF) a
+// text that would pass the bottom of the page starts a new page first, so
+// long output goes on at the top of the next one.
+//
+// Coordinates are in the current unit from the top-left corner of the inner
+// (printable) area. The font names of the original system are drawn with
+// their metric-compatible free fonts (FuenteLibre).
+class Lienzo
+{
+public:
+    // Units of ScaleMode.
+    enum Unidad { Twips = 1, Pixeles = 3, Milimetros = 6 };
+
+    // One drawn element, in device pixels, as recorded when GrabaTrazos is on.
+    struct Trazo {
+        enum Tipo { Texto, Linea };
+        Tipo tipo = Texto;
+        int pagina = 1;        // 1-based page it was drawn on
+        QPointF p1;            // text: top-left corner; line: start
+        QPointF p2;            // line: end; text: end of the text's advance
+        QString texto;
+        QFont fuente;
+    };
+
+    explicit Lienzo(QPaintDevice *dispositivo, Unidad unidad = Twips);
+    ~Lienzo();
+    Lienzo(const Lienzo &) = delete;
+    Lienzo &operator=(const Lienzo &) = delete;
+
+    QPaintDevice *Dispositivo() const { return m_dispositivo; }
+    // The device as a printer, or null.
+    QPrinter *Impresora() const;
+    // True on a printer or PDF writer, whose pages can be added.
+    bool Paginado() const;
+    // False when there is no device, or a printer that can print nowhere.
+    bool Disponible() const;
+
+    int ScaleMode() const { return m_unidad; }
+    // Any value but 1, 3 and 6 is ignored.
+    void SetScaleMode(int unidad);
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+
+    double CurrentX() const;
+    double CurrentY() const;
+    void SetCurrentX(double x);
+    void SetCurrentY(double y);
+
+    // Device pixels per millimetre of the device, across and down.
+    double PixelesPorMmX() const;
+    double PixelesPorMmY() const;
+
+    // Font. The name is the one asked for; FuenteQt gives what is drawn.
+    QString FontName() const { return m_nombreFuente; }
+    void SetFontName(const QString &nombre);
+    double FontSize() const { return m_fuente.pointSizeF(); }
+    void SetFontSize(double puntos);
+    bool FontItalic() const { return m_fuente.italic(); }
+    void SetFontItalic(bool cursiva);
+    bool FontBold() const { return m_fuente.bold(); }
+    void SetFontBold(bool negrita);
+    const QFont &FuenteQt() const { return m_fuente; }
+    void SetFuenteQt(const QFont &fuente);
+
+    // Line width in device pixels (at least 1).
+    int DrawWidth() const { return m_grosor; }
+    void SetDrawWidth(int pixeles);
+
+    // Width and line height of a text in the current font and unit.
+    double TextWidth(const QString &texto) const;
+    double TextHeight(const QString &texto = QString()) const;
+
+    // A straight line between two points in the current unit; the current
+    // position moves to its end.
+    void Linea(double x1, double y1, double x2, double y2, const QColor &color = Qt::black);
+    // Prints texto at the current position. With finLinea the position goes
+    // to the start of the next line; without, it stays on the line after the
+    // text.
+    void Imprime(const QString &texto, bool finLinea = true);
+
+    // Ends the page and starts a new one at the top (paged devices only;
+    // false on others).
+    bool NuevaPagina();
+    // Ends the drawing: a printer sends its job, a PDF is written. The next
+    // drawing starts a new document.
+    void FinDocumento();
+    // Pages begun in the current or the last document.
+    int Paginas() const { return m_paginas; }
+
+    // The painter, begun on the device, for drawing beyond lines and texts
+    // (pictures, rectangles); null when the device cannot be painted on.
+    // Its coordinates are device pixels.
+    QPainter *Pintor();
+
+    // Records every line and text drawn (for checks of a layout).
+    void GrabaTrazos(bool grabar) { m_grabar = grabar; }
+    const QList<Trazo> &Trazos() const { return m_trazos; }
+
+    // The free font that stands for a font name of the original system:
+    // "Times New Roman" -> "Liberation Serif", "Arial" and "MS Sans Serif"
+    // -> "Liberation Sans", "Courier New" -> "Liberation Mono"; other names
+    // as they are.
+    static QString FuenteLibre(const QString &nombre);
+
+    // The program's printer: one QPrinter and its Lienzo for the process,
+    // in twips, created on first use.
+    static Lienzo &ImpresoraSistema();
+
+private:
+    double aPixelesX(double v) const;
+    double aPixelesY(double v) const;
+    double dePixelesX(double v) const;
+    double dePixelesY(double v) const;
+    bool empieza();
+    void saltoSiNoCabe(double altoPixeles);
+
+    QPaintDevice *m_dispositivo = nullptr;
+    std::unique_ptr<QPainter> m_pintor;
+    int m_unidad = Twips;
+    double m_x = 0;  // device pixels
+    double m_y = 0;
+    QString m_nombreFuente;
+    QFont m_fuente;
+    int m_grosor = 1;
+    int m_paginas = 0;
+    bool m_grabar = false;
+    QList<Trazo> m_trazos;
+};

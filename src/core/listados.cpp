@@ -1,0 +1,330 @@
+#include "listados.h"
+
+#include "lienzo.h"
+#include "platform/carpetaprograma.h"
+#include "platform/escritorio.h"
+#include "platform/mensajes.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QLocale>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QTreeWidget>
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kTwipsPorPixel = 15;
+constexpr double kMargenIzquierdo = 300;  // twips
+constexpr double kAnchoMinimo = 90;       // twips: narrower columns are not printed
+const QString kSangria = QStringLiteral("          ");  // 10 spaces
+
+struct Columna {
+    int indice = 0;     // logical column of the tree
+    double ancho = 0;   // twips
+    QString titulo;
+};
+
+QList<Columna> columnas(QTreeWidget *lista)
+{
+    QList<Columna> r;
+    QHeaderView *cabecera = lista->header();
+    for (int v = 0; v < lista->columnCount(); ++v) {
+        const int c = cabecera->logicalIndex(v);
+        if (c < 0)
+            continue;
+        Columna col;
+        col.indice = c;
+        col.ancho = lista->isColumnHidden(c) ? 0 : double(lista->columnWidth(c)) * kTwipsPorPixel;
+        col.titulo = lista->headerItem() ? lista->headerItem()->text(c) : QString();
+        r.append(col);
+    }
+    return r;
+}
+
+void regla(Lienzo &imp)
+{
+    imp.Linea(imp.CurrentX(), imp.CurrentY(), imp.ScaleWidth(), imp.CurrentY());
+}
+
+// A sub-item as the number Excel receives: the system's number format, three
+// decimals rounded half upwards. Codes stay text: leading zeros ("007") or
+// more digits than a number keeps whole.
+bool numeroParaExcel(const QString &texto, double &valor)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return false;
+    int digitos = 0;
+    for (QChar c : t)
+        if (c.isDigit())
+            ++digitos;
+    if (digitos > 15)
+        return false;
+    const QString sinSigno = (t.startsWith(u'-') || t.startsWith(u'+')) ? t.mid(1) : t;
+    if (sinSigno.size() > 1 && sinSigno[0] == u'0' && sinSigno[1].isDigit())
+        return false;
+    // Group separators are read as the original system read them: anywhere
+    // before the decimal separator ("1.234" is 1234 under a Spanish format).
+    const QLocale local;
+    QString limpio = t;
+    const qsizetype decimal = limpio.indexOf(local.decimalPoint());
+    const QString grupo = local.groupSeparator();
+    if (!grupo.isEmpty() && grupo != local.decimalPoint()) {
+        QString entero = decimal >= 0 ? limpio.left(decimal) : limpio;
+        const QString resto = decimal >= 0 ? limpio.mid(decimal) : QString();
+        if (!resto.contains(grupo) && !entero.startsWith(grupo) && !entero.endsWith(grupo))
+            limpio = entero.remove(grupo) + resto;
+    }
+    bool ok = false;
+    const double v = local.toDouble(limpio, &ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    valor = std::floor((v + 0.0005) * 1000.0) / 1000.0;
+    return true;
+}
+
+QString rutaLibroTemporal(QString &error)
+{
+    QTemporaryFile f(QDir::temp().filePath(QStringLiteral("Parvel_lista_XXXXXX.xlsx")));
+    f.setAutoRemove(false);
+    if (!f.open()) {
+        error = QStringLiteral("No se puede crear el libro en la carpeta temporal: ") + f.errorString();
+        return QString();
+    }
+    const QString ruta = f.fileName();
+    f.close();
+    return ruta;
+}
+
+QString listViewAExcel(QTreeWidget *lista, bool comoTexto)
+{
+    QString error;
+    if (!lista) {
+        error = QStringLiteral("No hay lista que exportar");
+        Mensajes::MsgBox(error, Mensajes::vbCritical);
+        return QString();
+    }
+    const QString ruta = rutaLibroTemporal(error);
+    if (ruta.isEmpty() || !EscribeLibroXlsx(ruta, FilasListView(lista), comoTexto, error)) {
+        if (!ruta.isEmpty())
+            QFile::remove(ruta);
+        Mensajes::MsgBox(error, Mensajes::vbCritical);
+        return QString();
+    }
+    Escritorio::AbreArchivo(ruta);
+    return ruta;
+}
+
+} // namespace
+
+QString RecortaAAncho(Lienzo &Impresora, const QString &texto, int ancho)
+{
+    for (qsizetype n = texto.size(); n >= 1; --n) {
+        const QString principio = texto.left(n);
+        if (Impresora.TextWidth(principio) <= ancho)
+            return principio;
+    }
+    return QString();
+}
+
+void ImprimeListView(QTreeWidget *Lista, const QString &Titulo, const QString &Subtitulo,
+                     const QString &Pie)
+{
+    ImprimeListView(Lienzo::ImpresoraSistema(), Lista, Titulo, Subtitulo, Pie);
+}
+
+void ImprimeListView(Lienzo &imp, QTreeWidget *Lista, const QString &Titulo,
+                     const QString &Subtitulo, const QString &Pie)
+{
+    if (!Lista)
+        return;
+    const QList<Columna> cols = columnas(Lista);
+    imp.SetScaleMode(Lienzo::Twips);
+
+    for (int i = 0; i < 3; ++i)
+        imp.Imprime(QString());
+    for (const QString &t : {Titulo, Subtitulo}) {
+        if (t.isEmpty())
+            continue;
+        imp.Imprime(kSangria + t);
+        imp.Imprime(QString());
+    }
+    regla(imp);
+
+    imp.SetCurrentX(kMargenIzquierdo);
+    double posicion = kMargenIzquierdo;
+    for (const Columna &c : cols) {
+        if (c.ancho <= kAnchoMinimo)
+            continue;
+        imp.Imprime(RecortaAAncho(imp, c.titulo, int(std::lround(c.ancho))), false);
+        posicion += c.ancho;
+        imp.SetCurrentX(posicion);
+    }
+    imp.Imprime(QString());
+    regla(imp);
+    imp.Imprime(QString());
+
+    for (int r = 0; r < Lista->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem *item = Lista->topLevelItem(r);
+        if (cols.isEmpty())
+            break;
+        imp.SetCurrentX(kMargenIzquierdo);
+        const Columna &primera = cols.first();
+        imp.Imprime(RecortaAAncho(imp, item->text(primera.indice), int(std::lround(primera.ancho))), false);
+        posicion = kMargenIzquierdo + primera.ancho;
+        for (qsizetype k = 1; k < cols.size(); ++k) {
+            const Columna &c = cols[k];
+            if (c.ancho <= kAnchoMinimo)
+                continue;
+            imp.SetCurrentX(posicion);
+            imp.Imprime(RecortaAAncho(imp, item->text(c.indice).trimmed(), int(std::lround(c.ancho))), false);
+            posicion += c.ancho;
+        }
+        imp.Imprime(QString());
+    }
+
+    imp.Imprime(QString());
+    regla(imp);
+    imp.Imprime(QString());
+    imp.Imprime(kSangria + Pie);
+    imp.FinDocumento();
+}
+
+QList<QStringList> FilasListView(QTreeWidget *Lista)
+{
+    QList<QStringList> filas;
+    if (!Lista)
+        return filas;
+    const QList<Columna> cols = columnas(Lista);
+    QStringList titulos;
+    for (const Columna &c : cols)
+        titulos.append(c.titulo);
+    filas.append(titulos);
+    for (int r = 0; r < Lista->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem *item = Lista->topLevelItem(r);
+        QStringList fila;
+        for (const Columna &c : cols)
+            fila.append(item->text(c.indice));
+        filas.append(fila);
+    }
+    return filas;
+}
+
+bool EscribeLibroXlsx(const QString &ruta, const QList<QStringList> &filas, bool comoTexto,
+                      QString &error)
+{
+    const QByteArray nombre = QFile::encodeName(ruta);
+    lxw_workbook *libro = workbook_new(nombre.constData());
+    if (!libro) {
+        error = QStringLiteral("No se puede crear el libro ") + ruta;
+        return false;
+    }
+    lxw_worksheet *hoja = workbook_add_worksheet(libro, nullptr);
+    lxw_error fallo = hoja ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    constexpr int kMaxTexto = 32767;  // longest text of a cell
+    for (qsizetype r = 0; r < filas.size() && fallo == LXW_NO_ERROR; ++r) {
+        const QStringList &fila = filas[r];
+        for (qsizetype c = 0; c < fila.size() && fallo == LXW_NO_ERROR; ++c) {
+            const QString &texto = fila[c];
+            if (texto.isEmpty())
+                continue;
+            double valor = 0;
+            if (!comoTexto && r > 0 && c > 0 && numeroParaExcel(texto, valor)) {
+                fallo = worksheet_write_number(hoja, lxw_row_t(r), lxw_col_t(c), valor, nullptr);
+            } else {
+                const QByteArray utf8 = texto.left(kMaxTexto).toUtf8();
+                fallo = worksheet_write_string(hoja, lxw_row_t(r), lxw_col_t(c), utf8.constData(), nullptr);
+            }
+        }
+    }
+    const lxw_error cierre = workbook_close(libro);
+    if (fallo == LXW_NO_ERROR)
+        fallo = cierre;
+    if (fallo != LXW_NO_ERROR) {
+        error = QStringLiteral("No se ha podido escribir el libro ") + ruta + QStringLiteral(": ")
+            + QString::fromUtf8(lxw_strerror(fallo));
+        return false;
+    }
+    return true;
+}
+
+QString ListViewAExcel(QTreeWidget *Lista)
+{
+    return listViewAExcel(Lista, false);
+}
+
+QString ListViewAExcelTexto(QTreeWidget *Lista)
+{
+    return listViewAExcel(Lista, true);
+}
+
+QString LineaCsv(const QStringList &campos)
+{
+    QString linea;
+    for (const QString &campo : campos) {
+        if (campo.contains(u';') || campo.contains(u'"') || campo.contains(u'\r') || campo.contains(u'\n')) {
+            QString c = campo;
+            c.replace(QLatin1String("\""), QLatin1String("\"\""));
+            linea += u'"' + c + u'"';
+        } else {
+            linea += campo;
+        }
+        linea += u';';
+    }
+    return linea;
+}
+
+QByteArray TextoWindows1252(const QString &texto)
+{
+    // Code points of the bytes 0x80 to 0x9F; 0 where the code page has none.
+    static const char16_t kAltos[32] = {
+        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
+        0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    QByteArray r;
+    r.reserve(texto.size());
+    for (QChar ch : texto) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            r.append(char(u));
+            continue;
+        }
+        char b = '?';
+        for (int i = 0; i < 32; ++i) {
+            if (kAltos[i] != 0 && kAltos[i] == u) {
+                b = char(0x80 + i);
+                break;
+            }
+        }
+        r.append(b);
+    }
+    return r;
+}
+
+QString ListViewACsv(QTreeWidget *Lista, const QString &Nombre)
+{
+    const QString ruta = CarpetaPrograma::Archivo(Nombre + QStringLiteral(".csv"));
+    QString error;
+    if (ruta.isEmpty()) {
+        error = QStringLiteral("Nombre de fichero no válido: ") + Nombre;
+    } else if (!Lista) {
+        error = QStringLiteral("No hay lista que exportar");
+    } else {
+        QSaveFile f(ruta);
+        if (f.open(QIODevice::WriteOnly)) {
+            for (const QStringList &fila : FilasListView(Lista))
+                f.write(TextoWindows1252(LineaCsv(fila)) + "\r\n");
+            if (f.commit())
+                return ruta;
+        }
+        error = QStringLiteral("No se ha podido escribir el fichero ") + ruta + QStringLiteral(": ")
+            + f.errorString();
+    }
+    Mensajes::MsgBox(error, Mensajes::vbCritical);
+    return QString();
+}

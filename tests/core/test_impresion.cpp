@@ -1,0 +1,428 @@
+#include "core/apariencia.h"
+#include "core/impresion.h"
+#include "core/lienzo.h"
+
+#include "entornoprueba.h"
+#include "platform/mensajes.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPdfWriter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+// An image of the given size in millimetres at dpiX × dpiY dots per inch.
+QImage imagen(double anchoMm, double altoMm, double dpiX, double dpiY)
+{
+    QImage img(int(std::lround(anchoMm * dpiX / 25.4)), int(std::lround(altoMm * dpiY / 25.4)),
+               QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(std::lround(dpiX / 0.0254)));
+    img.setDotsPerMeterY(int(std::lround(dpiY / 0.0254)));
+    img.fill(Qt::white);
+    return img;
+}
+
+bool oscuro(const QImage &img, double x, double y)
+{
+    // A pixel of the line or one beside it (anti-aliasing spreads it).
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (qGray(img.pixel(int(x) + dx, int(y) + dy)) < 128)
+                return true;
+    return false;
+}
+
+// The pages of a PDF file as Qt writes them.
+int paginasPdf(const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString texto = QString::fromLatin1(f.readAll());
+    return int(texto.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
+}
+
+class MilimetrosTest : public EntornoPrueba
+{
+protected:
+    void SetUp() override
+    {
+        EntornoPrueba::SetUp();
+        m_x = Globales::EscalaMmX;
+        m_y = Globales::EscalaMmY;
+    }
+    void TearDown() override
+    {
+        Globales::EscalaMmX = m_x;
+        Globales::EscalaMmY = m_y;
+        EntornoPrueba::TearDown();
+    }
+    float m_x = 0, m_y = 0;
+};
+
+TEST_F(MilimetrosTest, EscalaDeLaResolucionDelDestino)
+{
+    struct Caso {
+        double dpiX, dpiY;
+    } casos[] = {{96, 96}, {600, 1200}, {300, 150}};
+    for (const Caso &c : casos) {
+        QImage img = imagen(40, 30, c.dpiX, c.dpiY);
+        Lienzo l(&img, Lienzo::Twips);
+        CalculaEscala(l);
+        EXPECT_NEAR(Globales::EscalaMmX, c.dpiX / 25.4, 0.01) << c.dpiX;
+        EXPECT_NEAR(Globales::EscalaMmY, c.dpiY / 25.4, 0.01) << c.dpiY;
+        EXPECT_EQ(l.ScaleMode(), Lienzo::Pixeles);
+        EXPECT_DOUBLE_EQ(l.ScaleWidth(), img.width());
+    }
+    // 600 by 1200 dots per inch: the vertical factor is twice the other.
+    QImage img = imagen(40, 30, 600, 1200);
+    Lienzo l(&img);
+    CalculaEscala(l);
+    EXPECT_NEAR(Globales::EscalaMmY, 2 * Globales::EscalaMmX, 0.01);
+}
+
+TEST_F(MilimetrosTest, EscalaSinTamanoConservaLaAnterior)
+{
+    Globales::EscalaMmX = 7;
+    Globales::EscalaMmY = 9;
+    Lienzo l(nullptr);
+    CalculaEscala(l);
+    EXPECT_EQ(Globales::EscalaMmX, 7);
+    EXPECT_EQ(Globales::EscalaMmY, 9);
+}
+
+TEST_F(MilimetrosTest, LineasYTextosEnSuSitio)
+{
+    QImage img = imagen(100, 80, 200, 200);
+    Lienzo l(&img);
+    l.GrabaTrazos(true);
+    CalculaEscala(l);
+    const double f = 200 / 25.4;
+    DibujaLinea(l, 10, 20, 60, 20);
+    DibujaLinea(l, 80, 10, 80, 70);
+    ImprimeEn(l, 15, 40, QStringLiteral("Parcela"));
+    l.FinDocumento();
+
+    ASSERT_EQ(l.Trazos().size(), 3);
+    EXPECT_NEAR(l.Trazos()[0].p1.x(), 10 * f, 0.5);
+    EXPECT_NEAR(l.Trazos()[0].p2.x(), 60 * f, 0.5);
+    EXPECT_NEAR(l.Trazos()[0].p1.y(), 20 * f, 0.5);
+    EXPECT_NEAR(l.Trazos()[2].p1.x(), 15 * f, 0.5);
+    EXPECT_NEAR(l.Trazos()[2].p1.y(), 40 * f, 0.5);
+
+    // On the picture itself: both lines are there, and nothing outside them.
+    EXPECT_TRUE(oscuro(img, 35 * f, 20 * f));
+    EXPECT_TRUE(oscuro(img, 80 * f, 50 * f));
+    EXPECT_FALSE(oscuro(img, 35 * f, 30 * f));
+    EXPECT_FALSE(oscuro(img, 70 * f, 50 * f));
+    // The text is inked just below its position.
+    bool tinta = false;
+    for (double x = 15 * f; x < 30 * f && !tinta; x += 1)
+        for (double y = 40 * f; y < 44 * f && !tinta; y += 1)
+            tinta = qGray(img.pixel(int(x), int(y))) < 128;
+    EXPECT_TRUE(tinta);
+}
+
+TEST_F(MilimetrosTest, ImprimeEnPasaALaLineaSiguiente)
+{
+    QImage img = imagen(100, 80, 96, 96);
+    Lienzo l(&img, Lienzo::Milimetros);
+    Globales::EscalaMmX = Globales::EscalaMmY = 1;
+    ImprimeEn(l, 12, 30, QStringLiteral("Texto"));
+    EXPECT_DOUBLE_EQ(l.CurrentX(), 0);
+    EXPECT_NEAR(l.CurrentY(), 30 + l.TextHeight(), 1e-9);
+}
+
+TEST_F(MilimetrosTest, TextoAlineadoEnSuCaja)
+{
+    QImage img = imagen(200, 100, 96, 96);
+    Lienzo l(&img, Lienzo::Milimetros);
+    l.GrabaTrazos(true);
+    Globales::EscalaMmX = Globales::EscalaMmY = 1;
+    const QString t = QStringLiteral("Olivo");
+    const double w = l.TextWidth(t);
+    struct Caso {
+        const char *alineacion;
+        double esperado;  // offset from x
+    } casos[] = {
+        {"JIzda", 3}, {"Centro", (50 - w) / 2}, {"JDcha", 50 - w - 2}, {"Otra", 0}, {"", 0},
+    };
+    for (const Caso &c : casos) {
+        const qsizetype antes = l.Trazos().size();
+        ImprimeAlineado(l, false, QString::fromLatin1(c.alineacion), t, 20, 3, 2, 50, 10);
+        ASSERT_EQ(l.Trazos().size(), antes + 1) << c.alineacion;
+        EXPECT_NEAR(l.Trazos().last().p1.x() / l.PixelesPorMmX(), 20 + c.esperado, 1e-4) << c.alineacion;
+    }
+    // Centred text wider than its box starts left of x.
+    ImprimeCentrado(l, QStringLiteral("Una descripción bastante larga"), 40, 5, 10);
+    EXPECT_LT(l.Trazos().last().p1.x() / l.PixelesPorMmX(), 40);
+}
+
+TEST_F(MilimetrosTest, RecorteDelTextoAlineado)
+{
+    QImage img = imagen(200, 100, 96, 96);
+    Lienzo l(&img, Lienzo::Milimetros);
+    l.GrabaTrazos(true);
+    Globales::EscalaMmX = Globales::EscalaMmY = 1;
+    const QString t = QStringLiteral("Producción Integrada");
+    const double ancho = l.TextWidth(QStringLiteral("Producción")) + 0.01;
+
+    ImprimeAlineado(l, true, QStringLiteral("JIzda"), t, 0, 0, 0, float(ancho), 10);
+    ASSERT_EQ(l.Trazos().size(), 1);
+    const QString corto = l.Trazos().last().texto;
+    EXPECT_TRUE(t.startsWith(corto));
+    EXPECT_LE(l.TextWidth(corto), ancho);
+    EXPECT_GT(l.TextWidth(t.left(corto.size() + 1)), ancho);
+
+    // A box narrower than the first character prints nothing, and the
+    // position still goes to the next line.
+    ImprimeAlineado(l, true, QStringLiteral("JIzda"), t, 0, 0, 0, 0.1f, 50);
+    EXPECT_EQ(l.Trazos().size(), 1);
+    EXPECT_NEAR(l.CurrentY(), 50 + l.TextHeight(), 1e-9);
+
+    // Without Recortar the text goes out whole.
+    ImprimeAlineado(l, false, QStringLiteral("JIzda"), t, 0, 0, 0, 0.1f, 60);
+    EXPECT_EQ(l.Trazos().last().texto, t);
+}
+
+TEST_F(MilimetrosTest, TamanoDelPapel)
+{
+    QPdfWriter pdf(Ruta("papel.pdf"));
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 15, 10, 15),
+                                  QPageLayout::Millimeter));
+    Lienzo l(&pdf, Lienzo::Pixeles);
+    float anchoPapel = 0, altoPapel = 0, anchoUtil = 0, altoUtil = 0;
+    TamanoPapel(l, anchoPapel, altoPapel, anchoUtil, altoUtil);
+    EXPECT_NEAR(anchoPapel, 210, 0.1);
+    EXPECT_NEAR(altoPapel, 297, 0.1);
+    EXPECT_NEAR(anchoUtil, 190, 0.1);
+    EXPECT_NEAR(altoUtil, 267, 0.1);
+    EXPECT_EQ(l.ScaleMode(), Lienzo::Twips);
+    EXPECT_NEAR(l.ScaleWidth(), 190 / 25.4 * 1440, 15);
+}
+
+TEST_F(MilimetrosTest, SinImpresorasNoAvisaSiNoSePide)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "hay impresoras instaladas";
+    EXPECT_FALSE(HayImpresora(false));
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+    EXPECT_FALSE(HayImpresora(true));
+    ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+    EXPECT_EQ(Mensajes::Mostrados()[0].texto, QStringLiteral("No hay impresoras instaladas"));
+    EXPECT_EQ(Mensajes::Mostrados()[0].estilo, int(Mensajes::vbInformation));
+}
+
+TEST_F(MilimetrosTest, TextoQueNoCabeSigueEnLaPaginaSiguiente)
+{
+    const QString ruta = Ruta("paginas.pdf");
+    {
+        QPdfWriter pdf(ruta);
+        pdf.setResolution(300);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+                                      QPageLayout::Millimeter));
+        Lienzo l(&pdf, Lienzo::Milimetros);
+        l.GrabaTrazos(true);
+        const double alto = l.ScaleHeight();
+        const int porPagina = int(alto / l.TextHeight());
+        for (int i = 0; i < porPagina + 5; ++i)
+            l.Imprime(QStringLiteral("Línea %1").arg(i + 1));
+        l.FinDocumento();
+        EXPECT_EQ(l.Paginas(), 2);
+        ASSERT_EQ(l.Trazos().size(), porPagina + 5);
+        EXPECT_EQ(l.Trazos()[porPagina - 1].pagina, 1);
+        EXPECT_EQ(l.Trazos()[porPagina].pagina, 2);
+        EXPECT_DOUBLE_EQ(l.Trazos()[porPagina].p1.y(), 0);
+        for (const Lienzo::Trazo &t : l.Trazos())
+            EXPECT_LE(t.p1.y() + l.TextHeight() * l.PixelesPorMmY(), pdf.height() + 1e-6) << t.texto.toStdString();
+    }
+    EXPECT_EQ(paginasPdf(ruta), 2);
+}
+
+// ---- Pictures, fonts, colours and lists
+
+class AparienciaTest : public EntornoPrueba
+{
+};
+
+TEST_F(AparienciaTest, ImagenAjustadaAlMarco)
+{
+    QWidget ventana;
+    QLabel marco(&ventana), imagenVisible(&ventana), carga(&ventana);
+    marco.move(20, 40);
+    struct Caso {
+        int anchoFoto, altoFoto;  // 0: a file that does not exist ("IMGNO", 48 × 36)
+        short anchoMarco, altoMarco;
+        QRect esperado;
+    } casos[] = {
+        {400, 200, 300, 300, QRect(20, 40 + 75, 300, 150)},
+        {400, 200, 100, 300, QRect(20, 40 + 125, 100, 50)},
+        {50, 50, 200, 100, QRect(20 + 50, 40, 100, 100)},
+        {0, 0, 300, 300, QRect(20, 40 + 38, 300, 225)},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        QString ruta = Ruta(QStringLiteral("foto%1.png").arg(++n));
+        if (c.anchoFoto > 0) {
+            QImage foto(c.anchoFoto, c.altoFoto, QImage::Format_RGB32);
+            foto.fill(Qt::blue);
+            ASSERT_TRUE(foto.save(ruta));
+        }
+        imagenVisible.hide();
+        CargaImagenAjustada(ruta, &imagenVisible, &carga, &marco, c.anchoMarco, c.altoMarco);
+        EXPECT_EQ(imagenVisible.geometry(), c.esperado) << n;
+        EXPECT_FALSE(imagenVisible.isHidden()) << n;
+        const QSize natural = c.anchoFoto > 0 ? QSize(c.anchoFoto, c.altoFoto) : ImagenNoDisponible().size();
+        EXPECT_EQ(carga.pixmap().size(), natural) << n;
+    }
+    // The missing picture is the program's own.
+    EXPECT_EQ(ImagenNoDisponible().size(), QSize(48, 36));
+    // An empty path keeps the picture loaded last and fits it again.
+    CargaImagenAjustada(QString(), &imagenVisible, &carga, &marco, 96, 72);
+    EXPECT_EQ(imagenVisible.geometry(), QRect(20, 40, 96, 72));
+    // An unreadable file changes nothing.
+    QFile roto(Ruta("roto.png"));
+    ASSERT_TRUE(roto.open(QIODevice::WriteOnly));
+    roto.write("no es una imagen");
+    roto.close();
+    CargaImagenAjustada(Ruta("roto.png"), &imagenVisible, &carga, &marco, 300, 300);
+    EXPECT_EQ(imagenVisible.geometry(), QRect(20, 40, 96, 72));
+}
+
+TEST_F(AparienciaTest, FuentesLibresEnLugarDeLasOriginales)
+{
+    struct Caso {
+        const char *pedida, *libre;
+    } casos[] = {
+        {"Times New Roman", "Liberation Serif"},
+        {"Arial", "Liberation Sans"},
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Courier New", "Liberation Mono"},
+    };
+    QImage img(10, 10, QImage::Format_RGB32);
+    for (const Caso &c : casos) {
+        Lienzo l(&img);
+        AsignaFuente(l, QString::fromLatin1(c.pedida), 12, true, false);
+        EXPECT_EQ(l.FontName(), QString::fromLatin1(c.pedida));
+        EXPECT_EQ(QFontInfo(l.FuenteQt()).family(), QString::fromLatin1(c.libre));
+        EXPECT_DOUBLE_EQ(l.FontSize(), 12);
+        EXPECT_TRUE(l.FontItalic());
+        EXPECT_FALSE(l.FontBold());
+
+        QWidget w;
+        AsignaFuente(&w, QString::fromLatin1(c.pedida), 9, false, true);
+        EXPECT_EQ(QFontInfo(w.font()).family(), QString::fromLatin1(c.libre));
+        EXPECT_EQ(w.font().pointSize(), 9);
+        EXPECT_TRUE(w.font().bold());
+    }
+}
+
+TEST_F(AparienciaTest, ComponentesDeUnColor)
+{
+    struct Caso {
+        int color;
+        short r, v, a;
+    } casos[] = {
+        {131844, 4, 3, 2}, {0, 0, 0, 0}, {0xFFFFFF, 255, 255, 255}, {0xFF, 255, 0, 0}, {0xFF0000, 0, 0, 255},
+        {0x01FF00FF, 255, 0, 255},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(ExtraeRojo(c.color), c.r) << c.color;
+        EXPECT_EQ(ExtraeVerde(c.color), c.v) << c.color;
+        EXPECT_EQ(ExtraeAzul(c.color), c.a) << c.color;
+    }
+}
+
+TEST_F(AparienciaTest, MedidasDelGraficoEnLaPagina)
+{
+    QImage img(11000, 4, QImage::Format_RGB32);
+    Lienzo l(&img, Lienzo::Pixeles);
+    short mx = 0, my = 0, alto = 0, ancho = 0;
+    EXPECT_EQ(CalculaMedidasImpresion(l, mx, my, alto, ancho), 1);
+    EXPECT_EQ(mx, 1375);
+    EXPECT_EQ(my, 1375);
+    EXPECT_EQ(ancho, 8250);
+    EXPECT_EQ(alto, 4125);
+
+    // A half goes to the even number: 8252 / 8 = 1031.5 -> 1032, 6188 / 2.
+    QImage img2(8252, 4, QImage::Format_RGB32);
+    Lienzo l2(&img2, Lienzo::Pixeles);
+    EXPECT_EQ(CalculaMedidasImpresion(l2, mx, my, alto, ancho), 1);
+    EXPECT_EQ(mx, 1032);
+    EXPECT_EQ(ancho, 6188);
+    EXPECT_EQ(alto, 3094);
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+}
+
+TEST_F(AparienciaTest, MedidasSinImpresora)
+{
+    Lienzo nada(nullptr);
+    short mx = 7, my = 7, alto = 7, ancho = 7;
+    EXPECT_EQ(CalculaMedidasImpresion(nada, mx, my, alto, ancho), 0);
+    EXPECT_EQ(mx, 7);
+    EXPECT_EQ(ancho, 7);
+    ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+    EXPECT_EQ(Mensajes::Mostrados()[0].texto, QStringLiteral("No se ha podido conectar con una Impresora"));
+    EXPECT_EQ(Mensajes::Mostrados()[0].estilo, int(Mensajes::vbExclamation));
+}
+
+TEST_F(AparienciaTest, MarcaTodaLaLista)
+{
+    QListWidget lista;
+    lista.setSelectionMode(QAbstractItemView::MultiSelection);
+    lista.addItems({QStringLiteral("Arroz"), QStringLiteral("Olivo"), QStringLiteral("Vid")});
+    MarcaTodosLista(&lista, true);
+    EXPECT_EQ(lista.selectedItems().size(), 3);
+    EXPECT_TRUE(lista.updatesEnabled());
+    MarcaTodosLista(&lista, false);
+    EXPECT_EQ(lista.selectedItems().size(), 0);
+    QListWidget vacia;
+    MarcaTodosLista(&vacia, true);
+    EXPECT_EQ(vacia.count(), 0);
+}
+
+TEST_F(AparienciaTest, OrdenaPorLaColumnaPulsada)
+{
+    QTreeWidget lista;
+    lista.setColumnCount(3);
+    const char *filas[][3] = {{"b", "x", "2"}, {"c", "y", "3"}, {"a", "z", "1"}};
+    for (const auto &f : filas)
+        lista.addTopLevelItem(new QTreeWidgetItem(
+            {QString::fromLatin1(f[0]), QString::fromLatin1(f[1]), QString::fromLatin1(f[2])}));
+    const auto columna = [&lista](int c) {
+        QString s;
+        for (int i = 0; i < lista.topLevelItemCount(); ++i)
+            s += lista.topLevelItem(i)->text(c);
+        return s;
+    };
+    short enUso = 0;
+    OrdenaListView(&lista, 3, enUso);
+    EXPECT_EQ(enUso, 2);
+    EXPECT_EQ(columna(2), QStringLiteral("123"));
+    OrdenaListView(&lista, 3, enUso);
+    EXPECT_EQ(columna(2), QStringLiteral("321"));
+    EXPECT_EQ(lista.header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    OrdenaListView(&lista, 1, enUso);
+    EXPECT_EQ(enUso, 0);
+    EXPECT_EQ(columna(0), QStringLiteral("abc"));
+    OrdenaListView(&lista, 1, enUso);
+    EXPECT_EQ(columna(0), QStringLiteral("cba"));
+
+    QTreeWidget vacia;
+    vacia.setColumnCount(2);
+    short sinCambio = 1;
+    OrdenaListView(&vacia, 1, sinCambio);
+    EXPECT_EQ(sinCambio, 1);
+}
+
+} // namespace

@@ -1,0 +1,409 @@
+#include "core/lienzo.h"
+#include "core/listados.h"
+
+#include "entornoprueba.h"
+#include "platform/carpetaprograma.h"
+#include "platform/escritorio.h"
+#include "platform/mensajes.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QLocale>
+#include <QMap>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <unzip.h>
+
+#include <memory>
+
+namespace {
+
+struct Col {
+    const char *titulo;
+    int ancho;  // pixels: 15 twips each
+};
+
+std::unique_ptr<QTreeWidget> lista(std::initializer_list<Col> cols, const QList<QStringList> &filas)
+{
+    auto l = std::make_unique<QTreeWidget>();
+    QStringList titulos;
+    for (const Col &c : cols)
+        titulos << QString::fromUtf8(c.titulo);
+    l->setColumnCount(int(titulos.size()));
+    l->setHeaderLabels(titulos);
+    l->header()->setMinimumSectionSize(0);
+    int i = 0;
+    for (const Col &c : cols)
+        l->setColumnWidth(i++, c.ancho);
+    for (const QStringList &f : filas)
+        l->addTopLevelItem(new QTreeWidgetItem(f));
+    return l;
+}
+
+QList<Lienzo::Trazo> textos(const Lienzo &l)
+{
+    QList<Lienzo::Trazo> r;
+    for (const Lienzo::Trazo &t : l.Trazos())
+        if (t.tipo == Lienzo::Trazo::Texto)
+            r << t;
+    return r;
+}
+
+int lineas(const Lienzo &l)
+{
+    int n = 0;
+    for (const Lienzo::Trazo &t : l.Trazos())
+        n += t.tipo == Lienzo::Trazo::Linea;
+    return n;
+}
+
+const Lienzo::Trazo *busca(const QList<Lienzo::Trazo> &ts, const QString &texto)
+{
+    for (const Lienzo::Trazo &t : ts)
+        if (t.texto == texto)
+            return &t;
+    return nullptr;
+}
+
+// A PDF page at 1440 dots per inch: one device pixel is one twip.
+void paginaEnTwips(QPdfWriter &pdf, QPageSize::PageSizeId tamano)
+{
+    pdf.setResolution(1440);
+    pdf.setPageLayout(QPageLayout(QPageSize(tamano), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                  QPageLayout::Millimeter));
+}
+
+int paginasPdf(const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
+}
+
+class ImprimeListViewTest : public EntornoPrueba
+{
+};
+
+TEST_F(ImprimeListViewTest, ColumnasEnSuSitio)
+{
+    // The first column (90 twips) is not in the header but shifts the rows;
+    // a column of 75 twips is not printed at all.
+    auto l = lista({{"Cod", 6}, {"Parcela", 100}, {"Superficie", 80}, {"Oculta", 5}, {"Variedad", 100}},
+                   {{"1", "Norte", " 12 ", "x", "Picual"}, {"2", "Sur", "3,5", "y", "Hojiblanca"}});
+    QPdfWriter pdf(Ruta("lista.pdf"));
+    paginaEnTwips(pdf, QPageSize::A4);
+    Lienzo imp(&pdf);
+    imp.GrabaTrazos(true);
+    ImprimeListView(imp, l.get(), QStringLiteral("Parcelas"), QStringLiteral("Campaña 2020"), QStringLiteral("Fin"));
+
+    const QList<Lienzo::Trazo> ts = textos(imp);
+    const double h = imp.TextHeight();
+    struct Caso {
+        const char *texto;
+        double x;
+    } casos[] = {
+        {"Parcela", 300}, {"Superficie", 1800}, {"Variedad", 3000},          // header
+        {"Norte", 390},   {"12", 1890},         {"Picual", 3090},            // rows
+        {"Sur", 390},     {"3,5", 1890},        {"Hojiblanca", 3090},
+    };
+    for (const Caso &c : casos) {
+        const Lienzo::Trazo *t = busca(ts, QString::fromUtf8(c.texto));
+        ASSERT_NE(t, nullptr) << c.texto;
+        EXPECT_NEAR(t->p1.x(), c.x, 0.01) << c.texto;
+    }
+    EXPECT_EQ(busca(ts, QStringLiteral("Cod")), nullptr);
+    EXPECT_EQ(busca(ts, QStringLiteral("Oculta")), nullptr);
+    EXPECT_EQ(busca(ts, QStringLiteral("x")), nullptr);
+    EXPECT_EQ(busca(ts, QStringLiteral(" 12 ")), nullptr);
+
+    // Title and subtitle after three empty lines, each followed by one.
+    const Lienzo::Trazo *titulo = busca(ts, QStringLiteral("          Parcelas"));
+    const Lienzo::Trazo *subtitulo = busca(ts, QStringLiteral("          Campaña 2020"));
+    ASSERT_TRUE(titulo && subtitulo);
+    EXPECT_NEAR(titulo->p1.y(), 3 * h, 0.01);
+    EXPECT_NEAR(subtitulo->p1.y(), 5 * h, 0.01);
+    EXPECT_NEAR(busca(ts, QStringLiteral("Parcela"))->p1.y(), 7 * h, 0.01);
+    EXPECT_NEAR(busca(ts, QStringLiteral("Norte"))->p1.y(), 9 * h, 0.01);
+    EXPECT_NEAR(busca(ts, QStringLiteral("Sur"))->p1.y(), 10 * h, 0.01);
+    EXPECT_NEAR(busca(ts, QStringLiteral("          Fin"))->p1.y(), 13 * h, 0.01);
+    EXPECT_EQ(lineas(imp), 3);
+    EXPECT_EQ(imp.Paginas(), 1);
+}
+
+TEST_F(ImprimeListViewTest, ListaVaciaYTitulosVacios)
+{
+    auto l = lista({{"Parcela", 100}, {"Superficie", 80}}, {});
+    QPdfWriter pdf(Ruta("vacia.pdf"));
+    paginaEnTwips(pdf, QPageSize::A4);
+    Lienzo imp(&pdf);
+    imp.GrabaTrazos(true);
+    ImprimeListView(imp, l.get(), QString(), QStringLiteral("Sub"), QString());
+
+    const QList<Lienzo::Trazo> ts = textos(imp);
+    QStringList impresos;
+    for (const Lienzo::Trazo &t : ts)
+        impresos << t.texto;
+    // The empty title gives no line; the empty footer still its spaces.
+    EXPECT_EQ(impresos, QStringList({QStringLiteral("          Sub"), QStringLiteral("Parcela"),
+                                     QStringLiteral("Superficie"), QStringLiteral("          ")}));
+    EXPECT_NEAR(ts[0].p1.y(), 3 * imp.TextHeight(), 0.01);
+    EXPECT_EQ(lineas(imp), 3);
+}
+
+TEST_F(ImprimeListViewTest, ListaLargaSigueEnLaPaginaSiguiente)
+{
+    QList<QStringList> filas;
+    for (int i = 1; i <= 120; ++i)
+        filas << QStringList({QStringLiteral("41-091-%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Finca %1").arg(i)});
+    auto l = lista({{"Código", 120}, {"Nombre", 120}}, filas);
+    const QString ruta = Ruta("larga.pdf");
+    int paginas = 0;
+    {
+        QPdfWriter pdf(ruta);
+        paginaEnTwips(pdf, QPageSize::A6);
+        Lienzo imp(&pdf);
+        imp.GrabaTrazos(true);
+        ImprimeListView(imp, l.get(), QStringLiteral("Listado"), QString(), QStringLiteral("Pie"));
+        paginas = imp.Paginas();
+        ASSERT_GE(paginas, 3);
+
+        const QList<Lienzo::Trazo> ts = textos(imp);
+        // Every row once, in order, none below the bottom of its page.
+        int siguiente = 1;
+        int primeraDePagina2 = -1;
+        for (const Lienzo::Trazo &t : ts) {
+            EXPECT_LE(t.p1.y() + imp.TextHeight(), pdf.height() + 0.01) << t.texto.toStdString();
+            if (!t.texto.startsWith(QStringLiteral("41-091-")))
+                continue;
+            EXPECT_EQ(t.texto.mid(7).toInt(), siguiente++);
+            if (t.pagina == 2 && primeraDePagina2 < 0) {
+                primeraDePagina2 = siguiente - 1;
+                EXPECT_DOUBLE_EQ(t.p1.y(), 0);
+                EXPECT_DOUBLE_EQ(t.p1.x(), 300);
+            }
+        }
+        EXPECT_EQ(siguiente, 121);
+        EXPECT_GT(primeraDePagina2, 1);
+        // The name of a row stands on the page of its code.
+        const Lienzo::Trazo *codigo = busca(ts, QStringLiteral("41-091-%1").arg(primeraDePagina2, 3, 10, QLatin1Char('0')));
+        const Lienzo::Trazo *nombre = busca(ts, QStringLiteral("Finca %1").arg(primeraDePagina2));
+        ASSERT_TRUE(codigo && nombre);
+        EXPECT_EQ(nombre->pagina, 2);
+        EXPECT_DOUBLE_EQ(nombre->p1.y(), codigo->p1.y());
+        // Titles and column titles only on the first page.
+        EXPECT_EQ(busca(ts, QStringLiteral("Nombre"))->pagina, 1);
+        EXPECT_EQ(busca(ts, QStringLiteral("          Pie"))->pagina, paginas);
+    }
+    EXPECT_EQ(paginasPdf(ruta), paginas);
+}
+
+TEST_F(ImprimeListViewTest, RecortaAlAnchoDeLaColumna)
+{
+    QImage img(100, 100, QImage::Format_RGB32);
+    Lienzo imp(&img, Lienzo::Twips);
+    const QString t = QStringLiteral("Hojiblanca");
+    const int entero = int(imp.TextWidth(t)) + 1;
+    EXPECT_EQ(RecortaAAncho(imp, t, entero), t);
+    const int medio = int(imp.TextWidth(QStringLiteral("Hoji")));
+    const QString corto = RecortaAAncho(imp, t, medio + 1);
+    EXPECT_TRUE(t.startsWith(corto));
+    EXPECT_LE(imp.TextWidth(corto), medio + 1);
+    EXPECT_GT(imp.TextWidth(t.left(corto.size() + 1)), medio + 1);
+    EXPECT_EQ(RecortaAAncho(imp, t, 1), QString());
+    EXPECT_EQ(RecortaAAncho(imp, QString(), 100), QString());
+}
+
+// ---- CSV
+
+class ListViewACsvTest : public EntornoPrueba
+{
+protected:
+    void SetUp() override
+    {
+        EntornoPrueba::SetUp();
+        CarpetaPrograma::Fija(Carpeta());
+    }
+    QByteArray lee(const QString &ruta)
+    {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no se lee>");
+    }
+};
+
+TEST_F(ListViewACsvTest, CamposSeguidosDePuntoYComa)
+{
+    auto l = lista({{"Parcela", 100}, {"Superficie", 0}, {"Nota", 60}},
+                   {{"Norte", " 12 ", "sin nota"},
+                    {"Año", "1,5", "a;b"},
+                    {"Cita \"x\"", "€", "dos\r\nlíneas"},
+                    {"", "", ""}});
+    l->setColumnHidden(1, true);
+    const QString ruta = ListViewACsv(l.get(), QStringLiteral("Informe_tmp"));
+    EXPECT_EQ(ruta, CarpetaPrograma::Archivo(QStringLiteral("Informe_tmp.csv")));
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+    // Values as shown (spaces kept, every column, hidden or not); a value
+    // with ";", a quote or a line break stays one field between quotes.
+    EXPECT_EQ(lee(ruta), QByteArray("Parcela;Superficie;Nota;\r\n"
+                                    "Norte; 12 ;sin nota;\r\n"
+                                    "A\xf1o;1,5;\"a;b\";\r\n"
+                                    "\"Cita \"\"x\"\"\";\x80;\"dos\r\nl\xedneas\";\r\n"
+                                    ";;;\r\n"));
+}
+
+TEST_F(ListViewACsvTest, ListaVaciaSoloTitulosYReemplazaElFichero)
+{
+    QFile viejo(Ruta("Informe_tmp.csv"));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("contenido anterior, más largo que el nuevo\r\n");
+    viejo.close();
+    auto l = lista({{"Parcela", 100}, {"Superficie", 80}}, {});
+    const QString ruta = ListViewACsv(l.get(), QStringLiteral("Informe_tmp"));
+    EXPECT_EQ(lee(ruta), QByteArray("Parcela;Superficie;\r\n"));
+}
+
+TEST_F(ListViewACsvTest, FalloAvisaYDevuelveVacio)
+{
+    auto l = lista({{"Parcela", 100}}, {{"Norte"}});
+    struct Caso {
+        const char *carpeta;  // relative to the test folder
+        const char *nombre;
+    } casos[] = {{"", "../fuera"}, {"", "a/b"}, {"no-existe", "Informe_tmp"}};
+    for (const Caso &c : casos) {
+        LimpiaMensajes();
+        CarpetaPrograma::Fija(Ruta(QString::fromLatin1(c.carpeta)));
+        EXPECT_EQ(ListViewACsv(l.get(), QString::fromLatin1(c.nombre)), QString()) << c.nombre;
+        ASSERT_EQ(Mensajes::Mostrados().size(), 1) << c.nombre;
+        EXPECT_EQ(Mensajes::Mostrados()[0].estilo, int(Mensajes::vbCritical));
+        EXPECT_FALSE(Mensajes::Mostrados()[0].texto.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(Ruta("fuera.csv")));
+}
+
+// ---- Excel
+
+// The cells of the first sheet of a workbook: "A1" -> "s:text" or "n:value".
+QMap<QString, QString> celdas(const QString &ruta)
+{
+    QMap<QString, QString> r;
+    unzFile z = unzOpen64(QFile::encodeName(ruta).constData());
+    if (!z)
+        return r;
+    const auto parte = [z](const char *nombre) {
+        QByteArray datos;
+        if (unzLocateFile(z, nombre, 0) != UNZ_OK || unzOpenCurrentFile(z) != UNZ_OK)
+            return datos;
+        char buf[4096];
+        int n;
+        while ((n = unzReadCurrentFile(z, buf, sizeof buf)) > 0)
+            datos.append(buf, n);
+        unzCloseCurrentFile(z);
+        return datos;
+    };
+    QStringList compartidos;
+    QXmlStreamReader ss(parte("xl/sharedStrings.xml"));
+    while (!ss.atEnd())
+        if (ss.readNext() == QXmlStreamReader::StartElement && ss.name() == QLatin1String("t"))
+            compartidos << ss.readElementText();
+    QXmlStreamReader hoja(parte("xl/worksheets/sheet1.xml"));
+    QString ref, tipo;
+    while (!hoja.atEnd()) {
+        if (hoja.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (hoja.name() == QLatin1String("c")) {
+            ref = hoja.attributes().value(QLatin1String("r")).toString();
+            tipo = hoja.attributes().value(QLatin1String("t")).toString();
+        } else if (hoja.name() == QLatin1String("v")) {
+            const QString v = hoja.readElementText();
+            r[ref] = tipo == QLatin1String("s") ? QStringLiteral("s:") + compartidos.value(v.toInt())
+                                                : QStringLiteral("n:") + v;
+        }
+    }
+    unzClose(z);
+    return r;
+}
+
+class ListViewAExcelTest : public EntornoPrueba
+{
+protected:
+    void SetUp() override
+    {
+        EntornoPrueba::SetUp();
+        m_locale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(m_locale);
+        for (const QString &f : m_libros)
+            QFile::remove(f);
+        EntornoPrueba::TearDown();
+    }
+    QString exporta(QTreeWidget *l, bool comoTexto)
+    {
+        const QString ruta = comoTexto ? ListViewAExcelTexto(l) : ListViewAExcel(l);
+        if (!ruta.isEmpty())
+            m_libros << ruta;
+        return ruta;
+    }
+    QLocale m_locale;
+    QStringList m_libros;
+};
+
+TEST_F(ListViewAExcelTest, NumerosYCodigos)
+{
+    auto l = lista({{"Código", 50}, {"Nombre", 50}, {"Dosis", 50}, {"Registro", 50}, {"Lote", 0}},
+                   {{"007", "Olivo", "12,34567", "123456789", "0012"},
+                    {"8", "Año ñ", "1.234", "1234567890123456", "-3,5"},
+                    {"9", "", "0,0005", "25397", "12 kg"}});
+    struct Caso {
+        bool comoTexto;
+        QMap<QString, QString> esperado;
+    } casos[] = {
+        {false,
+         {{"A1", "s:Código"}, {"B1", "s:Nombre"}, {"C1", "s:Dosis"}, {"D1", "s:Registro"}, {"E1", "s:Lote"},
+          {"A2", "s:007"}, {"B2", "s:Olivo"}, {"C2", "n:12.346"}, {"D2", "n:123456789"}, {"E2", "s:0012"},
+          {"A3", "s:8"}, {"B3", "s:Año ñ"}, {"C3", "n:1234"}, {"D3", "s:1234567890123456"}, {"E3", "n:-3.5"},
+          {"A4", "s:9"}, {"C4", "n:0.001"}, {"D4", "n:25397"}, {"E4", "s:12 kg"}}},
+        {true,
+         {{"A1", "s:Código"}, {"B1", "s:Nombre"}, {"C1", "s:Dosis"}, {"D1", "s:Registro"}, {"E1", "s:Lote"},
+          {"A2", "s:007"}, {"B2", "s:Olivo"}, {"C2", "s:12,34567"}, {"D2", "s:123456789"}, {"E2", "s:0012"},
+          {"A3", "s:8"}, {"B3", "s:Año ñ"}, {"C3", "s:1.234"}, {"D3", "s:1234567890123456"}, {"E3", "s:-3,5"},
+          {"A4", "s:9"}, {"C4", "s:0,0005"}, {"D4", "s:25397"}, {"E4", "s:12 kg"}}},
+    };
+    for (const Caso &c : casos) {
+        LimpiaMensajes();
+        const QString ruta = exporta(l.get(), c.comoTexto);
+        ASSERT_FALSE(ruta.isEmpty());
+        EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+        EXPECT_EQ(celdas(ruta), c.esperado) << (c.comoTexto ? "texto" : "números");
+        // Handed to the desktop's program.
+        EXPECT_EQ(Escritorio::Abiertos(), QStringList(QUrl::fromLocalFile(ruta).toString()));
+    }
+}
+
+TEST_F(ListViewAExcelTest, ListaVaciaSoloLaPrimeraFila)
+{
+    auto l = lista({{"Parcela", 50}, {"Superficie", 50}}, {});
+    const QString ruta = exporta(l.get(), false);
+    ASSERT_FALSE(ruta.isEmpty());
+    EXPECT_EQ(celdas(ruta), (QMap<QString, QString>{{"A1", "s:Parcela"}, {"B1", "s:Superficie"}}));
+}
+
+TEST_F(ListViewAExcelTest, FalloDeEscrituraAvisa)
+{
+    QString error;
+    EXPECT_FALSE(EscribeLibroXlsx(Ruta("no-existe/libro.xlsx"), {{QStringLiteral("a")}}, true, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(exporta(nullptr, false), QString());
+    ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+    EXPECT_EQ(Mensajes::Mostrados()[0].estilo, int(Mensajes::vbCritical));
+    EXPECT_TRUE(Escritorio::Abiertos().isEmpty());
+}
+
+} // namespace
