@@ -30,7 +30,7 @@ public:
     QPushButton *cmdAceptar() const { return m_cmdAceptar; }
     QPushButton *cmdCancelar() const { return m_cmdCancelar; }
 
-protected:
+    // Cancels: the result of "Cancelar" (also for the close box and Esc).
     void reject() override;
 
 private:

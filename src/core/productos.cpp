@@ -64,6 +64,9 @@ void guarda(Recordset &rs)
 // without a change.
 void actualiza(BDatos &Origen, BDatos &Destino)
 {
+    if (!Origen.ExisteTabla(QStringLiteral("P1FORMCULT")))
+        throw ErrorBD(ErrorBD::TablaNoEncontrada,
+                      QStringLiteral("El motor de base de datos no encuentra la tabla 'P1FORMCULT'."));
     const QString columna = ColumnaFormCultivo(NoCultivoActual, CultivoRecursos);
     QString real;
     for (const QString &c : Origen.Columnas(QStringLiteral("P1FORMCULT")))

@@ -1,0 +1,274 @@
+#include "test_estado_bases.h"
+
+#include "core/claves.h"
+#include "core/estado.h"
+#include "core/frmclave.h"
+#include "core/versionbd.h"
+
+#include "entornoprueba.h"
+
+#include "platform/mensajes.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs accion on the password dialog once it is shown; a dialog still open
+// after a few seconds is closed, so a test never blocks.
+void EnDialogo(std::function<void(frmClave *)> accion)
+{
+    static int vez = 0;
+    const int esta = ++vez;
+    QTimer::singleShot(0, [accion, esta] {
+        auto *f = qobject_cast<frmClave *>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        QTimer::singleShot(5000, f, [f, esta] {
+            if (esta == vez && f->isVisible()) {
+                ADD_FAILURE() << "el diálogo sigue abierto";
+                f->reject();
+            }
+        });
+        accion(f);
+    });
+}
+
+// Key presses as a user makes them.
+void Tecla(QWidget *w, int tecla, const QString &texto = QString())
+{
+    QKeyEvent p(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &p);
+    QKeyEvent r(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(w, &r);
+}
+
+void Teclea(QWidget *w, const QString &texto)
+{
+    for (const QChar c : texto)
+        Tecla(w, c.toUpper().unicode(), QString(c));
+}
+
+void Escribe(QLineEdit *campo, const QString &texto)
+{
+    campo->clear();
+    Teclea(campo, texto);
+}
+
+TEST(ClavesCifradas, HashSalado)
+{
+    const QString h1 = CifraClave("Secreto");
+    const QString h2 = CifraClave("Secreto");
+    EXPECT_TRUE(h1.startsWith("pbkdf2$"));
+    EXPECT_FALSE(h1.contains("Secreto"));
+    EXPECT_NE(h1, h2);  // salted
+    EXPECT_TRUE(EsClaveCifrada(h1));
+    EXPECT_EQ(CifraClave(""), "");
+
+    struct Caso {
+        const char *entrada;
+        QString almacenada;
+        bool coincide;
+    } casos[] = {
+        {"Secreto", h1, true},   {"secreto", h1, false}, {"", h1, false},
+        {"abc", "abc", true},    {"ABC", "abc", false},  {"", "", false},
+        {"pbkdf2$", "pbkdf2$", true},  // a legacy plain text that looks like the prefix
+        {"x", h1.left(h1.size() - 4), false},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(ClaveCoincide(c.entrada, c.almacenada), c.coincide) << c.entrada << " / " << c.almacenada.toStdString();
+}
+
+class PuertaClaveTest : public EntornoPrueba
+{
+protected:
+    void SetUp() override
+    {
+        EntornoPrueba::SetUp();
+        m_anterior = DialogoClaveInstalado();
+    }
+    void TearDown() override
+    {
+        FijaDialogoClave(m_anterior);
+        EntornoPrueba::TearDown();
+    }
+    DialogoClave m_anterior;
+};
+
+TEST_F(PuertaClaveTest, PideLaClaveUnaVez)
+{
+    struct Llamada {
+        QString modo, tipo, actual;
+    };
+    QList<Llamada> llamadas;
+    QString respuesta;
+    FijaDialogoClave([&](const QString &m, const QString &t, const QString &a) {
+        llamadas.append({m, t, a});
+        return respuesta;
+    });
+
+    struct Caso {
+        const char *nombre;
+        QString almacenada;
+        bool dada;
+        QString respuesta;
+        bool resultado, dadaDespues;
+        int dialogos;
+    } casos[] = {
+        {"sin clave", "", false, "", true, false, 0},
+        {"ya dada", "abc", true, "", true, true, 0},
+        {"correcta", "abc", false, "abc", true, true, 1},
+        {"cancelada", "abc", false, "", false, false, 1},
+        {"otra", "abc", false, "ABC", false, false, 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        llamadas.clear();
+        respuesta = c.respuesta;
+        bool dada = c.dada;
+        EXPECT_EQ(CompruebaClaveUsuario(c.almacenada, "ClaveBD", dada), c.resultado);
+        EXPECT_EQ(dada, c.dadaDespues);
+        ASSERT_EQ(llamadas.size(), c.dialogos);
+        if (c.dialogos) {
+            EXPECT_EQ(llamadas[0].modo, "SOLICITAR");
+            EXPECT_EQ(llamadas[0].tipo, "ClaveBD");
+            EXPECT_EQ(llamadas[0].actual, c.almacenada);
+        }
+    }
+
+    // Without a dialog nothing protected goes on.
+    FijaDialogoClave({});
+    bool dada = false;
+    EXPECT_FALSE(CompruebaClaveUsuario("abc", "Clave2", dada));
+}
+
+TEST_F(PuertaClaveTest, DialogoSolicitar)
+{
+    frmClave::Instala();
+    const QString guardada = CifraClave("Ab1");
+    bool dada = false;
+    EnDialogo([](frmClave *f) {
+        EXPECT_EQ(f->windowTitle(), " Solicitud de contraseña para la base de datos");
+        EXPECT_FALSE(f->txtConfirma()->isVisible());
+        Escribe(f->txtClave(), "ab1");  // case counts
+        f->cmdAceptar()->click();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(f->txtClave()->text().isEmpty());
+        Escribe(f->txtClave(), "Ab1");
+        Tecla(f->txtClave(), Qt::Key_Return, "\r");
+    });
+    EXPECT_TRUE(CompruebaClaveUsuario(guardada, "ClaveBD", dada));
+    EXPECT_TRUE(dada);
+    ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+    EXPECT_EQ(Mensajes::Mostrados()[0].texto, "No es una contraseña válida");
+    EXPECT_EQ(Mensajes::Mostrados()[0].estilo, Mensajes::vbExclamation);
+
+    // Asked again after a reload; the close box gives "" and the gate refuses.
+    dada = false;
+    EnDialogo([](frmClave *f) { f->close(); });
+    EXPECT_FALSE(CompruebaClaveUsuario(guardada, "ClaveBD", dada));
+    EXPECT_FALSE(dada);
+}
+
+TEST_F(PuertaClaveTest, DialogoEstablecerYEliminar)
+{
+    frmClave f;
+    EnDialogo([](frmClave *d) {
+        EXPECT_EQ(d->windowTitle(), " Establecer contraseña para modificar listas");
+        EXPECT_TRUE(d->txtConfirma()->isVisible());
+        d->cmdAceptar()->click();  // both empty
+        EXPECT_TRUE(d->isVisible());
+        Teclea(d->txtClave(), "12345678");  // the eighth is refused
+        EXPECT_EQ(d->txtClave()->text(), "1234567");
+        Escribe(d->txtConfirma(), "1234560");
+        d->cmdAceptar()->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->txtClave()->text().isEmpty());
+        Escribe(d->txtClave(), "nueva");
+        Escribe(d->txtConfirma(), "nueva");
+        d->cmdAceptar()->click();
+    });
+    EXPECT_EQ(f.Mostrar("ESTABLECER", "Clave2", ""), "nueva");
+    ASSERT_EQ(Mensajes::Mostrados().size(), 2);
+    for (const auto &m : Mensajes::Mostrados()) {
+        EXPECT_EQ(m.texto, "Las Contraseñas introducidas no son identicas.");
+        EXPECT_EQ(m.estilo, Mensajes::vbInformation);
+    }
+
+    const QString guardada = CifraClave("nueva");
+    struct Caso {
+        const char *nombre;
+        std::function<void(frmClave *)> accion;
+        QString resultado;
+    } casos[] = {
+        {"cancelar", [](frmClave *d) { d->cmdCancelar()->click(); }, guardada},
+        {"errónea y cerrar",
+         [](frmClave *d) {
+             Escribe(d->txtClave(), "otra");
+             d->cmdAceptar()->click();
+             Tecla(d, Qt::Key_Escape);
+         },
+         guardada},
+        {"correcta",
+         [](frmClave *d) {
+             EXPECT_EQ(d->windowTitle(), " Eliminar contraseña para modificar listas");
+             Escribe(d->txtClave(), "nueva");
+             d->cmdAceptar()->click();
+         },
+         ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EnDialogo(c.accion);
+        EXPECT_EQ(f.Mostrar("ELIMINAR", "Clave2", guardada), c.resultado);
+    }
+}
+
+TEST_F(PuertaClaveTest, ClaveGuardadaCifradaYClaveAntigua)
+{
+    frmClave::Instala();
+    Globales::NoCultivoActual = 5;
+    Globales::ModoInicio = 0;
+    ASSERT_TRUE(CreaBD(Ruta("p.mdb"), {"CREATE TABLE 0VERSION (sCULTIVO LONG, LASTVERS TEXT(10), CLAVE TEXT(120), "
+                                       "CLAVE2 TEXT(120))",
+                                       "INSERT INTO 0VERSION VALUES (5, 'AGR', 'vieja', NULL)"}));
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(Ruta("p.mdb"), false), 1);
+
+    // A file with a plain password opens with it.
+    LeeVersionBD(bd);
+    EnDialogo([](frmClave *d) {
+        Escribe(d->txtClave(), "vieja");
+        d->cmdAceptar()->click();
+    });
+    EXPECT_TRUE(CompruebaClaveUsuario(Globales::ClaveBDAct, "ClaveBD", Globales::ClaveBDDada));
+
+    // The next change stores a hash, never the text.
+    ASSERT_TRUE(GuardaClaveUsuario(bd, "ClaveBD", "Nueva7"));
+    ASSERT_TRUE(GuardaClaveUsuario(bd, "Clave2", "Listas"));
+    const QString clave = LeeCampoVersion(bd, "CLAVE");
+    EXPECT_TRUE(clave.startsWith("pbkdf2$"));
+    EXPECT_FALSE(clave.contains("Nueva7"));
+    EXPECT_FALSE(LeeCampoVersion(bd, "CLAVE2").contains("Listas"));
+
+    LeeVersionBD(bd);
+    EXPECT_FALSE(Globales::ClaveBDDada);
+    EnDialogo([](frmClave *d) {
+        Escribe(d->txtClave(), "Nueva7");
+        d->cmdAceptar()->click();
+    });
+    EXPECT_TRUE(CompruebaClaveUsuario(Globales::ClaveBDAct, "ClaveBD", Globales::ClaveBDDada));
+    EXPECT_TRUE(Globales::ClaveBDDada);
+
+    ASSERT_TRUE(GuardaClaveUsuario(bd, "ClaveBD", ""));
+    EXPECT_EQ(Filas(bd, "SELECT CLAVE FROM 0VERSION"), QStringList{"<Null>"});
+    EXPECT_EQ(Globales::ClaveBDAct, "");
+    bd.Cerrar();
+}
+
+} // namespace
