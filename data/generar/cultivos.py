@@ -346,4 +346,5 @@ LISTAS_PAR = {
 
 # Analysis types of every crop: code, description.
 ANALISIS = [("RESIDUO", "Residuos de plaguicidas"), ("SUELO", "Análisis de suelo"),
-            ("FOLIAR", "Análisis foliar"), ("AGUA", "Análisis de agua de riego")]
+            ("FOLIAR", "Análisis foliar"), ("AGUA", "Análisis de agua de riego"),
+            ("NEMATOD", "Análisis de nematodos")]

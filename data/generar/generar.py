@@ -312,8 +312,10 @@ def main():
     cm = ["# Crop reference databases, empty crop databases, examples and the climate",
           "# and combined-database templates. Included by data/CMakeLists.txt.", "",
           "set(PARVEL_PARCELA", "  parcela/esquema.sql parcela/listas.sql clima/esquema.sql)",
+          "# The examples fill the record tables, so they need their layout.",
+          "set(PARVEL_REGISTROS OFF)",
           "if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/parcela/registros.sql)",
-          "  list(PREPEND PARVEL_PARCELA parcela/registros.sql)", "endif()", ""]
+          "  list(PREPEND PARVEL_PARCELA parcela/registros.sql)", "  set(PARVEL_REGISTROS ON)", "endif()", ""]
     for numero, clave, titulo in C.CULTIVOS:
         texto, tipos = auxiliar(numero, clave, titulo)
         escribe(f"cultivos/{clave}.sql", texto)
@@ -323,7 +325,9 @@ def main():
         r = raiz(clave)
         cm += [f"parvel_database(PV{r}.MDB \"${{PARVEL_CLAVE_AUX}}\" cultivos/esquema.sql parcela/listas.sql cultivos/{clave}.sql)",
                f"parvel_database(PVL{r}4.MDB \"\" ${{PARVEL_PARCELA}} cultivos/plantilla_{clave}.sql)",
-               f"parvel_database(PVL{r}.ejp \"\" ${{PARVEL_PARCELA}} cultivos/plantilla_{clave}.sql ejemplos/{clave}.sql)"]
+               "if(PARVEL_REGISTROS)",
+               f"  parvel_database(PVL{r}.ejp \"\" ${{PARVEL_PARCELA}} cultivos/plantilla_{clave}.sql ejemplos/{clave}.sql)",
+               "endif()"]
     escribe("otros/combinada.sql", CABECERA + "-- Version row of the combined database of integrated management.\n"
             + version(18))
     escribe("clima/plantilla.sql", CABECERA + "-- The climate template holds only the climate tables.\n")

@@ -1,0 +1,523 @@
+// Validator of the crop reference databases, the empty crop databases, the
+// examples and the climate and combined-database templates.
+
+#include "entornoprueba.h"
+
+#include "core/estado.h"
+#include "core/versionbd.h"
+#include "platform/bdatos.h"
+#include "platform/errorbd.h"
+#include "platform/mensajes.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QSet>
+
+namespace {
+
+const QString ClaveAux = QStringLiteral(PARVEL_CLAVE_AUX);
+
+struct Cultivo {
+    int numero;
+    const char *clave;
+};
+
+const Cultivo Cultivos[] = {
+    {0, "Algodon"},   {1, "Melocoton"},   {2, "Olivo"},     {3, "Arroz"},       {4, "Citricos"},  {5, "Patata"},
+    {6, "Fresa"},     {7, "Vid"},         {8, "Remolacha"}, {9, "FlorCortada"}, {10, "Horticolas"},
+    {11, "TomateI"},  {12, "Trigo"},      {13, "EsparragoV"}, {14, "Dehesa"},   {15, "Ajo"},
+    {16, "Almendro"}, {17, "Lechuga"},    {18, "Otros"},    {19, "Oleaginosas"}, {20, "LeguGrano"},
+    {21, "FrRojos"},  {22, "Caqui"},
+};
+
+QString Raiz(const Cultivo &c) { return QString::fromLatin1(c.clave).left(5); }
+QString Auxiliar(const Cultivo &c) { return QStringLiteral("PV") + Raiz(c) + QStringLiteral(".MDB"); }
+QString Vacia(const Cultivo &c) { return QStringLiteral("PVL") + Raiz(c) + QStringLiteral("4.MDB"); }
+QString Ejemplo(const Cultivo &c) { return QStringLiteral("PVL") + Raiz(c) + QStringLiteral(".ejp"); }
+
+// Tables and columns the program reads from each kind of file.
+const QMap<QString, QStringList> ColumnasAuxiliar = {
+    {"0_VERSIONES", {"CODIGO", "VALOR"}},
+    {"0_CULTIVO", {"NoUltLetraF"}},
+    {"B_MUESTREOS", {"TIPOMUESTREO", "DESCMUESTREO", "NORDEN", "NUMDATOS", "COLORBOTON"}},
+    {"X_ELABORADOS", {"TIPOMUESTREO", "CODDATO", "NORDEN", "DESCDATO", "DESCDATO2", "COMENTARIO", "VALORAVISO",
+                      "VALORMAX", "RELACION"}},
+    {"X_ELABORADOS_FR", {"CODDATO", "SELECC", "NoRDEN"}},
+    {"B_ANALISIS", {"TIPOMUESTREO", "DESCANALISIS", "NORDEN"}},
+    {"FICHA", {"CODIGO", "NUMORD", "CODTABLADAT", "DESCRIPCION", "NUMDATO", "DATOINI", "DATOFIN", "X0mm", "Y0mm",
+               "X1mm", "Y1mm", "NoFilas", "NoColumnas"}},
+    {"FICHA_R", {"CODIGO", "NUMORD", "CODTABLADAT", "DESCRIPCION", "NUMDATO", "DATOINI", "DATOFIN"}},
+    {"B_DECISIONES", {"DECISION", "TIPO", "ESPECIE", "NORDEN"}},
+    {"X_DECISIONES", {"DECISION", "NORDEN", "TIPODATO", "DEAÑO", "NoMUESTREO", "DATOS"}},
+    {"X_FICHA_RES", {"CODFICHA", "NORDEN", "NoMUESTREO", "CODDATO", "DESCDATO", "TIPOENTRADA", "NoDATOFIN",
+                     "VALORMAX", "RELACION"}},
+    {"X_FICHA_RES_o", {"CODDATO"}},
+    {"X_FICHA_VORN", {"CODFICHA", "NORDEN", "CODDATO", "TIPOENTRADA", "NoDATOFIN", "VALORMAX"}},
+    {"PZB_Terminos", {"PreCodT", "Zona"}},
+    {"PZB", {"PreCodT", "Zona"}},
+    {"ZB", {"Z", "DZ"}},
+    {"LMR", {"M_ACTIVA", "LMR"}},
+    {"Z_DATOS_PAR", {"CODDATO", "DESCDATO"}},
+    {"Z_DATOS_OPC", {"TIPOOPC", "CODDATO", "DESCDATO"}},
+    {"Z_VARIEDADES", {"ESPECIE", "VARIEDAD", "CODIGO", "TIPOSEMILLA", "CODDATO", "DESCDATO"}},
+    {"Z_AGENTESBIO2", {}},
+};
+
+const QMap<QString, QStringList> ColumnasParcela = {
+    {"0VERSION", {"sCULTIVO", "LASTVERS", "LASTACT", "NUEVOCODIGO", "ESTADO", "DESCRIPCION", "CLAVE", "CLAVE2",
+                  "ACTCLIMA", "BDCATASTRAL", "FECHAINICAMP", "ORDEN"}},
+    {"D_AGENDA2", {"CODIGO", "TIPODATO", "DATOCLAVE", "TIPOPERSONA", "DATO1", "DATO19"}},
+    {"D_OPIs", {"CODOPI", "AÑOC", "EMPRCERT", "CODAPI", "TECAT", "TIPOSTAT", "EMPRESA"}},
+    {"D_CUADERNOS", {"CODIGO", "ANIO", "DATO1", "DATO10"}},
+    {"D_PLANOS", {"CODIGO", "NORDEN", "DESCPLANO", "PLANOPATH"}},
+    {"D_MAQUINAS", {"IDMAQUINA", "GRUPO", "TIPO", "MARCAMODELO", "FECHACOMPRA", "EXPLOTACION"}},
+    {"D_MAQUINAREV2", {"GRUPO", "TIPO", "MARCAMODID", "FECHA", "DIAJES", "DATO1", "DATO4"}},
+    {"ExplUSUARPROF", {"CifNifEXPL", "AÑOC", "NifUsuarProf"}},
+    {"ExplMAQUINAS", {"CifNifEXPL", "IDMAQUINA", "FECHAALTA", "FECHABAJA", "OBSERVACIONES"}},
+    {"ExplPtoAGUA", {"CifNifEXPL", "AÑOC", "DESCPUNTO", "CODIGOPT", "DISTANCIA", "OBSERVACIONES"}},
+    {"ExplZONASProt", {"CifNifEXPL", "AÑOC", "ZONA1", "ZONA5"}},
+    {"zRELPARCELAS_SIG3", {"CODIGOPT", "AÑOC", "CODPROVINCIA", "CODTERMINO", "POLIGONO", "PARCELA", "RECINTO",
+                           "SUBRECINTO", "SUPERFTotal", "SUPERFPI", "USO", "GRUPOCT"}},
+    {"X_MUESTREOS", {"CODDATO", "SELECC", "NoRDEN"}},
+    {"X_CONFCHART", {"CODIGO", "GchartType", "TitVtFNam"}},
+    {"PRODUCTOS", {"CODDATO", "MATERIA_ACTIVA", "RIQUEZA", "NOMBRE_COMERCIAL", "EMPRESA", "NoREGISTRO", "PLAZOSEG"}},
+    {"PRODUCTOS_PI", {"CODDATO", "MATERIA_ACTIVA", "NO_AUTORIZADO_EN", "RESTRICCION_PI", "PLAGAS", "PROPUESTOS_PI"}},
+    {"TEMPmezclaMA", {"MA06"}},
+    {"LMR", {"M_ACTIVA", "LMR", "LMR_ALMAZARA", "LMR_MESA", "LMR_VINIFICACION", "LMR_CIRUE", "LMR_MELOC"}},
+    {"Z_DATOS_PAR", {"CODDATO", "DESCDATO"}},
+    {"Z_DATOS_OPC", {"TIPOOPC", "CODDATO", "DESCDATO"}},
+    {"Z_VARIEDADES", {"ESPECIE", "VARIEDAD", "CODDATO", "DESCDATO"}},
+    {"Z_AGENTESBIO2", {}},
+    {"ESTACIONES", {"CodEstac", "CodProvincia", "DesEstac"}},
+    {"ESTACIONANIO", {"CodEstac", "Anio"}},
+    {"DATOS", {"CODESTAC", "ANIO", "DIAJUL", "DiaJut", "Fecha", "TempMax", "TempMin", "tempmed", "Pluviom"}},
+};
+
+class Referencia : public EntornoPrueba
+{
+protected:
+    void SetUp() override
+    {
+        EntornoPrueba::SetUp();
+        m_carpeta = QDir(CarpetaProgramaConstruida());
+    }
+    QString Construido(const QString &nombre) const { return m_carpeta.filePath(nombre); }
+    // A copy of a built file in the test's folder, opened.
+    bool Abre(BDatos &bd, const QString &nombre, const QString &clave)
+    {
+        const QString copia = Ruta(nombre);
+        QFile::remove(copia);
+        if (!QFile::copy(Construido(nombre), copia))
+            return false;
+        QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
+        return bd.Abrir(copia, clave) == 1;
+    }
+    QDir m_carpeta;
+};
+
+void CompruebaColumnas(BDatos &bd, const QMap<QString, QStringList> &tablas, const QString &archivo)
+{
+    for (auto t = tablas.cbegin(); t != tablas.cend(); ++t) {
+        ASSERT_TRUE(bd.ExisteTabla(t.key())) << archivo.toStdString() << ": " << t.key().toStdString();
+        for (const QString &c : t.value())
+            EXPECT_TRUE(bd.ExisteColumna(t.key(), c))
+                << archivo.toStdString() << ": " << t.key().toStdString() << "." << c.toStdString();
+    }
+}
+
+int Numero(const QString &codigo) { return codigo.right(2).toInt(); }
+
+} // namespace
+
+TEST_F(Referencia, TodosLosArchivosSeConstruyen)
+{
+    QStringList faltan;
+    for (const Cultivo &c : Cultivos)
+        for (const QString &n : {Auxiliar(c), Vacia(c), Ejemplo(c)})
+            if (!QFileInfo::exists(Construido(n)))
+                faltan << n;
+    for (const char *n : {"PvlClima.ejp", "PVLOtros4.mdb"})
+        if (!QFileInfo::exists(Construido(QString::fromLatin1(n))))
+            faltan << QString::fromLatin1(n);
+    EXPECT_TRUE(faltan.isEmpty()) << faltan.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(Referencia, AuxiliarTieneLasTablasYColumnasQueSeLeen)
+{
+    for (const Cultivo &c : Cultivos) {
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Auxiliar(c), ClaveAux)) << c.clave;
+        CompruebaColumnas(bd, ColumnasAuxiliar, Auxiliar(c));
+        Recordset v = bd.AbreStatic(QStringLiteral("SELECT * FROM 0_VERSIONES WHERE CODIGO = 'LASTVERSBD'"));
+        ASSERT_FALSE(v.Eof()) << c.clave;
+        EXPECT_GE(v.Text(QStringLiteral("VALOR")).toDouble(), 6.0) << c.clave;
+        bd.Cerrar();
+    }
+}
+
+TEST_F(Referencia, AuxiliarNoAbreSinClave)
+{
+    BDatos bd;
+    EXPECT_EQ(bd.AbrirGrupo(Construido(Auxiliar(Cultivos[2])), false), 0);
+    LimpiaMensajes();
+}
+
+// Phenological stages: data F01 to Fn of the last row of 0_CULTIVO, each with
+// a stage abbreviation in its first two characters.
+TEST_F(Referencia, EstadosFenologicosCoincidenConNoUltLetraF)
+{
+    for (const Cultivo &c : Cultivos) {
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Auxiliar(c), ClaveAux));
+        Recordset cu = bd.AbreStatic(QStringLiteral("SELECT * FROM 0_CULTIVO"));
+        ASSERT_FALSE(cu.Eof()) << c.clave;
+        cu.MoveLast();
+        const int n = cu.Field(QStringLiteral("NoUltLetraF")).toInt();
+        EXPECT_GT(n, 0) << c.clave;
+        Recordset f = bd.AbreStatic(QStringLiteral("SELECT * FROM X_ELABORADOS WHERE TIPOMUESTREO = 'F' ORDER BY CODDATO"));
+        QSet<QString> abreviaturas;
+        int k = 0;
+        for (; !f.Eof(); f.MoveNext()) {
+            ++k;
+            EXPECT_EQ(Numero(f.Text(QStringLiteral("CODDATO"))), k) << c.clave;
+            const QString ab = f.Text(QStringLiteral("DESCDATO")).left(2).trimmed();
+            EXPECT_FALSE(ab.isEmpty()) << c.clave << " " << k;
+            abreviaturas.insert(ab);
+        }
+        EXPECT_EQ(k, n) << c.clave;
+        EXPECT_EQ(abreviaturas.size(), n) << c.clave;
+        bd.Cerrar();
+    }
+}
+
+// Sampling types numbered 1..n, their data numbered 1..NUMDATOS without gaps,
+// each datum's sheet line unique, at most 24 types.
+TEST_F(Referencia, MuestreosSinHuecos)
+{
+    for (const Cultivo &c : Cultivos) {
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Auxiliar(c), ClaveAux));
+        Recordset t = bd.AbreStatic(QStringLiteral("SELECT * FROM B_MUESTREOS ORDER BY NORDEN"));
+        int orden = 0;
+        for (; !t.Eof(); t.MoveNext()) {
+            ++orden;
+            const QString tipo = t.Text(QStringLiteral("TIPOMUESTREO"));
+            EXPECT_EQ(t.Field(QStringLiteral("NORDEN")).toInt(), orden) << c.clave;
+            Recordset d = bd.AbreStatic(QStringLiteral("SELECT * FROM X_ELABORADOS WHERE TIPOMUESTREO = '%1' ORDER BY CODDATO").arg(tipo));
+            int k = 0;
+            QSet<int> lineas;
+            for (; !d.Eof(); d.MoveNext()) {
+                ++k;
+                const QString cod = d.Text(QStringLiteral("CODDATO"));
+                EXPECT_EQ(cod, tipo + QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'))) << c.clave;
+                lineas.insert(d.Field(QStringLiteral("NORDEN")).toInt());
+            }
+            EXPECT_GT(k, 0) << c.clave << " " << tipo.toStdString();
+            EXPECT_EQ(t.Field(QStringLiteral("NUMDATOS")).toInt(), k) << c.clave << " " << tipo.toStdString();
+            QSet<int> esperadas;
+            for (int i = 1; i <= k; ++i)
+                esperadas.insert(i);
+            EXPECT_EQ(lineas, esperadas) << c.clave << " " << tipo.toStdString();
+        }
+        EXPECT_GE(orden, 2) << c.clave;
+        EXPECT_LE(orden, 24) << c.clave;
+        Recordset fijo = bd.AbreStatic(QStringLiteral("SELECT * FROM B_MUESTREOS WHERE TIPOMUESTREO = '%1'")
+                                           .arg(c.numero == 0 ? QStringLiteral("D") : QStringLiteral("F")));
+        EXPECT_FALSE(fijo.Eof()) << c.clave << ": fixed sampling type";
+        bd.Cerrar();
+    }
+}
+
+// Relation codes point at a datum of the same type; derivations use the known
+// operations.
+TEST_F(Referencia, RelacionesApuntanADatosExistentes)
+{
+    for (const Cultivo &c : Cultivos) {
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Auxiliar(c), ClaveAux));
+        Recordset r = bd.AbreStatic(QStringLiteral("SELECT * FROM X_ELABORADOS WHERE RELACION Is Not Null"));
+        for (; !r.Eof(); r.MoveNext()) {
+            const QString rel = r.Text(QStringLiteral("RELACION"));
+            const QString cod = r.Text(QStringLiteral("CODDATO"));
+            ASSERT_EQ(rel.size(), 6) << c.clave << " " << cod.toStdString();
+            EXPECT_EQ(rel.left(1), cod.left(1)) << c.clave;
+            Recordset o = bd.AbreStatic(QStringLiteral("SELECT * FROM X_ELABORADOS WHERE CODDATO = '%1'").arg(rel.left(3)));
+            EXPECT_FALSE(o.Eof()) << c.clave << " " << rel.toStdString();
+            const QString op = rel.mid(3);
+            EXPECT_TRUE(op == QLatin1String("000") || op == QLatin1String("D50") || op == QLatin1String("X50")
+                        || op == QLatin1String("A00") || op.startsWith(u'<') || op.startsWith(u'>'))
+                << c.clave << " " << rel.toStdString();
+        }
+        bd.Cerrar();
+    }
+}
+
+// The blank field card: three grids, at most 43 data lines numbered without
+// gaps, the fixed-type line first, themes inside the grid.
+TEST_F(Referencia, FichaDeCampo)
+{
+    for (const Cultivo &c : Cultivos) {
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Auxiliar(c), ClaveAux));
+        for (const char *rejilla : {"0DATOS", "0PARC", "0NDATOS"}) {
+            Recordset g = bd.AbreStatic(QStringLiteral("SELECT * FROM FICHA_R WHERE CODIGO = '%1'").arg(QLatin1String(rejilla)));
+            EXPECT_FALSE(g.Eof()) << c.clave << " FICHA_R " << rejilla;
+        }
+        Recordset g = bd.AbreStatic(QStringLiteral("SELECT * FROM FICHA WHERE CODIGO = '0DATOS'"));
+        ASSERT_FALSE(g.Eof()) << c.clave;
+        const int filas = g.Field(QStringLiteral("NoFilas")).toInt();
+        EXPECT_EQ(g.Field(QStringLiteral("NoColumnas")).toInt(), 10);
+        Recordset d = bd.AbreStatic(QStringLiteral("SELECT * FROM FICHA WHERE CODIGO = 'DATO' ORDER BY NUMORD"));
+        int k = 0;
+        for (; !d.Eof(); d.MoveNext()) {
+            ++k;
+            EXPECT_EQ(d.Field(QStringLiteral("NUMORD")).toInt(), k) << c.clave;
+            if (k == 1) {
+                EXPECT_EQ(d.Text(QStringLiteral("CODTABLADAT")), c.numero == 0 ? QStringLiteral("D") : QStringLiteral("F"));
+                EXPECT_EQ(d.Field(QStringLiteral("NUMDATO")).toInt(), -1);
+            }
+        }
+        EXPECT_GE(k, 2) << c.clave;
+        EXPECT_LE(k, 43) << c.clave;
+        EXPECT_GE(filas, k) << c.clave;
+        Recordset t = bd.AbreStatic(QStringLiteral("SELECT * FROM FICHA WHERE CODIGO = 'TEMA' ORDER BY NUMORD"));
+        int n = 0;
+        for (; !t.Eof(); t.MoveNext()) {
+            ++n;
+            EXPECT_EQ(t.Field(QStringLiteral("NUMORD")).toInt(), n) << c.clave;
+            EXPECT_GE(t.Field(QStringLiteral("DATOINI")).toInt(), 1);
+            EXPECT_LE(t.Field(QStringLiteral("DATOFIN")).toInt(), k) << c.clave;
+        }
+        bd.Cerrar();
+    }
+}
+
+// The empty crop database: its version record at the current structure, the
+// sampling marks known to the auxiliary database, every table of a parcel
+// database.
+TEST_F(Referencia, BaseVaciaEnLaEstructuraActual)
+{
+    for (const Cultivo &c : Cultivos) {
+        BDatos aux;
+        ASSERT_TRUE(Abre(aux, Auxiliar(c), ClaveAux));
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Vacia(c), QString())) << c.clave;
+        CompruebaColumnas(bd, ColumnasParcela, Vacia(c));
+        for (const char *t : {"D_PARCELAS", "D_OPC", "D_MUESTREOS", "D_ANALISIS", "D_BTemp"})
+            EXPECT_TRUE(bd.ExisteTabla(QString::fromLatin1(t))) << c.clave << " " << t;
+        Recordset v = bd.AbreStatic(QStringLiteral("SELECT * FROM 0VERSION"));
+        ASSERT_EQ(v.RecordCount(), 1) << c.clave;
+        EXPECT_EQ(v.Text(QStringLiteral("sCULTIVO")), QString::number(c.numero));
+        EXPECT_EQ(v.Text(QStringLiteral("LASTVERS")), QStringLiteral("000"));
+        EXPECT_EQ(v.Text(QStringLiteral("LASTACT")), QStringLiteral("0.60"));
+        EXPECT_EQ(v.Text(QStringLiteral("NUEVOCODIGO")), QStringLiteral("siN"));
+        EXPECT_EQ(v.Text(QStringLiteral("ESTADO")), QStringLiteral("70062"));
+        EXPECT_EQ(v.Text(QStringLiteral("ACTCLIMA")), QStringLiteral("2.5"));
+        EXPECT_EQ(v.Text(QStringLiteral("FECHAINICAMP")).size(), 5);
+        Recordset p = bd.AbreStatic(QStringLiteral("SELECT COUNT(*) AS N FROM D_PARCELAS"));
+        EXPECT_EQ(p.Field(0).toInt(), 0) << c.clave;
+        Recordset m = bd.AbreStatic(QStringLiteral("SELECT * FROM X_MUESTREOS"));
+        int n = 0;
+        for (; !m.Eof(); m.MoveNext(), ++n) {
+            Recordset e = aux.AbreStatic(QStringLiteral("SELECT * FROM X_ELABORADOS WHERE CODDATO = '%1'")
+                                             .arg(m.Text(QStringLiteral("CODDATO"))));
+            EXPECT_FALSE(e.Eof()) << c.clave << " " << m.Text(QStringLiteral("CODDATO")).toStdString();
+        }
+        EXPECT_GT(n, 0) << c.clave;
+        bd.Cerrar();
+        aux.Cerrar();
+    }
+}
+
+// Keys the program relies on: a second row with the same key is refused
+// with the duplicate-key error.
+TEST_F(Referencia, ClavesUnicasRechazanDuplicados)
+{
+    const char *filas[] = {
+        "INSERT INTO Z_DATOS_OPC (TIPOOPC, CODDATO, DESCDATO) VALUES ('RIEGO', 1, 'Goteo')",
+        "INSERT INTO Z_DATOS_PAR (CODDATO, DESCDATO) VALUES ('P99', 'X')",
+        "INSERT INTO Z_VARIEDADES (CODDATO, DESCDATO, ESPECIE, VARIEDAD) VALUES ('OLIVO', 'Picual', 'OLIVO', 'Picual')",
+        "INSERT INTO LMR (M_ACTIVA) VALUES ('Abamectina')",
+        "INSERT INTO X_MUESTREOS (CODDATO, SELECC) VALUES ('F01', 1)",
+        "INSERT INTO D_OPIs (CODOPI, AÑOC) VALUES ('01/23-00001', 2024)",
+        "INSERT INTO D_CUADERNOS (CODIGO, ANIO) VALUES ('01/23-00001-24-0001', 2024)",
+        "INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE) VALUES ('Ana Ruiz', 3, '12345678Z')",
+        "INSERT INTO D_MAQUINAREV2 (TIPO, MARCAMODID, FECHA) VALUES ('Atomizador', 'M ¦ 1', '01/02/2024')",
+        "INSERT INTO D_PLANOS (CODIGO, NORDEN) VALUES ('01/23-00001-24-0001', 1)",
+        "INSERT INTO zRELPARCELAS_SIG3 (CODIGOPT, AÑOC, CODPROVINCIA, CODTERMINO, POLIGONO, PARCELA, RECINTO, SUBRECINTO) "
+        "VALUES ('23-050-001-00001-01-00', 2024, '23', '050', '001', '00001', '01', '00')",
+        "INSERT INTO ExplZONASProt (CifNifEXPL, AÑOC) VALUES ('12345678Z', 2024)",
+        "INSERT INTO ESTACIONES (CodEstac) VALUES ('E1')",
+        "INSERT INTO ESTACIONANIO (CodEstac, Anio) VALUES ('E1', 2024)",
+        "INSERT INTO DATOS (CODESTAC, ANIO, DIAJUL) VALUES ('E1', 2024, 1)",
+        "INSERT INTO D_PARCELAS (CODIGOPT, ANIO) VALUES ('23-050-001-00001-01-00', 2024)",
+    };
+    BDatos bd;
+    ASSERT_TRUE(Abre(bd, Vacia(Cultivos[2]), QString()));
+    bd.Ejecutar(QStringLiteral("DELETE FROM X_MUESTREOS"));
+    for (const char *f : filas) {
+        const QString sql = QString::fromUtf8(f);
+        bd.Ejecutar(sql);
+        int numero = 0;
+        try {
+            bd.Ejecutar(sql);
+        } catch (const ErrorBD &e) {
+            numero = e.Number();
+        }
+        EXPECT_EQ(numero, 3022) << f;
+    }
+    // The agenda is unique by name as well as by key within a type.
+    int numero = 0;
+    try {
+        bd.Ejecutar(QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE) VALUES ('Ana Ruiz', 3, 'otra')"));
+    } catch (const ErrorBD &e) {
+        numero = e.Number();
+    }
+    EXPECT_EQ(numero, 3022);
+    bd.Cerrar();
+}
+
+TEST_F(Referencia, PlantillasDeClimaYCombinada)
+{
+    BDatos clima;
+    ASSERT_TRUE(Abre(clima, QStringLiteral("PvlClima.ejp"), QString()));
+    CompruebaColumnas(clima, {{"ESTACIONES", ColumnasParcela.value("ESTACIONES")},
+                              {"ESTACIONANIO", ColumnasParcela.value("ESTACIONANIO")},
+                              {"DATOS", ColumnasParcela.value("DATOS")}},
+                      QStringLiteral("PvlClima.ejp"));
+    EXPECT_FALSE(clima.ExisteTabla(QStringLiteral("0VERSION")));
+    clima.Cerrar();
+
+    BDatos comb;
+    ASSERT_TRUE(Abre(comb, QStringLiteral("PVLOtros4.mdb"), QString()));
+    CompruebaColumnas(comb, ColumnasParcela, QStringLiteral("PVLOtros4.mdb"));
+    Recordset v = comb.AbreStatic(QStringLiteral("SELECT * FROM 0VERSION"));
+    ASSERT_FALSE(v.Eof());
+    EXPECT_EQ(v.Text(QStringLiteral("sCULTIVO")), QStringLiteral("18"));
+    EXPECT_EQ(v.Text(QStringLiteral("NUEVOCODIGO")), QStringLiteral("siN"));
+    comb.Cerrar();
+}
+
+// Examples: parcels over their campaigns, day codes that agree with the
+// date, notebook codes that exist, dated rows of existing parcel-campaigns.
+TEST_F(Referencia, EjemplosCoherentes)
+{
+    const QSet<QString> ricos = {"Olivo", "Patata", "Vid", "Otros"};
+    for (const Cultivo &c : Cultivos) {
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Ejemplo(c), QString())) << c.clave;
+        const bool rico = ricos.contains(QString::fromLatin1(c.clave));
+        Recordset p = bd.AbreStatic(QStringLiteral("SELECT * FROM D_PARCELAS"));
+        QSet<QString> parcelas, terminos, campanias;
+        for (; !p.Eof(); p.MoveNext()) {
+            parcelas.insert(p.Text(QStringLiteral("CODIGOPT")) + u'|' + p.Text(QStringLiteral("ANIO")));
+            terminos.insert(p.Text(QStringLiteral("CODTERMINO")));
+            campanias.insert(p.Text(QStringLiteral("ANIO")));
+            EXPECT_TRUE(p.Text(QStringLiteral("CODIGOPT"))
+                            .startsWith(p.Text(QStringLiteral("CODPROVINCIA")) + u'-' + p.Text(QStringLiteral("CODTERMINO")) + u'-'
+                                        + p.Text(QStringLiteral("CODPARCELA"))));
+        }
+        EXPECT_GE(parcelas.size(), rico ? 24 : 3) << c.clave;
+        if (rico) {
+            EXPECT_EQ(terminos.size(), 2) << c.clave;
+            EXPECT_EQ(campanias.size(), 2) << c.clave;
+        }
+        for (const char *tabla : {"D_OPC", "D_MUESTREOS", "D_ANALISIS"}) {
+            Recordset r = bd.AbreStatic(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabla)));
+            int n = 0;
+            for (; !r.Eof(); r.MoveNext(), ++n) {
+                const int anio = r.Field(QStringLiteral("ANIO")).toInt();
+                const int dia = r.Field(QStringLiteral("DIAJUL")).toInt();
+                const QDate f = QDate(anio, 1, 1).addDays(dia - 1);
+                EXPECT_EQ(r.Field(QStringLiteral("DIAJES")).toInt(), anio * 1000 + dia);
+                EXPECT_EQ(r.Field(QStringLiteral("DIAJUT")).toInt(), QDate(1900, 1, 1).daysTo(f) + 1);
+                EXPECT_TRUE(parcelas.contains(r.Text(QStringLiteral("CODIGOPT")) + u'|' + r.Text(QStringLiteral("CAMPAÑA"))))
+                    << c.clave << " " << tabla;
+            }
+            if (rico || QLatin1String(tabla) != QLatin1String("D_ANALISIS")) {
+                EXPECT_GT(n, 0) << c.clave << " " << tabla;
+            }
+        }
+        if (rico) {
+            Recordset t = bd.AbreStatic(QStringLiteral("SELECT * FROM D_OPC WHERE TIPOMUESTREO LIKE 'TRATF*'"));
+            int n = 0;
+            for (; !t.Eof(); t.MoveNext(), ++n) {
+                EXPECT_FALSE(t.Text(QStringLiteral("DATO1")).isEmpty());
+                EXPECT_FALSE(t.Text(QStringLiteral("DATOCLAVE")).isEmpty());
+            }
+            EXPECT_GT(n, 0) << c.clave;
+            Recordset cu = bd.AbreStatic(QStringLiteral("SELECT * FROM D_CUADERNOS"));
+            EXPECT_GE(cu.RecordCount(), 2) << c.clave;
+        }
+        bd.Cerrar();
+    }
+}
+
+// Each example opens as a parcel database of its own crop.
+TEST_F(Referencia, EjemplosSeLeenConLeeVersionBD)
+{
+    using namespace Globales;
+    CopiaCarpetaPrograma();
+    ASSERT_EQ(AbreBDAuxComun(), 1);
+    for (const Cultivo &c : Cultivos) {
+        NoCultivoActual = static_cast<short>(c.numero);
+        NomCultivo = CultivoBD = CultivoAct = CultivoRecursos = QString::fromLatin1(c.clave);
+        ModoInicio = 0;
+        ASSERT_EQ(AbreBDAuxCultivo(), 1) << c.clave;
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Ejemplo(c), QString())) << c.clave;
+        LimpiaMensajes();
+        LeeVersionBD(bd);
+        EXPECT_EQ(UltVersBD, QStringLiteral("000")) << c.clave;
+        EXPECT_EQ(UltActBD, QStringLiteral("0.60")) << c.clave;
+        EXPECT_TRUE(Mensajes::Mostrados().isEmpty()) << c.clave;
+        bd.Cerrar();
+        BDAux.Cerrar();
+    }
+    BDCmn.Cerrar();
+}
+
+// What the crop databases share with the common database: the operation
+// catalogue puts the treatments last and the three incidence and
+// purchase-or-sale types just before them, and
+// every analysis type has its description rows.
+TEST_F(Referencia, CoherenciaConLaBaseComun)
+{
+    BDatos cmn;
+    ASSERT_TRUE(Abre(cmn, QStringLiteral("PVCmn.MDB"), ClaveAux));
+    for (const Cultivo &c : Cultivos) {
+        Recordset o = cmn.AbreStatic(
+            QStringLiteral("SELECT * FROM B_OPCcmn WHERE NoCULTIVO = %1 ORDER BY NORDEN").arg(c.numero));
+        QStringList tipos;
+        bool trat = false;
+        int orden = 0;
+        for (; !o.Eof(); o.MoveNext()) {
+            const QString t = o.Text(QStringLiteral("TIPOMUESTREO"));
+            EXPECT_EQ(o.Field(QStringLiteral("NORDEN")).toInt(), ++orden) << c.clave;
+            if (t.startsWith(QLatin1String("TRAT")))
+                trat = true;
+            else {
+                EXPECT_FALSE(trat) << c.clave << ": " << t.toStdString() << " after the treatments";
+                tipos << t;
+            }
+        }
+        ASSERT_GE(tipos.size(), 4) << c.clave;
+        for (const QString &t : tipos.mid(tipos.size() - 3))
+            EXPECT_TRUE(t == QLatin1String("INCID01") || t.startsWith(u'X')) << c.clave << " " << t.toStdString();
+        for (const QString &t : tipos.first(tipos.size() - 3))
+            EXPECT_FALSE(t == QLatin1String("INCID01") || t.startsWith(u'X')) << c.clave << " " << t.toStdString();
+
+        BDatos aux;
+        ASSERT_TRUE(Abre(aux, Auxiliar(c), ClaveAux));
+        Recordset a = aux.AbreStatic(QStringLiteral("SELECT * FROM B_ANALISIS ORDER BY NORDEN"));
+        for (; !a.Eof(); a.MoveNext()) {
+            Recordset x = cmn.AbreStatic(QStringLiteral("SELECT * FROM X_ANALISIS WHERE TIPOMUESTREO = '%1'")
+                                             .arg(a.Text(QStringLiteral("TIPOMUESTREO"))));
+            EXPECT_FALSE(x.Eof()) << c.clave << " " << a.Text(QStringLiteral("TIPOMUESTREO")).toStdString();
+        }
+        aux.Cerrar();
+    }
+    cmn.Cerrar();
+}
