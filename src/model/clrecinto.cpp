@@ -1,0 +1,64 @@
+#include "clrecinto.h"
+
+#include "core/estado.h"
+#include "core/valortabla.h"
+
+#include <stdexcept>
+
+namespace {
+
+size_t Indice(long NoDato)
+{
+    if (NoDato < 1 || NoDato > 7)
+        throw std::out_of_range("Subíndice fuera del intervalo");
+    return size_t(NoDato - 1);
+}
+
+} // namespace
+
+QString clRecinto::DatoRecinto(long NoDato) const
+{
+    return m_datos[Indice(NoDato)];
+}
+
+void clRecinto::SetDatoRecinto(long NoDato, const QString &valor)
+{
+    const size_t i = Indice(NoDato);
+    m_datos[i] = (NoDato == 5 && valor.size() > 3) ? valor.right(3) : valor;
+}
+
+QString clRecinto::NomProvin() const
+{
+    return LeeValorTabla(Globales::BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"),
+                         m_datos[0], QString(), QString(), 0, QStringLiteral("DESCPROVINCIA"));
+}
+
+QString clRecinto::NomTermin() const
+{
+    return LeeValorTabla(Globales::BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"), m_datos[1],
+                         QStringLiteral("CODPROVINCIA"), m_datos[0], 0, QStringLiteral("DESCTERMINO"));
+}
+
+QString clRecinto::CodigoRecinto() const
+{
+    QString r = m_datos[0] + QLatin1Char('-') + m_datos[1] + QLatin1Char('-') + m_datos[2] + QLatin1Char('-')
+                + m_datos[3] + QLatin1Char('-') + m_datos[4];
+    if (!m_datos[5].isEmpty())
+        r += QLatin1Char('-') + m_datos[5];
+    return r;
+}
+
+QString clRecinto::CodParaParcT() const
+{
+    const QString recinto = m_datos[4].size() > 2 ? m_datos[4].left(2) : m_datos[4];
+    QString r = m_datos[0] + QLatin1Char('-') + m_datos[1] + QLatin1Char('-') + m_datos[2] + QLatin1Char('-')
+                + m_datos[3] + QLatin1Char('-') + recinto;
+    if (!m_datos[5].isEmpty())
+        r += QLatin1Char('-') + m_datos[5];
+    return r;
+}
+
+QString clRecinto::PolParcRecinto() const
+{
+    return m_datos[2] + QLatin1Char('-') + m_datos[3] + QLatin1Char('-') + m_datos[4];
+}

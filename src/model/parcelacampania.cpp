@@ -1,0 +1,132 @@
+#include "parcelacampania.h"
+
+#include "camposcultivo.h"
+#include "sqlmodelo.h"
+
+#include "core/estado.h"
+#include "core/literales.h"
+#include "core/valortabla.h"
+
+#include <exception>
+
+using namespace Globales;
+
+namespace {
+
+CreadorCuaderno &Creador()
+{
+    static CreadorCuaderno creador;
+    return creador;
+}
+
+} // namespace
+
+void FijaCreaCuaderno(CreadorCuaderno creador)
+{
+    Creador() = std::move(creador);
+}
+
+short CreaParcelaCampania(BDatos &BD, const QString &CodProv, const QString &CodTerm, short Anio,
+                          const QString &CodParc, const QString &NomParc, const QString &TermCatas,
+                          const QString &TipoParc, short EscribeRecinto, const QVariant &Titular,
+                          const QVariant &CifNif, const QString &Especie, const QString &Duracion)
+{
+    Recordset rs = BD.AbreDynamic(SelectSinFilas(QStringLiteral("D_PARCELAS")));
+    try {
+        rs.AddNew();
+        rs.SetField(QStringLiteral("TIPOPARC"), TipoParc);
+        rs.SetField(QStringLiteral("CODIGOPT"), CodProv + QLatin1Char('-') + CodTerm + QLatin1Char('-') + CodParc);
+        rs.SetField(QStringLiteral("CODPROVINCIA"), CodProv);
+        rs.SetField(QStringLiteral("CODTERMINO"), CodTerm);
+        rs.SetField(QStringLiteral("ANIO"), Anio);
+        rs.SetField(QStringLiteral("CODPARCELA"), CodParc);
+        rs.SetField(QStringLiteral("CODPARCELA_old"), NoCultivoActual);
+        rs.SetField(QStringLiteral("VERSIONDAT"), UltVersBD);
+        rs.SetField(QStringLiteral("TERMCATAS"), TermCatas);
+        rs.SetField(QStringLiteral("DATO1"), NomParc);
+
+        if (!Especie.trimmed().isEmpty() && NoDatoEspecie > 0)
+            rs.SetField(ColumnaDato(NoDatoEspecie), Especie);
+        if (NoCultivoActual == CultivoMulticultivo)
+            rs.SetField(QStringLiteral("DATO34"), Duracion);
+
+        if (!CodProv.isEmpty() && !CodTerm.isEmpty()) {
+            if (NoDatoComarca > 0) {
+                const QString comarca =
+                    LeeValorTabla(BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODPROVINCIA"), CodProv,
+                                  QStringLiteral("CODTERMINO"), CodTerm, -1, QStringLiteral("CODCOMARCAPAC"));
+                rs.SetField(ColumnaDato(NoDatoComarca),
+                            LeeValorTabla(BDCmn, QStringLiteral("B_COMARCAS"), QStringLiteral("CODPROVINCIA"),
+                                          CodProv, QStringLiteral("CODCOMARCAPAC"), comarca, -1,
+                                          QStringLiteral("DESCCOMARCA")));
+            }
+            if (NoCultivoActual == 8 && !TermCatas.isEmpty()) {
+                QString zona;
+                LeeZonaZB(CodProv + QLatin1Char('-') + CodTerm + QLatin1Char('-') + CodParc.left(3), zona);
+                rs.SetField(QStringLiteral("DATO56"), zona);
+            }
+            if (CultivoAct == QLatin1String("Horticolas")) {
+                // The cycle is the code's last character; a code that does
+                // not end in a digit has no cycle, and its row is still made.
+                const QString ciclo = CodParc.right(1);
+                bool esNumero = false;
+                const int n = ciclo.toInt(&esNumero);
+                rs.SetField(QStringLiteral("MARCA2"), esNumero ? QVariant(n) : QVariant());
+            }
+        }
+
+        const QString titular = Titular.toString();
+        if (!titular.trimmed().isEmpty() && !CamposAgenda[3][1].isEmpty())
+            rs.SetField(CamposAgenda[3][1], titular);
+        if (NoCultivoActual != CultivoMulticultivo && !CampoSistemaGI.isEmpty())
+            rs.SetField(CampoSistemaGI, QStringLiteral("Producción Integrada (PI)"));
+
+        const QString cifNif = CifNif.toString();
+        if (!cifNif.trimmed().isEmpty()) {
+            if (NoDatoCifNifTitular > 0)
+                rs.SetField(ColumnaDato(NoDatoCifNifTitular), cifNif.trimmed());
+            if (NoCultivoActual == CultivoMulticultivo) {
+                const QString codigo = QStringLiteral("01/CU-EXPLO-") + QString::number(Anio).right(2)
+                                       + QLatin1Char('-') + cifNif;
+                if (NoDatoCuaderno > 0)
+                    rs.SetField(ColumnaDato(NoDatoCuaderno), codigo);
+                if (Creador())
+                    Creador()(BD, codigo, Anio, titular, cifNif, 0);
+            }
+        }
+        rs.Update();
+        rs.Close();
+    } catch (const std::exception &) {
+        return 0;
+    }
+    if (!TermCatas.isEmpty() && EscribeRecinto == 1)
+        GuardaRelParcelaSIG(BD, CodProv, CodTerm, Anio, CodParc);
+    return 1;
+}
+
+void GuardaRelParcelaSIG(BDatos &BD, const QString &CodProv, const QString &CodTerm, short Anio,
+                         const QString &CodParc)
+{
+    Recordset rs;
+    auto paso = [](auto &&f) {
+        try {
+            f();
+        } catch (const std::exception &) {
+        }
+    };
+    paso([&] {
+        rs = BD.AbreDynamic(SelectSinFilas(QStringLiteral("zRELPARCELAS_SIG3")));
+        rs.AddNew();
+    });
+    paso([&] { rs.SetField(QStringLiteral("CODIGOPT"), CodProv + QLatin1Char('-') + CodTerm + QLatin1Char('-') + CodParc); });
+    paso([&] { rs.SetField(QStringLiteral("CODPROVINCIA"), CodProv); });
+    paso([&] { rs.SetField(QStringLiteral("CODTERMINO"), CodTerm); });
+    paso([&] { rs.SetField(QStringLiteral("AÑOC"), Anio); });
+    paso([&] { rs.SetField(QStringLiteral("POLIGONO"), CodParc.mid(0, 3)); });
+    paso([&] { rs.SetField(QStringLiteral("PARCELA"), CodParc.mid(4, 5)); });
+    paso([&] { rs.SetField(QStringLiteral("RECINTO"), CodParc.mid(10, 2)); });
+    paso([&] { rs.SetField(QStringLiteral("SUBRECINTO"), CodParc.mid(13, 2)); });
+    paso([&] { rs.SetField(QStringLiteral("GRUPOCT"), NoCultivoActual); });
+    paso([&] { rs.Update(); });
+    paso([&] { rs.Close(); });
+}

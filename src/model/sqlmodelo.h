@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/bdatos.h"
+#include "platform/errorbd.h"
+
+#include <QString>
+
+// Small helpers the routines of this folder share to build their SQL.
+
+// A select of all columns that opens no rows: a dynaset over it only adds
+// rows, without reading the table.
+inline QString SelectSinFilas(const QString &tabla)
+{
+    return QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE 1 = 0");
+}
+
+// The engine pattern of a full land-register parcel key (22 characters);
+// the horticultural cycle digit follows it.
+inline QString PatronCatastral()
+{
+    return QStringLiteral("\?\?-\?\?\?-\?\?\?-\?\?\?\?\?-\?\?-\?\?");
+}
+
+// "DATO" followed by the number.
+inline QString ColumnaDato(int numero)
+{
+    return QStringLiteral("DATO") + QString::number(numero);
+}
+
+// Raises ErrorBD 3265 when the table lacks the column; names that come from
+// data are checked this way before they go into SQL text.
+inline void CompruebaColumna(BDatos &BD, const QString &tabla, const QString &columna)
+{
+    if (!BD.ExisteColumna(tabla, columna))
+        throw ErrorBD(ErrorBD::ColumnaNoEncontrada,
+                      QStringLiteral("Elemento no encontrado en esta colección: ") + columna);
+}
+
+// Runs trabajo inside one transaction of BD: all of it stays, or, when it
+// raises, none of it (the exception goes on to the caller).
+template<typename F>
+void EnTransaccion(BDatos &BD, F trabajo)
+{
+    BD.BeginTrans();
+    try {
+        trabajo();
+    } catch (...) {
+        BD.Rollback();
+        throw;
+    }
+    BD.CommitTrans();
+}

@@ -1,0 +1,216 @@
+#include "bdmodelo.h"
+
+#include "model/camposcultivo.h"
+#include "model/catalogos.h"
+#include "model/clopcscultivo.h"
+#include "model/parcelaactual.h"
+#include "model/parcelacampania.h"
+
+#include "core/estado.h"
+#include "platform/errorbd.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+using namespace Globales;
+
+const QStringList PruebaModelo::tablasRegistro = {
+    QStringLiteral("D_PARCELAS"), QStringLiteral("D_OPC"), QStringLiteral("D_MUESTREOS"),
+    QStringLiteral("D_ANALISIS"), QStringLiteral("zRELPARCELAS_SIG3")};
+
+bool CreaBD(BDatos &bd, const QString &ruta, const QStringList &sentencias)
+{
+    QFile::remove(ruta);
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.close();
+    if (bd.AbrirGrupo(ruta, false) != 1)
+        return false;
+    for (const QString &s : sentencias) {
+        try {
+            bd.Ejecutar(s);
+        } catch (const ErrorBD &e) {
+            ADD_FAILURE() << s.toStdString() << ": " << e.Description().toStdString();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool EjecutaArchivoSql(BDatos &bd, const QString &relativo)
+{
+    QFile f(QStringLiteral(PARVEL_DATA_DIR "/") + relativo);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        ADD_FAILURE() << "no se lee " << relativo.toStdString();
+        return false;
+    }
+    QString actual;
+    for (const QString &linea : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (actual.isEmpty() && (linea.trimmed().isEmpty() || linea.trimmed().startsWith(QLatin1String("--"))))
+            continue;
+        actual += linea + QLatin1Char('\n');
+        if (linea.trimmed().endsWith(QLatin1Char(';'))) {
+            actual = actual.trimmed();
+            actual.chop(1);
+            try {
+                bd.Ejecutar(actual);
+            } catch (const ErrorBD &e) {
+                ADD_FAILURE() << relativo.toStdString() << ": " << actual.left(120).toStdString() << ": "
+                              << e.Description().toStdString();
+                return false;
+            }
+            actual.clear();
+        }
+    }
+    return true;
+}
+
+bool CreaBDParcelas(BDatos &bd, const QString &ruta)
+{
+    return CreaBD(bd, ruta, {}) && EjecutaArchivoSql(bd, QStringLiteral("parcela/registros.sql"))
+           && EjecutaArchivoSql(bd, QStringLiteral("parcela/esquema.sql"))
+           && EjecutaArchivoSql(bd, QStringLiteral("parcela/listas.sql"));
+}
+
+QStringList Filas(BDatos &bd, const QString &sql)
+{
+    QStringList r;
+    Recordset rs = bd.AbreStatic(sql);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList campos;
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            const QVariant v = rs.Field(i);
+            campos << (v.isNull() ? QStringLiteral("~") : v.toString());
+        }
+        r << campos.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+QMap<QString, QStringList> Instantanea(BDatos &bd, const QStringList &tablas)
+{
+    QMap<QString, QStringList> r;
+    for (const QString &t : tablas) {
+        QStringList filas = bd.ExisteTabla(t) ? Filas(bd, QStringLiteral("SELECT * FROM ") + t)
+                                              : QStringList{QStringLiteral("(sin tabla)")};
+        std::sort(filas.begin(), filas.end());
+        r.insert(t, filas);
+    }
+    return r;
+}
+
+void PruebaModelo::SetUp()
+{
+    EntornoPrueba::SetUp();
+    IniciaConstantes();
+    NoCultivoActual = 0;
+    CultivoAct = QStringLiteral("Algodon");
+    UltVersBD = QStringLiteral("AGR");
+    FechaIniCamp = QStringLiteral("01/01");
+    CampDesplazada = false;
+    ModoListadoParcelas = 2;
+    UnidadSuperficie = QStringLiteral("Ha");
+    SepDecimal = QStringLiteral(",");
+    NumTiposRegistro.fill(0);
+    CatalogoOPC.reset();
+    CatalogoMuestreos.clear();
+    CatalogoAnalisis.clear();
+    ValoresMuestreo.clear();
+    UmbralesAviso.clear();
+    MaxDatosMuestreo = 0;
+    RecDParc = nullptr;
+    FijaCreaCuaderno({});
+    ASSERT_TRUE(CreaBD(BDCmn, Ruta(QStringLiteral("cmn.mdb")), {}));
+    // Every value of the dictionary back to "none", as for a crop without rows.
+    EnComun({QStringLiteral("CREATE TABLE X_PARCELAS (NoCULTIVO SHORT, CODDATO TEXT(3), IDDATO SHORT, "
+                            "TIPOENTRADA LONG, CAMPOAGENDA SHORT)"),
+             QStringLiteral("INSERT INTO X_PARCELAS VALUES (0, 'P01', Null, 1, Null)")});
+    LeeParamCamposxCultivo(0);
+    FijaCamposOPCxCultivo(0);
+    ASSERT_TRUE(CreaBD(BDAux, Ruta(QStringLiteral("aux.mdb")), {}));
+    ASSERT_TRUE(CreaBDParcelas(bd, Ruta(QStringLiteral("parcelas.mdb"))));
+}
+
+void PruebaModelo::TearDown()
+{
+    RecDParc = nullptr;
+    CatalogoOPC.reset();
+    FijaCreaCuaderno({});
+    for (BDatos *b : {&bd, &BDCmn, &BDAux}) {
+        if (b->EstaAbierta())
+            b->Cerrar();
+    }
+    EntornoPrueba::TearDown();
+}
+
+namespace {
+
+void Ejecuta(BDatos &b, const QStringList &sentencias)
+{
+    for (const QString &s : sentencias) {
+        try {
+            b.Ejecutar(s);
+        } catch (const ErrorBD &e) {
+            ADD_FAILURE() << s.toStdString() << ": " << e.Description().toStdString();
+        }
+    }
+}
+
+// "A=1|B='x'" as the column list and the value list of an INSERT.
+void Otros(const QString &otros, QString &columnas, QString &valores)
+{
+    if (otros.isEmpty())
+        return;
+    for (const QString &par : otros.split(QLatin1Char('|'))) {
+        const int igual = par.indexOf(QLatin1Char('='));
+        columnas += QStringLiteral(", ") + par.left(igual);
+        valores += QStringLiteral(", ") + par.mid(igual + 1);
+    }
+}
+
+} // namespace
+
+void PruebaModelo::EnParcelas(const QStringList &sentencias)
+{
+    Ejecuta(bd, sentencias);
+}
+
+void PruebaModelo::EnComun(const QStringList &sentencias)
+{
+    Ejecuta(BDCmn, sentencias);
+}
+
+void PruebaModelo::EnAuxiliar(const QStringList &sentencias)
+{
+    Ejecuta(BDAux, sentencias);
+}
+
+void PruebaModelo::AltaParcela(const QString &prov, const QString &term, const QString &parc, short anio,
+                               const QString &nombre, const QString &otros)
+{
+    QString columnas = QStringLiteral("CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO, DATO1, MARCA");
+    QString valores = QStringLiteral("'%1-%2-%3', '%1', '%2', '%3', %4, '%5', False")
+                          .arg(prov, term, parc)
+                          .arg(anio)
+                          .arg(QString(nombre).replace(QLatin1Char('\''), QLatin1String("''")));
+    Otros(otros, columnas, valores);
+    EnParcelas({QStringLiteral("INSERT INTO D_PARCELAS (%1) VALUES (%2)").arg(columnas, valores)});
+}
+
+void PruebaModelo::AltaRegistro(const QString &tabla, const QString &prov, const QString &term, const QString &parc,
+                                short campania, short anio, short dia, const QString &tipo, const QString &otros)
+{
+    QString columnas = QStringLiteral("CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA, ANIO, DIAJUL, "
+                                      "DIAJES, TIPOMUESTREO");
+    QString valores = QStringLiteral("'%1-%2-%3', '%1', '%2', '%3', %4, %5, %6, %7, '%8'")
+                          .arg(prov, term, parc)
+                          .arg(campania)
+                          .arg(anio)
+                          .arg(dia)
+                          .arg(int(anio) * 1000 + dia)
+                          .arg(tipo);
+    Otros(otros, columnas, valores);
+    EnParcelas({QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas, valores)});
+}
