@@ -1,5 +1,6 @@
 #include "estado.h"
 
+#include "numeros.h"
 #include "textosql.h"
 
 #include "platform/ajustes.h"
@@ -144,14 +145,7 @@ void IniciaConstantes()
 
 void LeeSeparadorDecimal()
 {
-    const QString texto = QLocale().toString(3.3);
-    SepDecimal = QStringLiteral(",");
-    for (const QChar c : texto) {
-        if (!c.isDigit()) {
-            SepDecimal = QString(c);
-            break;
-        }
-    }
+    SepDecimal = PrimerNoDigito(QLocale().toString(3.3));
     ColorFondoGraf = 7;
     ImagenFondoGraf.clear();
 }

@@ -4,14 +4,13 @@
 
 #include "platform/mensajes.h"
 
+#include <QApplication>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,7 +75,7 @@ frmClave::frmClave(QWidget *parent)
 void frmClave::Instala()
 {
     FijaDialogoClave([](const QString &Modo, const QString &TipoClave, const QString &ContraseñaAct) {
-        frmClave f;
+        frmClave f(QApplication::activeWindow());
         return f.Mostrar(Modo, TipoClave, ContraseñaAct);
     });
 }

@@ -1,6 +1,7 @@
 #include "literales.h"
 
 #include "estado.h"
+#include "numeros.h"
 #include "textosql.h"
 #include "valortabla.h"
 
@@ -219,9 +220,7 @@ QString FormatoPorcentaje(float Valor)
 {
     if (Valor <= 0.01f)
         return QStringLiteral("0");
-    QString t = QString::number(double(Valor), 'f', 2);
-    t.replace(QLatin1Char('.'), SepDecimal);
-    return t;
+    return FormatoNumero(Valor, 2);
 }
 
 QString DetectaSeparadorCsv(const QString &Linea)

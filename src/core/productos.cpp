@@ -1,6 +1,7 @@
 #include "productos.h"
 
 #include "estado.h"
+#include "numeros.h"
 #include "textosql.h"
 #include "valortabla.h"
 
@@ -160,8 +161,7 @@ void actualiza(BDatos &Origen, BDatos &Destino)
 
 QString ColumnaFormCultivo(short NoCultivo, const QString &ClaveCultivo)
 {
-    return QStringLiteral("k") + QStringLiteral("%1").arg(int(NoCultivo), 2, 10, QLatin1Char('0'))
-        + ClaveCultivo.left(5);
+    return QStringLiteral("k") + RellenaCeros(NoCultivo, 2) + ClaveCultivo.left(5);
 }
 
 short ActualizaTablasProductos(BDatos &Origen, BDatos &Destino, QString *Error)

@@ -1,6 +1,7 @@
 #include "valortabla.h"
 
 #include "estado.h"
+#include "numeros.h"
 #include "textosql.h"
 
 #include <QDateTime>
@@ -27,12 +28,8 @@ QString TextoValor(const QVariant &valor)
         return QString();
     switch (valor.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: {
-        QString t = QString::number(valor.toDouble(), 'g', 15);
-        if (Globales::SepDecimal != QLatin1String("."))
-            t.replace(QLatin1Char('.'), Globales::SepDecimal);
-        return t;
-    }
+    case QMetaType::Float:
+        return TextoNumero(valor.toDouble());
     case QMetaType::QDateTime: {
         const QDateTime f = valor.toDateTime();
         return f.time() == QTime(0, 0) ? f.toString(QStringLiteral("dd/MM/yyyy"))

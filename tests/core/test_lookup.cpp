@@ -84,6 +84,19 @@ TEST_F(LeeValorTablaTest, BaseCerradaDaTextoVacio)
     EXPECT_EQ(LeeValorTabla(cerrada, "B_PROVINCIAS", "CODPROVINCIA", "41", "", "", 0, "DESCPROVINCIA"), "");
 }
 
+TEST_F(LeeValorTablaTest, NombreTipoAgenda)
+{
+    ASSERT_TRUE(CreaBD(Ruta("cmn.mdb"), {"CREATE TABLE X_AGENDAcmn (NORDEN LONG, DESCTIPO TEXT(50))",
+                                         "INSERT INTO X_AGENDAcmn VALUES (1, 'Titular')",
+                                         "INSERT INTO X_AGENDAcmn VALUES (2, NULL)"}));
+    ASSERT_EQ(Globales::BDCmn.AbrirGrupo(Ruta("cmn.mdb"), false), 1);
+    EXPECT_EQ(NombreTipoAgenda(1), "Titular");
+    EXPECT_EQ(NombreTipoAgenda(2), "");
+    EXPECT_EQ(NombreTipoAgenda(3), "");
+    Globales::BDCmn.Cerrar();
+    EXPECT_EQ(NombreTipoAgenda(1), "");
+}
+
 TEST(FormateaNumeroAlineado, AnchoYDecimales)
 {
     const QString sep = Globales::SepDecimal;
