@@ -234,9 +234,9 @@ TEST_F(PuertaClaveTest, ClaveGuardadaCifradaYClaveAntigua)
     frmClave::Instala();
     Globales::NoCultivoActual = 5;
     Globales::ModoInicio = 0;
-    ASSERT_TRUE(CreaBD(Ruta("p.mdb"), {"CREATE TABLE 0VERSION (sCULTIVO LONG, LASTVERS TEXT(10), CLAVE TEXT(120), "
-                                       "CLAVE2 TEXT(120))",
-                                       "INSERT INTO 0VERSION VALUES (5, 'AGR', 'vieja', NULL)"}));
+    ASSERT_TRUE(CreaBD(Ruta("p.mdb"), {"CREATE TABLE 0VERSION (sCULTIVO TEXT(5), LASTVERS TEXT(10), CLAVE TEXT(50), "
+                                       "CLAVE2 TEXT(50))",
+                                       "INSERT INTO 0VERSION VALUES ('5', 'AGR', 'vieja', NULL)"}));
     BDatos bd;
     ASSERT_EQ(bd.AbrirGrupo(Ruta("p.mdb"), false), 1);
 
