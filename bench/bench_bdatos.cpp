@@ -47,17 +47,35 @@ sqlite3 *abreCruda(const QString &ruta)
     return db;
 }
 
+// Codes of the rows, made before timing for both sides.
+const std::vector<QByteArray> &codigosUtf8()
+{
+    static std::vector<QByteArray> v;
+    if (v.empty())
+        for (int i = 0; i < kFilasBloque; ++i)
+            v.push_back(QStringLiteral("23-001-%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8());
+    return v;
+}
+
+const std::vector<QString> &codigos()
+{
+    static std::vector<QString> v;
+    if (v.empty())
+        for (const QByteArray &c : codigosUtf8())
+            v.push_back(QString::fromUtf8(c));
+    return v;
+}
+
 void insertaCrudo(sqlite3 *db, int filas, bool enBloque)
 {
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO T (ID, COD, NOMBRE, X, N) VALUES (?,?,?,?,?)", -1, &st, nullptr);
     if (enBloque)
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    char cod[32];
+    const std::vector<QByteArray> &cods = codigosUtf8();
     for (int i = 0; i < filas; ++i) {
-        std::snprintf(cod, sizeof cod, "23-001-%06d", i);
         sqlite3_bind_int(st, 1, i);
-        sqlite3_bind_text(st, 2, cod, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, cods[size_t(i)].constData(), int(cods[size_t(i)].size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 3, "Parcela de olivar", -1, SQLITE_STATIC);
         sqlite3_bind_double(st, 4, i * 0.5);
         sqlite3_bind_int(st, 5, i % 7);
@@ -71,14 +89,16 @@ void insertaCrudo(sqlite3 *db, int filas, bool enBloque)
 
 void insertaDynaset(BDatos &bd, int filas, bool enBloque)
 {
+    const std::vector<QString> &cods = codigos();
+    const QString nombre = QStringLiteral("Parcela de olivar");
     Recordset rs = bd.AbreDynamic("SELECT * FROM T WHERE 1 = 0");
     if (enBloque)
         bd.BeginTrans();
     for (int i = 0; i < filas; ++i) {
         rs.AddNew();
         rs.SetField("ID", i);
-        rs.SetField("COD", QStringLiteral("23-001-%1").arg(i, 6, 10, QLatin1Char('0')));
-        rs.SetField("NOMBRE", QStringLiteral("Parcela de olivar"));
+        rs.SetField("COD", cods[size_t(i)]);
+        rs.SetField("NOMBRE", nombre);
         rs.SetField("X", i * 0.5);
         rs.SetField("N", i % 7);
         rs.Update();
@@ -202,6 +222,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("raw_commit", BM_raw<false>)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("dynaset_bulk", BM_dynaset<true>)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("raw_bulk", BM_raw<true>)->Unit(benchmark::kMillisecond)->Iterations(3);
+    codigos();
     benchmark::Initialize(&argc, argv);
     Recogedor r;
     benchmark::RunSpecifiedBenchmarks(&r);

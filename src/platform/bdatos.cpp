@@ -452,8 +452,8 @@ QStringList BDatos::Tablas() const
     if (!EstaAbierta())
         return r;
     sqlite3_stmt *st = m_con->prepara(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite~_%' ESCAPE '~' "
-        "AND name NOT LIKE 'MSys%' ESCAPE '~' ORDER BY name"));
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT GLOB 'sqlite_*' "
+        "AND name NOT GLOB 'MSys*' ORDER BY name"));
     while (sqlite3_step(st) == SQLITE_ROW)
         r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);

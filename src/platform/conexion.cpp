@@ -5,6 +5,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QStringEncoder>
+
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -235,6 +238,16 @@ void enlazaValor(sqlite3_stmt *st, int i, const QVariant &v, TipoColumna tipo)
     }
     default:
         break;
+    }
+    if (v.typeId() == QMetaType::QString && tipo != TipoColumna::Fecha && tipo != TipoColumna::SiNo) {
+        // Encoded into a buffer kept between calls: no allocation per value.
+        static thread_local std::vector<char> buffer;
+        const QString &s = *static_cast<const QString *>(v.constData());
+        buffer.resize(size_t(s.size()) * 3 + 1);
+        QStringEncoder codificador(QStringEncoder::Utf8);
+        char *fin = codificador.appendToBuffer(buffer.data(), s);
+        sqlite3_bind_text(st, i, buffer.data(), int(fin - buffer.data()), SQLITE_TRANSIENT);
+        return;
     }
     const QString s = v.toString();
     if (tipo == TipoColumna::SiNo) {

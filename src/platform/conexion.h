@@ -5,6 +5,9 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <memory>
 #include <vector>
 
@@ -61,6 +64,41 @@ struct Celda {
     Celda() : i(0) {}
 };
 
+// The text of a record set's cells, in one block grown with realloc (which
+// can grow a large block in place).
+class Arena
+{
+public:
+    Arena() = default;
+    Arena(const Arena &) = delete;
+    Arena &operator=(const Arena &) = delete;
+    ~Arena() { std::free(m_p); }
+
+    uint32_t anade(const char *p, size_t n)
+    {
+        if (m_n + n > m_cap) {
+            size_t cap = m_cap ? m_cap * 2 : 64 * 1024;
+            while (cap < m_n + n)
+                cap *= 2;
+            char *nuevo = static_cast<char *>(std::realloc(m_p, cap));
+            if (!nuevo)
+                throw std::bad_alloc();
+            m_p = nuevo;
+            m_cap = cap;
+        }
+        std::memcpy(m_p + m_n, p, n);
+        const uint32_t off = uint32_t(m_n);
+        m_n += n;
+        return off;
+    }
+    const char *datos(uint32_t off) const { return m_p + off; }
+
+private:
+    char *m_p = nullptr;
+    size_t m_n = 0;
+    size_t m_cap = 0;
+};
+
 struct RecordsetDatos {
     std::shared_ptr<Conexion> con;
     bool actualizable = false;
@@ -70,10 +108,11 @@ struct RecordsetDatos {
     QStringList nombres;
     std::vector<TipoColumna> tipos;
     std::vector<QString> origen;   // column of the base table behind each field, or empty
-    QHash<QString, int> indice;    // upper-case name -> field
+    QHash<QString, int> indice;    // upper-case name (and table.name) -> field
+    int ultimoCampo = -1;          // field last found by name
 
     std::vector<Celda> celdas;     // rows × ncols
-    std::vector<char> texto;       // text of the cells
+    Arena texto;                   // text of the cells
     std::vector<int64_t> rowids;   // dynaset only
     std::vector<uint8_t> borrada;  // dynaset only
     std::vector<uint8_t> pendiente; // dynaset: row added, values still to be read
@@ -87,6 +126,7 @@ struct RecordsetDatos {
     int ultimaModificada = -1;
 
     QString sqlAlta;               // last insert statement
+    sqlite3_stmt *stAlta = nullptr; // owned by the connection's cache
     std::vector<uint8_t> mascaraAlta;
 
     void leeFilas(sqlite3_stmt *st, int primera);

@@ -61,25 +61,26 @@ QDateTime fechaIso(const char *p, uint32_t len)
 
 Celda RecordsetDatos::leeCelda(sqlite3_stmt *st, int col)
 {
+    // One unprotected value per cell: the sqlite3_value_* calls take no lock.
+    sqlite3_value *v = sqlite3_column_value(st, col);
     Celda c;
-    switch (sqlite3_column_type(st, col)) {
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         c.clase = Celda::Entero;
-        c.i = sqlite3_column_int64(st, col);
+        c.i = sqlite3_value_int64(v);
         break;
     case SQLITE_FLOAT:
         c.clase = Celda::Real;
-        c.d = sqlite3_column_double(st, col);
+        c.d = sqlite3_value_double(v);
         break;
     case SQLITE_NULL:
         break;
     default: {
-        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, col));
-        const int n = sqlite3_column_bytes(st, col);
+        const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
         c.clase = Celda::Texto;
-        c.s.off = uint32_t(texto.size());
+        c.s.off = texto.anade(p, size_t(n));
         c.s.len = uint32_t(n);
-        texto.insert(texto.end(), p, p + n);
         break;
     }
     }
@@ -122,7 +123,7 @@ QVariant RecordsetDatos::valor(int fila, int col) const
     case Celda::Texto:
         break;
     }
-    const char *p = texto.data() + c.s.off;
+    const char *p = texto.datos(c.s.off);
     if (tipos[size_t(col)] == TipoColumna::Fecha) {
         const QDateTime f = fechaIso(p, c.s.len);
         if (f.isValid())
@@ -324,10 +325,19 @@ int Recordset::FieldIndex(const QString &nombre) const
 {
     if (!d)
         cerrado();
-    auto it = d->indice.constFind(nombre);
-    if (it != d->indice.constEnd())
-        return it.value();
-    it = d->indice.constFind(nombre.toUpper());
+    // Callers mostly name fields in their order: start after the last one found.
+    const int n = d->ncols;
+    for (int k = 0; k < n; ++k) {
+        int i = d->ultimoCampo + 1 + k;
+        if (i >= n)
+            i -= n;
+        const QString &c = d->nombres.at(i);
+        if (c.size() == nombre.size() && c == nombre) {
+            d->ultimoCampo = i;
+            return i;
+        }
+    }
+    const auto it = d->indice.constFind(nombre.toUpper());
     return it != d->indice.constEnd() ? it.value() : -1;
 }
 
@@ -347,6 +357,10 @@ QVariant Recordset::Field(const QString &nombre) const
 
 QVariant Recordset::Field(int indice) const
 {
+    // The common case: a row of a snapshot, or an unchanged dynaset row.
+    if (d && d->modo == SinEdicion && unsigned(indice) < unsigned(d->ncols) && unsigned(d->pos) < unsigned(d->filas)
+        && (d->borrada.empty() || (!d->borrada[size_t(d->pos)] && !d->pendiente[size_t(d->pos)])))
+        return d->valor(d->pos, indice);
     if (!d)
         cerrado();
     if (indice < 0 || indice >= d->ncols)
@@ -415,7 +429,8 @@ void Recordset::Edit()
         sinRegistro();
     if (d->borrada[size_t(d->pos)])
         throw ErrorBD(ErrorBD::RegistroBorrado, QStringLiteral("El registro se ha eliminado."));
-    d->buffer.assign(size_t(d->ncols), QVariant());
+    if (d->buffer.size() != size_t(d->ncols))
+        d->buffer.assign(size_t(d->ncols), QVariant());
     d->cambiado.assign(size_t(d->ncols), 0);
     d->modo = EnEdicion;
 }
@@ -426,10 +441,9 @@ void Recordset::AddNew()
         cerrado();
     if (!d->actualizable)
         soloLectura();
+    // Values left in the buffer are not read: only fields marked as changed are.
     if (d->buffer.size() != size_t(d->ncols))
         d->buffer.assign(size_t(d->ncols), QVariant());
-    else
-        std::fill(d->buffer.begin(), d->buffer.end(), QVariant());
     d->cambiado.assign(size_t(d->ncols), 0);
     d->modo = EnAlta;
 }
@@ -497,8 +511,10 @@ void Recordset::Update()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(JetSql::Identificador(d->tabla))
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(JetSql::Identificador(d->tabla), cols, marcas);
         d->mascaraAlta = d->cambiado;
+        d->stAlta = d->con->preparada(d->sqlAlta);
     }
-    sqlite3_stmt *st = d->con->preparada(d->sqlAlta);
+    // The connection is open (checked above), so its cached statement is alive.
+    sqlite3_stmt *st = d->stAlta;
     int k = 1;
     for (size_t c = 0; c < n; ++c)
         if (d->cambiado[c])
