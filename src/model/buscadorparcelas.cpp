@@ -1,0 +1,224 @@
+#include "buscadorparcelas.h"
+
+#include "core/diascampania.h"
+#include "core/estado.h"
+#include "core/textosql.h"
+#include "core/valortabla.h"
+#include "etiquetaparcela.h"
+#include "platform/bdatos.h"
+#include "sqlmodelo.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTreeWidget>
+
+const QString BuscadorParcelas::SinDato = QStringLiteral("0Sin Dato");
+const QString BuscadorParcelas::SinOPC = QStringLiteral("0SinOPC");
+
+namespace {
+
+// TEMPORARY until the core's parcel queries are in.
+QString JoinParcelasOPC()
+{
+    return QStringLiteral("(D_PARCELAS.CODPROVINCIA = D_OPC.CODPROVINCIA) AND (D_PARCELAS.CODTERMINO = D_OPC.CODTERMINO) AND "
+                          "(D_PARCELAS.CODPARCELA = D_OPC.CODPARCELA) AND (D_PARCELAS.ANIO = D_OPC.CAMPAÑA) ");
+}
+
+const QString orden = QStringLiteral(" ORDER BY D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, D_PARCELAS.ANIO");
+
+// The key shape of a vegetable parcel of a cycle: "??-???-???-?????-??-??"
+// followed by the cycle digit.
+QString patronCiclo(short ciclo)
+{
+    const QString dos(2, QLatin1Char('?'));
+    const QString tres(3, QLatin1Char('?'));
+    return dos + QLatin1Char('-') + tres + QLatin1Char('-') + tres + QLatin1Char('-') + QString(5, QLatin1Char('?'))
+        + QLatin1Char('-') + dos + QLatin1Char('-') + dos + QString::number(ciclo);
+}
+
+// The real name of a column; "" when the table lacks it or none is given.
+QString columnaReal(BDatos &db, const QString &tabla, const QString &columna)
+{
+    if (columna.isEmpty())
+        return QString();
+    for (const QString &c : db.Columnas(tabla))
+        if (c.compare(columna, Qt::CaseInsensitive) == 0)
+            return c;
+    return QString();
+}
+
+bool horticolas()
+{
+    return Globales::CultivoAct == QLatin1String("Horticolas");
+}
+
+// The hourglass while a search runs.
+class PunteroEspera
+{
+public:
+    PunteroEspera()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            m_puesto = true;
+        }
+    }
+    ~PunteroEspera()
+    {
+        if (m_puesto)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    PunteroEspera(const PunteroEspera &) = delete;
+    PunteroEspera &operator=(const PunteroEspera &) = delete;
+
+private:
+    bool m_puesto = false;
+};
+
+} // namespace
+
+QString BuscadorParcelas::FiltroCampaniaCiclo(short anio) const
+{
+    QString f;
+    if (anio > 0)
+        f = QStringLiteral(" AND D_PARCELAS.ANIO = ") + NumeroSQL(int(anio)) + QLatin1Char(' ');
+    if (horticolas() && Ciclo > 0)
+        f += QStringLiteral(" AND D_PARCELAS.CODIGOPT LIKE ") + TextoSQL(patronCiclo(Ciclo)) + QLatin1Char(' ');
+    return f;
+}
+
+QString BuscadorParcelas::condicionDato(BDatos &db, const QString &tabla, const QString &campo,
+                                        const QString &valor) const
+{
+    // The field comes from the crop's dictionary: it must be a real column.
+    CompruebaColumna(db, tabla, campo);
+    const QString columna = tabla + QLatin1Char('.') + NombreSQL(columnaReal(db, tabla, campo));
+    if (valor == SinDato)
+        return QStringLiteral("(") + columna + QStringLiteral(" Is Null OR ") + columna + QStringLiteral(" = ' ')");
+    return columna + QStringLiteral(" = ") + TextoSQL(valor);
+}
+
+void BuscadorParcelas::fijaTotal(const QString &texto)
+{
+    m_total = texto;
+    if (Total)
+        Total->setText(texto);
+}
+
+void BuscadorParcelas::BuscaParcelas(BDatos &db, QTreeWidget *Lista, const QString &campo, const QString &valor,
+                                     short anio)
+{
+    MarcasHechas = false;
+    if (!Listo)
+        return;
+    Lista->setSortingEnabled(false);
+    Lista->clear();
+    fijaTotal(QString());
+    Campo = campo;
+    Valor = valor;
+    Anio = anio;
+    if (valor.isEmpty() || anio == -1)
+        return;
+
+    const PunteroEspera espera;
+    const QString F = FiltroCampaniaCiclo(anio);
+    const QString colTitular = columnaReal(db, QStringLiteral("D_PARCELAS"), Globales::CamposAgenda[3][1]);
+    const QString colTecnico = columnaReal(db, QStringLiteral("D_PARCELAS"), Globales::CamposAgenda[2][1]);
+    QString sql;
+    if (Pestana == 1) {
+        sql = QStringLiteral("SELECT * FROM D_PARCELAS WHERE ") + condicionDato(db, QStringLiteral("D_PARCELAS"), campo, valor)
+            + F;
+    } else if (Pestana == 2 && valor == SinOPC) {
+        marcaSinOperacion(db, anio);
+        MarcasHechas = true;
+        sql = QStringLiteral("SELECT * FROM D_PARCELAS WHERE D_PARCELAS.MARCA = True ") + F;
+    } else if (Pestana == 2) {
+        QStringList columnas{QStringLiteral("D_PARCELAS.CODPROVINCIA"), QStringLiteral("D_PARCELAS.CODTERMINO"),
+                             QStringLiteral("D_PARCELAS.CODPARCELA"), QStringLiteral("D_PARCELAS.ANIO"),
+                             QStringLiteral("D_PARCELAS.DATO1"), QStringLiteral("D_PARCELAS.CODPARCELA_old")};
+        if (!colTecnico.isEmpty())
+            columnas << QStringLiteral("D_PARCELAS.") + NombreSQL(colTecnico);
+        if (!colTitular.isEmpty() && colTitular != colTecnico)
+            columnas << QStringLiteral("D_PARCELAS.") + NombreSQL(colTitular);
+        const QString lista = columnas.join(QStringLiteral(", "));
+        sql = QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM D_PARCELAS INNER JOIN D_OPC ON ")
+            + JoinParcelasOPC() + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC) + F
+            + QStringLiteral(" AND ") + condicionDato(db, QStringLiteral("D_OPC"), campo, valor)
+            + QStringLiteral(" GROUP BY ") + lista;
+    } else {
+        sql = QStringLiteral("SELECT * FROM D_PARCELAS WHERE D_PARCELAS.CODPROVINCIA = ") + TextoSQL(valor) + F;
+    }
+    Recordset rs = db.AbreStatic(sql + orden);
+    if (rs.Eof())
+        return;
+
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ++n;
+        const QString prov = rs.Text(QStringLiteral("CODPROVINCIA"));
+        const QString term = rs.Text(QStringLiteral("CODTERMINO"));
+        auto *item = new QTreeWidgetItem(Lista);
+        item->setText(0, EtiquetaParcela(rs.Text(QStringLiteral("CODPARCELA")), rs.Text(QStringLiteral("DATO1"))));
+        item->setData(0, Qt::UserRole, QStringLiteral("P") + QString::number(n));
+        item->setText(1, LeeValorTabla(Globales::BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"),
+                                       prov, QString(), QString(), 0, QStringLiteral("DESCPROVINCIA")));
+        item->setText(2, LeeValorTabla(Globales::BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"), term,
+                                       QStringLiteral("CODPROVINCIA"), prov, 0, QStringLiteral("DESCTERMINO")));
+        item->setText(3, EtiquetaCampania(rs.Text(QStringLiteral("ANIO"))));
+        item->setText(4, colTitular.isEmpty() ? QString() : rs.Text(colTitular));
+        item->setText(5, colTecnico.isEmpty() ? QString() : rs.Text(colTecnico));
+        bool numerico = false;
+        const int cultivo = rs.Text(QStringLiteral("CODPARCELA_old")).toInt(&numerico);
+        const QString imagen = QStringLiteral("c") + (numerico ? QString::number(cultivo) : QStringLiteral("18"));
+        item->setData(0, Qt::UserRole + 1, imagen);
+        if (Imagenes.contains(imagen))
+            item->setIcon(0, Imagenes.value(imagen));
+    }
+    if (QTreeWidgetItem *primero = Lista->topLevelItem(0)) {
+        Lista->setCurrentItem(primero);
+        primero->setSelected(true);
+    }
+    fijaTotal((horticolas() ? QStringLiteral("Parcelas/ciclo encontradas: ") : QStringLiteral("Parcelas encontradas: "))
+              + QString::number(n));
+}
+
+void BuscadorParcelas::marcaSinOperacion(BDatos &db, short anio)
+{
+    // Only the parcel-campaigns the search lists keep the mark: those of the
+    // campaign and cycle asked that have no record of the type.
+    EnTransaccion(db, [&] {
+        db.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = False "));
+        db.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE 1 = 1 ") + FiltroCampaniaCiclo(anio));
+        db.Ejecutar(QStringLiteral("UPDATE D_PARCELAS INNER JOIN D_OPC ON ") + JoinParcelasOPC()
+                    + QStringLiteral(" SET D_PARCELAS.MARCA = False  WHERE D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC)
+                    + QLatin1Char(' '));
+    });
+}
+
+void BuscadorParcelas::MarcaGrupo()
+{
+    if (!BD)
+        return;
+    BDatos &db = *BD;
+    EnTransaccion(db, [&] {
+        db.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = False "));
+        MarcaResultado(db, Pestana == 3 ? QStringLiteral("CODPROVINCIA") : Campo, Valor, Anio);
+    });
+}
+
+void BuscadorParcelas::MarcaResultado(BDatos &db, const QString &campo, const QString &valor, short anio)
+{
+    if (valor.isEmpty() || anio == -1)
+        return;
+    const QString F = FiltroCampaniaCiclo(anio);
+    if (Pestana == 2 && valor == SinOPC) {
+        marcaSinOperacion(db, anio);
+    } else if (Pestana == 2) {
+        db.Ejecutar(QStringLiteral("UPDATE D_PARCELAS INNER JOIN D_OPC ON ") + JoinParcelasOPC()
+                    + QStringLiteral(" SET D_PARCELAS.MARCA = True  WHERE D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC)
+                    + F + QStringLiteral(" AND ") + condicionDato(db, QStringLiteral("D_OPC"), campo, valor));
+    } else {
+        db.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE ")
+                    + condicionDato(db, QStringLiteral("D_PARCELAS"), campo, valor) + F);
+    }
+}

@@ -1,0 +1,245 @@
+#include "llenalistas.h"
+
+#include "catalogos.h"
+#include "clopcscultivo.h"
+#include "core/diascampania.h"
+#include "core/estado.h"
+#include "core/textosql.h"
+#include "llenalugares.h"
+#include "platform/mensajes.h"
+#include "sqlmodelo.h"
+
+namespace {
+
+// TEMPORARY until the core's parcel queries are in.
+QString JoinParcelasOPC()
+{
+    return QStringLiteral("(D_PARCELAS.CODPROVINCIA = D_OPC.CODPROVINCIA) AND (D_PARCELAS.CODTERMINO = D_OPC.CODTERMINO) AND "
+                          "(D_PARCELAS.CODPARCELA = D_OPC.CODPARCELA) AND (D_PARCELAS.ANIO = D_OPC.CAMPAÑA) ");
+}
+
+} // namespace
+
+short LlenaListaTratamDia(BDatos &BD, ControlLista Lista, short CodLista, const QString &CodProvincia,
+                          const QString &CodTermino, short Anio, const QString &CodParcela, short Dia)
+{
+    Lista.Clear();
+    Lista.AddItem(QStringLiteral("(Sin dato - Borrar dato)"));
+    try {
+        QString sql = QStringLiteral("SELECT * FROM D_OPC") + WhereParcela(CodProvincia, CodTermino, Anio, CodParcela)
+            + QStringLiteral(" AND DIAJUL = ") + NumeroSQL(int(Dia)) + QLatin1Char(' ');
+        if (CodLista == 410)
+            sql += QStringLiteral(" AND TIPOMUESTREO LIKE 'TRATFP*' ");
+        else if (CodLista == 411)
+            sql += QStringLiteral(" AND TIPOMUESTREO LIKE 'TRATFA*' ");
+        Recordset rs = BD.AbreStatic(sql);
+        rs.MoveFirst();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QString texto = rs.Text(QStringLiteral("DATO1"));
+            if (CodLista == 410 && !rs.Field(QStringLiteral("DATO4")).isNull())
+                texto += QStringLiteral(" - ") + rs.Text(QStringLiteral("DATO4"));
+            if (!texto.isEmpty())
+                Lista.AddItem(texto.left(50));
+        }
+        return 1;
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+namespace {
+
+void llenaTipos(ControlLista &Lista, bool ConTratamientos, bool ConTiposX, bool ConIncidencias)
+{
+    Lista.Clear();
+    const clOPCsCultivo &catalogo = Catalogo();
+    for (short i = 1; i <= Globales::NumTiposRegistro[2]; ++i) {
+        const QString codigo = catalogo.CodDNrd(i);
+        if (codigo.startsWith(QLatin1String("TRAT")) && !ConTratamientos)
+            continue;
+        if (codigo.startsWith(QLatin1Char('X')) && !ConTiposX)
+            continue;
+        if (codigo == QLatin1String("INCID01") && !ConIncidencias)
+            continue;
+        const int e = Lista.AddItem(catalogo.Desc1DNrd(i));
+        Lista.SetItemData(e, i);
+    }
+    if (Lista.ListCount() > 0)
+        Lista.SetListIndex(0);
+}
+
+} // namespace
+
+void LlenaComboTiposOPC(ControlLista Lista, bool ConTratamientos, bool ConTiposX, bool ConIncidencias)
+{
+    llenaTipos(Lista, ConTratamientos, ConTiposX, ConIncidencias);
+}
+
+void LlenaComboIncidencias(ControlLista Lista)
+{
+    Lista.Clear();
+    const clOPCsCultivo &catalogo = Catalogo();
+    for (short i = 1; i <= Globales::NumTiposRegistro[2]; ++i) {
+        const QString codigo = catalogo.CodDNrd(i);
+        if (!codigo.startsWith(QLatin1Char('X')) && codigo != QLatin1String("INCID01"))
+            continue;
+        const int e = Lista.AddItem(catalogo.Desc1DNrd(i));
+        Lista.SetItemData(e, i);
+    }
+    if (Lista.ListCount() > 0)
+        Lista.SetListIndex(0);
+}
+
+void LlenaComboTiposAnalisis(ControlLista Lista)
+{
+    Lista.Clear();
+    const auto &catalogo = Globales::CatalogoAnalisis;
+    for (int i = 1; i <= Globales::NumTiposRegistro[4]; ++i)
+        Lista.AddItem(catalogo.at(size_t(i))[1]);
+    if (Lista.ListCount() > 0)
+        Lista.SetListIndex(0);
+}
+
+short LlenaComboDecisiones(BDatos &BD, ControlLista Lista)
+{
+    Lista.Clear();
+    Recordset rs = BD.AbreStatic(QStringLiteral("SELECT * FROM B_DECISIONES  ORDER BY NORDEN ASC"));
+    try {
+        short n = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++n)
+            Lista.AddItem(rs.Text(QStringLiteral("DECISION")));
+        return n;
+    } catch (const std::exception &) {
+        Mensajes::MsgBox(QStringLiteral("Error al leer Tabla Decisiones"), Mensajes::vbExclamation);
+        return 0;
+    }
+}
+
+short LlenaComboCamposDatos(ControlLista Lista, bool SeleccionaPrimero, const QString &Tabla,
+                            const QString &CampoMarca, const QString &TipoOPC)
+{
+    Lista.Clear();
+    const bool parcela = Tabla == QLatin1String("X_PARCELAS");
+    Recordset rs;
+    if (parcela) {
+        rs = Globales::BDCmn.AbreStatic(QStringLiteral("SELECT * FROM X_PARCELAS WHERE CULTIVO = ")
+                                        + TextoSQL(Globales::CultivoBD.left(5)) + QStringLiteral("  AND ")
+                                        + CampoMarca + QStringLiteral(" = TRUE ORDER BY PAGINA, NORDEN"));
+    } else if (Tabla == QLatin1String("X_APLIC_LA") || Tabla == QLatin1String("X_OPCcmn")) {
+        const short cultivo = TipoOPC.startsWith(QLatin1String("TRATF")) || TipoOPC == QLatin1String("ANALISI")
+            ? Globales::NoCultivoActual
+            : Catalogo().NoCdCultDCod(TipoOPC);
+        rs = Globales::BDCmn.AbreStatic(QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" WHERE NoCULTIVO = ")
+                                        + NumeroSQL(int(cultivo)) + QStringLiteral("  AND TIPOMUESTREO = ")
+                                        + TextoSQL(TipoOPC) + QStringLiteral("  AND ") + CampoMarca
+                                        + QStringLiteral(" = TRUE  ORDER BY CODDATO "));
+    } else {
+        rs = Globales::BDAux.AbreStatic(QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral("  WHERE ")
+                                        + CampoMarca + QStringLiteral(" = TRUE  ORDER BY CODDATO "));
+    }
+    if (rs.Eof())
+        return 0;
+    const bool multicultivo = Globales::CultivoBD == QLatin1String("Otros");
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString desc = rs.Text(QStringLiteral("DESCDATO"));
+        QString texto;
+        if (desc.contains(QLatin1String("PLAGA")))
+            texto = QStringLiteral("PLAGAS");
+        else if (desc.contains(QStringLiteral("APLICACIÓN 1")))
+            texto = QStringLiteral("OBJETO APLICACIÓN");
+        else if (parcela && multicultivo && desc.contains(QLatin1String("Variedad"))
+                 && Globales::TipoCultivoParcela != QLatin1String("PANUAL"))
+            continue;
+        else
+            texto = desc;
+        const QString codigo = rs.Text(QStringLiteral("CODDATO"));
+        const int e = Lista.AddItem(texto);
+        Lista.SetItemData(e, ValorCodigo(TipoOPC.isEmpty() ? codigo.right(2) : codigo));
+    }
+    if (SeleccionaPrimero && Lista.ListCount() > 0)
+        Lista.SetListIndex(0);
+    return 1;
+}
+
+void LlenaComboValoresDatoParc(BDatos &BD, ControlLista Lista, const QString &Columna,
+                               const QString &CodProvincia, const QString &CodTermino, short Anio)
+{
+    Lista.Clear();
+    try {
+        CompruebaColumna(BD, QStringLiteral("D_PARCELAS"), Columna);
+        const QString col = NombreSQL(Columna);
+        QString sql = QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral(" FROM D_PARCELAS WHERE ") + col
+            + QStringLiteral(" <> ''");
+        if (!CodProvincia.isEmpty() && CodProvincia != QLatin1String("-1"))
+            sql += QStringLiteral(" AND CODPROVINCIA = ") + TextoSQL(CodProvincia);
+        if (!CodTermino.isEmpty())
+            sql += QStringLiteral(" AND CODTERMINO = ") + TextoSQL(CodTermino);
+        if (Anio > 0)
+            sql += QStringLiteral(" AND ANIO = ") + NumeroSQL(int(Anio));
+        Recordset rs = BD.AbreStatic(sql);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QVariant v = rs.Field(0);
+            if (!v.isNull())
+                Lista.AddItem(v.toString());
+        }
+    } catch (const std::exception &) {
+    }
+}
+
+void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista Lista, const QString &TipoOPC,
+                              const QString &Columna, const QString &CodProvincia, const QString &CodTermino,
+                              short Anio, short ModoTermino, const QString &ColumnaParcela,
+                              const QString &ValorParcela, int DiaIni, int DiaFin)
+{
+    Lista.Clear();
+    if (Modo == QLatin1String("Marcadas") || Modo == QLatin1String("ResOPC"))
+        Lista.AddItem(QStringLiteral("TODO"));
+    CompruebaColumna(BD, QStringLiteral("D_OPC"), Columna);
+    const QString col = QStringLiteral("D_OPC.") + NombreSQL(Columna);
+    QString sql = QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral("  FROM D_PARCELAS INNER JOIN D_OPC ON ")
+        + JoinParcelasOPC() + QStringLiteral(" WHERE D_PARCELAS.CODTERMINO NOT LIKE '-*' ");
+    if (Anio != 0)
+        sql += QStringLiteral(" AND D_PARCELAS.ANIO = ") + NumeroSQL(int(Anio)) + QLatin1Char(' ');
+    if (Modo == QLatin1String("Marcadas") || Modo == QLatin1String("Marcadas2")) {
+        sql += QStringLiteral(" AND D_PARCELAS.MARCA = True ");
+    } else {
+        if (CodProvincia != QLatin1String("-1") && !CodProvincia.isEmpty())
+            sql += QStringLiteral(" AND D_PARCELAS.CODPROVINCIA = ") + TextoSQL(CodProvincia) + QLatin1Char(' ');
+        if (ModoTermino == 1 && !CodTermino.startsWith(QLatin1Char('-'))) {
+            sql += QStringLiteral(" AND D_PARCELAS.CODTERMINO = ") + TextoSQL(CodTermino) + QLatin1Char(' ');
+        } else if (ModoTermino == 2) {
+            CompruebaColumna(BD, QStringLiteral("D_PARCELAS"), ColumnaParcela);
+            sql += QStringLiteral(" AND D_PARCELAS.") + NombreSQL(ColumnaParcela) + QStringLiteral(" = ")
+                + TextoSQL(ValorParcela) + QLatin1Char(' ');
+        }
+    }
+    sql += QStringLiteral(" AND D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC) + QLatin1Char(' ');
+    if (DiaIni > 0)
+        sql += QStringLiteral(" AND D_OPC.DIAJES >= ") + NumeroSQL(DiaIni) + QStringLiteral(" AND D_OPC.DIAJES <= ")
+            + NumeroSQL(DiaFin) + QLatin1Char(' ');
+    sql += QStringLiteral(" AND ") + col + QStringLiteral(" <> '' ");
+    Recordset rs = BD.AbreStatic(sql);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QVariant v = rs.Field(0);
+        if (!v.isNull())
+            Lista.AddItem(v.toString());
+    }
+}
+
+QString LeeCampoXOPC(const QString &TipoOPC, const QString &CampoClave, short ValorClave,
+                     const QString &CampoResultado)
+{
+    try {
+        const short cultivo =
+            TipoOPC == QLatin1String("ANALISI") ? Globales::NoCultivoActual : Catalogo().NoCdCultDCod(TipoOPC);
+        Recordset rs = Globales::BDCmn.AbreStatic(
+            QStringLiteral("SELECT ") + CampoResultado + QStringLiteral(" FROM X_OPCcmn WHERE NoCULTIVO = ")
+            + NumeroSQL(int(cultivo)) + QStringLiteral("  AND TIPOMUESTREO = ") + TextoSQL(TipoOPC)
+            + QStringLiteral("  AND ") + CampoClave + QStringLiteral(" = ") + NumeroSQL(int(ValorClave))
+            + QLatin1Char(' '));
+        rs.MoveFirst();
+        return rs.Text(CampoResultado);
+    } catch (const std::exception &) {
+        return QString();
+    }
+}

@@ -1,0 +1,190 @@
+#include "test_llenabases.h"
+
+#include "model/catalogos.h"
+#include "model/llenalistas.h"
+#include "platform/mensajes.h"
+
+using namespace Globales;
+
+namespace {
+
+class LlenaListas : public PruebaListas
+{
+protected:
+    void AltaOPC(const QString &parc, short dia, const QString &tipo, const QString &otros)
+    {
+        AltaRegistro(QStringLiteral("D_OPC"), QStringLiteral("46"), QStringLiteral("250"), parc, 2021, 2021, dia, tipo, otros);
+    }
+};
+
+} // namespace
+
+TEST_F(LlenaListas, TratamientosDelDia)
+{
+    AltaOPC(QStringLiteral("A1"), 100, QStringLiteral("TRATFP1"), QStringLiteral("DATO4='X'"));
+    AltaOPC(QStringLiteral("A1"), 100, QStringLiteral("TRATFP2"), QString());
+    AltaOPC(QStringLiteral("A1"), 100, QStringLiteral("TRATFP3"), QStringLiteral("DATO1='") + QString(60, QLatin1Char('p')) + QLatin1Char('\''));
+    AltaOPC(QStringLiteral("A1"), 100, QStringLiteral("TRATFA0"), QStringLiteral("DATO1='Orden 7'|DATO4='Y'"));
+    AltaOPC(QStringLiteral("A1"), 101, QStringLiteral("TRATFA0"), QStringLiteral("DATO1='Orden 8'"));
+    AltaParcela(QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A1"), 2021, QStringLiteral("Huerta"));
+
+    QListWidget lista;
+    EXPECT_EQ(LlenaListaTratamDia(bd, &lista, 410, QStringLiteral("46"), QStringLiteral("250"), 2021, QStringLiteral("A1"), 100), 1);
+    QStringList e = Entradas(&lista);
+    EXPECT_EQ(e.takeFirst(), QStringLiteral("(Sin dato - Borrar dato)"));
+    e.sort();
+    EXPECT_EQ(e, (QStringList{QStringLiteral(" - X"), QString(50, QLatin1Char('p'))}));
+
+    EXPECT_EQ(LlenaListaTratamDia(bd, &lista, 411, QStringLiteral("46"), QStringLiteral("250"), 2021, QStringLiteral("A1"), 100), 1);
+    EXPECT_EQ(Entradas(&lista), (QStringList{QStringLiteral("(Sin dato - Borrar dato)"), QStringLiteral("Orden 7")}));
+
+    EXPECT_EQ(LlenaListaTratamDia(bd, &lista, 410, QStringLiteral("46"), QStringLiteral("250"), 2021, QStringLiteral("A1"), 200), 0);
+    EXPECT_EQ(Entradas(&lista), QStringList{QStringLiteral("(Sin dato - Borrar dato)")});
+}
+
+TEST_F(LlenaListas, TiposDeOperacionConSusPosiciones)
+{
+    struct Caso {
+        bool trat, x, incid;
+        QStringList esperado;
+    };
+    const QList<Caso> casos{
+        {false, false, false,
+         {QStringLiteral("Siembra=1"), QStringLiteral("Abonado=4"), QStringLiteral("Riego=5"), QStringLiteral("Laboreo=6"),
+          QStringLiteral("Recolección=9")}},
+        {true, true, true,
+         {QStringLiteral("Siembra=1"), QStringLiteral("Tratamiento=2"), QStringLiteral("Producto 1=3"), QStringLiteral("Abonado=4"),
+          QStringLiteral("Riego=5"), QStringLiteral("Laboreo=6"), QStringLiteral("Venta=7"), QStringLiteral("Incidencia=8"),
+          QStringLiteral("Recolección=9")}},
+        {false, true, false,
+         {QStringLiteral("Siembra=1"), QStringLiteral("Abonado=4"), QStringLiteral("Riego=5"), QStringLiteral("Laboreo=6"),
+          QStringLiteral("Venta=7"), QStringLiteral("Recolección=9")}},
+    };
+    for (const Caso &c : casos) {
+        QComboBox combo;
+        LlenaComboTiposOPC(&combo, c.trat, c.x, c.incid);
+        EXPECT_EQ(Entradas(&combo, true), c.esperado);
+        EXPECT_EQ(combo.currentIndex(), 0);
+    }
+    QComboBox combo;
+    LlenaComboIncidencias(&combo);
+    EXPECT_EQ(Entradas(&combo, true), (QStringList{QStringLiteral("Venta=7"), QStringLiteral("Incidencia=8")}));
+    EXPECT_EQ(combo.currentIndex(), 0);
+
+    CatalogoAnalisis = {{}, {QStringLiteral("SUELO"), QStringLiteral("Análisis de suelo")},
+                        {QStringLiteral("AGUA"), QStringLiteral("Análisis de agua")}};
+    NumTiposRegistro[4] = 2;
+    LlenaComboTiposAnalisis(&combo);
+    EXPECT_EQ(Entradas(&combo), (QStringList{QStringLiteral("Análisis de suelo"), QStringLiteral("Análisis de agua")}));
+    EXPECT_EQ(combo.currentIndex(), 0);
+}
+
+TEST_F(LlenaListas, Decisiones)
+{
+    EnAuxiliar({QStringLiteral("CREATE TABLE B_DECISIONES (DECISION TEXT(50), NORDEN SHORT)"),
+                QStringLiteral("INSERT INTO B_DECISIONES VALUES ('Tratar', 2)"),
+                QStringLiteral("INSERT INTO B_DECISIONES VALUES ('Esperar', 1)")});
+    QComboBox combo;
+    EXPECT_EQ(LlenaComboDecisiones(BDAux, &combo), 2);
+    EXPECT_EQ(Entradas(&combo), (QStringList{QStringLiteral("Esperar"), QStringLiteral("Tratar")}));
+}
+
+TEST_F(LlenaListas, DatosDeUnaTablaDeDescripcion)
+{
+    CultivoBD = QStringLiteral("Algodon");
+    EnComun({
+        QStringLiteral("INSERT INTO X_PARCELAS (NoCULTIVO, CULTIVO, CODDATO, PAGINA, NORDEN, DESCDATO, TIPOENTRADA, LISTAABIERTA, "
+                       "CAMPOBUSCA) VALUES (0, 'Algod', 'P07', 1, 2, 'Variedad', 1, True, True)"),
+        QStringLiteral("INSERT INTO X_PARCELAS (NoCULTIVO, CULTIVO, CODDATO, PAGINA, NORDEN, DESCDATO, TIPOENTRADA, LISTAABIERTA, "
+                       "CAMPOBUSCA) VALUES (0, 'Algod', 'P03', 1, 1, 'Superficie', 1, False, True)"),
+        QStringLiteral("INSERT INTO X_PARCELAS (NoCULTIVO, CULTIVO, CODDATO, PAGINA, NORDEN, DESCDATO, TIPOENTRADA, LISTAABIERTA, "
+                       "CAMPOBUSCA) VALUES (0, 'Algod', 'P12', 2, 1, 'PLAGA principal', 1, True, False)"),
+        QStringLiteral("INSERT INTO X_PARCELAS (NoCULTIVO, CULTIVO, CODDATO, PAGINA, NORDEN, DESCDATO, TIPOENTRADA, LISTAABIERTA, "
+                       "CAMPOBUSCA) VALUES (18, 'Otros', 'P05', 1, 1, 'Variedad', 1, True, True)"),
+        QStringLiteral("INSERT INTO X_PARCELAS (NoCULTIVO, CULTIVO, CODDATO, PAGINA, NORDEN, DESCDATO, TIPOENTRADA, LISTAABIERTA, "
+                       "CAMPOBUSCA) VALUES (18, 'Otros', 'P06', 1, 2, 'Cultivo', 1, True, True)"),
+        QStringLiteral("INSERT INTO X_OPCcmn (NoCULTIVO, TIPOMUESTREO, CODDATO, NORDEN, DESCDATO, TIPOENTRADA, LISTAABIERTA) "
+                       "VALUES (0, 'RIEGO', 3, 1, 'Sistema', 1, True)"),
+        QStringLiteral("INSERT INTO X_OPCcmn (NoCULTIVO, TIPOMUESTREO, CODDATO, NORDEN, DESCDATO, TIPOENTRADA, LISTAABIERTA) "
+                       "VALUES (0, 'RIEGO', 5, 2, 'PLAGA 2', 1, True)"),
+        QStringLiteral("INSERT INTO X_APLIC_LA (NoCULTIVO, TIPOMUESTREO, CODDATO, DESCDATO, LISTAABIERTA) "
+                       "VALUES (0, 'TRATFP1', 4, 'APLICACIÓN 1', True)"),
+    });
+    QComboBox combo;
+    EXPECT_EQ(LlenaComboCamposDatos(&combo, false, QStringLiteral("X_PARCELAS"), QStringLiteral("CAMPOBUSCA"), QString()), 1);
+    EXPECT_EQ(Entradas(&combo, true), (QStringList{QStringLiteral("Superficie=3"), QStringLiteral("Variedad=7")}));
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(LlenaComboCamposDatos(&combo, true, QStringLiteral("X_PARCELAS"), QStringLiteral("LISTAABIERTA"), QString()), 1);
+    EXPECT_EQ(Entradas(&combo, true), (QStringList{QStringLiteral("Variedad=7"), QStringLiteral("PLAGAS=12")}));
+    EXPECT_EQ(combo.currentIndex(), 0);
+
+    EXPECT_EQ(LlenaComboCamposDatos(&combo, true, QStringLiteral("X_OPCcmn"), QStringLiteral("LISTAABIERTA"), QStringLiteral("RIEGO")), 1);
+    EXPECT_EQ(Entradas(&combo, true), (QStringList{QStringLiteral("Sistema=3"), QStringLiteral("PLAGAS=5")}));
+    EXPECT_EQ(LlenaComboCamposDatos(&combo, true, QStringLiteral("X_APLIC_LA"), QStringLiteral("LISTAABIERTA"), QStringLiteral("TRATFP1")), 1);
+    EXPECT_EQ(Entradas(&combo, true), QStringList{QStringLiteral("OBJETO APLICACIÓN=4")});
+    EXPECT_EQ(LlenaComboCamposDatos(&combo, true, QStringLiteral("X_OPCcmn"), QStringLiteral("LISTAABIERTA"), QStringLiteral("LABOREO")), 0);
+    EXPECT_EQ(combo.count(), 0);
+
+    // In the multi-crop key the variety data belong to perennial parcels only.
+    CultivoBD = QStringLiteral("Otros");
+    TipoCultivoParcela = QStringLiteral("ANUAL");
+    LlenaComboCamposDatos(&combo, true, QStringLiteral("X_PARCELAS"), QStringLiteral("CAMPOBUSCA"), QString());
+    EXPECT_EQ(Entradas(&combo, true), QStringList{QStringLiteral("Cultivo=6")});
+    TipoCultivoParcela = QStringLiteral("PANUAL");
+    LlenaComboCamposDatos(&combo, true, QStringLiteral("X_PARCELAS"), QStringLiteral("CAMPOBUSCA"), QString());
+    EXPECT_EQ(Entradas(&combo, true), (QStringList{QStringLiteral("Variedad=5"), QStringLiteral("Cultivo=6")}));
+}
+
+TEST_F(LlenaListas, ValoresQueYaTieneUnDato)
+{
+    AltaParcela(QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A1"), 2021, QStringLiteral("Huerta"), QStringLiteral("DATO5='Goteo'"));
+    AltaParcela(QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A2"), 2021, QStringLiteral("Campo"), QStringLiteral("DATO5='Goteo'"));
+    AltaParcela(QStringLiteral("46"), QStringLiteral("001"), QStringLiteral("A3"), 2022, QStringLiteral("Secano"), QStringLiteral("DATO5='Pie'"));
+    AltaParcela(QStringLiteral("46"), QStringLiteral("001"), QStringLiteral("A4"), 2022, QStringLiteral("Nada"), QStringLiteral("DATO5=''"));
+    QComboBox combo;
+    LlenaComboValoresDatoParc(bd, &combo, QStringLiteral("DATO5"), QStringLiteral("-1"), QString(), 0);
+    QStringList e = Entradas(&combo);
+    e.sort();
+    EXPECT_EQ(e, (QStringList{QStringLiteral("Goteo"), QStringLiteral("Pie")}));
+    LlenaComboValoresDatoParc(bd, &combo, QStringLiteral("DATO5"), QStringLiteral("46"), QStringLiteral("250"), 2021);
+    EXPECT_EQ(Entradas(&combo), QStringList{QStringLiteral("Goteo")});
+    // A column the table lacks ends the filling quietly.
+    LlenaComboValoresDatoParc(bd, &combo, QStringLiteral("DATO5 FROM D_PARCELAS; --"), QString(), QString(), 0);
+    EXPECT_EQ(combo.count(), 0);
+
+    AltaRegistro(QStringLiteral("D_OPC"), QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A1"), 2021, 2021, 50,
+                 QStringLiteral("RIEGO"), QStringLiteral("DATO2='Manta'"));
+    AltaRegistro(QStringLiteral("D_OPC"), QStringLiteral("46"), QStringLiteral("001"), QStringLiteral("A3"), 2022, 2022, 50,
+                 QStringLiteral("RIEGO"), QStringLiteral("DATO2='Aspersión'"));
+    AltaRegistro(QStringLiteral("D_OPC"), QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A2"), 2021, 2021, 60,
+                 QStringLiteral("LABOREO"), QStringLiteral("DATO2='Arado'"));
+    LlenaComboValoresDatoOPC(bd, QStringLiteral("ResOPC"), &combo, QStringLiteral("RIEGO"), QStringLiteral("DATO2"),
+                             QStringLiteral("46"), QStringLiteral("-11"), 0, 1, QString(), QString(), 0, 0);
+    e = Entradas(&combo);
+    EXPECT_EQ(e.takeFirst(), QStringLiteral("TODO"));
+    e.sort();
+    EXPECT_EQ(e, (QStringList{QStringLiteral("Aspersión"), QStringLiteral("Manta")}));
+    LlenaComboValoresDatoOPC(bd, QStringLiteral("Busca"), &combo, QStringLiteral("RIEGO"), QStringLiteral("DATO2"),
+                             QStringLiteral("46"), QStringLiteral("001"), 2022, 1, QString(), QString(), 0, 0);
+    EXPECT_EQ(Entradas(&combo), QStringList{QStringLiteral("Aspersión")});
+    LlenaComboValoresDatoOPC(bd, QStringLiteral("Busca"), &combo, QStringLiteral("RIEGO"), QStringLiteral("DATO2"),
+                             QString(), QString(), 0, 2, QStringLiteral("DATO1"), QStringLiteral("Huerta"), 2021050, 2021050);
+    EXPECT_EQ(Entradas(&combo), QStringList{QStringLiteral("Manta")});
+    Marca(QStringLiteral("46-001-A3"), 2022);
+    LlenaComboValoresDatoOPC(bd, QStringLiteral("Marcadas"), &combo, QStringLiteral("RIEGO"), QStringLiteral("DATO2"),
+                             QString(), QString(), 0, 3, QString(), QString(), 0, 0);
+    EXPECT_EQ(Entradas(&combo), (QStringList{QStringLiteral("TODO"), QStringLiteral("Aspersión")}));
+}
+
+TEST_F(LlenaListas, CampoDeLaDescripcionDeUnDato)
+{
+    EnComun({QStringLiteral("INSERT INTO X_OPCcmn (NoCULTIVO, TIPOMUESTREO, CODDATO, NORDEN, DESCDATO, TIPOENTRADA, LISTAABIERTA) "
+                            "VALUES (0, 'RIEGO', 3, 1, 'Sistema', 1, True)"),
+             QStringLiteral("INSERT INTO X_OPCcmn (NoCULTIVO, TIPOMUESTREO, CODDATO, NORDEN, DESCDATO, TIPOENTRADA, LISTAABIERTA) "
+                            "VALUES (0, 'ANALISI', 2, 1, 'pH', 1, True)")});
+    EXPECT_EQ(LeeCampoXOPC(QStringLiteral("RIEGO"), QStringLiteral("CODDATO"), 3, QStringLiteral("DESCDATO")), QStringLiteral("Sistema"));
+    EXPECT_EQ(LeeCampoXOPC(QStringLiteral("RIEGO"), QStringLiteral("NORDEN"), 1, QStringLiteral("CODDATO")), QStringLiteral("3"));
+    EXPECT_EQ(LeeCampoXOPC(QStringLiteral("ANALISI"), QStringLiteral("CODDATO"), 2, QStringLiteral("DESCDATO")), QStringLiteral("pH"));
+    EXPECT_EQ(LeeCampoXOPC(QStringLiteral("NOESTA"), QStringLiteral("CODDATO"), 3, QStringLiteral("DESCDATO")), QString());
+    EXPECT_EQ(LeeCampoXOPC(QStringLiteral("RIEGO"), QStringLiteral("CODDATO"), 9, QStringLiteral("DESCDATO")), QString());
+}
