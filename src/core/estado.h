@@ -33,6 +33,16 @@ inline QString RutaBDParcelas;         // full path of the open parcel database
 inline std::array<QString, NumCultivos> ClavesCultivo;   // "Algodon" … "Caqui"
 inline std::array<QString, NumCultivos> TitulosCultivo;  // "Algodón" … "Caqui"
 
+// ---- Set by the intro window
+inline short PasoGestionIntegrada = 0; // setting "PasoAct7": integrated management configured
+inline QString NivelEstructuraBD;      // structure letter expected of a combined database
+inline short InicioNormal = 0;         // 1 once the intro window loaded at start
+inline QString TituloCultivo;          // display title of the chosen crop
+inline QString VersionPrograma;        // program version shown to the user
+
+// ---- Working-window preferences (settings of the crop section)
+inline bool FiltroSoloPPI = false;     // "SoloPPI": only integrated-production products
+
 // ---- Per-crop values (FijaValoresCultivo)
 inline QString TipoConvenio;           // "VADAD" crop 14, "" crop 18, "Operador" otherwise
 inline QString UnidadSuperficie;       // "Ha", or "m²" for crops 9 and 10

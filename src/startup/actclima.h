@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/bdatos.h"
+
+#include <QString>
+
+// Structure of the climate data of a parcel database (ACTCLIMA of 0VERSION:
+// below 2.5 not cleaned, "2.5" cleaned, "3.0" copied into the separate
+// climate database) and the separate climate database made from
+// "PvlClima.ejp".
+
+// Results of CompruebaVersionClima.
+enum ResultadoClima : short {
+    ClimaLocalizar = 2,   // a separate climate database has to be located or created
+    ClimaCorrecto = 3     // nothing to do
+};
+
+// Cleans the climate tables of BD up to level 2.5 when needed, then
+// recomputes the average-year day codes (mode "Int": BD; "Ext": BDClima).
+// Never raises.
+short CompruebaVersionClima(BDatos &BD);
+
+// Opens the climate database at Ruta, copying the template "PvlClima.ejp"
+// there first when no file exists. 1 open (BDClima, RutaBDClima and the
+// setting "BDClimaLocate" set); 0 the template is missing ("Falta fichero: "
+// shown) or the file does not open; -1 the file exists and another program
+// holds its lock file. A failing copy raises std::runtime_error.
+short CreaBDClima(const QString &Ruta);
+
+// Appends the climate tables of BD to BDClima, fills their day codes and
+// writes ACTCLIMA "3.0". Never raises.
+void ActualizaBDClima(BDatos &BD);
+
+// Fills Fecha and DiaJut of the climate rows without a day code (mode
+// "Int": BD; "Ext": BDClima; other modes nothing). Never raises.
+void CalculaDiaJutClima(BDatos &BD);
+
+// The climate data columns of X_CLIMA (BDCmn) in Norden order, joined by
+// ", "; "" on any error.
+QString ListaCamposClima();
+
+// Appends Estaciones whole and, for Anio above 1111, the EstacionAnio and
+// Datos rows of that year (otherwise all) of Origen to Destino. Refused rows
+// are dropped; a missing target table raises ErrorBD.
+void CopiaTablasClima(BDatos &Origen, BDatos &Destino, short Anio);

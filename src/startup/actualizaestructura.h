@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/bdatos.h"
+
+#include <QString>
+
+#include <functional>
+
+// The stepwise structure upgrade of a parcel database.
+//
+// State in the version record 0VERSION: the third character of NUEVOCODIGO
+// is the structure letter, ESTADO the last numbered step done. The program's
+// level is letter "N" with ESTADO "70062" (NivelActualBD, EstadoActualBD),
+// as in the shipped empty crop databases.
+//
+// Every step that runs is one transaction of the database: its changes and
+// the record of the step (the letter of a letter step, the number of a
+// numbered step) are written together. A run that stops (the program ends,
+// the record cannot be written) leaves the step undone and unrecorded, and
+// the next run resumes with that step: no step is applied twice.
+
+inline constexpr const char *NivelActualBD = "N";
+inline constexpr const char *EstadoActualBD = "70062";
+inline constexpr const char *NuevoCodigoActualBD = "siN";
+
+// Results of ActualizaEstructuraBD.
+enum ResultadoActualizacion : short {
+    ActualizacionSinAviso = 0,
+    ActualizacionNovedades = 11,     // the version-news step ran
+    ActualizacionAvisoMadurez = 12   // an olive database passed step 70043
+};
+
+// Brings BD (open, writable; its crop NoCultivo) to the current structure.
+// Ventana is true when the working window's start-up calls it (the intro
+// window then shows "Actualizando base de datos..."). Reports nothing and
+// never raises.
+short ActualizaEstructuraBD(BDatos &BD, short NoCultivo, bool Ventana);
+
+// True when zRELPARCELAS_SIG3 can be read and has a row.
+bool ExisteTablaSIG3(BDatos &BD);
+// Creates zRELPARCELAS_SIG3; an existing table is left alone.
+void CreaTablaSIG3(BDatos &BD);
+// Appends the rows of zRELPARCELAS_SIG2 (every field by position but the
+// last; RECINTO cut to its last two characters) to zRELPARCELAS_SIG3.
+void CopiaRecintosSIG2(BDatos &BD);
+// D_PARCELAS columns DATOn TEXT(50) / D_OPC columns DATOn TEXT(75), n from
+// Primera to Ultima; existing columns are left alone.
+void AnadeColumnasDParcelas(BDatos &BD, short Primera, short Ultima);
+void AnadeColumnasDOpc(BDatos &BD, short Primera, short Ultima);
+// The two per-crop D_PARCELAS columns of crops 1, 5, 9, 13, 15 and 16.
+void AnadeColumnasCultivo(BDatos &BD, short NoCultivo);
+// GRUPOCT of the enclosures and CODPARCELA_old of the record tables := crop.
+void MarcaCultivoTablas(BDatos &BD, short NoCultivo);
+// Fecha DATETIME and DiaJut LONG of the climate table Datos.
+void AnadeColumnasClima(BDatos &BD);
+
+// Shown by the step that refreshes the climate day codes when Ventana is
+// true: the intro window installs the display of its label
+// "Actualizando base de datos..." and hourglass pointer. Empty: nothing.
+void FijaAvisoActualizando(std::function<void()> aviso);
+
+// Tests: called before each change of a step (Cambio from 0) and, with
+// Cambio -1, before the step's record is written, with the step's name
+// ("D" … "M", "70001" … "70062"). An exception it raises ends the run as an
+// interruption would: the step is undone. Empty: nothing.
+void FijaControlActualizacion(std::function<void(const QString &Paso, int Cambio)> control);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/bdatos.h"
+
+#include <QString>
+
+// The start-up gate of the working window's parcel database, and the upkeep
+// that runs on every start.
+
+// Results of CompruebaVersionBD.
+enum ResultadoVersionBD : short {
+    VersionNoUsable = -1,      // a message was shown; the program must end
+    VersionSeguir = 0,         // go on
+    VersionNovedades = 1,      // go on; show the news of this version
+    VersionAvisoMadurez = 2    // go on; show the olive maturity-index notice
+};
+
+// Decides from VersionBDAux, UltActBD and NumUltActBD (read before by the
+// version readers) whether the database can be used, runs the structure
+// upgrade on a LASTACT from "0.60" to "0.99" (text order), then brings
+// X_MUESTREOS and B_MUESTREOS.NUMDATOS up to date and deletes incomplete
+// notebook and treatment rows. Never raises. NoUsado is kept for the
+// callers' second value and is not read.
+short CompruebaVersionBD(BDatos &BD, short NoUsado = 0);
+
+// X_MUESTREOS of BD against X_ELABORADOS and B_MUESTREOS of BDAux: new codes
+// added unchosen, NoRDEN rebuilt, codes no longer described removed. Every
+// failing statement is skipped; never raises.
+void ActualizaXMuestreos(BDatos &BD);
+
+// Rewrites B_MUESTREOS.NUMDATOS of BDAux from the count of X_ELABORADOS per
+// sampling type; no row shows "Error ANDM al actualizar Base datos". Write
+// failures are ignored; never raises.
+void CuentaDatosMuestreo();
+
+// Cotton sampling correction: returns at once and changes nothing.
+void CorrigeMuestreosAlgodon(BDatos &BD, int Valor);
+
+// The support contact of the old-version messages: "para actualizarla
+// póngase en contacto con el Tf: " + telephone + " o en " + e-mail, from the
+// settings "TelefonoSoporte" and "CorreoSoporte" of section "Configuracion".
+QString LineaContactoSoporte();
+// "La Base de datos es de una versión antigua del programa" + "\r" +
+// LineaContactoSoporte().
+QString MensajeVersionAntigua();
+
+// Text order of version texts, letters and step numbers: by character code,
+// a beginning sorting before the longer text. Negative, 0 or positive.
+int ComparaVersion(const QString &a, const QString &b);
+// a <= t <= b in that order.
+bool VersionEntre(const QString &t, const QString &desde, const QString &hasta);
