@@ -1,0 +1,201 @@
+#include "clima.h"
+
+#include "diascampania.h"
+#include "estado.h"
+#include "numeros.h"
+#include "textosql.h"
+#include "valortabla.h"
+
+#include "platform/ajustes.h"
+#include "platform/errorbd.h"
+#include "platform/mensajes.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+namespace {
+
+const QString kApp = QStringLiteral("Parvel");
+const QString kSeccion = QStringLiteral("Climaticos");
+const QString kClave = QStringLiteral("BDClimaLocate");
+
+// A list box or a combo box seen as one list.
+class DestinoLista
+{
+public:
+    explicit DestinoLista(QComboBox *c) : m_combo(c) {}
+    explicit DestinoLista(QListWidget *l) : m_lista(l) {}
+    void limpia()
+    {
+        if (m_combo)
+            m_combo->clear();
+        if (m_lista)
+            m_lista->clear();
+    }
+    void anade(const QString &texto, const QVariant &dato = QVariant())
+    {
+        if (m_combo)
+            m_combo->addItem(texto, dato);
+        if (m_lista) {
+            auto *item = new QListWidgetItem(texto, m_lista);
+            if (dato.isValid())
+                item->setData(Qt::UserRole, dato);
+        }
+    }
+
+private:
+    QComboBox *m_combo = nullptr;
+    QListWidget *m_lista = nullptr;
+};
+
+short llenaEstaciones(BDatos &BD, DestinoLista lista, const QString &CodProvincia)
+{
+    lista.limpia();
+    QString sql = QStringLiteral("SELECT * FROM ESTACIONES ");
+    if (CodProvincia == QLatin1String("SELECC"))
+        lista.anade(QStringLiteral("(Sin dato - Borrar dato)"));
+    else if (!CodProvincia.isEmpty())
+        sql += QStringLiteral("WHERE CODPROVINCIA = ") + TextoSQL(CodProvincia) + QLatin1Char(' ');
+    sql += QStringLiteral("ORDER BY DESESTAC ");
+    Recordset rs = BDTablasClima(BD).AbreStatic(sql);
+    Globales::CodigosEstacion.clear();
+    if (rs.Eof())
+        return 0;
+    const int n = rs.RecordCount();
+    Globales::CodigosEstacion.reserve(n + 1);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        try {
+            const QString codigo = rs.Text(QStringLiteral("CodEstac"));
+            const QString nombre = rs.Text(QStringLiteral("DesEstac"));
+            lista.anade(nombre);
+            Globales::CodigosEstacion.append(codigo);
+        } catch (const ErrorBD &) {
+        }
+    }
+    return short(n);
+}
+
+void llenaProvinciasClima(BDatos &BD, DestinoLista lista)
+{
+    lista.limpia();
+    Recordset rs = BDTablasClima(BD).AbreStatic(
+        QStringLiteral("SELECT CODPROVINCIA FROM ESTACIONES GROUP BY CODPROVINCIA ORDER BY CODPROVINCIA "));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString codigo = rs.Text(QStringLiteral("CODPROVINCIA"));
+        const QString nombre = LeeValorTabla(Globales::BDCmn, QStringLiteral("B_PROVINCIAS"),
+                                             QStringLiteral("CODPROVINCIA"), codigo, QString(), QString(), 0,
+                                             QStringLiteral("DESCPROVINCIA"));
+        if (!nombre.isEmpty())
+            lista.anade(nombre, int(ValorNumerico(codigo, 0)));
+    }
+    rs.Close();
+}
+
+} // namespace
+
+BDatos &BDTablasClima(BDatos &BD)
+{
+    return Globales::ModoBDClima == QLatin1String("Ext") ? Globales::BDClima : BD;
+}
+
+short AbreBDClima(const QString &Ruta, bool Avisar)
+{
+    const QString ruta = Ruta.isEmpty() ? Ajustes::GetSetting(kApp, kSeccion, kClave, QString()) : Ruta;
+    if (ruta.isEmpty())
+        return 0;
+    if (Globales::BDClima.AbrirGrupo(ruta, false) == 1) {
+        Globales::RutaBDClima = ruta;
+        if (!Ruta.isEmpty())
+            Ajustes::SaveSetting(kApp, kSeccion, kClave, ruta);
+        return 1;
+    }
+    if (Avisar)
+        Mensajes::MsgBox(QStringLiteral("No se ha podido abrir la Base de datos climáticos"), Mensajes::vbExclamation);
+    return 0;
+}
+
+short LlenaEstaciones(BDatos &BD, QComboBox *Lista, const QString &CodProvincia)
+{
+    return llenaEstaciones(BD, DestinoLista(Lista), CodProvincia);
+}
+
+short LlenaEstaciones(BDatos &BD, QListWidget *Lista, const QString &CodProvincia)
+{
+    return llenaEstaciones(BD, DestinoLista(Lista), CodProvincia);
+}
+
+short LlenaAniosEstacion(BDatos &BD, QComboBox *Lista, const QString &CodEstacion, bool Etiquetas)
+{
+    Lista->clear();
+    Recordset rs = BDTablasClima(BD).AbreStatic(QStringLiteral("SELECT * FROM ESTACIONANIO WHERE CODESTAC = ")
+                                                + TextoSQL(CodEstacion) + QStringLiteral(" ORDER BY ANIO "));
+    if (rs.Eof())
+        return 0;
+    try {
+        const int n = rs.RecordCount();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const int anio = rs.Field(QStringLiteral("ANIO")).toInt();
+            const QString texto = anio == 1111 ? QStringLiteral("MEDIA")
+                : Etiquetas                    ? EtiquetaCampania(QString::number(anio))
+                                               : QString::number(anio);
+            Lista->addItem(texto, anio);
+        }
+        return short(n);
+    } catch (const ErrorBD &e) {
+        Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
+        return 0;
+    }
+}
+
+void LlenaProvinciasClima(BDatos &BD, QComboBox *Lista, bool)
+{
+    llenaProvinciasClima(BD, DestinoLista(Lista));
+}
+
+void LlenaProvinciasClima(BDatos &BD, QListWidget *Lista, bool)
+{
+    llenaProvinciasClima(BD, DestinoLista(Lista));
+}
+
+short AnadeEstacionOAnio(BDatos &BD, const QString &Tabla, const QString &CodProvincia,
+                         const QString &CodEstacion, const QString &NomEstacion, short Anio)
+{
+    const bool estaciones = Tabla.compare(QLatin1String("ESTACIONES"), Qt::CaseInsensitive) == 0;
+    const bool anios = Tabla.compare(QLatin1String("ESTACIONANIO"), Qt::CaseInsensitive) == 0;
+    if (!estaciones && !anios)
+        return 0;
+    try {
+        // No row is read: the record set only adds one.
+        Recordset rs = BDTablasClima(BD).AbreDynamic(QStringLiteral("SELECT * FROM ")
+                                                     + (estaciones ? QStringLiteral("ESTACIONES")
+                                                                   : QStringLiteral("ESTACIONANIO"))
+                                                     + QStringLiteral(" WHERE 1 = 0"));
+        rs.AddNew();
+        rs.SetField(QStringLiteral("CodEstac"), CodEstacion);
+        if (estaciones) {
+            rs.SetField(QStringLiteral("CodProvincia"), CodProvincia);
+            rs.SetField(QStringLiteral("DesEstac"), NomEstacion);
+        } else {
+            rs.SetField(QStringLiteral("Anio"), Anio);
+        }
+        rs.Update();
+        rs.Close();
+        return 1;
+    } catch (const ErrorBD &) {
+        return 0;
+    }
+}
+
+void BorraDatosEstacionAnio(BDatos &BD, const QString &Tabla, const QString &CodEstacion, short Anio)
+{
+    QString tabla;
+    if (Tabla.compare(QLatin1String("DATOS"), Qt::CaseInsensitive) == 0)
+        tabla = QStringLiteral("DATOS");
+    else if (Tabla.compare(QLatin1String("ESTACIONANIO"), Qt::CaseInsensitive) == 0)
+        tabla = QStringLiteral("ESTACIONANIO");
+    else
+        throw ErrorBD(ErrorBD::TablaNoEncontrada,
+                      QStringLiteral("No se encuentra la tabla de datos climáticos '%1'.").arg(Tabla));
+    BDTablasClima(BD).Ejecutar(QStringLiteral("DELETE * FROM ") + tabla + QStringLiteral(" WHERE CODESTAC = ")
+                               + TextoSQL(CodEstacion) + QStringLiteral(" AND ANIO = ") + NumeroSQL(int(Anio)));
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/bdatos.h"
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QListWidget;
+
+// Climate data: the separate climate database and the station, year and
+// province lists. The climate tables (ESTACIONES, ESTACIONANIO, DATOS) are,
+// in climate mode "Int", those of the database the caller passes and, in
+// mode "Ext", those of Globales::BDClima (Globales::ModoBDClima).
+//
+// Errors opening a query or running a deletion (no climate table, no climate
+// database open in mode "Ext") raise ErrorBD to the caller, but for the
+// cases stated below.
+namespace Globales {
+// Station codes of the station list last filled, from index 0.
+inline QStringList CodigosEstacion;
+} // namespace Globales
+
+// The database holding the climate tables of the mode for a caller's
+// parcel database.
+BDatos &BDTablasClima(BDatos &BD);
+
+// Opens the separate climate database into BDClima: Ruta, or when it is
+// empty setting "BDClimaLocate" of section "Climaticos". 1 opened (RutaBDClima
+// set, and a Ruta given is stored as the setting); 0 not: with no path at
+// all silently, otherwise, when Avisar, after "No se ha podido abrir la Base
+// de datos climáticos" (exclamation). BDClima and RutaBDClima keep what they
+// held on failure. Never raises.
+short AbreBDClima(const QString &Ruta, bool Avisar);
+
+// Fills the list with the station names in name order, only those of the
+// province when CodProvincia is neither empty nor "SELECC"; with "SELECC"
+// the entry "(Sin dato - Borrar dato)" comes first. CodigosEstacion gets the
+// codes of the station entries in order. Returns the number of stations.
+short LlenaEstaciones(BDatos &BD, QComboBox *Lista, const QString &CodProvincia);
+short LlenaEstaciones(BDatos &BD, QListWidget *Lista, const QString &CodProvincia);
+
+// Fills the combo with the years of the station in order: "MEDIA" for 1111,
+// otherwise the campaign label (Etiquetas) or the year; item data the year.
+// Returns the number of years; an error while filling shows its description
+// (exclamation) and gives 0.
+short LlenaAniosEstacion(BDatos &BD, QComboBox *Lista, const QString &CodEstacion, bool Etiquetas);
+
+// Fills the list with the names (B_PROVINCIAS of BDCmn) of the provinces that
+// have stations, in code order, item data the code's number; a code without
+// a name is left out.
+void LlenaProvinciasClima(BDatos &BD, QComboBox *Lista, bool NoUsado = false);
+void LlenaProvinciasClima(BDatos &BD, QListWidget *Lista, bool NoUsado = false);
+
+// Adds a station (Tabla "ESTACIONES": code, province, name) or a station-year
+// ("ESTACIONANIO": code, year). 1 added; 0 when the row is refused (a
+// repeated key among the causes) or Tabla is another name. Never raises.
+short AnadeEstacionOAnio(BDatos &BD, const QString &Tabla, const QString &CodProvincia,
+                         const QString &CodEstacion, const QString &NomEstacion, short Anio);
+
+// Deletes the rows of a station and year from Tabla ("DATOS" or
+// "ESTACIONANIO"), all or nothing. Another table name raises ErrorBD 3078.
+void BorraDatosEstacionAnio(BDatos &BD, const QString &Tabla, const QString &CodEstacion, short Anio);
