@@ -161,6 +161,7 @@ void OrdenaListView(QTreeWidget *lista, int columnaPulsada, short &columnaEnUso)
     lista->sortItems(columnaEnUso, qorden);
     lista->header()->setSortIndicatorShown(true);
     lista->header()->setSortIndicator(columnaEnUso, qorden);
-    if (QTreeWidgetItem *actual = lista->currentItem())
+    const QList<QTreeWidgetItem *> elegidos = lista->selectedItems();
+    if (QTreeWidgetItem *actual = elegidos.isEmpty() ? lista->currentItem() : elegidos.first())
         lista->scrollToItem(actual);
 }
