@@ -1,5 +1,6 @@
 #include "buscadorparcelas.h"
 
+#include "core/consultas.h"
 #include "core/diascampania.h"
 #include "core/estado.h"
 #include "core/textosql.h"
@@ -16,13 +17,6 @@ const QString BuscadorParcelas::SinDato = QStringLiteral("0Sin Dato");
 const QString BuscadorParcelas::SinOPC = QStringLiteral("0SinOPC");
 
 namespace {
-
-// TEMPORARY until the core's parcel queries are in.
-QString JoinParcelasOPC()
-{
-    return QStringLiteral("(D_PARCELAS.CODPROVINCIA = D_OPC.CODPROVINCIA) AND (D_PARCELAS.CODTERMINO = D_OPC.CODTERMINO) AND "
-                          "(D_PARCELAS.CODPARCELA = D_OPC.CODPARCELA) AND (D_PARCELAS.ANIO = D_OPC.CAMPAÑA) ");
-}
 
 const QString orden = QStringLiteral(" ORDER BY D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, D_PARCELAS.ANIO");
 

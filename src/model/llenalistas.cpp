@@ -2,23 +2,13 @@
 
 #include "catalogos.h"
 #include "clopcscultivo.h"
+#include "core/consultas.h"
 #include "core/diascampania.h"
 #include "core/estado.h"
 #include "core/textosql.h"
 #include "llenalugares.h"
 #include "platform/mensajes.h"
 #include "sqlmodelo.h"
-
-namespace {
-
-// TEMPORARY until the core's parcel queries are in.
-QString JoinParcelasOPC()
-{
-    return QStringLiteral("(D_PARCELAS.CODPROVINCIA = D_OPC.CODPROVINCIA) AND (D_PARCELAS.CODTERMINO = D_OPC.CODTERMINO) AND "
-                          "(D_PARCELAS.CODPARCELA = D_OPC.CODPARCELA) AND (D_PARCELAS.ANIO = D_OPC.CAMPAÑA) ");
-}
-
-} // namespace
 
 short LlenaListaTratamDia(BDatos &BD, ControlLista Lista, short CodLista, const QString &CodProvincia,
                           const QString &CodTermino, short Anio, const QString &CodParcela, short Dia)
