@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class BDatos;
+class QWidget;
+
+// The seam between the working window and its five record sheets.
+//
+// The window keeps one HojaDatos per sheet kind (1 parcel data, 2 crop
+// operations, 3 samplings, 4 analyses, 5 treatment applications) and shows
+// the sheet's Widget() on the page of that kind. It calls the sheet in this
+// order: Construye once at start-up (after the lock), then Carga whenever
+// the current parcel-campaign or the tab changes, HabilitaEdicion on unlock
+// and lock, and Guarda from the lock command before it disables the sheet.
+
+// The current parcel-campaign as the combos of the working window hold it.
+struct ParcelaSeleccionada {
+    QString Provincia;      // province name (cmbProvincias)
+    QString CodProvincia;   // 2 characters, "41"
+    QString Termino;        // municipality name (cmbTerminos)
+    QString CodTermino;     // 3 characters, "091" or "-11"
+    QString Campania;       // campaign text (cmbAños): year or campaign label
+    short Anio = 0;         // value of the first four characters of Campania
+    QString TextoParcela;   // parcel label (cmbParcelas)
+    QString CodParcela;     // CODPARCELA
+    QString CodigoPT;       // CODIGOPT = CodProvincia-CodTermino-CodParcela
+    QString NombreParcela;  // DATO1 of the row last loaded
+    short Ciclo = 0;        // horticultural cycle, 0 all
+    bool Vacia() const { return CodigoPT.isEmpty(); }
+};
+
+// What the working window offers its sheets. The window outlives them.
+class VentanaHojas
+{
+public:
+    virtual ~VentanaHojas() = default;
+
+    // The open parcel database (borrowed; owned by the window).
+    virtual BDatos &Bd() = 0;
+    virtual const ParcelaSeleccionada &Seleccion() const = 0;
+    // Edit state: true while unlocked (EstadoBloqueo 1).
+    virtual bool Desbloqueada() const = 0;
+    // The unlock command (asks the database password when one is set).
+    virtual void Desbloquea() = 0;
+    // The lock command: saves the open sheet and disables it. False when the
+    // save failed; the user was told, the sheet stays unlocked with its data.
+    virtual bool Bloquea() = 0;
+    // Reloads the current parcel-campaign (the parcel combo's Click).
+    virtual void RecargaParcela() = 0;
+    // Makes a parcel-campaign current through the combos (IrAParcela).
+    virtual void IrAParcela(bool rellena, const QString &provincia, const QString &termino,
+                            const QString &campania, const QString &codParcela,
+                            const QString &nombreParcela, const QString &textoParcela) = 0;
+    // Refills the parcel history list.
+    virtual void RefrescaHistorial() = 0;
+    // The hint line under the sheets ("DEF", "NoORDEN").
+    virtual void MuestraAviso(const QString &clave) = 0;
+};
+
+// One record sheet.
+class HojaDatos
+{
+public:
+    virtual ~HojaDatos() = default;
+
+    // The sheet's frame (FraDatos of its kind); owned by the sheet until the
+    // window puts it on its page, then by that page.
+    virtual QWidget *Widget() = 0;
+    // Builds the sheet from the description tables at start-up. Returns the
+    // number of fields built (the parcel sheet's count is kept by the window).
+    virtual int Construye() = 0;
+    // Loads the sheet for the current parcel-campaign (CargaFichaActual).
+    virtual void Carga(const ParcelaSeleccionada &seleccion) = 0;
+    // Saves the record open on the sheet. True when saved or when there is
+    // nothing to save; false with the reason in *error (not yet shown) when
+    // the save failed. The typed values must stay on the sheet on failure.
+    virtual bool Guarda(QString *error) = 0;
+    // Enables or disables the editable controls and the record-bar buttons.
+    virtual void HabilitaEdicion(bool habilitar) = 0;
+    // Empties the fields (no parcel-campaign current).
+    virtual void Limpia() = 0;
+    // Hides any open pick list of the sheet (CierraListas).
+    virtual void CierraListas() {}
+    // Puts the focus where editing starts, after an unlock.
+    virtual void EnfocaEdicion() {}
+};
+
+// Makes the sheet of a kind (1 to 5) for a window. nullptr: the window shows
+// an empty frame for that kind. The parent is the page the sheet goes on.
+using FabricaHojas =
+    std::function<std::unique_ptr<HojaDatos>(int clase, VentanaHojas &ventana, QWidget *padre)>;
+
+// The factory the working window uses at start-up; the record sheets install
+// theirs, tests install fakes. An empty function restores the empty frames.
+void FijaFabricaHojas(FabricaHojas fabrica);
+const FabricaHojas &FabricaHojasActual();
