@@ -136,6 +136,7 @@ void PruebaModelo::SetUp()
 void PruebaModelo::TearDown()
 {
     RecDParc = nullptr;
+    parcelaActual = Recordset();
     CatalogoOPC.reset();
     FijaCreaCuaderno({});
     for (BDatos *b : {&bd, &BDCmn, &BDAux}) {
@@ -171,6 +172,39 @@ void Otros(const QString &otros, QString &columnas, QString &valores)
 }
 
 } // namespace
+
+void PruebaModelo::CargaCatalogoOPC(const QStringList &tipos)
+{
+    EnComun({QStringLiteral("CREATE TABLE B_OPCcmn (NoCULTIVO SHORT, TIPOMUESTREO TEXT(7), NORDEN SHORT, "
+                            "CODCULT SHORT, DATOCLAVE SHORT, DESCOPC TEXT(60), DESCOPC2 TEXT(40), YGRAFICAS SHORT, "
+                            "NoICO SHORT, DATOGRAF SHORT, DATODURACION SHORT, CAMPODSC TEXT(20), "
+                            "TxtFijoGraf TEXT(20))"),
+             QStringLiteral("CREATE TABLE X_OPCcmn (NoCULTIVO SHORT, TIPOMUESTREO TEXT(7), CODDATO SHORT)")});
+    int orden = 0;
+    for (const QString &t : tipos) {
+        const QString codigo = t.section(QLatin1Char(':'), 0, 0);
+        const QString clave = t.section(QLatin1Char(':'), 1, 1);
+        ++orden;
+        EnComun({QStringLiteral("INSERT INTO B_OPCcmn VALUES (0, '%1', %2, 0, %3, 'Op %1', '%1', 1, 1, 0, 0, "
+                                "'DATO1', Null)")
+                     .arg(codigo)
+                     .arg(orden)
+                     .arg(clave.isEmpty() ? QStringLiteral("0") : clave),
+                 QStringLiteral("INSERT INTO X_OPCcmn VALUES (0, '%1', 1)").arg(codigo),
+                 QStringLiteral("INSERT INTO X_OPCcmn VALUES (0, '%1', 2)").arg(codigo)});
+    }
+    CatalogoOPC = std::make_shared<clOPCsCultivo>();
+    ASSERT_EQ(CatalogoOPC->LeeParamOPCsxCultivo(0), short(tipos.size()));
+}
+
+void PruebaModelo::ParcelaActual(const QString &codigoPt, short anio)
+{
+    parcelaActual = bd.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS WHERE CODIGOPT = '%1' AND ANIO = %2")
+                                       .arg(codigoPt)
+                                       .arg(anio));
+    ASSERT_FALSE(parcelaActual.Eof());
+    RecDParc = &parcelaActual;
+}
 
 void PruebaModelo::EnParcelas(const QStringList &sentencias)
 {

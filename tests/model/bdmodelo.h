@@ -53,7 +53,16 @@ protected:
     void AltaRegistro(const QString &tabla, const QString &prov, const QString &term, const QString &parc,
                       short campania, short anio, short dia, const QString &tipo, const QString &otros = QString());
 
+    // Loads CatalogoOPC of crop 0 from B_OPCcmn rows of BDCmn, one per
+    // "code:key datum" in order (NORDEN 1, 2, …), each with two data rows in
+    // X_OPCcmn.
+    void CargaCatalogoOPC(const QStringList &tipos);
+
+    // Points RecDParc at the D_PARCELAS row of a parcel key and campaign.
+    void ParcelaActual(const QString &codigoPt, short anio);
+
     static const QStringList tablasRegistro;
 
     BDatos bd;
+    Recordset parcelaActual;
 };

@@ -1,0 +1,217 @@
+#include "bdmodelo.h"
+
+#include "model/camposcultivo.h"
+#include "model/clparametros.h"
+#include "model/clrecintos.h"
+
+#include "core/estado.h"
+#include "platform/errorbd.h"
+
+#include <QLabel>
+#include <QTreeWidget>
+
+using namespace Globales;
+
+namespace {
+
+TEST(Recinto, DataAndCodes)
+{
+    clRecinto r;
+    const char *datos[] = {"41", "087", "001", "00012", "0012", "", "TA"};
+    for (int d = 1; d <= 7; ++d)
+        r.SetDatoRecinto(d, datos[d - 1]);
+    EXPECT_EQ(r.DatoRecinto(5), "012");  // longer than 3: its last 3
+    EXPECT_EQ(r.CodigoRecinto(), "41-087-001-00012-012");
+    EXPECT_EQ(r.CodParaParcT(), "41-087-001-00012-01");
+    EXPECT_EQ(r.PolParcRecinto(), "001-00012-012");
+    r.SetDatoRecinto(5, "12");
+    r.SetDatoRecinto(6, "-");
+    EXPECT_EQ(r.CodigoRecinto(), "41-087-001-00012-12--");
+    EXPECT_THROW(r.DatoRecinto(0), std::out_of_range);
+    EXPECT_THROW(r.SetDatoRecinto(8, "x"), std::out_of_range);
+}
+
+TEST(Parametros, LandRegisterReferenceFromAKey)
+{
+    clParametros p;
+    p.NomParc = "Olivar";
+    p.LeeParamParcDeCodPT("41-087-001-00012-01-01");
+    EXPECT_EQ(p.CodProv, "41");
+    EXPECT_EQ(p.CodTerm, "087");
+    EXPECT_EQ(p.CodTCat, "087");
+    EXPECT_EQ(p.CodParc, "001-00012-01-01");
+    EXPECT_EQ(p.NomParc, "Olivar");
+    EXPECT_EQ(p.CodigoParcT(), "41-087-001-00012-01-01");
+    p.CodTCat = "090";
+    EXPECT_EQ(p.CodigoParcT(), "41-090-001-00012-01-01");
+    p.LeeParamParcDeCodPT("41-087");
+    EXPECT_EQ(p.CodParc, "");
+}
+
+class Recintos : public PruebaModelo
+{
+protected:
+    void SetUp() override
+    {
+        PruebaModelo::SetUp();
+        EnComun({"CREATE TABLE B_PROVINCIAS (CODPROVINCIA TEXT(2), DESCPROVINCIA TEXT(50))",
+                 "CREATE TABLE B_TERMINOS (CODPROVINCIA TEXT(2), CODTERMINO TEXT(3), DESCTERMINO TEXT(80))",
+                 "CREATE TABLE PZV (PreCodT TEXT(20), Zona SHORT)",
+                 "CREATE TABLE ZV (Z SHORT, DZ TEXT(120))",
+                 "INSERT INTO B_PROVINCIAS VALUES ('41', 'Sevilla')",
+                 "INSERT INTO B_TERMINOS VALUES ('41', '087', 'Carmona')",
+                 "INSERT INTO PZV VALUES ('41-087-001', 3)", "INSERT INTO ZV VALUES (3, 'Vega')"});
+        auto r = [this](const char *clave, short anio, const char *pol, const char *rec, const char *sub,
+                        const char *total, const char *pi) {
+            EnParcelas({QStringLiteral("INSERT INTO zRELPARCELAS_SIG3 VALUES ('%1', %2, '41', '087', '%3', "
+                                       "'00012', '%4', '%5', %6, %7, 'TA', 0)")
+                            .arg(clave)
+                            .arg(anio)
+                            .arg(pol, rec, sub, total, pi)});
+        };
+        r("41-087-001-00012-01-011", 2024, "002", "01", "-", "1.25", "1");
+        r("41-087-001-00012-01-011", 2024, "001", "0012", "01", "Null", "0.333333");
+        r("41-087-001-00012-01-011", 2023, "001", "01", "-", "9", "9");
+        r("41-087-001-00012-02-011", 2024, "001", "02", "-", "2", "2");
+        r("41-087-001-00012-03-012", 2024, "001", "03", "-", "4", "4");
+        AltaParcela("41", "087", "001-00012-01-011", 2024, "Uno", "DATO20='UHC1'|DATO9='CE1'|DATO10='7'|DATO6='3'");
+        AltaParcela("41", "087", "001-00012-02-011", 2024, "Dos", "DATO20='UHC1'|DATO9='CE1'|DATO6='4'");
+        AltaParcela("41", "087", "001-00012-03-012", 2024, "Tres", "DATO20='UHC1'|DATO11='Ana'");
+        NoDatoUHC = 20;
+        NoDatoCuaderno = 9;
+        NoDatoTitular = 11;
+        CampoCodParcCE = "DATO10";
+        NoDatoSuperficie = 6;
+        ModoListadoParcelas = 1;
+    }
+};
+
+TEST_F(Recintos, EnclosuresOfOneParcelCampaignListed)
+{
+    clRecintos s;
+    s.LeeRecintos(bd, "41-087-001-00012-01-011", "Uno", 2024);
+    ASSERT_EQ(s.oRecintos.Count(), 2);
+    EXPECT_EQ(s.CodParcT, "41-087-001-00012-01-011");
+    EXPECT_EQ(s.AñoC, 2024);
+    EXPECT_FLOAT_EQ(s.SupTotalP, 1.25f);
+    EXPECT_FLOAT_EQ(s.SupCultP, 1.33333f);  // rounded to 5 decimals
+    const clRecinto &r1 = s.oRecintos.Item("k1");
+    EXPECT_EQ(r1.CodigoRecinto(), "41-087-001-00012-012-01");  // ordered by polygon
+    EXPECT_FLOAT_EQ(r1.SuperfT, 0);
+    EXPECT_EQ(r1.NombParc, "Uno");
+    EXPECT_EQ(r1.ParcelaT, "41-087-001-00012-01-011");
+
+    const auto filas = s.FilasLista("SIGPAC");
+    ASSERT_EQ(filas.size(), 2u);
+    EXPECT_EQ(filas[0].clave, "k0001~202441-087-001-00012-01-011");
+    EXPECT_EQ(filas[0].texto, "001-00012-01-011 Uno");
+    EXPECT_EQ(filas[0].columnas, (QStringList{"", "Sevilla  (41)", "Carmona  (087)", "001", "00012", "012", "01",
+                                             "-", "0,33333", "3: Vega", "TA"}));
+    EXPECT_EQ(filas[1].columnas.mid(7, 3), (QStringList{"1,25", "1,00000", ""}));
+    EXPECT_EQ(s.TextoTotales("en parcela"),
+              "  Sup. Total en parcela (Ha): 1,25   /   Superficie cultivada en parcela (Ha): 1,33333");
+
+    QTreeWidget lista;
+    lista.setColumnCount(12);
+    QLabel totales;
+    s.LlenaListaRecintos(&lista, &totales, "en parcela", "SIGPAC");
+    ASSERT_EQ(lista.topLevelItemCount(), 2);
+    EXPECT_EQ(lista.topLevelItem(1)->data(0, Qt::UserRole).toString(), "k0002~202441-087-001-00012-01-011");
+    EXPECT_EQ(lista.topLevelItem(1)->text(4), "002");
+    EXPECT_EQ(totales.text(), s.TextoTotales("en parcela"));
+
+    // Gaps in the keys cannot be listed.
+    s.EliminaRecinto("k1");
+    EXPECT_THROW(s.FilasLista("SIGPAC"), std::out_of_range);
+    EXPECT_THROW(s.EliminaRecinto("k1"), std::out_of_range);
+}
+
+TEST_F(Recintos, NoEnclosures)
+{
+    clRecintos s;
+    s.LeeRecintos(bd, "41-087-P9", "", 2024);
+    EXPECT_EQ(s.oRecintos.Count(), 0);
+    EXPECT_TRUE(s.FilasLista("SIGPAC").empty());
+    EXPECT_EQ(s.TextoTotales("en parcela"), " Superficie cultivada en parcela (Ha): ");
+}
+
+TEST_F(Recintos, SavedEnclosuresReplaceTheCampaignsRows)
+{
+    clRecintos s;
+    s.LeeRecintos(bd, "41-087-001-00012-01-011", "Uno", 2024);
+    clRecinto nuevo;
+    for (int d = 1; d <= 4; ++d)
+        nuevo.SetDatoRecinto(d, s.oRecintos.Item(1).DatoRecinto(d));
+    nuevo.SetDatoRecinto(5, "07");
+    s.oRecintos.Add(nuevo, "k3");
+    NoCultivoActual = 2;
+    s.GuardaRecintos(bd);
+    EXPECT_EQ(Filas(bd, "SELECT POLIGONO, RECINTO, SUBRECINTO, SUPERFTotal, SUPERFPI > 0.3333, USO, GRUPOCT FROM "
+                        "zRELPARCELAS_SIG3 WHERE CODIGOPT = '41-087-001-00012-01-011' AND AÑOC = 2024 "
+                        "ORDER BY POLIGONO, RECINTO"),
+              (QStringList{"001|012|01|~|1|TA|2", "001|07|-|~|~|-|2", "002|01|-|1.25|1|TA|2"}));
+    EXPECT_EQ(Filas(bd, "SELECT COUNT(*) FROM zRELPARCELAS_SIG3 WHERE AÑOC = 2023"), QStringList{"1"});
+
+    // Two enclosures with the same key columns: refused, nothing changes.
+    const auto antes = Instantanea(bd, {"zRELPARCELAS_SIG3"});
+    s.oRecintos.Add(nuevo, "k4");
+    EXPECT_THROW(s.GuardaRecintos(bd), ErrorBD);
+    EXPECT_EQ(Instantanea(bd, {"zRELPARCELAS_SIG3"}), antes);
+
+    // An empty set deletes the campaign's enclosures.
+    clRecintos vacio;
+    vacio.LeeRecintos(bd, "41-087-P9", "", 2024);
+    vacio.CodParcT = "41-087-001-00012-01-011";
+    vacio.GuardaRecintos(bd);
+    EXPECT_EQ(Filas(bd, "SELECT COUNT(*) FROM zRELPARCELAS_SIG3 WHERE CODIGOPT = '41-087-001-00012-01-011'"),
+              QStringList{"1"});
+}
+
+TEST_F(Recintos, EnclosuresOfACropUnit)
+{
+    clRecintos s;
+    s.LeeRecintosUHC(bd, "UHC1", 2024, "", 0);
+    EXPECT_EQ(s.oRecintos.Count(), 4);
+    EXPECT_EQ(s.NoParcUHC, 3);
+    EXPECT_EQ(s.CodParcT, "UHC1");
+    EXPECT_FLOAT_EQ(s.SupTotalP, 7.25f);
+    EXPECT_EQ(s.oRecintos.Item(4).NombParc, "Tres");
+
+    CultivoAct = "Horticolas";
+    s.LeeRecintosUHC(bd, "UHC1", 2024, "", 2);
+    EXPECT_EQ(s.oRecintos.Count(), 1);
+    s.LeeRecintosUHC(bd, "UHC1", 2024, "", 5);  // above 3: cycle 1
+    EXPECT_EQ(s.NoParcUHC, 2);
+
+    NoDatoUHC = 0;
+    s.LeeRecintosUHC(bd, "UHC1", 2024, "", 0);
+    EXPECT_EQ(s.oRecintos.Count(), 0);
+    EXPECT_FLOAT_EQ(s.SupTotalP, 0);
+}
+
+TEST_F(Recintos, EnclosuresOfAFarmNotebookOrHolder)
+{
+    clRecintos s;
+    s.CodParcT = "antes";
+    s.LeeRecintosCE(bd, "CE1", "", 2024, 0);
+    ASSERT_EQ(s.oRecintos.Count(), 3);
+    EXPECT_EQ(s.CodParcT, "antes");
+    EXPECT_EQ(s.oRecintos.Item(1).NoOrdPar, "7");
+    EXPECT_EQ(s.oRecintos.Item(1).SupToPar, "3");
+    EXPECT_EQ(s.oRecintos.Item(3).ParcelaT, "41-087-001-00012-02-011");
+    const auto filas = s.FilasLista("CE");
+    EXPECT_EQ(filas[0].texto, "     7  /  001-00012-01-011 Uno");
+    EXPECT_EQ(filas[0].columnas.size(), 12);
+    EXPECT_EQ(filas[0].columnas.last(), "001-00012-01-011 Uno");
+
+    s.LeeRecintosCE(bd, "", "Ana", 2024, 0);
+    EXPECT_EQ(s.oRecintos.Count(), 1);
+    // By holder in "Horticolas" the cycle always counts, 0 included.
+    CultivoAct = "Horticolas";
+    s.LeeRecintosCE(bd, "", "Ana", 2024, 0);
+    EXPECT_EQ(s.oRecintos.Count(), 0);
+    s.LeeRecintosCE(bd, "CE1", "", 2024, 0);
+    EXPECT_EQ(s.oRecintos.Count(), 3);
+}
+
+} // namespace
