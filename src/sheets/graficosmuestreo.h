@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/recordset.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+// What the two mini charts of the samplings sheet show, without widgets:
+// chart 1 one datum of the open sampling type week by week over the
+// campaign, chart 2 the leading data of the open potato sampling as a pie.
+
+inline constexpr int FilasSemana = 53;
+
+// Week row (1 to 53) of a campaign day DIAORD: DIAORD / 7 + 1 rounded to the
+// nearest whole number. 0 for a day outside 1 to 366.
+short FilaSemana(int DiaOrd);
+
+struct FilaGrafico {
+    QString etiqueta;              // sampling number as text; "" none
+    std::optional<double> valor;   // no value: nothing drawn
+};
+
+struct SerieSemanal {
+    bool dibujada = false;         // false: the chart stays cleared, untitled
+    QString titulo;
+    double maximo = 0;             // maximum of the value axis (VALORMAX)
+    std::array<FilaGrafico, FilasSemana> filas{};
+};
+
+// The cleared chart: 53 empty rows, row 1 with the value 0.
+SerieSemanal SerieVacia();
+
+// Chart 1 of datum Dato over the samplings of rs (walked from its first row
+// in its order, numbered 1, 2, …): a sampling whose DIAORD is 1 to 366 and
+// whose datum is a number above 0 sets its week's row; a later one of the
+// same week replaces it. Nothing is drawn when ValorMax is Null. The record
+// set is left on the row it was on, also when a row cannot be read.
+SerieSemanal SerieDato(Recordset &rs, short Dato, const QVariant &ValorMax, const QString &Titulo);
+
+// Sampling number named by a row's label; 0 when the row has none.
+int MuestreoDeFila(const SerieSemanal &Serie, int Fila);
+
+// ---- Potato chart
+
+// Potato type: crop 5 and a button colour neither black (0) nor red (12).
+bool EsTipoPatata(short Cultivo, int ColorBoton);
+// Number of leading data charted for the type at position Posicion of the
+// catalogue; -1 outside 3 to 17.
+short DatosTartaPatata(short Posicion);
+
+struct TartaPatata {
+    bool dibujada = false;
+    QString titulo;
+    QStringList nombres;          // caption up to its first "%"
+    QList<double> valores;
+    // Slice labels: name, blank, value and "%".
+    QStringList Etiquetas() const;
+};
+
+// Chart 2 of the current row of rs for the type at Posicion: data 1 to N
+// that are numbers above 0 (datum 3 excepted at position 3). Titulo gives
+// the caption of a datum; a charted datum whose caption has no "%" stops
+// the drawing with what was gathered so far not drawn.
+TartaPatata DatosPatata(const Recordset &rs, short Posicion, const std::function<QString(short)> &Titulo,
+                        const QString &TituloTipo);
+
+// ---- Styles
+
+struct EstiloGrafico {
+    QString texto;
+    int codigo = 0;   // chart-type code; 100 or more: stacked, code - 100
+};
+// The style lists of chart 1 ("Lineas", "Barras") and chart 2 ("Tarta",
+// "Barras apiladas", "Barras 3D apiladas", "Barras", "Barras 3D").
+const QList<EstiloGrafico> &EstilosGrafico(int Grafico);
+
+// The chart forms drawn here. The three-dimensional bars of the original
+// chart control have no form in Qt Charts: they are drawn as the
+// two-dimensional bars (stacked or not).
+enum class FormaGrafico { Lineas, Barras, BarrasApiladas, Tarta };
+FormaGrafico FormaDeCodigo(int Codigo);
+
+// Settings of the styles (per-crop section), list positions.
+inline constexpr const char *ClaveEstiloGrafico1 = "DefTipeMiniCh1";
+inline constexpr const char *ClaveEstiloGrafico2 = "DefTipeMiniCh2";
+// The remembered list position of a chart (default 1; out of range gives 1).
+int LeeEstiloGrafico(int Grafico);
+void GuardaEstiloGrafico(int Grafico, int Posicion);
