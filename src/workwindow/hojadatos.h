@@ -59,7 +59,22 @@ public:
     virtual void RefrescaHistorial() = 0;
     // The hint line under the sheets ("DEF", "NoORDEN").
     virtual void MuestraAviso(const QString &clave) = 0;
+
+    // The samplings sheet's "Ver sólo parc. muestreadas" (chkSoloConMuestr)
+    // was ticked or unticked: the window marks the sampled parcels and
+    // filters the lists by the marks.
+    virtual void SoloConMuestreos(bool /*marcado*/) {}
+    // Reads the associated parcel of a parcel-sheet datum ("muestreos", or
+    // "análisis…" with index 1 water, 2 soil, 3 leaf) into the band's labels
+    // and returns 1 found, -1 reference parcel, 0 none.
+    virtual short LeeParcelaAsociada(const QString & /*tipo*/, int /*indice*/) { return 0; }
 };
+
+// The controls of a sheet that the window reaches by name
+// (QObject::objectName, the name an index appended: "cmdFichaRes2"):
+// "lblHa", "cmdFichaRes1", "cmdFichaRes2", "chkSoloConMuestr",
+// "chkParcAsoc", "lblFenol", "lblParcRefHlp". A sheet without one simply has
+// none.
 
 // One record sheet.
 class HojaDatos
@@ -74,6 +89,8 @@ public:
     // number of fields built (the parcel sheet's count is kept by the window).
     virtual int Construye() = 0;
     // Loads the sheet for the current parcel-campaign (CargaFichaActual).
+    // For the parcel sheet the window has already pointed Globales::RecDParc
+    // (model/parcelaactual.h) at the row; the sheet shows it.
     virtual void Carga(const ParcelaSeleccionada &seleccion) = 0;
     // Saves the record open on the sheet. True when saved or when there is
     // nothing to save; false with the reason in *error (not yet shown) when
@@ -85,8 +102,20 @@ public:
     virtual void Limpia() = 0;
     // Hides any open pick list of the sheet (CierraListas).
     virtual void CierraListas() {}
+    // Before an unlock: a sheet showing an associated parcel's records goes
+    // back to the parcel's own (samplings: "Parcela Asociada" unticked;
+    // analyses: "Esta parcela" chosen).
+    virtual void AntesDeDesbloquear() {}
     // Puts the focus where editing starts, after an unlock.
     virtual void EnfocaEdicion() {}
+    // The tab of the sheet was chosen (tab index 1 to 6; the operations
+    // sheet serves tab 4 "Operaciones" and tab 6 "Otras"): AntesDePestana
+    // runs before the lock and load of the switch, TrasPestana at its end.
+    virtual void AntesDePestana(int /*tab*/) {}
+    virtual void TrasPestana(int /*tab*/) {}
+    // Selects in the sheet's record list the record of that date (as the
+    // history list shows it, "dd/mm/yy") and type code, which loads it.
+    virtual void SeleccionaFecha(const QString & /*fecha*/, const QString & /*tipo*/) {}
 };
 
 // Makes the sheet of a kind (1 to 5) for a window. nullptr: the window shows
