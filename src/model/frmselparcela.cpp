@@ -292,6 +292,8 @@ short frmSelParcela::Mostrar(const QString &valor, QString &Campaña, QString &P
     m_campania = Campaña;
     m_modo = Modo;
     m_ciclo = Ciclo;
+    // Outside the vegetable crop the cycle plays no part and goes back as given.
+    m_motor.Ciclo = horticolas() ? short(0) : Ciclo;
     m_motor.BD = BDs;
     carga();
     activa();
@@ -388,6 +390,8 @@ void frmSelParcela::activa()
         m_cmbCiclo->setVisible(true);
         if (ponIndice(m_cmbCiclo, m_ciclo))
             eligeCiclo();
+        else
+            ponIndice(m_cmbCiclo, 0);
     }
     QGuiApplication::restoreOverrideCursor();
 }

@@ -109,6 +109,7 @@ protected:
 
 TEST_F(FrmSelParcela, PrimerUsoBuscaElSegundoDatoYAceptaLaFilaElegida)
 {
+    ciclo = 3;
     AlAbrir([&](QDialog *) {
         EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Selección de parcelas"));
         EXPECT_EQ(ventana.TabStrip1()->currentIndex(), 0);
@@ -136,6 +137,7 @@ TEST_F(FrmSelParcela, PrimerUsoBuscaElSegundoDatoYAceptaLaFilaElegida)
     EXPECT_EQ(prov, QStringLiteral("Valencia/València"));
     EXPECT_EQ(term, QStringLiteral("Valencia"));
     EXPECT_EQ(campania, QStringLiteral("2021"));
+    EXPECT_EQ(ciclo, 3) << "outside the vegetable crop the cycle goes back as given";
     EXPECT_TRUE(Marcadas().isEmpty());
     EXPECT_EQ(LeeAjuste(QStringLiteral("TipoBusca")), QStringLiteral("1"));
     EXPECT_EQ(LeeAjuste(QStringLiteral("CritBusca")), QStringLiteral("1"));
