@@ -24,9 +24,15 @@ Guion &guion()
     return g;
 }
 
+QString &tituloAplicacion()
+{
+    static QString t = QStringLiteral("Parvel");
+    return t;
+}
+
 QString tituloMostrado(const QString &titulo)
 {
-    return titulo.isEmpty() ? QStringLiteral("Parvel") : titulo;
+    return titulo.isEmpty() ? tituloAplicacion() : titulo;
 }
 
 QString textoMostrado(const QString &texto)
@@ -191,4 +197,14 @@ void Mensajes::LimpiaGuion()
     g.respuestas.clear();
     g.textos.clear();
     g.mostrados.clear();
+}
+
+void Mensajes::FijaTituloAplicacion(const QString &titulo)
+{
+    tituloAplicacion() = titulo.isEmpty() ? QStringLiteral("Parvel") : titulo;
+}
+
+QString Mensajes::TituloAplicacion()
+{
+    return tituloAplicacion();
 }

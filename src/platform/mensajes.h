@@ -44,7 +44,7 @@ public:
     };
 
     // A box as it was shown: its text as given, the style, and the title
-    // shown ("Parvel" when none was given). entrada is true for an InputBox,
+    // shown (TituloAplicacion() when none was given). entrada is true for an InputBox,
     // whose estilo is then 0.
     struct Mostrado {
         QString texto;
@@ -56,7 +56,7 @@ public:
     // Shows texto with the buttons, icon and default button of estilo; returns
     // the button pressed (a Respuesta). Esc or closing the box answers
     // vbCancel where there is a Cancel button, vbOK in an OK-only box.
-    // An empty titulo shows "Parvel". "\r\n" and "\r" in texto break lines.
+    // An empty titulo shows TituloAplicacion(). "\r\n" and "\r" in texto break lines.
     static int MsgBox(const QString &texto, int estilo = vbOKOnly, const QString &titulo = QString());
     // Asks for a text; returns "" when cancelled.
     static QString InputBox(const QString &texto, const QString &titulo = QString(),
@@ -65,6 +65,11 @@ public:
     // The buttons of a style, in the order shown, and its default answer.
     static QList<int> Botones(int estilo);
     static int RespuestaPorDefecto(int estilo);
+
+    // The title of a box that gives none ("Parvel" until set; "" sets it
+    // back to "Parvel").
+    static void FijaTituloAplicacion(const QString &titulo);
+    static QString TituloAplicacion();
 
     // Scripted mode.
     static void InstalaGuion();

@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QFrame;
+class QGroupBox;
 
 // The intro window, the program's first window: the choice of a crop, the
 // credits page of the working window's "Portada", and the entry to
@@ -26,6 +27,7 @@ public:
     // (Cult the current crop key), -1 the crop choice again. When a window is
     // already loaded it only comes forward. Returns the window.
     static frmIntro *Mostrar(short Acerca, const QString &Cult);
+    ~frmIntro() override;
     // The loaded window; nullptr when none.
     static frmIntro *Instancia();
     // Unloads the loaded window (the working window does it on its first
@@ -61,10 +63,10 @@ public:
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     frmIntro(short Acerca, const QString &Cult);
-    ~frmIntro() override;
     void construye();
     void carga();
     void ajustaColores();
@@ -81,7 +83,7 @@ private:
 
     QFrame *Frame1 = nullptr;
     QFrame *fraCult = nullptr;
-    QFrame *fraCultivosPI = nullptr;
+    QGroupBox *fraCultivosPI = nullptr;
     QFrame *fraCredit = nullptr;
     QLabel *imgBanner = nullptr;
     QLabel *imgBase = nullptr;

@@ -1,0 +1,12 @@
+#include "startup/frmintro.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Parvel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Parvel"));
+    frmIntro::Mostrar(frmIntro::PaginaInicio, QString());
+    return app.exec();
+}

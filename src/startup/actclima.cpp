@@ -1,0 +1,216 @@
+#include "actclima.h"
+
+#include "bloqueobd.h"
+#include "gestionbdext.h"
+
+#include "core/calendario.h"
+#include "core/clima.h"
+#include "core/copiatabla.h"
+#include "core/diascampania.h"
+#include "core/estado.h"
+#include "core/numeros.h"
+#include "core/textosql.h"
+#include "core/versionbd.h"
+
+#include "platform/carpetaprograma.h"
+#include "platform/mensajes.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+using namespace Globales;
+
+namespace {
+
+bool esModo(const char *modo)
+{
+    return ModoBDClima == QLatin1String(modo);
+}
+
+// The numeric value of a climate level text; 0 when it is not a number.
+double nivelClima(const QString &t)
+{
+    bool ok = false;
+    double v = NumeroDeTexto(t, QStringLiteral("."), &ok);
+    if (!ok)
+        v = NumeroDeTexto(t, QStringLiteral(","), &ok);
+    return ok ? v : 0;
+}
+
+void calculaDiaJutMedias(BDatos &bd)
+{
+    try {
+        Recordset rs = bd.AbreDynamic(QStringLiteral("SELECT DiaJut, Diajul FROM DATOS WHERE ANIO = 1111 "));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            rs.Edit();
+            rs.SetField(QStringLiteral("DiaJut"), int(DiaOrden(short(rs.Field(QStringLiteral("Diajul")).toInt()), 1111)));
+            rs.Update();
+        }
+    } catch (const std::exception &) {
+    }
+}
+
+void anulaAusentesClima(BDatos &bd)
+{
+    try {
+        const QStringList columnas = bd.Columnas(QStringLiteral("DATOS"));
+        Recordset rs = BDCmn.AbreStatic(QStringLiteral("SELECT * FROM X_CLIMA "));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString c = rs.Text(QStringLiteral("CODDATO"));
+            QString real;
+            for (const QString &col : columnas)
+                if (col.compare(c, Qt::CaseInsensitive) == 0)
+                    real = col;
+            if (real.isEmpty())
+                continue;
+            try {
+                bd.Ejecutar(QStringLiteral("UPDATE DATOS SET DATOS.") + NombreSQL(real) + QStringLiteral(" = Null ")
+                            + QStringLiteral("WHERE DATOS.") + NombreSQL(real) + QStringLiteral(" = -99 "));
+            } catch (const std::exception &) {
+            }
+        }
+    } catch (const std::exception &) {
+    }
+}
+
+void depuraDatosClima(BDatos &bd)
+{
+    bd.Ejecutar(QStringLiteral("DELETE * FROM DATOS WHERE Diajul = 0"));
+    anulaAusentesClima(bd);
+}
+
+} // namespace
+
+short CompruebaVersionClima(BDatos &BD)
+{
+    const double nivel = nivelClima(ActClima);
+    short resultado = ClimaCorrecto;
+    if (nivel <= 2) {
+        // A parcel database without climate tables has nothing to clean.
+        try {
+            BD.BeginTrans();
+            try {
+                depuraDatosClima(BD);
+                BD.CommitTrans();
+            } catch (...) {
+                BD.Rollback();
+            }
+        } catch (const std::exception &) {
+        }
+        GuardaCampoVersion(BD, QStringLiteral("ACTCLIMA"), QStringLiteral("2.5"));
+        ActClima = QStringLiteral("2.5");
+        resultado = esModo("Ext") ? ClimaLocalizar : ClimaCorrecto;
+    } else if (nivel == 2.5) {
+        resultado = esModo("Ext") ? ClimaLocalizar : ClimaCorrecto;
+    } else if (nivel == 3.0 && esModo("Ext")) {
+        resultado = RutaBDClima.isEmpty() ? ClimaLocalizar : ClimaCorrecto;
+    }
+    if (esModo("Int"))
+        calculaDiaJutMedias(BD);
+    else if (esModo("Ext"))
+        calculaDiaJutMedias(BDClima);
+    return resultado;
+}
+
+short CreaBDClima(const QString &Ruta)
+{
+    if (QFileInfo::exists(Ruta)) {
+        if (BloqueoBD::EnUso(Ruta))
+            return -1;
+    } else {
+        const QString plantilla = CarpetaPrograma::Ruta() + QStringLiteral("/PvlClima.ejp");
+        const QString real = CarpetaPrograma::Archivo(QStringLiteral("PvlClima.ejp"));
+        if (real.isEmpty() || !QFileInfo::exists(real)) {
+            Mensajes::MsgBox(QStringLiteral("Falta fichero: ") + QLatin1Char('\r') + QDir::toNativeSeparators(plantilla),
+                             Mensajes::vbCritical);
+            return 0;
+        }
+        QFile::setPermissions(real, QFile::permissions(real) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+        if (!QFile::copy(real, Ruta))
+            throw std::runtime_error("No se ha podido copiar la plantilla de clima");
+        QFile::setPermissions(Ruta, QFile::permissions(Ruta) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    }
+    return AbreBDClima(Ruta, true) == 1 ? 1 : 0;
+}
+
+void ActualizaBDClima(BDatos &BD)
+{
+    CopiaTablaCompleta(BD, BDClima, QStringLiteral("Estaciones"), QStringLiteral("Estaciones"));
+    CopiaTablaCompleta(BD, BDClima, QStringLiteral("EstacionAnio"), QStringLiteral("EstacionAnio"));
+    CopiaTablaCompleta(BD, BDClima, QStringLiteral("Datos"), QStringLiteral("Datos"));
+    CalculaDiaJutClima(BD);
+    GuardaCampoVersion(BD, QStringLiteral("ACTCLIMA"), QStringLiteral("3.0"));
+    ActClima = QStringLiteral("3.0");
+}
+
+void CalculaDiaJutClima(BDatos &BD)
+{
+    BDatos *bd = nullptr;
+    if (esModo("Int"))
+        bd = &BD;
+    else if (esModo("Ext"))
+        bd = &BDClima;
+    else
+        return;
+    bool abierta = false;
+    try {
+        bd->BeginTrans();
+        abierta = true;
+        Recordset rs = bd->AbreDynamic(QStringLiteral("SELECT * FROM datos WHERE (DiaJut = 0 OR DiaJut is Null) "));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const short anio = short(rs.Field(QStringLiteral("Anio")).toInt());
+            const short diaJul = short(rs.Field(QStringLiteral("Diajul")).toInt());
+            rs.Edit();
+            if (anio <= 1900) {
+                rs.SetField(QStringLiteral("DiaJut"), int(DiaOrden(diaJul, 1111)));
+            } else {
+                const QString fecha = DiaJulAFechaAnio(diaJul, anio);
+                const QDate d = QDate::fromString(fecha, QStringLiteral("dd/MM/yyyy"));
+                rs.SetField(QStringLiteral("Fecha"), QDateTime(d, QTime(0, 0)));
+                rs.SetField(QStringLiteral("DiaJut"), DiaJut(fecha));
+            }
+            rs.Update();
+        }
+    } catch (const std::exception &) {
+    }
+    // What was saved before a failure stays saved.
+    if (abierta) {
+        try {
+            bd->CommitTrans();
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+QString ListaCamposClima()
+{
+    try {
+        Recordset rs = BDCmn.AbreStatic(QStringLiteral("SELECT * FROM X_CLIMA ORDER BY Norden"));
+        QString lista;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (rs.Field(QStringLiteral("Norden")).toInt() == 1)
+                lista = rs.Text(QStringLiteral("CODDATO"));
+            else
+                lista += QStringLiteral(", ") + rs.Text(QStringLiteral("CODDATO"));
+        }
+        return lista;
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+void CopiaTablasClima(BDatos &Origen, BDatos &Destino, short Anio)
+{
+    CopiaTabla(Origen, Destino, QStringLiteral("Estaciones"), QString(), QString(), 0);
+    if (Anio > 1111) {
+        CopiaTabla(Origen, Destino, QStringLiteral("EstacionAnio"), QStringLiteral("ANIO"), QString(), Anio);
+        CopiaTabla(Origen, Destino, QStringLiteral("Datos"), QStringLiteral("ANIO"), QString(), Anio);
+    } else {
+        CopiaTabla(Origen, Destino, QStringLiteral("EstacionAnio"), QString(), QString(), 0);
+        CopiaTabla(Origen, Destino, QStringLiteral("Datos"), QString(), QString(), 0);
+    }
+}

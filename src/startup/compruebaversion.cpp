@@ -1,0 +1,198 @@
+#include "compruebaversion.h"
+
+#include "actualizaestructura.h"
+
+#include "core/estado.h"
+#include "core/numeros.h"
+#include "core/textosql.h"
+#include "core/valortabla.h"
+
+#include "platform/ajustes.h"
+#include "platform/mensajes.h"
+
+#include <cmath>
+
+using namespace Globales;
+
+namespace {
+
+void ejecutaSinError(BDatos &bd, const QString &sql)
+{
+    try {
+        bd.Ejecutar(sql);
+    } catch (const std::exception &) {
+    }
+}
+
+// The "Versión no válida" and old-version tests of the start-up gate.
+short pruebaVersiones()
+{
+    if (ValorNumerico(VersionBDAux, 0) < 6) {
+        Mensajes::MsgBox(QStringLiteral("La versión del fichero PV") + CultivoRecursos.left(5)
+                             + QStringLiteral(".MDB no corresponde con la versión del programa. Instale o actualice "
+                                              "de nuevo, eliminando antes la versión anterior"),
+                         Mensajes::vbCritical);
+        return VersionNoUsable;
+    }
+    if (NumUltActBD == 1.0f || ComparaVersion(UltActBD, QStringLiteral("0.60")) < 0) {
+        Mensajes::MsgBox(QStringLiteral("Versión no válida"), Mensajes::vbExclamation);
+        return VersionNoUsable;
+    }
+    if (NumUltActBD > 1.0f) {
+        Mensajes::MsgBox(MensajeVersionAntigua(), Mensajes::vbInformation);
+        return VersionNoUsable;
+    }
+    return VersionSeguir;
+}
+
+} // namespace
+
+int ComparaVersion(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseSensitive);
+}
+
+bool VersionEntre(const QString &t, const QString &desde, const QString &hasta)
+{
+    return ComparaVersion(t, desde) >= 0 && ComparaVersion(t, hasta) <= 0;
+}
+
+QString LineaContactoSoporte()
+{
+    const QString app = QStringLiteral("Parvel");
+    const QString sec = QStringLiteral("Configuracion");
+    const QString tel = Ajustes::GetSetting(app, sec, QStringLiteral("TelefonoSoporte"), QStringLiteral("900 000 000"));
+    const QString correo =
+        Ajustes::GetSetting(app, sec, QStringLiteral("CorreoSoporte"), QStringLiteral("soporte@parvel.invalid"));
+    return QStringLiteral("para actualizarla póngase en contacto con el Tf: ") + tel + QStringLiteral(" o en ")
+        + correo;
+}
+
+QString MensajeVersionAntigua()
+{
+    return QStringLiteral("La Base de datos es de una versión antigua del programa") + QLatin1Char('\r')
+        + LineaContactoSoporte();
+}
+
+short CompruebaVersionBD(BDatos &BD, short)
+{
+    short resultado = pruebaVersiones();
+    if (resultado == VersionNoUsable)
+        return resultado;
+
+    if (VersionEntre(UltActBD, QStringLiteral("0.60"), QStringLiteral("0.99"))) {
+        const short r = ActualizaEstructuraBD(BD, NoCultivoActual, true);
+        if (r == ActualizacionNovedades)
+            resultado = VersionNovedades;
+        else if (r == ActualizacionAvisoMadurez)
+            resultado = VersionAvisoMadurez;
+    }
+
+    ActualizaXMuestreos(BD);
+    CuentaDatosMuestreo();
+
+    ejecutaSinError(BD, QStringLiteral("DELETE * FROM D_CUADERNOS WHERE CODIGO = '-' "));
+    ejecutaSinError(BD, QStringLiteral("DELETE * FROM D_CUADERNOS WHERE CODIGO = '' OR CODIGO Is Null "));
+    ejecutaSinError(BD, QStringLiteral("DELETE * FROM D_OPC WHERE TIPOMUESTREO LIKE 'TRATF*' AND DATO1 Is Null "));
+    ejecutaSinError(BD,
+                    QStringLiteral("DELETE * FROM D_OPC WHERE TIPOMUESTREO LIKE 'TRATF*' AND DATOCLAVE Is Null "));
+    return resultado;
+}
+
+void ActualizaXMuestreos(BDatos &BD)
+{
+    ejecutaSinError(BD, QStringLiteral("ALTER TABLE X_MUESTREOS ADD COLUMN NoRDEN TEXT(5); "));
+
+    bool enTransaccion = false;
+    try {
+        BD.BeginTrans();
+        enTransaccion = true;
+    } catch (const std::exception &) {
+    }
+
+    try {
+        Recordset origen = BDAux.AbreStatic(QStringLiteral("SELECT CODDATO, NORDEN FROM X_ELABORADOS "));
+        Recordset destino = BD.AbreDynamic(QStringLiteral("SELECT * FROM X_MUESTREOS "));
+        for (; !origen.Eof(); origen.MoveNext()) {
+            try {
+                destino.AddNew();
+                destino.SetField(QStringLiteral("CODDATO"), origen.Field(QStringLiteral("CODDATO")));
+                destino.SetField(QStringLiteral("SELECC"), 0);
+                destino.Update();
+            } catch (const std::exception &) {
+                try {
+                    destino.CancelUpdate();
+                } catch (const std::exception &) {
+                }
+            }
+        }
+    } catch (const std::exception &) {
+    }
+
+    try {
+        Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM X_MUESTREOS "));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            try {
+                const QString codigo = rs.Text(QStringLiteral("CODDATO"));
+                const QString ordenDato = LeeValorTabla(BDAux, QStringLiteral("X_ELABORADOS"), QStringLiteral("CODDATO"),
+                                                        codigo, QString(), QString(), 0, QStringLiteral("NORDEN"));
+                QString ordenTipo = LeeValorTabla(BDAux, QStringLiteral("B_MUESTREOS"), QStringLiteral("TIPOMUESTREO"),
+                                                  codigo.left(1), QString(), QString(), 0, QStringLiteral("NORDEN"));
+                if (ordenTipo.size() == 1)
+                    ordenTipo.prepend(QLatin1Char('0'));
+                QString orden;
+                if (ordenDato.isEmpty())
+                    orden = QStringLiteral("-1");
+                else
+                    orden = ordenTipo
+                        + RellenaCeros(short(EnteroPar(double(ValorNumerico(ordenDato, 0)))), 2);
+                rs.Edit();
+                rs.SetField(QStringLiteral("NoRDEN"), orden);
+                rs.Update();
+            } catch (const std::exception &) {
+                try {
+                    rs.CancelUpdate();
+                } catch (const std::exception &) {
+                }
+            }
+        }
+    } catch (const std::exception &) {
+    }
+
+    ejecutaSinError(BD, QStringLiteral("DELETE * FROM X_MUESTREOS WHERE X_MUESTREOS.NoRDEN = '-1' "));
+
+    if (enTransaccion) {
+        try {
+            BD.CommitTrans();
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+void CuentaDatosMuestreo()
+{
+    Recordset rs;
+    try {
+        rs = BDAux.AbreStatic(QStringLiteral("SELECT TIPOMUESTREO, COUNT(X_ELABORADOS.TIPOMUESTREO) AS CUENTA ")
+                              + QStringLiteral("FROM X_ELABORADOS ") + QStringLiteral("GROUP BY TIPOMUESTREO "));
+    } catch (const std::exception &) {
+        return;
+    }
+    if (rs.Eof()) {
+        Mensajes::MsgBox(QStringLiteral("Error ANDM al actualizar Base datos"), Mensajes::vbOKOnly);
+        return;
+    }
+    for (; !rs.Eof(); rs.MoveNext()) {
+        try {
+            BDAux.Ejecutar(QStringLiteral("UPDATE B_MUESTREOS SET B_MUESTREOS.NUMDATOS = ")
+                           + NumeroSQL(rs.Field(QStringLiteral("CUENTA")).toInt()) + QStringLiteral(" ")
+                           + QStringLiteral("WHERE B_MUESTREOS.TIPOMUESTREO = ")
+                           + TextoSQL(rs.Text(QStringLiteral("TIPOMUESTREO"))) + QStringLiteral(" "));
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+void CorrigeMuestreosAlgodon(BDatos &, int)
+{
+}

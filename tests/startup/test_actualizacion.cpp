@@ -1,0 +1,299 @@
+#include "bdprueba.h"
+
+#include "startup/actualizaestructura.h"
+#include "startup/compruebaversion.h"
+
+#include "core/estado.h"
+#include "core/versionbd.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+using namespace Globales;
+
+namespace {
+
+// The steps that reached their record in one run.
+class Pasos
+{
+public:
+    Pasos()
+    {
+        FijaControlActualizacion([this](const QString &paso, int cambio) {
+            if (cambio == -1)
+                m_pasos << paso;
+            if (paso == m_falla && cambio == m_cambioFalla)
+                throw std::runtime_error("interrupción de prueba");
+        });
+    }
+    ~Pasos() { FijaControlActualizacion({}); }
+    // The run stops when step paso reaches change cambio (-1: its record).
+    void FallaEn(const QString &paso, int cambio)
+    {
+        m_falla = paso;
+        m_cambioFalla = cambio;
+    }
+    QString Lista() const { return m_pasos.join(QLatin1Char(' ')); }
+    void Limpia() { m_pasos.clear(); }
+
+private:
+    QStringList m_pasos;
+    QString m_falla;
+    int m_cambioFalla = -2;
+};
+
+const QString kTodosOlivo = QStringLiteral(
+    "J 70002 70003 70006 70007 M 70009 70010 70011 70014 70015 70043 70060 70062");
+
+struct CasoNivel {
+    short cultivo;
+    const char *nuevoCodigo;  // nullptr: Null
+    const char *estado;       // nullptr: Null
+    const char *pasos;
+    short resultado;
+    const char *codigoFinal;
+    const char *estadoFinal;
+};
+
+} // namespace
+
+class NivelesActualizacion : public BDPrueba, public ::testing::WithParamInterface<CasoNivel>
+{
+};
+
+// Which steps run from each structure state, the result, and the state left.
+TEST_P(NivelesActualizacion, PasosYEstadoFinal)
+{
+    const CasoNivel c = GetParam();
+    PreparaCultivo(c.cultivo);
+    PreparaBD(c.nuevoCodigo ? QString::fromLatin1(c.nuevoCodigo) : QString(),
+              c.estado ? QString::fromLatin1(c.estado) : QString());
+    Pasos pasos;
+    EXPECT_EQ(ActualizaEstructuraBD(m_bd, c.cultivo, false), c.resultado);
+    EXPECT_EQ(pasos.Lista(), QString::fromLatin1(c.pasos));
+    EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("NUEVOCODIGO")), QString::fromLatin1(c.codigoFinal));
+    EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("ESTADO")), QString::fromLatin1(c.estadoFinal));
+
+    // A second run finds nothing to do.
+    pasos.Limpia();
+    EXPECT_EQ(ActualizaEstructuraBD(m_bd, c.cultivo, false), ActualizacionSinAviso);
+    EXPECT_EQ(pasos.Lista(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, NivelesActualizacion,
+    ::testing::Values(
+        CasoNivel{2, "siC", "", "F J 70002 70003 70006 70007 M 70009 70010 70011 70014 70015 70043 70060 70062", 12,
+                  "siN", "70062"},
+        // Before "J" the stored ESTADO is not read.
+        CasoNivel{2, "siI", "70062", "J 70002 70003 70006 70007 M 70009 70010 70011 70014 70015 70043 70060 70062", 12,
+                  "siN", "70062"},
+        CasoNivel{2, "siJ", "70005", "70006 70007 M 70009 70010 70011 70014 70015 70043 70060 70062", 12, "siN",
+                  "70062"},
+        CasoNivel{2, "siM", "70007", "70009 70010 70011 70014 70015 70043 70060 70062", 12, "siN", "70062"},
+        CasoNivel{2, "siN", "70009", "70010 70011 70014 70015 70043 70060 70062", 12, "siN", "70062"},
+        CasoNivel{2, "siN", "70050", "70060 70062", 0, "siN", "70062"},
+        CasoNivel{2, "siN", "70062", "", 0, "siN", "70062"},
+        CasoNivel{2, "siO", "", "", 0, "siO", ""},
+        CasoNivel{2, "si", "", "", 0, "si", ""},
+        CasoNivel{2, nullptr, nullptr, "", 0, "", ""},
+        CasoNivel{8, "siC", "", "F G J 70002 70003 70006 70007 M 70009 70011 70013 70014 70050 70060 70062", 11,
+                  "siN", "70062"},
+        CasoNivel{3, "siC", "", "D E F J 70002 70003 70006 70007 M 70009 70011 70012 70014 70060 70062", 11, "siN",
+                  "70062"},
+        CasoNivel{12, "siC", "", "F J 70001 70002 70003 70004 70006 70007 M 70008 70009 70011 70014 70060 70062", 11,
+                  "siN", "70062"},
+        CasoNivel{12, "siK", "", "70006 70007 M 70008 70009 70011 70014 70060 70062", 0, "siN", "70062"},
+        CasoNivel{0, "siJ", "", "70002 70003 70005 70006 70007 M 70009 70011 70014 70060 70062", 0, "siN", "70062"},
+        CasoNivel{11, "siJ", "70004", "70005 70006 70007 M 70009 70011 70014 70060 70062", 0, "siN", "70062"},
+        CasoNivel{18, "siN", "70009", "70010 70011 70014 70060 70062", 0, "siN", "70062"}));
+
+// The enclosure table of a database from before it, the shapes added by the
+// steps and the data moved, from the oldest letter to the current level.
+TEST_F(BDPrueba, ActualizacionOlivoDesdeNivelAntiguo)
+{
+    PreparaCultivo(2);
+    NoDatoSuperficie = 5;
+    PreparaBD(QStringLiteral("siC"), QString(), true);
+    Ejecuta({QStringLiteral("UPDATE 0VERSION SET LASTACT = '0.75'"),
+             QStringLiteral("INSERT INTO zRELPARCELAS_SIG2 (CODIGOPT, AÑOC, CODPROVINCIA, CODTERMINO, POLIGONO, "
+                            "PARCELA, RECINTO, SUBRECINTO, VIEJO) VALUES ('23-001-P1', 2019, '23', '001', '001', "
+                            "'00012', '00123', '00', 'x')"),
+             QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO, DATO1, "
+                            "DATO5) VALUES ('23-001-P1', '23', '001', 'P1', 2019, 'Los Olivos', '3,5')"),
+             QStringLiteral("INSERT INTO D_MUESTREOS (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DATO1, DATO12) VALUES "
+                            "('23-001-P1', 2019, 'U', 10, 20)"),
+             QStringLiteral("INSERT INTO D_MUESTREOS (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DATO1, DATO12) VALUES "
+                            "('23-001-P1', 2019, 'F', 10, 20)"),
+             QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DATO2, DATO7, DATO14) VALUES "
+                            "('23-001-P1', 2019, 'FERTILI', 'FOLIAR', '30', '15-15-15')"),
+             QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DATOCLAVE, DATO1, DATO14) VALUES "
+                            "('23-001-P1', 2019, 'TRATFA0', '1', 'Orden 1', '100')"),
+             QStringLiteral("INSERT INTO DATOS (CODESTAC, ANIO, DIAJUL) VALUES ('E1', 2019, 32)")});
+    // The columns the steps add are missing at this level.
+    ASSERT_FALSE(m_bd.ExisteColumna(QStringLiteral("TEMPmezclaMA"), QStringLiteral("MA06")));
+    ASSERT_FALSE(m_bd.ExisteColumna(QStringLiteral("DATOS"), QStringLiteral("DiaJut")));
+
+    EXPECT_EQ(ActualizaEstructuraBD(m_bd, 2, false), ActualizacionAvisoMadurez);
+
+    EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("LASTACT")), QStringLiteral("0.60"));
+    EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("NUEVOCODIGO")), QStringLiteral("siN"));
+    EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("ESTADO")), QStringLiteral("70062"));
+    for (const auto &[tabla, columna] : {std::pair{"TEMPmezclaMA", "MA06"}, {"D_OPC", "DATO20"}, {"DATOS", "Fecha"},
+                                         {"DATOS", "DiaJut"}, {"zRELPARCELAS_SIG3", "GRUPOCT"}})
+        EXPECT_TRUE(m_bd.ExisteColumna(QString::fromLatin1(tabla), QString::fromLatin1(columna))) << tabla << "." << columna;
+
+    // Enclosures: copied from the earlier table with the last two characters
+    // of RECINTO, stamped with the crop.
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGOPT, POLIGONO, PARCELA, RECINTO, GRUPOCT FROM zRELPARCELAS_SIG3")),
+              QStringList{QStringLiteral("23-001-P1|001|00012|23|2")});
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CODPARCELA_old FROM D_PARCELAS")), QStringLiteral("2"));
+    // Olive samplings of type U moved once; other types untouched.
+    EXPECT_EQ(Filas(QStringLiteral("SELECT TIPOMUESTREO, DATO1, DATO12, DATO16 FROM D_MUESTREOS ORDER BY TIPOMUESTREO")),
+              (QStringList{QStringLiteral("F|10|20|<Null>"), QStringLiteral("U|20|<Null>|10")}));
+    // Fertiliser spelling and dose, treated surface.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DATO2, DATO6 FROM D_OPC WHERE TIPOMUESTREO = 'FERTILI'")),
+              QStringLiteral("Foliar|200"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DATO13 FROM D_OPC WHERE TIPOMUESTREO = 'TRATFA0'")), QStringLiteral("3,5"));
+    // Climate day codes.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DiaJut, Year(Fecha), Month(Fecha), Day(Fecha) FROM DATOS")),
+              QStringLiteral("43496|2019|2|1"));
+}
+
+TEST_F(BDPrueba, ActualizacionCerealesSiembrasYListas)
+{
+    PreparaCultivo(12);
+    PreparaBD(QStringLiteral("siC"), QString());
+    Ejecuta({QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, ANIO, DATO1) VALUES ('41-001-1', 2020, 'Cortijo')"),
+             QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA, ANIO, DIAJUL, "
+                            "DIAJES, TIPOMUESTREO, DATO4, DATO9, DATO11) VALUES ('41-001-1', '41', '001', '1', 2020, "
+                            "2020, 300, 2020300, 'SIEMBRA', 'Simiente R1', ' simiente r1 ', 'Amilcar')"),
+             QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CAMPAÑA, ANIO, DIAJUL, TIPOMUESTREO, DATO4, DATO9) VALUES "
+                            "('41-001-1', 2020, 2020, 301, 'SIEMBRA', 'Abono', 'Semilla certificada')")});
+    EXPECT_EQ(ActualizaEstructuraBD(m_bd, 12, false), ActualizacionNovedades);
+    EXPECT_TRUE(m_bd.ExisteColumna(QStringLiteral("D_PARCELAS"), QStringLiteral("DATO44")));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DATO44, CODPARCELA_old FROM D_PARCELAS")), QStringLiteral("Trigo Duro|12"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DIAJUL, DATO4, DATO9 FROM D_OPC WHERE TIPOMUESTREO = 'SIEMBRA' ORDER BY "
+                                   "DIAJUL")),
+              (QStringList{QStringLiteral("300|Simiente R1|<Null>"),
+                           QStringLiteral("301|Abono / Semilla certificada|<Null>")}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DIAJUL, DATO2, CODPARCELA_old FROM D_OPC WHERE TIPOMUESTREO = 'SIEMBR2'")),
+              QStringList{QStringLiteral("300|Amilcar|12")});
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM Z_DATOS_OPC WHERE TIPOOPC = 'TRATFP1' AND CODDATO = 9 AND "
+                                   "DESCDATO = 'Calamobius'")),
+              QStringLiteral("1"));
+}
+
+TEST_F(BDPrueba, ActualizacionRenombresDeAlgodonArrozYRemolacha)
+{
+    PreparaCultivo(0);
+    PreparaBD(QStringLiteral("siJ"), QString());
+    Ejecuta({QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DATO1) VALUES ('a', 2020, 'SIEMBRA', "
+                            "'VICKY')"),
+             QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, ANIO, DATO21) VALUES ('a', 2020, 'AFRICA')")});
+    ActualizaEstructuraBD(m_bd, 0, false);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DATO1 FROM D_OPC WHERE TIPOMUESTREO = 'SIEMBRA'")), QStringLiteral("VIKY"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DATO21 FROM D_PARCELAS")), QStringLiteral("APHRICA"));
+
+    PreparaCultivo(3);
+    PreparaBD(QStringLiteral("siC"), QString());
+    Ejecuta({QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, ANIO, DATO43) VALUES ('a', 2020, 'CA/AR/01 antigua')"),
+             QStringLiteral("DELETE FROM Z_DATOS_OPC WHERE TIPOOPC = 'TRATFP4'")});
+    ActualizaEstructuraBD(m_bd, 3, false);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DATO43 FROM D_PARCELAS")), QStringLiteral("CA/AR/01 JANDA NORTE"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DESCDATO FROM Z_DATOS_OPC WHERE TIPOOPC = 'TRATFP4' AND CODDATO = 9")),
+              QStringLiteral("Arroz salvaje"));
+
+    PreparaCultivo(8);
+    PreparaBD(QStringLiteral("siN"), QStringLiteral("70015"));
+    Ejecuta({QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CAMPAÑA, TIPOMUESTREO) VALUES ('a', 2020, 'ACLAREO')")});
+    ActualizaEstructuraBD(m_bd, 8, false);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT TIPOMUESTREO FROM D_OPC")), QStringLiteral("ACLAREP"));
+}
+
+// A step interrupted half-way is undone and not recorded; the next run
+// resumes with it and applies every step once.
+TEST_F(BDPrueba, ReanudaTrasUnPasoInterrumpido)
+{
+    struct Caso {
+        short cultivo;
+        const char *paso;
+        int cambio;
+        const char *estadoTrasFallo;
+        const char *codigoTrasFallo;
+        const char *pasosAlReanudar;
+    };
+    const Caso casos[] = {
+        // The olive move of the U samplings: after its change, before its record.
+        {2, "70015", -1, "70014", "siN", "70015 70043 70060 70062"},
+        // The sowing copies of cereals: between the changes of the next step.
+        {12, "70004", 1, "70003", "siJ", "70004 70006 70007 M 70008 70009 70011 70014 70060 70062"},
+        // A letter step before the version news.
+        {12, "J", -1, "70062", "siF", "J 70001 70002 70003 70004 70006 70007 M 70008 70009 70011 70014 70060 70062"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.paso);
+        PreparaCultivo(c.cultivo);
+        PreparaBD(QStringLiteral("siC"), QStringLiteral("70062"));
+        Ejecuta({QStringLiteral("INSERT INTO D_MUESTREOS (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DATO1, DATO12) VALUES "
+                                "('p', 2019, 'U', 10, 20)"),
+                 QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CAMPAÑA, ANIO, DIAJUL, TIPOMUESTREO, DATO11) VALUES "
+                                "('p', 2020, 2020, 300, 'SIEMBRA', 'Amilcar')")});
+        {
+            Pasos pasos;
+            pasos.FallaEn(QString::fromLatin1(c.paso), c.cambio);
+            ActualizaEstructuraBD(m_bd, c.cultivo, false);
+        }
+        EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("ESTADO")), QString::fromLatin1(c.estadoTrasFallo));
+        EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("NUEVOCODIGO")), QString::fromLatin1(c.codigoTrasFallo));
+        if (c.cultivo == 2)  // the interrupted move left nothing behind
+            EXPECT_EQ(Valor(QStringLiteral("SELECT DATO1, DATO12, DATO16 FROM D_MUESTREOS")), QStringLiteral("10|20|<Null>"));
+
+        Pasos pasos;
+        ActualizaEstructuraBD(m_bd, c.cultivo, false);
+        EXPECT_EQ(pasos.Lista(), QString::fromLatin1(c.pasosAlReanudar));
+        EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("ESTADO")), QStringLiteral("70062"));
+        if (c.cultivo == 2)
+            EXPECT_EQ(Valor(QStringLiteral("SELECT DATO1, DATO12, DATO16 FROM D_MUESTREOS")), QStringLiteral("20|<Null>|10"));
+        else
+            EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM D_OPC WHERE TIPOMUESTREO = 'SIEMBR2'")),
+                      QStringLiteral("1"));
+    }
+}
+
+// A step whose record cannot be written is undone, and the run stops there.
+TEST_F(BDPrueba, RegistroNoEscribibleDetieneLaActualizacion)
+{
+    PreparaCultivo(2);
+    PreparaBD(QStringLiteral("siN"), QStringLiteral("70009"));
+    Ejecuta({QStringLiteral("INSERT INTO D_MUESTREOS (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DATO1, DATO12) VALUES ('p', "
+                            "2019, 'U', 10, 20)")});
+    const QString cubiertas = Valor(QStringLiteral("SELECT COUNT(*) FROM Z_DATOS_OPC WHERE TIPOOPC = 'CUBIERI'"));
+    ASSERT_EQ(sqlite3_exec(m_bd.Handle(),
+                           "CREATE TRIGGER solo_lectura BEFORE UPDATE ON \"0VERSION\" BEGIN SELECT RAISE(ABORT, "
+                           "'solo lectura'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Pasos pasos;
+    EXPECT_EQ(ActualizaEstructuraBD(m_bd, 2, false), ActualizacionSinAviso);
+    EXPECT_EQ(pasos.Lista(), QStringLiteral("70010"));
+    EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("ESTADO")), QStringLiteral("70009"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM Z_DATOS_OPC WHERE TIPOOPC = 'CUBIERI'")), cubiertas);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DATO1, DATO16 FROM D_MUESTREOS")), QStringLiteral("10|<Null>"));
+}
+
+// The intro window's notice runs only from the working window's start-up.
+TEST_F(BDPrueba, AvisoActualizandoSoloDesdeLaVentana)
+{
+    PreparaCultivo(2);
+    int avisos = 0;
+    FijaAvisoActualizando([&] { ++avisos; });
+    PreparaBD(QStringLiteral("siN"), QStringLiteral("70050"));
+    ActualizaEstructuraBD(m_bd, 2, false);
+    EXPECT_EQ(avisos, 0);
+    PreparaBD(QStringLiteral("siN"), QStringLiteral("70050"));
+    ActualizaEstructuraBD(m_bd, 2, true);
+    EXPECT_EQ(avisos, 1);
+    FijaAvisoActualizando({});
+}
