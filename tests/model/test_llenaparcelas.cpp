@@ -60,8 +60,9 @@ TEST_F(LlenaParcelas, EtiquetasYOrdenSegunElModoDeListado)
         }
         EXPECT_EQ(TablaParcelasLista.A.CodParcela.size(), 5);
         EXPECT_EQ(TablaParcelasLista.A.CodParcela.mid(3), (QStringList{QString(), QString()}));
-        if (c.modo == 1)
+        if (c.modo == 1) {
             EXPECT_EQ(tabla, (QStringList{QStringLiteral("001 Huerta"), QStringLiteral("002 Campo"), QStringLiteral("003 Huerta")}));
+        }
     }
     EXPECT_TRUE(TablaParcelasLista.B.CodParcela.isEmpty()) << "kind 0 never touches set B";
 }

@@ -7,7 +7,7 @@ using namespace ProductosUsuario;
 
 namespace {
 
-class Productos : public PruebaListas
+class ProductosDeUsuario : public PruebaListas
 {
 protected:
     void SetUp() override
@@ -40,7 +40,7 @@ protected:
 
 } // namespace
 
-TEST_F(Productos, SoloLasEntradasDelUsuario)
+TEST_F(ProductosDeUsuario, SoloLasEntradasDelUsuario)
 {
     EXPECT_TRUE(EsSustanciaUsuario(QStringLiteral("Materia activa de usuario")));
     EXPECT_FALSE(EsSustanciaUsuario(QVariant()));
@@ -49,7 +49,7 @@ TEST_F(Productos, SoloLasEntradasDelUsuario)
     EXPECT_FALSE(EsProductoUsuario(QStringLiteral("21")));
 }
 
-TEST_F(Productos, BorrarUnaMateriaDelUsuarioNoTocaElRegistroOficial)
+TEST_F(ProductosDeUsuario, BorrarUnaMateriaDelUsuarioNoTocaElRegistroOficial)
 {
     EXPECT_EQ(BorraRegistroSustanciaUsuario(bd, QStringLiteral("1"), QStringLiteral("GLIFOSATO")), 1);
     EXPECT_EQ(Registro(), (QStringList{QStringLiteral("1|12345|GLIFO 36"), QStringLiteral("1|22222|GLIFO 45"),
@@ -57,7 +57,7 @@ TEST_F(Productos, BorrarUnaMateriaDelUsuarioNoTocaElRegistroOficial)
         << "the shipped products of the same substance, and the user's of another type, stay";
 }
 
-TEST_F(Productos, BorrarUnProductoDelUsuario)
+TEST_F(ProductosDeUsuario, BorrarUnProductoDelUsuario)
 {
     BorraProductoRegistro(QStringLiteral("2"), QStringLiteral("99998"), QStringLiteral("MI GLIFO 2"));
     EXPECT_EQ(Registro().size(), 4);
@@ -66,7 +66,7 @@ TEST_F(Productos, BorrarUnProductoDelUsuario)
     EXPECT_EQ(Registro().size(), 4);
 }
 
-TEST_F(Productos, BusquedaPorNumero)
+TEST_F(ProductosDeUsuario, BusquedaPorNumero)
 {
     QString materia;
     const auto e = BuscaNumeroRegistro(QStringLiteral("1"), QStringLiteral("12345"), materia);
@@ -117,7 +117,7 @@ TEST(ComponeRiqueza, CajasYPreguntas)
     EXPECT_EQ(ProductosUsuario::Formulado(QStringLiteral("COBRE"), QString()), QStringLiteral("COBRE %"));
 }
 
-TEST_F(Productos, GuardarEnElRegistroReemplazaLaFila)
+TEST_F(ProductosDeUsuario, GuardarEnElRegistroReemplazaLaFila)
 {
     Producto p{QStringLiteral("1"), QStringLiteral("AMITROL"), QStringLiteral("20"), QStringLiteral("MI AMI"),
                QStringLiteral("YO"), QStringLiteral("ES-55555"), QStringLiteral("AMITROL 20%")};
