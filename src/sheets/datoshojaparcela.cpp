@@ -1,0 +1,96 @@
+#include "datoshojaparcela.h"
+
+#include "core/consultas.h"
+#include "core/diascampania.h"
+#include "core/estado.h"
+#include "model/camposcultivo.h"
+#include "platform/bdatos.h"
+#include "platform/errorbd.h"
+
+#include <exception>
+
+using namespace Globales;
+
+namespace {
+QString Columna(int i)
+{
+    return QStringLiteral("DATO") + QString::number(i);
+}
+} // namespace
+
+bool DatosHojaParcela::HayFila() const
+{
+    return m_rec.IsOpen() && !m_rec.Eof() && !m_rec.Bof();
+}
+
+void DatosHojaParcela::Suelta()
+{
+    m_rec.Close();
+    m_rec = Recordset();
+}
+
+bool DatosHojaParcela::Lee(BDatos &BD, const QString &CodProv, const QString &CodTerm, short Anio,
+                           const QString &CodParc, QStringList &Textos)
+{
+    const int n = NumDatosParcela;
+    Textos = QStringList();
+    for (int i = 0; i <= n; ++i)
+        Textos << QString();
+    Dato1Cargado.clear();
+    TitularCargado.clear();
+    Suelta();
+    try {
+        m_rec = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS")
+                               + WhereParcela(CodProv, CodTerm, Anio, CodParc));
+        if (m_rec.Eof())
+            throw ErrorBD(ErrorBD::SinRegistroActual, QStringLiteral("No hay registro actual."));
+        if (NoCultivoActual == 3) {
+            const QString fecha = FechaUltimaLabor(BD, CodProv, CodTerm, CodParc);
+            m_rec.Edit();
+            m_rec.SetField(QStringLiteral("DATO16"), fecha);
+            m_rec.Update();
+        }
+        for (int i = 1; i <= n; ++i)
+            Textos[i] = m_rec.Text(Columna(i));
+        Dato1Cargado = Textos[1 <= n ? 1 : 0];
+        if (NoDatoTitular >= 1 && NoDatoTitular <= n)
+            TitularCargado = Textos[NoDatoTitular];
+        return true;
+    } catch (const std::exception &) {
+        if (m_rec.IsOpen() && m_rec.EditMode() != Recordset::SinEdicion)
+            m_rec.CancelUpdate();
+        Suelta();
+        for (QString &t : Textos)
+            t.clear();
+        Dato1Cargado.clear();
+        return false;
+    }
+}
+
+void DatosHojaParcela::Guarda(QStringList &Textos)
+{
+    if (!HayFila())
+        return;
+    const int n = std::min<int>(NumDatosParcela, int(Textos.size()) - 1);
+    m_rec.Edit();
+    try {
+        bool restaura1 = false;
+        for (int i = 1; i <= n; ++i) {
+            const QString t = Textos[i].trimmed();
+            if (!t.isEmpty())
+                m_rec.SetField(Columna(i), t);
+            else if (i == 1) {
+                restaura1 = true;
+                m_rec.SetField(Columna(1), Dato1Cargado.isEmpty() ? QVariant() : QVariant(Dato1Cargado));
+            } else
+                m_rec.SetField(Columna(i), QVariant());
+        }
+        m_rec.Update();
+        if (restaura1)
+            Textos[1] = Dato1Cargado;
+    } catch (...) {
+        if (m_rec.EditMode() != Recordset::SinEdicion)
+            m_rec.CancelUpdate();
+        throw;
+    }
+}

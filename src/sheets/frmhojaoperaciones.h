@@ -1,0 +1,115 @@
+#pragma once
+
+#include "disenooperacion.h"
+#include "registrosopc.h"
+#include "workwindow/hojadatos.h"
+
+#include <QWidget>
+
+class frmBarraRegistros;
+class frmHojaCampos;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QRadioButton;
+
+// Sheet 2 of the working window: one crop operation (a D_OPC row) of the
+// current parcel-campaign, laid out for its operation type from X_OPCcmn,
+// with the record bar that lists and browses the parcel-campaign's
+// operations and the options of the crop's operation types.
+class frmHojaOperaciones : public QWidget, public HojaDatos
+{
+    Q_OBJECT
+public:
+    frmHojaOperaciones(VentanaHojas &ventana, QWidget *padre);
+
+    // HojaDatos.
+    QWidget *Widget() override { return this; }
+    // The field pool (MaxDatosOPC rows) and the type options; the number of
+    // rows of the pool.
+    int Construye() override;
+    // Lists the operations of the parcel-campaign and opens the latest.
+    void Carga(const ParcelaSeleccionada &seleccion) override;
+    bool Guarda(QString *error) override;
+    void HabilitaEdicion(bool habilitar) override;
+    // Hides and empties the fields and lets go of the list (a parcel change).
+    void Limpia() override;
+    void CierraListas() override;
+    void EnfocaEdicion() override;
+
+    // The data tab the sheet is shown under: 4 operations, 6 incidences and
+    // purchases or sales. It filters the list and the options shown; the
+    // working window sets it before it loads the sheet.
+    void FijaPestanaDatos(short pestana);
+    // The parcel's nitrate-vulnerable-zone notice (the window's lblZV);
+    // "" outside such a zone.
+    void FijaAvisoZonaVulnerable(const QString &aviso) { m_avisoZV = aviso; }
+
+    // ListaFechasOPC for this sheet with the current selection.
+    void ListaFechasOPC(const ParcelaSeleccionada &seleccion);
+    // The Click of cmbFechas(2): opens entry pos.
+    void AbreRegistro(int pos);
+    // Selects the first entry of that date ("dd/mm/yy" or "dd/mm") and
+    // operation type; nothing when none matches.
+    void SeleccionaFechaFicha(const QString &fecha, const QString &tipo);
+    // Lays the fields out for a type (ConstruyeFichaOPC, mode 1).
+    void ConstruyeFichaOPC(const QString &tipo);
+    void OcultaCamposOPC();
+    void LimpiaCamposOPC();
+    void LeeDatosOPC();
+    // GuardaOperacion: writes the shown fields into the open record;
+    // raises ErrorBD.
+    void GuardaOperacion();
+
+    frmBarraRegistros &Barra() { return *m_barra; }
+    frmHojaCampos &Campos() { return *m_campos; }
+    RegistrosOPC &Registros() { return m_registros; }
+    QLabel *lblDscOpc() const { return m_dscOpc; }
+    QLabel *lblLinkHlp() const { return m_linkHlp; }
+    QLabel *lblIncidenciaOPC() const { return m_incidencia; }
+    QListWidget *lstOpc() const { return m_lstOpc; }
+    const DisenoOperacion &Diseno() const { return m_diseno; }
+    const std::vector<OpcionTipoOPC> &Opciones() const { return m_opciones; }
+    QRadioButton *optOpc(int i) const;
+
+    // Open record: its type code and catalogue position.
+    QString TipoHoja;
+    short NoOpcActual = 0;
+    // The type option chosen for the grid panel.
+    short NoOpcPanel = 0;
+    QString CodOpcPanel;
+    // Per datum of the laid-out type: entry type and open-list flag.
+    std::vector<long> TipoEntradaOPC;
+    std::vector<bool> ListaAbiertaOPC;
+    short CampoActivo = 0;
+
+signals:
+    void campoPulsado(int n);
+    void botonAgendaPulsado(int n);
+    void etiquetaPulsada(int k);
+    void enlacePulsado();
+    void tipoElegido(int posicion);
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+
+private:
+    void muestraOpciones();
+
+    VentanaHojas &m_ventana;
+    ParcelaSeleccionada m_seleccion;
+    RegistrosOPC m_registros;
+    DisenoOperacion m_diseno;
+    std::vector<OpcionTipoOPC> m_opciones;
+    frmBarraRegistros *m_barra;
+    frmHojaCampos *m_campos;
+    QLabel *m_dscOpc, *m_linkHlp, *m_incidencia;
+    QGroupBox *m_fraTipos;
+    QButtonGroup *m_grupoTipos;
+    QListWidget *m_lstOpc;
+    QWidget *m_foco;
+    QColor m_colorEtiqueta;
+    QString m_avisoZV;
+    short m_pestana = RegistrosOPC::PestanaOperaciones;
+};
