@@ -89,8 +89,8 @@ public:
     // number of fields built (the parcel sheet's count is kept by the window).
     virtual int Construye() = 0;
     // Loads the sheet for the current parcel-campaign (CargaFichaActual).
-    // For the parcel sheet the window has already pointed Globales::RecDParc
-    // (model/parcelaactual.h) at the row; the sheet shows it.
+    // The parcel sheet opens the row and points Globales::RecDParc
+    // (model/parcelaactual.h) at it; the window reads it from there.
     virtual void Carga(const ParcelaSeleccionada &seleccion) = 0;
     // Saves the record open on the sheet. True when saved or when there is
     // nothing to save; false with the reason in *error (not yet shown) when

@@ -1,0 +1,271 @@
+#pragma once
+
+#include "arbolventana.h"
+#include "bloqueo.h"
+#include "disposicion.h"
+#include "hojadatos.h"
+#include "menuscultivo.h"
+#include "selectorparcela.h"
+
+#include "platform/bdatos.h"
+#include "platform/recordset.h"
+#include "startup/bloqueobd.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class HistorialVentana;
+
+// The working window of one crop: the parcel tree on the left, the parcel
+// band with the selection combos on top, the five record sheets under their
+// tabs, the parcel history along the bottom, the menus and the toolbar.
+// One instance for the process; it owns the parcel database object and
+// lends it to every window it opens.
+class frmMain : public QMainWindow,
+                public VentanaHojas,
+                public ClienteSelector,
+                public ClienteArbol,
+                public ClienteBloqueo
+{
+    Q_OBJECT
+public:
+    // Opened from the intro window: the crop key becomes the current crop,
+    // the window starts (a failing step ends the program) and is shown, not
+    // modal. Returns "".
+    static QString Mostrar(const QString &NombreCultivo);
+    // Opened from integrated management on the crop's database
+    // ("BDPathMultiC"), in the grouping mode given. Returns "".
+    static QString Mostrar2(const QString &NombreCultivo, short piModoMArbol);
+    // The loaded window; nullptr when none.
+    static frmMain *Instancia();
+    // Installs the record sheets and makes the intro window's "Entrar" open
+    // this window. Called once by main().
+    static void Instala();
+
+    // The hand-over to integrated management, whose windows come later:
+    // 1 open the set-up window, 2 open the integrated-management window,
+    // 3 close the integrated-management window (first activation).
+    using GestionIntegrada = std::function<void(int)>;
+    static void FijaGestionIntegrada(GestionIntegrada gi);
+
+    ~frmMain() override;
+
+    // The current parcel-campaign row of D_PARCELAS; nullptr when none.
+    Recordset *RecDParc();
+
+    // VentanaHojas
+    BDatos &Bd() override { return m_bd; }
+    const ParcelaSeleccionada &Seleccion() const override;
+    bool Desbloqueada() const override { return m_bloqueo.Desbloqueada(); }
+    void Desbloquea() override;
+    bool Bloquea() override;
+    void RecargaParcela() override;
+    void IrAParcela(bool rellena, const QString &provincia, const QString &termino, const QString &campania,
+                    const QString &codParcela, const QString &nombreParcela, const QString &textoParcela) override;
+    void RefrescaHistorial() override;
+    void MuestraAviso(const QString &clave) override;
+    void SoloConMuestreos(bool marcado) override;
+    short LeeParcelaAsociada(const QString &tipo, int indice) override;
+
+    // State read by other windows and tests.
+    short EstadoBloqueo() const { return m_bloqueo.Estado(); }
+    int HojaActual() const override { return m_hoja; }
+    int PestanaActual() const { return m_pestana; }
+    short OrdenListado() const { return m_selector->Orden(); }
+    bool Activada() const { return m_activada; }
+    short ModoArbol() const { return m_arbol->Modo(); }
+    HojaDatos *Hoja(int clase) override;
+    const DisposicionVentana &Disposicion() const { return m_disp; }
+
+    // Controls.
+    QComboBox *cmbProvincias() const { return m_cmbProvincias; }
+    QComboBox *cmbTerminos() const { return m_cmbTerminos; }
+    QComboBox *cmbAnios() const { return m_cmbAnios; }
+    QComboBox *cmbParcelas() const { return m_cmbParcelas; }
+    QComboBox *cmbCampania() const { return m_cmbCampania; }
+    QComboBox *cmbCiclo() const { return m_cmbCiclo; }
+    QComboBox *icmbModoArbol() const { return m_icmbModoArbol; }
+    QTreeWidget *trvParcelas() const { return m_trvParcelas; }
+    QTreeWidget *lvwHistParc() const { return m_lvwHistParc; }
+    QTabBar *tbsDatos() const { return m_tbsDatos; }
+    QPushButton *cmdHistParc() const { return m_cmdHistParc; }
+    QPushButton *cmdGI() const { return m_cmdGI; }
+    QFrame *fraNodo() const { return m_fraNodo; }
+    QLabel *lblSpp() const { return m_lblSpp; }
+    QLabel *lblIdentificacion() const { return m_lblIdentificacion; }
+    QLabel *lblZV() const { return m_lblZV; }
+    QLabel *lblAviso() const { return m_lblAviso; }
+    // A menu item by its name ("mnuAbrirBD", "mnuExportar2"), a toolbar
+    // button by its key ("AbrirBD", "SoloMarcadas"); nullptr when none.
+    QAction *Menu(const QString &nombre) const;
+    QAction *Boton(const QString &clave) const;
+
+    // Commands.
+    void TabClick(int indice);
+    void ButtonClick(const QString &clave);
+    void ButtonMenuClick(const QString &clave);
+    void CambiaOrdenBusqueda();
+    void AplicaFiltroMarcadas();
+    void CicloClick();
+    void HistorialItemClick(QTreeWidgetItem *fila);
+    void UpDwnClick(int indice);
+    void Lista2ExcelClick();
+    void ActHistorialClick();
+    void DescripcionClick();
+    void ClaveClick(int menu);
+    void GIClick();
+
+    // ClienteSelector / ClienteArbol / ClienteBloqueo
+    void CierraListas() override;
+    void CargaParcelaActual() override;
+    void TrasElegirParcela() override;
+    void ReconstruyeArbol() override;
+    void SincronizaArbol(const QString &codigoPT) override;
+    bool SoloMarcadas() const override;
+    void EligeParcelaNodo(const QString &codigoPT, short anio, const QString &texto) override;
+    void MuestraMarcoNodo(const QString &letra) override;
+    void MuestraPanelNodo(QTreeWidgetItem *nodo, const QString &letra) override;
+    void OcultaPanelNodo() override;
+    bool PanelNodoVisible() const override;
+    void FijaBotonExplot(bool pulsado) override;
+    QString TitularParcela() const override;
+    void MuestraExplotacionParcela() override;
+    bool HayParcela() const override;
+    void FijaBotonAbrirBD(bool pulsado) override;
+    void MuestraLeyendaFenol(bool visible) override;
+
+protected:
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *e) override;
+
+private:
+    explicit frmMain(short modoArbol);
+    static void abre(short modoArbol);
+
+    // Building (frmmain.cpp).
+    void construyeMenus();
+    void construyeBarra();
+    void construyeArbol();
+    void construyeBanda();
+    void construyeHojas();
+    void construyeHistorial();
+    void construyePanelNodo();
+    void aplicaDisposicion();
+    void aplicaCambios(const QList<CambioMenu> &cambios);
+    void deshabilitaPendientes();
+    QIcon imagenBarra(int n) const;
+
+    // Start-up and shutdown (frmmainarranque.cpp).
+    bool Carga();
+    void leeAjustesVentana();
+    void preparaVentana();
+    short abreBDParcelas();
+    void construyeFichas();
+    void primeraActivacion();
+    void pideBDClima();
+    void cierra();
+    void ponTituloVentana();
+    void ponMenuClave(short menu, const QString &clave);
+
+    // The sheet loading.
+    void cargaFichaActual(int clase);
+    void abreRecDParc();
+
+    BDatos m_bd;
+    BloqueoBD m_ldb;
+    Recordset m_recDParc;
+    std::unique_ptr<SelectorParcela> m_selector;
+    std::unique_ptr<ArbolVentana> m_arbol;
+    std::unique_ptr<HistorialVentana> m_historial;
+    Bloqueo m_bloqueo{*this};
+    DisposicionVentana m_disp;
+
+    std::array<std::unique_ptr<HojaDatos>, 6> m_hojas;  // [1..5]
+    std::array<QWidget *, 6> m_paginas{};               // [1..5]
+    std::array<QWidget *, 6> m_cuerpos{};               // the sheets (or their frames)
+    int m_hoja = 1;
+    int m_pestana = 0;
+    int m_camposHoja1 = 0;
+    short m_modoArbolInicial = 1;
+
+    bool m_activada = false;
+    bool m_traspasoGI = false;
+    bool m_guardaCiclo = true;
+    bool m_cerrando = false;
+    short m_resultadoActualizacion = 0;
+    short m_resultadoClima = 0;
+    QString m_fechaDef;
+    short m_miniGrafico1 = 1;
+    short m_miniGrafico2 = 1;
+    QString m_especieAnterior;
+
+    QHash<QString, QAction *> m_menus;
+    QHash<QString, QAction *> m_botones;
+    QToolBar *m_tlbOpciones = nullptr;
+    QMenu *m_mnuHerr = nullptr;
+    QPushButton *m_cmdGI = nullptr;
+    QPushButton *m_cmdDummy = nullptr;
+
+    QWidget *m_central = nullptr;
+    QFrame *m_fraTree = nullptr;
+    QLabel *m_lblModoArbol = nullptr;
+    QComboBox *m_icmbModoArbol = nullptr;
+    QLabel *m_lblCampania = nullptr;
+    QComboBox *m_cmbCampania = nullptr;
+    QTreeWidget *m_trvParcelas = nullptr;
+
+    QFrame *m_fraParcela = nullptr;
+    QLabel *m_lblProvincia = nullptr;
+    QComboBox *m_cmbProvincias = nullptr;
+    QLabel *m_lblTerminos = nullptr;
+    QComboBox *m_cmbTerminos = nullptr;
+    QLabel *m_lblAnios = nullptr;
+    QComboBox *m_cmbAnios = nullptr;
+    QFrame *m_fraParcAgr = nullptr;
+    QLabel *m_lblParcelas = nullptr;
+    QLabel *m_lblLinkPasoc = nullptr;
+    QLabel *m_lblParcelaAso = nullptr;
+    QLabel *m_lblIdentificacion = nullptr;
+    QComboBox *m_cmbParcelas = nullptr;
+    QComboBox *m_cmbCiclo = nullptr;
+    QLabel *m_lblSpp = nullptr;
+    QLabel *m_lblZV = nullptr;
+    QPushButton *m_cmdHistParc = nullptr;
+    QLineEdit *m_txtCampAzucar = nullptr;
+
+    QFrame *m_marcoHojas = nullptr;
+    QTabBar *m_tbsDatos = nullptr;
+    QStackedWidget *m_pilaHojas = nullptr;
+    QLabel *m_lblAviso = nullptr;
+
+    QTreeWidget *m_lvwHistParc = nullptr;
+    QFrame *m_fraDwn = nullptr;
+    std::array<QToolButton *, 3> m_cmdUpDwn{};
+    QToolButton *m_cmdActHistorial = nullptr;
+    QToolButton *m_cmdLista2Excel = nullptr;
+    QLabel *m_lblHlpHistorial = nullptr;
+
+    QFrame *m_fraNodo = nullptr;
+    QLabel *m_lblNodo = nullptr;
+    QPushButton *m_cmdCerrarNodoExpl = nullptr;
+};

@@ -1,0 +1,185 @@
+#include "pruebaventana.h"
+
+#include "core/claves.h"
+#include "core/estado.h"
+#include "platform/ajustes.h"
+#include "platform/bdatos.h"
+#include "platform/errorbd.h"
+#include "platform/mensajes.h"
+#include "platform/recordset.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+using namespace Globales;
+
+HojaFalsa::HojaFalsa(int c, QWidget *padre) : clase(c), m_widget(new QLabel(QStringLiteral("hoja"), padre)) {}
+
+int HojaFalsa::Construye()
+{
+    ++construcciones;
+    return clase == 1 ? 12 : 0;
+}
+
+void HojaFalsa::Carga(const ParcelaSeleccionada &s)
+{
+    ++cargas;
+    ultimaCarga = s.CodigoPT + QLatin1Char('|') + QString::number(s.Anio);
+}
+
+bool HojaFalsa::Guarda(QString *error)
+{
+    if (!errorGuardado.isEmpty()) {
+        *error = errorGuardado;
+        return false;
+    }
+    ++guardados;
+    return true;
+}
+
+void HojaFalsa::HabilitaEdicion(bool h)
+{
+    habilitada = h;
+}
+
+void PruebaVentana::SetUp()
+{
+    // Also run again inside a test, for a fresh case: settings and copies go.
+    QDir(Ruta(QStringLiteral("ajustes"))).removeRecursively();
+    QDir(Ruta(QStringLiteral("datos"))).removeRecursively();
+    EntornoPrueba::SetUp();
+    programa = CopiaCarpetaPrograma({QStringLiteral("PVOlivo.MDB"), QStringLiteral("PVCmn.MDB"),
+                                     QStringLiteral("PVLOlivo.ejp"), QStringLiteral("PVLOlivo4.MDB"),
+                                     QStringLiteral("PvlClima.ejp")});
+    datos = Ruta(QStringLiteral("datos"));
+    QDir().mkpath(datos);
+    bdUsuario = datos + QStringLiteral("/Olivo.mdb");
+    ASSERT_TRUE(QFile::copy(programa + QStringLiteral("/PVLOlivo.ejp"), bdUsuario));
+    QFile::setPermissions(bdUsuario, QFile::permissions(bdUsuario) | QFile::WriteOwner);
+
+    LlenaTablasCultivo();
+    NoCultivoActual = NumeroCultivo(QStringLiteral("Olivo"));
+    VersionPrograma = QStringLiteral("7.6.3c");
+    PasoGestionIntegrada = 0;
+    InicioNormal = 1;
+    ModoBDClima = QStringLiteral("Int");
+    terminado = -1;
+    FijaTerminaPrograma([this](int c) { terminado = c; });
+    FijaDialogoClave([this](const QString &modo, const QString &, const QString &actual) {
+        llamadasClave << modo;
+        const QString r = respuestasClave.isEmpty() ? QString() : respuestasClave.takeFirst();
+        return r == QLatin1String("<actual>") ? actual : r;
+    });
+    FijaFabricaHojas({});
+    RecuerdaBD(bdUsuario);
+}
+
+void PruebaVentana::TearDown()
+{
+    Cierra();
+    FijaFabricaHojas({});
+    FijaDialogoClave({});
+    FijaTerminaPrograma({});
+    frmMain::FijaGestionIntegrada({});
+    for (BDatos *bd : {&BDAux, &BDCmn, &BDClima})
+        if (bd->EstaAbierta())
+            bd->Cerrar();
+    RutaBDClima.clear();
+    EntornoPrueba::TearDown();
+}
+
+void PruebaVentana::RecuerdaBD(const QString &ruta)
+{
+    const QString app = QStringLiteral("Parvel");
+    Ajustes::SaveSetting(app, QStringLiteral("Olivo"), QStringLiteral("BDRemind"), QStringLiteral("True"));
+    Ajustes::SaveSetting(app, QStringLiteral("Olivo"), QStringLiteral("BDPathLocate"), ruta);
+    Ajustes::SaveSetting(app, QStringLiteral("Olivo"), QStringLiteral("BDLocate"), datos + QLatin1Char('/'));
+}
+
+void PruebaVentana::EnBD(const QString &ruta, const QStringList &sentencias, bool auxiliar)
+{
+    BDatos bd;
+    ASSERT_EQ(auxiliar ? bd.Abrir(ruta, ClaveBDAuxiliar()) : bd.AbrirGrupo(ruta, false), 1) << qPrintable(ruta);
+    for (const QString &s : sentencias) {
+        try {
+            bd.Ejecutar(s);
+        } catch (const ErrorBD &e) {
+            ADD_FAILURE() << qPrintable(s) << ": " << qPrintable(e.Description());
+        }
+    }
+    bd.Cerrar();
+}
+
+QStringList PruebaVentana::Filas(const QString &ruta, const QString &sql)
+{
+    QStringList r;
+    BDatos bd;
+    if (bd.AbrirGrupo(ruta, false) != 1)
+        return r;
+    try {
+        for (Recordset rs = bd.AbreStatic(sql); !rs.Eof(); rs.MoveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                campos << (rs.Field(i).isNull() ? QStringLiteral("~") : rs.Field(i).toString());
+            r << campos.join(QLatin1Char('|'));
+        }
+    } catch (const ErrorBD &e) {
+        ADD_FAILURE() << qPrintable(sql) << ": " << qPrintable(e.Description());
+    }
+    bd.Cerrar();
+    return r;
+}
+
+frmMain *PruebaVentana::Abre()
+{
+    frmMain::Mostrar(QStringLiteral("Olivo"));
+    QApplication::processEvents();
+    return frmMain::Instancia();
+}
+
+void PruebaVentana::Cierra()
+{
+    if (frmMain *w = frmMain::Instancia()) {
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (frmMain::Instancia() == w)
+            delete w;
+    }
+    falsas.clear();
+}
+
+void PruebaVentana::UsaHojasFalsas()
+{
+    FijaFabricaHojas([this](int clase, VentanaHojas &, QWidget *padre) {
+        auto h = std::make_unique<HojaFalsa>(clase, padre);
+        falsas.push_back(h.get());
+        return std::unique_ptr<HojaDatos>(std::move(h));
+    });
+}
+
+HojaFalsa *PruebaVentana::Falsa(int clase) const
+{
+    for (HojaFalsa *h : falsas)
+        if (h->clase == clase)
+            return h;
+    return nullptr;
+}
+
+QStringList PruebaVentana::Textos() const
+{
+    QStringList r;
+    for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
+        r << m.texto;
+    return r;
+}
+
+void PruebaVentana::Elige(QComboBox *combo, const QString &texto)
+{
+    const int i = combo->findText(texto);
+    ASSERT_GE(i, 0) << qPrintable(texto);
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// The working window on a copy of the program folder and of the olive
+// example database, with scripted messages, dialogs and passwords.
+
+#include "entornoprueba.h"
+
+#include "workwindow/frmmain.h"
+#include "workwindow/hojadatos.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// A sheet that records what the window asks of it.
+class HojaFalsa : public HojaDatos
+{
+public:
+    explicit HojaFalsa(int clase, QWidget *padre);
+    QWidget *Widget() override { return m_widget; }
+    int Construye() override;
+    void Carga(const ParcelaSeleccionada &seleccion) override;
+    bool Guarda(QString *error) override;
+    void HabilitaEdicion(bool habilitar) override;
+    void Limpia() override { ++limpiezas; }
+    void SeleccionaFecha(const QString &fecha, const QString &tipo) override
+    {
+        fechaElegida = fecha + QLatin1Char('|') + tipo;
+    }
+    void TrasPestana(int tab) override { ultimaPestana = tab; }
+
+    int clase;
+    QWidget *m_widget;
+    int construcciones = 0;
+    int cargas = 0;
+    int guardados = 0;
+    int limpiezas = 0;
+    bool habilitada = true;
+    QString ultimaCarga;       // CODIGOPT|year of the last load
+    QString errorGuardado;     // non-empty: Guarda fails with it
+    QString fechaElegida;      // date|type of the last SeleccionaFecha
+    int ultimaPestana = 0;
+};
+
+class PruebaVentana : public EntornoPrueba
+{
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The remembered database opened without asking.
+    void RecuerdaBD(const QString &ruta);
+    // Runs statements on a closed database file (an auxiliary database
+    // opens with the auxiliary password).
+    void EnBD(const QString &ruta, const QStringList &sentencias, bool auxiliar = false);
+    QStringList Filas(const QString &ruta, const QString &sql);
+    // Mostrar("Olivo"); the window, nullptr when the start-up ended.
+    frmMain *Abre();
+    // Closes the window and deletes it.
+    void Cierra();
+    // The sheets become HojaFalsa.
+    void UsaHojasFalsas();
+    HojaFalsa *Falsa(int clase) const;
+    // The texts of the message boxes shown so far.
+    QStringList Textos() const;
+    // Chooses an entry of a combo as the user does.
+    static void Elige(QComboBox *combo, const QString &texto);
+
+    QString programa;          // the program folder of the test
+    QString datos;             // the folder of the user's databases
+    QString bdUsuario;         // a copy of the example database
+    int terminado = -1;        // code given to TerminaPrograma, -1 none
+    QStringList llamadasClave; // modes of the password dialog asked
+    QStringList respuestasClave;
+    std::vector<HojaFalsa *> falsas;
+};

@@ -1,0 +1,255 @@
+#include "pruebaventana.h"
+
+#include "core/estado.h"
+#include "platform/ajustes.h"
+#include "platform/dialogoarchivo.h"
+#include "platform/mensajes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QComboBox>
+#include <QFile>
+#include <QTabBar>
+#include <QTreeWidget>
+
+using namespace Globales;
+
+namespace {
+const QString kApp = QStringLiteral("Parvel");
+QString ajuste(const QString &seccion, const QString &clave)
+{
+    return Ajustes::GetSetting(kApp, seccion, clave, QStringLiteral("<sin>"));
+}
+} // namespace
+
+TEST_F(PruebaVentana, ArrancaEnLaBaseDeEjemploYMuestraSuPrimeraParcela)
+{
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+    EXPECT_EQ(terminado, -1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral(" Parvel vers. 7.6.3c Olivo"));
+    // A database made from the template gets "AGR".
+    EXPECT_EQ(Filas(bdUsuario, QStringLiteral("SELECT LASTVERS FROM 0VERSION")), QStringList{QStringLiteral("AGR")});
+    EXPECT_EQ(w->EstadoBloqueo(), -1);
+    EXPECT_EQ(w->HojaActual(), 1);
+    ASSERT_GE(w->cmbParcelas()->currentIndex(), 0);
+    const ParcelaSeleccionada &s = w->Seleccion();
+    EXPECT_EQ(s.CodigoPT, s.CodProvincia + QLatin1Char('-') + s.CodTermino + QLatin1Char('-') + s.CodParcela);
+    ASSERT_NE(w->RecDParc(), nullptr);
+    EXPECT_EQ(w->RecDParc()->Text(QStringLiteral("CODIGOPT")), s.CodigoPT);
+    EXPECT_EQ(w->RecDParc()->Field(QStringLiteral("ANIO")).toInt(), s.Anio);
+    EXPECT_EQ(w->Menu(QStringLiteral("mnuClave"))->text(), QStringLiteral("Establecer contraseña para la B. datos"));
+    EXPECT_EQ(w->Menu(QStringLiteral("mnuClave2"))->text(),
+              QStringLiteral("Establecer contraseña para modificar listas"));
+    ASSERT_GT(w->trvParcelas()->topLevelItemCount(), 0);
+    EXPECT_EQ(w->trvParcelas()->topLevelItem(0)->text(0), QStringLiteral("Provincias"));
+    ASSERT_NE(w->trvParcelas()->currentItem(), nullptr);
+    EXPECT_EQ(w->trvParcelas()->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("k") + s.CodigoPT);
+    QStringList pestanas;
+    for (int i = 0; i < w->tbsDatos()->count(); ++i)
+        pestanas << w->tbsDatos()->tabText(i);
+    EXPECT_EQ(pestanas, (QStringList{QStringLiteral("Datos Parcela"), QStringLiteral("Datos Muestreos"),
+                                     QStringLiteral("Aplicaciones"), QStringLiteral("Operaciones"),
+                                     QStringLiteral("Análisis"), QStringLiteral("Otras")}));
+}
+
+// Each database the start-up cannot use ends the program after its message.
+TEST_F(PruebaVentana, LosFallosDelArranqueTerminanElPrograma)
+{
+    struct Caso {
+        const char *nombre;
+        std::function<void(PruebaVentana &)> prepara;
+        QString mensaje;
+    };
+    const QList<Caso> casos = {
+        {"falta la auxiliar del cultivo", [](PruebaVentana &p) { QFile::remove(p.programa + "/PVOlivo.MDB"); },
+         QStringLiteral("No se ha podido abrir la Base de Datos auxiliar.Puede que necesite copiar")},
+        {"falta la auxiliar común", [](PruebaVentana &p) { QFile::remove(p.programa + "/PVCmn.MDB"); },
+         QStringLiteral("No se ha podido abrir la Base de Datos auxiliar común.")},
+        {"base de otro cultivo",
+         [](PruebaVentana &p) { p.EnBD(p.bdUsuario, {QStringLiteral("UPDATE 0VERSION SET sCULTIVO = '5'")}); },
+         QStringLiteral("La base de datos no corresponde con el cultivo")},
+        {"registro de versión ilegible",
+         [](PruebaVentana &p) { p.EnBD(p.bdUsuario, {QStringLiteral("DROP TABLE 0VERSION")}); },
+         QStringLiteral("No se puede leer versión de datos.")},
+        {"versión antigua del programa",
+         [](PruebaVentana &p) { p.EnBD(p.bdUsuario, {QStringLiteral("UPDATE 0VERSION SET LASTACT = '1.5'")}); },
+         QStringLiteral("La Base de datos es de una versión antigua del programa")},
+        {"auxiliar sin versión",
+         [](PruebaVentana &p) {
+             p.EnBD(p.programa + "/PVOlivo.MDB", {QStringLiteral("DELETE FROM 0_VERSIONES")}, true);
+         },
+         QStringLiteral("Error al leer versiones en base datos auxiliar: ")},
+        {"plantilla vacía recordada",
+         [](PruebaVentana &p) {
+             p.RecuerdaBD(p.programa + "/PVLOlivo4.MDB");
+             Mensajes::Responde(Mensajes::vbNo);  // "¿desea localizarla?"
+         },
+         QStringLiteral("La base de datos es del sistema.")},
+        {"plantilla vacía elegida",
+         [](PruebaVentana &p) {
+             Ajustes::SaveSetting(kApp, QStringLiteral("Olivo"), QStringLiteral("BDRemind"), QStringLiteral("False"));
+             DialogoArchivo::RespondeRuta(p.programa + "/PVLOlivo4.MDB");
+             Mensajes::Responde(Mensajes::vbYes);  // create one: then the save dialog is cancelled
+         },
+         QStringLiteral("La base de datos es del sistema.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TearDown();
+        SetUp();
+        c.prepara(*this);
+        frmMain::Mostrar(QStringLiteral("Olivo"));
+        EXPECT_EQ(frmMain::Instancia(), nullptr);
+        EXPECT_EQ(terminado, 1);
+        const QString todo = Textos().join(QStringLiteral(" / ")).remove(u'\r').remove(u'\n');
+        EXPECT_TRUE(todo.contains(c.mensaje)) << qPrintable(todo);
+    }
+}
+
+TEST_F(PruebaVentana, LaBaseDeOtroCultivoApagaElRecuerdoYLaIlegibleDevuelveLaCarpeta)
+{
+    EnBD(bdUsuario, {QStringLiteral("UPDATE 0VERSION SET sCULTIVO = '5'")});
+    frmMain::Mostrar(QStringLiteral("Olivo"));
+    EXPECT_FALSE(LeeAjusteLogico(QStringLiteral("Olivo"), QStringLiteral("BDRemind"), true));
+
+    TearDown();
+    SetUp();
+    EnBD(bdUsuario, {QStringLiteral("DROP TABLE 0VERSION")});
+    frmMain::Mostrar(QStringLiteral("Olivo"));
+    EXPECT_EQ(ajuste(QStringLiteral("Olivo"), QStringLiteral("BDLocate")), programa + QStringLiteral("/BaseDatos/"));
+}
+
+TEST_F(PruebaVentana, UnaBaseDeEstructuraAnteriorSeActualizaAlAbrir)
+{
+    EnBD(bdUsuario, {QStringLiteral("UPDATE 0VERSION SET ESTADO = '70061'")});
+    ASSERT_NE(Abre(), nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+    EXPECT_EQ(Filas(bdUsuario, QStringLiteral("SELECT ESTADO, LASTVERS FROM 0VERSION")),
+              QStringList{QStringLiteral("70062|AGR")});
+}
+
+TEST_F(PruebaVentana, PrimeraVezCreaLaBaseDesdeElEjemploSinDialogoDeApertura)
+{
+    Ajustes::DeleteSetting(kApp, QStringLiteral("Olivo"));
+    const QString nueva = datos + QStringLiteral("/PVLOlivo.MDB");
+    DialogoArchivo::RespondeRuta(bdUsuario);  // exists: asked again
+    DialogoArchivo::RespondeRuta(nueva);
+    Mensajes::Responde(Mensajes::vbYes);
+    Mensajes::Responde(Mensajes::vbYes);
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+    EXPECT_TRUE(Textos().contains(QStringLiteral("ya existe una base de datos con ese nombre, debe elegir otro")));
+    EXPECT_EQ(Globales::RutaBDParcelas, nueva);
+    EXPECT_EQ(ajuste(QStringLiteral("Olivo"), QStringLiteral("BDLocate")), datos + QLatin1Char('/'));
+    EXPECT_EQ(ajuste(QStringLiteral("Olivo"), QStringLiteral("LastBDPath")), nueva);
+    for (const DialogoArchivo::Llamada &l : DialogoArchivo::Llamadas())
+        EXPECT_EQ(l.tipo, DialogoArchivo::TipoGuardar);
+    EXPECT_EQ(Filas(nueva, QStringLiteral("SELECT LASTVERS FROM 0VERSION")), QStringList{QStringLiteral("AGR")});
+}
+
+TEST_F(PruebaVentana, LaBaseRecordadaQueSeMovioSeLocalizaConElDialogo)
+{
+    RecuerdaBD(datos + QStringLiteral("/movida.mdb"));
+    Mensajes::Responde(Mensajes::vbYes);  // "¿desea localizarla?"
+    DialogoArchivo::RespondeRuta(bdUsuario);
+    ASSERT_NE(Abre(), nullptr);
+    const QStringList t = Textos();
+    ASSERT_GE(t.size(), 3);
+    EXPECT_TRUE(t[0].startsWith(QStringLiteral("Error abriendo base de datos "))) << qPrintable(t[0]);
+    EXPECT_TRUE(t[1].startsWith(QStringLiteral("No se encuentra la Base de datos: ") + datos + "/movida.mdb"));
+    EXPECT_EQ(t[2], QStringLiteral("El programa buscará la base de datos en '") + datos
+                        + QStringLiteral("/' la próxima vez que se inicie"));
+    EXPECT_EQ(ajuste(QStringLiteral("Olivo"), QStringLiteral("LastBDPath")), bdUsuario);
+}
+
+TEST_F(PruebaVentana, ElFicheroDeBloqueoSeBorraAlAbrirYLoTieneLaVentana)
+{
+    const QString ldb = datos + QStringLiteral("/Olivo.ldb");
+    QFile f(ldb);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_NE(Abre(), nullptr);
+    EXPECT_TRUE(BloqueoBD::EnUso(bdUsuario));
+    Cierra();
+    EXPECT_FALSE(QFile::exists(ldb));
+}
+
+TEST_F(PruebaVentana, AlCerrarRecuerdaPosicionYVista)
+{
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Activada());
+    const ParcelaSeleccionada s = w->Seleccion();
+    Cierra();
+    const QString sec = QStringLiteral("Olivo");
+    EXPECT_EQ(ajuste(sec, QStringLiteral("ProvIni")), s.Provincia);
+    EXPECT_EQ(ajuste(sec, QStringLiteral("TermIni")), s.Termino);
+    EXPECT_EQ(ajuste(sec, QStringLiteral("AñoIni")), QString::number(s.Anio));
+    EXPECT_EQ(ajuste(sec, QStringLiteral("CodParcIni")), s.CodParcela);
+    EXPECT_EQ(ajuste(sec, QStringLiteral("NomParcIni")), s.NombreParcela);
+    EXPECT_EQ(ajuste(sec, QStringLiteral("iModoMArbol")), QStringLiteral("1"));
+    EXPECT_EQ(ajuste(sec, QStringLiteral("ModoBusca")), QStringLiteral("1"));
+    EXPECT_EQ(ajuste(sec, QStringLiteral("DefTipeMiniCh1")), QStringLiteral("1"));
+    EXPECT_EQ(ajuste(sec, QStringLiteral("CicloHortic")), QStringLiteral("<sin>"));
+    EXPECT_EQ(ajuste(QStringLiteral("Multicultivo"), QStringLiteral("NoCultivo")), QString::number(NoCultivoActual));
+
+    // The next start goes to the remembered parcel-campaign.
+    frmMain *otra = Abre();
+    ASSERT_NE(otra, nullptr);
+    EXPECT_EQ(otra->Seleccion().CodigoPT, s.CodigoPT);
+    EXPECT_EQ(otra->Seleccion().Anio, s.Anio);
+}
+
+TEST_F(PruebaVentana, CerradaAntesDeActivarseNoRecuerdaLaPosicion)
+{
+    frmMain::Mostrar(QStringLiteral("Olivo"));
+    ASSERT_NE(frmMain::Instancia(), nullptr);
+    EXPECT_FALSE(frmMain::Instancia()->Activada());
+    Cierra();
+    EXPECT_EQ(ajuste(QStringLiteral("Olivo"), QStringLiteral("ProvIni")), QStringLiteral("<sin>"));
+}
+
+TEST_F(PruebaVentana, ConfigurarGestionIntegradaCierraYAbreLaConfiguracion)
+{
+    QList<int> pasos;
+    frmMain::FijaGestionIntegrada([&](int p) { pasos << p; });
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cmdGI()->text(), QStringLiteral("Configurar G.I."));
+    EXPECT_TRUE(w->Boton(QStringLiteral("~cmdGI"))->isVisible());
+    w->cmdGI()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmMain::Instancia(), nullptr);
+    EXPECT_EQ(pasos, QList<int>{1});
+    EXPECT_EQ(ajuste(QStringLiteral("Multicultivo"), QStringLiteral("NoCultivo")), QStringLiteral("<sin>"));
+}
+
+TEST_F(PruebaVentana, DesdeGestionIntegradaUsaSuBaseYSuModoDeArbol)
+{
+
+    {
+        frmMain::Mostrar2(QStringLiteral("Olivo"), 2);
+        EXPECT_EQ(frmMain::Instancia(), nullptr);
+        EXPECT_TRUE(Textos().contains(QStringLiteral("No hay indicada base de datos para el cultivo")));
+        EXPECT_EQ(terminado, -1);
+    }
+    QList<int> pasos;
+    frmMain::FijaGestionIntegrada([&](int p) { pasos << p; });
+    PasoGestionIntegrada = 1;
+    Ajustes::SaveSetting(kApp, QStringLiteral("Olivo"), QStringLiteral("BDPathMultiC"), bdUsuario);
+    Ajustes::SaveSetting(kApp, QStringLiteral("Olivo"), QStringLiteral("iModoMArbol"), QStringLiteral("3"));
+    ASSERT_EQ(AbreBDAuxComun(), 1);  // integrated management opened it
+    frmMain::Mostrar2(QStringLiteral("Olivo"), 2);
+    QApplication::processEvents();
+    frmMain *w = frmMain::Instancia();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ModoArbol(), 2);
+    EXPECT_EQ(w->trvParcelas()->topLevelItem(0)->text(0), QStringLiteral("Explotaciones"));
+    EXPECT_EQ(w->cmdGI()->text(), QStringLiteral("Volver a G.I."));
+    EXPECT_FALSE(w->Boton(QStringLiteral("Salir"))->isVisible());
+    Cierra();
+    EXPECT_EQ(pasos, (QList<int>{3, 2}));
+    EXPECT_EQ(ajuste(QStringLiteral("Olivo"), QStringLiteral("iModoMArbol")), QStringLiteral("3"));
+}

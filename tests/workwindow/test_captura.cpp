@@ -1,0 +1,54 @@
+#include "pruebaventana.h"
+
+#include "sheets/frmhojasregistro.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTreeWidget>
+
+namespace {
+// The regions of the window, which must not cover one another.
+QList<QWidget *> regiones(frmMain *w)
+{
+    return {w->findChild<QWidget *>(QStringLiteral("fraTree")), w->findChild<QWidget *>(QStringLiteral("fraParcela")),
+            w->findChild<QWidget *>(QStringLiteral("marcoHojas")), w->lvwHistParc()};
+}
+} // namespace
+
+// The window on the olive example at several sizes: regions side by side,
+// each inside the window, the sheets inside the tab strip's frame. With
+// PARVEL_CAPTURA set, a picture of each size goes to that folder.
+TEST_F(PruebaVentana, LasRegionesNoSeSolapanAlCambiarDeTamano)
+{
+    InstalaHojasRegistro();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURA");
+    for (const QSize tam : {QSize(1366, 768), QSize(1100, 700), QSize(1920, 1040)}) {
+        w->showNormal();
+        w->resize(tam);
+        QApplication::processEvents();
+        const QList<QWidget *> r = regiones(w);
+        for (int i = 0; i < r.size(); ++i) {
+            ASSERT_NE(r[i], nullptr);
+            const QRect gi(r[i]->mapTo(w, QPoint(0, 0)), r[i]->size());
+            EXPECT_TRUE(w->rect().contains(gi)) << i << " " << tam.width();
+            EXPECT_GT(gi.width(), 100) << i;
+            EXPECT_GT(gi.height(), 40) << i;
+            for (int j = i + 1; j < r.size(); ++j) {
+                const QRect gj(r[j]->mapTo(w, QPoint(0, 0)), r[j]->size());
+                EXPECT_FALSE(gi.intersects(gj)) << i << " con " << j << " a " << tam.width();
+            }
+        }
+        const auto *pila = w->findChild<QStackedWidget *>(QStringLiteral("pilaHojas"));
+        const auto *marco = w->findChild<QWidget *>(QStringLiteral("marcoHojas"));
+        EXPECT_TRUE(marco->geometry().contains(pila->geometry()));
+        if (!carpeta.isEmpty())
+            w->grab().save(QDir(carpeta).filePath(QStringLiteral("frmmain_%1.png").arg(tam.width())));
+    }
+}

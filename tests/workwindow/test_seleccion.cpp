@@ -1,0 +1,308 @@
+#include "pruebaventana.h"
+
+#include "core/estado.h"
+#include "platform/ajustes.h"
+#include "platform/mensajes.h"
+#include "platform/recordset.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
+
+using namespace Globales;
+
+namespace {
+
+QString codigoActual(frmMain *w)
+{
+    return w->RecDParc() ? w->RecDParc()->Text(QStringLiteral("CODIGOPT")) + QLatin1Char('|')
+                               + w->RecDParc()->Text(QStringLiteral("ANIO"))
+                         : QString();
+}
+
+QStringList textos(const QComboBox *c)
+{
+    QStringList r;
+    for (int i = 0; i < c->count(); ++i)
+        r << c->itemText(i);
+    return r;
+}
+
+QTreeWidgetItem *nodo(frmMain *w, const QString &clave)
+{
+    QTreeWidgetItemIterator it(w->trvParcelas());
+    for (; *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == clave)
+            return *it;
+    return nullptr;
+}
+
+void pulsa(QTreeWidget *arbol, QTreeWidgetItem *n)
+{
+    arbol->setCurrentItem(n);
+    emit arbol->itemClicked(n, 0);
+}
+
+} // namespace
+
+TEST_F(PruebaVentana, LaCadenaDeListasCargaLaParcelaYRecuerdaLaAnterior)
+{
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cmbTerminos()->currentText(), QStringLiteral("Baeza"));
+    EXPECT_EQ(codigoActual(w), QStringLiteral("23-009-003-00089-01-00|2023"));
+    EXPECT_FALSE(w->cmdHistParc()->isEnabled());
+
+    Elige(w->cmbTerminos(), QStringLiteral("Jaén"));
+    EXPECT_EQ(w->cmbAnios()->currentText(), QStringLiteral("2023"));
+    EXPECT_EQ(codigoActual(w), QStringLiteral("23-050-003-00047-01-00|2023"));
+    EXPECT_EQ(w->Seleccion().CodTermino, QStringLiteral("050"));
+    EXPECT_EQ(w->Seleccion().NombreParcela, QStringLiteral("Parcela Jaén 1"));
+    EXPECT_TRUE(w->cmdHistParc()->isEnabled());
+
+    Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(2));
+    EXPECT_EQ(codigoActual(w), QStringLiteral("23-050-003-00061-01-00|2023"));
+    EXPECT_EQ(w->trvParcelas()->currentItem()->data(0, Qt::UserRole).toString(),
+              QStringLiteral("k23-050-003-00061-01-00"));
+
+    // Back twice: to the previous one, then to the one after it.
+    w->cmdHistParc()->click();
+    EXPECT_EQ(codigoActual(w), QStringLiteral("23-050-003-00047-01-00|2023"));
+    w->cmdHistParc()->click();
+    EXPECT_EQ(codigoActual(w), QStringLiteral("23-050-003-00061-01-00|2023"));
+}
+
+TEST_F(PruebaVentana, OtraCampaniaMantieneLaParcelaSiExisteEnElla)
+{
+    EnBD(bdUsuario, {QStringLiteral("DELETE FROM D_PARCELAS WHERE ANIO = 2024 AND DATO1 = 'Parcela Baeza 3'")});
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(1));
+    Elige(w->cmbAnios(), QStringLiteral("2024"));
+    EXPECT_EQ(codigoActual(w), QStringLiteral("23-009-003-00096-01-00|2024"));
+    EXPECT_EQ(w->cmbCampania()->currentText(), QStringLiteral("2024"));
+
+    Elige(w->cmbAnios(), QStringLiteral("2023"));
+    Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(2));
+    ASSERT_EQ(codigoActual(w), QStringLiteral("23-009-003-00103-01-00|2023"));
+    Elige(w->cmbAnios(), QStringLiteral("2024"));
+    EXPECT_EQ(codigoActual(w), QStringLiteral("23-009-003-00089-01-00|2024"));  // the first of 2024
+}
+
+TEST_F(PruebaVentana, ElOrdenParcelaPrimeroConservaLaParcelaYMueveLasListas)
+{
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(3));
+    const QString antes = codigoActual(w);
+    const int izquierdaAnios = w->Disposicion().cmbAnios.left();
+    w->ButtonClick(QStringLiteral("BuscaPorParc"));
+    EXPECT_EQ(w->OrdenListado(), -1);
+    EXPECT_EQ(codigoActual(w), antes);
+    EXPECT_GT(w->Disposicion().cmbAnios.left(), w->Disposicion().FraParcAgr.left());
+    // Parcel first: the campaign list holds the parcel's campaigns.
+    EXPECT_EQ(textos(w->cmbAnios()), (QStringList{QStringLiteral("2023"), QStringLiteral("2024")}));
+    Elige(w->cmbAnios(), QStringLiteral("2024"));
+    Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(0));
+    EXPECT_EQ(codigoActual(w), QStringLiteral("23-009-003-00089-01-00|2024"));
+
+    w->ButtonClick(QStringLiteral("BuscaPorParc"));
+    EXPECT_EQ(w->OrdenListado(), 1);
+    EXPECT_EQ(codigoActual(w), QStringLiteral("23-009-003-00089-01-00|2024"));
+    EXPECT_EQ(w->Disposicion().cmbAnios.left(), izquierdaAnios);
+}
+
+TEST_F(PruebaVentana, ElArbolAbreGruposYEligeParcelas)
+{
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem *jaen = nodo(w, QStringLiteral("M23-050"));
+    ASSERT_NE(jaen, nullptr);
+    EXPECT_EQ(jaen->childCount(), 0);  // its parcels come when it is opened
+    pulsa(w->trvParcelas(), jaen);
+    EXPECT_TRUE(w->fraNodo()->isVisible());
+    EXPECT_EQ(jaen->childCount(), 6);
+    QTreeWidgetItem *p = nodo(w, QStringLiteral("k23-050-004-00075-01-00"));
+    ASSERT_NE(p, nullptr);
+    pulsa(w->trvParcelas(), p);
+    EXPECT_FALSE(w->fraNodo()->isVisible());
+    EXPECT_EQ(codigoActual(w), QStringLiteral("23-050-004-00075-01-00|2023"));
+    EXPECT_EQ(w->cmbTerminos()->currentText(), QStringLiteral("Jaén"));
+}
+
+TEST_F(PruebaVentana, ElArbolEnCadaModoDeAgrupacion)
+{
+    EnBD(bdUsuario, {QStringLiteral("UPDATE D_PARCELAS SET DATO2 = Null WHERE DATO1 = 'Parcela Baeza 6'")});
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    struct Caso {
+        QString modo, raiz;
+        bool sinDato;
+    };
+    for (const Caso &c : {Caso{QStringLiteral("Explotaciones"), QStringLiteral("Explotaciones"), true},
+                          Caso{QStringLiteral("Asesores"), QStringLiteral("Asesores"), true},
+                          Caso{QStringLiteral("Provincias"), QStringLiteral("Provincias"), false}}) {
+        SCOPED_TRACE(qPrintable(c.modo));
+        Elige(w->icmbModoArbol(), c.modo);
+        QTreeWidget *t = w->trvParcelas();
+        ASSERT_EQ(t->topLevelItemCount(), 1);
+        EXPECT_EQ(t->topLevelItem(0)->text(0), c.raiz);
+        EXPECT_EQ(nodo(w, QStringLiteral("SSindato")) != nullptr, c.sinDato);
+        // The current parcel is shown in its group.
+        ASSERT_NE(t->currentItem(), nullptr);
+        EXPECT_EQ(t->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("k") + w->Seleccion().CodigoPT);
+    }
+    Elige(w->icmbModoArbol(), QStringLiteral("Explotaciones"));
+    QTreeWidgetItem *sin = nodo(w, QStringLiteral("SSindato"));
+    pulsa(w->trvParcelas(), sin);
+    ASSERT_EQ(sin->childCount(), 1);
+    EXPECT_EQ(sin->child(0)->data(0, Qt::UserRole).toString(), QStringLiteral("k23-009-004-00124-01-00"));
+}
+
+TEST_F(PruebaVentana, LaCampaniaDelArbolVaALaPrimeraParcelaDelAnio)
+{
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    Elige(w->cmbTerminos(), QStringLiteral("Jaén"));
+    Elige(w->cmbCampania(), QStringLiteral("2024"));
+    EXPECT_TRUE(Textos().contains(QStringLiteral("Cambio de campaña ")));
+    EXPECT_EQ(codigoActual(w), QStringLiteral("23-009-003-00089-01-00|2024"));
+    EXPECT_EQ(w->cmbAnios()->currentText(), QStringLiteral("2024"));
+    // The campaign already current does nothing.
+    Mensajes::LimpiaGuion();
+    Elige(w->cmbCampania(), QStringLiteral("2024"));
+    EXPECT_TRUE(Textos().isEmpty());
+}
+
+TEST_F(PruebaVentana, ElFiltroDeMarcadasReduceListasYArbol)
+{
+    EnBD(bdUsuario, {QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODIGOPT = '23-050-004-00082-01-00'")});
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    QAction *marcadas = w->Boton(QStringLiteral("SoloMarcadas"));
+    marcadas->setChecked(true);
+    w->ButtonClick(QStringLiteral("SoloMarcadas"));
+    EXPECT_EQ(textos(w->cmbTerminos()), QStringList{QStringLiteral("Jaén")});
+    EXPECT_EQ(w->cmbParcelas()->count(), 1);
+    EXPECT_EQ(codigoActual(w), QStringLiteral("23-050-004-00082-01-00|2023"));
+    EXPECT_EQ(nodo(w, QStringLiteral("M23-009")), nullptr);
+    marcadas->setChecked(false);
+    w->ButtonClick(QStringLiteral("SoloMarcadas"));
+    EXPECT_EQ(textos(w->cmbTerminos()), (QStringList{QStringLiteral("Baeza"), QStringLiteral("Jaén")}));
+    EXPECT_EQ(codigoActual(w), QStringLiteral("23-050-004-00082-01-00|2023"));
+}
+
+TEST_F(PruebaVentana, LaListaHistorialAbreLaFichaDeCadaRegistro)
+{
+    UsaHojasFalsas();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    QTreeWidget *h = w->lvwHistParc();
+    ASSERT_EQ(h->topLevelItemCount(), 9);
+    QStringList dias;
+    for (int i = 0; i < h->topLevelItemCount(); ++i)
+        dias << h->topLevelItem(i)->text(1);
+    QStringList ordenados = dias;
+    std::sort(ordenados.begin(), ordenados.end());
+    EXPECT_EQ(dias, ordenados);
+    struct Caso {
+        QString tipo;
+        int pestana, hoja;
+    };
+    for (const Caso &c : {Caso{QStringLiteral("TRATFP1"), 3, 5}, Caso{QStringLiteral("LABOREO"), 4, 2}}) {
+        QTreeWidgetItem *fila = nullptr;
+        for (int i = 0; i < h->topLevelItemCount() && !fila; ++i)
+            if (h->topLevelItem(i)->data(0, Qt::UserRole).toString().mid(2, 7).trimmed() == c.tipo)
+                fila = h->topLevelItem(i);
+        ASSERT_NE(fila, nullptr) << qPrintable(c.tipo);
+        emit h->itemClicked(fila, 0);
+        EXPECT_EQ(w->PestanaActual(), c.pestana);
+        EXPECT_EQ(w->HojaActual(), c.hoja);
+        EXPECT_EQ(w->tbsDatos()->currentIndex(), c.pestana - 1);
+        EXPECT_EQ(Falsa(c.hoja)->fechaElegida, fila->text(0) + QLatin1Char('|') + c.tipo);
+    }
+}
+
+TEST_F(PruebaVentana, LasPestaniasCarganSuFichaYConservanElDesbloqueo)
+{
+    UsaHojasFalsas();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    w->Desbloquea();
+    ASSERT_EQ(w->EstadoBloqueo(), 1);
+    const int cargas = Falsa(3)->cargas;
+    w->tbsDatos()->setCurrentIndex(1);  // "Datos Muestreos"
+    EXPECT_EQ(w->HojaActual(), 3);
+    EXPECT_EQ(Falsa(3)->cargas, cargas + 1);
+    EXPECT_EQ(Falsa(1)->guardados, 1);  // the sheet left was saved
+    EXPECT_EQ(w->EstadoBloqueo(), 1);
+    EXPECT_TRUE(Falsa(3)->habilitada);
+    // "Operaciones" and "Otras" are both sheet 2, each a switch of its own.
+    w->tbsDatos()->setCurrentIndex(3);
+    EXPECT_EQ(w->HojaActual(), 2);
+    w->tbsDatos()->setCurrentIndex(5);
+    EXPECT_EQ(w->HojaActual(), 2);
+    EXPECT_EQ(Falsa(2)->ultimaPestana, 6);
+}
+
+TEST_F(PruebaVentana, SinParcelasLasPestaniasNoCambian)
+{
+    EnBD(bdUsuario, {QStringLiteral("DELETE FROM D_PARCELAS")});
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->cmbParcelas()->count(), 0);
+    w->tbsDatos()->setCurrentIndex(2);
+    EXPECT_EQ(w->HojaActual(), 1);
+    EXPECT_EQ(w->tbsDatos()->currentIndex(), 0);
+    w->Desbloquea();
+    EXPECT_EQ(w->EstadoBloqueo(), -1);
+    EXPECT_TRUE(Textos().contains(QStringLiteral("No hay parcela seleccionada")));
+}
+
+TEST_F(PruebaVentana, ElCicloHorticolaFiltraYAvisaDeCiclosVacios)
+{
+    Cierra();
+    const QString prog = CopiaCarpetaPrograma({QStringLiteral("PVHorti.MDB"), QStringLiteral("PVCmn.MDB"),
+                                               QStringLiteral("PVLHorti.ejp"), QStringLiteral("PVLHorti4.MDB"),
+                                               QStringLiteral("PvlClima.ejp")});
+    const QString bd = datos + QStringLiteral("/Horti.mdb");
+    ASSERT_TRUE(QFile::copy(prog + QStringLiteral("/PVLHorti.ejp"), bd));
+    QFile::setPermissions(bd, QFile::permissions(bd) | QFile::WriteOwner);
+    // Vegetable parcels carry their cycle as the last digit of the key; the
+    // parcels go to a municipality the common database names.
+    EnBD(bd, {QStringLiteral("UPDATE D_PARCELAS SET CODPROVINCIA = '23', CODTERMINO = '050', TERMCATAS = '050', "
+                             "CODPARCELA = CODPARCELA & '1', CODIGOPT = '23-050-' & CODPARCELA & '1'")});
+    const QString app = QStringLiteral("Parvel");
+    Ajustes::SaveSetting(app, QStringLiteral("Horticolas"), QStringLiteral("BDRemind"), QStringLiteral("True"));
+    Ajustes::SaveSetting(app, QStringLiteral("Horticolas"), QStringLiteral("BDPathLocate"), bd);
+    Ajustes::SaveSetting(app, QStringLiteral("Horticolas"), QStringLiteral("BDLocate"), datos + QLatin1Char('/'));
+    NoCultivoActual = NumeroCultivo(QStringLiteral("Horticolas"));
+    frmMain::Mostrar(QStringLiteral("Horticolas"));
+    QApplication::processEvents();
+    frmMain *w = frmMain::Instancia();
+    ASSERT_NE(w, nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+    EXPECT_TRUE(w->cmbCiclo()->isVisibleTo(w));
+    EXPECT_EQ(w->cmbCiclo()->currentIndex(), 1);
+    EXPECT_EQ(Filas(bd, QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS WHERE MARCA2 = 1")),
+              QStringList{QStringLiteral("3")});
+    const QString antes = codigoActual(w);
+    EXPECT_EQ(antes, QStringLiteral("23-050-003-00047-01-011|2024"));
+    EXPECT_EQ(w->lblSpp()->text().left(4), QStringLiteral(" C1 "));
+    Elige(w->cmbCiclo(), QStringLiteral("Ciclo 2"));
+    EXPECT_TRUE(Textos().contains(QStringLiteral("No hay parcelas del ciclo 2")));
+    EXPECT_EQ(w->cmbCiclo()->currentIndex(), 1);
+    EXPECT_EQ(codigoActual(w), antes);
+    Elige(w->cmbCiclo(), QStringLiteral(" Todos"));
+    EXPECT_EQ(w->Seleccion().Ciclo, 0);
+    EXPECT_EQ(Filas(bd, QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS WHERE MARCA2 Is Null")),
+              QStringList{QStringLiteral("3")});
+    EXPECT_EQ(codigoActual(w), antes);  // the first parcel: no key ends in 0
+    Cierra();
+    EXPECT_EQ(Ajustes::GetSetting(app, QStringLiteral("Horticolas"), QStringLiteral("CicloHortic")), QStringLiteral("0"));
+}
