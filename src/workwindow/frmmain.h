@@ -85,6 +85,31 @@ public:
     void SoloConMuestreos(bool marcado) override;
     short LeeParcelaAsociada(const QString &tipo, int indice) override;
 
+    // Services of the window to its commands and panels (the members of
+    // VentanaTrabajo).
+    QWidget *Ventana() { return this; }
+    void LeeNombresProvTerm(bool rellena, const QString &codigoPT, short anio, const QString &etiqueta);
+    void RecargaFichaParcela();
+    void RellenaComboParcelas();
+    void RellenaAnios();
+    void ReconstruyeArbol(bool olvidaGrupo);
+    void CambiaEtiquetasParcelas();
+    void EligePestaniaDatos();
+    QString TextoCampoParcela(int noDato) const;
+    QStringList PaginasFichaParcela() const;
+    void FijaSoloMarcadas(bool pulsado);
+    void SeleccionaCiclo(short ciclo);
+    QString ClaveNodoSeleccionado() const;
+    void FijaModoArbol(short modo);
+    void SeleccionaNodo(const QString &clave);
+    void RecogeHistorial();
+    bool VistaExplotacion() const;
+    QString TextoRegistroHoja(int hoja) const;
+    void SeleccionaRegistroHoja(int hoja, const QString &texto);
+    void MuestraTipoMuestreoActual();
+    // The species label (after the parcel sheet changed the species).
+    void MuestraEspecie();
+
     // State read by other windows and tests.
     short EstadoBloqueo() const { return m_bloqueo.Estado(); }
     int HojaActual() const override { return m_hoja; }

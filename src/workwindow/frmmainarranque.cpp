@@ -7,6 +7,7 @@
 #include "menuscultivo.h"
 #include "ubicacionbd.h"
 
+#include "core/archivos.h"
 #include "core/claves.h"
 #include "core/clima.h"
 #include "core/diascampania.h"
@@ -352,7 +353,7 @@ void frmMain::primeraActivacion()
         const short resultado = m_resultadoActualizacion;
         m_resultadoActualizacion = 0;
         if (resultado == VersionNovedades) {
-            // "Novedades de esta versión" opens with the help menu.
+            MuestraAyuda(this, CarpetaPrograma::Ruta() + QStringLiteral("/ParvelN.chm"), 0, 0);
         } else if (resultado == VersionAvisoMadurez) {
             Mensajes::MsgBox(QStringLiteral("Para el seguimiento del 'Índice de madurez', se añade el dato en el "
                                             "muestreo de Estima de producción"),

@@ -193,11 +193,27 @@ void frmMain::TrasElegirParcela()
     } else {
         m_lblIdentificacion->setText(sel.CodParcela + QStringLiteral("  "));
     }
+    MuestraEspecie();
+    // Crop 19: the phenology of the samplings depends on the species.
+    if (NoCultivoActual == 19 && EspecieParcela != m_especieAnterior)
+        if (HojaDatos *h = Hoja(3))
+            h->Reconstruye();
+    m_cmbParcelas->setFocus();
+}
+
+void frmMain::MuestraEspecie()
+{
+    const ParcelaSeleccionada &sel = m_selector->Seleccion();
+    bool conCatastro = false;
+    if (Recordset *rs = RecDParc())
+        try {
+            conCatastro = !rs->Eof() && !rs->Field(QStringLiteral("TERMCATAS")).isNull();
+        } catch (const ErrorBD &) {
+        }
     QString spp = QStringLiteral(" ");
     if (NoCultivoActual == 10 && sel.CodigoPT.size() == 23 && conCatastro)
         spp = QStringLiteral(" C") + sel.CodigoPT.at(22) + QLatin1Char(' ');
     m_lblSpp->setText(spp + EspecieParcela);
-    m_cmbParcelas->setFocus();
 }
 
 short frmMain::LeeParcelaAsociada(const QString &tipo, int indice)

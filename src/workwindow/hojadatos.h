@@ -113,6 +113,10 @@ public:
     // runs before the lock and load of the switch, TrasPestana at its end.
     virtual void AntesDePestana(int /*tab*/) {}
     virtual void TrasPestana(int /*tab*/) {}
+    // Lays the sheet out again for what it shows (the samplings sheet: its
+    // current sampling type), after the description tables or the species
+    // changed.
+    virtual void Reconstruye() {}
     // Selects in the sheet's record list the record of that date (as the
     // history list shows it, "dd/mm/yy") and type code, which loads it.
     virtual void SeleccionaFecha(const QString & /*fecha*/, const QString & /*tipo*/) {}

@@ -4,10 +4,12 @@
 #include "platform/ajustes.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
+#include "startup/frmintro.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QFile>
 #include <QTabBar>
@@ -252,4 +254,27 @@ TEST_F(PruebaVentana, DesdeGestionIntegradaUsaSuBaseYSuModoDeArbol)
     Cierra();
     EXPECT_EQ(pasos, (QList<int>{3, 2}));
     EXPECT_EQ(ajuste(QStringLiteral("Olivo"), QStringLiteral("iModoMArbol")), QStringLiteral("3"));
+}
+
+// From the program's first window: "Entrar" on the olive crop opens the
+// working window, whose first activation closes the intro window.
+TEST_F(PruebaVentana, EntrarDesdeLaVentanaDeInicioAbreLaVentanaDeTrabajo)
+{
+    frmMain::Instala();
+    FijaFabricaHojas({});
+    frmIntro *intro = frmIntro::Mostrar(frmIntro::PaginaInicio, QString());
+    ASSERT_NE(intro, nullptr);
+    QApplication::processEvents();
+    const short olivo = NumeroCultivo(QStringLiteral("Olivo"));
+    ASSERT_TRUE(intro->OpcionCultivo(olivo)->isEnabled());
+    intro->OpcionCultivo(olivo)->click();
+    intro->BotonEntrar()->click();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmMain *w = frmMain::Instancia();
+    ASSERT_NE(w, nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(NomCultivo, QStringLiteral("Olivo"));
+    EXPECT_EQ(frmIntro::Instancia(), nullptr);
+    frmIntro::FijaEntrada({});
 }

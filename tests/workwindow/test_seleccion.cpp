@@ -306,3 +306,41 @@ TEST_F(PruebaVentana, ElCicloHorticolaFiltraYAvisaDeCiclosVacios)
     Cierra();
     EXPECT_EQ(Ajustes::GetSetting(app, QStringLiteral("Horticolas"), QStringLiteral("CicloHortic")), QStringLiteral("0"));
 }
+
+TEST_F(PruebaVentana, LaListaHistorialSeAmpliaYSeRecoge)
+{
+    EnBD(bdUsuario, {QStringLiteral("DELETE FROM D_OPC")});
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    w->resize(1280, 800);
+    QApplication::processEvents();
+    const int arriba = w->lvwHistParc()->y();
+    w->UpDwnClick(1);
+    // Over the sheets, below the parcel band.
+    EXPECT_LT(w->lvwHistParc()->y(), w->findChild<QWidget *>(QStringLiteral("pilaHojas"))->y());
+    EXPECT_GE(w->lvwHistParc()->y(), w->findChild<QWidget *>(QStringLiteral("fraParcela"))->geometry().bottom());
+    EXPECT_TRUE(w->findChild<QWidget *>(QStringLiteral("lblHlpHistorial"))->isVisibleTo(w));
+    w->RecogeHistorial();
+    EXPECT_EQ(w->lvwHistParc()->y(), arriba);
+    EXPECT_FALSE(w->findChild<QWidget *>(QStringLiteral("lblHlpHistorial"))->isVisibleTo(w));
+    // An empty list has nothing to export.
+    w->Lista2ExcelClick();
+    EXPECT_TRUE(Textos().contains(QStringLiteral("No hay resultados que exportar")));
+}
+
+TEST_F(PruebaVentana, OtroModoDeEtiquetaRenombraLaListaDeParcelas)
+{
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(1));
+    const QString antes = codigoActual(w);
+    ModoListadoParcelas = 4;  // the code alone
+    w->CambiaEtiquetasParcelas();
+    EXPECT_EQ(w->cmbParcelas()->itemText(0), QStringLiteral("003-00089-01-00"));
+    EXPECT_EQ(w->cmbParcelas()->currentText(), QStringLiteral("003-00096-01-00"));
+    EXPECT_EQ(codigoActual(w), antes);
+    EXPECT_EQ(w->ClaveNodoSeleccionado(), QStringLiteral("k") + w->Seleccion().CodigoPT);
+    w->FijaModoArbol(2);
+    EXPECT_EQ(w->ModoArbol(), 2);
+    EXPECT_EQ(w->trvParcelas()->topLevelItem(0)->text(0), QStringLiteral("Explotaciones"));
+}

@@ -1,0 +1,192 @@
+#include "pruebaventana.h"
+
+#include "core/claves.h"
+#include "core/estado.h"
+#include "platform/mensajes.h"
+#include "platform/recordset.h"
+
+#include <QAction>
+#include <QComboBox>
+
+using namespace Globales;
+
+namespace {
+QString clave(PruebaVentana &p, const QString &columna)
+{
+    const QStringList f = p.Filas(p.bdUsuario, QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM 0VERSION"));
+    return f.value(0);
+}
+} // namespace
+
+TEST_F(PruebaVentana, DesbloquearYBloquearSinContrasenia)
+{
+    UsaHojasFalsas();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    QAction *boton = w->Boton(QStringLiteral("AbrirBD"));
+    ASSERT_EQ(w->EstadoBloqueo(), -1);
+    EXPECT_FALSE(Falsa(1)->habilitada);
+    EXPECT_EQ(Falsa(1)->guardados, 0);  // the lock at start-up saves nothing
+
+    w->ButtonClick(QStringLiteral("AbrirBD"));
+    EXPECT_EQ(w->EstadoBloqueo(), 1);
+    EXPECT_TRUE(Falsa(1)->habilitada);
+    EXPECT_TRUE(boton->isChecked());
+    EXPECT_EQ(boton->toolTip(), QStringLiteral("Cerrar Base Datos"));
+    EXPECT_TRUE(llamadasClave.isEmpty());
+
+    w->ButtonClick(QStringLiteral("AbrirBD"));
+    EXPECT_EQ(w->EstadoBloqueo(), -1);
+    EXPECT_EQ(Falsa(1)->guardados, 1);
+    EXPECT_FALSE(Falsa(1)->habilitada);
+    EXPECT_FALSE(boton->isChecked());
+    EXPECT_EQ(boton->toolTip(), QStringLiteral("Abrir Base Datos"));
+
+    // Locking a locked window saves nothing.
+    w->Bloquea();
+    EXPECT_EQ(Falsa(1)->guardados, 1);
+    w->Desbloquea();
+    EstadoBDActualizada = true;
+    w->Desbloquea();  // twice: nothing more changes, but the update mark goes
+    EXPECT_FALSE(EstadoBDActualizada);
+    EXPECT_EQ(w->EstadoBloqueo(), 1);
+}
+
+TEST_F(PruebaVentana, LaContraseniaSeGuardaCifradaYSePideUnaVez)
+{
+    UsaHojasFalsas();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    w->Desbloquea();
+    respuestasClave << QStringLiteral("abc");
+    w->ClaveClick(1);
+    EXPECT_EQ(w->EstadoBloqueo(), -1);  // setting the password locks first
+    EXPECT_EQ(llamadasClave, QStringList{QStringLiteral("ESTABLECER")});
+    const QString guardada = clave(*this, QStringLiteral("CLAVE"));
+    EXPECT_TRUE(EsClaveCifrada(guardada)) << qPrintable(guardada);
+    EXPECT_TRUE(ClaveCoincide(QStringLiteral("abc"), guardada));
+    EXPECT_EQ(w->Menu(QStringLiteral("mnuClave"))->text(), QStringLiteral("Eliminar contraseña para la B. datos"));
+
+    // The next unlock asks for it; cancelled, the window stays locked.
+    w->Desbloquea();
+    EXPECT_EQ(w->EstadoBloqueo(), -1);
+    respuestasClave << QStringLiteral("<actual>");
+    w->Desbloquea();
+    EXPECT_EQ(w->EstadoBloqueo(), 1);
+    EXPECT_EQ(llamadasClave,
+              (QStringList{QStringLiteral("ESTABLECER"), QStringLiteral("SOLICITAR"), QStringLiteral("SOLICITAR")}));
+    // Given once: a parcel change locks and unlocks without asking again.
+    Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(1));
+    EXPECT_EQ(w->EstadoBloqueo(), 1);
+    EXPECT_EQ(llamadasClave.size(), 3);
+
+    // Removing it: cancelled keeps it, confirmed clears the column.
+    respuestasClave << QStringLiteral("<actual>");
+    w->ClaveClick(1);
+    EXPECT_EQ(clave(*this, QStringLiteral("CLAVE")), guardada);
+    respuestasClave << QString();
+    w->ClaveClick(1);
+    EXPECT_EQ(clave(*this, QStringLiteral("CLAVE")), QStringLiteral("~"));
+    EXPECT_EQ(w->Menu(QStringLiteral("mnuClave"))->text(), QStringLiteral("Establecer contraseña para la B. datos"));
+}
+
+TEST_F(PruebaVentana, LaContraseniaDeListasNoBloquea)
+{
+    UsaHojasFalsas();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    w->Desbloquea();
+    respuestasClave << QStringLiteral("xy");
+    w->ClaveClick(2);
+    EXPECT_EQ(w->EstadoBloqueo(), 1);
+    EXPECT_TRUE(ClaveCoincide(QStringLiteral("xy"), clave(*this, QStringLiteral("CLAVE2"))));
+    EXPECT_EQ(w->Menu(QStringLiteral("mnuClave2"))->text(), QStringLiteral("Eliminar contraseña para modificar listas"));
+}
+
+TEST_F(PruebaVentana, UnaBaseConContraseniaLaPideAlDesbloquear)
+{
+    EnBD(bdUsuario, {QStringLiteral("UPDATE 0VERSION SET CLAVE = '") + CifraClave(QStringLiteral("pw")) + "'"});
+    UsaHojasFalsas();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Menu(QStringLiteral("mnuClave"))->text(), QStringLiteral("Eliminar contraseña para la B. datos"));
+    respuestasClave << QStringLiteral("<actual>");
+    w->Desbloquea();
+    EXPECT_EQ(llamadasClave, QStringList{QStringLiteral("SOLICITAR")});
+    EXPECT_EQ(w->EstadoBloqueo(), 1);
+}
+
+// A sheet that cannot save keeps its typed values: the user is told, the
+// window stays unlocked and on the same parcel.
+TEST_F(PruebaVentana, UnFalloAlGuardarNoSeCallaNiPierdeLaFicha)
+{
+    UsaHojasFalsas();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    const QString antes = w->Seleccion().CodigoPT;
+    const QString textoAntes = w->cmbParcelas()->currentText();
+    w->Desbloquea();
+    Falsa(1)->errorGuardado = QStringLiteral("disco lleno");
+    const int cargas = Falsa(1)->cargas;
+
+    EXPECT_FALSE(w->Bloquea());
+    ASSERT_FALSE(Mensajes::Mostrados().isEmpty());
+    const Mensajes::Mostrado m = Mensajes::Mostrados().last();
+    EXPECT_TRUE(m.texto.contains(QStringLiteral("disco lleno")));
+    EXPECT_EQ(m.estilo & Mensajes::vbCritical, int(Mensajes::vbCritical));
+    EXPECT_EQ(w->EstadoBloqueo(), 1);
+    EXPECT_TRUE(Falsa(1)->habilitada);
+
+    // Choosing another parcel does not leave the unsaved one.
+    Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(2));
+    EXPECT_EQ(w->Seleccion().CodigoPT, antes);
+    EXPECT_EQ(w->cmbParcelas()->currentText(), textoAntes);
+    EXPECT_EQ(Falsa(1)->cargas, cargas);
+    // Nor does another tab.
+    w->tbsDatos()->setCurrentIndex(3);
+    EXPECT_EQ(w->HojaActual(), 1);
+    EXPECT_EQ(w->tbsDatos()->currentIndex(), 0);
+
+    // Once it saves, the choice goes through.
+    Falsa(1)->errorGuardado.clear();
+    Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(2));
+    EXPECT_NE(w->Seleccion().CodigoPT, antes);
+    EXPECT_EQ(w->EstadoBloqueo(), 1);
+}
+
+TEST_F(PruebaVentana, ElCierreGuardaLaFichaAbierta)
+{
+    UsaHojasFalsas();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    w->Desbloquea();
+    HojaFalsa *hoja = Falsa(1);
+    int guardados = -1;
+    QObject::connect(w, &QObject::destroyed, [&] { guardados = hoja->guardados; });
+    const int antes = hoja->guardados;
+    Cierra();
+    EXPECT_EQ(guardados, antes + 1);
+}
+
+TEST_F(PruebaVentana, LaDescripcionSeRecortaYBorrarlaPregunta)
+{
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    const QString larga = QStringLiteral("Explotaciones de la cooperativa del Guadalquivir");
+    Mensajes::RespondeTexto(larga);
+    w->DescripcionClick();
+    EXPECT_EQ(clave(*this, QStringLiteral("DESCRIPCION")), larga.left(30));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral(" Parvel vers. 7.6.3c Olivo  Base Datos: ") + larga.left(30));
+
+    Mensajes::RespondeTexto(QString());
+    Mensajes::Responde(Mensajes::vbNo);
+    w->DescripcionClick();
+    EXPECT_TRUE(Textos().contains(QStringLiteral("¿Borrar descripción de la base de datos?")));
+    EXPECT_EQ(clave(*this, QStringLiteral("DESCRIPCION")), larga.left(30));
+
+    Mensajes::RespondeTexto(QString());
+    Mensajes::Responde(Mensajes::vbYes);
+    w->DescripcionClick();
+    EXPECT_EQ(clave(*this, QStringLiteral("DESCRIPCION")), QStringLiteral("~"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral(" Parvel vers. 7.6.3c Olivo"));
+}
