@@ -45,7 +45,9 @@ QString encuentra()
     QString instalada;
     if (QCoreApplication::instance()) {
         const QDir exe(QCoreApplication::applicationDirPath());
-        for (const QString &rel : {QStringLiteral("../share/parvel"), QStringLiteral("share/parvel")}) {
+        // The last one is the build tree's folder seen from src/app.
+        for (const QString &rel : {QStringLiteral("../share/parvel"), QStringLiteral("share/parvel"),
+                                   QStringLiteral("../../share/parvel")}) {
             const QString c = QDir::cleanPath(exe.filePath(rel));
             if (!QFileInfo(c).isDir())
                 continue;

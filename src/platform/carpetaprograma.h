@@ -6,7 +6,8 @@
 // templates and help that ship with the program.
 //
 // Unless fixed, it is found once: the folder in PARVEL_SHARE_DIR; else the
-// build's share/parvel beside the executable (../share/parvel or share/parvel)
+// build's share/parvel beside the executable (../share/parvel, share/parvel or,
+// for the program in the build tree's src/app, ../../share/parvel)
 // when it is writable; else, for an installed program, the user's data
 // folder, to which the installed copy (<prefix>/share/parvel) is copied on
 // first start (files the user's folder lacks are added on later starts).

@@ -206,7 +206,9 @@ void frmIntro::construye()
 
     fraCultivosPI = new QGroupBox(QStringLiteral(" Cultivos en Producción Integrada: "), fraCult);
     fraCultivosPI->setGeometry(0, 0, 510, 146);
-    constexpr int anchoCol = 124;
+    // The second column holds the longest captions.
+    const int xCol[4] = {10, 128, 268, 386};
+    const int anchoCol[4] = {116, 138, 116, 116};
     for (int n = 0; n < NumCultivos; ++n) {
         auto *o = new QRadioButton(TextoOpcionCultivo(n));
         optCultivo[size_t(n)] = o;
@@ -215,7 +217,7 @@ void frmIntro::construye()
         int col = 0;
         if (PosicionOpcionCultivo(n, fila, col)) {
             o->setParent(fraCultivosPI);
-            o->setGeometry(10 + col * anchoCol, 20 + fila * 20, anchoCol - 4, 20);
+            o->setGeometry(xCol[col], 20 + fila * 20, anchoCol[col], 20);
         }
     }
     auto banda = [&](int y, const QColor &c) {
@@ -251,7 +253,7 @@ void frmIntro::construye()
     const QColor coloresGI[2] = {QColor(192, 255, 192), QColor(255, 255, 192)};
     for (int i = 0; i < 2; ++i) {
         auto *b = new QPushButton(QString::fromUtf8(textosGI[i]), Frame1);
-        b->setGeometry(4 + i * 258, 340, 254, 28);
+        b->setGeometry(i == 0 ? 4 : 312, 340, i == 0 ? 302 : kAncho - 316, 28);
         b->setAutoDefault(false);
         b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid gray; border-radius: 3px; }")
                              .arg(coloresGI[i].name()));
@@ -288,15 +290,15 @@ void frmIntro::construye()
     lineaFija(QStringLiteral("Autores: Información, ilustraciones, software y ayudas elaborada y redactada por"), true,
               20);
     for (int i = 0; i < 2; ++i)
-        lblAutores[size_t(i)] = lineaFija(QString(), false, 40);
+        lblAutores[size_t(i)] = lineaFija(QString(), false, 30);
     lblTitColabora = lineaFija(QStringLiteral("Colaboraciones en la ayuda del cultivo:"), true, 20);
     for (int i = 2; i < 4; ++i)
-        lblAutores[size_t(i)] = lineaFija(QString(), false, 40);
+        lblAutores[size_t(i)] = lineaFija(QString(), false, 30);
     lineaFija(QStringLiteral("Convenio:"), true, 20);
-    lblConvenio = lineaFija(QString(), false, 40);
+    lblConvenio = lineaFija(QString(), false, 30);
     lineaFija(TextoCredito(QStringLiteral("PieCreditos"),
-                           QStringLiteral("Los textos de créditos son valores de configuración (sección "
-                                          "\"Creditos\" de los ajustes).")),
+                           QStringLiteral("Guías de producción integrada elaboradas con la participación de los "
+                                          "técnicos de campo y de las agrupaciones de productores.")),
               false, 36);
 }
 
@@ -311,11 +313,12 @@ void frmIntro::ajustaColores()
         colorFondo(w, ventana);
     const QColor bloque(255, 224, 214);
     colorFondo(fraCultivosPI, bloque);
-    for (int n = 0; n < NumCultivos; ++n)
-        if (n != 14 && n != 18)
-            colorFondo(optCultivo[size_t(n)], bloque);
-    colorFondo(optCultivo[14], QColor(255, 224, 192));
-    colorFondo(optCultivo[18], QColor(192, 255, 192));
+    // The options take the colour of what they stand on.
+    for (int n = 0; n < NumCultivos; ++n) {
+        QPalette p = optCultivo[size_t(n)]->palette();
+        p.setColor(QPalette::Window, n == 14 ? QColor(255, 224, 192) : n == 18 ? QColor(192, 255, 192) : bloque);
+        optCultivo[size_t(n)]->setPalette(p);
+    }
 }
 
 void frmIntro::carga()

@@ -28,7 +28,7 @@ constexpr int tw(int twips)
 }
 
 const QString kApp = QStringLiteral("Parvel");
-constexpr int kAnchoPagina = 420;
+constexpr int kAnchoPagina = 510;
 constexpr int kAltoPagina = 200;
 
 } // namespace

@@ -247,18 +247,20 @@ TEST_F(BDPrueba, ReanudaTrasUnPasoInterrumpido)
         }
         EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("ESTADO")), QString::fromLatin1(c.estadoTrasFallo));
         EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("NUEVOCODIGO")), QString::fromLatin1(c.codigoTrasFallo));
-        if (c.cultivo == 2)  // the interrupted move left nothing behind
+        if (c.cultivo == 2) {  // the interrupted move left nothing behind
             EXPECT_EQ(Valor(QStringLiteral("SELECT DATO1, DATO12, DATO16 FROM D_MUESTREOS")), QStringLiteral("10|20|<Null>"));
+        }
 
         Pasos pasos;
         ActualizaEstructuraBD(m_bd, c.cultivo, false);
         EXPECT_EQ(pasos.Lista(), QString::fromLatin1(c.pasosAlReanudar));
         EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("ESTADO")), QStringLiteral("70062"));
-        if (c.cultivo == 2)
+        if (c.cultivo == 2) {
             EXPECT_EQ(Valor(QStringLiteral("SELECT DATO1, DATO12, DATO16 FROM D_MUESTREOS")), QStringLiteral("20|<Null>|10"));
-        else
+        } else {
             EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM D_OPC WHERE TIPOMUESTREO = 'SIEMBR2'")),
                       QStringLiteral("1"));
+        }
     }
 }
 

@@ -1,0 +1,127 @@
+#include "bdprueba.h"
+
+#include "startup/bloqueobd.h"
+#include "startup/gestionbdext.h"
+
+#include "platform/mensajes.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+TEST(BloqueoBD, NombreDelFicheroDeBloqueo)
+{
+    EXPECT_EQ(BloqueoBD::RutaLdb(QStringLiteral("/d/Fincas.mdb")), QStringLiteral("/d/Fincas.ldb"));
+    EXPECT_EQ(BloqueoBD::RutaLdb(QStringLiteral("/d/Clima.ejp")), QStringLiteral("/d/Clima.ldb"));
+    EXPECT_EQ(BloqueoBD::RutaLdb(QStringLiteral("a.m")), QString());
+}
+
+TEST_F(EntornoPrueba, BorraSoloBloqueosAbandonados)
+{
+    const QString bd = Ruta(QStringLiteral("Fincas.mdb"));
+    const QString ldb = Ruta(QStringLiteral("Fincas.ldb"));
+    // No lock file, a path too short.
+    EXPECT_EQ(BorraFicheroLdb(bd), 0);
+    EXPECT_EQ(BorraFicheroLdb(QStringLiteral("abc")), 1);
+    // A stale lock file is deleted.
+    QFile f(ldb);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_FALSE(BloqueoBD::EnUso(bd));
+    EXPECT_EQ(BorraFicheroLdb(bd), 0);
+    EXPECT_FALSE(QFile::exists(ldb));
+    // A held one is not.
+    {
+        BloqueoBD bloqueo;
+        ASSERT_TRUE(bloqueo.Adquiere(bd));
+        BloqueoBD segundo;
+        EXPECT_FALSE(segundo.Adquiere(bd));
+        EXPECT_TRUE(BloqueoBD::EnUso(bd));
+        EXPECT_EQ(BorraFicheroLdb(bd), 1);
+        EXPECT_TRUE(QFile::exists(ldb));
+    }
+    // Released with its holder.
+    EXPECT_FALSE(QFile::exists(ldb));
+    EXPECT_EQ(BorraFicheroLdb(bd), 0);
+}
+
+TEST_F(EntornoPrueba, BloqueoDeOtroProgramaSeRespeta)
+{
+    const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+    if (flock.isEmpty())
+        GTEST_SKIP() << "sin la orden flock";
+    const QString bd = Ruta(QStringLiteral("Fincas.mdb"));
+    const QString ldb = Ruta(QStringLiteral("Fincas.ldb"));
+    QProcess otro;
+    otro.start(flock, {QStringLiteral("--no-fork"), QStringLiteral("-x"), ldb, QStringLiteral("sh"),
+                       QStringLiteral("-c"), QStringLiteral("echo listo; exec sleep 30")});
+    ASSERT_TRUE(otro.waitForReadyRead(5000));
+    EXPECT_TRUE(BloqueoBD::EnUso(bd));
+    EXPECT_EQ(BorraFicheroLdb(bd), 1);
+    EXPECT_TRUE(QFile::exists(ldb));
+    otro.kill();
+    otro.waitForFinished(5000);
+    EXPECT_EQ(BorraFicheroLdb(bd), 0);
+    EXPECT_FALSE(QFile::exists(ldb));
+}
+
+TEST_F(EntornoPrueba, CultivoDeLaBaseDeDatos)
+{
+    const QString ruta = Ruta(QStringLiteral("p.mdb"));
+    ASSERT_TRUE(CreaBD(ruta, {QStringLiteral("CREATE TABLE 0VERSION (sCULTIVO TEXT(5), LASTACT TEXT(10))"),
+                              QStringLiteral("INSERT INTO 0VERSION VALUES ('5', '0.60')"),
+                              QStringLiteral("INSERT INTO 0VERSION VALUES ('2', '0.60')")}));
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+    // The last row counts.
+    EXPECT_EQ(CompruebaCultivoBD(bd, 2), 1);
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+    EXPECT_EQ(CompruebaCultivoBD(bd, 5), 0);
+    ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+    EXPECT_EQ(Mensajes::Mostrados().first().texto,
+              QStringLiteral("La Base de Datos seleccionada pertenece a otro cultivo o está dañada"));
+    EXPECT_EQ(Mensajes::Mostrados().first().estilo, Mensajes::vbExclamation);
+    // Unreadable records: silently 0.
+    Mensajes::LimpiaGuion();
+    bd.Ejecutar(QStringLiteral("INSERT INTO 0VERSION VALUES (Null, '0.60')"));
+    EXPECT_EQ(CompruebaCultivoBD(bd, 2), 0);
+    bd.Ejecutar(QStringLiteral("DROP TABLE 0VERSION"));
+    EXPECT_EQ(CompruebaCultivoBD(bd, 2), 0);
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+    bd.Cerrar();
+}
+
+TEST_F(EntornoPrueba, CopiaDeUnaTablaEntera)
+{
+    const QString a = Ruta(QStringLiteral("a.mdb"));
+    const QString b = Ruta(QStringLiteral("b.mdb"));
+    ASSERT_TRUE(CreaBD(a, {QStringLiteral("CREATE TABLE T (K TEXT(5), V TEXT(10), SOLO TEXT(5))"),
+                           QStringLiteral("INSERT INTO T VALUES ('1', '', 'x')"),
+                           QStringLiteral("INSERT INTO T VALUES ('2', Null, 'x')"),
+                           QStringLiteral("INSERT INTO T VALUES ('3', 'tres', 'x')"),
+                           QStringLiteral("CREATE TABLE VACIA (K TEXT(5))")}));
+    ASSERT_TRUE(CreaBD(b, {QStringLiteral("CREATE TABLE U (K TEXT(5) NOT NULL, V TEXT(10), OTRA TEXT(5) DEFAULT 'd')"),
+                           QStringLiteral("CREATE UNIQUE INDEX Clave ON U (K)"),
+                           QStringLiteral("INSERT INTO U (K, V) VALUES ('3', 'antes')")}));
+    BDatos oa;
+    BDatos ob;
+    ASSERT_EQ(oa.AbrirGrupo(a, false), 1);
+    ASSERT_EQ(ob.AbrirGrupo(b, false), 1);
+    CopiaTablaCompleta(oa, ob, QStringLiteral("T"), QStringLiteral("U"));
+    QStringList filas;
+    Recordset rs = ob.AbreStatic(QStringLiteral("SELECT K, V, OTRA FROM U ORDER BY K"));
+    for (; !rs.Eof(); rs.MoveNext())
+        filas << rs.Text(QStringLiteral("K")) + QLatin1Char('|')
+                     + (rs.Field(QStringLiteral("V")).isNull() ? QStringLiteral("<Null>") : rs.Text(QStringLiteral("V")))
+                     + QLatin1Char('|') + rs.Text(QStringLiteral("OTRA"));
+    // Empty text stays empty, Null stays Null, the refused duplicate is dropped.
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("1||d"), QStringLiteral("2|<Null>|d"), QStringLiteral("3|antes|d")}));
+    // Missing tables and empty sources change nothing.
+    CopiaTablaCompleta(oa, ob, QStringLiteral("NOHAY"), QStringLiteral("U"));
+    CopiaTablaCompleta(oa, ob, QStringLiteral("T"), QStringLiteral("NOHAY"));
+    CopiaTablaCompleta(oa, ob, QStringLiteral("VACIA"), QStringLiteral("U"));
+    EXPECT_EQ(ob.AbreStatic(QStringLiteral("SELECT * FROM U")).RecordCount(), 3);
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+    oa.Cerrar();
+    ob.Cerrar();
+}
