@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/controllista.h"
+#include "sheets/disenohoja.h"
 #include "platform/bdatos.h"
 
 #include <QRect>
@@ -23,8 +24,6 @@ inline constexpr int NumEtiquetasLibres = 30;
 
 inline int ArribaFilaAnalisis(int fila) { return ArribaPlantillaAnalisis + (fila - 1) * SaltoFilaAnalisis; }
 
-// The cursor and lock a field gets from its entry type.
-enum class CursorCampo { Escrit, Pulsar, SinEntrada };
 
 struct Colocacion {
     bool visible = false;

@@ -13,19 +13,7 @@
 #include <cmath>
 #include <stdexcept>
 
-// ---- Palette
-
-QColor ColorPaleta(int numero)
-{
-    static const std::array<QColor, 16> colores = {
-        QColor(0, 0, 0),       QColor(0, 0, 128),     QColor(0, 128, 0),   QColor(0, 128, 128),
-        QColor(128, 0, 0),     QColor(128, 0, 128),   QColor(128, 128, 0), QColor(192, 192, 192),
-        QColor(128, 128, 128), QColor(0, 0, 255),     QColor(0, 255, 0),   QColor(0, 255, 255),
-        QColor(255, 0, 0),     QColor(255, 0, 255),   QColor(255, 255, 0), QColor(255, 255, 255)};
-    if (numero < 0 || numero > 15)
-        return colores[0];
-    return colores[size_t(numero)];
-}
+// ---- Colours
 
 int NumeroColor(const QString &texto)
 {

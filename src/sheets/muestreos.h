@@ -17,13 +17,8 @@
 // Positions are in twips (15 twips = 1 pixel), relative to the sheet's frame
 // or to the options frame.
 
-// ---- Palette
+// ---- Colours (the palette is ColorPaleta of disenohoja.h)
 
-// One of the 16 named colours of HTML 4.01 by number: 0 black, 1 navy,
-// 2 green, 3 teal, 4 maroon, 5 purple, 6 olive, 7 silver, 8 gray, 9 blue,
-// 10 lime, 11 aqua, 12 red, 13 fuchsia, 14 yellow, 15 white. A number
-// outside 0 to 15 gives black.
-QColor ColorPaleta(int numero);
 // The number of a colour text of the catalogues; a text that is not a
 // whole number counts as 0.
 int NumeroColor(const QString &texto);

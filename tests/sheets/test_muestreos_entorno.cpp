@@ -99,3 +99,32 @@ void PruebaOlivo::AltaMuestreo(short anio, short dia, const QString &tipo, const
     }
     EnParcelas({QStringLiteral("INSERT INTO D_MUESTREOS (%1) VALUES (%2)").arg(columnas, valores)});
 }
+
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+ParcelaSeleccionada SeleccionOlivo(BDatos &bd, const QString &codigoPt, short anio, Recordset &fila)
+{
+    ParcelaSeleccionada s;
+    s.CodigoPT = codigoPt;
+    s.CodProvincia = codigoPt.left(2);
+    s.CodTermino = codigoPt.mid(3, 3);
+    s.CodParcela = codigoPt.mid(7);
+    s.Anio = anio;
+    s.Campania = QString::number(anio);
+    fila = bd.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS WHERE CODIGOPT = '%1' AND ANIO = %2")
+                              .arg(codigoPt)
+                              .arg(anio));
+    Globales::RecDParc = &fila;
+    return s;
+}
+
+void GuardaCaptura(QWidget *w, const QString &nombre)
+{
+    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
+    if (carpeta.isEmpty())
+        return;
+    QDir().mkpath(carpeta);
+    w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
+}

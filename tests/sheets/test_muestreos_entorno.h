@@ -34,3 +34,60 @@ protected:
     BDatos bd;
     QString rutaParcelas;
 };
+
+#include "workwindow/hojadatos.h"
+
+// The working window as a sheet sees it: the parcel database, the current
+// parcel-campaign and the edit lock, whose lock saves the sheet.
+class VentanaPrueba : public VentanaHojas
+{
+public:
+    explicit VentanaPrueba(BDatos &bd) : m_bd(bd) {}
+    BDatos &Bd() override { return m_bd; }
+    const ParcelaSeleccionada &Seleccion() const override { return seleccion; }
+    bool Desbloqueada() const override { return desbloqueada; }
+    void Desbloquea() override
+    {
+        desbloqueada = true;
+        if (hoja)
+            hoja->HabilitaEdicion(true);
+    }
+    bool Bloquea() override
+    {
+        if (!desbloqueada)
+            return true;
+        QString error;
+        if (hoja && !hoja->Guarda(&error)) {
+            ultimoError = error;
+            return false;
+        }
+        desbloqueada = false;
+        if (hoja)
+            hoja->HabilitaEdicion(false);
+        return true;
+    }
+    void RecargaParcela() override {}
+    void IrAParcela(bool, const QString &, const QString &, const QString &, const QString &, const QString &,
+                    const QString &) override
+    {
+    }
+    void RefrescaHistorial() override {}
+    void MuestraAviso(const QString &) override {}
+    void SoloConMuestreos(bool marcado) override { soloConMuestreos = marcado; }
+
+    ParcelaSeleccionada seleccion;
+    bool desbloqueada = false;
+    bool soloConMuestreos = false;
+    HojaDatos *hoja = nullptr;
+    QString ultimoError;
+
+private:
+    BDatos &m_bd;
+};
+
+// The parcel-campaign of a parcel key of the example, and RecDParc on its row.
+ParcelaSeleccionada SeleccionOlivo(BDatos &bd, const QString &codigoPt, short anio, Recordset &fila);
+
+// Saves a picture of the widget into the folder PARVEL_CAPTURAS names (for
+// looking at the sheets); nothing when it is not set.
+void GuardaCaptura(QWidget *w, const QString &nombre);

@@ -1,0 +1,1327 @@
+#include "frmhojamuestreos.h"
+
+#include "sheets/frmbarraregistros.h"
+#include "sheets/frmhojacampos.h"
+
+#include "core/cambios.h"
+#include "core/claves.h"
+#include "core/estado.h"
+#include "core/literales.h"
+#include "core/numeros.h"
+#include "core/valortabla.h"
+#include "model/camposcultivo.h"
+#include "model/catalogos.h"
+#include "model/etiquetaparcela.h"
+#include "model/parcelaactual.h"
+#include "model/registrosdia.h"
+#include "platform/errorbd.h"
+#include "platform/mensajes.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedBarSeries>
+#include <QToolButton>
+#include <QValueAxis>
+
+namespace {
+
+int px(int twips) { return PixelesDeTwips(twips); }
+QRect px(int izq, int arriba, int ancho, int alto) { return PixelesDeTwips(QRect(izq, arriba, ancho, alto)); }
+
+const QColor ColorAsociada(255, 192, 192);
+
+frmHojaMuestreos::DialogoFenologia &dialogoFenologia()
+{
+    static frmHojaMuestreos::DialogoFenologia d;
+    return d;
+}
+
+frmHojaMuestreos::VentanaGraficos &ventanaGraficos()
+{
+    static frmHojaMuestreos::VentanaGraficos v;
+    return v;
+}
+
+// The mark of a datum chosen for the summary card.
+QPixmap imagenMarca()
+{
+    QPixmap p(12, 12);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(192, 0, 0), 2));
+    g.drawLine(2, 6, 5, 10);
+    g.drawLine(5, 10, 10, 2);
+    return p;
+}
+
+void fondo(QWidget *w, const QColor &color)
+{
+    QPalette p = w->palette();
+    p.setColor(w->backgroundRole(), color);
+    p.setColor(QPalette::Base, color);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void mensaje(const QString &texto, int estilo = Mensajes::vbOKOnly) { Mensajes::MsgBox(texto, estilo); }
+
+// Sets a combo's entry from code without raising its handlers.
+// A value box shows its text from the start (the alignment blanks follow it).
+void ponTexto(QLineEdit *e, const QString &texto)
+{
+    e->setText(texto);
+    e->setCursorPosition(0);
+}
+
+void eligeEntrada(QComboBox *c, int indice)
+{
+    const QSignalBlocker b(c);
+    c->setCurrentIndex(indice);
+}
+
+} // namespace
+
+// ---- Sheet
+
+void frmHojaMuestreos::FijaDialogoFenologia(DialogoFenologia dialogo) { dialogoFenologia() = std::move(dialogo); }
+void frmHojaMuestreos::FijaVentanaGraficos(VentanaGraficos ventana) { ventanaGraficos() = std::move(ventana); }
+
+frmHojaMuestreos::frmHojaMuestreos(VentanaHojas &ventana, QWidget *padre) : QWidget(padre), m_ventana(ventana)
+{
+    setObjectName(QStringLiteral("fraDatos3"));
+    resize(px(11760), px(6630));
+    QFont letra = font();
+    letra.setPointSize(8);
+    setFont(letra);
+
+    m_cmdDummy = new QPushButton(this);
+    m_cmdDummy->setGeometry(0, 0, 1, 1);
+    m_cmdDummy->setFlat(true);
+    m_cmdDummy->lower();
+
+    // The record bar and, under it, the open type, the samplings of the
+    // associated parcel and the commands the window connects by name.
+    m_fraControl = new QFrame(this);
+    m_fraControl->setObjectName(QStringLiteral("fraControlMuestr3"));
+    m_fraControl->setGeometry(px(0, 0, 11760, 675));
+    m_barra = new frmBarraRegistros(3, m_fraControl);
+    m_barra->move(px(PlantillaBarra::Izq), px(PlantillaBarra::Arriba));
+    m_barra->FijaTitulo(QStringLiteral("Nº y Fecha Muestreo:"));
+    m_cmbFechas = m_barra->cmbFechas;
+    m_cmbFechasA = new QComboBox(m_fraControl);
+    m_cmbFechasA->setObjectName(QStringLiteral("cmbFechasA3"));
+    m_cmbFechasA->setGeometry(px(2010, 345, 4215, 315));
+    m_cmbFechasA->hide();
+    m_lblTipoMuestreo = new QLabel(QStringLiteral("-"), m_fraControl);
+    m_lblTipoMuestreo->setGeometry(px(195, 375, 1800, 255));
+    QFont negrita = m_lblTipoMuestreo->font();
+    negrita.setBold(true);
+    m_lblTipoMuestreo->setFont(negrita);
+    m_chkParcAsoc = new QCheckBox(QStringLiteral("Parcela Asociada"), m_fraControl);
+    m_chkParcAsoc->setObjectName(QStringLiteral("chkParcAsoc"));
+    m_chkParcAsoc->setGeometry(px(8700, 30, 2400, 270));
+    m_chkParcAsoc->setToolTip(QStringLiteral("Ver los datos de la parcela asociada"));
+    m_lblLinkPasoc = new QLabel(QStringLiteral("Parc. asociada:"), m_fraControl);
+    m_lblLinkPasoc->setGeometry(px(6390, 375, 1140, 255));
+    m_lblLinkPasoc->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
+    m_lblLinkPasoc->hide();
+    m_lblParcelaAso = new QLabel(m_fraControl);
+    m_lblParcelaAso->setGeometry(px(7560, 375, 4140, 255));
+    m_lblParcelaAso->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: rgb(128, 255, 255);"));
+    m_lblParcelaAso->hide();
+    for (int n : {1, 2}) {
+        auto *b = new QPushButton(n == 1 ? QStringLiteral("Ficha Resumen") : QStringLiteral("Ficha VORN"), this);
+        b->setObjectName(QStringLiteral("cmdFichaRes%1").arg(n));
+        b->setGeometry(px(n == 1 ? 3300 : 4860, 6255, 1500, 300));
+        b->setVisible(n == 1);
+    }
+    m_chkSoloConMuestr = new QCheckBox(QStringLiteral("Ver sólo parc. muestreadas"), this);
+    m_chkSoloConMuestr->setObjectName(QStringLiteral("chkSoloConMuestr"));
+    m_chkSoloConMuestr->setToolTip(QStringLiteral("Mostrar sólo las parcelas con algún muestreo"));
+    m_chkSoloConMuestr->setGeometry(px(195, 6255, 2895, 300));
+    fondo(m_chkSoloConMuestr, QColor(192, 255, 255));
+    connect(m_chkSoloConMuestr, &QCheckBox::clicked, this, [this](bool si) { m_ventana.SoloConMuestreos(si); });
+    m_campos = new frmHojaCampos(this);
+    connect(m_campos, &frmHojaCampos::etiquetaPulsada, this, [this](int i) { PulsaTitulo(short(i)); });
+    connect(m_campos, &frmHojaCampos::valorPulsado, this, [this](int n) { PulsaCaja(short(n)); });
+
+    m_lblEF[1] = new QLabel(QStringLiteral(" ESTADO DOMINATE"), this);
+    m_lblEF[2] = new QLabel(QStringLiteral(" ESTADO MÁS AVANZADO"), this);
+    for (int i : {1, 2}) {
+        m_lblEF[size_t(i)]->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
+        m_lblEF[size_t(i)]->hide();
+    }
+    m_lblEF[1]->setGeometry(px(195, ArribaPlantillaMuestreo + 60, 1860, 255));
+    m_lblEF[2]->setGeometry(px(195, ArribaPlantillaMuestreo + 1740, 2340, 255));
+    m_lblFenol = new QLabel(this);
+    m_lblFenol->setObjectName(QStringLiteral("lblFenol"));
+    m_lblFenol->setGeometry(px(0, 5790, 6390, 405));
+    m_lblFenol->setWordWrap(true);
+    m_lblFenol->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); background: palette(tooltip-base);"));
+    m_lblIncidencia = new QLabel(this);
+    m_lblIncidencia->setGeometry(px(0, 5460, 6390, 300));
+    m_lblCleonus = new QLabel(this);
+    m_lblCleonus->setGeometry(px(195, 3450, 6075, 765));
+    m_lblCleonus->setStyleSheet(QStringLiteral("background: rgb(255, 192, 192); border: 1px solid black;"));
+    m_lblCleonus->hide();
+    m_img1 = new QLabel(QStringLiteral("◄"), this);
+    m_img1->setGeometry(px(4545, ArribaPlantillaMuestreo, 420, 255));
+    m_img1->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+
+    m_fraTipos = new QGroupBox(QStringLiteral("Muestreos: "), this);
+    m_fraTipos->setGeometry(px(6390, 690, 5355, 3675));
+
+    // Mini charts and their controls.
+    m_txtTituloChart = new QLineEdit(this);
+    m_txtTituloChart->setReadOnly(true);
+    m_txtTituloChart->setFrame(false);
+    for (int n : {1, 2}) {
+        auto *c = new QChart;
+        c->legend()->hide();
+        c->setMargins(QMargins(2, 18, 2, 2));
+        c->setBackgroundRoundness(0);
+        m_grafico[size_t(n)] = new QChartView(c, this);
+        m_grafico[size_t(n)]->setObjectName(QStringLiteral("MSChart1_%1").arg(n));
+        m_grafico[size_t(n)]->setRenderHint(QPainter::Antialiasing);
+        m_grafico[size_t(n)]->viewport()->installEventFilter(this);
+        m_cmbEstilo[size_t(n)] = new QComboBox(this);
+        for (const ::EstiloGrafico &e : EstilosGrafico(n))
+            m_cmbEstilo[size_t(n)]->addItem(e.texto, e.codigo);
+        m_cmbEstilo[size_t(n)]->setCurrentIndex(-1);
+        connect(m_cmbEstilo[size_t(n)], &QComboBox::activated, this, [this, n] { AplicaEstilo(n); });
+    }
+    m_cmdChartSize = new QPushButton(QStringLiteral("↕"), this);
+    m_cmdChartSize->setToolTip(QStringLiteral("Ampliar o reducir el gráfico"));
+    m_cmdImpPatata = new QPushButton(QStringLiteral("Gráfica"), this);
+    m_cmdImpPatata->hide();
+    connect(m_cmdChartSize, &QPushButton::clicked, this, [this] { CambiaTamanoGrafico(); });
+    connect(m_cmdImpPatata, &QPushButton::clicked, this, [this] {
+        if (TipoPatata() && ventanaGraficos()) {
+            const QString t = m_txtTituloChart->text();
+            ventanaGraficos()(QStringLiteral("Gráfica ") + t,
+                              t + QStringLiteral(" % Tubérculos afectados (") + m_cmbFechas->currentText().right(8)
+                                  + QLatin1Char(')'),
+                              m_tarta.nombres, m_tarta.valores, m_cmbEstilo[2]->currentIndex() + 1);
+        }
+        m_cmdDummy->setFocus();
+    });
+
+    connect(m_barra, &frmBarraRegistros::registroElegido, this, [this](int i) { AbreMuestreo(i); });
+    connect(m_barra, &frmBarraRegistros::navegado, this, [this] { m_cmdDummy->setFocus(); });
+    // With the associated parcel shown the browse buttons move its list.
+    const std::pair<QToolButton *, Navegacion> botones[] = {{m_barra->cmdPrimero, Navegacion::Primero},
+                                                           {m_barra->cmdAtras, Navegacion::Atras},
+                                                           {m_barra->cmdAvance, Navegacion::Avance},
+                                                           {m_barra->cmdUltimo, Navegacion::Ultimo}};
+    for (const auto &[boton, navegacion] : botones)
+        connect(boton, &QToolButton::clicked, this, [this, n = navegacion] {
+            if (!m_chkParcAsoc->isChecked())
+                return;
+            const int p = PosicionNavegada(n, m_cmbFechasA->currentIndex(), m_cmbFechasA->count());
+            if (p >= 0) {
+                eligeEntrada(m_cmbFechasA, p);
+                MuestraAsociado(p);
+            }
+        });
+    connect(m_cmbFechasA, &QComboBox::activated, this, [this](int i) { MuestraAsociado(i); });
+    connect(m_chkParcAsoc, &QCheckBox::clicked, this, [this] { CambiaParcelaAsociada(); });
+    if (Globales::CampoParcAsocMuestreo.isEmpty())
+        m_chkParcAsoc->hide();
+}
+
+frmHojaMuestreos::~frmHojaMuestreos() = default;
+
+// ---- Building (start-up)
+
+int frmHojaMuestreos::Construye()
+{
+    const short max = Globales::MaxDatosMuestreo;
+    m_titulos.assign(size_t(max) + 1, nullptr);
+    m_marcas.assign(size_t(max) + 1, nullptr);
+    m_cajas.assign(size_t(max) + 1, nullptr);
+    m_resaltadas.assign(size_t(max) + 1, false);
+    m_asociados.assign(size_t(max) + 1, nullptr);
+    for (short i = 1; i <= max; ++i) {
+        m_campos->Reserva(i);
+        QLabel *t = m_campos->Etiqueta(i);
+        t->setCursor(Qt::PointingHandCursor);
+        auto *m = new QLabel(this);
+        m->setCursor(Qt::PointingHandCursor);
+        m->setToolTip(QStringLiteral("Añadir o quitar de Ficha Resumen"));
+        m->setProperty("tag", QStringLiteral("0"));
+        m->installEventFilter(this);
+        m->hide();
+        QLineEdit *c = m_campos->Valor(i);
+        c->setObjectName(QStringLiteral("txtDElabv%1").arg(i));
+        c->setProperty("dato", int(i));
+        QFont pequena = c->font();
+        pequena.setPointSizeF(pequena.pointSizeF() * 0.9);
+        c->setFont(pequena);
+        c->setCursor(frmHojaCampos::CursorDe(CursorCampo::Escrit));
+        c->installEventFilter(this);
+        auto *a = new QLabel(this);
+        a->setFrameShape(QFrame::Box);
+        a->setStyleSheet(QStringLiteral("color: gray;"));
+        a->setFont(c->font());
+        a->hide();
+        m_titulos[size_t(i)] = t;
+        m_marcas[size_t(i)] = m;
+        m_cajas[size_t(i)] = c;
+        m_asociados[size_t(i)] = a;
+    }
+
+    // The type options: two columns of twelve.
+    m_opciones.assign(MaxOpcionesMuestreo + 1, nullptr);
+    for (const OpcionMuestreo &o : OpcionesMuestreo(m_altoTipos)) {
+        auto *b = new QRadioButton(o.texto, m_fraTipos);
+        b->setGeometry(px(o.izquierda, o.arriba, o.ancho, o.alto));
+        b->setEnabled(o.habilitada);
+        if (o.habilitada)
+            b->setStyleSheet(QStringLiteral("color: %1;").arg(ColorPaleta(o.color).name()));
+        connect(b, &QRadioButton::clicked, this, [this, i = o.indice] { EligeTipo(i); });
+        m_opciones[size_t(o.indice)] = b;
+    }
+    m_fraTipos->resize(m_fraTipos->width(), px(m_altoTipos));
+    if (m_opciones[1])
+        m_opciones[1]->setChecked(true);
+    m_estiloGrafico[1] = LeeEstiloGrafico(1);
+    m_estiloGrafico[2] = LeeEstiloGrafico(2);
+    ColocaGrafico();
+    MuestraControlesGrafico(false);
+    if (Globales::NumTiposRegistro[3] >= 1)
+        MuestraTipoMuestreo(1);
+    return max;
+}
+
+// Places both charts at their small place under the options and the title,
+// size button and potato button at the active chart's corner.
+void frmHojaMuestreos::ColocaGrafico()
+{
+    const QRect tipos = m_fraTipos->geometry();
+    for (int n : {1, 2}) {
+        QChartView *g = m_grafico[size_t(n)];
+        const int alto = std::min(px(n == 1 ? 2940 : 2805), height() - tipos.bottom() - 1);
+        if (!m_ampliado[size_t(n)])
+            g->setGeometry(tipos.left(), tipos.bottom() + 1, tipos.width(), alto);
+    }
+    const QRect r = m_grafico[size_t(m_graficoActivo)]->geometry();
+    m_txtTituloChart->setGeometry(r.left() + 2, r.top() + 1, r.width() - 200, 17);
+    m_cmdChartSize->setGeometry(r.right() - 22, r.top() + 1, 21, 19);
+    m_cmbEstilo[1]->setGeometry(r.right() - 24 - 132, r.top() + 1, 130, 20);
+    m_cmbEstilo[2]->setGeometry(m_cmbEstilo[1]->geometry());
+    m_cmdImpPatata->setGeometry(m_cmbEstilo[1]->x() - 56, r.top() + 1, 54, 20);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_txtTituloChart, m_cmbEstilo[1], m_cmbEstilo[2],
+                                                        m_cmdChartSize, m_cmdImpPatata})
+        w->raise();
+}
+
+// ---- Type options and the layout of a type
+
+void frmHojaMuestreos::EligeTipo(int indice)
+{
+    const bool bloqueo = m_ventana.Desbloqueada();
+    if (bloqueo && !m_ventana.Bloquea()) {
+        // The open sampling could not be saved: it stays open.
+        if (m_opciones[size_t(m_indiceTipo)])
+            m_opciones[size_t(m_indiceTipo)]->setChecked(true);
+        return;
+    }
+    m_cmdDummy->setFocus();
+    MuestraTipoMuestreo(indice);
+    LimpiaMiniGrafico();
+    ListaFechasMuestreo();
+    ListaFechasMuestreoAsoc();
+    if (m_diseno.primerDato > 0)
+        PulsaTitulo(m_diseno.primerDato);
+    if (bloqueo)
+        m_ventana.Desbloquea();
+}
+
+void frmHojaMuestreos::MuestraTipoMuestreo(int indice)
+{
+    if (indice < 1 || size_t(indice) >= Globales::CatalogoMuestreos.size())
+        return;
+    const auto &tipo = Globales::CatalogoMuestreos[size_t(indice)];
+    m_indiceTipo = indice;
+    m_datoGrafico = 1;
+    m_lblTipoMuestreo->setText(tipo[1]);
+    m_lblCleonus->hide();
+    if (indice < int(m_opciones.size()) && m_opciones[size_t(indice)]) {
+        const QSignalBlocker b(m_opciones[size_t(indice)]);
+        m_opciones[size_t(indice)]->setChecked(true);
+    }
+    ConstruyeFichaMuestreo(tipo[0]);
+    LeeUmbralesAviso(tipo[0]);
+    m_numDatos = short(tipo[2].toInt());
+    m_lblFenol->setText(LeyendaFenologia(short(indice), Globales::NoCultivoActual));
+}
+
+void frmHojaMuestreos::ConstruyeFichaMuestreo(const QString &tipo)
+{
+    try {
+        m_diseno = LeeDisenoMuestreo(Globales::BDAux, tipo, Globales::NoCultivoActual, Globales::EspecieParcela);
+    } catch (const std::exception &) {
+        m_diseno = DisenoMuestreo();
+        m_diseno.tipo = tipo;
+    }
+    const bool asociada = m_chkParcAsoc->isChecked();
+    const short max = short(m_cajas.size()) - 1;
+    m_ordenTab.clear();
+    QWidget *anterior = m_cmbFechas;
+    for (const DatoMuestreo &d : m_diseno.datos) {
+        const short i = d.numero;
+        if (i < 1 || i > max)
+            continue;
+        QLabel *t = m_titulos[size_t(i)];
+        QLabel *m = m_marcas[size_t(i)];
+        QLineEdit *c = m_cajas[size_t(i)];
+        QLabel *a = m_asociados[size_t(i)];
+        if (d.orden < 1) {
+            t->hide(), m->hide(), c->hide(), a->hide();
+            continue;
+        }
+        const int arriba = ArribaFilaMuestreo(d.orden);
+        CampoHoja campo;
+        campo.Dato = campo.Etiqueta = i;
+        campo.Fila = d.orden;
+        campo.Titulo = d.titulo;
+        campo.RectEtiqueta = QRect(195, arriba, 4770, 255);
+        campo.RectValor = QRect(4980, arriba, 1290, 255);
+        campo.Visible = true;
+        campo.Cursor = CursorCampo::Escrit;
+        campo.Bloqueado = false;
+        m_campos->Aplica(campo);
+        t->setToolTip(d.comentario);
+        m->setGeometry(px(0, arriba + 45, 180, 180));
+        a->setGeometry(c->geometry());
+        Resalta(i, false);
+        m->setPixmap(QPixmap());
+        m->setProperty("tag", QStringLiteral("0"));
+        m->show();
+        c->setVisible(!asociada);
+        a->setVisible(asociada);
+        m_ordenTab.push_back(i);
+    }
+    // The tab key follows the lines of the sheet.
+    std::vector<short> orden = m_ordenTab;
+    std::stable_sort(orden.begin(), orden.end(),
+                     [this](short x, short y) { return m_diseno.Dato(x)->orden < m_diseno.Dato(y)->orden; });
+    m_ordenTab = orden;
+    for (short i : m_ordenTab) {
+        QWidget::setTabOrder(anterior, m_cajas[size_t(i)]);
+        anterior = m_cajas[size_t(i)];
+    }
+    const bool grupos = Globales::NoCultivoActual == 0 && tipo == QLatin1String("D");
+    m_lblEF[1]->setVisible(grupos);
+    m_lblEF[2]->setVisible(grupos);
+    for (short i = short(m_diseno.ultimoDato + 1); i <= max; ++i) {
+        m_titulos[size_t(i)]->hide();
+        m_marcas[size_t(i)]->hide();
+        m_cajas[size_t(i)]->hide();
+        m_asociados[size_t(i)]->hide();
+    }
+    ReiniciaDatosFijos(Globales::ValoresMuestreo, Globales::MaxDatosMuestreo);
+    MuestraMarcas();
+}
+
+void frmHojaMuestreos::MuestraMarcas()
+{
+    for (short i : LeeMarcasMuestreo(m_ventana.Bd(), m_diseno.tipo))
+        PonMarca(i, true);
+}
+
+void frmHojaMuestreos::PonMarca(short dato, bool elegido)
+{
+    if (dato < 1 || size_t(dato) >= m_marcas.size())
+        return;
+    static const QPixmap marca = imagenMarca();
+    m_marcas[size_t(dato)]->setPixmap(elegido ? marca : QPixmap());
+    m_marcas[size_t(dato)]->setProperty("tag", elegido ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void frmHojaMuestreos::HabilitaOpcionesMuestreo()
+{
+    std::vector<bool> con;
+    if (m_chkParcAsoc->isChecked())
+        con = TiposConMuestreos(m_ventana.Bd(), m_provAsoc, m_termAsoc, m_sel.Anio, m_parcAsoc);
+    else if (!m_sel.Vacia())
+        con = TiposConMuestreos(m_ventana.Bd(), m_sel.CodProvincia, m_sel.CodTermino, m_sel.Anio, m_sel.CodParcela);
+    for (size_t i = 1; i < m_opciones.size(); ++i) {
+        if (!m_opciones[i])
+            continue;
+        QFont f = m_opciones[i]->font();
+        f.setBold(i - 1 < con.size() && con[i - 1]);
+        m_opciones[i]->setFont(f);
+    }
+}
+
+// ---- Loading
+
+void frmHojaMuestreos::Carga(const ParcelaSeleccionada &seleccion)
+{
+    m_sel = seleccion;
+    if (m_chkParcAsoc->isChecked())
+        LeeParcelaAsociada();
+    HabilitaOpcionesMuestreo();
+    LimpiaMiniGrafico();
+    ListaFechasMuestreo();
+    ListaFechasMuestreoAsoc();
+}
+
+void frmHojaMuestreos::ListaFechasMuestreo()
+{
+    {
+        const QSignalBlocker b(m_cmbFechas);
+        m_cmbFechas->clear();
+    }
+    for (short i = 1; i <= m_numDatos && size_t(i) < m_cajas.size(); ++i)
+        m_cajas[size_t(i)]->clear();
+    QStringList entradas;
+    m_rec = Recordset();
+    if (!m_sel.Vacia() && !m_diseno.tipo.isEmpty()) {
+        try {
+            m_rec = AbreMuestreos(m_ventana.Bd(), m_sel.CodProvincia, m_sel.CodTermino, m_sel.Anio, m_sel.CodParcela,
+                                  m_diseno.tipo, true);
+            entradas = EntradasMuestreos(m_rec);
+        } catch (const ErrorBD &e) {
+            mensaje(e.Description());
+        }
+    }
+    if (entradas.isEmpty()) {
+        m_cmbFechas->addItem(QStringLiteral(" SIN MUESTREOS "));
+        eligeEntrada(m_cmbFechas, 0);
+        MuestraControlesGrafico(false);
+        return;
+    }
+    MuestraControlesGrafico(!m_chkParcAsoc->isChecked());
+    {
+        const QSignalBlocker b(m_cmbFechas);
+        m_cmbFechas->addItems(entradas);
+    }
+    m_rec.MoveFirst();
+    ActualizaMiniGrafico();
+    eligeEntrada(m_cmbFechas, int(entradas.size()) - 1);
+    AbreMuestreo(int(entradas.size()) - 1);
+}
+
+void frmHojaMuestreos::AbreMuestreo(int posicion)
+{
+    if (m_ocupada)
+        return;
+    const bool bloqueo = m_ventana.Desbloqueada();
+    if (bloqueo && !m_ventana.Bloquea())
+        return;
+    if (!m_rec.IsOpen() || m_rec.Eof() || m_rec.Bof()) {
+        if (!m_rec.IsOpen() || m_rec.RecordCount() == 0)
+            return;
+        m_rec.MoveFirst();
+    }
+    try {
+        if (posicion != -1)
+            m_rec.SetAbsolutePosition(posicion);
+    } catch (const std::exception &) {
+    }
+    for (short i = 1; i <= m_numDatos && size_t(i) < m_cajas.size(); ++i) {
+        QString t;
+        try {
+            t = TextoValor(m_rec.Field(QStringLiteral("DATO") + QString::number(i)));
+        } catch (const std::exception &) {
+        }
+        QLineEdit *c = m_cajas[size_t(i)];
+        const float umbral = size_t(i) < Globales::UmbralesAviso.size() ? Globales::UmbralesAviso[size_t(i)] : 0.0f;
+        Resalta(i, EsNumerico(t) && umbral > 0 && float(NumeroDeTexto(t)) > umbral);
+        ponTexto(c, TextoAlineado(t));
+    }
+    try {
+        MuestraIncidencias(m_ventana.Bd(), m_lblIncidencia, m_sel.CodProvincia, m_sel.CodTermino, m_sel.Anio,
+                           m_sel.CodParcela, m_rec.Field(QStringLiteral("DIAJES")).toInt());
+    } catch (const std::exception &) {
+    }
+    if (bloqueo)
+        m_ventana.Desbloquea();
+    m_cmbFechas->setFocus();
+}
+
+// ---- Associated parcel
+
+void frmHojaMuestreos::LeeParcelaAsociada()
+{
+    m_provAsoc.clear(), m_termAsoc.clear(), m_parcAsoc.clear(), m_idAsoc.clear();
+    m_estadoAsoc = 0;
+    QString texto;
+    try {
+        if (Globales::RecDParc && !Globales::CampoParcAsocMuestreo.isEmpty())
+            texto = Globales::RecDParc->Text(Globales::CampoParcAsocMuestreo);
+    } catch (const std::exception &) {
+    }
+    if (texto.trimmed().isEmpty()) {
+        m_lblParcelaAso->setText(QStringLiteral(" Sin Parc. asociada muestreos"));
+    } else if (texto.startsWith(QLatin1Char('('))) {
+        m_estadoAsoc = -1;
+        m_lblParcelaAso->setText(QStringLiteral(" Parcela de Referencia"));
+    } else if (texto.contains(QLatin1String("--"))) {
+        mensaje(QStringLiteral("Debe seleccionar de nuevo la 'Parcela Asociada Muestreos' para esta parcela"),
+                Mensajes::vbInformation);
+        m_lblParcelaAso->setText(QStringLiteral(" Sin Parc. asociada muestreos"));
+    } else {
+        m_provAsoc = texto.mid(21, 2);
+        m_termAsoc = texto.mid(24, 3);
+        m_parcAsoc = texto.mid(28);
+        m_idAsoc = texto.left(21).trimmed();
+        m_estadoAsoc = 1;
+        m_lblParcelaAso->setText(EtiquetaParcela(m_parcAsoc, m_idAsoc));
+    }
+}
+
+int frmHojaMuestreos::ListaFechasMuestreoAsoc()
+{
+    {
+        const QSignalBlocker b(m_cmbFechasA);
+        m_cmbFechasA->clear();
+    }
+    for (short i = 1; i <= m_numDatos && size_t(i) < m_asociados.size(); ++i)
+        m_asociados[size_t(i)]->clear();
+    if (m_estadoAsoc == 0)
+        return 0;
+    m_recAsoc = Recordset();
+    QStringList entradas;
+    try {
+        m_recAsoc = AbreMuestreos(m_ventana.Bd(), m_provAsoc, m_termAsoc, m_sel.Anio, m_parcAsoc, m_diseno.tipo, false);
+        entradas = EntradasMuestreos(m_recAsoc);
+    } catch (const std::exception &) {
+        return 0;
+    }
+    if (entradas.isEmpty())
+        return 0;
+    {
+        const QSignalBlocker b(m_cmbFechasA);
+        m_cmbFechasA->addItems(entradas);
+    }
+    m_recAsoc.MoveLast();
+    eligeEntrada(m_cmbFechasA, int(entradas.size()) - 1);
+    MuestraAsociado(int(entradas.size()) - 1);
+    return int(entradas.size());
+}
+
+void frmHojaMuestreos::MuestraAsociado(int posicion)
+{
+    for (size_t i = 1; i < m_asociados.size(); ++i)
+        m_asociados[i]->clear();
+    if (posicion < 0 || !m_recAsoc.IsOpen())
+        return;
+    try {
+        m_recAsoc.SetAbsolutePosition(posicion);
+        for (short i = 1; i <= m_numDatos && size_t(i) < m_asociados.size(); ++i) {
+            const QString t = TextoValor(m_recAsoc.Field(QStringLiteral("DATO") + QString::number(i)));
+            const float umbral =
+                size_t(i) < Globales::UmbralesAviso.size() ? Globales::UmbralesAviso[size_t(i)] : 0.0f;
+            const bool alerta = EsNumerico(t) && umbral > 0 && float(NumeroDeTexto(t)) > umbral;
+            m_asociados[size_t(i)]->setStyleSheet(alerta ? QStringLiteral("color: gray; background: rgb(255, 192, 255);")
+                                                         : QStringLiteral("color: gray;"));
+            m_asociados[size_t(i)]->setText(TextoAlineado(t));
+        }
+    } catch (const std::exception &) {
+    }
+}
+
+void frmHojaMuestreos::CambiaParcelaAsociada()
+{
+    m_cmdDummy->setFocus();
+    if (Globales::CampoParcAsocMuestreo.isEmpty())
+        return;
+    if (m_ventana.Desbloqueada() && !m_ventana.Bloquea()) {
+        const QSignalBlocker b(m_chkParcAsoc);
+        m_chkParcAsoc->setChecked(!m_chkParcAsoc->isChecked());
+        return;
+    }
+    const bool asociada = m_chkParcAsoc->isChecked();
+    const short max = short(m_cajas.size()) - 1;
+    if (asociada) {
+        LeeParcelaAsociada();
+        ListaFechasMuestreoAsoc();
+        m_lblParcelaAso->show();
+        m_lblLinkPasoc->show();
+        fondo(this, ColorAsociada);
+        fondo(m_fraControl, ColorAsociada);
+        for (short i = 1; i <= max; ++i) {
+            m_asociados[size_t(i)]->setVisible(m_cajas[size_t(i)]->isVisible());
+            m_cajas[size_t(i)]->hide();
+        }
+        m_cmbFechasA->show();
+        MuestraControlesGrafico(false);
+    } else {
+        m_lblParcelaAso->hide();
+        m_lblLinkPasoc->hide();
+        setAutoFillBackground(false);
+        setPalette(QPalette());
+        m_fraControl->setAutoFillBackground(false);
+        m_fraControl->setPalette(QPalette());
+        for (short i = 1; i <= max; ++i) {
+            m_cajas[size_t(i)]->setVisible(m_asociados[size_t(i)]->isVisible());
+            m_asociados[size_t(i)]->hide();
+        }
+        m_cmbFechasA->hide();
+        MuestraControlesGrafico(m_rec.IsOpen() && m_rec.RecordCount() > 0);
+    }
+    HabilitaOpcionesMuestreo();
+}
+
+// ---- Marks
+
+void frmHojaMuestreos::PulsaMarca(short dato)
+{
+    if (!CompruebaClaveUsuario(Globales::ClaveBDAct, QStringLiteral("ClaveBD"), Globales::ClaveBDDada))
+        return;
+    if (dato < 1 || size_t(dato) >= m_marcas.size())
+        return;
+    const bool elegido = m_marcas[size_t(dato)]->property("tag").toString() == QLatin1String("0");
+    const QString tipo = m_diseno.tipo;
+    try {
+        for (short j : DatosMarcaConjunta(Globales::NoCultivoActual, tipo, dato, Globales::NumEstadosFenol)) {
+            PonMarca(j, elegido);
+            GuardaMarca(m_ventana.Bd(), CodigoDato(tipo, j), elegido);
+        }
+        const QString relacion = m_diseno.Relacion(dato);
+        const short r = DatoRelacionado(relacion);
+        if (!relacion.isEmpty() && r > 0) {
+            PonMarca(r, elegido);
+            GuardaMarca(m_ventana.Bd(), relacion.left(3), elegido);
+        }
+    } catch (const ErrorBD &e) {
+        mensaje(e.Description());
+    }
+    m_actualizarFichaRes = true;
+}
+
+// ---- Value entry
+
+bool frmHojaMuestreos::SinMuestreos() const
+{
+    return !m_rec.IsOpen() || m_rec.RecordCount() == 0;
+}
+
+short frmHojaMuestreos::BuscaCampoTab(int paso, short campo) const
+{
+    const auto p = std::find(m_ordenTab.begin(), m_ordenTab.end(), campo);
+    if (p == m_ordenTab.end())
+        return 0;
+    const auto i = (p - m_ordenTab.begin()) + paso;
+    if (i < 0 || size_t(i) >= m_ordenTab.size())
+        return 0;
+    const short destino = m_ordenTab[size_t(i)];
+    return m_cajas[size_t(destino)]->isVisible() ? destino : 0;
+}
+
+bool frmHojaMuestreos::TeclaAbajo(short i, QKeyEvent *e)
+{
+    QLineEdit *caja = m_cajas[size_t(i)];
+    const int tecla = e->key();
+    const QString texto = e->text();
+    const bool conTexto = !texto.isEmpty() && tecla != Qt::Key_Delete && tecla != Qt::Key_Tab
+                          && tecla != Qt::Key_Backtab;
+    if (SinMuestreos() && (conTexto || tecla == Qt::Key_Up || tecla == Qt::Key_Down)) {
+        Mensajes::MsgBox(LeeLiteral(QStringLiteral("MAINMSG09")), Mensajes::vbInformation);
+        caja->clear();
+        return true;
+    }
+    if (tecla == Qt::Key_Down || tecla == Qt::Key_Up || tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        const short destino = BuscaCampoTab(tecla == Qt::Key_Up ? -1 : 1, i);
+        if (destino > 0)
+            m_cajas[size_t(destino)]->setFocus();
+        return true;
+    }
+    if (!conTexto)
+        return false;  // navigation and editing keys reach the box
+    if (Globales::NoCultivoActual == 0 && m_diseno.tipo == QLatin1String("D"))
+        return true;
+    const QChar recibe = FiltraTeclaMuestreo(caja->text(), texto.at(0), Globales::SepDecimal);
+    if (recibe.isNull())
+        return true;
+    if (recibe == texto.at(0))
+        return false;
+    caja->insert(QString(recibe));
+    return true;
+}
+
+void frmHojaMuestreos::TeclaSoltada(short i, int tecla)
+{
+    QLineEdit *caja = m_cajas[size_t(i)];
+    const QString relacion = m_diseno.Relacion(i);
+    const short j = DatoRelacionado(relacion);
+    const bool hayOtro = j > 0 && size_t(j) < m_cajas.size();
+    const float umbral = size_t(i) < Globales::UmbralesAviso.size() ? Globales::UmbralesAviso[size_t(i)] : 0.0f;
+    const ComprobacionValor r =
+        CompruebaValorMuestreo(caja->text(), m_titulos[size_t(i)]->text(), umbral, m_resaltadas[size_t(i)], relacion,
+                               hayOtro ? m_cajas[size_t(j)]->text() : QString(),
+                               hayOtro ? m_titulos[size_t(j)]->text() : QString());
+    for (const QString &m : r.mensajes)
+        mensaje(m);
+    if (r.vaciar)
+        caja->clear();
+    if (r.fondo != FondoValor::SinCambio)
+        Resalta(i, r.fondo == FondoValor::Resaltado);
+    if (r.enfocar)
+        caja->setFocus();
+    if (!relacion.isEmpty() && TeclaRecalcula(tecla))
+        CalculaElaborados(i);
+}
+
+void frmHojaMuestreos::Resalta(short i, bool si)
+{
+    if (i < 1 || size_t(i) >= m_cajas.size())
+        return;
+    m_resaltadas[size_t(i)] = si;
+    QPalette p = m_cajas[size_t(i)]->palette();
+    p.setColor(QPalette::Base, si ? ColorResaltado : QApplication::palette().color(QPalette::Base));
+    m_cajas[size_t(i)]->setPalette(p);
+}
+
+bool frmHojaMuestreos::Resaltada(short dato) const
+{
+    return dato > 0 && size_t(dato) < m_resaltadas.size() && m_resaltadas[size_t(dato)];
+}
+
+short frmHojaMuestreos::DatoDeCaja(QObject *objeto) const
+{
+    const int i = objeto->property("dato").toInt();
+    return i > 0 && size_t(i) < m_cajas.size() && m_cajas[size_t(i)] == objeto ? short(i) : 0;
+}
+
+QString frmHojaMuestreos::DatoParcela(short n) const
+{
+    try {
+        if (Globales::RecDParc)
+            return TextoValor(Globales::RecDParc->Field(QStringLiteral("DATO") + QString::number(n)));
+    } catch (const std::exception &) {
+    }
+    return QString();
+}
+
+QStringList frmHojaMuestreos::TextosCajas() const
+{
+    QStringList t;
+    for (short i = 1; i <= m_numDatos; ++i)
+        t << (size_t(i) < m_cajas.size() ? m_cajas[size_t(i)]->text() : QString());
+    return t;
+}
+
+void frmHojaMuestreos::CalculaElaborados(short dato)
+{
+    const QString relacion = m_diseno.Relacion(dato);
+    const CodigoDerivacion codigo = LeeCodigoDerivacion(relacion);
+    if (codigo.clase == ClaseDerivacion::Ninguna || codigo.destino < 1 || size_t(codigo.destino) >= m_cajas.size())
+        return;
+    QLineEdit *destino = m_cajas[size_t(codigo.destino)];
+    bool ok = true;
+    if (codigo.clase == ClaseDerivacion::Acumulado) {
+        try {
+            GuardaMuestreo(m_rec, TextosCajas(), m_numDatos);
+        } catch (const std::exception &) {
+            try {
+                m_rec.CancelUpdate();
+            } catch (const std::exception &) {
+            }
+            return;
+        }
+        const QString t = TextoAlineado(TotalAcumulado(m_rec, dato, codigo.destino), &ok);
+        if (ok)
+            ponTexto(destino, t);
+        return;
+    }
+    const Derivado d = CalculaDerivado(relacion, m_cajas[size_t(dato)]->text(), [this](short n) { return DatoParcela(n); });
+    switch (d.accion) {
+    case Derivado::Nada:
+        return;
+    case Derivado::Vacia:
+        destino->clear();
+        return;
+    case Derivado::Fija: {
+        const QString t = TextoAlineado(d.texto, &ok);
+        if (ok)
+            ponTexto(destino, t);
+        return;
+    }
+    case Derivado::Reformatea: {
+        const QString t = TextoAlineado(destino->text(), &ok);
+        if (ok)
+            ponTexto(destino, t);
+        return;
+    }
+    }
+}
+
+void frmHojaMuestreos::PulsaCaja(short i)
+{
+    if (i < 1 || size_t(i) >= m_cajas.size())
+        return;
+    QLineEdit *caja = m_cajas[size_t(i)];
+    if (SinMuestreos()) {
+        Mensajes::MsgBox(LeeLiteral(QStringLiteral("MAINMSG09")), Mensajes::vbInformation);
+        return;
+    }
+    const short cultivo = Globales::NoCultivoActual;
+    if (cultivo == 0 && m_diseno.tipo == QLatin1String("D")) {
+        const auto [desde, hasta] = GrupoAlgodon(i);
+        for (short k = desde; k <= hasta && size_t(k) < m_cajas.size(); ++k)
+            m_cajas[size_t(k)]->clear();
+        caja->setText(QStringLiteral("1"));
+        return;
+    }
+    if (m_diseno.tipo == QLatin1String("F") && cultivo != 0 && i <= Globales::NumEstadosFenol) {
+        if (!dialogoFenologia())
+            return;  // without the dialog the stages are typed
+        QStringList estados;
+        for (short k = 1; k <= Globales::NumEstadosFenol; ++k)
+            estados << (size_t(k) < m_cajas.size() ? m_cajas[size_t(k)]->text() : QString());
+        QString cadena = CadenaEstadosFenol(estados);
+        QString modo;
+        if (!Globales::CampoCodVORN.isEmpty() && Globales::RecDParc) {
+            try {
+                if (!Globales::RecDParc->Text(Globales::CampoCodVORN).isEmpty())
+                    modo = QStringLiteral("VORN");
+            } catch (const std::exception &) {
+            }
+        }
+        if (dialogoFenologia()(modo, cadena) > 0 && cadena.size() == Globales::NumEstadosFenol) {
+            const QStringList textos = TextosDeCadenaFenol(cadena);
+            for (short k = 1; k <= textos.size() && size_t(k) < m_cajas.size(); ++k)
+                ponTexto(m_cajas[size_t(k)], TextoAlineado(textos.at(k - 1)));
+        }
+        m_cmdDummy->setFocus();
+    }
+}
+
+void frmHojaMuestreos::EntraCaja(short i)
+{
+    QLineEdit *caja = m_cajas[size_t(i)];
+    if (m_diseno.tipo == QLatin1String("F") && Globales::NoCultivoActual != 0 && i <= Globales::NumEstadosFenol)
+        return;
+    caja->setText(caja->text().trimmed());
+    caja->selectAll();
+    if (m_diseno.tipo != QLatin1String("F"))
+        m_lblFenol->setText(LeeComentarioElaborado(Globales::BDAux, m_diseno.tipo, i));
+}
+
+void frmHojaMuestreos::SaleCaja(short i)
+{
+    QLineEdit *caja = m_cajas[size_t(i)];
+    if (SinMuestreos())
+        return;
+    bool ok = true;
+    const QString t = TextoAlineado(caja->text(), &ok);
+    if (ok)
+        ponTexto(caja, t);
+}
+
+// ---- Saving, locking, clearing
+
+bool frmHojaMuestreos::Guarda(QString *error)
+{
+    if (!m_rec.IsOpen() || m_rec.Eof() || m_rec.Bof())
+        return true;
+    try {
+        GuardaMuestreo(m_rec, TextosCajas(), m_numDatos);
+    } catch (const ErrorBD &e) {
+        try {
+            m_rec.CancelUpdate();
+        } catch (const std::exception &) {
+        }
+        if (error)
+            *error = e.Description();
+        return false;
+    }
+    return true;
+}
+
+void frmHojaMuestreos::HabilitaEdicion(bool habilitar)
+{
+    m_habilitada = habilitar;
+    m_campos->Habilita(habilitar);
+    m_barra->HabilitaEdicion(habilitar);
+}
+
+void frmHojaMuestreos::EnfocaEdicion()
+{
+    if (!m_ordenTab.empty() && m_cajas[size_t(m_ordenTab.front())]->isVisible())
+        m_cajas[size_t(m_ordenTab.front())]->setFocus();
+}
+
+void frmHojaMuestreos::Limpia()
+{
+    {
+        const QSignalBlocker b(m_cmbFechas);
+        m_cmbFechas->clear();
+    }
+    {
+        const QSignalBlocker b(m_cmbFechasA);
+        m_cmbFechasA->clear();
+    }
+    m_rec = Recordset();
+    m_recAsoc = Recordset();
+    for (size_t i = 1; i < m_cajas.size(); ++i) {
+        m_cajas[i]->clear();
+        m_asociados[i]->clear();
+    }
+    LimpiaMiniGrafico();
+}
+
+// ---- Parts reached from outside
+
+QLineEdit *frmHojaMuestreos::Caja(short dato) const
+{
+    return dato > 0 && size_t(dato) < m_cajas.size() ? m_cajas[size_t(dato)] : nullptr;
+}
+QLabel *frmHojaMuestreos::Titulo(short dato) const
+{
+    return dato > 0 && size_t(dato) < m_titulos.size() ? m_titulos[size_t(dato)] : nullptr;
+}
+QLabel *frmHojaMuestreos::ValorAsociado(short dato) const
+{
+    return dato > 0 && size_t(dato) < m_asociados.size() ? m_asociados[size_t(dato)] : nullptr;
+}
+QLabel *frmHojaMuestreos::Marca(short dato) const
+{
+    return dato > 0 && size_t(dato) < m_marcas.size() ? m_marcas[size_t(dato)] : nullptr;
+}
+QRadioButton *frmHojaMuestreos::Opcion(int indice) const
+{
+    return indice > 0 && size_t(indice) < m_opciones.size() ? m_opciones[size_t(indice)] : nullptr;
+}
+
+bool frmHojaMuestreos::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (const short i = DatoDeCaja(objeto)) {
+        switch (evento->type()) {
+        case QEvent::KeyPress:
+            return TeclaAbajo(i, static_cast<QKeyEvent *>(evento));
+        case QEvent::KeyRelease:
+            if (!static_cast<QKeyEvent *>(evento)->isAutoRepeat())
+                TeclaSoltada(i, static_cast<QKeyEvent *>(evento)->key());
+            return false;
+        case QEvent::FocusIn:
+            EntraCaja(i);
+            return false;
+        case QEvent::FocusOut:
+            SaleCaja(i);
+            return false;
+        default:
+            return false;
+        }
+    }
+    if (evento->type() == QEvent::MouseButtonPress) {
+        for (size_t i = 1; i < m_marcas.size(); ++i) {
+            if (objeto == m_marcas[i]) {
+                PulsaMarca(short(i));
+                return true;
+            }
+        }
+    }
+    if (evento->type() == QEvent::MouseButtonDblClick
+        && (objeto == m_grafico[1]->viewport() || objeto == m_grafico[2]->viewport())) {
+        CambiaTamanoGrafico();
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+// ---- Mini charts
+
+QChart *frmHojaMuestreos::Chart(int n) const
+{
+    return m_grafico[size_t(n)]->chart();
+}
+
+bool frmHojaMuestreos::TipoPatata() const
+{
+    if (m_indiceTipo < 1 || size_t(m_indiceTipo) >= Globales::CatalogoMuestreos.size())
+        return false;
+    return EsTipoPatata(Globales::NoCultivoActual, NumeroColor(Globales::CatalogoMuestreos[size_t(m_indiceTipo)][3]));
+}
+
+void frmHojaMuestreos::MuestraControlesGrafico(bool visible)
+{
+    m_txtTituloChart->setVisible(visible);
+    m_cmdChartSize->setVisible(visible);
+    m_cmdImpPatata->setVisible(visible && m_graficoActivo == 2);
+    if (visible) {
+        m_grafico[1]->show();
+        m_cmbEstilo[1]->show();
+        m_grafico[size_t(m_graficoActivo)]->show();
+        m_cmbEstilo[size_t(m_graficoActivo)]->show();
+        m_grafico[size_t(m_graficoActivo)]->raise();
+        m_cmbEstilo[size_t(m_graficoActivo)]->raise();
+        ColocaGrafico();
+    } else {
+        for (int n : {1, 2}) {
+            m_grafico[size_t(n)]->hide();
+            m_cmbEstilo[size_t(n)]->hide();
+        }
+    }
+}
+
+namespace {
+
+// Category labels must differ: empty rows get distinct invisible labels.
+QStringList etiquetasFilas(const SerieSemanal &s)
+{
+    QStringList r;
+    for (int i = 0; i < FilasSemana; ++i) {
+        const QString e = s.filas[size_t(i)].etiqueta;
+        r << (e.isEmpty() ? QString(i + 1, QChar(0x200B)) : e);
+    }
+    return r;
+}
+
+// Replaces the view's chart by an empty one.
+QChart *nuevoChart(QChartView *v)
+{
+    auto *c = new QChart;
+    c->legend()->hide();
+    c->setMargins(QMargins(2, 18, 2, 2));
+    c->setBackgroundRoundness(0);
+    QChart *viejo = v->chart();
+    v->setChart(c);
+    delete viejo;
+    return c;
+}
+
+} // namespace
+
+void frmHojaMuestreos::LimpiaMiniGrafico()
+{
+    m_serie = SerieVacia();
+    m_tarta = TartaPatata();
+    QChart *c = nuevoChart(m_grafico[size_t(m_graficoActivo)]);
+    auto *serie = new QBarSeries;
+    auto *barras = new QBarSet(QString());
+    for (int i = 0; i < FilasSemana; ++i)
+        *barras << (m_serie.filas[size_t(i)].valor.value_or(0));
+    serie->append(barras);
+    c->addSeries(serie);
+    auto *x = new QBarCategoryAxis;
+    x->append(etiquetasFilas(m_serie));
+    auto *y = new QValueAxis;
+    y->setRange(0, 1);
+    c->addAxis(x, Qt::AlignBottom);
+    c->addAxis(y, Qt::AlignLeft);
+    serie->attachAxis(x);
+    serie->attachAxis(y);
+    c->legend()->hide();
+    m_txtTituloChart->clear();
+}
+
+void frmHojaMuestreos::ActualizaMiniGrafico()
+{
+    LimpiaMiniGrafico();
+    const bool patata = TipoPatata();
+    m_grafico[2]->setVisible(patata && m_grafico[1]->isVisible());
+    m_cmbEstilo[2]->setVisible(patata && m_cmbEstilo[1]->isVisible());
+    m_cmdImpPatata->setVisible(patata && m_cmdChartSize->isVisible());
+    m_graficoActivo = patata ? 2 : 1;
+    ColocaGrafico();
+    if (m_rec.IsOpen() && !m_rec.Eof() && !m_rec.Bof()) {
+        if (patata) {
+            m_tarta = DatosPatata(
+                m_rec, short(m_indiceTipo), [this](short a) { return Titulo(a) ? Titulo(a)->text() : QString(); },
+                Opcion(m_indiceTipo) ? Opcion(m_indiceTipo)->text() : QString());
+            if (m_tarta.dibujada)
+                ponTexto(m_txtTituloChart, m_tarta.titulo);
+        } else {
+            m_serie = SerieDato(m_rec, short(m_datoGrafico), m_diseno.ValorMax(short(m_datoGrafico)),
+                                Titulo(short(m_datoGrafico)) ? Titulo(short(m_datoGrafico))->text() : QString());
+            if (m_serie.dibujada)
+                ponTexto(m_txtTituloChart, m_serie.titulo);
+        }
+        QComboBox *estilo = m_cmbEstilo[size_t(m_graficoActivo)];
+        if (estilo->currentIndex() < 0) {
+            const QSignalBlocker b(estilo);
+            estilo->setCurrentIndex(m_estiloGrafico[size_t(m_graficoActivo)]);
+        }
+        AplicaEstilo(m_graficoActivo);
+    }
+}
+
+void frmHojaMuestreos::AplicaEstilo(int grafico)
+{
+    QComboBox *estilo = m_cmbEstilo[size_t(grafico)];
+    if (estilo->currentIndex() < 0)
+        return;
+    m_estiloGrafico[size_t(grafico)] = estilo->currentIndex();
+    GuardaEstiloGrafico(grafico, estilo->currentIndex());
+    if (grafico == 1 && m_serie.dibujada)
+        DibujaSerie();
+    else if (grafico == 2 && m_tarta.dibujada)
+        DibujaTarta();
+}
+
+void frmHojaMuestreos::DibujaSerie()
+{
+    QChart *c = nuevoChart(m_grafico[1]);
+    const FormaGrafico forma = FormaDeCodigo(m_cmbEstilo[1]->currentData().toInt());
+    auto *x = new QBarCategoryAxis;
+    x->append(etiquetasFilas(m_serie));
+    QFont letra = x->labelsFont();
+    letra.setPointSizeF(6.5);
+    x->setLabelsFont(letra);
+    x->setGridLineVisible(false);
+    x->setLabelsVisible(false);  // 53 weeks leave no room for a label each; the points tell their sampling
+    auto *y = new QValueAxis;
+    y->setLabelsFont(letra);
+    y->setRange(0, m_serie.maximo > 0 ? m_serie.maximo : 1);
+    y->setLabelFormat(QStringLiteral("%g"));
+    c->addAxis(x, Qt::AlignBottom);
+    c->addAxis(y, Qt::AlignLeft);
+    QAbstractSeries *serie = nullptr;
+    if (forma == FormaGrafico::Lineas) {
+        auto *l = new QLineSeries;
+        for (int i = 0; i < FilasSemana; ++i)
+            if (m_serie.filas[size_t(i)].valor && !m_serie.filas[size_t(i)].etiqueta.isEmpty())
+                l->append(i, *m_serie.filas[size_t(i)].valor);
+        l->setPointsVisible(true);
+        connect(l, &QLineSeries::clicked, this, [this](const QPointF &p) { PulsaPuntoGrafico(qRound(p.x()) + 1); });
+        connect(l, &QLineSeries::hovered, this, [this](const QPointF &p, bool dentro) {
+            const int n = MuestreoDeFila(m_serie, qRound(p.x()) + 1);
+            m_grafico[1]->setToolTip(dentro && n > 0 ? QStringLiteral("Muestreo %1: %2").arg(n).arg(TextoNumero(p.y()))
+                                                    : QString());
+        });
+        serie = l;
+    } else {
+        auto *b = new QBarSeries;
+        auto *barras = new QBarSet(QString());
+        for (int i = 0; i < FilasSemana; ++i)
+            *barras << m_serie.filas[size_t(i)].valor.value_or(0);
+        b->append(barras);
+        connect(barras, &QBarSet::clicked, this, [this](int i) { PulsaPuntoGrafico(i + 1); });
+        connect(barras, &QBarSet::hovered, this, [this](bool dentro, int i) {
+            const int n = MuestreoDeFila(m_serie, i + 1);
+            m_grafico[1]->setToolTip(dentro && n > 0 ? QStringLiteral("Muestreo %1: %2")
+                                                           .arg(n)
+                                                           .arg(TextoNumero(*m_serie.filas[size_t(i)].valor))
+                                                     : QString());
+        });
+        serie = b;
+    }
+    c->addSeries(serie);
+    serie->attachAxis(x);
+    serie->attachAxis(y);
+    c->legend()->hide();
+}
+
+void frmHojaMuestreos::DibujaTarta()
+{
+    QChart *c = nuevoChart(m_grafico[2]);
+    const FormaGrafico forma = FormaDeCodigo(m_cmbEstilo[2]->currentData().toInt());
+    const QStringList etiquetas = m_tarta.Etiquetas();
+    if (forma == FormaGrafico::Tarta) {
+        auto *p = new QPieSeries;
+        for (int i = 0; i < etiquetas.size(); ++i)
+            p->append(etiquetas.at(i), m_tarta.valores.at(i));
+        c->addSeries(p);
+    } else {
+        QAbstractBarSeries *b = forma == FormaGrafico::BarrasApiladas ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries)
+                                                                      : new QBarSeries;
+        for (int i = 0; i < etiquetas.size(); ++i) {
+            auto *s = new QBarSet(etiquetas.at(i));
+            *s << m_tarta.valores.at(i);
+            b->append(s);
+        }
+        c->addSeries(b);
+        auto *x = new QBarCategoryAxis;
+        x->append(QStringLiteral(" "));
+        auto *y = new QValueAxis;
+        y->setLabelFormat(QStringLiteral("%g"));
+        c->addAxis(x, Qt::AlignBottom);
+        c->addAxis(y, Qt::AlignLeft);
+        b->attachAxis(x);
+        b->attachAxis(y);
+    }
+    c->legend()->setAlignment(Qt::AlignRight);
+    c->legend()->show();
+}
+
+void frmHojaMuestreos::PulsaTitulo(short dato)
+{
+    if (!Titulo(dato))
+        return;
+    m_img1->move(m_img1->x(), Titulo(dato)->y());
+    m_img1->raise();
+    m_datoGrafico = dato;
+    ActualizaMiniGrafico();
+    if (m_ventana.Desbloqueada() && Caja(dato)->isVisible())
+        Caja(dato)->setFocus();
+}
+
+void frmHojaMuestreos::PulsaPuntoGrafico(int fila)
+{
+    if (m_graficoActivo == 2)
+        return;
+    const int n = MuestreoDeFila(m_serie, fila);
+    if (n < 1 || n > m_cmbFechas->count())
+        return;  // a week without sampling opens none
+    if (m_ventana.Desbloqueada() && !m_ventana.Bloquea())
+        return;
+    eligeEntrada(m_cmbFechas, n - 1);
+    AbreMuestreo(n - 1);
+}
+
+void frmHojaMuestreos::CambiaTamanoGrafico()
+{
+    QChartView *g = m_grafico[size_t(m_graficoActivo)];
+    const QRect tipos = m_fraTipos->geometry();
+    m_ampliado[size_t(m_graficoActivo)] = g->x() > px(500);
+    if (m_ampliado[size_t(m_graficoActivo)]) {
+        g->setGeometry(0, 0, width(), height());
+    } else {
+        const int alto = std::min(px(m_graficoActivo == 1 ? 2940 : 2805), height() - tipos.bottom() - 1);
+        g->setGeometry(tipos.left(), tipos.bottom() + 1, tipos.width(), alto);
+    }
+    g->raise();
+    const QRect r = g->geometry();
+    m_txtTituloChart->move(r.left() + 2, r.top() + 1);
+    m_cmdChartSize->move(r.right() - 22, r.top() + 1);
+    m_cmbEstilo[size_t(m_graficoActivo)]->move(r.right() - 24 - 132, r.top() + 1);
+    m_cmdImpPatata->move(m_cmbEstilo[size_t(m_graficoActivo)]->x() - 56, r.top() + 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_txtTituloChart, m_cmbEstilo[size_t(m_graficoActivo)],
+                                                        m_cmdChartSize, m_cmdImpPatata})
+        w->raise();
+    m_cmdDummy->setFocus();
+}
+
+QComboBox *frmHojaMuestreos::ComboFechas() const
+{
+    return m_cmbFechas;
+}
+
+void frmHojaMuestreos::AntesDeDesbloquear()
+{
+    if (m_chkParcAsoc->isChecked()) {
+        m_chkParcAsoc->setChecked(false);
+        CambiaParcelaAsociada();
+    }
+}
+
+void frmHojaMuestreos::SeleccionaFecha(const QString &fecha, const QString &)
+{
+    const int i = BuscaEntradaFecha(m_barra->Textos(), fecha, QString());
+    if (i >= 0) {
+        eligeEntrada(m_cmbFechas, i);
+        AbreMuestreo(i);
+    }
+}
