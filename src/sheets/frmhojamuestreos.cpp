@@ -1317,8 +1317,12 @@ void frmHojaMuestreos::AntesDeDesbloquear()
     }
 }
 
-void frmHojaMuestreos::SeleccionaFecha(const QString &fecha, const QString &)
+void frmHojaMuestreos::SeleccionaFecha(const QString &fecha, const QString &tipo)
 {
+    // A record of another type opens that type first.
+    const short indice = tipo.isEmpty() ? short(0) : IndiceMuestreo(tipo);
+    if (indice > 0 && indice != m_indiceTipo)
+        EligeTipo(indice);
     const int i = BuscaEntradaFecha(m_barra->Textos(), fecha, QString());
     if (i >= 0) {
         eligeEntrada(m_cmbFechas, i);

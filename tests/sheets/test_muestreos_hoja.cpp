@@ -86,6 +86,12 @@ TEST_F(HojaMuestreos, OptionsListAndOpenSampling)
     EXPECT_FALSE(hoja->Titulo(9) && hoja->Titulo(9)->isVisible());  // type P has 8 data, F had 11
     hoja->Barra()->Selecciona(0);
     EXPECT_EQ(Caja(1), QString("6"));
+    hoja->SeleccionaFecha("15/04/23", "P");
+    EXPECT_EQ(hoja->ComboFechas()->currentIndex(), 1);
+    hoja->SeleccionaFecha("15/06", "F");  // another type: that type opens first
+    EXPECT_EQ(hoja->Tipo(), QString("F"));
+    EXPECT_EQ(hoja->ComboFechas()->currentIndex(), 3);
+    EXPECT_EQ(Caja(7), QString("1"));
 
     // A type without samplings.
     hoja->EligeTipo(3);
