@@ -372,7 +372,7 @@ void frmMain::construyeArbol()
     for (const QString &k : {QStringLiteral("I20Hab"), QStringLiteral("I20Gar"), QStringLiteral("I20Gui")})
         imagenes.insert(k, imagenes.value(QStringLiteral("I20")));
     FijaImagenesArbol(m_trvParcelas, imagenes);
-    LlenaComboAgrupacion(m_icmbModoArbol, imagenes);
+    m_imagenesArbol = imagenes;
 }
 
 void frmMain::construyeBanda()

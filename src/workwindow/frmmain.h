@@ -244,6 +244,7 @@ private:
     short m_miniGrafico2 = 1;
     QString m_especieAnterior;
 
+    QHash<QString, QIcon> m_imagenesArbol;
     QHash<QString, QAction *> m_menus;
     QHash<QString, QAction *> m_botones;
     QToolBar *m_tlbOpciones = nullptr;

@@ -14,6 +14,7 @@
 #include "core/estado.h"
 #include "core/frmclave.h"
 #include "core/versionbd.h"
+#include "model/arbolparcelas.h"
 #include "model/camposcultivo.h"
 #include "model/catalogos.h"
 #include "model/clopcscultivo.h"
@@ -263,6 +264,8 @@ void frmMain::leeAjustesVentana()
     m_selector->Seleccion().CodigoPT.clear();
     m_selector->FijaOrden(1);
     m_lblSpp->clear();
+    // The grouping columns come from the field dictionary just read.
+    LlenaComboAgrupacion(m_icmbModoArbol, m_imagenesArbol);
     LeeAjustesInicio();
     const AjustesVentana a = LeeAjustesVentana(m_modoArbolInicial);
     m_fechaDef = a.FechaDef;

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QTest>
 
 using namespace Globales;
 
@@ -189,4 +191,48 @@ TEST_F(PruebaVentana, LaDescripcionSeRecortaYBorrarlaPregunta)
     w->DescripcionClick();
     EXPECT_EQ(clave(*this, QStringLiteral("DESCRIPCION")), QStringLiteral("~"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral(" Parvel vers. 7.6.3c Olivo"));
+}
+
+TEST_F(PruebaVentana, UnClicEnElFondoDeLaFichaCambiaElBloqueo)
+{
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    QWidget *fondo = w->findChild<QWidget *>(QStringLiteral("FraDatos1"))->findChild<QLabel *>();
+    ASSERT_NE(fondo, nullptr);
+    QTest::mouseClick(fondo, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(w->EstadoBloqueo(), 1);
+    QTest::mouseClick(fondo, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(w->EstadoBloqueo(), -1);
+
+    // Ctrl and a click on the tree frame add "Eliminar parcelas marcadas".
+    QAction *eliminar = w->Menu(QStringLiteral("mnuDelParcelasmarcadas"));
+    EXPECT_FALSE(eliminar->isVisible());
+    QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("fraTree")), Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(3, 3));
+    EXPECT_TRUE(eliminar->isVisible());
+    EXPECT_TRUE(Textos().contains(QStringLiteral("Se añade la opción de mnú: Archivo / Eliminar parcelas marcadas")));
+}
+
+// Commands whose windows come with later parts of the program are shown
+// but cannot be chosen; those of this window can.
+TEST_F(PruebaVentana, LasOrdenesPendientesSeVenDeshabilitadas)
+{
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    for (const char *n : {"mnuAbrirBD", "mnuCerrarBD", "mnuDescBD", "mnuClave", "mnuClave2", "mnuSalir"})
+        EXPECT_TRUE(w->Menu(QString::fromUtf8(n))->isEnabled()) << n;
+    for (const char *n : {"mnuNuevaParcAño", "mnuGraficas", "mnuAgenda", "mnuInfoBD", "mnuHelp"}) {
+        EXPECT_FALSE(w->Menu(QString::fromUtf8(n))->isEnabled()) << n;
+        EXPECT_TRUE(w->Menu(QString::fromUtf8(n))->isVisible()) << n;
+    }
+    for (const char *k : {"AbrirBD", "BuscaPorParc", "SoloMarcadas", "Salir", "Herramientas"})
+        EXPECT_TRUE(w->Boton(QString::fromUtf8(k))->isEnabled()) << k;
+    for (const char *k : {"NuevaParcAño", "Graficas", "EXPLOT", "Agenda"})
+        EXPECT_FALSE(w->Boton(QString::fromUtf8(k))->isEnabled()) << k;
+    // The olive crop has no "Baja lucha biológica".
+    EXPECT_FALSE(w->Menu(QStringLiteral("mnuBajaLuchaBio"))->isVisible());
+    // "Salir" closes the window.
+    w->ButtonClick(QStringLiteral("Salir"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmMain::Instancia(), nullptr);
 }
