@@ -25,7 +25,6 @@ bool DatosHojaParcela::HayFila() const
 
 void DatosHojaParcela::Suelta()
 {
-    m_rec.Close();
     m_rec = Recordset();
 }
 

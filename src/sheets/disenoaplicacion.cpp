@@ -28,7 +28,7 @@ int LineaLibre(const DisenoAplicacion &d)
     for (const CampoHoja &c : d.Campos)
         if (c.Visible)
             fondo = std::max(fondo, c.RectValor.bottom() + 1);
-    return fondo + (AltoFilaHoja - PlantillaAplicacion::Alto);
+    return fondo;
 }
 
 } // namespace

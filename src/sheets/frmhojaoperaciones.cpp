@@ -326,7 +326,7 @@ void frmHojaOperaciones::Limpia()
 
 void frmHojaOperaciones::CierraListas()
 {
-    if (!m_lstOpc->isVisible())
+    if (m_lstOpc->isHidden())
         return;
     m_lstOpc->hide();
     if (QLineEdit *e = m_campos->Valor(CampoActivo))
@@ -363,7 +363,7 @@ void frmHojaOperaciones::SeleccionaFechaFicha(const QString &fecha, const QStrin
 
 void frmHojaOperaciones::keyPressEvent(QKeyEvent *evento)
 {
-    if (!m_lstOpc->isVisible() && (evento->key() == Qt::Key_PageUp || evento->key() == Qt::Key_PageDown)) {
+    if (m_lstOpc->isHidden() && (evento->key() == Qt::Key_PageUp || evento->key() == Qt::Key_PageDown)) {
         m_barra->Navega(evento->key() == Qt::Key_PageUp ? Navegacion::Atras : Navegacion::Avance);
         return;
     }

@@ -231,7 +231,7 @@ void frmHojaParcela::Limpia()
 
 void frmHojaParcela::CierraListas()
 {
-    if (m_lstPar->isVisible() || m_lvwListaDPAg->isVisible()) {
+    if (!m_lstPar->isHidden() || !m_lvwListaDPAg->isHidden()) {
         m_lstPar->hide();
         m_lvwListaDPAg->hide();
         if (QLineEdit *e = m_campos->Valor(CampoActivo))

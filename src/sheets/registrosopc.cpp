@@ -14,7 +14,6 @@ QString RegistrosOPC::FechaEntrada(int DiaJes)
 
 void RegistrosOPC::Suelta()
 {
-    m_rec.Close();
     m_rec = Recordset();
     m_abierto = -1;
 }

@@ -1,0 +1,210 @@
+// Reading a parcel-campaign's row into the parcel data sheet and saving it
+// back, on copies of the examples: round trips, the rice parcels' last
+// tillage date, and the failures that must not move values between parcels
+// or lose what was typed.
+
+#include "pruebahojas.h"
+
+#include "sheets/datoshojaparcela.h"
+#include "sheets/frmhojaparcela.h"
+#include "sheets/frmhojacampos.h"
+
+#include "core/estado.h"
+#include "model/camposcultivo.h"
+#include "model/parcelaactual.h"
+#include "platform/errorbd.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Globales;
+
+namespace {
+
+const QString baeza1 = QStringLiteral("23-009-003-00089-01-00");
+const QString baeza2 = QStringLiteral("23-009-003-00096-01-00");
+
+class DatosHoja : public PruebaHojas
+{
+protected:
+    void SetUp() override
+    {
+        PruebaHojas::SetUp();
+        Cultivo(2);
+        AbreEjemplo(QStringLiteral("PVLOlivo.ejp"));
+    }
+    bool Lee(DatosHojaParcela &d, const QString &codigo, short anio, QStringList &textos)
+    {
+        const ParcelaSeleccionada s = Seleccion(codigo, anio);
+        return d.Lee(bd, s.CodProvincia, s.CodTermino, anio, s.CodParcela, textos);
+    }
+    QStringList Fila(const QString &codigo, short anio)
+    {
+        return Filas(QStringLiteral("SELECT * FROM D_PARCELAS WHERE CODIGOPT = '%1' AND ANIO = %2").arg(codigo).arg(anio));
+    }
+};
+
+TEST_F(DatosHoja, ReadAndSaveRoundTrip)
+{
+    DatosHojaParcela d;
+    QStringList t;
+    ASSERT_TRUE(Lee(d, baeza1, 2024, t));
+    ASSERT_EQ(t.size(), NumDatosParcela + 1);
+    EXPECT_EQ(t[1], QStringLiteral("Parcela Baeza 1"));
+    EXPECT_EQ(t[2], QStringLiteral("Antonio García López"));
+    EXPECT_EQ(d.Dato1Cargado, QStringLiteral("Parcela Baeza 1"));
+    EXPECT_EQ(d.TitularCargado, t[NoDatoTitular]);
+    EXPECT_TRUE(t[11].isEmpty());
+
+    t[3] = QStringLiteral("  X123  ");  // blanks go
+    t[4] = QString();                     // emptied: Null
+    t[11] = QStringLiteral("Los Llanos");
+    t[1] = QStringLiteral("   ");         // field 1 never loses its name
+    d.Guarda(t);
+    EXPECT_EQ(t[1], QStringLiteral("Parcela Baeza 1"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO1, DATO3, DATO4, DATO11 FROM D_PARCELAS WHERE CODIGOPT = '%1' AND ANIO = 2024")
+                        .arg(baeza1)),
+              QStringList{"Parcela Baeza 1|X123|~|Los Llanos"});
+
+    DatosHojaParcela otra;
+    QStringList u;
+    ASSERT_TRUE(Lee(otra, baeza1, 2024, u));
+    t[3] = QStringLiteral("X123");
+    EXPECT_EQ(u, t);
+    // The other campaign of the parcel is untouched.
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO3 FROM D_PARCELAS WHERE CODIGOPT = '%1' AND ANIO = 2023").arg(baeza1)),
+              QStringList{"30000202Z"});
+}
+
+TEST_F(DatosHoja, AFailedReadLeavesNothingToSave)
+{
+    DatosHojaParcela d;
+    QStringList t;
+    ASSERT_TRUE(Lee(d, baeza1, 2024, t));
+    const QStringList antes = Fila(baeza1, 2024);
+    // No row for that campaign: the sheet is empty and nothing is held.
+    EXPECT_FALSE(Lee(d, baeza1, 2031, t));
+    EXPECT_FALSE(d.HayFila());
+    for (const QString &x : t)
+        EXPECT_TRUE(x.isEmpty());
+    EXPECT_TRUE(d.Dato1Cargado.isEmpty());
+    t[2] = QStringLiteral("escrito tras el fallo");
+    d.Guarda(t);
+    EXPECT_EQ(Fila(baeza1, 2024), antes);
+}
+
+TEST_F(DatosHoja, AReadThatFailsHalfWayKeepsNoRow)
+{
+    // Rice rewrites DATO16 on every reading; a refused write fails the
+    // reading of Baeza 2 after its row was opened.
+    NoCultivoActual = 3;
+    Sqlite(QStringLiteral("CREATE TRIGGER no_escribe BEFORE UPDATE ON D_PARCELAS WHEN NEW.CODIGOPT = '%1' "
+                          "BEGIN SELECT RAISE(ABORT, 'escritura rechazada'); END")
+               .arg(baeza2));
+    DatosHojaParcela d;
+    QStringList t;
+    ASSERT_TRUE(Lee(d, baeza1, 2024, t));
+    EXPECT_EQ(t[16], QStringLiteral("Sin dato"));
+    const QStringList uno = Fila(baeza1, 2024), dos = Fila(baeza2, 2024);
+    EXPECT_FALSE(Lee(d, baeza2, 2024, t));
+    EXPECT_FALSE(d.HayFila());
+    for (const QString &x : t)
+        EXPECT_TRUE(x.isEmpty());
+    d.Guarda(t);
+    EXPECT_EQ(Fila(baeza1, 2024), uno);
+    EXPECT_EQ(Fila(baeza2, 2024), dos);
+}
+
+TEST_F(DatosHoja, RiceRowsShowTheLastTillage)
+{
+    NoCultivoActual = 3;
+    DatosHojaParcela d;
+    QStringList t;
+    Sqlite(QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA, ANIO, DIAJUL, "
+                          "DIAJES, TIPOMUESTREO) VALUES ('%1', '23', '009', '003-00089-01-00', 2023, 2023, 40, 2023040, "
+                          "'LABORE2')")
+               .arg(baeza1));
+    ASSERT_TRUE(Lee(d, baeza1, 2024, t));
+    EXPECT_EQ(t[16], QStringLiteral("09/02/2023"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO16 FROM D_PARCELAS WHERE CODIGOPT = '%1' AND ANIO = 2024").arg(baeza1)),
+              QStringList{"09/02/2023"});
+}
+
+TEST_F(DatosHoja, ASaveErrorKeepsTheRowAndTheTexts)
+{
+    DatosHojaParcela d;
+    QStringList t;
+    ASSERT_TRUE(Lee(d, baeza1, 2024, t));
+    const QStringList antes = Fila(baeza1, 2024);
+    Sqlite(QStringLiteral("CREATE TRIGGER no_escribe BEFORE UPDATE ON D_PARCELAS BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+    t[11] = QStringLiteral("Los Llanos");
+    const QStringList escrito = t;
+    EXPECT_THROW(d.Guarda(t), ErrorBD);
+    EXPECT_EQ(t, escrito);
+    EXPECT_EQ(Fila(baeza1, 2024), antes);
+    EXPECT_EQ(d.Rec().EditMode(), Recordset::SinEdicion);
+    Sqlite(QStringLiteral("DROP TRIGGER no_escribe"));
+    d.Guarda(t);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO11 FROM D_PARCELAS WHERE CODIGOPT = '%1' AND ANIO = 2024").arg(baeza1)),
+              QStringList{"Los Llanos"});
+}
+
+// The sheet itself: the lock that fails to save stays unlocked with the
+// typed values; a failed reading empties the fields and RecDParc.
+TEST_F(DatosHoja, SheetKeepsTypedValuesWhenTheLockCannotSave)
+{
+    VentanaPrueba ventana(bd);
+    frmHojaParcela hoja(ventana, nullptr);
+    ventana.Hoja = &hoja;
+    ASSERT_EQ(hoja.Construye(), NumDatosParcela);
+    hoja.Carga(Seleccion(baeza1, 2024));
+    ASSERT_EQ(RecDParc, &hoja.Datos().Rec());
+    ventana.Desbloquea();
+    hoja.Campos().Valor(11)->setText(QStringLiteral("Los Llanos"));
+    Sqlite(QStringLiteral("CREATE TRIGGER no_escribe BEFORE UPDATE ON D_PARCELAS BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+    EXPECT_FALSE(ventana.Bloquea());
+    EXPECT_TRUE(ventana.Desbloqueada());
+    ASSERT_EQ(ventana.Errores.size(), 1);
+    EXPECT_FALSE(ventana.Errores[0].isEmpty());
+    EXPECT_EQ(hoja.Campos().Texto(11), QStringLiteral("Los Llanos"));
+    Sqlite(QStringLiteral("DROP TRIGGER no_escribe"));
+    EXPECT_TRUE(ventana.Bloquea());
+    EXPECT_FALSE(hoja.Campos().Valor(11)->isEnabled());
+
+    hoja.Carga(Seleccion(baeza1, 2031));
+    EXPECT_EQ(RecDParc, nullptr);
+    EXPECT_TRUE(hoja.Campos().Texto(1).isEmpty());
+    EXPECT_TRUE(hoja.Campos().Texto(11).isEmpty());
+    hoja.Carga(Seleccion(baeza1, 2024));
+    EXPECT_EQ(hoja.Campos().Texto(11), QStringLiteral("Los Llanos"));
+}
+
+TEST_F(DatosHoja, PagesShowTheirDataAndTheHelpLine)
+{
+    VentanaPrueba ventana(bd);
+    frmHojaParcela hoja(ventana, nullptr);
+    ventana.Hoja = &hoja;
+    ASSERT_GT(hoja.Construye(), 0);
+    hoja.Carga(Seleccion(baeza1, 2024));
+    EXPECT_FALSE(hoja.Campos().Valor(1)->isHidden());
+    EXPECT_TRUE(hoja.Campos().Valor(20)->isHidden());
+    EXPECT_EQ(hoja.lblParcRefHlp()->text(), AyudaPaginaParcela(1));
+    // Unlocked, the page's lowest-numbered field gets the focus.
+    ventana.Desbloquea();
+    hoja.TabStrip1Click(1);
+    EXPECT_TRUE(hoja.Campos().Valor(1)->isHidden());
+    EXPECT_FALSE(hoja.Campos().Valor(20)->isHidden());
+    EXPECT_EQ(hoja.CampoActivo, 20);
+    hoja.TabStrip1Click(3);
+    EXPECT_TRUE(hoja.Campos().Valor(20)->isHidden());
+    EXPECT_FALSE(hoja.Campos().Valor(38)->isHidden());
+    EXPECT_FALSE(hoja.Campos().Boton(38)->isHidden());
+    EXPECT_EQ(hoja.PaginaParcActual(), 4);
+    EXPECT_TRUE(hoja.lblParcRefHlp()->text().contains(QStringLiteral("Parcela de referencia")));
+    // The district can never be typed in.
+    EXPECT_TRUE(hoja.Campos().Valor(10)->isReadOnly());
+    EXPECT_TRUE(hoja.Campos().Valor(10)->isEnabled());
+}
+
+} // namespace
