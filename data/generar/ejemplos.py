@@ -129,10 +129,16 @@ def plan_operaciones(clave, especie):
         maq = {5: "Pulverizador hidráulico", 6: "Pulverizador suspendido 800 l ¦ ROMA-EJ-000456"}
     if clave == "Patata":
         maq = {5: "Pulverizador hidráulico", 6: "Pulverizador suspendido 800 l ¦ ROMA-EJ-000456"}
+    # Treatment rows: the header keyed by the order number twice, each
+    # product line by the order number and its substance; DATO1 of both is
+    # the order number, a line's DATO2 the wording of its product type.
+    tipos_producto = {1: "INSECTICIDAS-ACARICIDAS", 2: "FUNGICIDAS-BACTERICIDAS", 3: "OTROS PRODUCTOS",
+                      4: "HERBICIDAS"}
     def trat(mes, dia, orden, clase, producto, materia, dosis, objetivo):
-        return [(mes, dia, "TRATFA0", str(orden), {1: str(orden), 14: "100", **maq}),
-                (mes, dia, f"TRATFP{clase}", str(orden),
-                 {1: producto, 2: dosis, 3: "Kg-l/Ha", 4: materia, 9: objetivo})]
+        return [(mes, dia, "TRATFA0", str(orden) * 2, {1: str(orden), 14: "100", **maq}),
+                (mes, dia, f"TRATFP{clase}", (str(orden) + materia)[:75],
+                 {1: str(orden), 2: tipos_producto[clase], 3: producto, 4: materia, 7: dosis, 8: "Kg-l/Ha",
+                  9: objetivo})]
     if clave in ("Olivo", "Otros"):
         return ([(2, 10, "LABOREO", "Pase de grada", {1: "Pase de grada"}),
                  (3, 5, "FERTILI", "Abono mineral compuesto",
