@@ -1,0 +1,7 @@
+#include "entradadatos_ventanas.h"
+
+VentanasHojas &Ventanas()
+{
+    static VentanasHojas ventanas;
+    return ventanas;
+}

@@ -1,0 +1,96 @@
+#include "productosopc.h"
+
+#include "entradadatos_ficha.h"
+
+#include "core/estado.h"
+#include "core/textosql.h"
+#include "model/sqlmodelo.h"
+#include "platform/errorbd.h"
+#include "platform/mensajes.h"
+
+#include <QListWidget>
+
+using namespace Globales;
+
+namespace {
+
+// The condition on CODDATO of the product type of a product code.
+QString CondicionTipo(const QString &tipo)
+{
+    if (tipo < QLatin1String("3") || tipo == QLatin1String("5") || tipo == QLatin1String("8"))
+        return QStringLiteral(" CODDATO = ") + TextoSQL(tipo);
+    QString c = QStringLiteral(" CODDATO > '2' AND CODDATO <> '5'");
+    if (TipoCultivoParcela == QLatin1String("ANUAL"))
+        c += QStringLiteral(" AND CODDATO <> '8'");
+    return c;
+}
+
+} // namespace
+
+short LlenaListaProductosOPC(QListWidget *Lista, const CodigoProductoOPC &Codigo)
+{
+    Lista->clear();
+    QString columna;
+    if (Codigo.clase == 1)
+        columna = QStringLiteral("Nombre");
+    else if (Codigo.clase == 2)
+        columna = QStringLiteral("MATERIA_ACTIVA");
+    else
+        return 0;
+    try {
+        Recordset rs = BDCmn.AbreStatic(QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM P1PRODUCTOS WHERE")
+                                        + CondicionTipo(Codigo.tipoProducto)
+                                        + QStringLiteral(" AND Formulado IS NOT NULL AND ") + columna
+                                        + QStringLiteral(" IS NOT NULL GROUP BY ") + columna);
+        for (; !rs.Eof(); rs.MoveNext())
+            Lista->addItem(rs.Text(columna));
+        return short(Lista->count());
+    } catch (const ErrorBD &e) {
+        Mensajes::MsgBox(e.Description());
+        return 0;
+    }
+}
+
+void RellenaDatosProductoOPC(FichaEntrada &Ficha, const CodigoProductoOPC &Codigo, const QString &Nombre)
+{
+    try {
+        Recordset rs = BDCmn.AbreStatic(QStringLiteral("SELECT * FROM P1PRODUCTOS WHERE NOMBRE = ") + TextoSQL(Nombre));
+        if (rs.Eof())
+            return;
+        rs.MoveLast();
+        const QVariant materia = rs.Field(QStringLiteral("MATERIA_ACTIVA"));
+        if (materia.isNull())
+            return;
+        Ficha.FijaTexto(Codigo.campos[2], materia.toString());
+        const QVariant riqueza = rs.Field(QStringLiteral("RIQUEZA"));
+        if (!riqueza.isNull())
+            Ficha.FijaTexto(Codigo.campos[3], riqueza.toString());
+        const QVariant registro = rs.Field(QStringLiteral("NoRegistro"));
+        if (!registro.isNull())
+            Ficha.FijaTexto(Codigo.campos[4], registro.toString());
+    } catch (const std::exception &) {
+    }
+}
+
+void BorraDatosProductoOPC(FichaEntrada &Ficha, const CodigoProductoOPC &Codigo)
+{
+    for (int i : {1, 3, 4})
+        if (Codigo.campos[size_t(i)] > 0)
+            Ficha.FijaTexto(Codigo.campos[size_t(i)], QString());
+}
+
+bool RellenaDeUltimoFertilizante(BDatos &BD, FichaEntrada &Ficha, const QString &Nombre)
+{
+    try {
+        Recordset rs = BD.AbreStatic(QStringLiteral("SELECT * FROM D_OPC WHERE TIPOMUESTREO = 'FERTILI' AND DATO3 = ")
+                                     + TextoSQL(Nombre) + QStringLiteral(" ORDER BY DIAJES"));
+        if (rs.Eof())
+            return false;
+        rs.MoveLast();
+        for (int n : {4, 6, 7, 8, 9, 14, 15, 16, 17})
+            Ficha.FijaTexto(n, rs.Text(ColumnaDato(n)));
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
