@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using namespace Globales;
 
 namespace {
@@ -111,6 +113,14 @@ int frmHojaParcela::Construye()
         m_campos->Aplica(c, c.Pagina == 1);
         ListaAbiertaDParc[size_t(c.Dato)] = c.ListaAbierta;
     }
+    // The tab order runs by page and line.
+    std::vector<const CampoHoja *> orden;
+    for (const CampoHoja &c : m_diseno.Campos)
+        if (c.Pagina > 0)
+            orden.push_back(&c);
+    std::sort(orden.begin(), orden.end(), [](auto *a, auto *b) { return a->OrdenTab < b->OrdenTab; });
+    for (size_t i = 1; i < orden.size(); ++i)
+        setTabOrder(m_campos->Valor(orden[i - 1]->Dato), m_campos->Valor(orden[i]->Dato));
     TabStrip1Click(0);
     return m_diseno.NumDatos;
 }

@@ -41,7 +41,7 @@ void PruebaHojas::SetUp()
 {
     EntornoPrueba::SetUp();
     CopiaCarpetaPrograma({QStringLiteral("PVCmn.MDB"), QStringLiteral("PVLOlivo.ejp"), QStringLiteral("PVLPatat.ejp"),
-                          QStringLiteral("PVLArroz.ejp")});
+                          QStringLiteral("PVLArroz.ejp"), QStringLiteral("PVLOtros.ejp")});
     IniciaConstantes();
     SepDecimal = QStringLiteral(",");
     FechaIniCamp = QStringLiteral("01/01");

@@ -48,9 +48,10 @@ void CompruebaSolapes(QWidget *hoja, const QString &nombre)
         EXPECT_TRUE(hoja->rect().contains(w->geometry())) << qPrintable(nombre) << ": "
                                                           << qPrintable(w->objectName()) << " fuera de la hoja";
     for (QWidget *w : ws)
-        if (auto *l = qobject_cast<QLabel *>(w); l && !l->text().isEmpty() && !l->wordWrap())
+        if (auto *l = qobject_cast<QLabel *>(w); l && !l->text().isEmpty() && !l->wordWrap()) {
             EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->frameWidth(), l->width())
                 << qPrintable(nombre) << ": texto cortado \"" << qPrintable(l->text()) << "\"";
+        }
     for (int i = 0; i < ws.size(); ++i)
         for (int j = i + 1; j < ws.size(); ++j) {
             const QRect a = ws[i]->geometry().adjusted(1, 1, -1, -1);

@@ -207,4 +207,42 @@ TEST_F(DatosHoja, PagesShowTheirDataAndTheHelpLine)
     EXPECT_TRUE(hoja.Campos().Valor(10)->isEnabled());
 }
 
+// Crop 18: page 3 follows the kind of cultivation of datum 34 when a
+// parcel is read while it is shown; a page change shows all its data.
+class HojaParcelaOtros : public PruebaHojas
+{
+};
+
+TEST_F(HojaParcelaOtros, PageThreeFollowsTheKindOfCultivation)
+{
+    Cultivo(18);
+    AbreEjemplo(QStringLiteral("PVLOtros.ejp"));
+    const QString anual = QStringLiteral("14-021-003-00047-01-00"), perenne = QStringLiteral("14-021-003-00054-01-00");
+    Sqlite(QStringLiteral("UPDATE D_PARCELAS SET DATO34 = 'ANUAL' WHERE CODIGOPT = '%1'").arg(anual));
+    Sqlite(QStringLiteral("UPDATE D_PARCELAS SET DATO34 = 'PANUAL' WHERE CODIGOPT = '%1'").arg(perenne));
+    VentanaPrueba ventana(bd);
+    frmHojaParcela hoja(ventana, nullptr);
+    ASSERT_GT(hoja.Construye(), 0);
+    ASSERT_EQ(NoDatoVariedad, 52);
+    hoja.TabStrip1Click(2);
+    hoja.Carga(Seleccion(anual, 2023));
+    EXPECT_EQ(TipoCultivoParcela, QStringLiteral("ANUAL"));
+    EXPECT_EQ(hoja.TipoEntradaDParc[52], 0);
+    EXPECT_FALSE(hoja.ListaAbiertaDParc[52]);
+    for (int n = 46; n <= 54; ++n)
+        EXPECT_TRUE(hoja.Campos().Valor(n)->isHidden()) << n;
+    EXPECT_FALSE(hoja.Campos().Valor(37)->isHidden());
+    hoja.Carga(Seleccion(perenne, 2023));
+    EXPECT_EQ(hoja.TipoEntradaDParc[52], 5);
+    EXPECT_TRUE(hoja.ListaAbiertaDParc[52]);
+    EXPECT_FALSE(hoja.Campos().Valor(46)->isHidden());
+    // Read while page 1 is shown, the kind changes but page 3 is left alone.
+    hoja.TabStrip1Click(0);
+    hoja.Carga(Seleccion(anual, 2023));
+    EXPECT_EQ(TipoCultivoParcela, QStringLiteral("ANUAL"));
+    EXPECT_EQ(hoja.TipoEntradaDParc[52], 5);
+    hoja.TabStrip1Click(2);
+    EXPECT_FALSE(hoja.Campos().Valor(46)->isHidden());
+}
+
 } // namespace

@@ -70,8 +70,9 @@ TEST_F(DisenoHojas, ParcelSheetOfRealCrops)
         EXPECT_EQ(c->ImagenBoton, QString::fromLatin1(k.imagen)) << qPrintable(donde);
         EXPECT_EQ(c->AyudaBoton, QString::fromUtf8(k.ayuda)) << qPrintable(donde);
         EXPECT_EQ(c->CampoAgenda, k.agenda) << qPrintable(donde);
-        if (c->ConBoton)
+        if (c->ConBoton) {
             EXPECT_EQ(c->RectBoton, QRect(11405, k.arriba, 285, 285)) << qPrintable(donde);
+        }
     }
 }
 
@@ -290,8 +291,9 @@ TEST_F(DisenoHojas, ApplicationsSheetByCrop)
         ASSERT_EQ(d.Resultado, DisenoAplicacion::Construido) << k.cultivo;
         ASSERT_EQ(d.Campos.size(), 20u);
         EXPECT_EQ(d.Campo(9)->Visible, k.campo9) << k.cultivo;
-        if (k.campo9)
+        if (k.campo9) {
             EXPECT_EQ(d.Campo(9)->Titulo, QString::fromUtf8(k.titulo9)) << k.cultivo;
+        }
         const CampoHoja *uno = d.Campo(1);
         EXPECT_EQ(uno->RectEtiqueta.top(), 690);
         EXPECT_EQ(d.Campo(10)->Titulo, QStringLiteral(" Hora aplicación"));
@@ -316,9 +318,10 @@ TEST_F(DisenoHojas, ApplicationsSheetByCrop)
         EXPECT_FALSE(maquina->RectBoton.intersects(empresa->RectBoton));
         // The conditions line stands clear of every shown field.
         for (const CampoHoja &c : d.Campos)
-            if (c.Visible)
+            if (c.Visible) {
                 EXPECT_FALSE(d.RectCondiciones.intersects(c.RectValor) || d.RectCondiciones.intersects(c.RectEtiqueta))
                     << c.Dato;
+            }
         EXPECT_LT(d.RectCondiciones.bottom(), PlantillaAplicacion::ArribaProductos);
     }
 }
