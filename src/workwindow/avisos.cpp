@@ -1,0 +1,205 @@
+#include "avisos.h"
+
+#include "aperturas.h"
+#include "cursorespera.h"
+#include "ventanatrabajo.h"
+
+#include "core/diascampania.h"
+#include "core/estado.h"
+#include "core/numeros.h"
+#include "model/sumasmuestreos.h"
+#include "platform/ajustes.h"
+#include "platform/bdatos.h"
+#include "platform/mensajes.h"
+
+#include <QWidget>
+
+#include <exception>
+
+using namespace Globales;
+
+namespace {
+
+// The citation of the legal order that designates the vulnerable zones, a
+// configuration text.
+QString CitaZonasVulnerables()
+{
+    return Ajustes::GetSetting(
+        QStringLiteral("Parvel"), QStringLiteral("Configuracion"), QStringLiteral("CitaZonasVulnerables"),
+        QStringLiteral("(Decreto 36/2008, de 5 de febrero, por el que se designan las zonas vulnerables y se "
+                       "establecen medidas contra la contaminación por nitratos de origen agrario)"));
+}
+
+} // namespace
+
+Avisos::Avisos(VentanaTrabajo &ventana) : m_v(ventana) {}
+
+QString Avisos::TextoAcumCleonus(BDatos &BD, const QString &CodigoPT, short Anio, const QString &CodigoPTMuestreado,
+                                 const QString &Sufijo)
+{
+    try {
+        const int dia = LeeDiaTratamProducto(BD, CodigoPT, Anio, QStringLiteral("TRATFP1"), QStringLiteral("Cleonus"));
+        if (dia == 0)
+            return QString();
+        const float adultos = SumaDatoMuestreos(BD, CodigoPTMuestreado, Anio, QStringLiteral("G"), 1, 0, dia);
+        const float hembras = SumaDatoMuestreos(BD, CodigoPTMuestreado, Anio, QStringLiteral("G"), 2, 0, dia);
+        return QStringLiteral("Acumulado desde último tratamiento Cleonus: ") + FechaDeDiaJes(dia, 1) + Sufijo
+               + QStringLiteral("\n") + QStringLiteral("- Adultos/trampa y día acumulado: ") + TextoNumero(adultos)
+               + QStringLiteral("\n") + QStringLiteral("- Hembras fecundadas/trampa y día acumulado: ")
+               + TextoNumero(hembras);
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+void Avisos::AvisoZonaVulnerable(const QString &TextoZona, const QString &TipZona)
+{
+    if (TextoZona.trimmed().isEmpty())
+        return;
+    const QString texto = QStringLiteral("Parcela Agrícola incluida en ZONA VULNERABLE a la contaminación por "
+                                         "nitratos de origen agrario,")
+                          + QStringLiteral("\r") + CitaZonasVulnerables() + QStringLiteral("\r\r")
+                          + QStringLiteral("¿desea ver la información por recintos?");
+    if (Mensajes::MsgBox(texto, Mensajes::vbYesNo, TipZona.section(QLatin1Char('.'), 0, 0)) == Mensajes::vbYes
+        && VerRecintos)
+        VerRecintos();
+}
+
+bool Avisos::CuadernoDisponible()
+{
+    return bool(Aperturas::CuadernoExplotacion);
+}
+
+short Avisos::CicloCuaderno(short Ciclo, const QString &CodParcela)
+{
+    if (Ciclo != 0 || CodParcela.size() != 16)
+        return Ciclo;
+    const QChar c = CodParcela.at(15);
+    return c.isDigit() ? short(c.digitValue()) : short(0);
+}
+
+void Avisos::AbreCuadernoExplotacion(int modo)
+{
+    if (!CuadernoDisponible())
+        return;
+    if (m_v.Desbloqueada() && !m_v.Bloquea())
+        return;
+    const ParcelaSeleccionada sel = m_v.Seleccion();
+    const QString cuaderno = modo == 2 && NoDatoCuaderno > 0 ? m_v.TextoCampoParcela(NoDatoCuaderno) : QString();
+    QString provincia = sel.Provincia;
+    short anio = sel.Anio;
+    int m = modo;
+    const QString r = Aperturas::CuadernoExplotacion(m_v.Bd(), QStringLiteral("MAIN"), cuaderno, provincia, anio, m,
+                                                     CicloCuaderno(sel.Ciclo, sel.CodParcela));
+    if (r == QLatin1String("NewOPI"))
+        AbreOperadorPI();
+    else if (!r.isEmpty())
+        AbreParcelaDevuelta(r);
+    else if (m_v.ClaveNodoSeleccionado().startsWith(QLatin1Char('k')))
+        m_v.RecargaParcela();
+}
+
+bool Avisos::OperadoresDisponible()
+{
+    return bool(Aperturas::OperadoresPI);
+}
+
+void Avisos::DatosOperador(const QString &Cuaderno, short Anio, const QString &CodigoPT, QString &CodCEini,
+                           QString &KeyParcIni)
+{
+    CodCEini.clear();
+    KeyParcIni.clear();
+    if (Cuaderno.size() <= 10)
+        return;
+    KeyParcIni = QStringLiteral("~") + QString::number(Anio) + CodigoPT;
+    if (Cuaderno.at(2) == QLatin1Char('/'))
+        CodCEini = Cuaderno;
+}
+
+void Avisos::AbreOperadorPI()
+{
+    if (!OperadoresDisponible())
+        return;
+    if (m_v.Desbloqueada() && !m_v.Bloquea())
+        return;
+    const ParcelaSeleccionada sel = m_v.Seleccion();
+    QString codCE, clave;
+    DatosOperador(NoDatoCuaderno > 0 ? m_v.TextoCampoParcela(NoDatoCuaderno) : QString(), sel.Anio, sel.CodigoPT,
+                  codCE, clave);
+    const QString r = Aperturas::OperadoresPI(m_v.Bd(), codCE, clave, sel.Anio, sel.Ciclo);
+    if (QWidget *ventana = m_v.Ventana())
+        ventana->setVisible(true);
+    if (!r.isEmpty())
+        AbreParcelaDevuelta(r);
+    else
+        m_v.RecargaFichaParcela();
+}
+
+void Avisos::AbreParcelaDevuelta(const QString &Texto)
+{
+    const int p = Texto.indexOf(QLatin1Char('~'));
+    if (p < 0)
+        return;
+    if (m_v.VistaExplotacion() && SalVistaExplotacion)
+        SalVistaExplotacion();
+    const short anio = short(Texto.mid(p + 1, 4).toInt());
+    m_v.LeeNombresProvTerm(false, Texto.mid(p + 5), anio, Texto.left(p));
+}
+
+QString Avisos::ClaveNodoExplotacion(const QString &Titular)
+{
+    return Titular.isEmpty() ? QStringLiteral("SSindato") : QStringLiteral("E") + Titular;
+}
+
+void Avisos::MuestraExplotacionParcela()
+{
+    m_v.RecogeHistorial();
+    CursorEspera espera;
+    if (m_v.ModoArbol() != 2)
+        m_v.FijaModoArbol(2);
+    m_v.SeleccionaNodo(ClaveNodoExplotacion(NoDatoTitular > 0 ? m_v.TextoCampoParcela(NoDatoTitular) : QString()));
+}
+
+bool Avisos::OrdenesDisponible()
+{
+    return bool(Aperturas::OrdenTratamiento);
+}
+
+void Avisos::ImprimeOrden(int Indice, bool HayAplicacion, short AnioA, short DiaJulA, const QString &NoOrden)
+{
+    if ((Indice == 1 || Indice == 3) && !HayAplicacion) {
+        Mensajes::MsgBox(QStringLiteral("No hay aplicación seleccionada"), Mensajes::vbInformation);
+        return;
+    }
+    const ParcelaSeleccionada sel = m_v.Seleccion();
+    if (Indice == 4) {
+        if (Aperturas::VariasOrdenes)
+            Aperturas::VariasOrdenes(m_v.Bd(), sel.Campania, sel.Provincia, sel.Termino, sel.Ciclo);
+        return;
+    }
+    if (!Aperturas::OrdenTratamiento)
+        return;
+    if (Indice == 2)
+        Aperturas::OrdenTratamiento(m_v.Bd(), QStringLiteral("2"), sel.CodigoPT, sel.Anio, -1, -1, QString());
+    else if (Indice == 1 || Indice == 3)
+        Aperturas::OrdenTratamiento(m_v.Bd(), QString::number(Indice), sel.CodigoPT, sel.Anio, AnioA, DiaJulA,
+                                    NoOrden);
+}
+
+Avisos::AccionEtiqueta Avisos::EtiquetaOperacion(const QColor &Color, const QString &TipoOperacion, short Cultivo)
+{
+    if (Color == QColor(128, 0, 128))
+        return EtiquetaSegundaSiembra;
+    if (Color == QColor(0, 0, 255) && TipoOperacion == QLatin1String("RECOLEC") && Cultivo == 2)
+        return EtiquetaIndiceMadurez;
+    return EtiquetaNada;
+}
+
+QString Avisos::PideIndiceMadurez()
+{
+    if (!Aperturas::IndiceMadurez)
+        return QString();
+    if (!m_v.Desbloqueada())
+        m_v.Desbloquea();
+    return Aperturas::IndiceMadurez();
+}

@@ -1,0 +1,77 @@
+#include "filtromuestreadas.h"
+
+#include "core/textosql.h"
+#include "model/parcelas.h"
+#include "platform/bdatos.h"
+#include "platform/errorbd.h"
+
+#include <exception>
+
+QSet<QString> FiltroMuestreadas::LeeMarcas(BDatos &BD)
+{
+    QSet<QString> r;
+    Recordset rs = BD.AbreStatic(QStringLiteral("SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE MARCA = True"));
+    for (; !rs.Eof(); rs.MoveNext())
+        r.insert(rs.Text(QStringLiteral("CODIGOPT")) + QLatin1Char('|') + rs.Text(QStringLiteral("ANIO")));
+    return r;
+}
+
+void FiltroMuestreadas::Activa(BDatos &BD, short Ciclo)
+{
+    const QSet<QString> usuario = m_activo ? m_usuario : LeeMarcas(BD);
+    BD.BeginTrans();
+    try {
+        MarcaParcelasConMuestreos(BD, Ciclo);
+        m_filtro = LeeMarcas(BD);
+    } catch (...) {
+        BD.Rollback();
+        m_activo = false;
+        throw;
+    }
+    BD.CommitTrans();
+    m_usuario = usuario;
+    m_activo = true;
+}
+
+void FiltroMuestreadas::Desactiva(BDatos &BD)
+{
+    if (!m_activo)
+        return;
+    m_activo = false;
+    try {
+        if (LeeMarcas(BD) != m_filtro)
+            return;
+        BD.BeginTrans();
+        try {
+            Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT CODIGOPT, ANIO, MARCA FROM D_PARCELAS"));
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const bool marcada = m_usuario.contains(rs.Text(QStringLiteral("CODIGOPT")) + QLatin1Char('|')
+                                                        + rs.Text(QStringLiteral("ANIO")));
+                const bool ahora = rs.Field(QStringLiteral("MARCA")).toInt() != 0;
+                if (marcada == ahora)
+                    continue;
+                rs.Edit();
+                rs.SetField(QStringLiteral("MARCA"), marcada ? -1 : 0);
+                rs.Update();
+            }
+        } catch (...) {
+            BD.Rollback();
+            throw;
+        }
+        BD.CommitTrans();
+    } catch (const std::exception &) {
+    }
+    m_usuario.clear();
+    m_filtro.clear();
+}
+
+bool FiltroMuestreadas::MarcasDelFiltro(BDatos &BD) const
+{
+    if (!m_activo)
+        return false;
+    try {
+        return LeeMarcas(BD) == m_filtro;
+    } catch (const std::exception &) {
+        return true;
+    }
+}

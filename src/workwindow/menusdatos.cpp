@@ -1,0 +1,524 @@
+#include "menusdatos.h"
+
+#include "aperturas.h"
+#include "cursorespera.h"
+#include "herramientas.h"
+#include "mantenimientoparcelas.h"
+#include "panelexplotacion.h"
+#include "ventanatrabajo.h"
+
+#include "core/archivos.h"
+#include "core/cambios.h"
+#include "core/estado.h"
+#include "core/fichar.h"
+#include "core/numeros.h"
+#include "model/camposcultivo.h"
+#include "model/catalogos.h"
+#include "model/datosparcela.h"
+#include "platform/bdatos.h"
+#include "platform/dialogoarchivo.h"
+#include "platform/errorbd.h"
+#include "platform/mensajes.h"
+#include "startup/compruebaversion.h"
+#include "startup/gestionbdext.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <exception>
+
+using namespace Globales;
+
+namespace {
+
+struct Entrada {
+    MenusDatos::Comando comando;
+    const char *menu;
+};
+
+const Entrada entradas[] = {
+    {MenusDatos::RelacionRecintos, "mnuRelParcSIG"},
+    {MenusDatos::ImportaMovil, "mnuImpZELT"},
+    {MenusDatos::ImportaWeb, "mnuImpZELTw"},
+    {MenusDatos::ImportaExcel, "mnuImpExcel"},
+    {MenusDatos::NuevaPlantillaExcel, "mnuNewPlantillaExcel"},
+    {MenusDatos::ImportaParvel, "mnuImportar"},
+    {MenusDatos::Exporta, "mnuExportar(1)"},
+    {MenusDatos::ExportaVORN, "mnuExportar(2)"},
+    {MenusDatos::ExportaQuenaro, "mnuExportar(3)"},
+    {MenusDatos::ImprimeFicha, "mnuImpDatos"},
+    {MenusDatos::FichasMuestreos, "mnuImprimir(1)"},
+    {MenusDatos::FichaResumen, "mnuImprimir(2)"},
+    {MenusDatos::ParcelaMedia, "mnuParcMedia"},
+    {MenusDatos::BajaLuchaBio, "mnuBajaLuchaBio"},
+    {MenusDatos::Resumenes, "mnuResumenes"},
+    {MenusDatos::TotalesOperaciones, "mnuAcumuladoOpc"},
+    {MenusDatos::BuscaParcela, "mnuBuscaParc"},
+    {MenusDatos::Graficas, "mnuGraficas"},
+    {MenusDatos::Maquinaria, "mnuMaquinaria"},
+    {MenusDatos::DatosClima, "mnuEditClima"},
+    {MenusDatos::ReponeFichaRes, "mnuReponeFichaRes"},
+};
+
+bool Horticolas()
+{
+    return CultivoAct == QLatin1String("Horticolas");
+}
+
+int NumeroColumna(const QString &columna)
+{
+    static const QRegularExpression patron(QStringLiteral("^DATO(\\d+)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = patron.match(columna);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+void MuestraVentana(VentanaTrabajo &v)
+{
+    if (QWidget *w = v.Ventana())
+        w->setVisible(true);
+}
+
+// Locks when unlocked; tells whether it was unlocked (to unlock again).
+// False in ok when the open sheet could not be saved.
+bool BloqueaPrimero(VentanaTrabajo &v, bool &ok)
+{
+    ok = true;
+    if (!v.Desbloqueada())
+        return false;
+    ok = v.Bloquea();
+    return true;
+}
+
+} // namespace
+
+MenusDatos::MenusDatos(VentanaTrabajo &ventana, Herramientas &herramientas)
+    : m_v(ventana), m_herramientas(herramientas)
+{
+}
+
+QList<MenusDatos::Comando> MenusDatos::Todas()
+{
+    QList<Comando> r;
+    for (const Entrada &e : entradas)
+        r << e.comando;
+    return r;
+}
+
+QString MenusDatos::NombreMenu(Comando c)
+{
+    for (const Entrada &e : entradas)
+        if (e.comando == c)
+            return QString::fromUtf8(e.menu);
+    return QString();
+}
+
+QString MenusDatos::NombrePlantillaExcel(const QDate &dia)
+{
+    return QStringLiteral("PlantillaOtros_") + QString::number(dia.year()) + QLatin1Char('-')
+           + RellenaCeros(short(dia.month()), 2) + QLatin1Char('-') + RellenaCeros(short(dia.day()), 2)
+           + QStringLiteral(".xls");
+}
+
+bool MenusDatos::Disponible(Comando c) const
+{
+    switch (c) {
+    case RelacionRecintos:
+        return bool(Aperturas::RecintosParcela);
+    case ImportaMovil:
+        return bool(Aperturas::ImportaMovil);
+    case ImportaWeb:
+        return bool(Aperturas::ImportaWeb);
+    case ImportaExcel:
+        return bool(Aperturas::ImportaExcel);
+    case ImportaParvel:
+        return bool(Aperturas::ImportaParvel);
+    case Exporta:
+    case ExportaVORN:
+    case ExportaQuenaro:
+    case FichasMuestreos:
+    case FichaResumen:
+        return bool(Aperturas::ExportaImprime);
+    case ParcelaMedia:
+        return bool(Aperturas::ParcelaMedia);
+    case BajaLuchaBio:
+        return bool(Aperturas::ImprimeListado);
+    case Resumenes:
+        return bool(Aperturas::Resumenes);
+    case TotalesOperaciones:
+        return bool(Aperturas::TotalesOperaciones);
+    case BuscaParcela:
+        return bool(Aperturas::SeleccionParcela);
+    case Graficas:
+        return bool(Aperturas::Graficas);
+    case Maquinaria:
+        return bool(Aperturas::Maquinaria);
+    case DatosClima:
+        return bool(Aperturas::HojaClima);
+    case NuevaPlantillaExcel:
+    case ImprimeFicha:
+    case ReponeFichaRes:
+        return true;
+    }
+    return false;
+}
+
+void MenusDatos::Ejecuta(Comando c)
+{
+    if (!Disponible(c))
+        return;
+    BDatos &bd = m_v.Bd();
+    const ParcelaSeleccionada sel = m_v.Seleccion();
+    bool ok = true;
+    switch (c) {
+    case RelacionRecintos:
+        recintos();
+        break;
+    case ImportaMovil:
+        if (!PuertaClaveBD())
+            return;
+        Aperturas::ImportaMovil(bd, NoCultivoActual == 14 ? QStringLiteral("VADAD") : QStringLiteral("ZELT"));
+        m_v.RellenaAnios();
+        break;
+    case ImportaWeb:
+        if (!PuertaClaveBD())
+            return;
+        Aperturas::ImportaWeb(bd);
+        m_v.RellenaAnios();
+        break;
+    case ImportaExcel:
+        if (!PuertaClaveBD())
+            return;
+        Aperturas::ImportaExcel(bd);
+        m_v.RellenaAnios();
+        break;
+    case NuevaPlantillaExcel:
+        nuevaPlantilla();
+        break;
+    case ImportaParvel:
+        importaParvel();
+        break;
+    case Exporta:
+    case ExportaVORN:
+    case ExportaQuenaro: {
+        BloqueaPrimero(m_v, ok);
+        if (!ok)
+            return;
+        const QString tabla = c == ExportaVORN      ? QStringLiteral("VORN")
+                              : c == ExportaQuenaro ? QStringLiteral("Quenaro")
+                                                    : QString();
+        Aperturas::ExportaImprime(bd, QStringLiteral("Exportar"), sel.Provincia, sel.Termino, sel.Anio, tabla);
+        break;
+    }
+    case ImprimeFicha:
+        imprimeFicha();
+        break;
+    case FichasMuestreos:
+        fichasMuestreos(1);
+        break;
+    case FichaResumen:
+        fichasMuestreos(2);
+        break;
+    case ParcelaMedia:
+        parcelaMedia();
+        break;
+    case BajaLuchaBio: {
+        const QString entidad = m_v.TextoCampoParcela(11).trimmed();
+        if (entidad.isEmpty()) {
+            Mensajes::MsgBox(QStringLiteral("Debe elegir una parcela que tenga relleno el dato 'Nombre entidad'"));
+            return;
+        }
+        if (sel.Campania.isEmpty())
+            return;
+        Aperturas::ImprimeListado(bd, QStringLiteral("BajaLuchaBio"), entidad, short(sel.Campania.left(4).toInt()));
+        break;
+    }
+    case Resumenes: {
+        const bool desbloquear = BloqueaPrimero(m_v, ok);
+        if (!ok)
+            return;
+        Aperturas::Resumenes(bd, sel.Provincia, sel.Termino, sel.Anio);
+        MuestraVentana(m_v);
+        ReiniciaDatosFijos(ValoresMuestreo, MaxDatosMuestreo);
+        if (desbloquear)
+            m_v.Desbloquea();
+        break;
+    }
+    case TotalesOperaciones: {
+        const bool desbloquear = BloqueaPrimero(m_v, ok);
+        if (!ok)
+            return;
+        QCoreApplication::processEvents();
+        Aperturas::TotalesOperaciones(bd, sel.Termino + QLatin1Char(' ') + sel.TextoParcela, sel.CodProvincia,
+                                      sel.CodTermino, sel.Anio, sel.CodParcela);
+        if (desbloquear)
+            m_v.Desbloquea();
+        break;
+    }
+    case BuscaParcela:
+        buscaParcela();
+        break;
+    case Graficas:
+        graficas();
+        break;
+    case Maquinaria: {
+        CursorEspera espera;
+        QCoreApplication::processEvents();
+        Aperturas::Maquinaria(bd, QString(), sel.Anio);
+        QCoreApplication::processEvents();
+        espera.Quita();
+        try {
+            if (m_panel)
+                m_panel->RefrescaMaquinas();
+        } catch (const std::exception &) {
+        }
+        break;
+    }
+    case DatosClima:
+        Aperturas::HojaClima(bd, sel.Provincia, sel.CodProvincia);
+        break;
+    case ReponeFichaRes:
+        reponeFichaRes();
+        break;
+    }
+}
+
+void MenusDatos::recintos()
+{
+    const QString nodo = m_v.ClaveNodoSeleccionado();
+    QString modo, titular;
+    if (nodo.startsWith(QLatin1Char('E'))) {
+        modo = QStringLiteral("EXP");
+        titular = m_panel ? m_panel->Titular() : QString();
+    } else if (nodo.startsWith(QLatin1Char('k'))) {
+        modo = QStringLiteral("PAR");
+        titular = NoDatoTitular > 0 ? m_v.TextoCampoParcela(NoDatoTitular) : QString();
+    } else {
+        return;
+    }
+    const ParcelaSeleccionada sel = m_v.Seleccion();
+    QString cif;
+    try {
+        if (NoDatoCifNifTitular > 0 && !sel.Vacia())
+            cif = LeeDatoParcelaCodPT(m_v.Bd(), sel.CodigoPT, sel.Anio,
+                                      QStringLiteral("DATO") + QString::number(NoDatoCifNifTitular));
+    } catch (const std::exception &) {
+    }
+    if (Aperturas::RecintosParcela(m_v.Bd(), titular, cif, sel.CodigoPT, sel.Anio, sel.NombreParcela, modo, sel.Ciclo)
+        == 99)
+        m_herramientas.Ejecuta(Herramientas::AsignaUsoRecintos);
+}
+
+void MenusDatos::nuevaPlantilla()
+{
+    QString ruta;
+    for (;;) {
+        ruta = DialogoArchivo::Guardar(m_v.Ventana(), QStringLiteral("Guardar Plantilla Excel"), CarpetaBD,
+                                       QStringLiteral("Base Datos (*.XLS)|*.XLS"),
+                                       NombrePlantillaExcel(QDate::currentDate()));
+        // Cancelling the dialog ends the command.
+        if (ruta.isEmpty())
+            return;
+        if (!QFileInfo::exists(ruta)
+            || Mensajes::MsgBox(QStringLiteral("El fichero ya existe. ¿Reemplazar?"), Mensajes::vbYesNo | Mensajes::vbQuestion)
+                   == Mensajes::vbYes)
+            break;
+    }
+    if (CopiaPlantillaExcel(ruta) > 0)
+        AbreLibroExcel(ruta);
+}
+
+void MenusDatos::importaParvel()
+{
+    if (!PuertaClaveBD())
+        return;
+    const short r = Aperturas::ImportaParvel(m_v.Bd());
+    QCoreApplication::processEvents();
+    if (r != 1)
+        return;
+    const ParcelaSeleccionada sel = m_v.Seleccion();
+    m_v.ReconstruyeArbol(false);
+    m_v.IrAParcela(true, sel.Provincia, sel.Termino, sel.Campania, sel.CodParcela, m_v.TextoCampoParcela(1),
+                   QString());
+    if (Horticolas())
+        m_v.SeleccionaCiclo(m_v.Seleccion().Ciclo);
+}
+
+void MenusDatos::imprimeFicha()
+{
+    BDatos &bd = m_v.Bd();
+    if (NoCultivoActual == 0 && !EstadoBDActualizada) {
+        CursorEspera espera;
+        QCoreApplication::processEvents();
+        CorrigeMuestreosAlgodon(bd, 0);
+        EstadoBDActualizada = true;
+    }
+    switch (m_v.HojaActual()) {
+    case 1: {
+        if (!m_v.Bloquea() || !Aperturas::SeleccionParcela)
+            return;
+        const ParcelaSeleccionada sel = m_v.Seleccion();
+        QString campania = sel.Campania, prov, term, nombre;
+        short ciclo = sel.Ciclo;
+        if (Aperturas::SeleccionParcela(bd, sel.Provincia, campania, prov, term, nombre, QStringLiteral("COMPLETO"),
+                                        ciclo)
+                == 99
+            && Aperturas::ImprimeDatosParcelas)
+            Aperturas::ImprimeDatosParcelas(bd, prov, term);
+        break;
+    }
+    case 2:
+        if (ImprimeHojaOperaciones)
+            ImprimeHojaOperaciones();
+        break;
+    case 3:
+        if (Disponible(FichaResumen))
+            fichasMuestreos(2);
+        break;
+    case 5:
+        if (MenuImprimeOrden)
+            MenuImprimeOrden();
+        break;
+    default:
+        break;
+    }
+}
+
+void MenusDatos::fichasMuestreos(int indice)
+{
+    if (indice == 1 && NoCultivoActual > 3) {
+        Mensajes::MsgBox(QStringLiteral("En proyecto"), Mensajes::vbInformation);
+        return;
+    }
+    bool ok = true;
+    BloqueaPrimero(m_v, ok);
+    if (!ok)
+        return;
+    BDatos &bd = m_v.Bd();
+    QString tabla = QStringLiteral("FICHA");
+    if (indice == 2) {
+        tabla = QStringLiteral("FICHA_R");
+        // The rebuild reports its own failure; the card is not printed then.
+        if (RegeneraFichaR(bd, CatalogoMuestreos, NumTiposRegistro[3]) != 1)
+            return;
+    }
+    const ParcelaSeleccionada sel = m_v.Seleccion();
+    Aperturas::ExportaImprime(bd, QStringLiteral("Imprimir"), sel.Provincia, sel.Termino, sel.Anio, tabla);
+}
+
+void MenusDatos::parcelaMedia()
+{
+    const ParcelaSeleccionada sel = m_v.Seleccion();
+    const short r = Aperturas::ParcelaMedia(m_v.Bd(), sel.Provincia, sel.Termino, sel.Anio);
+    ReiniciaDatosFijos(ValoresMuestreo, MaxDatosMuestreo);
+    if (r == 1 || (r == 0 && m_v.SoloMarcadas())) {
+        if (m_v.SoloMarcadas())
+            m_v.FijaSoloMarcadas(false);
+    } else if (r == 99) {
+        m_v.ReconstruyeArbol(false);
+    } else {
+        return;
+    }
+    m_v.IrAParcela(true, sel.Provincia, sel.Termino, sel.Campania, sel.CodParcela, m_v.TextoCampoParcela(1),
+                   QString());
+}
+
+void MenusDatos::buscaParcela()
+{
+    if (!m_v.Bloquea())
+        return;
+    const ParcelaSeleccionada sel = m_v.Seleccion();
+    QString campania = sel.Campania, prov, term, nombre;
+    short ciclo = sel.Ciclo;
+    const short r = Aperturas::SeleccionParcela(m_v.Bd(), sel.Provincia, campania, prov, term, nombre,
+                                                QStringLiteral("NORMAL"), ciclo);
+    if (r == 0)
+        return;
+    if (Horticolas() && ciclo != sel.Ciclo)
+        m_v.SeleccionaCiclo(ciclo);
+    if (m_v.SoloMarcadas())
+        m_v.FijaSoloMarcadas(false);
+    m_v.IrAParcela(false, prov, term, campania, QString(), QString(), nombre);
+    if (r == 2)
+        m_v.FijaSoloMarcadas(true);
+}
+
+void MenusDatos::graficas()
+{
+    if (m_graficaAbierta)
+        return;
+    const ParcelaSeleccionada sel = m_v.Seleccion();
+    if (sel.TextoParcela.isEmpty()) {
+        Mensajes::MsgBox(QStringLiteral("No hay parcela seleccionada"), Mensajes::vbExclamation);
+        return;
+    }
+    m_graficaAbierta = true;
+    bool ok = true;
+    BloqueaPrimero(m_v, ok);
+    if (!ok) {
+        m_graficaAbierta = false;
+        return;
+    }
+    CursorEspera espera;
+    Aperturas::DatosGrafica d;
+    d.Provincia = sel.Provincia;
+    d.Termino = sel.Termino;
+    d.Campania = sel.Campania;
+    d.Parcela = sel.TextoParcela;
+    const int noEstacion = NumeroColumna(CampoEstacionClima);
+    d.Estacion = noEstacion > 0 ? m_v.TextoCampoParcela(noEstacion) : QString();
+    d.ModoBusca = m_v.OrdenListado();
+    d.SoloMarcadas = m_v.SoloMarcadas();
+    d.Ciclo = sel.Ciclo;
+    const bool filtro = d.SoloMarcadas;
+    Aperturas::Graficas(m_v.Bd(), d);
+    MuestraVentana(m_v);
+    QCoreApplication::processEvents();
+    if (Horticolas() && d.Ciclo != sel.Ciclo)
+        m_v.SeleccionaCiclo(d.Ciclo);
+    if (d.SoloMarcadas != filtro)
+        m_v.FijaSoloMarcadas(d.SoloMarcadas);
+    m_v.IrAParcela(m_v.OrdenListado() == -1, d.Provincia, d.Termino, d.Campania, QString(), QString(), d.Parcela);
+    espera.Quita();
+    QCoreApplication::processEvents();
+    m_graficaAbierta = false;
+}
+
+void MenusDatos::reponeFichaRes()
+{
+    // The reset replaces the user's choice of the summary card: a change of
+    // many records, behind the password gate.
+    if (!PuertaClaveBD())
+        return;
+    BDatos &bd = m_v.Bd();
+    const QString origen = QStringLiteral("X_ELABORADOS_FR");
+    QString error;
+    try {
+        if (!BDAux.EstaAbierta() || !BDAux.ExisteTabla(origen))
+            throw ErrorBD(ErrorBD::TablaNoEncontrada,
+                          QStringLiteral("No se encuentra la tabla ") + origen + QStringLiteral(" de la base de datos auxiliar"));
+        Recordset n = BDAux.AbreStatic(QStringLiteral("SELECT Count(*) AS N FROM ") + origen);
+        const int filas = n.Field(0).toInt();
+        bd.BeginTrans();
+        try {
+            bd.Ejecutar(QStringLiteral("DELETE * FROM X_MUESTREOS"));
+            CopiaTablaCompleta(BDAux, bd, origen, QStringLiteral("X_MUESTREOS"));
+            Recordset copiadas = bd.AbreStatic(QStringLiteral("SELECT Count(*) AS N FROM X_MUESTREOS"));
+            if (copiadas.Field(0).toInt() != filas)
+                throw ErrorBD(ErrorBD::ErrorGeneral, QStringLiteral("No se han podido copiar todas las filas de ") + origen);
+        } catch (...) {
+            bd.Rollback();
+            throw;
+        }
+        bd.CommitTrans();
+    } catch (const ErrorBD &e) {
+        Mensajes::MsgBox(QStringLiteral("No se ha podido reponer la ficha resumen original: ") + e.Description()
+                         + QStringLiteral("\r") + QStringLiteral("La ficha resumen no ha cambiado."));
+        return;
+    }
+    m_v.MuestraTipoMuestreoActual();
+    m_rehacerFichaRes = true;
+    Mensajes::MsgBox(QStringLiteral("Terminado"));
+}

@@ -1,0 +1,417 @@
+#include "pruebacomandos.h"
+
+#include "workwindow/comandostrabajo.h"
+
+#include "core/estado.h"
+#include "model/camposcultivo.h"
+#include "platform/ajustes.h"
+#include "platform/carpetaprograma.h"
+#include "platform/dialogoarchivo.h"
+#include "platform/escritorio.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+using namespace Globales;
+
+namespace {
+
+class HerramientasPrueba : public PruebaComandos
+{
+protected:
+    ComandosTrabajo comandos{ventana};
+    Herramientas &utiles = comandos.Utiles();
+    MenusDatos &datos = comandos.Datos();
+    Avisos &avisos = comandos.Aviso();
+};
+
+TEST_F(HerramientasPrueba, DatabaseInformationTellsVersionPlacePasswordAndClimateDatabase)
+{
+    const QString modo = ModoBDClima;
+    UltActBD = "0.99";
+    DescripcionBD = "Campo";
+    RutaBDParcelas = "/datos/p.mdb";
+    RutaBDClima = "/datos/clima.mdb";
+    ModoBDClima = "Int";
+    EXPECT_EQ(Herramientas::TextoInfoBD(false), "Base Datos vers: 0.99\rDescripción : Campo\r\rLocalización: "
+                                                "\r/datos/p.mdb\r\rProtegida por contraseña: No\r\r");
+    ModoBDClima = "Ext";
+    EXPECT_EQ(Herramientas::TextoInfoBD(true), "Base Datos vers: 0.99\rDescripción : Campo\r\rLocalización: "
+                                               "\r/datos/p.mdb\r\rProtegida por contraseña: Si\r\r"
+                                               "Base datos climáticos: \r/datos/clima.mdb");
+    ModoBDClima = modo;
+}
+
+TEST_F(HerramientasPrueba, CreditsByCropAndItem)
+{
+    QStringList abiertos;
+    Aperturas::Creditos = [&](short i) { abiertos << QStringLiteral("AcercaDe%1").arg(i); };
+    Aperturas::Creditos2 = [&] { abiertos << "AcercaDe2"; };
+    const struct {
+        short cultivo;
+        Herramientas::Comando item;
+        const char *ventana;
+        const char *mensaje;
+    } casos[] = {
+        {9, Herramientas::Creditos1, "", "En proyecto (ver portada)"},
+        {5, Herramientas::Creditos3, "", "En proyecto"},
+        {5, Herramientas::Creditos1, "AcercaDe1", ""},
+        {3, Herramientas::Creditos2, "AcercaDe2", ""},
+        {2, Herramientas::Creditos2, "AcercaDe2", ""},
+        {8, Herramientas::Creditos2, "", "En proyecto"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.cultivo);
+        NoCultivoActual = c.cultivo;
+        abiertos.clear();
+        LimpiaMensajes();
+        utiles.Ejecuta(c.item);
+        EXPECT_EQ(abiertos.join(""), c.ventana);
+        EXPECT_EQ(Textos().join(""), c.mensaje);
+    }
+    NoCultivoActual = 0;
+}
+
+TEST_F(HerramientasPrueba, HelpOpensTheFilesOfTheProgramFolderAndSaysWhenOneIsMissing)
+{
+    const QString programa = Ruta("programa");
+    QDir().mkpath(programa);
+    CarpetaPrograma::Fija(programa);
+    QFile f(QDir(programa).filePath("Parvel.chm"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    utiles.Ejecuta(Herramientas::AyudaContenidos);
+    ASSERT_EQ(Escritorio::Abiertos().size(), 1);
+    EXPECT_TRUE(Escritorio::Abiertos().first().endsWith("/Parvel.chm"));
+    utiles.Ejecuta(Herramientas::AyudaNovedades);
+    EXPECT_EQ(Textos(), QStringList{"No se encuentra el archivo de ayuda " + programa + "/ParvelN.chm"});
+}
+
+TEST_F(HerramientasPrueba, WebPagesAreSettingsAndOnlyHttpAddressesOpen)
+{
+    Ajustes::SaveSetting("Parvel", "Web", "VORN", "https://vorn.example.org/");
+    Ajustes::SaveSetting("Parvel", "Web", "OrganismosControlBiologico", "file:///etc/passwd");
+    utiles.Ejecuta(Herramientas::WebVORN);
+    utiles.Ejecuta(Herramientas::WebOCB);
+    EXPECT_EQ(Escritorio::Abiertos(), QStringList{"https://vorn.example.org/"});
+
+    const struct {
+        const char *convenio;
+        short cultivo;
+        const char *clave;
+    } casos[] = {{"Operador", 2, "ReglamentoPI"},
+                 {"VADAD", 14, "ArchivoVADAD"},
+                 {"", 18, "GuiasGestionPlagas"},
+                 {"VADAD", 2, ""}};
+    for (const auto &c : casos)
+        EXPECT_EQ(Herramientas::ClaveWebReglamento(c.convenio, c.cultivo), c.clave) << c.convenio;
+}
+
+TEST_F(HerramientasPrueba, TheCalculatorIsTheFirstDesktopCalculatorOnThePath)
+{
+    const QByteArray ruta = qgetenv("PATH");
+    const QString carpeta = Ruta("bin");
+    QDir().mkpath(carpeta);
+    qputenv("PATH", carpeta.toUtf8());
+    EXPECT_TRUE(Herramientas::ProgramaCalculadora().isEmpty());
+    utiles.Ejecuta(Herramientas::Calculadora);
+    EXPECT_EQ(Textos(), QStringList{"No se encuentra la calculadora del escritorio (gnome-calculator, kcalc, "
+                                    "galculator, xcalc)"});
+    for (const char *nombre : {"xcalc", "kcalc"}) {
+        QFile f(QDir(carpeta).filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    EXPECT_EQ(Herramientas::ProgramaCalculadora(), QDir(carpeta).filePath("kcalc"));
+    qputenv("PATH", ruta);
+}
+
+TEST_F(HerramientasPrueba, CommandsOfWindowsThatDoNotExistAreNotAvailable)
+{
+    const QList<Herramientas::Comando> siempre{
+        Herramientas::InfoBD,         Herramientas::ReponeListas,   Herramientas::Calculadora,
+        Herramientas::AyudaNovedades, Herramientas::AyudaVADAD,     Herramientas::AyudaContenidos,
+        Herramientas::WebVORN,        Herramientas::WebPlagas,      Herramientas::WebDescarga,
+        Herramientas::WebReglamento,  Herramientas::WebMAPA,        Herramientas::WebOCB};
+    for (Herramientas::Comando c : Herramientas::Todas()) {
+        EXPECT_FALSE(Herramientas::NombreMenu(c).isEmpty());
+        EXPECT_EQ(Herramientas::Disponible(c), siempre.contains(c)) << Herramientas::NombreMenu(c).toStdString();
+    }
+    const QList<MenusDatos::Comando> propios{MenusDatos::NuevaPlantillaExcel, MenusDatos::ImprimeFicha,
+                                             MenusDatos::ReponeFichaRes};
+    for (MenusDatos::Comando c : MenusDatos::Todas())
+        EXPECT_EQ(datos.Disponible(c), propios.contains(c)) << MenusDatos::NombreMenu(c).toStdString();
+    // A disabled command does nothing if it runs all the same.
+    utiles.Ejecuta(Herramientas::Agenda);
+    datos.Ejecuta(MenusDatos::BuscaParcela);
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+    EXPECT_TRUE(ventana.llamadas.isEmpty());
+}
+
+TEST_F(HerramientasPrueba, AnAgendaChangeRefreshesTreeParcelAndTheRecordShown)
+{
+    short resultado = 0;
+    QString pedido;
+    Aperturas::Agenda = [&](BDatos &, const QString &ente, short tipo, bool nuevo, const QString &) {
+        pedido = ente + '|' + QString::number(tipo) + '|' + (nuevo ? "1" : "0");
+        return resultado;
+    };
+    ventana.desbloqueada = true;
+    ventana.hoja = 3;
+    ventana.registros[3] = "12/05/24 - F";
+    utiles.AbreAgenda("Antonio", 3, false);
+    EXPECT_EQ(pedido, "Antonio|3|0");
+    EXPECT_EQ(ventana.llamadas, QStringList{"Bloquea"});
+
+    resultado = 1;
+    ventana.llamadas.clear();
+    ventana.vistaExplotacion = true;
+    ventana.campos[NoDatoTitular] = "";
+    utiles.Ejecuta(Herramientas::Agenda);
+    EXPECT_EQ(pedido, "|0|0");
+    EXPECT_EQ(ventana.llamadas, (QStringList{"Arbol|0", "RecargaParcela", "Registro|3|12/05/24 - F",
+                                             "RecogeHistorial", "ModoArbol|2", "Nodo|SSindato"}));
+}
+
+TEST_F(HerramientasPrueba, OptionsRelabelTheParcelsOnlyWhenTheListModeChanged)
+{
+    const short modo = ModoListadoParcelas;
+    short nuevo = modo;
+    Aperturas::Opciones = [&](BDatos &) {
+        ModoListadoParcelas = nuevo;
+        return short(1);
+    };
+    utiles.Ejecuta(Herramientas::Opciones);
+    EXPECT_TRUE(ventana.llamadas.isEmpty());
+    nuevo = modo == 1 ? 2 : 1;
+    utiles.Ejecuta(Herramientas::Opciones);
+    EXPECT_EQ(ventana.llamadas, QStringList{"CambiaEtiquetas"});
+    ModoListadoParcelas = modo;
+}
+
+TEST_F(HerramientasPrueba, RestoringTheValueListsIsAllOrNothing)
+{
+    EnComun({QStringLiteral("INSERT INTO LITERALES VALUES ('ReponerListas', '¿Reponer?')")});
+    Mensajes::Responde(Mensajes::vbYes);
+    // The auxiliary database lacks the lists: the first list fails.
+    const auto antes = Instantanea(bd, {"LMR", "Z_DATOS_OPC", "Z_DATOS_PAR", "PRODUCTOS"});
+    utiles.Ejecuta(Herramientas::ReponeListas);
+    EXPECT_EQ(Instantanea(bd, {"LMR", "Z_DATOS_OPC", "Z_DATOS_PAR", "PRODUCTOS"}), antes);
+    ASSERT_EQ(Textos().size(), 2);
+    EXPECT_EQ(Textos().at(0), "¿Reponer?");
+    EXPECT_TRUE(Textos().at(1).startsWith("No se han podido reponer las listas de datos: "));
+}
+
+TEST_F(HerramientasPrueba, TheSummaryCardResetReplacesTheUsersChoiceOrLeavesIt)
+{
+    EnParcelas({QStringLiteral("INSERT INTO X_MUESTREOS VALUES ('D01', 1, '1')")});
+    datos.Ejecuta(MenusDatos::ReponeFichaRes);
+    ASSERT_EQ(Textos().size(), 1);
+    EXPECT_TRUE(Textos().first().startsWith("No se ha podido reponer la ficha resumen original: "));
+    EXPECT_EQ(Filas(bd, "SELECT CODDATO FROM X_MUESTREOS"), QStringList{"D01"});
+    EXPECT_FALSE(datos.RehacerFichaRes());
+
+    EnAuxiliar({QStringLiteral("CREATE TABLE X_ELABORADOS_FR (CODDATO TEXT(5) NOT NULL, SELECC SHORT, NoRDEN TEXT(5))"),
+                QStringLiteral("INSERT INTO X_ELABORADOS_FR VALUES ('F01', 1, '1')"),
+                QStringLiteral("INSERT INTO X_ELABORADOS_FR VALUES ('F02', 0, '2')")});
+    LimpiaMensajes();
+    datos.Ejecuta(MenusDatos::ReponeFichaRes);
+    EXPECT_EQ(Textos(), QStringList{"Terminado"});
+    EXPECT_EQ(Filas(bd, "SELECT CODDATO, SELECC FROM X_MUESTREOS ORDER BY CODDATO"), (QStringList{"F01|1", "F02|0"}));
+    EXPECT_TRUE(datos.RehacerFichaRes());
+    EXPECT_EQ(ventana.llamadas, QStringList{"TipoMuestreo"});
+}
+
+TEST_F(HerramientasPrueba, ANewExcelTemplateIsProposedWithTodaysDateAndAsksBeforeReplacing)
+{
+    EXPECT_EQ(MenusDatos::NombrePlantillaExcel(QDate(2024, 3, 7)), "PlantillaOtros_2024-03-07.xls");
+    const QString programa = Ruta("programa");
+    QDir().mkpath(programa);
+    CarpetaPrograma::Fija(programa);
+    QFile plantilla(QDir(programa).filePath("PlantillaOtros_v01.xl_"));
+    ASSERT_TRUE(plantilla.open(QIODevice::WriteOnly));
+    plantilla.write("plantilla");
+    plantilla.close();
+    const QString destino = Ruta("mia.xls");
+    QFile existente(destino);
+    ASSERT_TRUE(existente.open(QIODevice::WriteOnly));
+    existente.close();
+    DialogoArchivo::RespondeRuta(destino);
+    DialogoArchivo::RespondeRuta(destino);
+    Mensajes::Responde(Mensajes::vbNo);
+    Mensajes::Responde(Mensajes::vbYes);
+    datos.Ejecuta(MenusDatos::NuevaPlantillaExcel);
+    ASSERT_EQ(DialogoArchivo::Llamadas().size(), 2);
+    EXPECT_EQ(DialogoArchivo::Llamadas().first().titulo, "Guardar Plantilla Excel");
+    EXPECT_EQ(DialogoArchivo::Llamadas().first().nombre, MenusDatos::NombrePlantillaExcel(QDate::currentDate()));
+    EXPECT_EQ(Textos().mid(0, 2), (QStringList{"El fichero ya existe. ¿Reemplazar?", "El fichero ya existe. ¿Reemplazar?"}));
+    QFile copia(destino);
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copia.readAll(), "plantilla");
+}
+
+TEST_F(HerramientasPrueba, TheParcelSearchMovesToTheParcelAndKeepsTheGroupFilterWhenAsked)
+{
+    short resultado = 2;
+    Aperturas::SeleccionParcela = [&](BDatos &, const QString &valor, QString &campania, QString &prov, QString &term,
+                                      QString &nombre, const QString &modo, short &) {
+        EXPECT_EQ(valor, "Sevilla");
+        EXPECT_EQ(modo, "NORMAL");
+        campania = "2023";
+        prov = "Sevilla";
+        term = "Lebrija";
+        nombre = "Uno P1";
+        return resultado;
+    };
+    ventana.soloMarcadas = true;
+    datos.Ejecuta(MenusDatos::BuscaParcela);
+    EXPECT_EQ(ventana.llamadas, (QStringList{"Bloquea", "SoloMarcadas|0", "IrAParcela|0|Sevilla|Lebrija|2023|||Uno P1",
+                                             "SoloMarcadas|1"}));
+    resultado = 0;
+    ventana.llamadas.clear();
+    datos.Ejecuta(MenusDatos::BuscaParcela);
+    EXPECT_EQ(ventana.llamadas, QStringList{"Bloquea"});
+}
+
+TEST_F(HerramientasPrueba, WithdrawalFromBiologicalControlNeedsTheEntityDatum)
+{
+    QString pedido;
+    Aperturas::ImprimeListado = [&](BDatos &, const QString &modo, const QString &entidad, short anio) {
+        pedido = modo + '|' + entidad + '|' + QString::number(anio);
+    };
+    datos.Ejecuta(MenusDatos::BajaLuchaBio);
+    EXPECT_EQ(Textos(), QStringList{"Debe elegir una parcela que tenga relleno el dato 'Nombre entidad'"});
+    EXPECT_TRUE(pedido.isEmpty());
+    ventana.campos[11] = " Asociación ";
+    datos.Ejecuta(MenusDatos::BajaLuchaBio);
+    EXPECT_EQ(pedido, "BajaLuchaBio|Asociación|2024");
+}
+
+TEST_F(HerramientasPrueba, FieldCardsExistForTheFirstCropsOnly)
+{
+    QStringList impresas;
+    Aperturas::ExportaImprime = [&](BDatos &, const QString &modo, const QString &, const QString &, short,
+                                    const QString &tabla) { impresas << modo + '|' + tabla; };
+    NoCultivoActual = 4;
+    datos.Ejecuta(MenusDatos::FichasMuestreos);
+    NoCultivoActual = 0;
+    EXPECT_EQ(Textos(), QStringList{"En proyecto"});
+    EXPECT_TRUE(impresas.isEmpty());
+    datos.Ejecuta(MenusDatos::FichasMuestreos);
+    EXPECT_EQ(impresas, QStringList{"Imprimir|FICHA"});
+}
+
+// ---- Notices and openers
+
+TEST_F(HerramientasPrueba, TheCleonusCountsAddTheSamplingsAfterTheLastTreatmentDay)
+{
+    EXPECT_TRUE(Avisos::TextoAcumCleonus(bd, "41-087-P1", 2024, "41-087-P1", "").isEmpty());
+    AltaRegistro("D_OPC", "41", "087", "P1", 2024, 2024, 100, "TRATFP1", "DATO9='Cleonus'");
+    AltaRegistro("D_MUESTREOS", "41", "087", "P1", 2024, 2024, 100, "G", "DATO1=5|DATO2=1");
+    AltaRegistro("D_MUESTREOS", "41", "087", "P1", 2024, 2024, 101, "G", "DATO1=2|DATO2=0.5");
+    AltaRegistro("D_MUESTREOS", "41", "087", "P1", 2024, 2024, 110, "G", "DATO1=3|DATO2=1");
+    EXPECT_EQ(Avisos::TextoAcumCleonus(bd, "41-087-P1", 2024, "41-087-P1", " (Parc. Asociada)"),
+              "Acumulado desde último tratamiento Cleonus: 09/04/24 (Parc. Asociada)\n"
+              "- Adultos/trampa y día acumulado: 5\n- Hembras fecundadas/trampa y día acumulado: 1,5");
+}
+
+TEST_F(HerramientasPrueba, TheOperatorWindowGetsTheKeyAndNotebookByTheNotebookCode)
+{
+    const struct {
+        const char *cuaderno;
+        const char *codigo;
+        const char *clave;
+    } casos[] = {
+        {"0123456789", "", ""},
+        {"01/23-00033-24-0001", "01/23-00033-24-0001", "~202441-087-P1"},
+        {"CUADERNO-X-1", "", "~202441-087-P1"},
+    };
+    for (const auto &c : casos) {
+        QString codigo = "x", clave = "x";
+        Avisos::DatosOperador(c.cuaderno, 2024, "41-087-P1", codigo, clave);
+        EXPECT_EQ(codigo, c.codigo) << c.cuaderno;
+        EXPECT_EQ(clave, c.clave) << c.cuaderno;
+    }
+    EXPECT_EQ(Avisos::CicloCuaderno(0, "001-00012-01-002"), 2);
+    EXPECT_EQ(Avisos::CicloCuaderno(0, "001-00012-01-00X"), 0);
+    EXPECT_EQ(Avisos::CicloCuaderno(3, "001-00012-01-002"), 3);
+}
+
+TEST_F(HerramientasPrueba, AParcelHandedBackIsMadeCurrentAndAnEmptyAnswerRefreshes)
+{
+    avisos.AbreParcelaDevuelta("sin marca");
+    EXPECT_TRUE(ventana.llamadas.isEmpty());
+    avisos.AbreParcelaDevuelta("Dos P2~202341-087-P2");
+    EXPECT_EQ(ventana.llamadas, QStringList{"LeeNombresProvTerm|0|41-087-P2|2023|Dos P2"});
+
+    QStringList respuestas{"", "NewOPI"};
+    Aperturas::CuadernoExplotacion = [&](BDatos &, const QString &origen, const QString &cuaderno, QString &, short &,
+                                         int &modo, short) {
+        EXPECT_EQ(origen, "MAIN");
+        EXPECT_EQ(cuaderno, modo == 2 ? "CE-1" : "");
+        return respuestas.takeFirst();
+    };
+    int operador = 0;
+    Aperturas::OperadoresPI = [&](BDatos &, const QString &, const QString &, short, short) {
+        ++operador;
+        return QString("Uno P1~202441-087-P1");
+    };
+    NoDatoCuaderno = 4;
+    ventana.campos[4] = "CE-1";
+    ventana.nodo = "k41-087-P1";
+    ventana.llamadas.clear();
+    avisos.AbreCuadernoExplotacion(2);
+    EXPECT_EQ(ventana.llamadas, QStringList{"RecargaParcela"});
+    ventana.llamadas.clear();
+    avisos.AbreCuadernoExplotacion(1);
+    NoDatoCuaderno = 0;
+    EXPECT_EQ(operador, 1);
+    EXPECT_EQ(ventana.llamadas, QStringList{"LeeNombresProvTerm|0|41-087-P1|2024|Uno P1"});
+}
+
+TEST_F(HerramientasPrueba, TheVulnerableZoneNoticeOffersTheEnclosureList)
+{
+    int recintos = 0;
+    Aperturas::RecintosParcela = [&](BDatos &, const QString &, const QString &, const QString &, short,
+                                     const QString &, const QString &, short) {
+        ++recintos;
+        return short(0);
+    };
+    ventana.nodo = "k41-087-P1";
+    avisos.AvisoZonaVulnerable("", "Zona 1. Vega");
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+    Mensajes::Responde(Mensajes::vbYes);
+    avisos.AvisoZonaVulnerable("ZV", "Vega del Guadalquivir. Decreto");
+    ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+    EXPECT_EQ(Mensajes::Mostrados().first().titulo, "Vega del Guadalquivir");
+    EXPECT_TRUE(Mensajes::Mostrados().first().texto.endsWith("\r\r¿desea ver la información por recintos?"));
+    EXPECT_EQ(recintos, 1);
+}
+
+TEST_F(HerramientasPrueba, TreatmentOrdersOneAndThreeNeedAnApplication)
+{
+    QStringList pedidos;
+    Aperturas::OrdenTratamiento = [&](BDatos &, const QString &modo, const QString &pt, short anio, short anioA,
+                                      short dia, const QString &orden) {
+        pedidos << QStringList{modo, pt, QString::number(anio), QString::number(anioA), QString::number(dia), orden}.join('|');
+    };
+    avisos.ImprimeOrden(1, false, 0, 0, "");
+    avisos.ImprimeOrden(3, false, 0, 0, "");
+    EXPECT_EQ(Textos(), (QStringList{"No hay aplicación seleccionada", "No hay aplicación seleccionada"}));
+    avisos.ImprimeOrden(2, false, 0, 0, "");
+    avisos.ImprimeOrden(3, true, 2024, 95, "7");
+    EXPECT_EQ(pedidos, (QStringList{"2|41-087-P1|2024|-1|-1|", "3|41-087-P1|2024|2024|95|7"}));
+}
+
+TEST_F(HerramientasPrueba, OperationLabelsActByTheirColour)
+{
+    EXPECT_EQ(Avisos::EtiquetaOperacion(QColor(128, 0, 128), "SIEMBRA", 0), Avisos::EtiquetaSegundaSiembra);
+    EXPECT_EQ(Avisos::EtiquetaOperacion(QColor(0, 0, 255), "RECOLEC", 2), Avisos::EtiquetaIndiceMadurez);
+    EXPECT_EQ(Avisos::EtiquetaOperacion(QColor(0, 0, 255), "RECOLEC", 3), Avisos::EtiquetaNada);
+    EXPECT_EQ(Avisos::EtiquetaOperacion(QColor(0, 0, 0), "RECOLEC", 2), Avisos::EtiquetaNada);
+}
+
+} // namespace

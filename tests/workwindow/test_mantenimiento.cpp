@@ -1,0 +1,353 @@
+#include "pruebacomandos.h"
+
+#include "workwindow/herramientas.h"
+#include "workwindow/mantenimientoparcelas.h"
+#include "workwindow/menusdatos.h"
+#include "workwindow/avisos.h"
+#include "workwindow/nuevaparcela.h"
+
+#include "core/estado.h"
+#include "model/camposcultivo.h"
+#include "platform/mensajes.h"
+
+#include <functional>
+
+using namespace Globales;
+
+namespace {
+
+class Mantenimiento : public PruebaComandos
+{
+};
+
+TEST_F(Mantenimiento, DeleteOfTheCurrentParcelCampaignAsksTwiceAndRemovesOnlyIt)
+{
+    struct Caso {
+        const char *nombre;
+        QList<int> respuestas;
+        bool borra;
+    } casos[] = {
+        {"first question answered No", {Mensajes::vbNo}, false},
+        {"second question answered No", {Mensajes::vbYes, Mensajes::vbNo}, false},
+        {"both Yes", {Mensajes::vbYes, Mensajes::vbYes}, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QStringList antes = Claves();
+        LimpiaMensajes();
+        ventana.llamadas.clear();
+        for (int r : c.respuestas)
+            Mensajes::Responde(r);
+        mant.EliminaParcelaCampania();
+        const QStringList despues = Claves();
+        if (!c.borra) {
+            EXPECT_EQ(despues, antes);
+            EXPECT_TRUE(ventana.llamadas.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(Textos(), (QStringList{"¿Eliminar los datos de la Parcela 41-087-P1 para la campaña 2024?",
+                                         "Se eliminará todo. ¿Continuar?"}));
+        for (const QString &fila : antes)
+            EXPECT_EQ(despues.contains(fila), !(fila.contains("41-087-P1") && fila.endsWith("2024"))) << fila.toStdString();
+        EXPECT_EQ(ventana.llamadas, (QStringList{"Arbol|0", "IrAParcela|1|Sevilla|Lebrija|2024|P1|Uno|"}));
+    }
+}
+
+TEST_F(Mantenimiento, FailedDeleteLeavesEveryTableAsItWasAndSaysSo)
+{
+    EnParcelas({QStringLiteral("DROP TABLE D_ANALISIS")});
+    const QStringList antes = Filas(bd, "SELECT CODIGOPT, ANIO FROM D_PARCELAS ORDER BY CODIGOPT, ANIO");
+    const QStringList opc = Filas(bd, "SELECT CODIGOPT, CAMPAÑA FROM D_OPC ORDER BY CODIGOPT, CAMPAÑA");
+    Mensajes::Responde(Mensajes::vbYes);
+    Mensajes::Responde(Mensajes::vbYes);
+    mant.EliminaParcelaCampania();
+    EXPECT_EQ(Filas(bd, "SELECT CODIGOPT, ANIO FROM D_PARCELAS ORDER BY CODIGOPT, ANIO"), antes);
+    EXPECT_EQ(Filas(bd, "SELECT CODIGOPT, CAMPAÑA FROM D_OPC ORDER BY CODIGOPT, CAMPAÑA"), opc);
+    ASSERT_EQ(Mensajes::Mostrados().size(), 3);
+    EXPECT_TRUE(Mensajes::Mostrados().last().texto.startsWith("No se ha podido eliminar la parcela: "));
+    EXPECT_TRUE(ventana.llamadas.isEmpty());
+}
+
+TEST_F(Mantenimiento, DeleteOfTheMarkedParcelsRemovesThemWithTheirRecords)
+{
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODIGOPT = '41-087-P2'")});
+    Mensajes::Responde(Mensajes::vbYes);
+    mant.EliminaParcelasMarcadas();
+    EXPECT_EQ(Textos(), (QStringList{"¿Eliminar las parcelas marcadas?", "Parcelas eliminadas ok"}));
+    for (const QString &fila : Claves())
+        EXPECT_FALSE(fila.contains("P2")) << fila.toStdString();
+    EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS"), QStringList{"2"});
+    EXPECT_EQ(ventana.llamadas.first(), "Arbol|0");
+}
+
+TEST_F(Mantenimiento, DeleteOfTheMarkedParcelsWithNoneMarkedOrAFailureChangesNothing)
+{
+    const QStringList antes = Claves();
+    mant.EliminaParcelasMarcadas();
+    EXPECT_EQ(Textos(), QStringList{"No hay parcelas marcadas"});
+
+    LimpiaMensajes();
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODIGOPT = '41-087-P2'"),
+                QStringLiteral("DROP TABLE D_ANALISIS")});
+    Mensajes::Responde(Mensajes::vbYes);
+    mant.EliminaParcelasMarcadas();
+    const QStringList t = Textos();
+    ASSERT_EQ(t.size(), 3);
+    EXPECT_EQ(t.last(), "Error al eliminar las parcelas\rNo se ha eliminado ninguna parcela.");
+    EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS"), QStringList{"3"});
+    EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_MUESTREOS WHERE CODIGOPT = '41-087-P2'"), QStringList{"1"});
+}
+
+// The only-sampled filter marks every sampled parcel; deleting the marked
+// parcels then would delete all of them.
+TEST_F(Mantenimiento, TheSampledParcelsFilterNeverHandsItsMarksToTheDelete)
+{
+    AltaParcela("41", "087", "P3", 2024, "Tres");
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODIGOPT = '41-087-P3'")});
+    FiltroMuestreadas &filtro = mant.Muestreadas();
+    filtro.Activa(bd, 0);
+    EXPECT_EQ(Filas(bd, "SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE MARCA = True ORDER BY CODIGOPT, ANIO"),
+              (QStringList{"41-087-P1|2023", "41-087-P1|2024", "41-087-P2|2024"}));
+
+    mant.EliminaParcelasMarcadas();
+    ASSERT_EQ(Textos().size(), 1);
+    EXPECT_TRUE(Textos().first().startsWith("Las parcelas marcadas son las del filtro"));
+    EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS"), QStringList{"4"});
+
+    // Off again: the user's mark is back, and only that parcel goes.
+    filtro.Desactiva(bd);
+    EXPECT_EQ(Filas(bd, "SELECT CODIGOPT FROM D_PARCELAS WHERE MARCA = True"), QStringList{"41-087-P3"});
+    LimpiaMensajes();
+    Mensajes::Responde(Mensajes::vbYes);
+    mant.EliminaParcelasMarcadas();
+    EXPECT_EQ(Textos().last(), "Parcelas eliminadas ok");
+    EXPECT_EQ(Filas(bd, "SELECT CODIGOPT FROM D_PARCELAS ORDER BY CODIGOPT, ANIO"),
+              (QStringList{"41-087-P1", "41-087-P1", "41-087-P2"}));
+}
+
+TEST_F(Mantenimiento, MarksSetWhileTheFilterIsOnStayWhenItGoesOff)
+{
+    FiltroMuestreadas &filtro = mant.Muestreadas();
+    filtro.Activa(bd, 0);
+    // A parcel search marks its group meanwhile.
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = False"),
+                QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODIGOPT = '41-087-P2'")});
+    EXPECT_FALSE(filtro.MarcasDelFiltro(bd));
+    filtro.Desactiva(bd);
+    EXPECT_EQ(Filas(bd, "SELECT CODIGOPT FROM D_PARCELAS WHERE MARCA = True"), QStringList{"41-087-P2"});
+    EXPECT_FALSE(filtro.Activo());
+}
+
+TEST_F(Mantenimiento, DuplicateCopiesTheCampaignUnderTheNewCode)
+{
+    CodigoDevuelto("N1", "087");
+    mant.DuplicaParcelaCampania();
+    EXPECT_EQ(titulosCodigo, QList<short>{2});
+    EXPECT_EQ(Textos(), QStringList{"Parcela Duplicada"});
+    for (const char *t : {"D_PARCELAS", "D_OPC", "D_MUESTREOS", "D_ANALISIS"})
+        EXPECT_EQ(Filas(bd, QStringLiteral("SELECT CODPARCELA FROM %1 WHERE CODIGOPT = '41-087-N1'").arg(t)),
+                  QStringList{"N1"})
+            << t;
+    EXPECT_EQ(Filas(bd, "SELECT DATO1, DATO2, DATO5, TERMCATAS FROM D_PARCELAS WHERE CODIGOPT = '41-087-N1'"),
+              QStringList{"Uno|a|b|087"});
+    EXPECT_EQ(ventana.llamadas, (QStringList{"RellenaComboParcelas", "Arbol|0"}));
+}
+
+TEST_F(Mantenimiento, DuplicateToACodeOpenInTheCampaignIsRefusedAndChangesNothing)
+{
+    const QStringList antes = Claves();
+    CodigoDevuelto("P2", "");
+    mant.DuplicaParcelaCampania();
+    EXPECT_EQ(Claves(), antes);
+    ASSERT_EQ(Textos().size(), 1);
+    EXPECT_TRUE(Textos().first().contains(" para el año 2024")) << Textos().first().toStdString();
+    EXPECT_TRUE(ventana.llamadas.isEmpty());
+}
+
+TEST_F(Mantenimiento, AFailedDuplicateCopiesNothingAndIsNotReportedAsDone)
+{
+    EnParcelas({QStringLiteral("DROP TABLE D_ANALISIS")});
+    CodigoDevuelto("N1", "087");
+    mant.DuplicaParcelaCampania();
+    EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS WHERE CODIGOPT = '41-087-N1'"), QStringList{"0"});
+    EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_OPC WHERE CODIGOPT = '41-087-N1'"), QStringList{"0"});
+    ASSERT_EQ(Textos().size(), 1);
+    EXPECT_TRUE(Textos().first().startsWith("No se ha podido duplicar la parcela: "));
+    EXPECT_FALSE(ventana.llamadas.contains("RellenaComboParcelas"));
+}
+
+TEST_F(Mantenimiento, RecodeChangesTheCampaignsChosenAndGoesToTheRecodedParcel)
+{
+    struct Caso {
+        const char *nombre;
+        short anios;
+        QStringList nuevas;
+    } casos[] = {
+        {"only the campaign shown", 2024, {"41-087-N1|2024", "41-087-P1|2023"}},
+        {"every campaign", 0, {"41-087-N1|2023", "41-087-N1|2024"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TearDown();
+        SetUp();
+        titulosCodigo.clear();
+        ventana.llamadas.clear();
+        CodigoDevuelto("N1", "087", QString(), c.anios);
+        mant.RecodificaParcelaCampania();
+        EXPECT_EQ(titulosCodigo, QList<short>{3});
+        EXPECT_EQ(Filas(bd, "SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE CODPARCELA <> 'P2' ORDER BY CODIGOPT, ANIO"),
+                  c.nuevas);
+        EXPECT_EQ(Textos(), QStringList{"Nuevo codigo = 087-N1: Termino = Lebrija"});
+        EXPECT_EQ(ventana.llamadas,
+                  (QStringList{"Arbol|0", QStringLiteral("IrAParcela|1|Sevilla|Lebrija|2024|||Uno N1")}));
+    }
+}
+
+TEST_F(Mantenimiento, RecodeIntoAnotherMunicipalityWritesItsDistrict)
+{
+    NoDatoComarca = 7;
+    CodigoDevuelto("P1", "087", "088", 2024);
+    Mensajes::Responde(Mensajes::vbYes);
+    mant.RecodificaParcelaCampania();
+    NoDatoComarca = 0;
+    EXPECT_EQ(Textos(), (QStringList{"La parcela Uno P1 se incluirá en el Término Los Molares para los años indicados "
+                                     "abajo. ¿desea continuar?",
+                                     "Nuevo codigo = 087-P1: Termino = Los Molares"}));
+    EXPECT_EQ(Filas(bd, "SELECT CODIGOPT, CODTERMINO, DATO7 FROM D_PARCELAS WHERE ANIO = 2024 AND CODPARCELA = 'P1'"),
+              QStringList{"41-088-P1|088|Campiña"});
+    EXPECT_EQ(Filas(bd, "SELECT CODIGOPT FROM zRELPARCELAS_SIG3 WHERE AÑOC = 2024"), QStringList{"41-088-P1"});
+    EXPECT_TRUE(ventana.llamadas.contains("RecargaFichaParcela"));
+}
+
+TEST_F(Mantenimiento, RecodeWithNothingToChangeOrAFailureLeavesTheParcelAsItWas)
+{
+    const QStringList antes = Claves();
+    CodigoDevuelto("P1", "087");
+    mant.RecodificaParcelaCampania();
+    EXPECT_EQ(Claves(), antes);
+    EXPECT_TRUE(Textos().isEmpty());
+
+    EnParcelas({QStringLiteral("DROP TABLE D_ANALISIS")});
+    CodigoDevuelto("N1", "087", QString(), 0);
+    mant.RecodificaParcelaCampania();
+    EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS WHERE CODPARCELA = 'N1'"), QStringList{"0"});
+    const QStringList t = Textos();
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_TRUE(t.at(0).startsWith("Error cambiando código: "));
+    EXPECT_EQ(t.at(1), "No se ha modificado el código de la parcela.");
+    EXPECT_TRUE(ventana.llamadas.isEmpty());
+}
+
+TEST_F(Mantenimiento, PasteTakesTheCopiedRowAsItIsAtPasteTimeAndKeepsTheExcludedData)
+{
+    NoDatoCuaderno = 5;
+    mant.CopiaPegaFicha(0);
+    EXPECT_EQ(Textos(), QStringList{"Copiadas fichas DATOS PARCELA ( Datos 1, Datos 2, ...)\rPuede seleccionar otra "
+                                    "parcela y pegarlas en ella."});
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO3 = 'nuevo' WHERE CODIGOPT = '41-087-P1' AND ANIO = 2024")});
+    ventana.Elige("41-087-P2", 2024, "Dos");
+    LimpiaMensajes();
+    Mensajes::Responde(Mensajes::vbYes);
+    mant.CopiaPegaFicha(1);
+    NoDatoCuaderno = 0;
+    EXPECT_EQ(Textos().last(), "Terminada operación de pegar.");
+    EXPECT_EQ(Filas(bd, "SELECT DATO1, DATO2, DATO3, DATO5, TERMCATAS FROM D_PARCELAS WHERE CODIGOPT = '41-087-P2'"),
+              QStringList{"Dos|a|nuevo|~|~"});
+    EXPECT_EQ(ventana.llamadas, QStringList{"RecargaFichaParcela"});
+}
+
+TEST_F(Mantenimiento, CopyAndPasteNeedTheParcelSheetAndACopyFirst)
+{
+    ventana.hoja = 2;
+    mant.CopiaPegaFicha(0);
+    mant.CopiaPegaFicha(1);
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+    ventana.hoja = 1;
+    mant.CopiaPegaFicha(1);
+    EXPECT_EQ(Textos(), QStringList{"Usar primero opción de copiar ficha"});
+
+    // The copied row deleted meanwhile: the paste says so and writes nothing.
+    mant.CopiaPegaFicha(0);
+    EnParcelas({QStringLiteral("DELETE * FROM D_PARCELAS WHERE CODIGOPT = '41-087-P1' AND ANIO = 2024")});
+    ventana.Elige("41-087-P2", 2024, "Dos");
+    LimpiaMensajes();
+    Mensajes::Responde(Mensajes::vbYes);
+    mant.CopiaPegaFicha(1);
+    EXPECT_TRUE(Textos().last().startsWith("No se encuentra la parcela copiada"));
+    EXPECT_EQ(Filas(bd, "SELECT DATO2 FROM D_PARCELAS WHERE CODIGOPT = '41-087-P2'"), QStringList{"x"});
+}
+
+TEST_F(Mantenimiento, InvertingTheSelectionMarksEveryRowThatWasNotMarked)
+{
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODIGOPT = '41-087-P2'")});
+    Mensajes::Responde(Mensajes::vbYes);
+    mant.InvierteSeleccion();
+    EXPECT_EQ(Textos().last(), "Terminado");
+    EXPECT_EQ(Filas(bd, "SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE MARCA = True ORDER BY ANIO"),
+              (QStringList{"41-087-P1|2023", "41-087-P1|2024"}));
+    LimpiaMensajes();
+    Mensajes::Responde(Mensajes::vbNo);
+    mant.InvierteSeleccion();
+    EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS WHERE MARCA = True"), QStringList{"2"});
+    EXPECT_EQ(Textos().size(), 1);
+}
+
+// Every command that changes records asks the database password; refused,
+// it ends silently with the database unchanged.
+TEST_F(Mantenimiento, EveryCommandThatChangesRecordsIsBehindThePasswordGate)
+{
+    Avisos avisos(ventana);
+    Herramientas herramientas(ventana, avisos);
+    MenusDatos datos(ventana, herramientas);
+    NuevaParcela nueva(ventana, mant);
+    CodigoDevuelto("N1", "087", QString(), 0);
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODIGOPT = '41-087-P2'")});
+    mant.CopiaPegaFicha(0);  // a copy source, before the gate is set
+    const struct {
+        const char *nombre;
+        std::function<void()> orden;
+    } ordenes[] = {
+        {"delete the parcel-campaign", [&] { mant.EliminaParcelaCampania(); }},
+        {"delete the marked parcels", [&] { mant.EliminaParcelasMarcadas(); }},
+        {"duplicate", [&] { mant.DuplicaParcelaCampania(); }},
+        {"recode", [&] { mant.RecodificaParcelaCampania(); }},
+        {"copy", [&] { mant.CopiaPegaFicha(0); }},
+        {"paste", [&] { mant.CopiaPegaFicha(1); }},
+        {"invert the selection", [&] { mant.InvierteSeleccion(); }},
+        {"new parcel-campaign", [&] { nueva.NuevaParcelaCampania(); }},
+        {"new campaign", [&] { nueva.NuevaCampania(1); }},
+        {"restore the value lists", [&] { herramientas.Ejecuta(Herramientas::ReponeListas); }},
+        {"restore the summary card", [&] { datos.Ejecuta(MenusDatos::ReponeFichaRes); }},
+    };
+    const QStringList tablas{"D_PARCELAS", "D_OPC", "D_MUESTREOS", "D_ANALISIS", "zRELPARCELAS_SIG3", "X_MUESTREOS",
+                             "LMR"};
+    for (const auto &o : ordenes) {
+        SCOPED_TRACE(o.nombre);
+        const auto antes = Instantanea(bd, tablas);
+        ClaveGuionada clave(QStringLiteral("secreto"), false);
+        LimpiaMensajes();
+        titulosCodigo.clear();
+        ventana.llamadas.clear();
+        // Questions asked before the gate get Yes.
+        Mensajes::Responde(Mensajes::vbYes);
+        o.orden();
+        EXPECT_EQ(clave.peticiones, 1);
+        EXPECT_EQ(Instantanea(bd, tablas), antes);
+        EXPECT_TRUE(titulosCodigo.isEmpty());
+        for (const QString &l : ventana.llamadas)
+            EXPECT_FALSE(l.startsWith("IrAParcela") || l.startsWith("Arbol")) << l.toStdString();
+    }
+}
+
+TEST_F(Mantenimiento, TheGatePassesOnceThePasswordWasGiven)
+{
+    ClaveGuionada clave(QStringLiteral("secreto"), true);
+    Mensajes::Responde(Mensajes::vbYes);
+    mant.InvierteSeleccion();
+    Mensajes::Responde(Mensajes::vbYes);
+    mant.InvierteSeleccion();
+    EXPECT_EQ(clave.peticiones, 1);
+    EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS WHERE MARCA = True"), QStringList{"0"});
+}
+
+} // namespace
