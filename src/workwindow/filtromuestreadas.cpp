@@ -1,9 +1,7 @@
 #include "filtromuestreadas.h"
 
-#include "core/textosql.h"
 #include "model/parcelas.h"
 #include "platform/bdatos.h"
-#include "platform/errorbd.h"
 
 #include <exception>
 

@@ -1,4 +1,11 @@
 #include "pruebacomandos.h"
+#include "test_frmbases.h"
+
+#include "workwindow/frmaperturas.h"
+#include "model/frmcodigo.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "workwindow/herramientas.h"
 #include "workwindow/mantenimientoparcelas.h"
@@ -348,6 +355,32 @@ TEST_F(Mantenimiento, TheGatePassesOnceThePasswordWasGiven)
     mant.InvierteSeleccion();
     EXPECT_EQ(clave.peticiones, 1);
     EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS WHERE MARCA = True"), QStringList{"0"});
+}
+
+} // namespace
+
+namespace {
+
+// The commands through the real parcel-code dialog, as InstalaAperturas
+// wires it.
+TEST_F(Mantenimiento, DuplicateThroughTheParcelCodeDialog)
+{
+    InstalaAperturas();
+    EXPECT_TRUE(MantenimientoParcelas::Disponible());
+    EXPECT_TRUE(Herramientas::Disponible(Herramientas::ConversionUnidades));
+    EXPECT_TRUE(Herramientas::Disponible(Herramientas::Opciones));
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET TERMCATAS = Null")});
+    AlAbrir([](QDialog *d) {
+        auto *codigo = qobject_cast<frmCodigo *>(d);
+        ASSERT_NE(codigo, nullptr);
+        EXPECT_EQ(codigo->txtOtroCod()->text(), "P1");
+        codigo->txtOtroCod()->setText("N2");
+        codigo->cmdAceptar()->click();
+    });
+    mant.DuplicaParcelaCampania();
+    EXPECT_EQ(Textos(), QStringList{"Parcela Duplicada"});
+    EXPECT_EQ(Filas(bd, "SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE CODPARCELA = 'N2'"),
+              QStringList{"41-087-N2|2024"});
 }
 
 } // namespace
