@@ -26,7 +26,7 @@ protected:
         EnParcelas({"INSERT INTO LMR (M_ACTIVA, DESCRESIDUO, ACTUALIZADO, LMR, LMR_ALMAZARA) "
                     "VALUES ('Abamectina', 'Suma de avermectinas', '01/02/2024', 0.01, 0.02)",
                     "INSERT INTO LMR (M_ACTIVA, DESCRESIDUO, LMR) VALUES ('Spinosad', 'Spinosad A y D', 1)"});
-        ventana = std::make_unique<VentanaPrueba>(bd);
+        ventana = std::make_unique<VentanaPruebaMuestreos>(bd);
         hoja = std::make_unique<frmHojaAnalisis>(*ventana);
         ventana->hoja = hoja.get();
         hoja->Construye();
@@ -49,7 +49,7 @@ protected:
         return r;
     }
 
-    std::unique_ptr<VentanaPrueba> ventana;
+    std::unique_ptr<VentanaPruebaMuestreos> ventana;
     std::unique_ptr<frmHojaAnalisis> hoja;
     Recordset parcela;
 };

@@ -39,10 +39,10 @@ protected:
 
 // The working window as a sheet sees it: the parcel database, the current
 // parcel-campaign and the edit lock, whose lock saves the sheet.
-class VentanaPrueba : public VentanaHojas
+class VentanaPruebaMuestreos : public VentanaHojas
 {
 public:
-    explicit VentanaPrueba(BDatos &bd) : m_bd(bd) {}
+    explicit VentanaPruebaMuestreos(BDatos &bd) : m_bd(bd) {}
     BDatos &Bd() override { return m_bd; }
     const ParcelaSeleccionada &Seleccion() const override { return seleccion; }
     bool Desbloqueada() const override { return desbloqueada; }

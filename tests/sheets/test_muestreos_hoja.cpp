@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         PruebaOlivo::SetUp();
-        ventana = std::make_unique<VentanaPrueba>(bd);
+        ventana = std::make_unique<VentanaPruebaMuestreos>(bd);
         hoja = std::make_unique<frmHojaMuestreos>(*ventana);
         ventana->hoja = hoja.get();
         hoja->Construye();
@@ -60,7 +60,7 @@ protected:
         QTest::keyClicks(hoja->Caja(i), texto);
     }
 
-    std::unique_ptr<VentanaPrueba> ventana;
+    std::unique_ptr<VentanaPruebaMuestreos> ventana;
     std::unique_ptr<frmHojaMuestreos> hoja;
     Recordset parcela;
 };
