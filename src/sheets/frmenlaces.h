@@ -1,7 +1,24 @@
 #pragma once
 
+class frmHojaAplicaciones;
+class frmHojaOperaciones;
+class frmHojaParcela;
+class VentanaHojas;
+
 // Installs into the record sheets' window hooks (entradadatos_ventanas.h)
 // the windows that exist: the date entry dialog and the new-record date
 // dialog. The working window calls it once before it builds the sheets; the
 // windows of other subsystems are installed by their own code as they come.
 void InstalaVentanasHojas();
+
+// Connect a sheet's value fields, pick lists, link buttons and record bar
+// to the entry routines (entradadatos_*.h), the key-datum rule and the
+// record-bar commands (new, re-date, delete, copy, paste). The operations
+// sheet also gets its two views ("Por Fechas", "Por Operacion") with the
+// grid panel. Each connection is a child of the sheet and lives as long as
+// it; call once, right after the sheet is made. The operations sheet reaches
+// the parcel sheet (for the variety mix and the parcel data an operation
+// writes) when one is given.
+void ConectaHojaParcela(frmHojaParcela &Hoja, VentanaHojas &Ventana);
+void ConectaHojaOperaciones(frmHojaOperaciones &Hoja, VentanaHojas &Ventana, frmHojaParcela *Parcela);
+void ConectaHojaAplicaciones(frmHojaAplicaciones &Hoja, VentanaHojas &Ventana);

@@ -4,13 +4,14 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTableWidget>
 
 namespace {
 
 constexpr int AltoPanel = 6345;
-constexpr int LadoBoton = 330;
+constexpr int LadoBoton = 315;
 
 int Px(int twips)
 {
@@ -22,10 +23,10 @@ int Px(int twips)
 frmRejillaOPC::frmRejillaOPC(QWidget *parent)
     : QWidget(parent)
 {
-    m_cmdPanel = new QPushButton(this);
+    m_cmdPanel = new QPushButton(parent ? parent : this);
     m_cmdPanel->setToolTip(QStringLiteral("Mostrar-Ocultar Lista"));
     m_cmdPanel->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    m_cmdPanel->setGeometry(0, 0, Px(LadoBoton), Px(LadoBoton));
+    m_cmdPanel->resize(Px(LadoBoton), Px(LadoBoton));
 
     m_tabla = new QTableWidget(this);
     m_tabla->setToolTip(QStringLiteral("Doble clic para acceder a la ficha"));
@@ -38,7 +39,14 @@ frmRejillaOPC::frmRejillaOPC(QWidget *parent)
 
     connect(m_cmdPanel, &QPushButton::clicked, this, &frmRejillaOPC::CambiaAncho);
     connect(m_tabla, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { dobleClic(fila); });
-    ajustaAncho();
+    resize(Px(m_anchoTwips), Px(AltoPanel));
+    m_tabla->setGeometry(rect());
+}
+
+void frmRejillaOPC::resizeEvent(QResizeEvent *evento)
+{
+    QWidget::resizeEvent(evento);
+    m_tabla->setGeometry(rect());
 }
 
 void frmRejillaOPC::Llena(BDatos &BD, const ParcelaSeleccionada &Parcela, const QString &Tipo)
@@ -70,14 +78,8 @@ void frmRejillaOPC::Llena(BDatos &BD, const ParcelaSeleccionada &Parcela, const 
 void frmRejillaOPC::CambiaAncho()
 {
     m_anchoTwips = AnchoPanelTrasClick(m_anchoTwips);
-    ajustaAncho();
-}
-
-void frmRejillaOPC::ajustaAncho()
-{
-    const int ancho = Px(m_anchoTwips);
-    m_tabla->setGeometry(0, Px(LadoBoton) + 4, ancho, Px(AltoPanel));
-    setFixedSize(ancho, m_tabla->geometry().bottom() + 1);
+    resize(Px(m_anchoTwips), height());
+    m_tabla->setGeometry(rect());
 }
 
 void frmRejillaOPC::dobleClic(int fila)

@@ -10,10 +10,11 @@ class QPushButton;
 class QTableWidget;
 struct ParcelaSeleccionada;
 
-// The grid panel of the operations sheet (MSFOpc with its "Mostrar-Ocultar
-// Lista" button cmdPanelOpc): every record of one operation type of the
-// parcel-campaign, one row per record under the headings of its data. A
-// double click on a row asks the sheet to open that record.
+// The grid panel of the operations sheet (MSFOpc): every record of one
+// operation type of the parcel-campaign, one row per record under the
+// headings of its data. A double click on a row asks the sheet to open that
+// record. Its "Mostrar-Ocultar Lista" button (cmdPanelOpc) is a child of the
+// same parent, placed by the sheet.
 class frmRejillaOPC : public QWidget
 {
     Q_OBJECT
@@ -27,12 +28,16 @@ public:
     // column 0 (date) to the last.
     const PanelOPC &Panel() const { return m_panel; }
 
-    // cmdPanelOpc: widens the grid over the type options or narrows it.
+    // cmdPanelOpc: widens the grid over the type options or narrows it;
+    // the widget's height stays.
     void CambiaAncho();
     int AnchoTwips() const { return m_anchoTwips; }
 
     QTableWidget *MSFOpc() const { return m_tabla; }
     QPushButton *cmdPanelOpc() const { return m_cmdPanel; }
+
+protected:
+    void resizeEvent(QResizeEvent *evento) override;
 
 signals:
     // A record row was double-clicked (its index in Panel().Filas).
@@ -40,7 +45,6 @@ signals:
 
 private:
     void dobleClic(int fila);
-    void ajustaAncho();
 
     QTableWidget *m_tabla = nullptr;
     QPushButton *m_cmdPanel = nullptr;
