@@ -155,6 +155,7 @@ public:
     std::function<bool(int, QLineEdit *, QKeyEvent *)> Tecla;
     std::function<void(int, QLineEdit *)> Sale;
     std::function<bool(QObject *, QEvent *)> Lista;
+    std::function<void()> Muestra;
 
     void VigilaLista(QWidget *lista) { lista->installEventFilter(this); }
 
@@ -164,6 +165,8 @@ protected:
         if (objeto == m_hoja) {
             if (evento->type() == QEvent::ChildPolished)
                 vigila(qobject_cast<QLineEdit *>(static_cast<QChildEvent *>(evento)->child()));
+            else if (evento->type() == QEvent::Show && Muestra)
+                Muestra();
             return false;
         }
         if (auto *caja = qobject_cast<QLineEdit *>(objeto)) {
@@ -233,6 +236,15 @@ void ColocaLista(QWidget *lista, const QLineEdit *campo, int filas, bool porAlto
     lista->setFocus();
 }
 
+// Enables each link button of a sheet whose window is there to open.
+void HabilitaBotones(frmHojaCampos &campos, const std::vector<CampoHoja> &diseno,
+                     const std::function<bool(int, const QToolButton *)> &disponible)
+{
+    for (const CampoHoja &c : diseno)
+        if (QToolButton *b = campos.Boton(c.Dato))
+            b->setEnabled(disponible(c.Dato, b));
+}
+
 // ---- Parcel sheet
 
 class EnlaceParcela : public QObject, public EntornoEntrada
@@ -263,6 +275,11 @@ public:
                 });
         };
         vigia->Lista = [this](QObject *o, QEvent *e) { return lista(o, e); };
+        vigia->Muestra = [this] {
+            HabilitaBotones(m_ficha.Controles(), m_hoja.Diseno().Campos, [](int n, const QToolButton *b) {
+                return EnlaceParcelaDisponible(n, b->toolTip().startsWith(QStringLiteral("Ver")));
+            });
+        };
         for (QWidget *l : {static_cast<QWidget *>(m_lista), static_cast<QWidget *>(m_agenda)})
             if (l)
                 vigia->VigilaLista(l);
@@ -593,6 +610,8 @@ private:
         connect(m_porOperacion, &QRadioButton::clicked, this, [this] { vista(2); });
         connect(&m_hoja, &frmHojaOperaciones::tipoElegido, this, [this] { llenaRejilla(); });
         connect(&m_hoja.Barra(), &frmBarraRegistros::registroElegido, this, [this] {
+            HabilitaBotones(m_ficha.Controles(), m_hoja.Diseno().Campos,
+                            [](int, const QToolButton *) { return EnlaceOPCDisponible(); });
             if (m_rejilla->isVisible())
                 llenaRejilla();
         });
@@ -681,6 +700,10 @@ public:
             m_hoja.ClaveProdAplic = clave;
             CambiaFechaRegistro(m_ventana, *this);
         };
+        connect(&barra, &frmBarraRegistros::registroElegido, this, [this] {
+            HabilitaBotones(m_hoja.Campos(), m_hoja.Diseno().Campos,
+                            [](int n, const QToolButton *) { return EnlaceAplicacionDisponible(n); });
+        });
         connect(&Hoja.Campos(), &frmHojaCampos::botonPulsado, this, [this](int n) {
             if (!EnlaceAplicacionDisponible(n))
                 return;

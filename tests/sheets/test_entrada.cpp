@@ -7,6 +7,7 @@
 #include "model/clopcscultivo.h"
 #include "platform/mensajes.h"
 #include "sheets/entradadatos.h"
+#include "sheets/entradadatos_enlaces.h"
 #include "sheets/entradadatos_opc.h"
 #include "sheets/entradadatos_parcela.h"
 #include "sheets/entradadatos_ventanas.h"
@@ -683,4 +684,71 @@ TEST_F(EntradaOPCOlivo, ListasDelDiaAgentesYSegundaSiembra)
     EXPECT_EQ(entrada->Tecla(3, QLatin1Char('a')), QLatin1Char('a'));
     entorno.hayRegistros = false;
     EXPECT_EQ(entrada->Tecla(3, QLatin1Char('a')), QChar(0));
+}
+
+// ---- Links beside the data
+
+TEST(EnlacesDatos, TextoDeParcelaAsociada)
+{
+    struct Caso {
+        const char *texto;
+        short resultado;
+        const char *partes;  // province|municipality|parcel|identification
+    };
+    const QList<Caso> casos{
+        {"Parcela Jaén 2       23-050-003-00054-01-00", 1, "23|050|003-00054-01-00|Parcela Jaén 2"},
+        {"Veinte letras justas 41-091-1", 1, "41|091|1|Veinte letras justas"},
+        {"(X - Parcela de referencia)", -1, "|||"},
+        {"   ", 0, "|||"},
+        {"Corta", 0, "|||"},
+        {"Parcela vieja        23--050-003-00054", 0, "|||"},
+    };
+    for (const Caso &c : casos) {
+        QString p, t, k, i;
+        Mensajes::LimpiaGuion();
+        EXPECT_EQ(SeparaParcelaAsociada(QString::fromUtf8(c.texto), p, t, k, i), c.resultado) << c.texto;
+        EXPECT_EQ(QStringList({p, t, k, i}).join(QLatin1Char('|')), QString::fromUtf8(c.partes)) << c.texto;
+    }
+    QString p, t, k, i;
+    Mensajes::LimpiaGuion();
+    EXPECT_EQ(SeparaParcelaAsociada(QStringLiteral("Parcela vieja        23--050-003-00054"), p, t, k, i), 0);
+    EXPECT_EQ(Mensajes::Mostrados().value(0).texto,
+              QStringLiteral("Debe seleccionar de nuevo la 'Parcela Asociada Muestreos' para esta parcela"));
+    Mensajes::LimpiaGuion();
+    EXPECT_EQ(SeparaParcelaAsociada(QStringLiteral("Parcela vieja        23--050-003-00054"), p, t, k, i, false), 1);
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+}
+
+TEST_F(EntradaParcelaOlivo, BotonesDeEnlace)
+{
+    ASSERT_EQ(NoDatoCuaderno, 5);
+    struct Caso {
+        int campo;
+        const char *texto;
+        bool ver;
+        const char *mensaje;
+        const char *llamada;  // of the window
+    };
+    const QList<Caso> casos{
+        {38, "", true, "Debe rellenar el dato antes", nullptr},
+        {38, "Parcela Jaén 2       23-050-003-00054-01-00", true, nullptr,
+         "IrAParcela 0|Jaén|Jaén|2024|003-00054-01-00|Parcela Jaén 2|"},
+        {38, "Parcela Baeza 9      23-009-003-99999-01-00", true, "No se encuentra la parcela asociada", nullptr},
+        {38, "(X - Parcela de referencia)", true, nullptr, nullptr},
+        {5, "01-VIEJO", false, "No se encuentra el antiguo cuaderno de explotación ", nullptr},
+    };
+    for (const Caso &c : casos) {
+        Mensajes::LimpiaGuion();
+        ventana.llamadas.clear();
+        ficha.textos[c.campo] = QString::fromUtf8(c.texto);
+        EnlaceDatoParcela(ventana, entorno, ficha, c.campo, c.ver, 0);
+        EXPECT_EQ(Mensajes::Mostrados().value(0).texto, c.mensaje ? QString::fromUtf8(c.mensaje) : QString()) << c.texto;
+        EXPECT_EQ(ventana.llamadas.value(0), c.llamada ? QString::fromUtf8(c.llamada) : QString()) << c.texto;
+    }
+    // A new-style notebook code that does not exist: the question.
+    Mensajes::LimpiaGuion();
+    Mensajes::Responde(Mensajes::vbNo);
+    ficha.textos[5] = QStringLiteral("01/NUEVO");
+    EnlaceDatoParcela(ventana, entorno, ficha, 5, false, 0);
+    EXPECT_TRUE(Mensajes::Mostrados().value(0).texto.startsWith(QStringLiteral("No se encuentra el cuaderno de explotación 01/NUEVO\r")));
 }

@@ -174,6 +174,13 @@ TEST_F(HojasConectadas, HojaDeParcela)
     parcela.HabilitaEdicion(true);
     parcela.show();
     Ejecuta({QStringLiteral("INSERT INTO Z_DATOS_PAR VALUES ('P11', 'Los Llanos')")});
+    // The agenda and notebook windows are not there: their buttons are off;
+    // the reference-parcel buttons go to a parcel of this window.
+    ASSERT_TRUE(parcela.Campos().Boton(2) && parcela.Campos().Boton(38));
+    EXPECT_FALSE(parcela.Campos().Boton(2)->isEnabled());
+    EXPECT_FALSE(parcela.Campos().Boton(5)->isEnabled());
+    EXPECT_TRUE(parcela.Campos().Boton(38)->toolTip().startsWith(QStringLiteral("Ver")));
+    EXPECT_TRUE(parcela.Campos().Boton(38)->isEnabled());
     // Field 11 ("Paraje") is typed on the olive sheet; field 12 (crop unit)
     // is a value list.
     ASSERT_EQ(parcela.TipoEntradaDParc[12], 5);
