@@ -57,15 +57,13 @@ void InstalaVentanasHojas()
     };
 }
 
-namespace {
-
-// The record bar's state, shared by the operations and applications sheets
-// of the working window (one window at a time).
 EstadoBarra &EstadoBarraVentana()
 {
     static EstadoBarra estado;
     return estado;
 }
+
+namespace {
 
 void MuestraError(const std::exception &e)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+struct EstadoBarra;
 class frmHojaAplicaciones;
 class frmHojaOperaciones;
 class frmHojaParcela;
@@ -22,3 +23,7 @@ void InstalaVentanasHojas();
 void ConectaHojaParcela(frmHojaParcela &Hoja, VentanaHojas &Ventana);
 void ConectaHojaOperaciones(frmHojaOperaciones &Hoja, VentanaHojas &Ventana, frmHojaParcela *Parcela);
 void ConectaHojaAplicaciones(frmHojaAplicaciones &Hoja, VentanaHojas &Ventana);
+
+// The record bar's state of the working window (start date of the next new
+// record, kind of the last copy), shared by the sheets' record bars.
+EstadoBarra &EstadoBarraVentana();
