@@ -5,21 +5,37 @@
 #include "frmhojamuestreos.h"
 #include "frmhojaoperaciones.h"
 #include "frmhojaparcela.h"
+#include "frmenlaces.h"
+
+#include <QPointer>
 
 void InstalaHojasRegistro()
 {
+    InstalaVentanasHojas();
     FijaFabricaHojas([](int clase, VentanaHojas &ventana, QWidget *padre) -> std::unique_ptr<HojaDatos> {
+        // The operations sheet reaches the parcel sheet of its window, which is made first.
+        static QPointer<frmHojaParcela> parcela;
         switch (clase) {
-        case 1:
-            return std::make_unique<frmHojaParcela>(ventana, padre);
-        case 2:
-            return std::make_unique<frmHojaOperaciones>(ventana, padre);
+        case 1: {
+            auto hoja = std::make_unique<frmHojaParcela>(ventana, padre);
+            ConectaHojaParcela(*hoja, ventana);
+            parcela = hoja.get();
+            return hoja;
+        }
+        case 2: {
+            auto hoja = std::make_unique<frmHojaOperaciones>(ventana, padre);
+            ConectaHojaOperaciones(*hoja, ventana, parcela.data());
+            return hoja;
+        }
         case 3:
             return std::make_unique<frmHojaMuestreos>(ventana, padre);
         case 4:
             return std::make_unique<frmHojaAnalisis>(ventana, padre);
-        case 5:
-            return std::make_unique<frmHojaAplicaciones>(ventana, padre);
+        case 5: {
+            auto hoja = std::make_unique<frmHojaAplicaciones>(ventana, padre);
+            ConectaHojaAplicaciones(*hoja, ventana);
+            return hoja;
+        }
         default:
             return nullptr;
         }
