@@ -130,6 +130,9 @@ struct RecordsetDatos {
     std::vector<uint8_t> mascaraAlta;
 
     void leeFilas(sqlite3_stmt *st, int primera);
+    // A row not deleted (snapshots delete none).
+    bool viva(int fila) const { return borrada.empty() || !borrada[size_t(fila)]; }
+
     Celda leeCelda(sqlite3_stmt *st, int col);
     QVariant valor(int fila, int col) const;
     void releeFila(int fila);

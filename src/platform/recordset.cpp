@@ -200,7 +200,7 @@ void Recordset::MoveFirst()
         cerrado();
     d->modo = SinEdicion;
     for (int f = 0; f < d->filas; ++f) {
-        if (d->borrada.empty() || !d->borrada[size_t(f)]) {
+        if (d->viva(f)) {
             d->pos = f;
             return;
         }
@@ -214,7 +214,7 @@ void Recordset::MoveLast()
         cerrado();
     d->modo = SinEdicion;
     for (int f = d->filas - 1; f >= 0; --f) {
-        if (d->borrada.empty() || !d->borrada[size_t(f)]) {
+        if (d->viva(f)) {
             d->pos = f;
             return;
         }
@@ -228,7 +228,7 @@ void Recordset::MoveNext()
         sinRegistro();
     d->modo = SinEdicion;
     int f = d->pos + 1;
-    while (f < d->filas && !d->borrada.empty() && d->borrada[size_t(f)])
+    while (f < d->filas && !d->viva(f))
         ++f;
     d->pos = f;
 }
@@ -239,7 +239,7 @@ void Recordset::MovePrevious()
         sinRegistro();
     d->modo = SinEdicion;
     int f = d->pos - 1;
-    while (f >= 0 && !d->borrada.empty() && d->borrada[size_t(f)])
+    while (f >= 0 && !d->viva(f))
         --f;
     d->pos = f;
 }
@@ -272,7 +272,7 @@ void Recordset::SetAbsolutePosition(int posicion)
     d->modo = SinEdicion;
     int n = -1;
     for (int f = 0; f < d->filas; ++f) {
-        if (d->borrada.empty() || !d->borrada[size_t(f)]) {
+        if (d->viva(f)) {
             if (++n == posicion) {
                 d->pos = f;
                 return;
@@ -292,7 +292,7 @@ void Recordset::SetBookmark(int marca)
 {
     if (!d)
         cerrado();
-    if (marca < 0 || marca >= d->filas || (!d->borrada.empty() && d->borrada[size_t(marca)]))
+    if (marca < 0 || marca >= d->filas || !d->viva(marca))
         throw ErrorBD(3159, QStringLiteral("No es un marcador válido."));
     d->modo = SinEdicion;
     d->pos = marca;
