@@ -252,7 +252,7 @@ void enlazaValor(sqlite3_stmt *st, int i, const QVariant &v, TipoColumna tipo)
     const QString s = v.toString();
     if (tipo == TipoColumna::SiNo) {
         const QString u = s.trimmed().toUpper();
-        if (u == QLatin1String("TRUE") || u == QLatin1String("VERDADERO") || u == QLatin1String("SÍ")) {
+        if (u == QLatin1String("TRUE") || u == QLatin1String("VERDADERO") || u == QStringLiteral("SÍ")) {
             sqlite3_bind_int(st, i, -1);
             return;
         }

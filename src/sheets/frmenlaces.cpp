@@ -507,7 +507,7 @@ public:
     void Recarga() override { m_hoja.Carga(m_ventana.Seleccion()); }
     int Pestana() const override
     {
-        return m_hoja.Barra().lblTitulo->text() == QLatin1String("Nº y Fecha:") ? RegistrosOPC::PestanaIncidencias
+        return m_hoja.Barra().lblTitulo->text() == QStringLiteral("Nº y Fecha:") ? RegistrosOPC::PestanaIncidencias
                                                                                  : RegistrosOPC::PestanaOperaciones;
     }
 

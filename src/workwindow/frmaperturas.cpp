@@ -3,6 +3,7 @@
 #include "aperturas.h"
 
 #include "model/frmcodigo.h"
+#include "model/frmopenlist.h"
 #include "model/frmselparcela.h"
 #include "startup/frmacercade.h"
 #include "startup/frmacercade2.h"
@@ -27,6 +28,12 @@ void InstalaAperturas()
         frmSelParcela dialogo(QApplication::activeWindow());
         dialogo.BDs = &BD;
         return dialogo.Mostrar(Valor, Campania, Prov, Term, NomParc, Modo, Ciclo);
+    };
+    Aperturas::ListasDatos = [](BDatos &BD, short DefLista, const QString &ItemDefecto,
+                                const QString &ItemDefecto2) {
+        frmOpenList dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        dialogo.Mostrar(DefLista, ItemDefecto, ItemDefecto2);
     };
     Aperturas::Opciones = [](BDatos &BD) {
         frmPrefs dialogo(QApplication::activeWindow());

@@ -1,5 +1,6 @@
 #include "frmmain.h"
 
+#include "frmpanelexplotacion.h"
 #include "historialventana.h"
 
 #include "core/estado.h"
@@ -542,24 +543,6 @@ void frmMain::construyeHistorial()
     m_lblHlpHistorial->hide();
 }
 
-void frmMain::construyePanelNodo()
-{
-    m_fraNodo = new QFrame(m_central);
-    m_fraNodo->setObjectName(QStringLiteral("fraNodo"));
-    m_fraNodo->setFrameShape(QFrame::StyledPanel);
-    m_fraNodo->setAutoFillBackground(true);
-    m_lblNodo = etiqueta(QString(), m_fraNodo, QStringLiteral("lblNodo"));
-    m_lblNodo->setGeometry(12, 10, 600, 24);
-    QFont f = m_lblNodo->font();
-    f.setBold(true);
-    m_lblNodo->setFont(f);
-    m_cmdCerrarNodoExpl = new QPushButton(QStringLiteral("X"), m_fraNodo);
-    m_cmdCerrarNodoExpl->setObjectName(QStringLiteral("cmdCerrarNodoExpl"));
-    m_cmdCerrarNodoExpl->setFixedSize(24, 22);
-    connect(m_cmdCerrarNodoExpl, &QPushButton::clicked, this, &frmMain::OcultaPanelNodo);
-    m_fraNodo->hide();
-}
-
 // Moves the widgets to the places the layout computed.
 void frmMain::aplicaDisposicion()
 {
@@ -618,8 +601,7 @@ void frmMain::aplicaDisposicion()
     m_lblHlpHistorial->setGeometry(DisposicionVentana::PxCentral(d.lblHlpHistorial));
     m_lblHlpHistorial->resize(m_lvwHistParc->width(), 16);
 
-    m_fraNodo->setGeometry(DisposicionVentana::PxCentral(d.fraNodo));
-    m_cmdCerrarNodoExpl->move(m_fraNodo->width() - m_cmdCerrarNodoExpl->width() - 6, 6);
+    m_panel->setGeometry(DisposicionVentana::PxCentral(d.fraNodo));
 }
 
 void frmMain::resizeEvent(QResizeEvent *e)
@@ -678,6 +660,8 @@ bool frmMain::eventFilter(QObject *objeto, QEvent *e)
             && raton->modifiers() == Qt::ControlModifier) {
             Menu(QStringLiteral("mnuDelParcelasmarcadas"))->setVisible(true);
             Mensajes::MsgBox(QStringLiteral("Se añade la opción de mnú: Archivo / Eliminar parcelas marcadas"));
+        } else if (objeto == m_lblZV) {
+            m_comandos.Aviso().AvisoZonaVulnerable(m_lblZV->text(), m_lblZV->toolTip());
         } else if (objeto == m_lblAviso) {
             if (m_hoja == 2) {
                 CierraListas();

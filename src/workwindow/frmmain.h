@@ -2,10 +2,12 @@
 
 #include "arbolventana.h"
 #include "bloqueo.h"
+#include "comandostrabajo.h"
 #include "disposicion.h"
 #include "hojadatos.h"
 #include "menuscultivo.h"
 #include "selectorparcela.h"
+#include "ventanatrabajo.h"
 
 #include "platform/bdatos.h"
 #include "platform/recordset.h"
@@ -33,6 +35,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class HistorialVentana;
+class frmPanelExplotacion;
 
 // The working window of one crop: the parcel tree on the left, the parcel
 // band with the selection combos on top, the five record sheets under their
@@ -41,6 +44,7 @@ class HistorialVentana;
 // lends it to every window it opens.
 class frmMain : public QMainWindow,
                 public VentanaHojas,
+                public VentanaTrabajo,
                 public ClienteSelector,
                 public ClienteArbol,
                 public ClienteBloqueo
@@ -85,28 +89,30 @@ public:
     void SoloConMuestreos(bool marcado) override;
     short LeeParcelaAsociada(const QString &tipo, int indice) override;
 
-    // Services of the window to its commands and panels (the members of
-    // VentanaTrabajo).
-    QWidget *Ventana() { return this; }
-    void LeeNombresProvTerm(bool rellena, const QString &codigoPT, short anio, const QString &etiqueta);
-    void RecargaFichaParcela();
-    void RellenaComboParcelas();
-    void RellenaAnios();
-    void ReconstruyeArbol(bool olvidaGrupo);
-    void CambiaEtiquetasParcelas();
-    void EligePestaniaDatos();
-    QString TextoCampoParcela(int noDato) const;
-    QStringList PaginasFichaParcela() const;
-    void FijaSoloMarcadas(bool pulsado);
-    void SeleccionaCiclo(short ciclo);
-    QString ClaveNodoSeleccionado() const;
-    void FijaModoArbol(short modo);
-    void SeleccionaNodo(const QString &clave);
-    void RecogeHistorial();
-    bool VistaExplotacion() const;
-    QString TextoRegistroHoja(int hoja) const;
-    void SeleccionaRegistroHoja(int hoja, const QString &texto);
-    void MuestraTipoMuestreoActual();
+    // VentanaTrabajo
+    QWidget *Ventana() override { return this; }
+    void LeeNombresProvTerm(bool rellena, const QString &codigoPT, short anio, const QString &etiqueta) override;
+    void RecargaFichaParcela() override;
+    void RellenaComboParcelas() override;
+    void RellenaAnios() override;
+    void ReconstruyeArbol(bool olvidaGrupo) override;
+    void CambiaEtiquetasParcelas() override;
+    void EligePestaniaDatos() override;
+    QString TextoCampoParcela(int noDato) const override;
+    QStringList PaginasFichaParcela() const override;
+    void FijaSoloMarcadas(bool pulsado) override;
+    void SeleccionaCiclo(short ciclo) override;
+    QString ClaveNodoSeleccionado() const override;
+    void FijaModoArbol(short modo) override;
+    void SeleccionaNodo(const QString &clave) override;
+    void RecogeHistorial() override;
+    bool VistaExplotacion() const override;
+    QString TextoRegistroHoja(int hoja) const override;
+    void SeleccionaRegistroHoja(int hoja, const QString &texto) override;
+    void MuestraTipoMuestreoActual() override;
+    // The window's commands and its farm panel.
+    ComandosTrabajo &Comandos() { return m_comandos; }
+    frmPanelExplotacion *PanelNodo() const { return m_panel; }
     // The species label (after the parcel sheet changed the species).
     void MuestraEspecie();
 
@@ -114,9 +120,9 @@ public:
     short EstadoBloqueo() const { return m_bloqueo.Estado(); }
     int HojaActual() const override { return m_hoja; }
     int PestanaActual() const { return m_pestana; }
-    short OrdenListado() const { return m_selector->Orden(); }
+    short OrdenListado() const override { return m_selector->Orden(); }
     bool Activada() const { return m_activada; }
-    short ModoArbol() const { return m_arbol->Modo(); }
+    short ModoArbol() const override { return m_arbol->Modo(); }
     HojaDatos *Hoja(int clase) override;
     const DisposicionVentana &Disposicion() const { return m_disp; }
 
@@ -133,7 +139,7 @@ public:
     QTabBar *tbsDatos() const { return m_tbsDatos; }
     QPushButton *cmdHistParc() const { return m_cmdHistParc; }
     QPushButton *cmdGI() const { return m_cmdGI; }
-    QFrame *fraNodo() const { return m_fraNodo; }
+    QFrame *fraNodo() const;
     QLabel *lblSpp() const { return m_lblSpp; }
     QLabel *lblIdentificacion() const { return m_lblIdentificacion; }
     QLabel *lblZV() const { return m_lblZV; }
@@ -197,7 +203,15 @@ private:
     void construyePanelNodo();
     void aplicaDisposicion();
     void aplicaCambios(const QList<CambioMenu> &cambios);
-    void deshabilitaPendientes();
+    // The commands beyond the shell (frmmaincomandos.cpp).
+    void conectaComandos();
+    void conectaHojas();
+    void habilitaComandos();
+    bool ejecutaBotonMenu(const QString &clave);
+    // The value box of a datum on the parcel sheet; nullptr none.
+    const QLineEdit *cajaParcela(int noDato) const;
+    void imprimeOrden(int indice);
+    void etiquetaOperacion(int indice);
     QIcon imagenBarra(int n) const;
 
     // Start-up and shutdown (frmmainarranque.cpp).
@@ -223,6 +237,7 @@ private:
     std::unique_ptr<ArbolVentana> m_arbol;
     std::unique_ptr<HistorialVentana> m_historial;
     Bloqueo m_bloqueo{*this};
+    ComandosTrabajo m_comandos{*this};
     DisposicionVentana m_disp;
 
     std::array<std::unique_ptr<HojaDatos>, 6> m_hojas;  // [1..5]
@@ -249,6 +264,7 @@ private:
     QHash<QString, QAction *> m_botones;
     QToolBar *m_tlbOpciones = nullptr;
     QMenu *m_mnuHerr = nullptr;
+    QMenu *m_mnuImprOrden = nullptr;
     QPushButton *m_cmdGI = nullptr;
     QPushButton *m_cmdDummy = nullptr;
 
@@ -291,7 +307,5 @@ private:
     QToolButton *m_cmdLista2Excel = nullptr;
     QLabel *m_lblHlpHistorial = nullptr;
 
-    QFrame *m_fraNodo = nullptr;
-    QLabel *m_lblNodo = nullptr;
-    QPushButton *m_cmdCerrarNodoExpl = nullptr;
+    frmPanelExplotacion *m_panel = nullptr;
 };

@@ -3,6 +3,8 @@
 #include "frmmain.h"
 
 #include "ajustesventana.h"
+#include "frmaperturas.h"
+#include "frmpanelexplotacion.h"
 #include "historialventana.h"
 #include "menuscultivo.h"
 #include "ubicacionbd.h"
@@ -115,6 +117,7 @@ frmMain *frmMain::Instancia()
 void frmMain::Instala()
 {
     InstalaHojasRegistro();
+    InstalaAperturas();
     frmIntro::FijaEntrada([](const QString &clave) { frmMain::Mostrar(clave); });
 }
 
@@ -145,6 +148,9 @@ frmMain::frmMain(short modoArbol) : m_modoArbolInicial(modoArbol)
     m_cmdDummy = new QPushButton(m_central);
     m_cmdDummy->setObjectName(QStringLiteral("cmdDummy"));
     m_cmdDummy->setGeometry(0, 0, 0, 0);
+    conectaComandos();
+    conectaHojas();
+    habilitaComandos();
 
     SelectorParcela::Combos combos{m_cmbProvincias, m_cmbTerminos, m_cmbAnios, m_cmbParcelas,
                                    m_cmbCampania,   m_cmdHistParc, m_txtCampAzucar};
@@ -168,6 +174,8 @@ frmMain::frmMain(short modoArbol) : m_modoArbolInicial(modoArbol)
 
 frmMain::~frmMain()
 {
+    // The panel unregisters itself from the commands, which go first.
+    delete m_panel;
     for (auto &h : m_hojas)
         h.reset();
     if (Globales::RecDParc == &m_recDParc)
@@ -436,7 +444,7 @@ void frmMain::cierra()
         a.Termino = sel.Termino;
         a.Anio = sel.Anio;
         a.CodParcela = sel.CodParcela;
-        const auto *campo1 = findChild<QLineEdit *>(QStringLiteral("txtDParc1"));
+        const auto *campo1 = cajaParcela(1);
         a.NomParcela = campo1 ? campo1->text() : sel.NombreParcela;
         a.ModoArbol = m_arbol->Modo();
         a.OrdenListado = m_selector->Orden();
@@ -449,6 +457,12 @@ void frmMain::cierra()
     try {
         if (m_bloqueo.Desbloqueada())
             Bloquea();
+    } catch (const std::exception &) {
+    }
+    try {
+        // The user's own marks go back into the file.
+        if (m_bd.Handle())
+            m_comandos.Mantenimiento().Muestreadas().Desactiva(m_bd);
     } catch (const std::exception &) {
     }
     try {

@@ -3,6 +3,7 @@
 
 #include "frmmain.h"
 
+#include "frmpanelexplotacion.h"
 #include "historialventana.h"
 
 #include "core/archivos.h"
@@ -17,6 +18,7 @@
 #include "platform/carpetaprograma.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
+#include "sheets/frmhojaoperaciones.h"
 
 #include <QAction>
 #include <QApplication>
@@ -193,6 +195,8 @@ void frmMain::TrasElegirParcela()
     } else {
         m_lblIdentificacion->setText(sel.CodParcela + QStringLiteral("  "));
     }
+    if (auto *operaciones = dynamic_cast<frmHojaOperaciones *>(Hoja(2)))
+        operaciones->FijaAvisoZonaVulnerable(m_lblZV->text());
     MuestraEspecie();
     // Crop 19: the phenology of the samplings depends on the species.
     if (NoCultivoActual == 19 && EspecieParcela != m_especieAnterior)
@@ -221,11 +225,11 @@ short frmMain::LeeParcelaAsociada(const QString &tipo, int indice)
     int dato = 0;
     if (tipo == QLatin1String("muestreos"))
         dato = CampoParcAsocMuestreo.mid(4).toInt();
-    else if (tipo.startsWith(QLatin1String("análisis")) && indice >= 1 && indice <= 3)
+    else if (tipo.startsWith(QStringLiteral("análisis")) && indice >= 1 && indice <= 3)
         dato = NoDatosParcAsociadas[size_t(indice)];
     QString texto;
     if (dato > 0) {
-        if (const auto *caja = findChild<QLineEdit *>(QStringLiteral("txtDParc%1").arg(dato)))
+        if (const auto *caja = cajaParcela(dato))
             texto = caja->text().trimmed();
         else if (Recordset *rs = RecDParc())
             try {
@@ -335,6 +339,8 @@ void frmMain::ButtonClick(const QString &clave)
             explot->setChecked(false);
         else if (explot->isChecked())
             MuestraExplotacionParcela();
+        else
+            m_panel->MuestraParcelaSeleccionada();
     } else if (clave == QLatin1String("Herramientas")) {
         m_tlbOpciones->setEnabled(true);
         m_mnuHerr->exec(QCursor::pos());
@@ -345,13 +351,18 @@ void frmMain::ButtonClick(const QString &clave)
     } else if (clave == QLatin1String("Salir")) {
         close();
         return;
+    } else if (ejecutaBotonMenu(clave) && clave == QLatin1String("NOVEDADESHLP")) {
+        m_cmdDummy->setFocus();
     }
     m_tlbOpciones->setEnabled(true);
 }
 
-void frmMain::ButtonMenuClick(const QString &)
+void frmMain::ButtonMenuClick(const QString &clave)
 {
-    // "NewAñoC" and "NewAñoCgrup" open the new campaign, which comes later.
+    if (clave == QStringLiteral("NewAñoC"))
+        m_comandos.Nueva().NuevaCampania(1);
+    else if (clave == QStringLiteral("NewAñoCgrup"))
+        m_comandos.Nueva().NuevaCampania(2);
 }
 
 // ---- List order and filters
@@ -399,10 +410,17 @@ void frmMain::SoloConMuestreos(bool marcado)
             AplicaFiltroMarcadas();
         }
         try {
-            MarcaParcelasConMuestreos(m_bd, m_selector->Ciclo());
+            m_comandos.Mantenimiento().Muestreadas().Activa(m_bd, m_selector->Ciclo());
         } catch (const ErrorBD &e) {
             Mensajes::MsgBox(e.Description());
+            marcado = false;
+            if (auto *chk = findChild<QCheckBox *>(QStringLiteral("chkSoloConMuestr"))) {
+                const QSignalBlocker b(chk);
+                chk->setChecked(false);
+            }
         }
+    } else {
+        m_comandos.Mantenimiento().Muestreadas().Desactiva(m_bd);
     }
     if (auto *chk = findChild<QCheckBox *>(QStringLiteral("chkSoloConMuestr"))) {
         chk->setStyleSheet(marcado ? QStringLiteral("background-color: rgb(0, 255, 0);")
@@ -440,7 +458,7 @@ void frmMain::CicloClick()
     if (!sel.Provincia.isEmpty()) {
         m_arbol->OlvidaGrupo();
         const QString codigo = sel.CodParcela.left(sel.CodParcela.size() - 1) + QString::number(sel.Ciclo);
-        const auto *campo1 = findChild<QLineEdit *>(QStringLiteral("txtDParc1"));
+        const auto *campo1 = cajaParcela(1);
         const QString nombre = campo1 ? campo1->text() : sel.NombreParcela;
         const ParcelaSeleccionada s = sel;
         m_selector->IrAParcela(true, s.Provincia, s.Termino, s.Campania, QString(), QString(),
@@ -475,28 +493,28 @@ void frmMain::EligeParcelaNodo(const QString &codigoPT, short anio, const QStrin
 
 void frmMain::MuestraMarcoNodo(const QString &letra)
 {
-    m_fraNodo->show();
-    m_fraNodo->raise();
+    m_panel->show();
+    m_panel->raise();
     m_cmdUpDwn[1]->setEnabled(false);
     if (letra == QLatin1String("E"))
         FijaBotonExplot(true);
 }
 
-void frmMain::MuestraPanelNodo(QTreeWidgetItem *nodo, const QString &)
+void frmMain::MuestraPanelNodo(QTreeWidgetItem *nodo, const QString &letra)
 {
-    m_lblNodo->setText(nodo ? nodo->text(0).trimmed() : QString());
+    m_panel->MuestraPanelNodo(nodo, letra);
 }
 
 void frmMain::OcultaPanelNodo()
 {
     m_cmdDummy->setFocus();
-    m_fraNodo->hide();
+    m_panel->hide();
     m_cmdUpDwn[1]->setEnabled(true);
 }
 
 bool frmMain::PanelNodoVisible() const
 {
-    return m_fraNodo->isVisible();
+    return m_panel->isVisible();
 }
 
 void frmMain::FijaBotonExplot(bool pulsado)
@@ -508,7 +526,7 @@ QString frmMain::TitularParcela() const
 {
     if (NoDatoTitular < 1)
         return QString();
-    if (const auto *caja = findChild<QLineEdit *>(QStringLiteral("txtDParc%1").arg(NoDatoTitular)))
+    if (const auto *caja = cajaParcela(NoDatoTitular))
         return caja->text();
     const Recordset *rs = Globales::RecDParc && Globales::RecDParc->IsOpen() ? Globales::RecDParc : nullptr;
     try {
@@ -520,7 +538,7 @@ QString frmMain::TitularParcela() const
 
 void frmMain::MuestraExplotacionParcela()
 {
-    // The farm panel of the current parcel comes with the farm windows.
+    m_comandos.Aviso().MuestraExplotacionParcela();
 }
 
 bool frmMain::HayParcela() const

@@ -9,6 +9,8 @@
 #include "model/llenaparcelas.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
+#include "sheets/frmhojacampos.h"
+#include "sheets/frmhojaparcela.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -84,11 +86,17 @@ void frmMain::EligePestaniaDatos()
         TabClick(1);
 }
 
+const QLineEdit *frmMain::cajaParcela(int noDato) const
+{
+    auto *hoja = dynamic_cast<frmHojaParcela *>(m_hojas[1].get());
+    return hoja && noDato > 0 ? hoja->Campos().Valor(noDato) : nullptr;
+}
+
 QString frmMain::TextoCampoParcela(int noDato) const
 {
     if (noDato < 1)
         return QString();
-    if (const auto *caja = findChild<QLineEdit *>(QStringLiteral("txtDParc%1").arg(noDato)))
+    if (const auto *caja = cajaParcela(noDato))
         return caja->text();
     return QString();
 }

@@ -1,5 +1,8 @@
 #include "pruebaventana.h"
 
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
 #include "core/claves.h"
 #include "core/estado.h"
 #include "platform/ajustes.h"
@@ -182,4 +185,25 @@ void PruebaVentana::Elige(QComboBox *combo, const QString &texto)
     ASSERT_GE(i, 0) << qPrintable(texto);
     combo->setCurrentIndex(i);
     emit combo->activated(i);
+}
+
+QString PruebaVentana::CodigoActual(frmMain *w)
+{
+    return w->RecDParc() ? w->RecDParc()->Text(QStringLiteral("CODIGOPT")) + QLatin1Char('|')
+                               + w->RecDParc()->Text(QStringLiteral("ANIO"))
+                         : QString();
+}
+
+QTreeWidgetItem *PruebaVentana::Nodo(frmMain *w, const QString &clave)
+{
+    for (QTreeWidgetItemIterator it(w->trvParcelas()); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == clave)
+            return *it;
+    return nullptr;
+}
+
+void PruebaVentana::Pulsa(QTreeWidget *arbol, QTreeWidgetItem *n)
+{
+    arbol->setCurrentItem(n);
+    emit arbol->itemClicked(n, 0);
 }

@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+class QTreeWidget;
+class QTreeWidgetItem;
+
 #include <memory>
 #include <vector>
 
@@ -67,6 +70,12 @@ public:
     QStringList Textos() const;
     // Chooses an entry of a combo as the user does.
     static void Elige(QComboBox *combo, const QString &texto);
+    // CODIGOPT|ANIO of the current parcel row; "" none.
+    static QString CodigoActual(frmMain *w);
+    // The tree node of a key; nullptr none.
+    static QTreeWidgetItem *Nodo(frmMain *w, const QString &clave);
+    // Selects and clicks a tree node as the user does.
+    static void Pulsa(QTreeWidget *arbol, QTreeWidgetItem *n);
 
     QString programa;          // the program folder of the test
     QString datos;             // the folder of the user's databases

@@ -215,19 +215,24 @@ TEST_F(PruebaVentana, UnClicEnElFondoDeLaFichaCambiaElBloqueo)
 
 // Commands whose windows come with later parts of the program are shown
 // but cannot be chosen; those of this window can.
-TEST_F(PruebaVentana, LasOrdenesPendientesSeVenDeshabilitadas)
+// Commands whose window exists are enabled; those waiting for a window of a
+// later subsystem are visible but disabled, on the menu and on the toolbar.
+TEST_F(PruebaVentana, SoloLasOrdenesSinVentanaSeVenDeshabilitadas)
 {
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
-    for (const char *n : {"mnuAbrirBD", "mnuCerrarBD", "mnuDescBD", "mnuClave", "mnuClave2", "mnuSalir"})
+    for (const char *n : {"mnuAbrirBD", "mnuCerrarBD", "mnuDescBD", "mnuClave", "mnuClave2", "mnuSalir",
+                          "mnuDelParcela", "mnuInverSelecc", "mnuFParcCP0", "mnuInfoBD",
+                          "mnuHelp", "mnuCalculadora", "mnuImpDatos"})
         EXPECT_TRUE(w->Menu(QString::fromUtf8(n))->isEnabled()) << n;
-    for (const char *n : {"mnuNuevaParcAño", "mnuGraficas", "mnuAgenda", "mnuInfoBD", "mnuHelp"}) {
+    for (const char *n : {"mnuGraficas", "mnuAgenda", "mnuResumenes", "mnuExportar1"}) {
         EXPECT_FALSE(w->Menu(QString::fromUtf8(n))->isEnabled()) << n;
         EXPECT_TRUE(w->Menu(QString::fromUtf8(n))->isVisible()) << n;
     }
-    for (const char *k : {"AbrirBD", "BuscaPorParc", "SoloMarcadas", "Salir", "Herramientas"})
+    for (const char *k : {"AbrirBD", "BuscaPorParc", "SoloMarcadas", "Salir", "Herramientas", "DelParcela",
+                          "InfoBD", "EXPLOT", "NuevaParcAño"})
         EXPECT_TRUE(w->Boton(QString::fromUtf8(k))->isEnabled()) << k;
-    for (const char *k : {"NuevaParcAño", "Graficas", "EXPLOT", "Agenda"})
+    for (const char *k : {"Graficas", "Agenda", "Resumenes", "OPI"})
         EXPECT_FALSE(w->Boton(QString::fromUtf8(k))->isEnabled()) << k;
     // The olive crop has no "Baja lucha biológica".
     EXPECT_FALSE(w->Menu(QStringLiteral("mnuBajaLuchaBio"))->isVisible());

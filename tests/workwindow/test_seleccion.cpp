@@ -19,34 +19,12 @@ using namespace Globales;
 
 namespace {
 
-QString codigoActual(frmMain *w)
-{
-    return w->RecDParc() ? w->RecDParc()->Text(QStringLiteral("CODIGOPT")) + QLatin1Char('|')
-                               + w->RecDParc()->Text(QStringLiteral("ANIO"))
-                         : QString();
-}
-
 QStringList textos(const QComboBox *c)
 {
     QStringList r;
     for (int i = 0; i < c->count(); ++i)
         r << c->itemText(i);
     return r;
-}
-
-QTreeWidgetItem *nodo(frmMain *w, const QString &clave)
-{
-    QTreeWidgetItemIterator it(w->trvParcelas());
-    for (; *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == clave)
-            return *it;
-    return nullptr;
-}
-
-void pulsa(QTreeWidget *arbol, QTreeWidgetItem *n)
-{
-    arbol->setCurrentItem(n);
-    emit arbol->itemClicked(n, 0);
 }
 
 } // namespace
@@ -56,26 +34,26 @@ TEST_F(PruebaVentana, LaCadenaDeListasCargaLaParcelaYRecuerdaLaAnterior)
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->cmbTerminos()->currentText(), QStringLiteral("Baeza"));
-    EXPECT_EQ(codigoActual(w), QStringLiteral("23-009-003-00089-01-00|2023"));
+    EXPECT_EQ(CodigoActual(w), QStringLiteral("23-009-003-00089-01-00|2023"));
     EXPECT_FALSE(w->cmdHistParc()->isEnabled());
 
     Elige(w->cmbTerminos(), QStringLiteral("Jaén"));
     EXPECT_EQ(w->cmbAnios()->currentText(), QStringLiteral("2023"));
-    EXPECT_EQ(codigoActual(w), QStringLiteral("23-050-003-00047-01-00|2023"));
+    EXPECT_EQ(CodigoActual(w), QStringLiteral("23-050-003-00047-01-00|2023"));
     EXPECT_EQ(w->Seleccion().CodTermino, QStringLiteral("050"));
     EXPECT_EQ(w->Seleccion().NombreParcela, QStringLiteral("Parcela Jaén 1"));
     EXPECT_TRUE(w->cmdHistParc()->isEnabled());
 
     Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(2));
-    EXPECT_EQ(codigoActual(w), QStringLiteral("23-050-003-00061-01-00|2023"));
+    EXPECT_EQ(CodigoActual(w), QStringLiteral("23-050-003-00061-01-00|2023"));
     EXPECT_EQ(w->trvParcelas()->currentItem()->data(0, Qt::UserRole).toString(),
               QStringLiteral("k23-050-003-00061-01-00"));
 
     // Back twice: to the previous one, then to the one after it.
     w->cmdHistParc()->click();
-    EXPECT_EQ(codigoActual(w), QStringLiteral("23-050-003-00047-01-00|2023"));
+    EXPECT_EQ(CodigoActual(w), QStringLiteral("23-050-003-00047-01-00|2023"));
     w->cmdHistParc()->click();
-    EXPECT_EQ(codigoActual(w), QStringLiteral("23-050-003-00061-01-00|2023"));
+    EXPECT_EQ(CodigoActual(w), QStringLiteral("23-050-003-00061-01-00|2023"));
 }
 
 TEST_F(PruebaVentana, OtraCampaniaMantieneLaParcelaSiExisteEnElla)
@@ -85,14 +63,14 @@ TEST_F(PruebaVentana, OtraCampaniaMantieneLaParcelaSiExisteEnElla)
     ASSERT_NE(w, nullptr);
     Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(1));
     Elige(w->cmbAnios(), QStringLiteral("2024"));
-    EXPECT_EQ(codigoActual(w), QStringLiteral("23-009-003-00096-01-00|2024"));
+    EXPECT_EQ(CodigoActual(w), QStringLiteral("23-009-003-00096-01-00|2024"));
     EXPECT_EQ(w->cmbCampania()->currentText(), QStringLiteral("2024"));
 
     Elige(w->cmbAnios(), QStringLiteral("2023"));
     Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(2));
-    ASSERT_EQ(codigoActual(w), QStringLiteral("23-009-003-00103-01-00|2023"));
+    ASSERT_EQ(CodigoActual(w), QStringLiteral("23-009-003-00103-01-00|2023"));
     Elige(w->cmbAnios(), QStringLiteral("2024"));
-    EXPECT_EQ(codigoActual(w), QStringLiteral("23-009-003-00089-01-00|2024"));  // the first of 2024
+    EXPECT_EQ(CodigoActual(w), QStringLiteral("23-009-003-00089-01-00|2024"));  // the first of 2024
 }
 
 TEST_F(PruebaVentana, ElOrdenParcelaPrimeroConservaLaParcelaYMueveLasListas)
@@ -100,21 +78,21 @@ TEST_F(PruebaVentana, ElOrdenParcelaPrimeroConservaLaParcelaYMueveLasListas)
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
     Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(3));
-    const QString antes = codigoActual(w);
+    const QString antes = CodigoActual(w);
     const int izquierdaAnios = w->Disposicion().cmbAnios.left();
     w->ButtonClick(QStringLiteral("BuscaPorParc"));
     EXPECT_EQ(w->OrdenListado(), -1);
-    EXPECT_EQ(codigoActual(w), antes);
+    EXPECT_EQ(CodigoActual(w), antes);
     EXPECT_GT(w->Disposicion().cmbAnios.left(), w->Disposicion().FraParcAgr.left());
     // Parcel first: the campaign list holds the parcel's campaigns.
     EXPECT_EQ(textos(w->cmbAnios()), (QStringList{QStringLiteral("2023"), QStringLiteral("2024")}));
     Elige(w->cmbAnios(), QStringLiteral("2024"));
     Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(0));
-    EXPECT_EQ(codigoActual(w), QStringLiteral("23-009-003-00089-01-00|2024"));
+    EXPECT_EQ(CodigoActual(w), QStringLiteral("23-009-003-00089-01-00|2024"));
 
     w->ButtonClick(QStringLiteral("BuscaPorParc"));
     EXPECT_EQ(w->OrdenListado(), 1);
-    EXPECT_EQ(codigoActual(w), QStringLiteral("23-009-003-00089-01-00|2024"));
+    EXPECT_EQ(CodigoActual(w), QStringLiteral("23-009-003-00089-01-00|2024"));
     EXPECT_EQ(w->Disposicion().cmbAnios.left(), izquierdaAnios);
 }
 
@@ -122,17 +100,17 @@ TEST_F(PruebaVentana, ElArbolAbreGruposYEligeParcelas)
 {
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
-    QTreeWidgetItem *jaen = nodo(w, QStringLiteral("M23-050"));
+    QTreeWidgetItem *jaen = Nodo(w, QStringLiteral("M23-050"));
     ASSERT_NE(jaen, nullptr);
     EXPECT_EQ(jaen->childCount(), 0);  // its parcels come when it is opened
-    pulsa(w->trvParcelas(), jaen);
+    Pulsa(w->trvParcelas(), jaen);
     EXPECT_TRUE(w->fraNodo()->isVisible());
     EXPECT_EQ(jaen->childCount(), 6);
-    QTreeWidgetItem *p = nodo(w, QStringLiteral("k23-050-004-00075-01-00"));
+    QTreeWidgetItem *p = Nodo(w, QStringLiteral("k23-050-004-00075-01-00"));
     ASSERT_NE(p, nullptr);
-    pulsa(w->trvParcelas(), p);
+    Pulsa(w->trvParcelas(), p);
     EXPECT_FALSE(w->fraNodo()->isVisible());
-    EXPECT_EQ(codigoActual(w), QStringLiteral("23-050-004-00075-01-00|2023"));
+    EXPECT_EQ(CodigoActual(w), QStringLiteral("23-050-004-00075-01-00|2023"));
     EXPECT_EQ(w->cmbTerminos()->currentText(), QStringLiteral("Jaén"));
 }
 
@@ -153,14 +131,14 @@ TEST_F(PruebaVentana, ElArbolEnCadaModoDeAgrupacion)
         QTreeWidget *t = w->trvParcelas();
         ASSERT_EQ(t->topLevelItemCount(), 1);
         EXPECT_EQ(t->topLevelItem(0)->text(0), c.raiz);
-        EXPECT_EQ(nodo(w, QStringLiteral("SSindato")) != nullptr, c.sinDato);
+        EXPECT_EQ(Nodo(w, QStringLiteral("SSindato")) != nullptr, c.sinDato);
         // The current parcel is shown in its group.
         ASSERT_NE(t->currentItem(), nullptr);
         EXPECT_EQ(t->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("k") + w->Seleccion().CodigoPT);
     }
     Elige(w->icmbModoArbol(), QStringLiteral("Explotaciones"));
-    QTreeWidgetItem *sin = nodo(w, QStringLiteral("SSindato"));
-    pulsa(w->trvParcelas(), sin);
+    QTreeWidgetItem *sin = Nodo(w, QStringLiteral("SSindato"));
+    Pulsa(w->trvParcelas(), sin);
     ASSERT_EQ(sin->childCount(), 1);
     EXPECT_EQ(sin->child(0)->data(0, Qt::UserRole).toString(), QStringLiteral("k23-009-004-00124-01-00"));
 }
@@ -172,7 +150,7 @@ TEST_F(PruebaVentana, LaCampaniaDelArbolVaALaPrimeraParcelaDelAnio)
     Elige(w->cmbTerminos(), QStringLiteral("Jaén"));
     Elige(w->cmbCampania(), QStringLiteral("2024"));
     EXPECT_TRUE(Textos().contains(QStringLiteral("Cambio de campaña ")));
-    EXPECT_EQ(codigoActual(w), QStringLiteral("23-009-003-00089-01-00|2024"));
+    EXPECT_EQ(CodigoActual(w), QStringLiteral("23-009-003-00089-01-00|2024"));
     EXPECT_EQ(w->cmbAnios()->currentText(), QStringLiteral("2024"));
     // The campaign already current does nothing.
     Mensajes::LimpiaGuion();
@@ -190,12 +168,12 @@ TEST_F(PruebaVentana, ElFiltroDeMarcadasReduceListasYArbol)
     w->ButtonClick(QStringLiteral("SoloMarcadas"));
     EXPECT_EQ(textos(w->cmbTerminos()), QStringList{QStringLiteral("Jaén")});
     EXPECT_EQ(w->cmbParcelas()->count(), 1);
-    EXPECT_EQ(codigoActual(w), QStringLiteral("23-050-004-00082-01-00|2023"));
-    EXPECT_EQ(nodo(w, QStringLiteral("M23-009")), nullptr);
+    EXPECT_EQ(CodigoActual(w), QStringLiteral("23-050-004-00082-01-00|2023"));
+    EXPECT_EQ(Nodo(w, QStringLiteral("M23-009")), nullptr);
     marcadas->setChecked(false);
     w->ButtonClick(QStringLiteral("SoloMarcadas"));
     EXPECT_EQ(textos(w->cmbTerminos()), (QStringList{QStringLiteral("Baeza"), QStringLiteral("Jaén")}));
-    EXPECT_EQ(codigoActual(w), QStringLiteral("23-050-004-00082-01-00|2023"));
+    EXPECT_EQ(CodigoActual(w), QStringLiteral("23-050-004-00082-01-00|2023"));
 }
 
 TEST_F(PruebaVentana, LaListaHistorialAbreLaFichaDeCadaRegistro)
@@ -291,18 +269,18 @@ TEST_F(PruebaVentana, ElCicloHorticolaFiltraYAvisaDeCiclosVacios)
     EXPECT_EQ(w->cmbCiclo()->currentIndex(), 1);
     EXPECT_EQ(Filas(bd, QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS WHERE MARCA2 = 1")),
               QStringList{QStringLiteral("3")});
-    const QString antes = codigoActual(w);
+    const QString antes = CodigoActual(w);
     EXPECT_EQ(antes, QStringLiteral("23-050-003-00047-01-011|2024"));
     EXPECT_EQ(w->lblSpp()->text().left(4), QStringLiteral(" C1 "));
     Elige(w->cmbCiclo(), QStringLiteral("Ciclo 2"));
     EXPECT_TRUE(Textos().contains(QStringLiteral("No hay parcelas del ciclo 2")));
     EXPECT_EQ(w->cmbCiclo()->currentIndex(), 1);
-    EXPECT_EQ(codigoActual(w), antes);
+    EXPECT_EQ(CodigoActual(w), antes);
     Elige(w->cmbCiclo(), QStringLiteral(" Todos"));
     EXPECT_EQ(w->Seleccion().Ciclo, 0);
     EXPECT_EQ(Filas(bd, QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS WHERE MARCA2 Is Null")),
               QStringList{QStringLiteral("3")});
-    EXPECT_EQ(codigoActual(w), antes);  // the first parcel: no key ends in 0
+    EXPECT_EQ(CodigoActual(w), antes);  // the first parcel: no key ends in 0
     Cierra();
     EXPECT_EQ(Ajustes::GetSetting(app, QStringLiteral("Horticolas"), QStringLiteral("CicloHortic")), QStringLiteral("0"));
 }
@@ -333,12 +311,12 @@ TEST_F(PruebaVentana, OtroModoDeEtiquetaRenombraLaListaDeParcelas)
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
     Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(1));
-    const QString antes = codigoActual(w);
+    const QString antes = CodigoActual(w);
     ModoListadoParcelas = 4;  // the code alone
     w->CambiaEtiquetasParcelas();
     EXPECT_EQ(w->cmbParcelas()->itemText(0), QStringLiteral("003-00089-01-00"));
     EXPECT_EQ(w->cmbParcelas()->currentText(), QStringLiteral("003-00096-01-00"));
-    EXPECT_EQ(codigoActual(w), antes);
+    EXPECT_EQ(CodigoActual(w), antes);
     EXPECT_EQ(w->ClaveNodoSeleccionado(), QStringLiteral("k") + w->Seleccion().CodigoPT);
     w->FijaModoArbol(2);
     EXPECT_EQ(w->ModoArbol(), 2);

@@ -1,0 +1,215 @@
+// The working window's commands beyond its shell: maintenance, new
+// parcel-campaigns, notices, tools, the data and report menus and the farm
+// panel, connected to the menus, the toolbar and the sheets.
+
+#include "frmmain.h"
+
+#include "frmpanelexplotacion.h"
+
+#include "core/diascampania.h"
+#include "core/estado.h"
+#include "sheets/frmhojaaplicaciones.h"
+#include "sheets/frmhojacampos.h"
+#include "sheets/frmhojaoperaciones.h"
+#include "sheets/frmhojaparcela.h"
+#include "sheets/lecturaaplicacion.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+
+using namespace Globales;
+
+namespace {
+
+// Toolbar buttons that run a menu item's command.
+const std::pair<const char *, const char *> kBotonesMenu[] = {
+    {"NuevaParcAño", "mnuNuevaParcAño"}, {"SIGPAC", "mnuRelParcSIG"},   {"DuplicaParc", "mnuDuplica"},
+    {"FindParc", "mnuBuscaParc"},        {"DelParcela", "mnuDelParcela"}, {"Imprimir", "mnuImpDatos"},
+    {"Graficas", "mnuGraficas"},         {"Resumenes", "mnuResumenes"}, {"Clima", "mnuEditClima"},
+    {"Cuadernos", "mnuCuaderno"},        {"Planos", "mnuPlanos"},       {"Agenda", "mnuAgenda"},
+    {"Maquinaria", "mnuMaquinaria"},     {"InfoBD", "mnuInfoBD"},       {"VORN", "mnuVORN"},
+    {"HLPcult", "mnuPlaEnf"},            {"REGLHLP", "mnuReglamentoPI"}, {"NOVEDADESHLP", "mnuHelpNew"},
+    {"PagParvel", "mnuPgParvel"},
+};
+
+// "mnuAbout(1)" names the item "mnuAbout1".
+QString nombreAccion(const QString &nombreMenu)
+{
+    QString r = nombreMenu;
+    return r.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+}
+
+} // namespace
+
+QFrame *frmMain::fraNodo() const
+{
+    return m_panel;
+}
+
+void frmMain::construyePanelNodo()
+{
+    m_panel = new frmPanelExplotacion(*this, m_comandos, m_central);
+    m_panel->setFrameShape(QFrame::StyledPanel);
+    m_panel->setAutoFillBackground(true);
+    m_panel->FijaImagenes(m_imagenesArbol);
+    m_panel->hide();
+}
+
+void frmMain::conectaComandos()
+{
+    ComandosTrabajo &c = m_comandos;
+    const auto enlaza = [this](const QString &nombre, std::function<void()> orden) {
+        if (QAction *a = Menu(nombre))
+            connect(a, &QAction::triggered, this, [this, orden] {
+                CierraListas();
+                orden();
+            });
+    };
+    MantenimientoParcelas &m = c.Mantenimiento();
+    enlaza(QStringLiteral("mnuNuevaParcAño"), [&c] { c.Nueva().NuevaParcelaCampania(); });
+    enlaza(QStringLiteral("mnuDuplica"), [&m] { m.DuplicaParcelaCampania(); });
+    enlaza(QStringLiteral("mnuDelParcela"), [&m] { m.EliminaParcelaCampania(); });
+    enlaza(QStringLiteral("mnuDelParcelasmarcadas"), [&m] { m.EliminaParcelasMarcadas(); });
+    enlaza(QStringLiteral("mnuReCodifica"), [&m] { m.RecodificaParcelaCampania(); });
+    enlaza(QStringLiteral("mnuFParcCP0"), [&m] { m.CopiaPegaFicha(0); });
+    enlaza(QStringLiteral("mnuFParcCP1"), [&m] { m.CopiaPegaFicha(1); });
+    enlaza(QStringLiteral("mnuInverSelecc"), [&m] { m.InvierteSeleccion(); });
+    for (Herramientas::Comando h : Herramientas::Todas())
+        enlaza(nombreAccion(Herramientas::NombreMenu(h)), [&c, h] { c.Utiles().Ejecuta(h); });
+    for (MenusDatos::Comando d : MenusDatos::Todas())
+        enlaza(nombreAccion(MenusDatos::NombreMenu(d)), [&c, d] { c.Datos().Ejecuta(d); });
+
+    // "Imprime orden", popped up by the print command of the applications
+    // sheet.
+    m_mnuImprOrden = new QMenu(QStringLiteral("Imprime orden"), this);
+    m_mnuImprOrden->setObjectName(QStringLiteral("mnuImprOrden"));
+    const QStringList ordenes = {QStringLiteral("Orden de Tratamiento"), QStringLiteral("Orden en blanco"),
+                                 QStringLiteral("Tratamiento realizado"), QStringLiteral("Imprimir varias ordenes")};
+    for (int i = 1; i <= ordenes.size(); ++i) {
+        QAction *a = m_mnuImprOrden->addAction(ordenes.at(i - 1));
+        a->setObjectName(QStringLiteral("mnuIOrden%1").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { imprimeOrden(i); });
+    }
+    c.Datos().MenuImprimeOrden = [this] {
+        m_mnuImprOrden->exec(QCursor::pos());
+        m_cmdDummy->setFocus();
+    };
+
+    m_lblZV->installEventFilter(this);
+    m_lblZV->setCursor(Qt::PointingHandCursor);
+}
+
+// The sheets' own controls that run window commands.
+void frmMain::conectaHojas()
+{
+    if (auto *parcela = dynamic_cast<frmHojaParcela *>(Hoja(1)))
+        connect(parcela, &frmHojaParcela::copiaPegaPedida, this,
+                [this](int i) { m_comandos.Mantenimiento().CopiaPegaFicha(i); });
+    if (auto *operaciones = dynamic_cast<frmHojaOperaciones *>(Hoja(2))) {
+        connect(operaciones, &frmHojaOperaciones::enlacePulsado, this, [this, operaciones] {
+            m_comandos.Utiles().EnlaceAyudaOperacion(operaciones->TipoHoja, m_lblZV->text(), m_lblZV->toolTip());
+        });
+        connect(operaciones, &frmHojaOperaciones::etiquetaPulsada, this, &frmMain::etiquetaOperacion);
+    }
+}
+
+void frmMain::habilitaComandos()
+{
+    const auto habilita = [this](const QString &nombre, bool si) {
+        if (QAction *a = Menu(nombre))
+            a->setEnabled(si);
+    };
+    for (const QString &n : {QStringLiteral("mnuDelParcela"), QStringLiteral("mnuDelParcelasmarcadas"),
+                             QStringLiteral("mnuFParcCP0"), QStringLiteral("mnuFParcCP1"),
+                             QStringLiteral("mnuInverSelecc")})
+        habilita(n, true);
+    habilita(QStringLiteral("mnuNuevaParcAño"), NuevaParcela::Disponible(0));
+    habilita(QStringLiteral("mnuDuplica"), MantenimientoParcelas::Disponible());
+    habilita(QStringLiteral("mnuReCodifica"), MantenimientoParcelas::Disponible());
+    for (Herramientas::Comando h : Herramientas::Todas())
+        habilita(nombreAccion(Herramientas::NombreMenu(h)), Herramientas::Disponible(h));
+    for (MenusDatos::Comando d : MenusDatos::Todas())
+        habilita(nombreAccion(MenusDatos::NombreMenu(d)), m_comandos.Datos().Disponible(d));
+
+    for (const auto &[boton, menu] : kBotonesMenu)
+        if (QAction *b = Boton(QString::fromUtf8(boton)))
+            if (QAction *a = Menu(QString::fromUtf8(menu)))
+                b->setEnabled(a->isEnabled());
+    Boton(QStringLiteral("OPI"))->setEnabled(Avisos::OperadoresDisponible());
+    Boton(QStringLiteral("EXPLOT"))->setEnabled(true);
+    if (QMenu *nueva = Boton(QStringLiteral("NuevaParcAño"))->menu()) {
+        // The drop-down entries stay usable when the face's command is not.
+        Boton(QStringLiteral("NuevaParcAño"))->setEnabled(true);
+        for (QAction *i : nueva->actions())
+            i->setEnabled(NuevaParcela::Disponible(i->objectName() == QStringLiteral("NewAñoC") ? 1 : 2));
+    }
+    for (QAction *i : m_mnuImprOrden->actions())
+        i->setEnabled(Avisos::OrdenesDisponible());
+}
+
+// A toolbar key that runs a menu item; false when the key is not one.
+bool frmMain::ejecutaBotonMenu(const QString &clave)
+{
+    for (const auto &[boton, menu] : kBotonesMenu)
+        if (clave == QString::fromUtf8(boton)) {
+            if (clave == QStringLiteral("NuevaParcAño") && !Menu(QString::fromUtf8(menu))->isEnabled())
+                return true;
+            Menu(QString::fromUtf8(menu))->trigger();
+            return true;
+        }
+    if (clave == QLatin1String("OPI")) {
+        m_comandos.Aviso().AbreOperadorPI();
+        return true;
+    }
+    return false;
+}
+
+void frmMain::imprimeOrden(int indice)
+{
+    const auto *hoja = dynamic_cast<frmHojaAplicaciones *>(Hoja(5));
+    const LecturaAplicacion *aplicacion = hoja ? hoja->AplicacionActual() : nullptr;
+    const auto *fechas = findChild<QComboBox *>(QStringLiteral("cmbFechas5"));
+    const bool hay = fechas && fechas->currentIndex() >= 0 && aplicacion && aplicacion->DiaJesA > 0;
+    const int dia = hay ? aplicacion->DiaJesA : 0;
+    m_comandos.Aviso().ImprimeOrden(indice, hay, short(dia / 1000), short(dia % 1000),
+                                    hay ? aplicacion->NoOrden : QString());
+}
+
+// A click on the caption of an operation field, by its colour.
+void frmMain::etiquetaOperacion(int indice)
+{
+    auto *hoja = dynamic_cast<frmHojaOperaciones *>(Hoja(2));
+    if (!hoja)
+        return;
+    CierraListas();
+    const QLabel *etiqueta = hoja->Campos().Etiqueta(indice);
+    if (!etiqueta)
+        return;
+    const QColor color = etiqueta->palette().color(QPalette::WindowText);
+    switch (Avisos::EtiquetaOperacion(color, hoja->TipoHoja, NoCultivoActual)) {
+    case Avisos::EtiquetaSegundaSiembra: {
+        Recordset &rec = hoja->Registros().Rec();
+        if (!rec.IsOpen() || rec.Eof())
+            return;
+        hoja->SeleccionaFechaFicha(FechaDeDiaJut(rec.Field(QStringLiteral("DIAJUT")).toInt(), 1),
+                                   QStringLiteral("SIEMBR2"));
+        break;
+    }
+    case Avisos::EtiquetaIndiceMadurez: {
+        const QString indiceMadurez = m_comandos.Aviso().PideIndiceMadurez();
+        const int campo = etiqueta->property("dato").toInt();
+        if (!indiceMadurez.isEmpty() && campo > 0)
+            if (QLineEdit *caja = hoja->Campos().Valor(campo))
+                caja->setText(indiceMadurez);
+        break;
+    }
+    case Avisos::EtiquetaNada:
+        break;
+    }
+}

@@ -1,0 +1,159 @@
+// The working window's commands reached through its own menus, toolbar and
+// tree, on the olive example database.
+
+#include "pruebaventana.h"
+
+#include "workwindow/filtromuestreadas.h"
+#include "workwindow/frmpanelexplotacion.h"
+
+#include "core/estado.h"
+#include "platform/mensajes.h"
+#include "platform/recordset.h"
+#include "sheets/frmhojasregistro.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QTreeWidget>
+
+using namespace Globales;
+
+namespace {
+
+QString Uno(BDatos &bd, const QString &sql)
+{
+    Recordset rs = bd.AbreStatic(sql);
+    return rs.Eof() ? QString() : rs.Field(0).toString();
+}
+
+} // namespace
+
+// Ticking "Ver sólo parc. muestreadas" marks the sampled parcels for the
+// filter; the user's own marks come back when it goes off, also when the
+// window closes with the filter on, and the delete of the marked parcels
+// refuses the filter's marks.
+TEST_F(PruebaVentana, ElFiltroDeMuestreadasGuardaLasMarcasDelUsuario)
+{
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    BDatos &bd = w->Bd();
+    // The user's own selection: the current parcel-campaign, without
+    // samplings.
+    const QString codigo = w->Seleccion().CodigoPT;
+    const QString anio = QString::number(w->Seleccion().Anio);
+    bd.Ejecutar(QStringLiteral("DELETE FROM D_MUESTREOS WHERE CODIGOPT = '%1' AND CAMPAÑA = %2").arg(codigo, anio));
+    bd.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = False"));
+    bd.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODIGOPT = '%1' AND ANIO = %2")
+                    .arg(codigo, anio));
+    const QSet<QString> propias{codigo + QLatin1Char('|') + anio};
+    const QString parcelas = Uno(bd, QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS"));
+
+    w->SoloConMuestreos(true);
+    const QSet<QString> filtro = FiltroMuestreadas::LeeMarcas(bd);
+    EXPECT_FALSE(filtro.isEmpty());
+    EXPECT_FALSE(filtro.contains(*propias.begin()));
+    EXPECT_TRUE(w->Boton(QStringLiteral("SoloMarcadas"))->isChecked());
+
+    QAction *eliminaMarcadas = w->Menu(QStringLiteral("mnuDelParcelasmarcadas"));
+    eliminaMarcadas->setVisible(true);
+    LimpiaMensajes();
+    eliminaMarcadas->trigger();
+    ASSERT_FALSE(Textos().isEmpty());
+    EXPECT_TRUE(Textos().first().startsWith(QStringLiteral("Las parcelas marcadas son las del filtro")));
+    EXPECT_EQ(Uno(bd, QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS")), parcelas);
+
+    w->SoloConMuestreos(false);
+    EXPECT_EQ(FiltroMuestreadas::LeeMarcas(bd), propias);
+    EXPECT_FALSE(w->Boton(QStringLiteral("SoloMarcadas"))->isChecked());
+
+    w->SoloConMuestreos(true);
+    Cierra();
+    EXPECT_EQ(Filas(bdUsuario, QStringLiteral("SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE MARCA = True")),
+              QStringList{*propias.begin()});
+}
+
+// "Explotación" on the toolbar shows the farm of the current parcel in the
+// tree grouped by farms; released, it goes back to the parcel chosen in the
+// farm's list.
+TEST_F(PruebaVentana, ElBotonExplotacionMuestraLaExplotacionYVuelveAUnaParcela)
+{
+    InstalaHojasRegistro();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    ASSERT_GT(NoDatoTitular, 0);
+    const QString titular = w->TextoCampoParcela(NoDatoTitular);
+    ASSERT_FALSE(titular.isEmpty());
+    QAction *explot = w->Boton(QStringLiteral("EXPLOT"));
+    explot->setChecked(true);
+    w->ButtonClick(QStringLiteral("EXPLOT"));
+
+    frmPanelExplotacion *panel = w->PanelNodo();
+    EXPECT_EQ(w->ModoArbol(), 2);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->EsExplotacion());
+    EXPECT_EQ(panel->lblTituloNodo()->text(), QStringLiteral("Explotación"));
+    EXPECT_EQ(panel->Titular(), titular);
+    const QString columna = CamposAgenda[3][1];
+    ASSERT_FALSE(columna.isEmpty());
+    const QString cuenta = Uno(w->Bd(), QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS WHERE %1 = '%2' AND ANIO = %3")
+                                            .arg(columna, titular)
+                                            .arg(w->Seleccion().Anio));
+    EXPECT_EQ(QString::number(panel->lvwExplot()->topLevelItemCount()), cuenta);
+
+    QTreeWidgetItem *ultima = panel->lvwExplot()->topLevelItem(panel->lvwExplot()->topLevelItemCount() - 1);
+    ASSERT_NE(ultima, nullptr);
+    panel->lvwExplot()->setCurrentItem(ultima);
+    ultima->setSelected(true);
+    explot->setChecked(false);
+    w->ButtonClick(QStringLiteral("EXPLOT"));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(QStringLiteral("k") + w->Seleccion().CodigoPT, ultima->data(0, Qt::UserRole).toString());
+}
+
+// The maintenance items of the menus and the toolbar run on the window's
+// database and move the window to what they left.
+TEST_F(PruebaVentana, LasOrdenesDeMantenimientoDesdeMenuYBarra)
+{
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    const ParcelaSeleccionada antes = w->Seleccion();
+    ASSERT_FALSE(antes.Vacia());
+    const QString deLaParcela =
+        QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS WHERE CODIGOPT = '%1' AND ANIO = %2").arg(antes.CodigoPT);
+
+    // "Nueva campaña para esta parcela" from the drop-down of the toolbar.
+    LimpiaMensajes();
+    Mensajes::RespondeTexto(QStringLiteral("2025"));
+    w->ButtonMenuClick(QStringLiteral("NewAñoC"));
+    EXPECT_EQ(Uno(w->Bd(), deLaParcela.arg(2025)), QStringLiteral("1"));
+    EXPECT_EQ(CodigoActual(w), antes.CodigoPT + QStringLiteral("|2025"));
+
+    // "Eliminar Parcela-Año" from the toolbar, both questions answered Yes.
+    Mensajes::Responde(Mensajes::vbYes);
+    Mensajes::Responde(Mensajes::vbYes);
+    w->ButtonClick(QStringLiteral("DelParcela"));
+    EXPECT_EQ(Uno(w->Bd(), deLaParcela.arg(2025)), QStringLiteral("0"));
+    EXPECT_EQ(Uno(w->Bd(), deLaParcela.arg(antes.Anio)), QStringLiteral("1"));
+    EXPECT_NE(CodigoActual(w), antes.CodigoPT + QStringLiteral("|2025"));
+
+    // "Invertir selección de parcelas" from the menu.
+    const QString marcadas = QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS WHERE MARCA = True");
+    const QString todas = Uno(w->Bd(), QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS"));
+    w->Bd().Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = False"));
+    Mensajes::Responde(Mensajes::vbYes);
+    w->Menu(QStringLiteral("mnuInverSelecc"))->trigger();
+    EXPECT_EQ(Uno(w->Bd(), marcadas), todas);
+    EXPECT_EQ(Textos().last(), QStringLiteral("Terminado"));
+}
+
+// The database information from the toolbar.
+TEST_F(PruebaVentana, LaInformacionDeLaBaseDeDatosDesdeLaBarra)
+{
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    LimpiaMensajes();
+    w->ButtonClick(QStringLiteral("InfoBD"));
+    ASSERT_FALSE(Textos().isEmpty());
+    EXPECT_TRUE(Textos().last().contains(RutaBDParcelas)) << qPrintable(Textos().last());
+    EXPECT_TRUE(w->Boton(QStringLiteral("InfoBD"))->isEnabled());
+}
