@@ -170,6 +170,25 @@ TEST_F(BDatosTest, EmptySnapshotIsAtItsEnd)
     EXPECT_EQ(numeroError([&] { rs.MoveFirst(); }), 3021);
 }
 
+// Texts written into a yes/no column, as a user types them.
+TEST_F(BDatosTest, YesNoColumnsTakeSpanishAndEnglishTexts)
+{
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
+    const std::pair<const char *, int> casos[] = {
+        {"Sí", -1}, {"sí", -1}, {"Verdadero", -1}, {"True", -1}, {"No", 0}, {"falso", 0}, {"False", 0}};
+    for (const auto &[texto, valor] : casos) {
+        SCOPED_TRACE(texto);
+        {
+            Recordset rs = bd.AbreDynamic("SELECT * FROM T WHERE COD = '003'");
+            rs.Edit();
+            rs.SetField("S", QString::fromUtf8(texto));
+            rs.Update();
+        }
+        EXPECT_EQ(bd.AbreStatic("SELECT S FROM T WHERE COD = '003'").Field("S").toInt(), valor);
+    }
+}
+
 TEST_F(BDatosTest, DynasetEditAddDelete)
 {
     BDatos bd;
