@@ -2,6 +2,8 @@
 
 #include "sheets/frmhojasregistro.h"
 
+#include <QAction>
+
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
@@ -51,4 +53,28 @@ TEST_F(PruebaVentana, LasRegionesNoSeSolapanAlCambiarDeTamano)
         if (!carpeta.isEmpty())
             w->grab().save(QDir(carpeta).filePath(QStringLiteral("frmmain_%1.png").arg(tam.width())));
     }
+}
+
+// The farm panel of the current parcel covers the band and the sheets, beside
+// the tree.
+TEST_F(PruebaVentana, ElPanelDeExplotacionCubreLasFichasJuntoAlArbol)
+{
+    InstalaHojasRegistro();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    w->showNormal();
+    w->resize(1366, 768);
+    QApplication::processEvents();
+    w->Boton(QStringLiteral("EXPLOT"))->setChecked(true);
+    w->ButtonClick(QStringLiteral("EXPLOT"));
+    QApplication::processEvents();
+    QWidget *panel = w->fraNodo();
+    ASSERT_TRUE(panel->isVisible());
+    const QRect gp(panel->mapTo(w, QPoint(0, 0)), panel->size());
+    const QWidget *arbol = w->findChild<QWidget *>(QStringLiteral("fraTree"));
+    EXPECT_TRUE(w->rect().contains(gp));
+    EXPECT_FALSE(gp.intersects(QRect(arbol->mapTo(w, QPoint(0, 0)), arbol->size())));
+    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURA");
+    if (!carpeta.isEmpty())
+        w->grab().save(QDir(carpeta).filePath(QStringLiteral("frmmain_explotacion.png")));
 }
