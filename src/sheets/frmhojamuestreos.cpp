@@ -16,6 +16,7 @@
 #include "model/registrosdia.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
+#include "workwindow/avisos.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -554,9 +555,30 @@ void frmHojaMuestreos::AbreMuestreo(int posicion)
                            m_sel.CodParcela, m_rec.Field(QStringLiteral("DIAJES")).toInt());
     } catch (const std::exception &) {
     }
+    MuestraAcumCleonus();
     if (bloqueo)
         m_ventana.Desbloquea();
     m_cmbFechas->setFocus();
+}
+
+void frmHojaMuestreos::MuestraAcumCleonus()
+{
+    if (Globales::NoCultivoActual != NumeroCultivo(QStringLiteral("Remolacha")) || m_diseno.tipo != QLatin1String("G"))
+        return;
+    QString muestreado, sufijo;
+    try {
+        if (m_chkParcAsoc->isChecked() && m_recAsoc.IsOpen() && !m_recAsoc.Eof() && !m_recAsoc.Bof()) {
+            muestreado = m_recAsoc.Text(QStringLiteral("CODIGOPT"));
+            sufijo = QStringLiteral(" (Parc. Asociada)");
+        } else if (m_rec.IsOpen() && !m_rec.Eof() && !m_rec.Bof()) {
+            muestreado = m_rec.Text(QStringLiteral("CODIGOPT"));
+        }
+    } catch (const std::exception &) {
+    }
+    m_lblCleonus->setText(muestreado.isEmpty() ? QString()
+                                               : Avisos::TextoAcumCleonus(m_ventana.Bd(), m_sel.CodigoPT, m_sel.Anio,
+                                                                          muestreado, sufijo));
+    m_lblCleonus->show();
 }
 
 // ---- Associated parcel
@@ -639,6 +661,7 @@ void frmHojaMuestreos::MuestraAsociado(int posicion)
         }
     } catch (const std::exception &) {
     }
+    MuestraAcumCleonus();
 }
 
 void frmHojaMuestreos::CambiaParcelaAsociada()

@@ -71,6 +71,10 @@ public:
     int ListaFechasMuestreoAsoc();
     // Opens the sampling at a list position (the date combo's Click).
     void AbreMuestreo(int posicion);
+    // Sugar beet, Cleonus type: the trap counts accumulated since the last
+    // Cleonus treatment, for the sampled parcel shown.
+    void MuestraAcumCleonus();
+    QLabel *lblCleonus() const { return m_lblCleonus; }
 
     // The parts the tests and the record bar reach.
     QLineEdit *Caja(short dato) const;

@@ -251,3 +251,28 @@ TEST_F(HojaMuestreos, PhenologyDialogWritesTheStages)
 }
 
 } // namespace
+
+// Sugar beet: the Cleonus sampling shows the trap counts since the last
+// Cleonus treatment. The olive sampling type "P" stands in for type "G".
+TEST_F(HojaMuestreos, CleonusCountsSinceTheLastTreatment)
+{
+    using namespace Globales;
+    for (const QString &t : BDAux.Tablas())
+        if (BDAux.ExisteColumna(t, QStringLiteral("TIPOMUESTREO")))
+            BDAux.Ejecutar(QStringLiteral("UPDATE %1 SET TIPOMUESTREO = 'G' WHERE TIPOMUESTREO = 'P'").arg(t));
+    NumTiposRegistro[3] = LeeTiposMuestreos(BDAux);
+    EnParcelas({QStringLiteral("UPDATE D_MUESTREOS SET TIPOMUESTREO = 'G' WHERE TIPOMUESTREO = 'P'"),
+                QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CAMPAÑA, ANIO, DIAJES, TIPOMUESTREO, DATO9) "
+                               "VALUES ('23-009-003-00089-01-00', 2023, 2023, 2023100, 'TRATFP1', 'Cleonus')")});
+    const short cultivo = NoCultivoActual;
+    NoCultivoActual = NumeroCultivo(QStringLiteral("Remolacha"));
+    hoja->EligeTipo(2);
+    NoCultivoActual = cultivo;
+    ASSERT_EQ(hoja->Tipo(), QString("G"));
+    EXPECT_TRUE(hoja->lblCleonus()->isVisible());
+    EXPECT_TRUE(hoja->lblCleonus()->text().startsWith("Acumulado desde último tratamiento Cleonus: 10/04/23\n"))
+        << qPrintable(hoja->lblCleonus()->text());
+
+    hoja->EligeTipo(1);
+    EXPECT_FALSE(hoja->lblCleonus()->isVisible());
+}
