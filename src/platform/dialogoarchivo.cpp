@@ -32,15 +32,21 @@ QString carpetaQt(const QString &carpeta)
 }
 
 // "*.xls;*.xlsx" or "*.xls, *.xlsx" as "*.xls *.xlsx"; "*.*" is every file.
+// File names on Linux differ by case, so each pattern also comes in upper
+// case ("*.mdb *.MDB") or, for an upper-case one, in lower case.
 QString patrones(const QString &lista)
 {
     static const QRegularExpression separador(QStringLiteral("[;,\\s]+"));
     QStringList r;
+    const auto anade = [&r](const QString &p) {
+        if (!r.contains(p))
+            r.append(p);
+    };
     for (QString p : lista.split(separador, Qt::SkipEmptyParts)) {
         if (p == QLatin1String("*.*"))
             p = QStringLiteral("*");
-        if (!r.contains(p))
-            r.append(p);
+        anade(p);
+        anade(p == p.toUpper() ? p.toLower() : p.toUpper());
     }
     return r.join(u' ');
 }

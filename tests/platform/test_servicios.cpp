@@ -308,12 +308,12 @@ TEST_F(DialogoArchivoTest, FiltroComoQt)
         const char *vb;
         const char *qt;
     } casos[] = {
-        {"Bases de datos (*.mdb)|*.mdb|Todos (*.*)|*.*", "Bases de datos (*.mdb);;Todos (*)"},
-        {"Excel|*.xls;*.xlsx", "Excel (*.xls *.xlsx)"},
-        {"Libros (*.xls;*.xlsx)|*.xls;*.xlsx", "Libros (*.xls *.xlsx)"},
-        {"Texto (csv)|*.csv", "Texto (csv) (*.csv)"},
-        {"Ficheros de clima (*.txt)|*.TXT", "Ficheros de clima (*.txt) (*.TXT)"},
-        {"|*.ejp", "*.ejp"},
+        {"Bases de datos (*.mdb)|*.mdb|Todos (*.*)|*.*", "Bases de datos (*.mdb *.MDB);;Todos (*)"},
+        {"Excel|*.xls;*.xlsx", "Excel (*.xls *.XLS *.xlsx *.XLSX)"},
+        {"Libros (*.xls;*.xlsx)|*.xls;*.xlsx", "Libros (*.xls *.XLS *.xlsx *.XLSX)"},
+        {"Texto (csv)|*.csv", "Texto (csv) (*.csv *.CSV)"},
+        {"Ficheros de clima (*.txt)|*.TXT", "Ficheros de clima (*.txt) (*.TXT *.txt)"},
+        {"|*.ejp", "*.ejp *.EJP"},
         {"*.mdb", "*.mdb"},
         {"", ""},
     };
