@@ -12,6 +12,8 @@
 
 using namespace Globales;
 
+#include <ostream>
+
 namespace {
 
 // The steps that reached their record in one run.
@@ -55,6 +57,13 @@ struct CasoNivel {
     const char *codigoFinal;
     const char *estadoFinal;
 };
+
+// The case as the test name shows it.
+void PrintTo(const CasoNivel &c, std::ostream *os)
+{
+    *os << c.cultivo << " " << (c.nuevoCodigo ? c.nuevoCodigo : "Null") << " " << (c.estado ? c.estado : "Null");
+}
+
 
 } // namespace
 

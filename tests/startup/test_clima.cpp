@@ -13,6 +13,8 @@
 
 using namespace Globales;
 
+#include <ostream>
+
 namespace {
 
 struct CasoClima {
@@ -23,6 +25,13 @@ struct CasoClima {
     bool depura;
     const char *actClimaFinal;
 };
+
+// The case as the test name shows it.
+void PrintTo(const CasoClima &c, std::ostream *os)
+{
+    *os << (c.actClima ? c.actClima : "Null") << " " << c.modo << (c.climaAbierta ? " abierta" : "");
+}
+
 
 } // namespace
 

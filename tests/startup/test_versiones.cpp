@@ -11,6 +11,8 @@
 
 using namespace Globales;
 
+#include <ostream>
+
 namespace {
 
 // Names of the steps recorded by one run.
@@ -55,6 +57,13 @@ struct CasoPuerta {
     int icono;
     bool actualiza;
 };
+
+// The case as the test name shows it.
+void PrintTo(const CasoPuerta &c, std::ostream *os)
+{
+    *os << c.versionAux << " / " << (c.lastAct ? c.lastAct : "Null");
+}
+
 
 } // namespace
 
@@ -181,6 +190,13 @@ struct CasoExterna {
     bool actualiza;
     const char *mensaje;
 };
+
+// The case as the test name shows it.
+void PrintTo(const CasoExterna &c, std::ostream *os)
+{
+    *os << (c.lastAct ? c.lastAct : "Null");
+}
+
 
 } // namespace
 
