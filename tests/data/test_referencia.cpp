@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
-#include <iostream>
 
 namespace {
 
@@ -474,8 +473,6 @@ TEST_F(Referencia, EjemplosSeLeenConLeeVersionBD)
         EXPECT_EQ(UltVersBD, QStringLiteral("000")) << c.clave;
         EXPECT_EQ(UltActBD, QStringLiteral("0.60")) << c.clave;
         EXPECT_TRUE(Mensajes::Mostrados().isEmpty()) << c.clave;
-        { Recordset l = bd.AbreStatic(QStringLiteral("SELECT COUNT(*) FROM LMR")); std::cerr << "PROBE " << c.clave << " LMR " << l.Field(0).toInt() << "\n"; }
-        { Recordset l = bd.AbreStatic(QStringLiteral("SELECT COUNT(*) FROM Z_DATOS_OPC")); std::cerr << "PROBE " << c.clave << " OPC " << l.Field(0).toInt() << "\n"; }
         bd.Cerrar();
         BDAux.Cerrar();
     }
