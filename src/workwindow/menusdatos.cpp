@@ -336,14 +336,17 @@ void MenusDatos::importaParvel()
         return;
     const short r = Aperturas::ImportaParvel(m_v.Bd());
     QCoreApplication::processEvents();
-    if (r != 1)
-        return;
-    const ParcelaSeleccionada sel = m_v.Seleccion();
-    m_v.ReconstruyeArbol(false);
-    m_v.IrAParcela(true, sel.Provincia, sel.Termino, sel.Campania, sel.CodParcela, m_v.TextoCampoParcela(1),
-                   QString());
-    if (Horticolas())
-        m_v.SeleccionaCiclo(m_v.Seleccion().Ciclo);
+    if (r == 1) {
+        const ParcelaSeleccionada sel = m_v.Seleccion();
+        m_v.ReconstruyeArbol(false);
+        m_v.IrAParcela(true, sel.Provincia, sel.Termino, sel.Campania, sel.CodParcela, m_v.TextoCampoParcela(1),
+                       QString());
+        if (Horticolas())
+            m_v.SeleccionaCiclo(m_v.Seleccion().Ciclo);
+    }
+    // Whatever the import did, a database that has provinces shows one.
+    if (EligePrimeraProvincia)
+        EligePrimeraProvincia();
 }
 
 void MenusDatos::imprimeFicha()

@@ -304,6 +304,109 @@ TEST_F(HerramientasPrueba, FieldCardsExistForTheFirstCropsOnly)
     EXPECT_EQ(impresas, QStringList{"Imprimir|FICHA"});
 }
 
+TEST_F(HerramientasPrueba, TheAverageParcelRefreshesByItsResultAndTheMarkedOnlyFilter)
+{
+    const QString vuelta = "IrAParcela|1|Sevilla|Lebrija|2024|P1|Uno|";
+    const struct {
+        short resultado;
+        bool filtro;
+        QStringList llamadas;
+    } casos[] = {
+        {1, false, {vuelta}},
+        {1, true, {"SoloMarcadas|0", vuelta}},
+        {0, false, {}},
+        {0, true, {"SoloMarcadas|0", vuelta}},
+        {99, false, {"Arbol|0", vuelta}},
+    };
+    for (const auto &c : casos) {
+        Aperturas::ParcelaMedia = [&](BDatos &, const QString &prov, const QString &term, short anio) {
+            EXPECT_EQ(prov + '|' + term + '|' + QString::number(anio), "Sevilla|Lebrija|2024");
+            return c.resultado;
+        };
+        ventana.soloMarcadas = c.filtro;
+        ventana.llamadas.clear();
+        datos.Ejecuta(MenusDatos::ParcelaMedia);
+        EXPECT_EQ(ventana.llamadas, c.llamadas) << c.resultado << ' ' << c.filtro;
+    }
+}
+
+TEST_F(HerramientasPrueba, TheSeasonalGraphOpensOnceAndTakesBackWhatTheUserLeft)
+{
+    int abiertas = 0;
+    Aperturas::Graficas = [&](BDatos &, Aperturas::DatosGrafica &d) {
+        ++abiertas;
+        EXPECT_EQ(d.Parcela, "Uno P1");
+        // A second request while the graph window is open is ignored.
+        datos.Ejecuta(MenusDatos::Graficas);
+        d.Campania = "2023";
+        d.SoloMarcadas = true;
+    };
+    ventana.orden = -1;
+    datos.Ejecuta(MenusDatos::Graficas);
+    EXPECT_EQ(abiertas, 1);
+    EXPECT_EQ(ventana.llamadas, (QStringList{"SoloMarcadas|1", "IrAParcela|1|Sevilla|Lebrija|2023|||Uno P1"}));
+
+    // Free again afterwards; without a parcel it says so.
+    ventana.sel.TextoParcela.clear();
+    datos.Ejecuta(MenusDatos::Graficas);
+    EXPECT_EQ(abiertas, 1);
+    EXPECT_EQ(Textos(), QStringList{"No hay parcela seleccionada"});
+}
+
+TEST_F(HerramientasPrueba, TheEnclosureListOpensForAParcelOrAFarmNodeOnly)
+{
+    QStringList modos;
+    Aperturas::RecintosParcela = [&](BDatos &, const QString &, const QString &, const QString &clave, short,
+                                     const QString &nombre, const QString &modo, short) {
+        modos << modo + '|' + clave + '|' + nombre;
+        return short(0);
+    };
+    for (const char *nodo : {"k41-087-P1", "EJuan", "P41", "AAsesor", ""}) {
+        ventana.nodo = nodo;
+        datos.Ejecuta(MenusDatos::RelacionRecintos);
+    }
+    EXPECT_EQ(modos, (QStringList{"PAR|41-087-P1|Uno", "EXP|41-087-P1|Uno"}));
+}
+
+TEST_F(HerramientasPrueba, PrintingTheSheetDependsOnTheSheetShown)
+{
+    const bool actualizada = EstadoBDActualizada;
+    EstadoBDActualizada = true;
+    QStringList pedidos;
+    Aperturas::SeleccionParcela = [&](BDatos &, const QString &, QString &, QString &prov, QString &term, QString &,
+                                      const QString &modo, short &) {
+        pedidos << modo;
+        prov = "Todas las parcelas";
+        term = "Total: 2";
+        return short(99);
+    };
+    Aperturas::ImprimeDatosParcelas = [&](BDatos &, const QString &cabecera, const QString &pie) {
+        pedidos << cabecera + '|' + pie;
+    };
+    datos.MenuImprimeOrden = [&] { pedidos << "mnuImprOrden"; };
+    for (int hoja : {1, 4, 5}) {
+        ventana.hoja = hoja;
+        datos.Ejecuta(MenusDatos::ImprimeFicha);
+    }
+    EstadoBDActualizada = actualizada;
+    EXPECT_EQ(pedidos, (QStringList{"COMPLETO", "Todas las parcelas|Total: 2", "mnuImprOrden"}));
+    EXPECT_EQ(ventana.llamadas, QStringList{"Bloquea"});
+}
+
+TEST_F(HerramientasPrueba, AfterAnImportOfAParcelDatabaseAProvinceIsShown)
+{
+    short resultado = 1;
+    Aperturas::ImportaParvel = [&](BDatos &) { return resultado; };
+    datos.EligePrimeraProvincia = [&] { ventana.llamadas << "PrimeraProvincia"; };
+    datos.Ejecuta(MenusDatos::ImportaParvel);
+    EXPECT_EQ(ventana.llamadas,
+              (QStringList{"Arbol|0", "IrAParcela|1|Sevilla|Lebrija|2024|P1|Uno|", "PrimeraProvincia"}));
+    resultado = 0;
+    ventana.llamadas.clear();
+    datos.Ejecuta(MenusDatos::ImportaParvel);
+    EXPECT_EQ(ventana.llamadas, QStringList{"PrimeraProvincia"});
+}
+
 // ---- Notices and openers
 
 TEST_F(HerramientasPrueba, TheCleonusCountsAddTheSamplingsAfterTheLastTreatmentDay)
