@@ -191,6 +191,10 @@ void BorraRegistro(VentanaHojas &Ventana, HojaRegistros &Hoja)
     const int posicion = rs->AbsolutePosition();
     try {
         rs->Delete();
+        // The reload saves the sheet's open record first: leaving the
+        // deleted row, the record set has none for it to write.
+        while (!rs->Eof())
+            rs->MoveNext();
     } catch (const ErrorBD &e) {
         Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
         return;

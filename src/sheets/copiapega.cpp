@@ -224,7 +224,13 @@ void PegaRegistro(VentanaHojas &Ventana, HojaRegistros &Hoja, EstadoBarra &Estad
     const bool bloqueada = Ventana.Desbloqueada();
     if (bloqueada && !Ventana.Bloquea())
         return;
-    Hoja.Recarga();
+    // A sowing wrote its variety into the parcel row: the parcel (its sheet
+    // and RecDParc) is read again with the sheet, so that no later save of
+    // the parcel data puts the old variety back.
+    if (clave.Tipo.compare(QLatin1String("SIEMBRA"), Qt::CaseInsensitive) == 0)
+        Ventana.RecargaParcela();
+    else
+        Hoja.Recarga();
     if (Recordset *rs = Hoja.Registros()) {
         const int posicion = PosicionRegistro(*rs, clave);
         if (posicion >= 0 && posicion < Hoja.NumEntradas())

@@ -55,7 +55,8 @@ void CopiaRegistro(VentanaHojas &Ventana, HojaRegistros &Hoja, EstadoBarra &Esta
 
 // Paste (cmdOpcPega Click). Sheet 2: needs an operation copied in this
 // window ("Copiar primero una Operación"), asks the date, pastes it into the
-// current parcel, reloads the sheet and opens the pasted record (the lock
+// current parcel, reloads the sheet (the whole parcel after a sowing, whose
+// variety went into the parcel data) and opens the pasted record (the lock
 // as it was). Sheet 5: needs an application copied ("Copiar primero una
 // Aplicación") and opens the application card on the copied rows, keyed to
 // the current parcel.

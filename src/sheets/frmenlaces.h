@@ -1,7 +1,9 @@
 #pragma once
 
 struct EstadoBarra;
+class frmHojaAnalisis;
 class frmHojaAplicaciones;
+class frmHojaMuestreos;
 class frmHojaOperaciones;
 class frmHojaParcela;
 class VentanaHojas;
@@ -23,6 +25,10 @@ void InstalaVentanasHojas();
 void ConectaHojaParcela(frmHojaParcela &Hoja, VentanaHojas &Ventana);
 void ConectaHojaOperaciones(frmHojaOperaciones &Hoja, VentanaHojas &Ventana, frmHojaParcela *Parcela);
 void ConectaHojaAplicaciones(frmHojaAplicaciones &Hoja, VentanaHojas &Ventana);
+// The samplings and analyses sheets: their record bar's new, re-date and
+// delete (the sheets connect their own fields).
+void ConectaHojaMuestreos(frmHojaMuestreos &Hoja, VentanaHojas &Ventana);
+void ConectaHojaAnalisis(frmHojaAnalisis &Hoja, VentanaHojas &Ventana);
 
 // The record bar's state of the working window (start date of the next new
 // record, kind of the last copy), shared by the sheets' record bars.

@@ -75,6 +75,8 @@ public:
     // Cleonus treatment, for the sampled parcel shown.
     void MuestraAcumCleonus();
     QLabel *lblCleonus() const { return m_lblCleonus; }
+    // The description of the open type (lblTipoMuestreo).
+    QLabel *lblTipoMuestreo() const { return m_lblTipoMuestreo; }
 
     // The parts the tests and the record bar reach.
     QLineEdit *Caja(short dato) const;

@@ -27,10 +27,16 @@ void InstalaHojasRegistro()
             ConectaHojaOperaciones(*hoja, ventana, parcela.data());
             return hoja;
         }
-        case 3:
-            return std::make_unique<frmHojaMuestreos>(ventana, padre);
-        case 4:
-            return std::make_unique<frmHojaAnalisis>(ventana, padre);
+        case 3: {
+            auto hoja = std::make_unique<frmHojaMuestreos>(ventana, padre);
+            ConectaHojaMuestreos(*hoja, ventana);
+            return hoja;
+        }
+        case 4: {
+            auto hoja = std::make_unique<frmHojaAnalisis>(ventana, padre);
+            ConectaHojaAnalisis(*hoja, ventana);
+            return hoja;
+        }
         case 5: {
             auto hoja = std::make_unique<frmHojaAplicaciones>(ventana, padre);
             ConectaHojaAplicaciones(*hoja, ventana);

@@ -4,10 +4,13 @@
 #include "core/estado.h"
 #include "core/textosql.h"
 #include "model/camposcultivo.h"
+#include "model/parcelaactual.h"
 #include "model/registrosdia.h"
 #include "platform/mensajes.h"
 #include "sheets/copiapega.h"
 #include "sheets/entradadatos_ventanas.h"
+#include "sheets/frmhojacampos.h"
+#include "sheets/frmhojaparcela.h"
 
 #include <QDate>
 
@@ -172,6 +175,47 @@ TEST_F(CopiaPega, PegadoRechazadoNoCambiaNada)
     EXPECT_EQ(Filas(QStringLiteral("SELECT ") + CampoVariedad + QStringLiteral(" FROM D_PARCELAS WHERE CODIGOPT = '")
                     + parcelaB + QStringLiteral("' AND ANIO = 2024")),
               QStringList{QStringLiteral("Vulcano")});
+}
+
+TEST_F(CopiaPega, SiembraPegadaReleeLaParcela)
+{
+    // Cotton: the pasted sowing writes its variety into b's parcel data,
+    // which the parcel sheet shows and saves.
+    Prepara(0, QStringLiteral("Algodon"), QStringLiteral("41-091-003-00047-01-00"),
+            QStringLiteral("41-091-003-00054-01-00"));
+    const int dato = CampoVariedad.mid(4).toInt();
+    ASSERT_GT(dato, 0);
+    const QString variedadB = QStringLiteral("SELECT ") + CampoVariedad
+                              + QStringLiteral(" FROM D_PARCELAS WHERE CODIGOPT = '") + parcelaB
+                              + QStringLiteral("' AND ANIO = 2024");
+    Ejecuta({QStringLiteral("UPDATE D_PARCELAS SET ") + CampoVariedad + QStringLiteral(" = 'Antigua' WHERE CODIGOPT = '")
+             + parcelaB + QStringLiteral("' AND ANIO = 2024")});
+    Alta(QStringLiteral("D_OPC"), 2024, 2024, 100, QStringLiteral("SIEMBRA"), QStringLiteral("DATOCLAVE='100'|DATO1='Vulcano'"));
+    hoja.Recarga();
+    CopiaRegistro(ventana, hoja, estado);
+
+    VeAB();
+    frmHojaParcela parcelaHoja(ventana, nullptr);
+    ASSERT_GT(parcelaHoja.Construye(), 0);
+    parcelaHoja.Carga(ventana.seleccion);
+    ASSERT_EQ(parcelaHoja.Campos().Texto(dato), QStringLiteral("Antigua"));
+    // The window's reload reads the parcel sheet first, then the sheet shown.
+    ventana.alRecargar = [&] {
+        parcelaHoja.Carga(ventana.seleccion);
+        hoja.Recarga();
+    };
+    ventana.llamadas.clear();
+    EligeFecha(QStringLiteral("20/04/2024"));
+    PegaRegistro(ventana, hoja, estado);
+    EXPECT_EQ(ventana.llamadas,
+              (QStringList{QStringLiteral("Bloquea"), QStringLiteral("RecargaParcela"), QStringLiteral("Desbloquea")}));
+    EXPECT_EQ(hoja.rs.Text(QStringLiteral("TIPOMUESTREO")), QStringLiteral("SIEMBRA"));
+    EXPECT_EQ(parcelaHoja.Campos().Texto(dato), QStringLiteral("Vulcano"));
+    ASSERT_TRUE(RecDParc);
+    EXPECT_EQ(RecDParc->Text(CampoVariedad), QStringLiteral("Vulcano"));
+    // A later save of the parcel data keeps the pasted variety.
+    parcelaHoja.GuardaDatosParcela();
+    EXPECT_EQ(Filas(variedadB), QStringList{QStringLiteral("Vulcano")});
 }
 
 TEST_F(CopiaPega, CadaHojaPegaSoloLoSuyo)

@@ -163,6 +163,21 @@ TEST_F(HojasConectadas, VistaPorOperacionYBarraDeRegistros)
               (QStringList{QStringLiteral("172|172"), QStringLiteral("173|173")}));
     EXPECT_EQ(operaciones->Registros().Rec().Field(QStringLiteral("DIAJUL")).toInt(), 173);
     operaciones->grab().save(Ruta(QStringLiteral("porfechas.png")));
+
+    // Delete: the window's reload saves the open operation first, which the
+    // deleted one no longer is.
+    QString error;
+    ventana.alRecargar = [&] {
+        if (operaciones->Guarda(&error))
+            operaciones->Carga(ventana.seleccion);
+    };
+    Mensajes::LimpiaGuion();
+    Mensajes::Responde(Mensajes::vbYes);
+    QTest::mouseClick(operaciones->Barra().cmdDelMuestr, Qt::LeftButton);
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(operaciones->Barra().Cuenta(), 3);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DIAJUL FROM D_OPC WHERE TIPOMUESTREO = 'RIEGO'")),
+              QStringList{QStringLiteral("172")});
 }
 
 TEST_F(HojasConectadas, HojaDeParcela)

@@ -66,7 +66,19 @@ public:
             hoja->HabilitaEdicion(false);
         return true;
     }
-    void RecargaParcela() override {}
+    // As the parcel combo's Click: the sheet read again, locked around it
+    // when unlocked.
+    void RecargaParcela() override
+    {
+        ++recargas;
+        const bool desbloquear = desbloqueada;
+        if (desbloquear && !Bloquea())
+            return;
+        if (hoja)
+            hoja->Carga(seleccion);
+        if (desbloquear)
+            Desbloquea();
+    }
     void IrAParcela(bool, const QString &, const QString &, const QString &, const QString &, const QString &,
                     const QString &) override
     {
@@ -80,6 +92,7 @@ public:
     bool soloConMuestreos = false;
     HojaDatos *hoja = nullptr;
     QString ultimoError;
+    int recargas = 0;
 
 private:
     BDatos &m_bd;
