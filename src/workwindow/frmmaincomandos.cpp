@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QToolBar>
 
 using namespace Globales;
@@ -69,6 +70,7 @@ void frmMain::conectaComandos()
             connect(a, &QAction::triggered, this, [this, orden] {
                 CierraListas();
                 orden();
+                m_cmdDummy->setFocus();
             });
     };
     MantenimientoParcelas &m = c.Mantenimiento();
@@ -96,10 +98,20 @@ void frmMain::conectaComandos()
         a->setObjectName(QStringLiteral("mnuIOrden%1").arg(i));
         connect(a, &QAction::triggered, this, [this, i] { imprimeOrden(i); });
     }
+    c.Datos().EligePrimeraProvincia = [this] {
+        if (m_cmbProvincias->count() > 0 && m_cmbProvincias->currentIndex() < 0) {
+            m_cmbProvincias->setCurrentIndex(0);
+            m_selector->ProvinciaClick();
+        }
+    };
     c.Datos().MenuImprimeOrden = [this] {
         m_mnuImprOrden->exec(QCursor::pos());
         m_cmdDummy->setFocus();
     };
+
+    // The panel's own commands leave the focus where the window's do.
+    connect(m_panel->tabExplot(), &QTabBar::tabBarClicked, this, [this] { m_cmdDummy->setFocus(); });
+    connect(m_panel->cmdNewCampExplot(), &QPushButton::clicked, this, [this] { m_cmdDummy->setFocus(); });
 
     m_lblZV->installEventFilter(this);
     m_lblZV->setCursor(Qt::PointingHandCursor);

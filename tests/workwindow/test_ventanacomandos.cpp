@@ -3,6 +3,7 @@
 
 #include "pruebaventana.h"
 
+#include "workwindow/aperturas.h"
 #include "workwindow/filtromuestreadas.h"
 #include "workwindow/frmpanelexplotacion.h"
 
@@ -156,4 +157,24 @@ TEST_F(PruebaVentana, LaInformacionDeLaBaseDeDatosDesdeLaBarra)
     ASSERT_FALSE(Textos().isEmpty());
     EXPECT_TRUE(Textos().last().contains(RutaBDParcelas)) << qPrintable(Textos().last());
     EXPECT_TRUE(w->Boton(QStringLiteral("InfoBD"))->isEnabled());
+}
+
+// After an import, whatever it answered, a province is chosen when the
+// list has one and none is.
+TEST_F(PruebaVentana, TrasImportarSeEligeUnaProvincia)
+{
+    frmMain *ventana = nullptr;
+    Aperturas::ImportaParvel = [&ventana](BDatos &) {
+        ventana->cmbProvincias()->setCurrentIndex(-1);
+        return short(0);
+    };
+    ventana = Abre();
+    ASSERT_NE(ventana, nullptr);
+    QAction *importa = ventana->Menu(QStringLiteral("mnuImportar"));
+    EXPECT_TRUE(importa->isEnabled());
+    importa->trigger();
+    Aperturas::ImportaParvel = {};
+    EXPECT_EQ(ventana->cmbProvincias()->currentIndex(), 0);
+    EXPECT_GT(ventana->cmbTerminos()->count(), 0);
+    EXPECT_EQ(ventana->Seleccion().Provincia, ventana->cmbProvincias()->itemText(0));
 }
