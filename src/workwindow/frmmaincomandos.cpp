@@ -4,10 +4,12 @@
 
 #include "frmmain.h"
 
+#include "aperturas.h"
 #include "frmpanelexplotacion.h"
 
 #include "core/diascampania.h"
 #include "core/estado.h"
+#include "model/clopcscultivo.h"
 #include "sheets/frmhojaaplicaciones.h"
 #include "sheets/frmhojacampos.h"
 #include "sheets/frmhojaoperaciones.h"
@@ -16,11 +18,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QToolBar>
 
@@ -103,6 +107,21 @@ void frmMain::conectaComandos()
             m_cmbProvincias->setCurrentIndex(0);
             m_selector->ProvinciaClick();
         }
+    };
+    c.Datos().ImprimeHojaOperaciones = [this] {
+        auto *operaciones = dynamic_cast<frmHojaOperaciones *>(Hoja(2));
+        if (!operaciones || !Aperturas::ImprimeOperaciones)
+            return;
+        // A record chosen with the grid hidden prints its operation type.
+        const auto *rejilla = operaciones->findChild<QWidget *>(QStringLiteral("MSFOpc"));
+        const auto *fechas = findChild<QComboBox *>(QStringLiteral("cmbFechas2"));
+        if (rejilla && rejilla->isHidden() && fechas && fechas->currentIndex() >= 0)
+            if (auto *porOperacion = operaciones->findChild<QRadioButton *>(QStringLiteral("optOpcModo2")))
+                porOperacion->click();
+        QCoreApplication::processEvents();
+        const ParcelaSeleccionada &sel = Seleccion();
+        const QString tipo = CatalogoOPC ? CatalogoOPC->Desc1DNrd(operaciones->NoOpcActual) : QString();
+        Aperturas::ImprimeOperaciones(sel.CodigoPT, tipo, sel.Campania);
     };
     c.Datos().MenuImprimeOrden = [this] {
         m_mnuImprOrden->exec(QCursor::pos());

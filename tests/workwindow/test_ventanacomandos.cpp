@@ -178,3 +178,26 @@ TEST_F(PruebaVentana, TrasImportarSeEligeUnaProvincia)
     EXPECT_GT(ventana->cmbTerminos()->count(), 0);
     EXPECT_EQ(ventana->Seleccion().Provincia, ventana->cmbProvincias()->itemText(0));
 }
+
+// "Imprimir" on the operations sheet prints the operation type of the record
+// shown.
+TEST_F(PruebaVentana, ImprimirEnOperacionesImprimeSuTipo)
+{
+    QStringList impresas;
+    Aperturas::ImprimeOperaciones = [&impresas](const QString &codigoPT, const QString &tipo,
+                                                const QString &campania) {
+        impresas << codigoPT + QLatin1Char('|') + tipo + QLatin1Char('|') + campania;
+    };
+    InstalaHojasRegistro();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    w->TabClick(4);
+    ASSERT_EQ(w->HojaActual(), 2);
+    w->ButtonClick(QStringLiteral("Imprimir"));
+    Aperturas::ImprimeOperaciones = {};
+    ASSERT_EQ(impresas.size(), 1);
+    const QStringList partes = impresas.first().split(QLatin1Char('|'));
+    EXPECT_EQ(partes.at(0), w->Seleccion().CodigoPT);
+    EXPECT_FALSE(partes.at(1).isEmpty());
+    EXPECT_EQ(partes.at(2), w->Seleccion().Campania);
+}
