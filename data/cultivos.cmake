@@ -126,4 +126,6 @@ if(PARVEL_REGISTROS)
   parvel_database(PVLCaqui.ejp "" ${PARVEL_PARCELA} cultivos/plantilla_Caqui.sql ejemplos/Caqui.sql)
 endif()
 parvel_database(PvlClima.ejp "" clima/esquema.sql clima/plantilla.sql)
-parvel_database(PVLOtros4.mdb "" ${PARVEL_PARCELA} otros/combinada.sql)
+# The combined database of integrated management is made from the empty
+# database of crop 18, PVLOtros4.MDB above, which the program folder finds
+# under either letter case.

@@ -309,6 +309,20 @@ COLUMNAS_LMR = {
                    "LMR_MELON", "LMR_SANDIA", "LMR_JUDIA"],
 }
 
+
+
+def limites(clave):
+    """The LMR rows of a crop: [(substance, {column: limit or None})], the
+    crop's own columns derived from "LMR" by a fixed factor per row."""
+    filas = []
+    for j, (s, v) in enumerate(SUSTANCIAS):
+        fila = {"LMR": v}
+        for k, col in enumerate(COLUMNAS_LMR.get(clave, [])):
+            fila[col] = None if v is None else round(v * (1 + 0.5 * ((j + k) % 3)), 2)
+        filas.append((s, fila))
+    return filas
+
+
 # Value lists of operation data common to every crop: (type, datum, values).
 LISTAS_OPC = [
     ("RIEGO", 1, ["Goteo", "Aspersión", "Pívot", "Microaspersión", "Gravedad"]),

@@ -4,6 +4,7 @@
 
 import datetime
 
+import cultivos as C
 from roles import ROLES
 
 # Rich examples: province, community, two municipalities (INE codes), the
@@ -122,6 +123,32 @@ def empresa(tipo, nombre, doc, municipio, provincia, extra=None):
     return [nombre, tipo, doc, "J"] + [d.get(k) for k in range(1, 20)]
 
 
+# The cycle of the vegetable example's parcels.
+CICLO_HORTICOLA = 1
+
+
+def limite(v):
+    return f"{v:.2f}".replace(".", ",")
+
+
+def entrada_residuo(numero, clave, sustancia):
+    """The residue-limit list entry of a substance for a parcel of the crop:
+    the substance, then "/" and the limit of the crop's column ("LMR", or
+    LMR_VINIFICACION in the vine), the olive's mill limit ("M/" ... "A") or
+    the table-grape one ("V/" ... "M"). A crop whose column is its species
+    finds no such column in LMR: the substance alone."""
+    if "id52" in ROLES.get(numero, {}) and numero not in (2, 7):
+        return sustancia
+    limites = dict(C.limites(clave))[sustancia]
+    primera, segunda, letras = {2: ("LMR", "LMR_ALMAZARA", ("M", "A")),
+                                7: ("LMR_VINIFICACION", "LMR_MESA", ("V", "M"))}.get(numero, ("LMR", None, None))
+    v = limites.get(primera)
+    texto = "LMR No armonizado " if v is None else "/" + limite(v)
+    if segunda and limites.get(segunda) is not None:
+        texto += f"{letras[0]}/{limite(limites[segunda])}{letras[1]}"
+    return f"{sustancia} {texto}"
+
+
 def plan_operaciones(clave, especie):
     """Operations of one campaign: (month, day, type, key, data)."""
     maq = {5: "Atomizador", 6: "Atomizador arrastrado 2000 l ¦ ROMA-EJ-000123"}
@@ -230,8 +257,9 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
         for j in range(por_muni):
             n += 1
             pol, par = 3 + j // 3, 40 + n * 7
-            ciclo = 1 if clave == "Horticolas" else 0
-            codparc = f"{pol:03d}-{par:05d}-01-{ciclo:02d}"
+            # A vegetable parcel's code ends in its cultivation cycle, the
+            # digit straight after the sub-enclosure.
+            codparc = f"{pol:03d}-{par:05d}-01-00" + (str(CICLO_HORTICOLA) if clave == "Horticolas" else "")
             cod = f"{prov}-{term}-{codparc}"
             titular = 1 if (not rico or n <= 7) else 2
             sup = round(1.2 + (n * 0.37) % 3.5, 2)
@@ -241,7 +269,7 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
             t = titulares[titular - 1]
             fila = {"CODIGOPT": p[0], "CODPROVINCIA": p[1], "CODTERMINO": p[2], "CODPARCELA": p[3], "ANIO": c,
                     "CODPARCELA_old": numero, "VERSIONDAT": "AGR", "MARCA": 0,
-                    "MARCA2": 1 if clave == "Horticolas" else 0, "DATO1": f"Parcela {nombre}"}
+                    "MARCA2": CICLO_HORTICOLA if clave == "Horticolas" else 0, "DATO1": f"Parcela {nombre}"}
             r = ROLES.get(numero, {})
             valores = {"id24": t[0], "id25": t[2], "cuaderno": notebook[(c, titular)], "asesor": asesor[0],
                        "id20": asesor[2], "id60": str(sup).replace(".", ","), "id52": especie or ESPECIE.get(clave),
@@ -294,9 +322,13 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
                     e.muestreo(p, c, f, "P", {1: float((k * 3 + i * 2) % 12), 2: float((k + i) % 7)})
         if rico:
             for p, titular, sup, nombre in lista[:3]:
+                # Each residue line: the amount found (mg/kg) and the
+                # substance as the residue-limit list writes it.
                 e.analisis(p, c, datetime.date(c, 10 if clave != "Patata" else 6, 5), "RESIDUO",
                            {1: "Laboratorio de ejemplo", 2: f"EJ-{c}-{len(e.ana) + 1:03d}"},
-                           {1: "Cobre (compuestos de)", 2: "Spinosad"}, {1: "2,1", 2: "0,02"})
+                           {1: "2,1", 2: "0,02"},
+                           {1: entrada_residuo(numero, clave, "Cobre (compuestos de)"),
+                            2: entrada_residuo(numero, clave, "Spinosad")})
     # A weather station of the example's province with one month of days.
     est = f"{prov}EJ01"
     s.append(ins("ESTACIONES", ["CodEstac", "CodProvincia", "DesEstac"], [(est, prov, f"{munis[0][1]} (ejemplo)")]))

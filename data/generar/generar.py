@@ -197,14 +197,10 @@ def listas_opc(clave, numero):
 
 
 def lmr(clave):
-    cols = ["M_ACTIVA", "DESCRESIDUO", "LMR"] + C.COLUMNAS_LMR.get(clave, [])
-    filas = []
-    for j, (s, v) in enumerate(C.SUSTANCIAS):
-        extra = []
-        for k, _ in enumerate(C.COLUMNAS_LMR.get(clave, [])):
-            extra.append(None if v is None else round(v * (1 + 0.5 * ((j + k) % 3)), 2))
-        filas.append([s, "Valor de ejemplo: consulte el límite vigente", v] + extra)
-    return cols, filas
+    columnas = ["LMR"] + C.COLUMNAS_LMR.get(clave, [])
+    filas = [[s, "Valor de ejemplo: consulte el límite vigente"] + [lim[c] for c in columnas]
+             for s, lim in C.limites(clave)]
+    return ["M_ACTIVA", "DESCRESIDUO"] + columnas, filas
 
 
 def decisiones(clave, numero, titulo, tipos):
@@ -328,11 +324,11 @@ def main():
                "if(PARVEL_REGISTROS)",
                f"  parvel_database(PVL{r}.ejp \"\" ${{PARVEL_PARCELA}} cultivos/plantilla_{clave}.sql ejemplos/{clave}.sql)",
                "endif()"]
-    escribe("otros/combinada.sql", CABECERA + "-- Version row of the combined database of integrated management.\n"
-            + version(18))
     escribe("clima/plantilla.sql", CABECERA + "-- The climate template holds only the climate tables.\n")
     cm += ["parvel_database(PvlClima.ejp \"\" clima/esquema.sql clima/plantilla.sql)",
-           "parvel_database(PVLOtros4.mdb \"\" ${PARVEL_PARCELA} otros/combinada.sql)", ""]
+           "# The combined database of integrated management is made from the empty",
+           "# database of crop 18, PVLOtros4.MDB above, which the program folder finds",
+           "# under either letter case.", ""]
     escribe("cultivos.cmake", "\n".join(cm))
 
 

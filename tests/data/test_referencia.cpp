@@ -6,6 +6,7 @@
 #include "core/estado.h"
 #include "core/versionbd.h"
 #include "platform/bdatos.h"
+#include "platform/carpetaprograma.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -138,10 +140,26 @@ TEST_F(Referencia, TodosLosArchivosSeConstruyen)
         for (const QString &n : {Auxiliar(c), Vacia(c), Ejemplo(c)})
             if (!QFileInfo::exists(Construido(n)))
                 faltan << n;
-    for (const char *n : {"PvlClima.ejp", "PVLOtros4.mdb"})
-        if (!QFileInfo::exists(Construido(QString::fromLatin1(n))))
-            faltan << QString::fromLatin1(n);
+    if (!QFileInfo::exists(Construido(QStringLiteral("PvlClima.ejp"))))
+        faltan << QStringLiteral("PvlClima.ejp");
     EXPECT_TRUE(faltan.isEmpty()) << faltan.join(QStringLiteral(", ")).toStdString();
+}
+
+// Each file is built once: no two names of the folder differ only in letter
+// case, and the combined database's template, opened as "PVLOtros4.mdb", is
+// the empty database of crop 18.
+TEST_F(Referencia, CadaArchivoUnaSolaVez)
+{
+    QMap<QString, QStringList> porNombre;
+    for (const QString &n : m_carpeta.entryList(QDir::Files))
+        porNombre[n.toUpper()] << n;
+    for (const QStringList &nombres : std::as_const(porNombre))
+        EXPECT_EQ(nombres.size(), 1) << nombres.join(QStringLiteral(", ")).toStdString();
+
+    CarpetaPrograma::Fija(m_carpeta.path());
+    const QString combinada = CarpetaPrograma::Archivo(QStringLiteral("PVLOtros4.mdb"));
+    EXPECT_TRUE(QFileInfo(combinada).isFile()) << combinada.toStdString();
+    EXPECT_EQ(QFileInfo(combinada).canonicalFilePath(), QFileInfo(Construido(Vacia(Cultivos[18]))).canonicalFilePath());
 }
 
 TEST_F(Referencia, AuxiliarTieneLasTablasYColumnasQueSeLeen)
@@ -390,9 +408,11 @@ TEST_F(Referencia, PlantillasDeClimaYCombinada)
     EXPECT_FALSE(clima.ExisteTabla(QStringLiteral("0VERSION")));
     clima.Cerrar();
 
+    CarpetaPrograma::Fija(m_carpeta.path());
+    const QString plantilla = QFileInfo(CarpetaPrograma::Archivo(QStringLiteral("PVLOtros4.mdb"))).fileName();
     BDatos comb;
-    ASSERT_TRUE(Abre(comb, QStringLiteral("PVLOtros4.mdb"), QString()));
-    CompruebaColumnas(comb, ColumnasParcela, QStringLiteral("PVLOtros4.mdb"));
+    ASSERT_TRUE(Abre(comb, plantilla, QString()));
+    CompruebaColumnas(comb, ColumnasParcela, plantilla);
     Recordset v = comb.AbreStatic(QStringLiteral("SELECT * FROM 0VERSION"));
     ASSERT_FALSE(v.Eof());
     EXPECT_EQ(v.Text(QStringLiteral("sCULTIVO")), QStringLiteral("18"));
@@ -455,6 +475,136 @@ TEST_F(Referencia, EjemplosCoherentes)
     }
 }
 
+// Every municipality of the examples' parcels and enclosures is one the
+// common database names.
+TEST_F(Referencia, EjemplosEnMunicipiosDeLaBaseComun)
+{
+    BDatos cmn;
+    ASSERT_TRUE(Abre(cmn, QStringLiteral("PVCmn.MDB"), ClaveAux));
+    QSet<QString> terminos;
+    for (Recordset t = cmn.AbreStatic(QStringLiteral("SELECT CODPROVINCIA, CODTERMINO FROM B_TERMINOS")); !t.Eof();
+         t.MoveNext())
+        terminos.insert(t.Text(QStringLiteral("CODPROVINCIA")) + u'-' + t.Text(QStringLiteral("CODTERMINO")));
+    cmn.Cerrar();
+    for (const Cultivo &c : Cultivos) {
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Ejemplo(c), QString())) << c.clave;
+        for (const char *tabla : {"D_PARCELAS", "zRELPARCELAS_SIG3"}) {
+            Recordset p = bd.AbreStatic(QStringLiteral("SELECT CODPROVINCIA, CODTERMINO FROM %1").arg(QLatin1String(tabla)));
+            int n = 0;
+            for (; !p.Eof(); p.MoveNext(), ++n) {
+                const QString t = p.Text(QStringLiteral("CODPROVINCIA")) + u'-' + p.Text(QStringLiteral("CODTERMINO"));
+                EXPECT_TRUE(terminos.contains(t)) << c.clave << " " << tabla << " " << t.toStdString();
+            }
+            EXPECT_GT(n, 0) << c.clave << " " << tabla;
+        }
+        bd.Cerrar();
+    }
+}
+
+// Example parcel keys are full land-register keys; a vegetable parcel's ends
+// in its cycle digit, which its cycle mark repeats and the program's cycle
+// pattern finds, and which stays out of the enclosure's sub-enclosure.
+TEST_F(Referencia, EjemplosConClavesDeParcelaDeSuCultivo)
+{
+    const QString catastral = QStringLiteral("\\d{2}-\\d{3}-\\d{3}-\\d{5}-\\d{2}-\\d{2}");
+    for (const Cultivo &c : Cultivos) {
+        const bool horticola = QLatin1String(c.clave) == QLatin1String("Horticolas");
+        const QRegularExpression forma(QStringLiteral("^") + catastral + (horticola ? QStringLiteral("[1-3]$") : QStringLiteral("$")));
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Ejemplo(c), QString())) << c.clave;
+        Recordset p = bd.AbreStatic(QStringLiteral("SELECT * FROM D_PARCELAS"));
+        int n = 0;
+        for (; !p.Eof(); p.MoveNext(), ++n) {
+            const QString clave = p.Text(QStringLiteral("CODIGOPT"));
+            EXPECT_TRUE(forma.match(clave).hasMatch()) << c.clave << " " << clave.toStdString();
+            const QVariant marca = p.Field(QStringLiteral("MARCA2"));
+            if (horticola)
+                EXPECT_EQ(marca.toString(), clave.right(1)) << clave.toStdString();
+            else
+                EXPECT_TRUE(marca.isNull() || marca.toInt() == 0) << c.clave;
+        }
+        EXPECT_GT(n, 0) << c.clave;
+        if (horticola) {
+            Recordset ciclo = bd.AbreStatic(QStringLiteral(
+                "SELECT COUNT(*) FROM D_PARCELAS WHERE CODIGOPT LIKE '??-???-???-?????-??-??' & MARCA2"));
+            EXPECT_EQ(ciclo.Field(0).toInt(), n);
+        }
+        Recordset r = bd.AbreStatic(QStringLiteral("SELECT SUBRECINTO FROM zRELPARCELAS_SIG3"));
+        for (; !r.Eof(); r.MoveNext())
+            EXPECT_EQ(r.Text(QStringLiteral("SUBRECINTO")).size(), 2) << c.clave;
+        bd.Cerrar();
+    }
+}
+
+// The examples' analyses follow the layout of their type in the common
+// database: a datum only where the layout has its field, a number where the
+// field takes a decimal, and in a residue-list field an active substance of
+// the crop's limit table ("substance /limits" as the list writes it, or the
+// substance alone).
+TEST_F(Referencia, AnalisisDeLosEjemplosSegunSuDisposicion)
+{
+    BDatos cmn;
+    ASSERT_TRUE(Abre(cmn, QStringLiteral("PVCmn.MDB"), ClaveAux));
+    const QRegularExpression decimal(QStringLiteral("^-?\\d+(,\\d+)?$"));
+    int residuos = 0;
+    for (const Cultivo &c : Cultivos) {
+        BDatos aux;
+        ASSERT_TRUE(Abre(aux, Auxiliar(c), ClaveAux));
+        QSet<QString> sustancias;
+        for (Recordset l = aux.AbreStatic(QStringLiteral("SELECT M_ACTIVA FROM LMR")); !l.Eof(); l.MoveNext())
+            sustancias.insert(l.Text(QStringLiteral("M_ACTIVA")));
+        aux.Cerrar();
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Ejemplo(c), QString())) << c.clave;
+        Recordset a = bd.AbreStatic(QStringLiteral("SELECT * FROM D_ANALISIS"));
+        for (; !a.Eof(); a.MoveNext()) {
+            const QString tipo = a.Text(QStringLiteral("TIPOMUESTREO"));
+            // Entry type of each field: "B1".., "V1".., "T1".. numbered as the
+            // sheet numbers the header, value and second fields.
+            QMap<QString, int> campos;
+            Recordset x = cmn.AbreStatic(QStringLiteral("SELECT * FROM X_ANALISIS WHERE NoCULTIVO = %1 AND TIPOMUESTREO = '%2' "
+                                                        "ORDER BY CODDATO")
+                                             .arg(tipo == QLatin1String("NEMATOD") ? c.numero : 99)
+                                             .arg(tipo));
+            int b = 0, v = 0, t = 0;
+            for (; !x.Eof(); x.MoveNext()) {
+                const QString cod = x.Text(QStringLiteral("CODDATO"));
+                if (cod.startsWith(u'B'))
+                    campos[QStringLiteral("B%1").arg(++b)] = x.Field(QStringLiteral("TIPOENTRADA")).toInt();
+                if (!cod.startsWith(u'V') || x.Field(QStringLiteral("FILADATO")).toInt() <= 0)
+                    continue;
+                if (x.Field(QStringLiteral("POSXDATO")).toInt() > 0)
+                    campos[QStringLiteral("V%1").arg(++v)] = x.Field(QStringLiteral("TIPOENTRADA")).toInt();
+                if (x.Field(QStringLiteral("POSXDATO2")).toInt() > 0)
+                    campos[QStringLiteral("T%1").arg(++t)] = x.Field(QStringLiteral("TIPOENTRADA2")).toInt();
+            }
+            ASSERT_FALSE(campos.isEmpty()) << c.clave << " " << tipo.toStdString();
+            for (const auto &[letra, cuantos] : {std::pair{'B', 12}, std::pair{'V', 25}, std::pair{'T', 25}}) {
+                for (int i = 1; i <= cuantos; ++i) {
+                    const QString dato = a.Text(QStringLiteral("DATO%1%2").arg(QLatin1Char(letra)).arg(i)).trimmed();
+                    if (dato.isEmpty())
+                        continue;
+                    const QString campo = QStringLiteral("%1%2").arg(QLatin1Char(letra)).arg(i);
+                    const std::string donde = std::string(c.clave) + " " + tipo.toStdString() + " " + campo.toStdString()
+                                              + " '" + dato.toStdString() + "'";
+                    ASSERT_TRUE(campos.contains(campo)) << donde;
+                    if (campos[campo] == 3) {
+                        EXPECT_TRUE(decimal.match(dato).hasMatch()) << donde;
+                    } else if (campos[campo] == 1000) {
+                        const qsizetype corte = dato.indexOf(QLatin1String(" /"));
+                        EXPECT_TRUE(sustancias.contains(corte < 0 ? dato : dato.left(corte).trimmed())) << donde;
+                        ++residuos;
+                    }
+                }
+            }
+        }
+        bd.Cerrar();
+    }
+    cmn.Cerrar();
+    EXPECT_GT(residuos, 0);
+}
+
 // Each example opens as a parcel database of its own crop.
 TEST_F(Referencia, EjemplosSeLeenConLeeVersionBD)
 {
@@ -473,6 +623,12 @@ TEST_F(Referencia, EjemplosSeLeenConLeeVersionBD)
         EXPECT_EQ(UltVersBD, QStringLiteral("000")) << c.clave;
         EXPECT_EQ(UltActBD, QStringLiteral("0.60")) << c.clave;
         EXPECT_TRUE(Mensajes::Mostrados().isEmpty()) << c.clave;
+        // The example ships its value lists empty; the first reading brings
+        // the crop's residue limits.
+        Recordset lmr = bd.AbreStatic(QStringLiteral("SELECT COUNT(*) FROM LMR"));
+        Recordset lmrAux = BDAux.AbreStatic(QStringLiteral("SELECT COUNT(*) FROM LMR"));
+        EXPECT_GT(lmrAux.Field(0).toInt(), 0) << c.clave;
+        EXPECT_EQ(lmr.Field(0).toInt(), lmrAux.Field(0).toInt()) << c.clave;
         bd.Cerrar();
         BDAux.Cerrar();
     }

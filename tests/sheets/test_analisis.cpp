@@ -130,7 +130,8 @@ TEST_F(Prueba, SavingRefusesAnEmptyFirstHeaderDatum)
     rs.MoveFirst();
     TextosAnalisis t = LeeTextosAnalisis(rs);
     EXPECT_EQ(t.cabecera[1], QString("Laboratorio de ejemplo"));
-    EXPECT_EQ(t.segundos[1], QString("2,1"));
+    EXPECT_EQ(t.valores[1], QString("2,1"));
+    EXPECT_EQ(t.segundos[1], QString("Cobre (compuestos de) /20,00M/30,00A"));
     t.cabecera[1] = "  ";
     t.cabecera[2] = " B-7 ";
     t.valores[1] = "";

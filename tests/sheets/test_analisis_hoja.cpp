@@ -68,7 +68,8 @@ TEST_F(HojaAnalisis, ResidueAnalysisLaidOutAndShown)
     EXPECT_FALSE(hoja->Campo('V', 13)->isVisible());
     EXPECT_EQ(hoja->EtiquetaLibre(1)->text(), QString(" Residuo 1"));
     EXPECT_TRUE(hoja->EtiquetaLibre(13)->isVisible());  // "Z01", centred
-    EXPECT_EQ(hoja->Campo('T', 1)->text(), QString("2,1"));
+    EXPECT_EQ(hoja->Campo('V', 1)->text(), QString("2,1"));
+    EXPECT_EQ(hoja->Campo('T', 1)->text(), QString("Cobre (compuestos de) /20,00M/30,00A"));
     GuardaCaptura(hoja.get(), "analisis");
 
     hoja->EnlaceLMR()->setFocus();

@@ -252,10 +252,9 @@ TEST_F(PruebaVentana, ElCicloHorticolaFiltraYAvisaDeCiclosVacios)
     const QString bd = datos + QStringLiteral("/Horti.mdb");
     ASSERT_TRUE(QFile::copy(prog + QStringLiteral("/PVLHorti.ejp"), bd));
     QFile::setPermissions(bd, QFile::permissions(bd) | QFile::WriteOwner);
-    // Vegetable parcels carry their cycle as the last digit of the key; the
-    // parcels go to a municipality the common database names.
-    EnBD(bd, {QStringLiteral("UPDATE D_PARCELAS SET CODPROVINCIA = '23', CODTERMINO = '050', TERMCATAS = '050', "
-                             "CODPARCELA = CODPARCELA & '1', CODIGOPT = '23-050-' & CODPARCELA & '1'")});
+    // The example's vegetable parcels carry cycle 1 as the last digit of the
+    // key; the cycle shows beside the species for a land-register parcel.
+    EnBD(bd, {QStringLiteral("UPDATE D_PARCELAS SET TERMCATAS = CODTERMINO")});
     const QString app = QStringLiteral("Parvel");
     Ajustes::SaveSetting(app, QStringLiteral("Horticolas"), QStringLiteral("BDRemind"), QStringLiteral("True"));
     Ajustes::SaveSetting(app, QStringLiteral("Horticolas"), QStringLiteral("BDPathLocate"), bd);
@@ -270,7 +269,7 @@ TEST_F(PruebaVentana, ElCicloHorticolaFiltraYAvisaDeCiclosVacios)
     EXPECT_EQ(Filas(bd, QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS WHERE MARCA2 = 1")),
               QStringList{QStringLiteral("3")});
     const QString antes = CodigoActual(w);
-    EXPECT_EQ(antes, QStringLiteral("23-050-003-00047-01-011|2024"));
+    EXPECT_EQ(antes, QStringLiteral("04-013-003-00047-01-001|2024"));
     EXPECT_EQ(w->lblSpp()->text().left(4), QStringLiteral(" C1 "));
     Elige(w->cmbCiclo(), QStringLiteral("Ciclo 2"));
     EXPECT_TRUE(Textos().contains(QStringLiteral("No hay parcelas del ciclo 2")));
