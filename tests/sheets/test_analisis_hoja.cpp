@@ -40,14 +40,6 @@ protected:
         ventana.reset();
         PruebaOlivo::TearDown();
     }
-    QStringList Mostrados()
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
-        Mensajes::LimpiaGuion();
-        return r;
-    }
 
     std::unique_ptr<VentanaPruebaMuestreos> ventana;
     std::unique_ptr<frmHojaAnalisis> hoja;

@@ -63,14 +63,6 @@ protected:
         ASSERT_TRUE(boton->isEnabled());
         QTest::mouseClick(boton, Qt::LeftButton);
     }
-    QStringList Mostrados()
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
-        Mensajes::LimpiaGuion();
-        return r;
-    }
     // The date dialog answers fecha ("dd/mm/yyyy") and keeps what it was
     // shown ("proposed|description|campaign").
     void EligeFecha(const QString &fecha)

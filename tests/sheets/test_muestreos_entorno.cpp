@@ -34,6 +34,15 @@ void PruebaOlivo::SetUp()
     Mensajes::LimpiaGuion();
 }
 
+QStringList PruebaOlivo::Mostrados()
+{
+    QStringList r;
+    for (const auto &m : Mensajes::Mostrados())
+        r << m.texto;
+    Mensajes::LimpiaGuion();
+    return r;
+}
+
 void PruebaOlivo::TearDown()
 {
     using namespace Globales;

@@ -24,6 +24,8 @@ protected:
 
     // The rows of a query on the parcel database as "a|b|c"; Null as "~".
     QStringList Filas(const QString &sql);
+    // The texts of the message boxes shown since the last call.
+    static QStringList Mostrados();
 
     // A sampling of the parcel-campaign "41-087-P1" of 2024 (calendar
     // campaign unless the test changed it) on a day of a year, with extra

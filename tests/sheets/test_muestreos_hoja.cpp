@@ -44,14 +44,6 @@ protected:
     }
 
     QString Caja(short i) { return hoja->Caja(i)->text().trimmed(); }
-    QStringList Mostrados()
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
-        Mensajes::LimpiaGuion();
-        return r;
-    }
     // Types into box i as the user does, then leaves it.
     void Teclea(short i, const QString &texto)
     {
