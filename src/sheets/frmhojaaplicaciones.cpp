@@ -2,6 +2,7 @@
 
 #include "frmbarraregistros.h"
 #include "frmhojacampos.h"
+#include "pulsacion.h"
 
 #include "core/apariencia.h"
 #include "core/estado.h"
@@ -21,23 +22,6 @@ using namespace Globales;
 
 namespace {
 constexpr int AnchoMarco = 11770, AltoMarco = 6630;
-
-class PulsacionCondiciones : public QObject
-{
-public:
-    PulsacionCondiciones(QObject *padre, std::function<void()> accion) : QObject(padre), m_accion(std::move(accion)) {}
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::MouseButtonPress)
-            m_accion();
-        return QObject::eventFilter(objeto, evento);
-    }
-
-private:
-    std::function<void()> m_accion;
-};
 
 QLabel *Unidad(QWidget *padre, const QString &texto)
 {
@@ -69,7 +53,7 @@ frmHojaAplicaciones::frmHojaAplicaciones(VentanaHojas &ventana, QWidget *padre) 
     m_condiciones->setObjectName(QStringLiteral("lblCondiciones"));
     m_condiciones->setCursor(Qt::PointingHandCursor);
     m_condiciones->hide();
-    m_condiciones->installEventFilter(new PulsacionCondiciones(this, [this] { pideFicha(QString()); }));
+    new Pulsacion(m_condiciones, [this] { pideFicha(QString()); });
     m_productos = new QTreeWidget(this);
     m_productos->setObjectName(QStringLiteral("lvwProductos"));
     m_productos->setRootIsDecorated(false);

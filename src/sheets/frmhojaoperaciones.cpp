@@ -2,6 +2,7 @@
 
 #include "frmbarraregistros.h"
 #include "frmhojacampos.h"
+#include "pulsacion.h"
 
 #include "core/apariencia.h"
 #include "core/estado.h"
@@ -27,24 +28,6 @@ using namespace Globales;
 
 namespace {
 constexpr int AnchoMarco = 11760, AltoMarco = 6630;
-
-// Clicks on a label, as the labels of the sheet have no signal of their own.
-class PulsacionEtiqueta : public QObject
-{
-public:
-    PulsacionEtiqueta(QObject *padre, std::function<void()> accion) : QObject(padre), m_accion(std::move(accion)) {}
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::MouseButtonPress)
-            m_accion();
-        return QObject::eventFilter(objeto, evento);
-    }
-
-private:
-    std::function<void()> m_accion;
-};
 } // namespace
 
 frmHojaOperaciones::frmHojaOperaciones(VentanaHojas &ventana, QWidget *padre) : QWidget(padre), m_ventana(ventana)
@@ -74,7 +57,7 @@ frmHojaOperaciones::frmHojaOperaciones(VentanaHojas &ventana, QWidget *padre) : 
     m_linkHlp->setCursor(Qt::PointingHandCursor);
     m_linkHlp->setGeometry(PixelesDeTwips(QRect(3795, 375, 5070, 285)));
     m_linkHlp->hide();
-    m_linkHlp->installEventFilter(new PulsacionEtiqueta(this, [this] { emit enlacePulsado(); }));
+    new Pulsacion(m_linkHlp, [this] { emit enlacePulsado(); });
     m_incidencia = new QLabel(this);
     m_incidencia->setObjectName(QStringLiteral("lblIncidenciaOPC"));
     m_incidencia->setGeometry(PixelesDeTwips(QRect(195, 6330, 8370, 255)));
