@@ -137,24 +137,32 @@ void MantenimientoParcelas::EliminaParcelasMarcadas()
                    QString());
 }
 
-void MantenimientoParcelas::DuplicaParcelaCampania()
+bool MantenimientoParcelas::parcelaConCatastro(ParcelaSeleccionada &sel, QString &termCatas)
 {
     if (!Disponible() || !PuertaClaveBD())
-        return;
-    const ParcelaSeleccionada sel = m_v.Seleccion();
+        return false;
+    sel = m_v.Seleccion();
     if (sel.Vacia()) {
         Mensajes::MsgBox(QStringLiteral("No hay parcela seleccionada"), Mensajes::vbExclamation);
-        return;
+        return false;
     }
-    BDatos &bd = m_v.Bd();
-    QString termCatas;
     try {
-        termCatas = LeeDatoParcela(bd, sel.CodProvincia, sel.CodTermino, sel.Anio, sel.CodParcela,
+        termCatas = LeeDatoParcela(m_v.Bd(), sel.CodProvincia, sel.CodTermino, sel.Anio, sel.CodParcela,
                                    QStringLiteral("TERMCATAS"));
     } catch (const ErrorBD &e) {
         Mensajes::MsgBox(e.Description());
-        return;
+        return false;
     }
+    return true;
+}
+
+void MantenimientoParcelas::DuplicaParcelaCampania()
+{
+    ParcelaSeleccionada sel;
+    QString termCatas;
+    if (!parcelaConCatastro(sel, termCatas))
+        return;
+    BDatos &bd = m_v.Bd();
     QString devTerm, devTCat;
     short multi = 0;
     const QString codigo = Aperturas::CodigoParcela(bd, 2, QString(), QString(), QString(), termCatas,
@@ -187,22 +195,11 @@ void MantenimientoParcelas::DuplicaParcelaCampania()
 
 void MantenimientoParcelas::RecodificaParcelaCampania()
 {
-    if (!Disponible() || !PuertaClaveBD())
-        return;
-    const ParcelaSeleccionada sel = m_v.Seleccion();
-    if (sel.Vacia()) {
-        Mensajes::MsgBox(QStringLiteral("No hay parcela seleccionada"), Mensajes::vbExclamation);
-        return;
-    }
-    BDatos &bd = m_v.Bd();
+    ParcelaSeleccionada sel;
     QString termCatasAntes;
-    try {
-        termCatasAntes = LeeDatoParcela(bd, sel.CodProvincia, sel.CodTermino, sel.Anio, sel.CodParcela,
-                                        QStringLiteral("TERMCATAS"));
-    } catch (const ErrorBD &e) {
-        Mensajes::MsgBox(e.Description());
+    if (!parcelaConCatastro(sel, termCatasAntes))
         return;
-    }
+    BDatos &bd = m_v.Bd();
     short anios = sel.Anio;
     QString devTerm, devTCat;
     const QString codigo = Aperturas::CodigoParcela(bd, 3, sel.Provincia, sel.CodProvincia, sel.Termino,

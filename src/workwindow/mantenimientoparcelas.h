@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filtromuestreadas.h"
+#include "hojadatos.h"
 
 #include <QString>
 
@@ -58,6 +59,10 @@ public:
     FiltroMuestreadas &Muestreadas() { return m_muestreadas; }
 
 private:
+    // The gate, then the parcel shown and its land-register municipality;
+    // false (the user told why) when there is none or it cannot be read.
+    bool parcelaConCatastro(ParcelaSeleccionada &sel, QString &termCatas);
+
     VentanaTrabajo &m_v;
     QString m_origenPT;
     short m_origenAnio = 0;
