@@ -279,17 +279,7 @@ void frmHojaOperaciones::GuardaOperacion()
 
 bool frmHojaOperaciones::Guarda(QString *error)
 {
-    try {
-        GuardaOperacion();
-        return true;
-    } catch (const ErrorBD &e) {
-        if (error)
-            *error = e.Description();
-    } catch (const std::exception &e) {
-        if (error)
-            *error = QString::fromUtf8(e.what());
-    }
-    return false;
+    return GuardaConMotivo([this] { GuardaOperacion(); }, error);
 }
 
 void frmHojaOperaciones::HabilitaEdicion(bool habilitar)

@@ -214,17 +214,7 @@ void frmHojaParcela::Carga(const ParcelaSeleccionada &seleccion)
 
 bool frmHojaParcela::Guarda(QString *error)
 {
-    try {
-        GuardaDatosParcela();
-        return true;
-    } catch (const ErrorBD &e) {
-        if (error)
-            *error = e.Description();
-    } catch (const std::exception &e) {
-        if (error)
-            *error = QString::fromUtf8(e.what());
-    }
-    return false;
+    return GuardaConMotivo([this] { GuardaDatosParcela(); }, error);
 }
 
 void frmHojaParcela::HabilitaEdicion(bool habilitar)

@@ -122,6 +122,10 @@ public:
     virtual void SeleccionaFecha(const QString & /*fecha*/, const QString & /*tipo*/) {}
 };
 
+// Runs a sheet's save and turns its failure into the reason HojaDatos::Guarda
+// hands back: true when saved, false with the engine's text in *error.
+bool GuardaConMotivo(const std::function<void()> &guarda, QString *error);
+
 // Makes the sheet of a kind (1 to 5) for a window. nullptr: the window shows
 // an empty frame for that kind. The parent is the page the sheet goes on.
 using FabricaHojas =
