@@ -245,6 +245,19 @@ void HabilitaBotones(frmHojaCampos &campos, const std::vector<CampoHoja> &diseno
 
 // ---- Parcel sheet
 
+// The focus to the next (paso 1) or previous (-1) field of a sheet, which
+// becomes the active one.
+template <class Entrada, class Hoja>
+void MueveCampo(CamposHoja &ficha, Entrada &entrada, Hoja &hoja, int n, int paso)
+{
+    const int otro = ficha.Vecino(n, paso);
+    if (otro <= 0)
+        return;
+    ficha.Controles().Valor(otro)->setFocus();
+    entrada.FijaCampoActivo(otro);
+    hoja.CampoActivo = short(otro);
+}
+
 class EnlaceParcela : public QObject, public EntornoEntrada
 {
 public:
@@ -365,15 +378,7 @@ private:
         return false;
     }
 
-    void mueve(int n, int paso)
-    {
-        const int otro = m_ficha.Vecino(n, paso);
-        if (otro <= 0)
-            return;
-        m_ficha.Controles().Valor(otro)->setFocus();
-        m_entrada.FijaCampoActivo(otro);
-        m_hoja.CampoActivo = short(otro);
-    }
+    void mueve(int n, int paso) { MueveCampo(m_ficha, m_entrada, m_hoja, n, paso); }
 
     void boton(int n)
     {
@@ -567,15 +572,7 @@ private:
         return false;
     }
 
-    void mueve(int n, int paso)
-    {
-        const int otro = m_ficha.Vecino(n, paso);
-        if (otro <= 0)
-            return;
-        m_ficha.Controles().Valor(otro)->setFocus();
-        m_entrada.FijaCampoActivo(otro);
-        m_hoja.CampoActivo = short(otro);
-    }
+    void mueve(int n, int paso) { MueveCampo(m_ficha, m_entrada, m_hoja, n, paso); }
 
     // The two views of the sheet and the grid panel of the second.
     void preparaVistas()
