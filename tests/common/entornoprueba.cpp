@@ -1,5 +1,7 @@
 #include "entornoprueba.h"
 
+#include "bdprueba_comun.h"
+
 #include "platform/ajustes.h"
 #include "platform/carpetaprograma.h"
 #include "platform/dialogoarchivo.h"
@@ -31,12 +33,8 @@ bool CopiaCarpetaPrograma(const QString &destino, const QStringList &archivos)
     for (const QString &rel : lista) {
         const QString copia = QDir(destino).filePath(rel);
         QDir().mkpath(QFileInfo(copia).absolutePath());
-        QFile::remove(copia);
-        if (!QFile::copy(QDir(origen).filePath(rel), copia)) {
+        if (!CopiaEscribible(QDir(origen).filePath(rel), copia))
             ok = false;
-            continue;
-        }
-        QFile::setPermissions(copia, QFile::permissions(copia) | QFile::WriteOwner);
     }
     CarpetaPrograma::Fija(destino);
     return ok;

@@ -19,26 +19,6 @@ const QStringList PruebaModelo::tablasRegistro = {
     QStringLiteral("D_PARCELAS"), QStringLiteral("D_OPC"), QStringLiteral("D_MUESTREOS"),
     QStringLiteral("D_ANALISIS"), QStringLiteral("zRELPARCELAS_SIG3")};
 
-bool CreaBD(BDatos &bd, const QString &ruta, const QStringList &sentencias)
-{
-    QFile::remove(ruta);
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.close();
-    if (bd.AbrirGrupo(ruta, false) != 1)
-        return false;
-    for (const QString &s : sentencias) {
-        try {
-            bd.Ejecutar(s);
-        } catch (const ErrorBD &e) {
-            ADD_FAILURE() << s.toStdString() << ": " << e.Description().toStdString();
-            return false;
-        }
-    }
-    return true;
-}
-
 bool EjecutaArchivoSql(BDatos &bd, const QString &relativo)
 {
     QFile f(QStringLiteral(PARVEL_DATA_DIR "/") + relativo);
@@ -72,21 +52,6 @@ bool CreaBDParcelas(BDatos &bd, const QString &ruta)
     return CreaBD(bd, ruta, {}) && EjecutaArchivoSql(bd, QStringLiteral("parcela/registros.sql"))
            && EjecutaArchivoSql(bd, QStringLiteral("parcela/esquema.sql"))
            && EjecutaArchivoSql(bd, QStringLiteral("parcela/listas.sql"));
-}
-
-QStringList Filas(BDatos &bd, const QString &sql)
-{
-    QStringList r;
-    Recordset rs = bd.AbreStatic(sql);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList campos;
-        for (int i = 0; i < rs.FieldCount(); ++i) {
-            const QVariant v = rs.Field(i);
-            campos << (v.isNull() ? QStringLiteral("~") : v.toString());
-        }
-        r << campos.join(QLatin1Char('|'));
-    }
-    return r;
 }
 
 QMap<QString, QStringList> Instantanea(BDatos &bd, const QStringList &tablas)
@@ -139,25 +104,12 @@ void PruebaModelo::TearDown()
     parcelaActual = Recordset();
     CatalogoOPC.reset();
     FijaCreaCuaderno({});
-    for (BDatos *b : {&bd, &BDCmn, &BDAux}) {
-        if (b->EstaAbierta())
-            b->Cerrar();
-    }
+    for (BDatos *b : {&bd, &BDCmn, &BDAux})
+        CierraSiAbierta(*b);
     EntornoPrueba::TearDown();
 }
 
 namespace {
-
-void Ejecuta(BDatos &b, const QStringList &sentencias)
-{
-    for (const QString &s : sentencias) {
-        try {
-            b.Ejecutar(s);
-        } catch (const ErrorBD &e) {
-            ADD_FAILURE() << s.toStdString() << ": " << e.Description().toStdString();
-        }
-    }
-}
 
 // "A=1|B='x'" as the column list and the value list of an INSERT.
 void Otros(const QString &otros, QString &columnas, QString &valores)
@@ -208,17 +160,17 @@ void PruebaModelo::ParcelaActual(const QString &codigoPt, short anio)
 
 void PruebaModelo::EnParcelas(const QStringList &sentencias)
 {
-    Ejecuta(bd, sentencias);
+    EjecutaSentencias(bd, sentencias);
 }
 
 void PruebaModelo::EnComun(const QStringList &sentencias)
 {
-    Ejecuta(BDCmn, sentencias);
+    EjecutaSentencias(BDCmn, sentencias);
 }
 
 void PruebaModelo::EnAuxiliar(const QStringList &sentencias)
 {
-    Ejecuta(BDAux, sentencias);
+    EjecutaSentencias(BDAux, sentencias);
 }
 
 void PruebaModelo::AltaParcela(const QString &prov, const QString &term, const QString &parc, short anio,

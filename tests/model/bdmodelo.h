@@ -3,6 +3,7 @@
 // Small databases made by the tests of the crop data model, and the fixture
 // that resets the process-wide state they read.
 
+#include "bdprueba_comun.h"
 #include "entornoprueba.h"
 
 #include "platform/bdatos.h"
@@ -10,10 +11,6 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
-
-// Makes an empty database file at ruta, opens it in bd and runs the
-// statements; false (with a test failure) when one is refused.
-bool CreaBD(BDatos &bd, const QString &ruta, const QStringList &sentencias);
 
 // Runs the statements of an SQL file under data/ (";" at a line end ends a
 // statement; "--" lines are comments).
@@ -25,7 +22,10 @@ bool EjecutaArchivoSql(BDatos &bd, const QString &relativo);
 bool CreaBDParcelas(BDatos &bd, const QString &ruta);
 
 // The rows of a query as texts "a|b|c" in the query's order; Null as "~".
-QStringList Filas(BDatos &bd, const QString &sql);
+inline QStringList Filas(BDatos &bd, const QString &sql)
+{
+    return FilasTexto(bd, sql);
+}
 
 // Every row of each table, sorted, to tell whether an operation changed
 // anything.

@@ -42,22 +42,8 @@ void PruebaHojas::SetUp()
     EntornoPrueba::SetUp();
     CopiaCarpetaPrograma({QStringLiteral("PVCmn.MDB"), QStringLiteral("PVLOlivo.ejp"), QStringLiteral("PVLPatat.ejp"),
                           QStringLiteral("PVLArroz.ejp"), QStringLiteral("PVLOtros.ejp")});
-    IniciaConstantes();
-    SepDecimal = QStringLiteral(",");
-    FechaIniCamp = QStringLiteral("01/01");
-    CampDesplazada = false;
+    ValoresIniciales();
     ASSERT_EQ(AbreBDAuxComun(), 1);
-}
-
-void PruebaHojas::TearDown()
-{
-    RecDParc = nullptr;
-    CatalogoOPC.reset();
-    if (bd.EstaAbierta())
-        bd.Cerrar();
-    if (BDCmn.EstaAbierta())
-        BDCmn.Cerrar();
-    EntornoPrueba::TearDown();
 }
 
 void PruebaHojas::Cultivo(short cultivo)
@@ -78,7 +64,7 @@ void PruebaHojas::AbreEjemplo(const QString &archivo)
     ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
 }
 
-ParcelaSeleccionada PruebaHojas::Seleccion(const QString &codigoPt, short anio)
+ParcelaSeleccionada SeleccionDeClave(const QString &codigoPt, short anio)
 {
     ParcelaSeleccionada s;
     s.CodigoPT = codigoPt;
@@ -95,19 +81,4 @@ void PruebaHojas::Sqlite(const QString &sql)
     char *error = nullptr;
     ASSERT_EQ(sqlite3_exec(bd.Handle(), sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK)
         << (error ? error : "");
-}
-
-QStringList PruebaHojas::Filas(const QString &sql)
-{
-    QStringList r;
-    Recordset rs = bd.AbreStatic(sql);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList campos;
-        for (int i = 0; i < rs.FieldCount(); ++i) {
-            const QVariant v = rs.Field(i);
-            campos << (v.isNull() ? QStringLiteral("~") : v.toString());
-        }
-        r << campos.join(QLatin1Char('|'));
-    }
-    return r;
 }

@@ -4,7 +4,7 @@
 // auxiliary database and of the crop examples in a temporary folder, the
 // process-wide state of a crop, and a stand-in for the working window.
 
-#include "entornoprueba.h"
+#include "cultivoprueba.h"
 
 #include "platform/bdatos.h"
 #include "workwindow/hojadatos.h"
@@ -43,22 +43,23 @@ private:
     BDatos &m_bd;
 };
 
-class PruebaHojas : public EntornoPrueba
+// A parcel selection of a parcel key "pp-ttt-code" and a campaign.
+ParcelaSeleccionada SeleccionDeClave(const QString &codigoPt, short anio);
+
+class PruebaHojas : public EntornoCultivo
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Sets the state of crop Cultivo (field dictionary, operation catalogue,
     // agreement) from the common auxiliary database.
     void Cultivo(short cultivo);
     // Opens a copy of an example ("PVLOlivo.ejp") as bd.
     void AbreEjemplo(const QString &archivo);
-    // A parcel selection of a parcel key "pp-ttt-code" and a campaign.
-    static ParcelaSeleccionada Seleccion(const QString &codigoPt, short anio);
+    static ParcelaSeleccionada Seleccion(const QString &codigoPt, short anio)
+    {
+        return SeleccionDeClave(codigoPt, anio);
+    }
     // Runs a statement on bd straight through SQLite (triggers).
     void Sqlite(const QString &sql);
-    QStringList Filas(const QString &sql);
-
-    BDatos bd;
 };

@@ -4,14 +4,8 @@
 #include "core/diascampania.h"
 #include "core/estado.h"
 #include "core/textosql.h"
-#include "model/camposcultivo.h"
-#include "model/catalogos.h"
-#include "model/clopcscultivo.h"
 #include "model/parcelaactual.h"
-#include "platform/mensajes.h"
 #include "sheets/entradadatos_ventanas.h"
-
-#include <QFile>
 
 using namespace Globales;
 
@@ -78,26 +72,9 @@ void HojaFalsa::SeleccionaEntrada(int entrada)
 
 void PruebaEntrada::Abre(short n, const QString &clave, const QString &codigoPt, short anio)
 {
-    const QString raiz = clave.left(5);
-    const QString programa = CopiaCarpetaPrograma({QStringLiteral("PV") + raiz + QStringLiteral(".MDB"),
-                                                   QStringLiteral("PVCmn.MDB"),
-                                                   QStringLiteral("PVL") + raiz + QStringLiteral(".ejp")});
-    NoCultivoActual = n;
-    NomCultivo = CultivoBD = CultivoAct = CultivoRecursos = clave;
-    IniciaConstantes();
-    SepDecimal = QStringLiteral(",");
-    ASSERT_EQ(AbreBDAuxCultivo(), 1);
-    ASSERT_EQ(AbreBDAuxComun(), 1);
-    LeeParamCamposxCultivo(n);
-    FijaCamposOPCxCultivo(n);
-    CatalogoOPC = std::make_shared<clOPCsCultivo>();
-    NumTiposRegistro[2] = CatalogoOPC->LeeParamOPCsxCultivo(n);
-    NumTiposRegistro[3] = LeeTiposMuestreos(BDAux);
-    NumTiposRegistro[4] = LeeTiposAnalisis(BDAux);
-    const QString ruta = Ruta(QStringLiteral("parcelas.ejp"));
-    ASSERT_TRUE(QFile::copy(programa + QStringLiteral("/PVL") + raiz + QStringLiteral(".ejp"), ruta));
-    QFile::setPermissions(ruta, QFile::permissions(ruta) | QFile::WriteOwner);
-    ASSERT_EQ(bd.Abrir(ruta, QString()), 1);
+    AbreCultivo(n, clave);
+    if (HasFatalFailure())
+        return;
 
     ventana.bd = &bd;
     ventana.seleccion = Seleccion(codigoPt, anio);
@@ -110,7 +87,6 @@ void PruebaEntrada::Abre(short n, const QString &clave, const QString &codigoPt,
     hoja.codigoPT = codigoPt;
     hoja.campania = anio;
     ventana.alRecargar = [this] { hoja.Recarga(); };
-    Mensajes::LimpiaGuion();
 }
 
 ParcelaSeleccionada PruebaEntrada::Seleccion(const QString &codigoPt, short anio)
@@ -155,44 +131,11 @@ void PruebaEntrada::TearDown()
         hoja.rs.Close();
     if (parcela.IsOpen())
         parcela.Close();
-    for (BDatos *b : {&bd, &BDAux, &BDCmn})
-        if (b->EstaAbierta())
-            b->Cerrar();
-    CatalogoOPC.reset();
-    CatalogoMuestreos.clear();
-    CatalogoAnalisis.clear();
-    NumTiposRegistro = {};
-    FechaIniCamp = QStringLiteral("01/01");
-    CampDesplazada = false;
     EspecieParcela.clear();
     ClaveBDAct.clear();
     ClaveListasAct.clear();
     ClaveBDDada = ClaveListasDada = false;
-    EntornoPrueba::TearDown();
-}
-
-QStringList PruebaEntrada::Filas(const QString &sql)
-{
-    QStringList r;
-    Recordset rs = bd.AbreStatic(sql);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList campos;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            campos << (rs.Field(i).isNull() ? QStringLiteral("~") : rs.Field(i).toString());
-        r << campos.join(QLatin1Char('|'));
-    }
-    return r;
-}
-
-void PruebaEntrada::Ejecuta(const QStringList &sentencias)
-{
-    for (const QString &s : sentencias) {
-        try {
-            bd.Ejecutar(s);
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << qPrintable(s) << ": " << e.what();
-        }
-    }
+    EntornoCultivo::TearDown();
 }
 
 void PruebaEntrada::Alta(const QString &tabla, short campania, short anio, short dia, const QString &tipo,

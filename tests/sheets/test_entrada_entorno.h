@@ -5,7 +5,7 @@
 // database, with fakes of the working window, a sheet's fields, the sheet's
 // commands and a sheet of dated records.
 
-#include "entornoprueba.h"
+#include "cultivoprueba.h"
 
 #include "platform/bdatos.h"
 #include "sheets/barraregistros_alta.h"
@@ -133,7 +133,7 @@ public:
     }
 };
 
-class PruebaEntrada : public EntornoPrueba
+class PruebaEntrada : public EntornoCultivo
 {
 protected:
     // Opens crop n with key clave and the parcel-campaign codigoPt/anio of
@@ -141,8 +141,7 @@ protected:
     void Abre(short n, const QString &clave, const QString &codigoPt, short anio);
     void TearDown() override;
 
-    QStringList Filas(const QString &sql);
-    void Ejecuta(const QStringList &sentencias);
+    void Ejecuta(const QStringList &sentencias) { EnParcelas(sentencias); }
     // Adds a dated row to a table of the current parcel, with extra columns
     // "DATO1='x'|DATOCLAVE='y'".
     void Alta(const QString &tabla, short campania, short anio, short dia, const QString &tipo,
@@ -154,7 +153,6 @@ protected:
     void EligeFecha(const QString &fecha);
     QStringList dialogoFecha;
 
-    BDatos bd;
     Recordset parcela;
     VentanaFalsa ventana;
     HojaFalsa hoja;

@@ -4,26 +4,18 @@
 // common auxiliary database and a copy of the example parcel database, with
 // the process-wide values of the olive crop and its catalogues loaded.
 
-#include "entornoprueba.h"
+#include "cultivoprueba.h"
 
 #include "platform/bdatos.h"
 
 #include <QString>
 #include <QStringList>
 
-class PruebaOlivo : public EntornoPrueba
+class PruebaOlivo : public EntornoCultivo
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    // Runs statements on the parcel database, BDAux or BDCmn.
-    void EnParcelas(const QStringList &sentencias);
-    void EnAuxiliar(const QStringList &sentencias);
-    void EnComun(const QStringList &sentencias);
-
-    // The rows of a query on the parcel database as "a|b|c"; Null as "~".
-    QStringList Filas(const QString &sql);
     // The texts of the message boxes shown since the last call.
     static QStringList Mostrados();
 
@@ -33,7 +25,6 @@ protected:
     void AltaMuestreo(short anio, short dia, const QString &tipo, const QString &datos = QString(),
                       short campania = 2024);
 
-    BDatos bd;
     QString rutaParcelas;
 };
 

@@ -1,44 +1,15 @@
 #include "bdprueba.h"
 
+#include "cultivoprueba.h"
+
 #include "core/estado.h"
 
 #include "platform/carpetaprograma.h"
-#include "platform/errorbd.h"
 #include "platform/mensajes.h"
 
 #include <QFile>
 
 using namespace Globales;
-
-namespace {
-
-void cierra(BDatos &bd)
-{
-    if (bd.EstaAbierta())
-        bd.Cerrar();
-}
-
-} // namespace
-
-bool CreaBD(const QString &ruta, const QStringList &sentencias)
-{
-    QFile::remove(ruta);
-    if (!BDatos::CreaBaseDatos(ruta))
-        return false;
-    BDatos bd;
-    if (bd.AbrirGrupo(ruta, false) != 1)
-        return false;
-    for (const QString &s : sentencias) {
-        try {
-            bd.Ejecutar(s);
-        } catch (const ErrorBD &e) {
-            ADD_FAILURE() << s.toStdString() << ": " << e.Description().toStdString();
-            return false;
-        }
-    }
-    bd.Cerrar();
-    return true;
-}
 
 void BDPrueba::SetUp()
 {
@@ -53,9 +24,8 @@ void BDPrueba::SetUp()
 
 void BDPrueba::TearDown()
 {
-    cierra(m_bd);
-    for (BDatos *bd : {&BDAux, &BDCmn, &BDClima})
-        cierra(*bd);
+    for (BDatos *bd : {&m_bd, &BDAux, &BDCmn, &BDClima})
+        CierraSiAbierta(*bd);
     Mensajes::FijaTituloAplicacion(QString());
     EntornoPrueba::TearDown();
 }
@@ -67,28 +37,17 @@ void BDPrueba::PreparaCultivo(short n)
     const QString raiz = clave.left(5);
     CopiaCarpetaPrograma({QStringLiteral("PVCmn.MDB"), QStringLiteral("PV") + raiz + QStringLiteral(".MDB"),
                           QStringLiteral("PVL") + raiz + QStringLiteral("4.MDB"), QStringLiteral("PvlClima.ejp")});
-    NoCultivoActual = n;
-    NomCultivo = clave;
-    CultivoBD = clave;
-    CultivoRecursos = clave;
-    CultivoAct = clave;
-    cierra(BDAux);
-    cierra(BDCmn);
-    ASSERT_EQ(BDAux.Abrir(CarpetaPrograma::Archivo(QStringLiteral("PV") + raiz + QStringLiteral(".MDB")),
-                          ClaveBDAuxiliar()),
-              1);
-    ASSERT_EQ(BDCmn.Abrir(CarpetaPrograma::Archivo(QStringLiteral("PVCmn.MDB")), ClaveBDAuxiliar()), 1);
+    FijaCultivo(n, clave);
+    ASSERT_TRUE(AbreBasesAuxiliares());
 }
 
 QString BDPrueba::PreparaBD(const QString &nuevoCodigo, const QString &estado, bool sinSIG3)
 {
-    cierra(m_bd);
+    CierraSiAbierta(m_bd);
     const QString ruta = Ruta(QStringLiteral("parcelas.mdb"));
-    QFile::remove(ruta);
     const QString plantilla =
         CarpetaPrograma::Archivo(QStringLiteral("PVL") + ClaveCultivoN(m_cultivo).left(5) + QStringLiteral("4.MDB"));
-    EXPECT_TRUE(QFile::copy(plantilla, ruta));
-    QFile::setPermissions(ruta, QFile::permissions(ruta) | QFile::WriteOwner);
+    EXPECT_TRUE(CopiaEscribible(plantilla, ruta));
     EXPECT_EQ(m_bd.AbrirGrupo(ruta, false), 1);
 
     const QString letra = nuevoCodigo.size() == 3 ? nuevoCodigo.mid(2, 1) : QString();
@@ -110,41 +69,6 @@ QString BDPrueba::PreparaBD(const QString &nuevoCodigo, const QString &estado, b
                             "TEXT(5), SUPERFTotal SINGLE, SUPERFPI SINGLE, USO TEXT(5), VIEJO TEXT(10))");
     Ejecuta(s);
     return ruta;
-}
-
-void BDPrueba::Ejecuta(const QStringList &sentencias)
-{
-    for (const QString &s : sentencias) {
-        try {
-            m_bd.Ejecutar(s);
-        } catch (const ErrorBD &e) {
-            ADD_FAILURE() << s.toStdString() << ": " << e.Description().toStdString();
-        }
-    }
-}
-
-QStringList BDPrueba::Filas(BDatos &bd, const QString &sql)
-{
-    QStringList r;
-    try {
-        Recordset rs = bd.AbreStatic(sql);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QStringList campos;
-            for (int i = 0; i < rs.FieldCount(); ++i) {
-                const QVariant v = rs.Field(i);
-                campos << (v.isNull() ? QStringLiteral("<Null>") : v.toString());
-            }
-            r << campos.join(QLatin1Char('|'));
-        }
-    } catch (const ErrorBD &e) {
-        ADD_FAILURE() << sql.toStdString() << ": " << e.Description().toStdString();
-    }
-    return r;
-}
-
-QStringList BDPrueba::Filas(const QString &sql)
-{
-    return Filas(m_bd, sql);
 }
 
 QString BDPrueba::Valor(const QString &sql)

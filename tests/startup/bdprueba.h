@@ -3,6 +3,7 @@
 // Parcel databases at older structure levels, made by the tests from the
 // shipped empty crop database, and the auxiliary databases beside them.
 
+#include "bdprueba_comun.h"
 #include "entornoprueba.h"
 
 #include "platform/bdatos.h"
@@ -27,15 +28,12 @@ protected:
     QString PreparaBD(const QString &nuevoCodigo, const QString &estado, bool sinSIG3 = false);
 
     // Runs the statements on m_bd; a failing one fails the test.
-    void Ejecuta(const QStringList &sentencias);
-    // Rows of a query as "a|b|c" texts.
-    QStringList Filas(const QString &sql);
-    QStringList Filas(BDatos &bd, const QString &sql);
+    void Ejecuta(const QStringList &sentencias) { EjecutaSentencias(m_bd, sentencias); }
+    // Rows of a query as "a|b|c" texts; Null as "<Null>".
+    QStringList Filas(const QString &sql) { return Filas(m_bd, sql); }
+    QStringList Filas(BDatos &bd, const QString &sql) { return FilasTexto(bd, sql, QStringLiteral("<Null>")); }
     QString Valor(const QString &sql);
 
     short m_cultivo = 2;
     BDatos m_bd;
 };
-
-// A database at ruta with the statements run on it.
-bool CreaBD(const QString &ruta, const QStringList &sentencias);
