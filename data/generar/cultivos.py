@@ -1,6 +1,11 @@
 # Reference content of each crop: phenological stages, sampling types and
 # their data, varieties, pests, diseases and weeds, residue limits.
 
+import os
+import re
+
+from roles import ROLES
+
 # (number, key, title)
 CULTIVOS = [
     (0, "Algodon", "Algodón"), (1, "Melocoton", "Fr. Hueso"), (2, "Olivo", "Olivo"),
@@ -266,7 +271,7 @@ VARIEDADES = {
                             "Lollo rosso"]),
     "Otros": [("OLIVO", ["Picual", "Hojiblanca", "Arbequina"]), ("ALMENDRO", ["Guara", "Marcona"]),
               ("TRIGO DURO", ["Simeto", "Vitron"]), ("GIRASOL", []), ("GARBANZO", ["Blanco lechoso"]),
-              ("CEBOLLA", []), ("MAIZ", [])],
+              ("CEBOLLA", []), ("MAÍZ", [])],
     "Oleaginosas": [("GIRASOL", ["Alto oleico", "Linoleico"]), ("COLZA", []), ("CARTAMO", [])],
     "LeguGrano": [("GARBANZO", ["Blanco lechoso", "Pedrosillano", "Castellano"]),
                   ("LENTEJA", ["Pardina", "Castellana", "Verdina"]),
@@ -309,6 +314,42 @@ COLUMNAS_LMR = {
                    "LMR_MELON", "LMR_SANDIA", "LMR_JUDIA"],
 }
 
+
+def especies(clave):
+    """The species of a crop's species list, in order."""
+    v = VARIEDADES.get(clave)
+    if v is None:
+        return []
+    return [e for e, _ in ([v] if isinstance(v, tuple) else v)]
+
+
+def cultivos_otros():
+    """The crops of the other-crops mode (z_CultPvlOtros of the common
+    database), which name the crop of an other-crops parcel."""
+    ruta = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "pvcmn", "50_otros.sql")
+    if not os.path.exists(ruta):
+        return []
+    return re.findall(r"INSERT INTO z_CultPvlOtros \(.*?\) VALUES \(.*, '((?:[^']|'')*)', '[A-Z]*'\);",
+                      open(ruta, encoding="utf-8").read())
+
+
+# The crops whose residue limits are read from a column named by the
+# parcel's species (compared without regard to case): one column per species
+# of their list and, in the other-crops mode, per crop it offers.
+for _numero, _clave, _ in CULTIVOS:
+    if "id52" in ROLES.get(_numero, {}) and _numero not in (1, 2, 4, 7, 10):
+        _nombres = especies(_clave) + (cultivos_otros() if _numero == 18 else [])
+        COLUMNAS_LMR[_clave] = list(dict.fromkeys(n.upper() for n in _nombres))
+
+
+def columnas_lmr():
+    """Every limit column of the shared LMR layout, each once (letter case ignored)."""
+    vistas, r = set(), []
+    for c in ["LMR", "LMR_ALMAZARA", "LMR_MESA", "LMR_VINIFICACION"] + [c for l in COLUMNAS_LMR.values() for c in l]:
+        if c.upper() not in vistas:
+            vistas.add(c.upper())
+            r.append(c)
+    return r
 
 
 def limites(clave):

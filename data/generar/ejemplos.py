@@ -131,21 +131,46 @@ def limite(v):
     return f"{v:.2f}".replace(".", ",")
 
 
-def entrada_residuo(numero, clave, sustancia):
-    """The residue-limit list entry of a substance for a parcel of the crop:
-    the substance, then "/" and the limit of the crop's column ("LMR", or
-    LMR_VINIFICACION in the vine), the olive's mill limit ("M/" ... "A") or
-    the table-grape one ("V/" ... "M"). A crop whose column is its species
-    finds no such column in LMR: the substance alone."""
-    if "id52" in ROLES.get(numero, {}) and numero not in (2, 7):
-        return sustancia
-    limites = dict(C.limites(clave))[sustancia]
-    primera, segunda, letras = {2: ("LMR", "LMR_ALMAZARA", ("M", "A")),
-                                7: ("LMR_VINIFICACION", "LMR_MESA", ("V", "M"))}.get(numero, ("LMR", None, None))
-    v = limites.get(primera)
+def columnas_residuo(numero, especie):
+    """The limit columns the residue list of a parcel of the crop reads:
+    "LMR" without a species datum; by species "LMR_CIRUE" or "LMR_MELOC" in
+    crop 1 (else the species), "LMR_" and the first five characters in crop
+    4, "LMR_" and the species in crop 10, the species itself in any other
+    crop; the olive's "LMR" and mill column and the vine's two columns
+    whatever the species."""
+    if numero == 2:
+        return "LMR", "LMR_ALMAZARA"
+    if numero == 7:
+        return "LMR_VINIFICACION", "LMR_MESA"
+    if "id52" not in ROLES.get(numero, {}):
+        return "LMR", None
+    if numero == 1:
+        return {"CIRUELO": "LMR_CIRUE", "NECTARINO": "LMR_MELOC", "MELOCOTON": "LMR_MELOC"}.get(especie, especie), None
+    if numero == 4:
+        return "LMR_" + especie[:5], None
+    if numero == 10:
+        return "LMR_" + especie, None
+    return especie, None
+
+
+def entrada_residuo(numero, clave, especie, sustancia):
+    """The residue-limit list entry of a substance for a parcel of the crop
+    and species: the substance, a blank and "/" with the limit of the first
+    column ("LMR No armonizado " without one), the olive's mill limit
+    ("M/" ... "A") or the table-grape one ("V/" ... "M"), and the column's
+    letters in crops 1, 4 and 10. Columns are found ignoring letter case."""
+    primera, segunda = columnas_residuo(numero, especie)
+    limites = {c.upper(): v for c, v in dict(C.limites(clave))[sustancia].items()}
+    v = limites.get(primera.upper())
     texto = "LMR No armonizado " if v is None else "/" + limite(v)
     if segunda and limites.get(segunda) is not None:
-        texto += f"{letras[0]}/{limite(limites[segunda])}{letras[1]}"
+        texto += {2: "M/{}A", 7: "V/{}M"}[numero].format(limite(limites[segunda]))
+    if numero == 1:
+        texto += " " + primera[4] + primera[5:7].lower()
+    elif numero == 10:
+        texto += " " + primera[4:7]
+    elif numero == 4:
+        texto += primera[4:7]
     return f"{sustancia} {texto}"
 
 
@@ -267,7 +292,10 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
     for c in campanias:
         for (p, titular, sup, nombre) in lista:
             t = titulares[titular - 1]
+            # A land-register parcel as a new one is made: kind "PCC" and, as
+            # its land-register municipality, the municipality it lies in.
             fila = {"CODIGOPT": p[0], "CODPROVINCIA": p[1], "CODTERMINO": p[2], "CODPARCELA": p[3], "ANIO": c,
+                    "TIPOPARC": "PCC", "TERMCATAS": p[2],
                     "CODPARCELA_old": numero, "VERSIONDAT": "AGR", "MARCA": 0,
                     "MARCA2": CICLO_HORTICOLA if clave == "Horticolas" else 0, "DATO1": f"Parcela {nombre}"}
             r = ROLES.get(numero, {})
@@ -280,8 +308,8 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
             parcelas.append(fila)
             pol, parc = p[3][:3], p[3][4:9]
             sig.append((p[0], c, p[1], p[2], pol, parc, "01", "00", sup, sup, uso, numero))
-    cols = ["CODIGOPT", "CODPROVINCIA", "CODTERMINO", "CODPARCELA", "ANIO", "CODPARCELA_old", "VERSIONDAT",
-            "MARCA", "MARCA2"] + [f"DATO{k}" for k in range(1, 66)]
+    cols = ["CODIGOPT", "CODPROVINCIA", "CODTERMINO", "CODPARCELA", "ANIO", "TIPOPARC", "CODPARCELA_old",
+            "VERSIONDAT", "TERMCATAS", "MARCA", "MARCA2"] + [f"DATO{k}" for k in range(1, 66)]
     s.append(ins("D_PARCELAS", cols, [[f.get(k) for k in cols] for f in parcelas]))
     s.append(ins("zRELPARCELAS_SIG3", ["CODIGOPT", "AÑOC", "CODPROVINCIA", "CODTERMINO", "POLIGONO", "PARCELA",
                                        "RECINTO", "SUBRECINTO", "SUPERFTotal", "SUPERFPI", "USO", "GRUPOCT"], sig))
@@ -327,8 +355,8 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
                 e.analisis(p, c, datetime.date(c, 10 if clave != "Patata" else 6, 5), "RESIDUO",
                            {1: "Laboratorio de ejemplo", 2: f"EJ-{c}-{len(e.ana) + 1:03d}"},
                            {1: "2,1", 2: "0,02"},
-                           {1: entrada_residuo(numero, clave, "Cobre (compuestos de)"),
-                            2: entrada_residuo(numero, clave, "Spinosad")})
+                           {1: entrada_residuo(numero, clave, especie, "Cobre (compuestos de)"),
+                            2: entrada_residuo(numero, clave, especie, "Spinosad")})
     # A weather station of the example's province with one month of days.
     est = f"{prov}EJ01"
     s.append(ins("ESTACIONES", ["CodEstac", "CodProvincia", "DesEstac"], [(est, prov, f"{munis[0][1]} (ejemplo)")]))

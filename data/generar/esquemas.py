@@ -1,13 +1,24 @@
 # Table layouts of the reference databases, written as Jet SQL.
 
+import re
+
+
 def dato_cols(prefijo, n, tipo):
     return ", ".join(f"{prefijo}{i} {tipo}" for i in range(1, n + 1))
 
 
+def nombre(n):
+    """A column name as Jet SQL writes it: bracketed unless a plain word."""
+    return n if re.fullmatch(r"\w+", n) else f"[{n}]"
+
+
 # Value lists and residue limits: in the auxiliary crop database and in
-# every parcel database, which refreshes its copy from it.
-LISTAS = """-- Value lists and residue limits.
-CREATE TABLE LMR (M_ACTIVA TEXT(100) NOT NULL, DESCRESIDUO TEXT(100), ACTUALIZADO TEXT(20), LMR DOUBLE, LMR_ALMAZARA DOUBLE, LMR_MESA DOUBLE, LMR_VINIFICACION DOUBLE, LMR_MELOC DOUBLE, LMR_CIRUE DOUBLE, ALBARICOQUERO DOUBLE, CEREZO DOUBLE, LMR_NARAN DOUBLE, LMR_MANDA DOUBLE, LMR_LIMON DOUBLE, LMR_POMEL DOUBLE, LMR_TOMATE DOUBLE, LMR_PIMIENTO DOUBLE, LMR_PEPINO DOUBLE, LMR_CALABACIN DOUBLE, LMR_BERENJENA DOUBLE, LMR_MELON DOUBLE, LMR_SANDIA DOUBLE, LMR_JUDIA DOUBLE);
+# every parcel database, which refreshes its copy from it. LMR has one
+# limit column per name given.
+def listas(columnas_lmr):
+    limites = ", ".join(f"{nombre(c)} DOUBLE" for c in columnas_lmr)
+    return f"""-- Value lists and residue limits.
+CREATE TABLE LMR (M_ACTIVA TEXT(100) NOT NULL, DESCRESIDUO TEXT(100), ACTUALIZADO TEXT(20), {limites});
 CREATE UNIQUE INDEX Clave ON LMR (M_ACTIVA);
 CREATE TABLE Z_DATOS_PAR (CODDATO TEXT(5) NOT NULL, DESCDATO TEXT(100) NOT NULL);
 CREATE UNIQUE INDEX Clave ON Z_DATOS_PAR (CODDATO, DESCDATO);

@@ -32,7 +32,7 @@ def q(v):
 
 
 def ins(tabla, cols, filas):
-    cab = f"INSERT INTO {tabla} ({', '.join(cols)}) VALUES "
+    cab = f"INSERT INTO {tabla} ({', '.join(esquemas.nombre(c) for c in cols)}) VALUES "
     return "".join(cab + "(" + ", ".join(q(v) for v in f) + ");\n" for f in filas)
 
 
@@ -270,7 +270,7 @@ def auxiliar(numero, clave, titulo):
     r = ROLES.get(numero, {})
     var = variedades(clave)
     if "id52" in r:
-        par += [(f"P{r['id52']:02d}", e) for e in dict.fromkeys(f[0] for f in var)]
+        par += [(f"P{r['id52']:02d}", e) for e in C.especies(clave)]
     if "id54" in r:
         par += [(f"P{r['id54']:02d}", v) for v in dict.fromkeys(f[1] for f in var)]
     if "id70" in r:
@@ -302,7 +302,7 @@ def plantilla(numero, clave, tipos):
 
 def main():
     escribe("parcela/esquema.sql", CABECERA + esquemas.PARCELA)
-    escribe("parcela/listas.sql", CABECERA + esquemas.LISTAS)
+    escribe("parcela/listas.sql", CABECERA + esquemas.listas(C.columnas_lmr()))
     escribe("clima/esquema.sql", CABECERA + esquemas.CLIMA)
     escribe("cultivos/esquema.sql", CABECERA + esquemas.AUX)
     cm = ["# Crop reference databases, empty crop databases, examples and the climate",

@@ -9,10 +9,12 @@
 #include "platform/carpetaprograma.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
+#include "sheets/limitesresiduos.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -475,8 +477,9 @@ TEST_F(Referencia, EjemplosCoherentes)
     }
 }
 
-// Every municipality of the examples' parcels and enclosures is one the
-// common database names.
+// Every municipality of the examples' parcels and enclosures, and every
+// land-register municipality of their parcels, is one the common database
+// names.
 TEST_F(Referencia, EjemplosEnMunicipiosDeLaBaseComun)
 {
     BDatos cmn;
@@ -498,13 +501,21 @@ TEST_F(Referencia, EjemplosEnMunicipiosDeLaBaseComun)
             }
             EXPECT_GT(n, 0) << c.clave << " " << tabla;
         }
+        for (Recordset p = bd.AbreStatic(QStringLiteral("SELECT CODPROVINCIA, TERMCATAS FROM D_PARCELAS "
+                                                        "WHERE TERMCATAS Is Not Null"));
+             !p.Eof(); p.MoveNext()) {
+            const QString t = p.Text(QStringLiteral("CODPROVINCIA")) + u'-' + p.Text(QStringLiteral("TERMCATAS"));
+            EXPECT_TRUE(terminos.contains(t)) << c.clave << " TERMCATAS " << t.toStdString();
+        }
         bd.Cerrar();
     }
 }
 
-// Example parcel keys are full land-register keys; a vegetable parcel's ends
-// in its cycle digit, which its cycle mark repeats and the program's cycle
-// pattern finds, and which stays out of the enclosure's sub-enclosure.
+// Example parcel keys are full land-register keys, so each parcel is of the
+// land-register kind and names its land-register municipality, as a new
+// parcel given such a code is; a vegetable parcel's key ends in its cycle
+// digit, which its cycle mark repeats and the program's cycle pattern finds,
+// and which stays out of the enclosure's sub-enclosure.
 TEST_F(Referencia, EjemplosConClavesDeParcelaDeSuCultivo)
 {
     const QString catastral = QStringLiteral("\\d{2}-\\d{3}-\\d{3}-\\d{5}-\\d{2}-\\d{2}");
@@ -518,6 +529,8 @@ TEST_F(Referencia, EjemplosConClavesDeParcelaDeSuCultivo)
         for (; !p.Eof(); p.MoveNext(), ++n) {
             const QString clave = p.Text(QStringLiteral("CODIGOPT"));
             EXPECT_TRUE(forma.match(clave).hasMatch()) << c.clave << " " << clave.toStdString();
+            EXPECT_EQ(p.Text(QStringLiteral("TIPOPARC")), QStringLiteral("PCC")) << clave.toStdString();
+            EXPECT_EQ(p.Text(QStringLiteral("TERMCATAS")).trimmed().size(), 3) << clave.toStdString();
             const QVariant marca = p.Field(QStringLiteral("MARCA2"));
             if (horticola)
                 EXPECT_EQ(marca.toString(), clave.right(1)) << clave.toStdString();
@@ -539,26 +552,54 @@ TEST_F(Referencia, EjemplosConClavesDeParcelaDeSuCultivo)
 
 // The examples' analyses follow the layout of their type in the common
 // database: a datum only where the layout has its field, a number where the
-// field takes a decimal, and in a residue-list field an active substance of
-// the crop's limit table ("substance /limits" as the list writes it, or the
-// substance alone).
+// field takes a decimal, and in a residue-list field an entry of the residue
+// list of its parcel, as the list writes it from the crop's limit table.
 TEST_F(Referencia, AnalisisDeLosEjemplosSegunSuDisposicion)
 {
     BDatos cmn;
     ASSERT_TRUE(Abre(cmn, QStringLiteral("PVCmn.MDB"), ClaveAux));
     const QRegularExpression decimal(QStringLiteral("^-?\\d+(,\\d+)?$"));
+    const short cultivoAntes = Globales::NoCultivoActual;
+    const QString separadorAntes = Globales::SepDecimal;
+    Globales::SepDecimal = QStringLiteral(",");
     int residuos = 0;
     for (const Cultivo &c : Cultivos) {
+        Globales::NoCultivoActual = short(c.numero);
+        Recordset x = cmn.AbreStatic(
+            QStringLiteral("SELECT CODDATO FROM X_PARCELAS WHERE NoCULTIVO = %1 AND IDDATO = 52").arg(c.numero));
+        const short datoEspecie = x.Eof() ? 0 : short(Numero(x.Text(QStringLiteral("CODDATO"))));
         BDatos aux;
         ASSERT_TRUE(Abre(aux, Auxiliar(c), ClaveAux));
-        QSet<QString> sustancias;
-        for (Recordset l = aux.AbreStatic(QStringLiteral("SELECT M_ACTIVA FROM LMR")); !l.Eof(); l.MoveNext())
-            sustancias.insert(l.Text(QStringLiteral("M_ACTIVA")));
-        aux.Cerrar();
+        const QStringList columnasLMR = aux.Columnas(QStringLiteral("LMR"));
         BDatos bd;
         ASSERT_TRUE(Abre(bd, Ejemplo(c), QString())) << c.clave;
+        // The residue list of the analysis' parcel-campaign.
+        const auto listaResiduos = [&](const QString &clave, const QString &campania) {
+            QString especie;
+            if (datoEspecie > 0) {
+                Recordset p = bd.AbreStatic(QStringLiteral("SELECT * FROM D_PARCELAS WHERE CODIGOPT = '%1' AND ANIO = %2")
+                                                .arg(clave, campania));
+                if (!p.Eof())
+                    especie = p.Text(QStringLiteral("DATO%1").arg(datoEspecie));
+            }
+            ColumnasLMR columnas = EligeColumnasLMR(short(c.numero), datoEspecie, especie);
+            for (const QString &n : columnasLMR) {
+                if (n.compare(columnas.primera, Qt::CaseInsensitive) == 0)
+                    columnas.primeraReal = n;
+                if (!columnas.segunda.isEmpty() && n.compare(columnas.segunda, Qt::CaseInsensitive) == 0)
+                    columnas.segundaReal = n;
+            }
+            QListWidget lista;
+            LlenaListaResiduos(aux, &lista, columnas);
+            QStringList r;
+            for (int i = 2; i < lista.count(); ++i)
+                r << lista.item(i)->text();
+            return r;
+        };
         Recordset a = bd.AbreStatic(QStringLiteral("SELECT * FROM D_ANALISIS"));
         for (; !a.Eof(); a.MoveNext()) {
+            const QStringList entradas =
+                listaResiduos(a.Text(QStringLiteral("CODIGOPT")), a.Text(QStringLiteral("CAMPAÑA")));
             const QString tipo = a.Text(QStringLiteral("TIPOMUESTREO"));
             // Entry type of each field: "B1".., "V1".., "T1".. numbered as the
             // sheet numbers the header, value and second fields.
@@ -592,17 +633,92 @@ TEST_F(Referencia, AnalisisDeLosEjemplosSegunSuDisposicion)
                     if (campos[campo] == 3) {
                         EXPECT_TRUE(decimal.match(dato).hasMatch()) << donde;
                     } else if (campos[campo] == 1000) {
-                        const qsizetype corte = dato.indexOf(QLatin1String(" /"));
-                        EXPECT_TRUE(sustancias.contains(corte < 0 ? dato : dato.left(corte).trimmed())) << donde;
+                        EXPECT_TRUE(entradas.contains(dato)) << donde << " not in " << entradas.join(" | ").toStdString();
                         ++residuos;
                     }
                 }
             }
         }
         bd.Cerrar();
+        aux.Cerrar();
     }
     cmn.Cerrar();
+    Globales::NoCultivoActual = cultivoAntes;
+    Globales::SepDecimal = separadorAntes;
     EXPECT_GT(residuos, 0);
+}
+
+// The residue list of a parcel reads the limit column its crop and species
+// name: for every species that the crop's species datum offers (its value
+// list and, in the other-crops mode, the crop chooser's table) and the
+// species of the example's parcels, that column is in the limit table of the
+// crop database and of its parcel databases, with sample limits.
+TEST_F(Referencia, LimitesDeCadaEspecieOfrecida)
+{
+    BDatos cmn;
+    ASSERT_TRUE(Abre(cmn, QStringLiteral("PVCmn.MDB"), ClaveAux));
+    QStringList cultivosOtros;
+    for (Recordset o = cmn.AbreStatic(QStringLiteral("SELECT CULTIVO FROM z_CultPvlOtros")); !o.Eof(); o.MoveNext())
+        cultivosOtros << o.Text(QStringLiteral("CULTIVO"));
+    ASSERT_FALSE(cultivosOtros.isEmpty());
+    const auto real = [](const QStringList &columnas, const QString &nombre) {
+        for (const QString &c : columnas)
+            if (c.compare(nombre, Qt::CaseInsensitive) == 0)
+                return c;
+        return QString();
+    };
+    int conEspecie = 0;
+    for (const Cultivo &c : Cultivos) {
+        Recordset x = cmn.AbreStatic(
+            QStringLiteral("SELECT CODDATO FROM X_PARCELAS WHERE NoCULTIVO = %1 AND IDDATO = 52").arg(c.numero));
+        const short dato = x.Eof() ? 0 : short(Numero(x.Text(QStringLiteral("CODDATO"))));
+        BDatos aux, vacia, ejemplo;
+        ASSERT_TRUE(Abre(aux, Auxiliar(c), ClaveAux));
+        ASSERT_TRUE(Abre(vacia, Vacia(c), QString())) << c.clave;
+        ASSERT_TRUE(Abre(ejemplo, Ejemplo(c), QString())) << c.clave;
+        QStringList especies;
+        if (dato > 0) {
+            ++conEspecie;
+            for (Recordset l = aux.AbreStatic(QStringLiteral("SELECT DESCDATO FROM Z_DATOS_PAR WHERE CODDATO = 'P%1'")
+                                                  .arg(dato, 2, 10, QLatin1Char('0')));
+                 !l.Eof(); l.MoveNext())
+                especies << l.Text(QStringLiteral("DESCDATO"));
+            EXPECT_FALSE(especies.isEmpty()) << c.clave << ": no species list";
+            if (c.numero == Globales::CultivoMulticultivo)
+                especies << cultivosOtros;
+            for (Recordset p = ejemplo.AbreStatic(QStringLiteral("SELECT DISTINCT DATO%1 FROM D_PARCELAS").arg(dato));
+                 !p.Eof(); p.MoveNext()) {
+                const QString e = p.Field(0).toString();
+                EXPECT_TRUE(especies.contains(e, Qt::CaseInsensitive)) << c.clave << " example species " << e.toStdString();
+                especies << e;
+            }
+        } else {
+            especies << QString();
+        }
+        const QStringList enAux = aux.Columnas(QStringLiteral("LMR")), enVacia = vacia.Columnas(QStringLiteral("LMR"));
+        for (const QString &e : std::as_const(especies)) {
+            const ColumnasLMR l = EligeColumnasLMR(short(c.numero), dato, e);
+            ASSERT_TRUE(l.valida) << c.clave << " " << e.toStdString();
+            for (const QString &columna : {l.primera, l.segunda}) {
+                if (columna.isEmpty())
+                    continue;
+                const std::string donde = std::string(c.clave) + " " + e.toStdString() + ": " + columna.toStdString();
+                const QString nombre = real(enAux, columna);
+                if (nombre.isEmpty()) {
+                    ADD_FAILURE() << donde;
+                    continue;
+                }
+                EXPECT_FALSE(real(enVacia, columna).isEmpty()) << donde << " (empty database)";
+                Recordset v = aux.AbreStatic(QStringLiteral("SELECT COUNT(*) FROM LMR WHERE [%1] Is Not Null").arg(nombre));
+                EXPECT_GT(v.Field(0).toInt(), 0) << donde;
+            }
+        }
+        ejemplo.Cerrar();
+        vacia.Cerrar();
+        aux.Cerrar();
+    }
+    cmn.Cerrar();
+    EXPECT_GT(conEspecie, 0);
 }
 
 // Each example opens as a parcel database of its own crop.

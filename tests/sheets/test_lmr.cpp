@@ -98,7 +98,7 @@ TEST_F(ListaLMR, SpeciesColumnCheckedAgainstTheTable)
               comandos + QStringList({"Abamectina /0,50 Ric", "Azufre LMR No armonizado  Ric"}));
     EXPECT_EQ(columnas.primeraReal, QString("ALBARICOQUERO"));
     // A species that names no column of LMR lists no substance.
-    EXPECT_EQ(Lista(1, "PERAL"), comandos);
+    EXPECT_EQ(Lista(1, "KIWI"), comandos);
     EXPECT_TRUE(columnas.primeraReal.isEmpty());
     EXPECT_EQ(Lista(1, "LMR FROM LMR; DROP TABLE LMR --"), comandos);
     EXPECT_TRUE(bd.ExisteTabla("LMR"));

@@ -42,6 +42,8 @@ TEST_F(PruebaVentana, LaCadenaDeListasCargaLaParcelaYRecuerdaLaAnterior)
     EXPECT_EQ(CodigoActual(w), QStringLiteral("23-050-003-00047-01-00|2023"));
     EXPECT_EQ(w->Seleccion().CodTermino, QStringLiteral("050"));
     EXPECT_EQ(w->Seleccion().NombreParcela, QStringLiteral("Parcela Jaén 1"));
+    // A land-register parcel is identified by its whole key.
+    EXPECT_EQ(w->lblIdentificacion()->text(), QStringLiteral("23-050-003-00047-01-00"));
     EXPECT_TRUE(w->cmdHistParc()->isEnabled());
 
     Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(2));
@@ -253,8 +255,10 @@ TEST_F(PruebaVentana, ElCicloHorticolaFiltraYAvisaDeCiclosVacios)
     ASSERT_TRUE(QFile::copy(prog + QStringLiteral("/PVLHorti.ejp"), bd));
     QFile::setPermissions(bd, QFile::permissions(bd) | QFile::WriteOwner);
     // The example's vegetable parcels carry cycle 1 as the last digit of the
-    // key; the cycle shows beside the species for a land-register parcel.
-    EnBD(bd, {QStringLiteral("UPDATE D_PARCELAS SET TERMCATAS = CODTERMINO")});
+    // key and their land-register municipality, so the cycle shows beside
+    // the species.
+    EXPECT_EQ(Filas(bd, QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS WHERE TERMCATAS Is Null")),
+              QStringList{QStringLiteral("0")});
     const QString app = QStringLiteral("Parvel");
     Ajustes::SaveSetting(app, QStringLiteral("Horticolas"), QStringLiteral("BDRemind"), QStringLiteral("True"));
     Ajustes::SaveSetting(app, QStringLiteral("Horticolas"), QStringLiteral("BDPathLocate"), bd);
