@@ -1,29 +1,22 @@
 #include "frmhojamuestreos.h"
 
 #include "sheets/frmbarraregistros.h"
+#include "sheets/frmgraficomuestreo.h"
 #include "sheets/frmhojacampos.h"
 
 #include "core/cambios.h"
 #include "core/claves.h"
 #include "core/estado.h"
 #include "core/literales.h"
-#include "core/numeros.h"
 #include "core/valortabla.h"
 #include "model/camposcultivo.h"
 #include "model/catalogos.h"
-#include "model/etiquetaparcela.h"
-#include "model/parcelaactual.h"
 #include "model/registrosdia.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 #include "workwindow/avisos.h"
 
 #include <QApplication>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -31,14 +24,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPainter>
-#include <QPieSeries>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedBarSeries>
 #include <QToolButton>
-#include <QValueAxis>
 
 namespace {
 
@@ -83,7 +72,6 @@ void fondo(QWidget *w, const QColor &color)
 
 void mensaje(const QString &texto, int estilo = Mensajes::vbOKOnly) { Mensajes::MsgBox(texto, estilo); }
 
-// Sets a combo's entry from code without raising its handlers.
 // A value box shows its text from the start (the alignment blanks follow it).
 void ponTexto(QLineEdit *e, const QString &texto)
 {
@@ -91,10 +79,30 @@ void ponTexto(QLineEdit *e, const QString &texto)
     e->setCursorPosition(0);
 }
 
+// Sets a combo's entries from code without raising its handlers.
 void eligeEntrada(QComboBox *c, int indice)
 {
     const QSignalBlocker b(c);
     c->setCurrentIndex(indice);
+}
+
+void vaciaLista(QComboBox *c)
+{
+    const QSignalBlocker b(c);
+    c->clear();
+}
+
+void anadeEntradas(QComboBox *c, const QStringList &entradas)
+{
+    const QSignalBlocker b(c);
+    c->addItems(entradas);
+}
+
+// Element i of a list of controls numbered from 1; null outside it.
+template <typename T>
+T *control(const std::vector<T *> &lista, int i)
+{
+    return i > 0 && size_t(i) < lista.size() ? lista[size_t(i)] : nullptr;
 }
 
 } // namespace
@@ -194,14 +202,9 @@ frmHojaMuestreos::frmHojaMuestreos(VentanaHojas &ventana, QWidget *padre) : QWid
     m_txtTituloChart->setReadOnly(true);
     m_txtTituloChart->setFrame(false);
     for (int n : {1, 2}) {
-        auto *c = new QChart;
-        c->legend()->hide();
-        c->setMargins(QMargins(2, 18, 2, 2));
-        c->setBackgroundRoundness(0);
-        m_grafico[size_t(n)] = new QChartView(c, this);
+        m_grafico[size_t(n)] = new frmGraficoMuestreo(this);
         m_grafico[size_t(n)]->setObjectName(QStringLiteral("MSChart1_%1").arg(n));
-        m_grafico[size_t(n)]->setRenderHint(QPainter::Antialiasing);
-        m_grafico[size_t(n)]->viewport()->installEventFilter(this);
+        connect(m_grafico[size_t(n)], &frmGraficoMuestreo::dobleClic, this, [this] { CambiaTamanoGrafico(); });
         m_cmbEstilo[size_t(n)] = new QComboBox(this);
         for (const ::EstiloGrafico &e : EstilosGrafico(n))
             m_cmbEstilo[size_t(n)]->addItem(e.texto, e.codigo);
@@ -212,14 +215,12 @@ frmHojaMuestreos::frmHojaMuestreos(VentanaHojas &ventana, QWidget *padre) : QWid
     m_cmdChartSize->setToolTip(QStringLiteral("Ampliar o reducir el gráfico"));
     m_cmdImpPatata = new QPushButton(QStringLiteral("Gráfica"), this);
     m_cmdImpPatata->hide();
+    connect(m_grafico[1], &frmGraficoMuestreo::filaPulsada, this, [this](int fila) { PulsaPuntoGrafico(fila); });
     connect(m_cmdChartSize, &QPushButton::clicked, this, [this] { CambiaTamanoGrafico(); });
     connect(m_cmdImpPatata, &QPushButton::clicked, this, [this] {
         if (TipoPatata() && ventanaGraficos()) {
-            const QString t = m_txtTituloChart->text();
-            ventanaGraficos()(QStringLiteral("Gráfica ") + t,
-                              t + QStringLiteral(" % Tubérculos afectados (") + m_cmbFechas->currentText().right(8)
-                                  + QLatin1Char(')'),
-                              m_tarta.nombres, m_tarta.valores, m_cmbEstilo[2]->currentIndex() + 1);
+            const TitulosPatata t = TitulosGraficaPatata(m_txtTituloChart->text(), m_cmbFechas->currentText());
+            ventanaGraficos()(t.ventana, t.grafico, m_tarta.nombres, m_tarta.valores, m_cmbEstilo[2]->currentIndex() + 1);
         }
         m_cmdDummy->setFocus();
     });
@@ -315,19 +316,15 @@ int frmHojaMuestreos::Construye()
 // size button and potato button at the active chart's corner.
 void frmHojaMuestreos::ColocaGrafico()
 {
-    const QRect tipos = m_fraTipos->geometry();
-    for (int n : {1, 2}) {
-        QChartView *g = m_grafico[size_t(n)];
-        const int alto = std::min(px(n == 1 ? 2940 : 2805), height() - tipos.bottom() - 1);
+    for (int n : {1, 2})
         if (!m_ampliado[size_t(n)])
-            g->setGeometry(tipos.left(), tipos.bottom() + 1, tipos.width(), alto);
-    }
-    const QRect r = m_grafico[size_t(m_graficoActivo)]->geometry();
-    m_txtTituloChart->setGeometry(r.left() + 2, r.top() + 1, r.width() - 200, 17);
-    m_cmdChartSize->setGeometry(r.right() - 22, r.top() + 1, 21, 19);
-    m_cmbEstilo[1]->setGeometry(r.right() - 24 - 132, r.top() + 1, 130, 20);
-    m_cmbEstilo[2]->setGeometry(m_cmbEstilo[1]->geometry());
-    m_cmdImpPatata->setGeometry(m_cmbEstilo[1]->x() - 56, r.top() + 1, 54, 20);
+            m_grafico[size_t(n)]->setGeometry(RectGraficoPequeno(m_fraTipos->geometry(), height(), n));
+    const ControlesGrafico c = ColocaControlesGrafico(m_grafico[size_t(m_graficoActivo)]->geometry());
+    m_txtTituloChart->setGeometry(c.titulo);
+    m_cmdChartSize->setGeometry(c.tamano);
+    m_cmbEstilo[1]->setGeometry(c.estilo);
+    m_cmbEstilo[2]->setGeometry(c.estilo);
+    m_cmdImpPatata->setGeometry(c.patata);
     for (QWidget *w : std::initializer_list<QWidget *>{m_txtTituloChart, m_cmbEstilo[1], m_cmbEstilo[2],
                                                         m_cmdChartSize, m_cmdImpPatata})
         w->raise();
@@ -384,7 +381,6 @@ void frmHojaMuestreos::ConstruyeFichaMuestreo(const QString &tipo)
     }
     const bool asociada = m_chkParcAsoc->isChecked();
     const short max = short(m_cajas.size()) - 1;
-    m_ordenTab.clear();
     QWidget *anterior = m_cmbFechas;
     for (const DatoMuestreo &d : m_diseno.datos) {
         const short i = d.numero;
@@ -398,19 +394,9 @@ void frmHojaMuestreos::ConstruyeFichaMuestreo(const QString &tipo)
             t->hide(), m->hide(), c->hide(), a->hide();
             continue;
         }
-        const int arriba = ArribaFilaMuestreo(d.orden);
-        CampoHoja campo;
-        campo.Dato = campo.Etiqueta = i;
-        campo.Fila = d.orden;
-        campo.Titulo = d.titulo;
-        campo.RectEtiqueta = QRect(195, arriba, 4770, 255);
-        campo.RectValor = QRect(4980, arriba, 1290, 255);
-        campo.Visible = true;
-        campo.Cursor = CursorCampo::Escrit;
-        campo.Bloqueado = false;
-        m_campos->Aplica(campo);
+        m_campos->Aplica(CampoMuestreo(d));
         t->setToolTip(d.comentario);
-        m->setGeometry(px(0, arriba + 45, 180, 180));
+        m->setGeometry(px(0, ArribaFilaMuestreo(d.orden) + 45, 180, 180));
         a->setGeometry(c->geometry());
         Resalta(i, false);
         m->setPixmap(QPixmap());
@@ -418,18 +404,14 @@ void frmHojaMuestreos::ConstruyeFichaMuestreo(const QString &tipo)
         m->show();
         c->setVisible(!asociada);
         a->setVisible(asociada);
-        m_ordenTab.push_back(i);
     }
     // The tab key follows the lines of the sheet.
-    std::vector<short> orden = m_ordenTab;
-    std::stable_sort(orden.begin(), orden.end(),
-                     [this](short x, short y) { return m_diseno.Dato(x)->orden < m_diseno.Dato(y)->orden; });
-    m_ordenTab = orden;
+    m_ordenTab = OrdenTabMuestreo(m_diseno, max);
     for (short i : m_ordenTab) {
         QWidget::setTabOrder(anterior, m_cajas[size_t(i)]);
         anterior = m_cajas[size_t(i)];
     }
-    const bool grupos = Globales::NoCultivoActual == 0 && tipo == QLatin1String("D");
+    const bool grupos = EsAlgodonD(Globales::NoCultivoActual, tipo);
     m_lblEF[1]->setVisible(grupos);
     m_lblEF[2]->setVisible(grupos);
     for (short i = short(m_diseno.ultimoDato + 1); i <= max; ++i) {
@@ -461,7 +443,7 @@ void frmHojaMuestreos::HabilitaOpcionesMuestreo()
 {
     std::vector<bool> con;
     if (m_chkParcAsoc->isChecked())
-        con = TiposConMuestreos(m_ventana.Bd(), m_provAsoc, m_termAsoc, m_sel.Anio, m_parcAsoc);
+        con = TiposConMuestreos(m_ventana.Bd(), m_asoc.codProv, m_asoc.codTerm, m_sel.Anio, m_asoc.codParc);
     else if (!m_sel.Vacia())
         con = TiposConMuestreos(m_ventana.Bd(), m_sel.CodProvincia, m_sel.CodTermino, m_sel.Anio, m_sel.CodParcela);
     for (size_t i = 1; i < m_opciones.size(); ++i) {
@@ -488,10 +470,7 @@ void frmHojaMuestreos::Carga(const ParcelaSeleccionada &seleccion)
 
 void frmHojaMuestreos::ListaFechasMuestreo()
 {
-    {
-        const QSignalBlocker b(m_cmbFechas);
-        m_cmbFechas->clear();
-    }
+    vaciaLista(m_cmbFechas);
     for (short i = 1; i <= m_numDatos && size_t(i) < m_cajas.size(); ++i)
         m_cajas[size_t(i)]->clear();
     QStringList entradas;
@@ -512,10 +491,7 @@ void frmHojaMuestreos::ListaFechasMuestreo()
         return;
     }
     MuestraControlesGrafico(!m_chkParcAsoc->isChecked());
-    {
-        const QSignalBlocker b(m_cmbFechas);
-        m_cmbFechas->addItems(entradas);
-    }
+    anadeEntradas(m_cmbFechas, entradas);
     m_rec.MoveFirst();
     ActualizaMiniGrafico();
     eligeEntrada(m_cmbFechas, int(entradas.size()) - 1);
@@ -529,26 +505,12 @@ void frmHojaMuestreos::AbreMuestreo(int posicion)
     const bool bloqueo = m_ventana.Desbloqueada();
     if (bloqueo && !m_ventana.Bloquea())
         return;
-    if (!m_rec.IsOpen() || m_rec.Eof() || m_rec.Bof()) {
-        if (!m_rec.IsOpen() || m_rec.RecordCount() == 0)
-            return;
-        m_rec.MoveFirst();
-    }
-    try {
-        if (posicion != -1)
-            m_rec.SetAbsolutePosition(posicion);
-    } catch (const std::exception &) {
-    }
+    if (!PosicionaMuestreo(m_rec, posicion))
+        return;
     for (short i = 1; i <= m_numDatos && size_t(i) < m_cajas.size(); ++i) {
-        QString t;
-        try {
-            t = TextoValor(m_rec.Field(QStringLiteral("DATO") + QString::number(i)));
-        } catch (const std::exception &) {
-        }
-        QLineEdit *c = m_cajas[size_t(i)];
-        const float umbral = size_t(i) < Globales::UmbralesAviso.size() ? Globales::UmbralesAviso[size_t(i)] : 0.0f;
-        Resalta(i, EsNumerico(t) && umbral > 0 && float(NumeroDeTexto(t)) > umbral);
-        ponTexto(c, TextoAlineado(t));
+        const ValorMostrado v = MuestraValor(i, TextoDatoMuestreo(m_rec, i));
+        Resalta(i, v.alerta);
+        ponTexto(m_cajas[size_t(i)], v.texto);
     }
     try {
         MuestraIncidencias(m_ventana.Bd(), m_lblIncidencia, m_sel.CodProvincia, m_sel.CodTermino, m_sel.Anio,
@@ -563,21 +525,12 @@ void frmHojaMuestreos::AbreMuestreo(int posicion)
 
 void frmHojaMuestreos::MuestraAcumCleonus()
 {
-    if (Globales::NoCultivoActual != NumeroCultivo(QStringLiteral("Remolacha")) || m_diseno.tipo != QLatin1String("G"))
+    if (!ConAcumCleonus(Globales::NoCultivoActual, m_diseno.tipo))
         return;
-    QString muestreado, sufijo;
-    try {
-        if (m_chkParcAsoc->isChecked() && m_recAsoc.IsOpen() && !m_recAsoc.Eof() && !m_recAsoc.Bof()) {
-            muestreado = m_recAsoc.Text(QStringLiteral("CODIGOPT"));
-            sufijo = QStringLiteral(" (Parc. Asociada)");
-        } else if (m_rec.IsOpen() && !m_rec.Eof() && !m_rec.Bof()) {
-            muestreado = m_rec.Text(QStringLiteral("CODIGOPT"));
-        }
-    } catch (const std::exception &) {
-    }
-    m_lblCleonus->setText(muestreado.isEmpty() ? QString()
-                                               : Avisos::TextoAcumCleonus(m_ventana.Bd(), m_sel.CodigoPT, m_sel.Anio,
-                                                                          muestreado, sufijo));
+    const MuestreadoCleonus m = ParcelaMuestreadaCleonus(m_chkParcAsoc->isChecked(), m_recAsoc, m_rec);
+    m_lblCleonus->setText(m.codigo.isEmpty() ? QString()
+                                             : Avisos::TextoAcumCleonus(m_ventana.Bd(), m_sel.CodigoPT, m_sel.Anio,
+                                                                        m.codigo, m.sufijo));
     m_lblCleonus->show();
 }
 
@@ -585,57 +538,32 @@ void frmHojaMuestreos::MuestraAcumCleonus()
 
 void frmHojaMuestreos::LeeParcelaAsociada()
 {
-    m_provAsoc.clear(), m_termAsoc.clear(), m_parcAsoc.clear(), m_idAsoc.clear();
-    m_estadoAsoc = 0;
-    QString texto;
-    try {
-        if (Globales::RecDParc && !Globales::CampoParcAsocMuestreo.isEmpty())
-            texto = Globales::RecDParc->Text(Globales::CampoParcAsocMuestreo);
-    } catch (const std::exception &) {
-    }
-    if (texto.trimmed().isEmpty()) {
-        m_lblParcelaAso->setText(QStringLiteral(" Sin Parc. asociada muestreos"));
-    } else if (texto.startsWith(QLatin1Char('('))) {
-        m_estadoAsoc = -1;
-        m_lblParcelaAso->setText(QStringLiteral(" Parcela de Referencia"));
-    } else if (texto.contains(QLatin1String("--"))) {
+    m_asoc = LeeParcelaAsociadaMuestreos(TextoParcelaAsociada());
+    if (m_asoc.reelegir)
         mensaje(QStringLiteral("Debe seleccionar de nuevo la 'Parcela Asociada Muestreos' para esta parcela"),
                 Mensajes::vbInformation);
-        m_lblParcelaAso->setText(QStringLiteral(" Sin Parc. asociada muestreos"));
-    } else {
-        m_provAsoc = texto.mid(21, 2);
-        m_termAsoc = texto.mid(24, 3);
-        m_parcAsoc = texto.mid(28);
-        m_idAsoc = texto.left(21).trimmed();
-        m_estadoAsoc = 1;
-        m_lblParcelaAso->setText(EtiquetaParcela(m_parcAsoc, m_idAsoc));
-    }
+    m_lblParcelaAso->setText(m_asoc.etiqueta);
 }
 
 int frmHojaMuestreos::ListaFechasMuestreoAsoc()
 {
-    {
-        const QSignalBlocker b(m_cmbFechasA);
-        m_cmbFechasA->clear();
-    }
+    vaciaLista(m_cmbFechasA);
     for (short i = 1; i <= m_numDatos && size_t(i) < m_asociados.size(); ++i)
         m_asociados[size_t(i)]->clear();
-    if (m_estadoAsoc == 0)
+    if (m_asoc.estado == 0)
         return 0;
     m_recAsoc = Recordset();
     QStringList entradas;
     try {
-        m_recAsoc = AbreMuestreos(m_ventana.Bd(), m_provAsoc, m_termAsoc, m_sel.Anio, m_parcAsoc, m_diseno.tipo, false);
+        m_recAsoc = AbreMuestreos(m_ventana.Bd(), m_asoc.codProv, m_asoc.codTerm, m_sel.Anio, m_asoc.codParc,
+                                  m_diseno.tipo, false);
         entradas = EntradasMuestreos(m_recAsoc);
     } catch (const std::exception &) {
         return 0;
     }
     if (entradas.isEmpty())
         return 0;
-    {
-        const QSignalBlocker b(m_cmbFechasA);
-        m_cmbFechasA->addItems(entradas);
-    }
+    anadeEntradas(m_cmbFechasA, entradas);
     m_recAsoc.MoveLast();
     eligeEntrada(m_cmbFechasA, int(entradas.size()) - 1);
     MuestraAsociado(int(entradas.size()) - 1);
@@ -651,13 +579,11 @@ void frmHojaMuestreos::MuestraAsociado(int posicion)
     try {
         m_recAsoc.SetAbsolutePosition(posicion);
         for (short i = 1; i <= m_numDatos && size_t(i) < m_asociados.size(); ++i) {
-            const QString t = TextoValor(m_recAsoc.Field(QStringLiteral("DATO") + QString::number(i)));
-            const float umbral =
-                size_t(i) < Globales::UmbralesAviso.size() ? Globales::UmbralesAviso[size_t(i)] : 0.0f;
-            const bool alerta = EsNumerico(t) && umbral > 0 && float(NumeroDeTexto(t)) > umbral;
-            m_asociados[size_t(i)]->setStyleSheet(alerta ? QStringLiteral("color: gray; background: rgb(255, 192, 255);")
-                                                         : QStringLiteral("color: gray;"));
-            m_asociados[size_t(i)]->setText(TextoAlineado(t));
+            const ValorMostrado v =
+                MuestraValor(i, TextoValor(m_recAsoc.Field(QStringLiteral("DATO") + QString::number(i))));
+            m_asociados[size_t(i)]->setStyleSheet(v.alerta ? QStringLiteral("color: gray; background: rgb(255, 192, 255);")
+                                                           : QStringLiteral("color: gray;"));
+            m_asociados[size_t(i)]->setText(v.texto);
         }
     } catch (const std::exception &) {
     }
@@ -715,17 +641,11 @@ void frmHojaMuestreos::PulsaMarca(short dato)
     if (dato < 1 || size_t(dato) >= m_marcas.size())
         return;
     const bool elegido = m_marcas[size_t(dato)]->property("tag").toString() == QLatin1String("0");
-    const QString tipo = m_diseno.tipo;
     try {
-        for (short j : DatosMarcaConjunta(Globales::NoCultivoActual, tipo, dato, Globales::NumEstadosFenol)) {
+        for (const auto &[j, codigo] :
+             MarcasDeDato(Globales::NoCultivoActual, m_diseno, dato, Globales::NumEstadosFenol)) {
             PonMarca(j, elegido);
-            GuardaMarca(m_ventana.Bd(), CodigoDato(tipo, j), elegido);
-        }
-        const QString relacion = m_diseno.Relacion(dato);
-        const short r = DatoRelacionado(relacion);
-        if (!relacion.isEmpty() && r > 0) {
-            PonMarca(r, elegido);
-            GuardaMarca(m_ventana.Bd(), relacion.left(3), elegido);
+            GuardaMarca(m_ventana.Bd(), codigo, elegido);
         }
     } catch (const ErrorBD &e) {
         mensaje(e.Description());
@@ -755,32 +675,27 @@ short frmHojaMuestreos::BuscaCampoTab(int paso, short campo) const
 bool frmHojaMuestreos::TeclaAbajo(short i, QKeyEvent *e)
 {
     QLineEdit *caja = m_cajas[size_t(i)];
-    const int tecla = e->key();
-    const QString texto = e->text();
-    const bool conTexto = !texto.isEmpty() && tecla != Qt::Key_Delete && tecla != Qt::Key_Tab
-                          && tecla != Qt::Key_Backtab;
-    if (SinMuestreos() && (conTexto || tecla == Qt::Key_Up || tecla == Qt::Key_Down)) {
+    const RespuestaTecla r =
+        TeclaValorMuestreo(e->key(), e->text(), SinMuestreos(),
+                           EsAlgodonD(Globales::NoCultivoActual, m_diseno.tipo), caja->text(),
+                           Globales::SepDecimal);
+    switch (r.accion) {
+    case AccionTecla::AvisoSinMuestreos:
         Mensajes::MsgBox(LeeLiteral(QStringLiteral("MAINMSG09")), Mensajes::vbInformation);
         caja->clear();
         return true;
-    }
-    if (tecla == Qt::Key_Down || tecla == Qt::Key_Up || tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-        const short destino = BuscaCampoTab(tecla == Qt::Key_Up ? -1 : 1, i);
-        if (destino > 0)
+    case AccionTecla::Anterior:
+    case AccionTecla::Siguiente:
+        if (const short destino = BuscaCampoTab(r.accion == AccionTecla::Anterior ? -1 : 1, i))
             m_cajas[size_t(destino)]->setFocus();
         return true;
+    case AccionTecla::Pasa: return false;
+    case AccionTecla::Descarta: return true;
+    case AccionTecla::Inserta:
+        caja->insert(QString(r.caracter));
+        return true;
     }
-    if (!conTexto)
-        return false;  // navigation and editing keys reach the box
-    if (Globales::NoCultivoActual == 0 && m_diseno.tipo == QLatin1String("D"))
-        return true;
-    const QChar recibe = FiltraTeclaMuestreo(caja->text(), texto.at(0), Globales::SepDecimal);
-    if (recibe.isNull())
-        return true;
-    if (recibe == texto.at(0))
-        return false;
-    caja->insert(QString(recibe));
-    return true;
+    return false;
 }
 
 void frmHojaMuestreos::TeclaSoltada(short i, int tecla)
@@ -789,9 +704,8 @@ void frmHojaMuestreos::TeclaSoltada(short i, int tecla)
     const QString relacion = m_diseno.Relacion(i);
     const short j = DatoRelacionado(relacion);
     const bool hayOtro = j > 0 && size_t(j) < m_cajas.size();
-    const float umbral = size_t(i) < Globales::UmbralesAviso.size() ? Globales::UmbralesAviso[size_t(i)] : 0.0f;
     const ComprobacionValor r =
-        CompruebaValorMuestreo(caja->text(), m_titulos[size_t(i)]->text(), umbral, m_resaltadas[size_t(i)], relacion,
+        CompruebaValorMuestreo(caja->text(), m_titulos[size_t(i)]->text(), UmbralAviso(i), m_resaltadas[size_t(i)], relacion,
                                hayOtro ? m_cajas[size_t(j)]->text() : QString(),
                                hayOtro ? m_titulos[size_t(j)]->text() : QString());
     for (const QString &m : r.mensajes)
@@ -827,16 +741,6 @@ short frmHojaMuestreos::DatoDeCaja(QObject *objeto) const
     return i > 0 && size_t(i) < m_cajas.size() && m_cajas[size_t(i)] == objeto ? short(i) : 0;
 }
 
-QString frmHojaMuestreos::DatoParcela(short n) const
-{
-    try {
-        if (Globales::RecDParc)
-            return TextoValor(Globales::RecDParc->Field(QStringLiteral("DATO") + QString::number(n)));
-    } catch (const std::exception &) {
-    }
-    return QString();
-}
-
 QStringList frmHojaMuestreos::TextosCajas() const
 {
     QStringList t;
@@ -852,42 +756,12 @@ void frmHojaMuestreos::CalculaElaborados(short dato)
     if (codigo.clase == ClaseDerivacion::Ninguna || codigo.destino < 1 || size_t(codigo.destino) >= m_cajas.size())
         return;
     QLineEdit *destino = m_cajas[size_t(codigo.destino)];
-    bool ok = true;
-    if (codigo.clase == ClaseDerivacion::Acumulado) {
-        try {
-            GuardaMuestreo(m_rec, TextosCajas(), m_numDatos);
-        } catch (const std::exception &) {
-            try {
-                m_rec.CancelUpdate();
-            } catch (const std::exception &) {
-            }
-            return;
-        }
-        const QString t = TextoAlineado(TotalAcumulado(m_rec, dato, codigo.destino), &ok);
-        if (ok)
-            ponTexto(destino, t);
-        return;
-    }
-    const Derivado d = CalculaDerivado(relacion, m_cajas[size_t(dato)]->text(), [this](short n) { return DatoParcela(n); });
-    switch (d.accion) {
-    case Derivado::Nada:
-        return;
-    case Derivado::Vacia:
+    const ValorElaborado e = CalculaElaborado(m_rec, relacion, dato, m_cajas[size_t(dato)]->text(), destino->text(),
+                                              TextosCajas(), m_numDatos, TextoDatoParcela);
+    if (e.accion == ValorElaborado::Vacia)
         destino->clear();
-        return;
-    case Derivado::Fija: {
-        const QString t = TextoAlineado(d.texto, &ok);
-        if (ok)
-            ponTexto(destino, t);
-        return;
-    }
-    case Derivado::Reformatea: {
-        const QString t = TextoAlineado(destino->text(), &ok);
-        if (ok)
-            ponTexto(destino, t);
-        return;
-    }
-    }
+    else if (e.accion == ValorElaborado::Pon)
+        ponTexto(destino, e.texto);
 }
 
 void frmHojaMuestreos::PulsaCaja(short i)
@@ -900,29 +774,21 @@ void frmHojaMuestreos::PulsaCaja(short i)
         return;
     }
     const short cultivo = Globales::NoCultivoActual;
-    if (cultivo == 0 && m_diseno.tipo == QLatin1String("D")) {
+    if (EsAlgodonD(cultivo, m_diseno.tipo)) {
         const auto [desde, hasta] = GrupoAlgodon(i);
         for (short k = desde; k <= hasta && size_t(k) < m_cajas.size(); ++k)
             m_cajas[size_t(k)]->clear();
         caja->setText(QStringLiteral("1"));
         return;
     }
-    if (m_diseno.tipo == QLatin1String("F") && cultivo != 0 && i <= Globales::NumEstadosFenol) {
+    if (EsEstadoFenol(cultivo, m_diseno.tipo, i, Globales::NumEstadosFenol)) {
         if (!dialogoFenologia())
             return;  // without the dialog the stages are typed
         QStringList estados;
         for (short k = 1; k <= Globales::NumEstadosFenol; ++k)
             estados << (size_t(k) < m_cajas.size() ? m_cajas[size_t(k)]->text() : QString());
         QString cadena = CadenaEstadosFenol(estados);
-        QString modo;
-        if (!Globales::CampoCodVORN.isEmpty() && Globales::RecDParc) {
-            try {
-                if (!Globales::RecDParc->Text(Globales::CampoCodVORN).isEmpty())
-                    modo = QStringLiteral("VORN");
-            } catch (const std::exception &) {
-            }
-        }
-        if (dialogoFenologia()(modo, cadena) > 0 && cadena.size() == Globales::NumEstadosFenol) {
+        if (dialogoFenologia()(ModoFenologia(), cadena) > 0 && cadena.size() == Globales::NumEstadosFenol) {
             const QStringList textos = TextosDeCadenaFenol(cadena);
             for (short k = 1; k <= textos.size() && size_t(k) < m_cajas.size(); ++k)
                 ponTexto(m_cajas[size_t(k)], TextoAlineado(textos.at(k - 1)));
@@ -934,7 +800,7 @@ void frmHojaMuestreos::PulsaCaja(short i)
 void frmHojaMuestreos::EntraCaja(short i)
 {
     QLineEdit *caja = m_cajas[size_t(i)];
-    if (m_diseno.tipo == QLatin1String("F") && Globales::NoCultivoActual != 0 && i <= Globales::NumEstadosFenol)
+    if (EsEstadoFenol(Globales::NoCultivoActual, m_diseno.tipo, i, Globales::NumEstadosFenol))
         return;
     caja->setText(caja->text().trimmed());
     caja->selectAll();
@@ -988,14 +854,8 @@ void frmHojaMuestreos::EnfocaEdicion()
 
 void frmHojaMuestreos::Limpia()
 {
-    {
-        const QSignalBlocker b(m_cmbFechas);
-        m_cmbFechas->clear();
-    }
-    {
-        const QSignalBlocker b(m_cmbFechasA);
-        m_cmbFechasA->clear();
-    }
+    vaciaLista(m_cmbFechas);
+    vaciaLista(m_cmbFechasA);
     m_rec = Recordset();
     m_recAsoc = Recordset();
     for (size_t i = 1; i < m_cajas.size(); ++i) {
@@ -1007,26 +867,11 @@ void frmHojaMuestreos::Limpia()
 
 // ---- Parts reached from outside
 
-QLineEdit *frmHojaMuestreos::Caja(short dato) const
-{
-    return dato > 0 && size_t(dato) < m_cajas.size() ? m_cajas[size_t(dato)] : nullptr;
-}
-QLabel *frmHojaMuestreos::Titulo(short dato) const
-{
-    return dato > 0 && size_t(dato) < m_titulos.size() ? m_titulos[size_t(dato)] : nullptr;
-}
-QLabel *frmHojaMuestreos::ValorAsociado(short dato) const
-{
-    return dato > 0 && size_t(dato) < m_asociados.size() ? m_asociados[size_t(dato)] : nullptr;
-}
-QLabel *frmHojaMuestreos::Marca(short dato) const
-{
-    return dato > 0 && size_t(dato) < m_marcas.size() ? m_marcas[size_t(dato)] : nullptr;
-}
-QRadioButton *frmHojaMuestreos::Opcion(int indice) const
-{
-    return indice > 0 && size_t(indice) < m_opciones.size() ? m_opciones[size_t(indice)] : nullptr;
-}
+QLineEdit *frmHojaMuestreos::Caja(short dato) const { return control(m_cajas, dato); }
+QLabel *frmHojaMuestreos::Titulo(short dato) const { return control(m_titulos, dato); }
+QLabel *frmHojaMuestreos::ValorAsociado(short dato) const { return control(m_asociados, dato); }
+QLabel *frmHojaMuestreos::Marca(short dato) const { return control(m_marcas, dato); }
+QRadioButton *frmHojaMuestreos::Opcion(int indice) const { return control(m_opciones, indice); }
 
 bool frmHojaMuestreos::eventFilter(QObject *objeto, QEvent *evento)
 {
@@ -1056,26 +901,14 @@ bool frmHojaMuestreos::eventFilter(QObject *objeto, QEvent *evento)
             }
         }
     }
-    if (evento->type() == QEvent::MouseButtonDblClick
-        && (objeto == m_grafico[1]->viewport() || objeto == m_grafico[2]->viewport())) {
-        CambiaTamanoGrafico();
-        return true;
-    }
     return QWidget::eventFilter(objeto, evento);
 }
 
 // ---- Mini charts
 
-QChart *frmHojaMuestreos::Chart(int n) const
-{
-    return m_grafico[size_t(n)]->chart();
-}
-
 bool frmHojaMuestreos::TipoPatata() const
 {
-    if (m_indiceTipo < 1 || size_t(m_indiceTipo) >= Globales::CatalogoMuestreos.size())
-        return false;
-    return EsTipoPatata(Globales::NoCultivoActual, NumeroColor(Globales::CatalogoMuestreos[size_t(m_indiceTipo)][3]));
+    return EsTipoPatataCatalogo(m_indiceTipo);
 }
 
 void frmHojaMuestreos::MuestraControlesGrafico(bool visible)
@@ -1099,54 +932,11 @@ void frmHojaMuestreos::MuestraControlesGrafico(bool visible)
     }
 }
 
-namespace {
-
-// Category labels must differ: empty rows get distinct invisible labels.
-QStringList etiquetasFilas(const SerieSemanal &s)
-{
-    QStringList r;
-    for (int i = 0; i < FilasSemana; ++i) {
-        const QString e = s.filas[size_t(i)].etiqueta;
-        r << (e.isEmpty() ? QString(i + 1, QChar(0x200B)) : e);
-    }
-    return r;
-}
-
-// Replaces the view's chart by an empty one.
-QChart *nuevoChart(QChartView *v)
-{
-    auto *c = new QChart;
-    c->legend()->hide();
-    c->setMargins(QMargins(2, 18, 2, 2));
-    c->setBackgroundRoundness(0);
-    QChart *viejo = v->chart();
-    v->setChart(c);
-    delete viejo;
-    return c;
-}
-
-} // namespace
-
 void frmHojaMuestreos::LimpiaMiniGrafico()
 {
     m_serie = SerieVacia();
     m_tarta = TartaPatata();
-    QChart *c = nuevoChart(m_grafico[size_t(m_graficoActivo)]);
-    auto *serie = new QBarSeries;
-    auto *barras = new QBarSet(QString());
-    for (int i = 0; i < FilasSemana; ++i)
-        *barras << (m_serie.filas[size_t(i)].valor.value_or(0));
-    serie->append(barras);
-    c->addSeries(serie);
-    auto *x = new QBarCategoryAxis;
-    x->append(etiquetasFilas(m_serie));
-    auto *y = new QValueAxis;
-    y->setRange(0, 1);
-    c->addAxis(x, Qt::AlignBottom);
-    c->addAxis(y, Qt::AlignLeft);
-    serie->attachAxis(x);
-    serie->attachAxis(y);
-    c->legend()->hide();
+    m_grafico[size_t(m_graficoActivo)]->Limpia(m_serie);
     m_txtTituloChart->clear();
 }
 
@@ -1188,95 +978,11 @@ void frmHojaMuestreos::AplicaEstilo(int grafico)
         return;
     m_estiloGrafico[size_t(grafico)] = estilo->currentIndex();
     GuardaEstiloGrafico(grafico, estilo->currentIndex());
+    const FormaGrafico forma = FormaDeCodigo(estilo->currentData().toInt());
     if (grafico == 1 && m_serie.dibujada)
-        DibujaSerie();
+        m_grafico[1]->DibujaSerie(m_serie, forma);
     else if (grafico == 2 && m_tarta.dibujada)
-        DibujaTarta();
-}
-
-void frmHojaMuestreos::DibujaSerie()
-{
-    QChart *c = nuevoChart(m_grafico[1]);
-    const FormaGrafico forma = FormaDeCodigo(m_cmbEstilo[1]->currentData().toInt());
-    auto *x = new QBarCategoryAxis;
-    x->append(etiquetasFilas(m_serie));
-    QFont letra = x->labelsFont();
-    letra.setPointSizeF(6.5);
-    x->setLabelsFont(letra);
-    x->setGridLineVisible(false);
-    x->setLabelsVisible(false);  // 53 weeks leave no room for a label each; the points tell their sampling
-    auto *y = new QValueAxis;
-    y->setLabelsFont(letra);
-    y->setRange(0, m_serie.maximo > 0 ? m_serie.maximo : 1);
-    y->setLabelFormat(QStringLiteral("%g"));
-    c->addAxis(x, Qt::AlignBottom);
-    c->addAxis(y, Qt::AlignLeft);
-    QAbstractSeries *serie = nullptr;
-    if (forma == FormaGrafico::Lineas) {
-        auto *l = new QLineSeries;
-        for (int i = 0; i < FilasSemana; ++i)
-            if (m_serie.filas[size_t(i)].valor && !m_serie.filas[size_t(i)].etiqueta.isEmpty())
-                l->append(i, *m_serie.filas[size_t(i)].valor);
-        l->setPointsVisible(true);
-        connect(l, &QLineSeries::clicked, this, [this](const QPointF &p) { PulsaPuntoGrafico(qRound(p.x()) + 1); });
-        connect(l, &QLineSeries::hovered, this, [this](const QPointF &p, bool dentro) {
-            const int n = MuestreoDeFila(m_serie, qRound(p.x()) + 1);
-            m_grafico[1]->setToolTip(dentro && n > 0 ? QStringLiteral("Muestreo %1: %2").arg(n).arg(TextoNumero(p.y()))
-                                                    : QString());
-        });
-        serie = l;
-    } else {
-        auto *b = new QBarSeries;
-        auto *barras = new QBarSet(QString());
-        for (int i = 0; i < FilasSemana; ++i)
-            *barras << m_serie.filas[size_t(i)].valor.value_or(0);
-        b->append(barras);
-        connect(barras, &QBarSet::clicked, this, [this](int i) { PulsaPuntoGrafico(i + 1); });
-        connect(barras, &QBarSet::hovered, this, [this](bool dentro, int i) {
-            const int n = MuestreoDeFila(m_serie, i + 1);
-            m_grafico[1]->setToolTip(dentro && n > 0 ? QStringLiteral("Muestreo %1: %2")
-                                                           .arg(n)
-                                                           .arg(TextoNumero(*m_serie.filas[size_t(i)].valor))
-                                                     : QString());
-        });
-        serie = b;
-    }
-    c->addSeries(serie);
-    serie->attachAxis(x);
-    serie->attachAxis(y);
-    c->legend()->hide();
-}
-
-void frmHojaMuestreos::DibujaTarta()
-{
-    QChart *c = nuevoChart(m_grafico[2]);
-    const FormaGrafico forma = FormaDeCodigo(m_cmbEstilo[2]->currentData().toInt());
-    const QStringList etiquetas = m_tarta.Etiquetas();
-    if (forma == FormaGrafico::Tarta) {
-        auto *p = new QPieSeries;
-        for (int i = 0; i < etiquetas.size(); ++i)
-            p->append(etiquetas.at(i), m_tarta.valores.at(i));
-        c->addSeries(p);
-    } else {
-        QAbstractBarSeries *b = forma == FormaGrafico::BarrasApiladas ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries)
-                                                                      : new QBarSeries;
-        for (int i = 0; i < etiquetas.size(); ++i) {
-            auto *s = new QBarSet(etiquetas.at(i));
-            *s << m_tarta.valores.at(i);
-            b->append(s);
-        }
-        c->addSeries(b);
-        auto *x = new QBarCategoryAxis;
-        x->append(QStringLiteral(" "));
-        auto *y = new QValueAxis;
-        y->setLabelFormat(QStringLiteral("%g"));
-        c->addAxis(x, Qt::AlignBottom);
-        c->addAxis(y, Qt::AlignLeft);
-        b->attachAxis(x);
-        b->attachAxis(y);
-    }
-    c->legend()->setAlignment(Qt::AlignRight);
-    c->legend()->show();
+        m_grafico[2]->DibujaTarta(m_tarta, forma);
 }
 
 void frmHojaMuestreos::PulsaTitulo(short dato)
@@ -1306,21 +1012,17 @@ void frmHojaMuestreos::PulsaPuntoGrafico(int fila)
 
 void frmHojaMuestreos::CambiaTamanoGrafico()
 {
-    QChartView *g = m_grafico[size_t(m_graficoActivo)];
-    const QRect tipos = m_fraTipos->geometry();
+    frmGraficoMuestreo *g = m_grafico[size_t(m_graficoActivo)];
     m_ampliado[size_t(m_graficoActivo)] = g->x() > px(500);
-    if (m_ampliado[size_t(m_graficoActivo)]) {
-        g->setGeometry(0, 0, width(), height());
-    } else {
-        const int alto = std::min(px(m_graficoActivo == 1 ? 2940 : 2805), height() - tipos.bottom() - 1);
-        g->setGeometry(tipos.left(), tipos.bottom() + 1, tipos.width(), alto);
-    }
+    g->setGeometry(m_ampliado[size_t(m_graficoActivo)] ? rect()
+                                                       : RectGraficoPequeno(m_fraTipos->geometry(), height(),
+                                                                            m_graficoActivo));
     g->raise();
-    const QRect r = g->geometry();
-    m_txtTituloChart->move(r.left() + 2, r.top() + 1);
-    m_cmdChartSize->move(r.right() - 22, r.top() + 1);
-    m_cmbEstilo[size_t(m_graficoActivo)]->move(r.right() - 24 - 132, r.top() + 1);
-    m_cmdImpPatata->move(m_cmbEstilo[size_t(m_graficoActivo)]->x() - 56, r.top() + 1);
+    const ControlesGrafico c = ColocaControlesGrafico(g->geometry());
+    m_txtTituloChart->move(c.titulo.topLeft());
+    m_cmdChartSize->move(c.tamano.topLeft());
+    m_cmbEstilo[size_t(m_graficoActivo)]->move(c.estilo.topLeft());
+    m_cmdImpPatata->move(c.patata.topLeft());
     for (QWidget *w : std::initializer_list<QWidget *>{m_txtTituloChart, m_cmbEstilo[size_t(m_graficoActivo)],
                                                         m_cmdChartSize, m_cmdImpPatata})
         w->raise();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheets/frmgraficomuestreo.h"
 #include "sheets/graficosmuestreo.h"
 #include "sheets/muestreos.h"
 #include "workwindow/hojadatos.h"
@@ -19,7 +20,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QChart;
 class QChartView;
 class QLineEdit;
 class QKeyEvent;
@@ -126,7 +126,6 @@ private:
     short DatoDeCaja(QObject *objeto) const;
     short BuscaCampoTab(int paso, short campo) const;
     void CalculaElaborados(short dato);
-    QString DatoParcela(short n) const;
     QStringList TextosCajas() const;
 
     void ConstruyeFichaMuestreo(const QString &tipo);
@@ -137,12 +136,9 @@ private:
     void MuestraControlesGrafico(bool visible);
     void LimpiaMiniGrafico();
     void ActualizaMiniGrafico();
-    void DibujaSerie();
-    void DibujaTarta();
     void ColocaGrafico();
     void MuestraAsociado(int posicion);
     bool TipoPatata() const;
-    QChart *Chart(int n) const;
 
 
     VentanaHojas &m_ventana;
@@ -172,7 +168,7 @@ private:
     QLabel *m_lblIncidencia = nullptr;
     QPushButton *m_cmdDummy = nullptr;
 
-    std::array<QChartView *, 3> m_grafico{};
+    std::array<frmGraficoMuestreo *, 3> m_grafico{};
     std::array<QComboBox *, 3> m_cmbEstilo{};
     QLineEdit *m_txtTituloChart = nullptr;
     QPushButton *m_cmdChartSize = nullptr;
@@ -186,8 +182,7 @@ private:
     std::vector<short> m_ordenTab;                 // data in display order
     Recordset m_rec;                               // RecFichas(3)
     Recordset m_recAsoc;                           // RecMuestreosAsoc
-    QString m_provAsoc, m_termAsoc, m_parcAsoc, m_idAsoc;
-    short m_estadoAsoc = 0;
+    ParcelaAsociadaMuestreos m_asoc;
     int m_datoGrafico = 1;
     int m_graficoActivo = 1;
     std::array<int, 3> m_estiloGrafico{0, 1, 1};

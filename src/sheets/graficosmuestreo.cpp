@@ -1,8 +1,14 @@
 #include "graficosmuestreo.h"
 
+#include "sheets/disenohoja.h"
+#include "sheets/muestreos.h"
+
 #include "core/estado.h"
 #include "core/numeros.h"
+#include "model/catalogos.h"
 #include "platform/ajustes.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -100,11 +106,48 @@ int MuestreoDeFila(const SerieSemanal &Serie, int Fila)
     return ok ? n : 0;
 }
 
+QStringList EtiquetasFilas(const SerieSemanal &Serie)
+{
+    QStringList r;
+    for (int i = 0; i < FilasSemana; ++i) {
+        const QString e = Serie.filas[size_t(i)].etiqueta;
+        r << (e.isEmpty() ? QString(i + 1, QChar(0x200B)) : e);
+    }
+    return r;
+}
+
+QList<QPointF> PuntosSerie(const SerieSemanal &Serie)
+{
+    QList<QPointF> r;
+    for (int i = 0; i < FilasSemana; ++i)
+        if (Serie.filas[size_t(i)].valor && !Serie.filas[size_t(i)].etiqueta.isEmpty())
+            r << QPointF(i, *Serie.filas[size_t(i)].valor);
+    return r;
+}
+
+QString AyudaFila(const SerieSemanal &Serie, int Fila, double Valor)
+{
+    const int n = MuestreoDeFila(Serie, Fila);
+    return n > 0 ? QStringLiteral("Muestreo %1: %2").arg(n).arg(TextoNumero(Valor)) : QString();
+}
+
+double TopeEje(const SerieSemanal &Serie)
+{
+    return Serie.maximo > 0 ? Serie.maximo : 1;
+}
+
 // ---- Potato chart
 
 bool EsTipoPatata(short Cultivo, int ColorBoton)
 {
     return Cultivo == 5 && ColorBoton != 0 && ColorBoton != 12;
+}
+
+bool EsTipoPatataCatalogo(int Indice)
+{
+    if (Indice < 1 || size_t(Indice) >= Globales::CatalogoMuestreos.size())
+        return false;
+    return EsTipoPatata(Globales::NoCultivoActual, NumeroColor(Globales::CatalogoMuestreos[size_t(Indice)][3]));
 }
 
 short DatosTartaPatata(short Posicion)
@@ -165,6 +208,12 @@ TartaPatata DatosPatata(const Recordset &rs, short Posicion, const std::function
     return t;
 }
 
+TitulosPatata TitulosGraficaPatata(const QString &Titulo, const QString &Entrada)
+{
+    return {QStringLiteral("Gráfica ") + Titulo,
+            Titulo + QStringLiteral(" % Tubérculos afectados (") + Entrada.right(8) + QLatin1Char(')')};
+}
+
 // ---- Styles
 
 const QList<EstiloGrafico> &EstilosGrafico(int Grafico)
@@ -207,4 +256,22 @@ void GuardaEstiloGrafico(int Grafico, int Posicion)
 {
     const QString clave = QLatin1String(Grafico == 2 ? ClaveEstiloGrafico2 : ClaveEstiloGrafico1);
     Ajustes::SaveSetting(QStringLiteral("Parvel"), Globales::NomCultivo, clave, QString::number(Posicion));
+}
+
+// ---- Placing
+
+QRect RectGraficoPequeno(const QRect &Tipos, int AltoHoja, int Grafico)
+{
+    const int alto = std::min(PixelesDeTwips(Grafico == 1 ? 2940 : 2805), AltoHoja - Tipos.bottom() - 1);
+    return QRect(Tipos.left(), Tipos.bottom() + 1, Tipos.width(), alto);
+}
+
+ControlesGrafico ColocaControlesGrafico(const QRect &R)
+{
+    ControlesGrafico c;
+    c.titulo = QRect(R.left() + 2, R.top() + 1, R.width() - 200, 17);
+    c.tamano = QRect(R.right() - 22, R.top() + 1, 21, 19);
+    c.estilo = QRect(R.right() - 24 - 132, R.top() + 1, 130, 20);
+    c.patata = QRect(c.estilo.x() - 56, R.top() + 1, 54, 20);
+    return c;
 }

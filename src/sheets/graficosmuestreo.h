@@ -3,6 +3,8 @@
 #include "platform/recordset.h"
 
 #include <QList>
+#include <QPointF>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -46,10 +48,25 @@ SerieSemanal SerieDato(Recordset &rs, short Dato, const QVariant &ValorMax, cons
 // Sampling number named by a row's label; 0 when the row has none.
 int MuestreoDeFila(const SerieSemanal &Serie, int Fila);
 
+// The labels of the week axis: each row's label; an empty row gets a
+// distinct invisible one, as the labels of a category axis must differ.
+QStringList EtiquetasFilas(const SerieSemanal &Serie);
+// The points of the line form, (row - 1, value), of the rows that name a
+// sampling and hold a value.
+QList<QPointF> PuntosSerie(const SerieSemanal &Serie);
+// The tool tip over row Fila showing Valor: "Muestreo n: value"; "" for a
+// week without sampling.
+QString AyudaFila(const SerieSemanal &Serie, int Fila, double Valor);
+// The top of the value axis: the maximum, 1 when it is not above 0.
+double TopeEje(const SerieSemanal &Serie);
+
 // ---- Potato chart
 
 // Potato type: crop 5 and a button colour neither black (0) nor red (12).
 bool EsTipoPatata(short Cultivo, int ColorBoton);
+// Whether the type at position Indice of Globales::CatalogoMuestreos is a
+// potato type of the open crop; false outside the catalogue.
+bool EsTipoPatataCatalogo(int Indice);
 // Number of leading data charted for the type at position Posicion of the
 // catalogue; -1 outside 3 to 17.
 short DatosTartaPatata(short Posicion);
@@ -69,6 +86,14 @@ struct TartaPatata {
 // the drawing with what was gathered so far not drawn.
 TartaPatata DatosPatata(const Recordset &rs, short Posicion, const std::function<QString(short)> &Titulo,
                         const QString &TituloTipo);
+
+// The window title and the chart title of the charts window for the potato
+// chart titled Titulo, at the sampling of date-list entry Entrada (whose
+// last 8 characters are the date).
+struct TitulosPatata {
+    QString ventana, grafico;
+};
+TitulosPatata TitulosGraficaPatata(const QString &Titulo, const QString &Entrada);
 
 // ---- Styles
 
@@ -92,3 +117,16 @@ inline constexpr const char *ClaveEstiloGrafico2 = "DefTipeMiniCh2";
 // The remembered list position of a chart (default 1; out of range gives 1).
 int LeeEstiloGrafico(int Grafico);
 void GuardaEstiloGrafico(int Grafico, int Posicion);
+
+// ---- Placing (pixels)
+
+// The small place of chart Grafico (1 or 2): under the options frame Tipos,
+// as wide, and at most as high as the sheet (AltoHoja) leaves.
+QRect RectGraficoPequeno(const QRect &Tipos, int AltoHoja, int Grafico);
+
+// The controls over the active chart at R: its title box, the size button,
+// the style list and the button of the potato charts window.
+struct ControlesGrafico {
+    QRect titulo, tamano, estilo, patata;
+};
+ControlesGrafico ColocaControlesGrafico(const QRect &R);

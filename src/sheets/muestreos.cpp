@@ -5,10 +5,14 @@
 #include "core/numeros.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"
+#include "model/camposcultivo.h"
 #include "model/catalogos.h"
+#include "model/etiquetaparcela.h"
+#include "model/parcelaactual.h"
 #include "model/registrosdia.h"
 #include "model/sumasmuestreos.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -125,6 +129,46 @@ DisenoMuestreo LeeDisenoMuestreo(BDatos &BDAux, const QString &Tipo, short Culti
     return d;
 }
 
+// ---- Kinds of type
+
+bool EsAlgodonD(short Cultivo, const QString &Tipo)
+{
+    return Cultivo == 0 && Tipo == QLatin1String("D");
+}
+
+bool EsEstadoFenol(short Cultivo, const QString &Tipo, short Dato, short NumEstadosFenol)
+{
+    return Tipo == QLatin1String("F") && Cultivo != 0 && Dato <= NumEstadosFenol;
+}
+
+// ---- Rows of a type
+
+CampoHoja CampoMuestreo(const DatoMuestreo &Dato)
+{
+    const int arriba = ArribaFilaMuestreo(Dato.orden);
+    CampoHoja campo;
+    campo.Dato = campo.Etiqueta = Dato.numero;
+    campo.Fila = Dato.orden;
+    campo.Titulo = Dato.titulo;
+    campo.RectEtiqueta = QRect(195, arriba, 4770, 255);
+    campo.RectValor = QRect(4980, arriba, 1290, 255);
+    campo.Visible = true;
+    campo.Cursor = CursorCampo::Escrit;
+    campo.Bloqueado = false;
+    return campo;
+}
+
+std::vector<short> OrdenTabMuestreo(const DisenoMuestreo &Diseno, short Max)
+{
+    std::vector<short> orden;
+    for (const DatoMuestreo &d : Diseno.datos)
+        if (d.numero >= 1 && d.numero <= Max && d.orden >= 1)
+            orden.push_back(d.numero);
+    std::stable_sort(orden.begin(), orden.end(),
+                     [&Diseno](short x, short y) { return Diseno.Dato(x)->orden < Diseno.Dato(y)->orden; });
+    return orden;
+}
+
 // ---- Data marks
 
 std::vector<short> LeeMarcasMuestreo(BDatos &BD, const QString &Tipo)
@@ -144,10 +188,10 @@ std::vector<short> DatosMarcaConjunta(short Cultivo, const QString &Tipo, short 
 {
     std::vector<short> r;
     short desde = Dato, hasta = Dato;
-    if (Cultivo == 0 && Tipo == QLatin1String("D") && Dato <= 10) {
+    if (EsAlgodonD(Cultivo, Tipo) && Dato <= 10) {
         desde = 1;
         hasta = 10;
-    } else if (Tipo == QLatin1String("F") && Cultivo != 0 && Dato <= NumEstadosFenol) {
+    } else if (EsEstadoFenol(Cultivo, Tipo, Dato, NumEstadosFenol)) {
         desde = 1;
         hasta = NumEstadosFenol;
     }
@@ -172,6 +216,19 @@ short DatoRelacionado(const QString &Relacion)
     bool ok = false;
     const int n = Relacion.mid(1, 2).toInt(&ok);
     return ok && Relacion.size() >= 3 ? short(n) : 0;
+}
+
+std::vector<std::pair<short, QString>> MarcasDeDato(short Cultivo, const DisenoMuestreo &Diseno, short Dato,
+                                                    short NumEstadosFenol)
+{
+    std::vector<std::pair<short, QString>> r;
+    for (short j : DatosMarcaConjunta(Cultivo, Diseno.tipo, Dato, NumEstadosFenol))
+        r.emplace_back(j, CodigoDato(Diseno.tipo, j));
+    const QString relacion = Diseno.Relacion(Dato);
+    const short otro = DatoRelacionado(relacion);
+    if (!relacion.isEmpty() && otro > 0)
+        r.emplace_back(otro, relacion.left(3));
+    return r;
 }
 
 // ---- Record lists
@@ -205,7 +262,63 @@ QStringList EntradasMuestreos(Recordset &rs)
     return r;
 }
 
+bool PosicionaMuestreo(Recordset &rs, int Posicion)
+{
+    if (!rs.IsOpen() || rs.Eof() || rs.Bof()) {
+        if (!rs.IsOpen() || rs.RecordCount() == 0)
+            return false;
+        rs.MoveFirst();
+    }
+    try {
+        if (Posicion != -1)
+            rs.SetAbsolutePosition(Posicion);
+    } catch (const std::exception &) {
+    }
+    return true;
+}
+
+QString TextoDatoMuestreo(const Recordset &rs, short Dato)
+{
+    try {
+        return TextoValor(rs.Field(QStringLiteral("DATO") + QString::number(Dato)));
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
 // ---- Entry of a value
+
+float UmbralAviso(short Dato)
+{
+    return Dato >= 0 && size_t(Dato) < Globales::UmbralesAviso.size() ? Globales::UmbralesAviso[size_t(Dato)] : 0.0f;
+}
+
+ValorMostrado MuestraValor(short Dato, const QString &Texto)
+{
+    const float umbral = UmbralAviso(Dato);
+    return {TextoAlineado(Texto), EsNumerico(Texto) && umbral > 0 && float(NumeroDeTexto(Texto)) > umbral};
+}
+
+RespuestaTecla TeclaValorMuestreo(int Tecla, const QString &Texto, bool SinMuestreos, bool Algodon,
+                                  const QString &TextoCaja, const QString &SepDecimal)
+{
+    const bool conTexto = !Texto.isEmpty() && Tecla != Qt::Key_Delete && Tecla != Qt::Key_Tab
+                          && Tecla != Qt::Key_Backtab;
+    if (SinMuestreos && (conTexto || Tecla == Qt::Key_Up || Tecla == Qt::Key_Down))
+        return {AccionTecla::AvisoSinMuestreos, QChar()};
+    if (Tecla == Qt::Key_Down || Tecla == Qt::Key_Up || Tecla == Qt::Key_Return || Tecla == Qt::Key_Enter)
+        return {Tecla == Qt::Key_Up ? AccionTecla::Anterior : AccionTecla::Siguiente, QChar()};
+    if (!conTexto)
+        return {AccionTecla::Pasa, QChar()};  // navigation and editing keys reach the box
+    if (Algodon)
+        return {AccionTecla::Descarta, QChar()};
+    const QChar recibe = FiltraTeclaMuestreo(TextoCaja, Texto.at(0), SepDecimal);
+    if (recibe.isNull())
+        return {AccionTecla::Descarta, QChar()};
+    if (recibe == Texto.at(0))
+        return {AccionTecla::Pasa, QChar()};
+    return {AccionTecla::Inserta, recibe};
+}
 
 QChar FiltraTeclaMuestreo(const QString &Texto, QChar Tecla, const QString &SepDecimal)
 {
@@ -395,6 +508,48 @@ QString TextoAlineado(const QString &Texto, bool *Ok)
     }
 }
 
+ValorElaborado CalculaElaborado(Recordset &rs, const QString &Relacion, short Dato, const QString &TextoOrigen,
+                                const QString &TextoDestino, const QStringList &Textos, short NumDatos,
+                                const std::function<QString(short)> &DatoParcela)
+{
+    const CodigoDerivacion codigo = LeeCodigoDerivacion(Relacion);
+    ValorElaborado r;
+    bool ok = true;
+    if (codigo.clase == ClaseDerivacion::Acumulado) {
+        try {
+            GuardaMuestreo(rs, Textos, NumDatos);
+        } catch (const std::exception &) {
+            try {
+                rs.CancelUpdate();
+            } catch (const std::exception &) {
+            }
+            return r;
+        }
+        r.texto = TextoAlineado(TotalAcumulado(rs, Dato, codigo.destino), &ok);
+        r.accion = ok ? ValorElaborado::Pon : ValorElaborado::Nada;
+        return r;
+    }
+    const Derivado d = CalculaDerivado(Relacion, TextoOrigen, DatoParcela);
+    switch (d.accion) {
+    case Derivado::Nada: return r;
+    case Derivado::Vacia: r.accion = ValorElaborado::Vacia; return r;
+    case Derivado::Fija: r.texto = TextoAlineado(d.texto, &ok); break;
+    case Derivado::Reformatea: r.texto = TextoAlineado(TextoDestino, &ok); break;
+    }
+    r.accion = ok ? ValorElaborado::Pon : ValorElaborado::Nada;
+    return r;
+}
+
+QString TextoDatoParcela(short n)
+{
+    try {
+        if (Globales::RecDParc)
+            return TextoValor(Globales::RecDParc->Field(QStringLiteral("DATO") + QString::number(n)));
+    } catch (const std::exception &) {
+    }
+    return QString();
+}
+
 // ---- Saving
 
 void GuardaMuestreo(Recordset &rs, const QStringList &Textos, short NumDatos)
@@ -437,6 +592,18 @@ QStringList TextosDeCadenaFenol(const QString &Cadena)
     return r;
 }
 
+QString ModoFenologia()
+{
+    if (!Globales::CampoCodVORN.isEmpty() && Globales::RecDParc) {
+        try {
+            if (!Globales::RecDParc->Text(Globales::CampoCodVORN).isEmpty())
+                return QStringLiteral("VORN");
+        } catch (const std::exception &) {
+        }
+    }
+    return QString();
+}
+
 std::pair<short, short> GrupoAlgodon(short Dato)
 {
     return Dato < 7 ? std::pair<short, short>{1, 6} : std::pair<short, short>{7, 10};
@@ -450,4 +617,60 @@ QString LeyendaFenologia(short Indice, short Cultivo)
     if (Cultivo != 3)
         t += QStringLiteral("valor 2 = Estado + abundante");
     return t;
+}
+
+// ---- Associated parcel
+
+ParcelaAsociadaMuestreos LeeParcelaAsociadaMuestreos(const QString &Texto)
+{
+    ParcelaAsociadaMuestreos p;
+    if (Texto.trimmed().isEmpty()) {
+        p.etiqueta = QStringLiteral(" Sin Parc. asociada muestreos");
+    } else if (Texto.startsWith(QLatin1Char('('))) {
+        p.estado = -1;
+        p.etiqueta = QStringLiteral(" Parcela de Referencia");
+    } else if (Texto.contains(QLatin1String("--"))) {
+        p.reelegir = true;
+        p.etiqueta = QStringLiteral(" Sin Parc. asociada muestreos");
+    } else {
+        p.codProv = Texto.mid(21, 2);
+        p.codTerm = Texto.mid(24, 3);
+        p.codParc = Texto.mid(28);
+        p.id = Texto.left(21).trimmed();
+        p.estado = 1;
+        p.etiqueta = EtiquetaParcela(p.codParc, p.id);
+    }
+    return p;
+}
+
+QString TextoParcelaAsociada()
+{
+    try {
+        if (Globales::RecDParc && !Globales::CampoParcAsocMuestreo.isEmpty())
+            return Globales::RecDParc->Text(Globales::CampoParcAsocMuestreo);
+    } catch (const std::exception &) {
+    }
+    return QString();
+}
+
+// ---- Cleonus
+
+bool ConAcumCleonus(short Cultivo, const QString &Tipo)
+{
+    return Cultivo == NumeroCultivo(QStringLiteral("Remolacha")) && Tipo == QLatin1String("G");
+}
+
+MuestreadoCleonus ParcelaMuestreadaCleonus(bool Asociada, const Recordset &RecAsociada, const Recordset &Rec)
+{
+    MuestreadoCleonus m;
+    try {
+        if (Asociada && RecAsociada.IsOpen() && !RecAsociada.Eof() && !RecAsociada.Bof()) {
+            m.codigo = RecAsociada.Text(QStringLiteral("CODIGOPT"));
+            m.sufijo = QStringLiteral(" (Parc. Asociada)");
+        } else if (Rec.IsOpen() && !Rec.Eof() && !Rec.Bof()) {
+            m.codigo = Rec.Text(QStringLiteral("CODIGOPT"));
+        }
+    } catch (const std::exception &) {
+    }
+    return m;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheets/disenohoja.h"
+
 #include "platform/bdatos.h"
 
 #include <QColor>
@@ -8,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 // The rules of the samplings sheet that need no widgets: the type options,
@@ -45,6 +48,14 @@ std::vector<OpcionMuestreo> OpcionesMuestreo(int &AltoMarco);
 std::vector<bool> TiposConMuestreos(BDatos &BD, const QString &CodProv, const QString &CodTerm, short Campania,
                                     const QString &CodParc);
 
+// ---- Kinds of type
+
+// Cotton (crop 0) type "D": its data come in groups chosen by a click.
+bool EsAlgodonD(short Cultivo, const QString &Tipo);
+// Datum Dato of type "F" of another crop is a phenological stage (1 to
+// NumEstadosFenol), entered through the phenology dialog.
+bool EsEstadoFenol(short Cultivo, const QString &Tipo, short Dato, short NumEstadosFenol);
+
 // ---- Rows of a type
 
 inline constexpr int ArribaPlantillaMuestreo = 690;  // template caption and value box
@@ -80,6 +91,14 @@ DisenoMuestreo LeeDisenoMuestreo(BDatos &BDAux, const QString &Tipo, short Culti
 // Top of caption n (NORDEN) and of its value box; the mark stands 45 lower.
 inline int ArribaFilaMuestreo(short orden) { return ArribaPlantillaMuestreo + (orden - 1) * SaltoFilaMuestreo; }
 
+// The caption and value box of a shown datum for the shared field renderer:
+// on line NORDEN, open to typing.
+CampoHoja CampoMuestreo(const DatoMuestreo &Dato);
+
+// The shown data of a layout (NORDEN 1 or more, numbers 1 to Max) in the
+// order of the sheet's lines: the tab order of the value boxes.
+std::vector<short> OrdenTabMuestreo(const DisenoMuestreo &Diseno, short Max);
+
 // ---- Data marks (X_MUESTREOS of the parcel database)
 
 // The data of the type chosen for the summary card (SELECC = 1). Empty when
@@ -100,6 +119,12 @@ void GuardaMarca(BDatos &BD, const QString &CodDato, bool Elegido);
 // The related datum of a relation code (characters 2 to 3), 0 when none.
 short DatoRelacionado(const QString &Relacion);
 
+// The marks a click on datum Dato's mark changes, each with the code it is
+// stored under: the data that change together, then the related datum of
+// its relation.
+std::vector<std::pair<short, QString>> MarcasDeDato(short Cultivo, const DisenoMuestreo &Diseno, short Dato,
+                                                    short NumEstadosFenol);
+
 // ---- Record lists
 
 // "Nº 0012/12 Fecha 05/03/24".
@@ -114,9 +139,47 @@ Recordset AbreMuestreos(BDatos &BD, const QString &CodProv, const QString &CodTe
 // row and left on it); empty when it has no rows.
 QStringList EntradasMuestreos(Recordset &rs);
 
+// Puts rs on the sampling at list position Posicion (-1: the current one, or
+// the first when none is current); a position that cannot be reached leaves
+// rs where it is. False when rs has no rows.
+bool PosicionaMuestreo(Recordset &rs, int Posicion);
+
+// The text of datum Dato of the current row of rs; "" when it cannot be read.
+QString TextoDatoMuestreo(const Recordset &rs, short Dato);
+
 // ---- Entry of a value
 
 inline const QColor ColorResaltado{255, 192, 255};
+
+// The warning threshold of datum Dato (Globales::UmbralesAviso); 0, none,
+// outside the list.
+float UmbralAviso(short Dato);
+
+// A value as its box shows it: the display text (TextoAlineado) and whether
+// it is a number above the datum's threshold (the box is highlighted).
+struct ValorMostrado {
+    QString texto;
+    bool alerta = false;
+};
+ValorMostrado MuestraValor(short Dato, const QString &Texto);
+
+// What a key pressed in a value box does.
+enum class AccionTecla {
+    AvisoSinMuestreos,   // no sampling is open: the warning, and the box is emptied
+    Anterior, Siguiente, // the focus moves to the box above or below
+    Pasa,                // the box handles the key itself
+    Descarta,            // the key is dropped
+    Inserta              // the box receives Caracter instead
+};
+struct RespuestaTecla {
+    AccionTecla accion = AccionTecla::Pasa;
+    QChar caracter;
+};
+// Tecla is the Qt key code and Texto the text it types; SinMuestreos when no
+// sampling is open; Algodon for cotton type "D", whose boxes take a click
+// and no typing; TextoCaja the box's text (FiltraTeclaMuestreo).
+RespuestaTecla TeclaValorMuestreo(int Tecla, const QString &Texto, bool SinMuestreos, bool Algodon,
+                                  const QString &TextoCaja, const QString &SepDecimal);
 
 // The key filter of a value box: the character the box receives, or a null
 // QChar when the key is dropped. Digits while the text is under 7
@@ -191,6 +254,27 @@ QString TotalAcumulado(Recordset &rs, short Origen, short Destino);
 // width 32 of the trimmed text); Ok is false when it cannot be formatted.
 QString TextoAlineado(const QString &Texto, bool *Ok = nullptr);
 
+// The derived datum's box after a value was typed in datum Dato: left as it
+// is, emptied, or showing Texto.
+struct ValorElaborado {
+    enum Accion { Nada, Vacia, Pon };
+    Accion accion = Nada;
+    QString texto;
+};
+// Relacion is datum Dato's relation code, TextoOrigen its box's text,
+// TextoDestino the derived box's text, Textos the boxes 1 to NumDatos. The
+// running total ("A00") first saves the open sampling of rs (a failure
+// cancels the edit and leaves the box); the other codes as CalculaDerivado,
+// DatoParcela giving the parcel data. A text that cannot be formatted
+// leaves the box.
+ValorElaborado CalculaElaborado(Recordset &rs, const QString &Relacion, short Dato, const QString &TextoOrigen,
+                                const QString &TextoDestino, const QStringList &Textos, short NumDatos,
+                                const std::function<QString(short)> &DatoParcela);
+
+// The text of datum n of the parcel shown (Globales::RecDParc); "" when none
+// or on error.
+QString TextoDatoParcela(short n);
+
 // ---- Saving
 
 // Writes value texts 1 to n (Textos[0] is datum 1) into DATO1 to DATOn of the
@@ -208,9 +292,42 @@ QString CadenaEstadosFenol(const QStringList &TextosEstados);
 // The value texts of the stages back from the dialog ("" for "0" and less).
 QStringList TextosDeCadenaFenol(const QString &Cadena);
 
+// The mode of the phenology dialog: "VORN" when the parcel shown
+// (Globales::RecDParc) has an alert-network code (Globales::CampoCodVORN).
+QString ModoFenologia();
+
 // The boxes a click of cotton type "D" empties before it writes "1" into
 // the clicked box: 1 to 6 below datum 7, else 7 to 10.
 std::pair<short, short> GrupoAlgodon(short Dato);
+
+// ---- Associated parcel
+
+// The parcel whose samplings the sheet shows beside the parcel's own (the
+// text of Globales::CampoParcAsocMuestreo: name in 21 characters, then the
+// "pp-ttt-parcel" code).
+struct ParcelaAsociadaMuestreos {
+    short estado = 0;       // 0 none, -1 the parcel is a reference parcel, 1 an associated parcel
+    QString codProv, codTerm, codParc, id;
+    QString etiqueta;       // the caption shown for it
+    bool reelegir = false;  // a text of the older form: the user must choose the parcel again
+};
+ParcelaAsociadaMuestreos LeeParcelaAsociadaMuestreos(const QString &Texto);
+// The text of the parcel shown (Globales::RecDParc); "" when none or on error.
+QString TextoParcelaAsociada();
+
+// ---- Cleonus
+
+// The counts since the last Cleonus treatment show for sugar beet
+// ("Remolacha") sampling type "G".
+bool ConAcumCleonus(short Cultivo, const QString &Tipo);
+
+// The parcel the counts are of: that of the associated parcel's sampling
+// (with Sufijo " (Parc. Asociada)") while it is shown and open, else that of
+// the parcel's own open sampling; Codigo "" when none.
+struct MuestreadoCleonus {
+    QString codigo, sufijo;
+};
+MuestreadoCleonus ParcelaMuestreadaCleonus(bool Asociada, const Recordset &RecAsociada, const Recordset &Rec);
 
 // ---- Stage legend
 
