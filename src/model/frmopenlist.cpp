@@ -1,15 +1,12 @@
 #include "frmopenlist.h"
 
-#include "clopcscultivo.h"
 #include "clprodcomercial.h"
 #include "core/archivos.h"
 #include "core/claves.h"
 #include "core/estado.h"
 #include "core/filtrosteclas.h"
 #include "core/listas.h"
-#include "core/numeros.h"
-#include "core/textosql.h"
-#include "core/valortabla.h"
+#include "listavalores.h"
 #include "llenalistas.h"
 #include "llenavalores.h"
 #include "modelorecordset.h"
@@ -352,15 +349,13 @@ void frmOpenList::carga(short defLista)
     {
         const QSignalBlocker b(m_cmbMaquinaria);
         m_cmbMaquinaria->clear();
-        m_cmbMaquinaria->addItem(QStringLiteral("Tipo de Máquina"), 2);
-        m_cmbMaquinaria->addItem(QStringLiteral("Marca y modelo"), 3);
-        m_cmbMaquinaria->addItem(QStringLiteral("Resultados"), 52);
+        for (const EntradaLista &e : DatosMaquinaria())
+            m_cmbMaquinaria->addItem(e.texto, e.dato);
     }
     const QString icono = QStringLiteral(":/") + Globales::CultivoRecursos + QStringLiteral("I");
     if (!Globales::CultivoRecursos.isEmpty() && QFile::exists(icono))
         setWindowIcon(QIcon(icono));
-    const short cultivo = Globales::NoCultivoActual;
-    const bool variedades = cultivo >= 19 && cultivo <= 21;
+    const bool variedades = ConVariedades(Globales::NoCultivoActual);
     m_tabs->setTabText(5, variedades ? QStringLiteral("Variedades") : QString());
     m_lblArmonizado->setVisible(Globales::CultivoAct == QLatin1String("Horticolas"));
 
@@ -395,9 +390,8 @@ void frmOpenList::carga(short defLista)
     if (defLista == 4 && SeleccionaEnLista(false, m_cmbProductos, m_defProducto, 0) < 0)
         ponIndice(m_cmbProductos, 0);
     if (variedades) {
-        const QString clave = QStringLiteral("P") + RellenaCeros(Globales::NoDatoEspecie, 2);
         LlenaComboValoresCampo(*BD, QStringLiteral("Z_DATOS_PAR"), m_cmbEspecies, QStringLiteral("DESCDATO"),
-                               QStringLiteral("CODDATO"), clave, 0, false, false);
+                               QStringLiteral("CODDATO"), ClaveDatoParcela(Globales::NoDatoEspecie), 0, false, false);
         SeleccionaEnLista(true, m_cmbEspecies, m_defEspecie, m_cmbEspecies->count() > 0 ? 0 : -1);
     }
 
@@ -413,17 +407,8 @@ void frmOpenList::llenaOperaciones()
 {
     const QSignalBlocker b(m_cmbOpc);
     m_cmbOpc->clear();
-    try {
-        Recordset rs = Globales::BDCmn.AbreStatic(QStringLiteral("SELECT * FROM B_OPCcmn  WHERE NoCULTIVO = ")
-                                                  + NumeroSQL(int(Globales::NoCultivoActual))
-                                                  + QStringLiteral("  AND LISTAABIERTA = True "));
-        if (rs.Eof())
-            return;
-        m_cmbOpc->addItem(QStringLiteral("Análisis"), 1000);
-        for (; !rs.Eof(); rs.MoveNext())
-            m_cmbOpc->addItem(rs.Text(QStringLiteral("DESCOPC")), rs.Field(QStringLiteral("NORDEN")).toInt());
-    } catch (const std::exception &) {
-    }
+    for (const EntradaLista &e : OperacionesListaAbierta(Globales::NoCultivoActual))
+        m_cmbOpc->addItem(e.texto, e.dato);
     m_cmbOpc->setCurrentIndex(-1);
 }
 
@@ -433,11 +418,9 @@ void frmOpenList::eligeOperacion()
         return;
     const int orden = m_cmbOpc->currentData().toInt();
     try {
-        m_codOpc = orden == 1000 ? QStringLiteral("ANALISI") : Catalogo().CodDNrd(short(orden));
-        const QString tabla =
-            m_codOpc.startsWith(QLatin1String("TRATF")) ? QStringLiteral("X_APLIC_LA") : QStringLiteral("X_OPCcmn");
+        m_codOpc = CodigoOperacionLista(orden);
         const QSignalBlocker b(m_cmbDatOpc);
-        LlenaComboCamposDatos(m_cmbDatOpc, true, tabla, QStringLiteral("LISTAABIERTA"), m_codOpc);
+        LlenaComboCamposDatos(m_cmbDatOpc, true, TablaDatosOperacion(m_codOpc), QStringLiteral("LISTAABIERTA"), m_codOpc);
     } catch (const std::exception &e) {
         const QSignalBlocker b(m_cmbDatOpc);
         m_cmbDatOpc->clear();
@@ -465,13 +448,12 @@ void frmOpenList::cambiaPestana(int n)
 // Loads the list of the current tab's selectors.
 void frmOpenList::cargaPestana()
 {
-    const bool variedades = Globales::NoCultivoActual >= 19 && Globales::NoCultivoActual <= 21;
     switch (m_pestana) {
     case 1:
         m_divisor = 2;
         if (m_cmbDatParcela->currentIndex() >= 0) {
-            m_claveDatoParcela = QStringLiteral("P") + RellenaCeros(short(m_cmbDatParcela->currentData().toInt()), 2);
-            CargaLista(QStringLiteral("Z_DATOS_PAR"), m_claveDatoParcela, QString(), 0);
+            m_claveDatoParcela = ClaveDatoParcela(short(m_cmbDatParcela->currentData().toInt()));
+            CargaLista(listaPestana());
         } else {
             m_modelo->Cierra();
         }
@@ -481,7 +463,7 @@ void frmOpenList::cargaPestana()
         m_divisor = 2;
         if (m_cmbDatOpc->currentIndex() >= 0) {
             m_noDato = m_cmbDatOpc->currentData().toInt();
-            CargaLista(QStringLiteral("Z_DATOS_OPC"), QString(), m_codOpc, m_noDato);
+            CargaLista(listaPestana());
         } else {
             m_modelo->Cierra();
         }
@@ -496,14 +478,14 @@ void frmOpenList::cargaPestana()
     case 5:
         m_divisor = 2;
         m_noDato = m_cmbMaquinaria->currentData().toInt();
-        CargaLista(QStringLiteral("Z_DATOS_OPC"), QString(), QStringLiteral("MAQUINA"), m_noDato);
+        CargaLista(listaPestana());
         PermiteEdicionRejilla(false);
         break;
     case 6:
-        if (variedades) {
+        if (ConVariedades(Globales::NoCultivoActual)) {
             m_divisor = 2;
             m_especie = m_cmbEspecies->currentText();
-            CargaLista(QStringLiteral("Z_VARIEDADES"), m_especie, QString(), 0);
+            CargaLista(listaPestana());
             PermiteEdicionRejilla(false);
             break;
         }
@@ -520,7 +502,7 @@ void frmOpenList::cargaPestana()
         } catch (const ErrorBD &e) {
             Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
         }
-        m_grid->horizontalHeader()->setDefaultSectionSize(std::max(40, (m_grid->width() - 60) / m_divisor));
+        anchoColumnas();
         PermiteEdicionRejilla(true);
         break;
     default: return;
@@ -537,31 +519,54 @@ void frmOpenList::cargaProductos(int pestana)
         ponIndice(tipos, 0);
     m_tipoProducto = tipos->currentIndex() >= 0 ? QString::number(tipos->currentData().toInt()) : QString();
     m_divisor = pestana == 3 ? 5 : 6;
-    CargaLista(pestana == 3 ? QStringLiteral("PRODUCTOS_PI") : QStringLiteral("PRODUCTOS"), m_tipoProducto, QString(), 0);
+    CargaLista(listaPestana());
 }
 
-void frmOpenList::CargaLista(const QString &tabla, const QString &clave, const QString &codOpc, int noDato)
+// The list of the current tab with the key its selectors gave.
+ListaValores frmOpenList::listaPestana() const
 {
-    m_grid->horizontalHeader()->setDefaultSectionSize(std::max(40, (m_grid->width() - 60) / m_divisor));
-    QString sql = QStringLiteral("SELECT * FROM ") + tabla;
-    if (!codOpc.isEmpty())
-        sql += QStringLiteral(" WHERE TIPOOPC = ") + TextoSQL(codOpc) + QStringLiteral(" AND CODDATO = ") + NumeroSQL(noDato);
-    else
-        sql += QStringLiteral(" WHERE CODDATO = ") + TextoSQL(clave);
-    if (tabla == QLatin1String("PRODUCTOS"))
-        sql += QStringLiteral(" ORDER BY NOMBRE_COMERCIAL");
-    else if (tabla == QLatin1String("PRODUCTOS_PI"))
-        sql += QStringLiteral(" ORDER BY MATERIA_ACTIVA");
-    else
-        sql += QStringLiteral(" ORDER BY DESCDATO");
+    ListaValores l;
+    switch (m_pestana) {
+    case 1:
+        l.Tabla = QStringLiteral("Z_DATOS_PAR");
+        l.Clave = m_claveDatoParcela;
+        break;
+    case 2:
+    case 5:
+        l.Tabla = QStringLiteral("Z_DATOS_OPC");
+        l.TipoOpc = m_pestana == 5 ? QStringLiteral("MAQUINA") : m_codOpc;
+        l.NoDato = m_noDato;
+        break;
+    case 3:
+    case 4:
+        l.Tabla = m_pestana == 3 ? QStringLiteral("PRODUCTOS_PI") : QStringLiteral("PRODUCTOS");
+        l.Clave = m_tipoProducto;
+        break;
+    case 6:
+        l.Tabla = QStringLiteral("Z_VARIEDADES");
+        l.Clave = m_especie;
+        break;
+    default: break;
+    }
+    return l;
+}
+
+void frmOpenList::CargaLista(const ListaValores &lista)
+{
+    anchoColumnas();
     try {
-        m_modelo->Abre(*BD, sql);
+        m_modelo->Abre(*BD, lista.Sql());
     } catch (const ErrorBD &e) {
         Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
         return;
     }
     for (int c = 0; c < m_modelo->columnCount(); ++c)
-        m_grid->setColumnHidden(c, c == 0 || (c == 1 && !codOpc.isEmpty()));
+        m_grid->setColumnHidden(c, lista.ColumnaOculta(c));
+}
+
+void frmOpenList::anchoColumnas()
+{
+    m_grid->horizontalHeader()->setDefaultSectionSize(std::max(40, (m_grid->width() - 60) / m_divisor));
 }
 
 void frmOpenList::PermiteEdicionRejilla(bool si)
@@ -614,7 +619,7 @@ void frmOpenList::coloca()
     m_cmdAyuda->move(ayudaX, abajo);
     m_cmdSalir2->move(ayudaX - 78, abajo);
     m_data1->move(tabX, abajo);
-    m_grid->horizontalHeader()->setDefaultSectionSize(std::max(40, (m_grid->width() - 60) / m_divisor));
+    anchoColumnas();
     colocaPaneles();
 }
 
@@ -718,52 +723,17 @@ void frmOpenList::EditaValor(const QString &modo)
     BloqueaPestanas(true);
 }
 
-void frmOpenList::AsignaClavesNuevo()
-{
-    Recordset &rs = m_modelo->RS();
-    switch (m_pestana) {
-    case 1: rs.SetField(QStringLiteral("CODDATO"), m_claveDatoParcela); break;
-    case 2:
-    case 5:
-        rs.SetField(QStringLiteral("TIPOOPC"), m_pestana == 5 ? QStringLiteral("MAQUINA") : m_codOpc);
-        rs.SetField(QStringLiteral("CODDATO"), m_noDato);
-        break;
-    case 3: rs.SetField(QStringLiteral("CODDATO"), m_tipoProducto); break;
-    case 6:
-        rs.SetField(QStringLiteral("CODDATO"), m_especie);
-        // The variety pick-lists read the other pair of columns.
-        if (rs.HasField(QStringLiteral("ESPECIE")))
-            rs.SetField(QStringLiteral("ESPECIE"), m_especie);
-        break;
-    default: break;
-    }
-}
-
 void frmOpenList::aceptarValor()
 {
     const QString valor = m_txtEntrada->text().trimmed();
     if (valor.isEmpty())
         return;
-    Recordset &rs = m_modelo->RS();
+    const bool nuevo = m_modoPanel == m_modoNuevo;
     try {
-        if (m_modoPanel == m_modoNuevo) {
-            rs.AddNew();
-            AsignaClavesNuevo();
-        } else {
-            if (!m_modelo->Posiciona(filaActual()))
-                return;
-            rs.Edit();
-        }
-        rs.SetField(QStringLiteral("DESCDATO"), valor);
-        if (m_pestana == 6 && rs.HasField(QStringLiteral("VARIEDAD")))
-            rs.SetField(QStringLiteral("VARIEDAD"), valor);
-        rs.Update();
+        if (!nuevo && !m_modelo->Posiciona(filaActual()))
+            return;
+        listaPestana().GuardaValor(m_modelo->RS(), nuevo, valor);
     } catch (const ErrorBD &e) {
-        try {
-            if (rs.EditMode() != Recordset::SinEdicion)
-                rs.CancelUpdate();
-        } catch (const ErrorBD &) {
-        }
         errorRejilla(e.Number(), e.Description());
         return;
     }
@@ -829,55 +799,41 @@ void frmOpenList::eliminarValor()
 
 void frmOpenList::eliminarMateria()
 {
-    if (!ProductosUsuario::EsSustanciaUsuario(campoFila(QStringLiteral("NO_AUTORIZADO_EN")))) {
-        Mensajes::MsgBox(QStringLiteral("Solo se pueden eliminar los productos introducidos por usuario"),
-                         Mensajes::vbInformation);
+    if (!delUsuario(ProductosUsuario::EsSustanciaUsuario(campoFila(QStringLiteral("NO_AUTORIZADO_EN")))))
         return;
-    }
     if (Mensajes::MsgBox(QStringLiteral("ATENCIÓN!!! Está a punto de eliminar el registro seleccionado, ")
                              + QStringLiteral("y todos los productos comerciales (") + m_cmbProductos2->currentText()
                              + QStringLiteral(") derivados. ") + QStringLiteral("¿desea continuar?"),
                          Mensajes::vbExclamation | Mensajes::vbYesNo)
         != Mensajes::vbYes)
         return;
-    const int fila = filaActual();
     const QString materia = valorFila(QStringLiteral("MATERIA_ACTIVA"));
-    try {
-        ProductosUsuario::BorraRegistroSustanciaUsuario(*BD, m_tipoProducto, materia);
-        QApplication::processEvents();
-        if (m_modelo->Posiciona(fila))
-            m_modelo->RS().Delete();
-    } catch (const ErrorBD &e) {
-        Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
-    }
-    m_modelo->Refresca();
+    borraFila(filaActual(), [&] { ProductosUsuario::BorraRegistroSustanciaUsuario(*BD, m_tipoProducto, materia); });
     seleccionaFila(0);
 }
 
-void frmOpenList::eliminarProducto()
+// Only the user's own substances and products may be deleted.
+bool frmOpenList::delUsuario(bool esDelUsuario)
 {
-    if (!ProductosUsuario::EsProductoUsuario(campoFila(QStringLiteral("PLAZOSEG")))) {
+    if (!esDelUsuario)
         Mensajes::MsgBox(QStringLiteral("Solo se pueden eliminar los productos introducidos por usuario"),
                          Mensajes::vbInformation);
-        return;
-    }
-    if (Mensajes::MsgBox(QStringLiteral("Está a punto de eliminar el producto seleccionado, ¿desea continuar?"),
-                         Mensajes::vbQuestion | Mensajes::vbYesNo)
-        != Mensajes::vbYes)
-        return;
-    const int fila = filaActual();
-    const QString nombre = valorFila(QStringLiteral("NOMBRE_COMERCIAL"));
-    const QString numero = valorFila(QStringLiteral("NoREGISTRO"));
+    return esDelUsuario;
+}
+
+void frmOpenList::borraFila(int fila, const std::function<void()> &antes)
+{
     try {
-        ProductosUsuario::BorraProductoRegistro(m_tipoProducto, numero, nombre);
-        QApplication::processEvents();
+        if (antes) {
+            antes();
+            QApplication::processEvents();
+        }
         if (m_modelo->Posiciona(fila))
             m_modelo->RS().Delete();
     } catch (const ErrorBD &e) {
         Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
     }
     m_modelo->Refresca();
-    seleccionaFila(0);
 }
 
 void frmOpenList::EditaMateriaActiva()
@@ -903,21 +859,9 @@ void frmOpenList::aceptarMateria()
     cerrarPanel(m_fraEditMA);
     Recordset &rs = m_modelo->RS();
     try {
-        rs.AddNew();
-        rs.SetField(QStringLiteral("CODDATO"), m_tipoProducto);
-        rs.SetField(QStringLiteral("MATERIA_ACTIVA"), nombre);
-        rs.SetField(QStringLiteral("NO_AUTORIZADO_EN"),
-                    m_txtNoAutorizado->text().isEmpty() ? QVariant() : QVariant(m_txtNoAutorizado->text()));
-        rs.SetField(QStringLiteral("RESTRICCION_PI"), QVariant());
-        rs.SetField(QStringLiteral("PLAGAS"), QVariant());
-        rs.SetField(QStringLiteral("PROPUESTOS_PI"), QStringLiteral("--"));
-        rs.Update();
+        EscribeSustanciaUsuario(rs, m_tipoProducto, nombre, m_txtNoAutorizado->text());
     } catch (const ErrorBD &e) {
-        try {
-            if (rs.EditMode() != Recordset::SinEdicion)
-                rs.CancelUpdate();
-        } catch (const ErrorBD &) {
-        }
+        CancelaEdicion(rs);
         Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
         return;
     }
@@ -929,24 +873,12 @@ void frmOpenList::infoMateria()
 {
     if (filaActual() < 0)
         return;
-    QString materia = valorFila(QStringLiteral("MATERIA_ACTIVA"));
-    const int mezcla = materia.indexOf(QStringLiteral(" +"));
-    if (mezcla >= 0)
-        materia = materia.left(mezcla);
-    const QString codigo = LeeValorTabla(Globales::BDCmn, QStringLiteral("0SUST_ACTIVAS"), QStringLiteral("MATERIA_ACTIVA"),
-                                         materia, QString(), QString(), 0, QStringLiteral("CODIGO"));
+    const QString codigo = CodigoPaginaSustancia(valorFila(QStringLiteral("MATERIA_ACTIVA")));
     if (codigo.isEmpty()) {
         Mensajes::MsgBox(QStringLiteral("No se puede acceder a la página de la Sustancia activa"));
         return;
     }
     AbrePaginaWeb(QStringLiteral("MateriaActiva"), codigo);
-}
-
-void frmOpenList::infoProducto()
-{
-    if (filaActual() < 0)
-        return;
-    AbrePaginaWeb(QStringLiteral("DocumentoProducto"), valorFila(QStringLiteral("NoREGISTRO")) + QStringLiteral(".pdf"));
 }
 
 bool frmOpenList::eventFilter(QObject *objeto, QEvent *evento)
@@ -976,13 +908,7 @@ bool frmOpenList::eventFilter(QObject *objeto, QEvent *evento)
                 && Mensajes::MsgBox(QStringLiteral("Está a punto de eliminar este registro, ¿desea continuar?"),
                                     Mensajes::vbQuestion | Mensajes::vbYesNo)
                        == Mensajes::vbYes) {
-                try {
-                    if (m_modelo->Posiciona(fila))
-                        m_modelo->RS().Delete();
-                } catch (const ErrorBD &e) {
-                    Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
-                }
-                m_modelo->Refresca();
+                borraFila(fila, {});
                 seleccionaFila(std::min(fila, m_modelo->Filas() - 1));
             }
             return true;

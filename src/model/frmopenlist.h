@@ -4,8 +4,10 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class BDatos;
+class ListaValores;
 class ModeloRecordset;
 class QCheckBox;
 class QComboBox;
@@ -119,7 +121,9 @@ private:
     void cambiaPestana(int n);
     void llenaOperaciones();
     void eligeOperacion();
-    void CargaLista(const QString &tabla, const QString &clave, const QString &codOpc, int noDato);
+    ListaValores listaPestana() const;
+    void CargaLista(const ListaValores &lista);
+    void anchoColumnas();
     void cargaPestana();
     void cargaProductos(int pestana);
     void PermiteEdicionRejilla(bool si);
@@ -132,14 +136,15 @@ private:
     void EditaValor(const QString &modo);
     void aceptarValor();
     void cerrarPanel(QWidget *panel);
-    void AsignaClavesNuevo();
     void eliminarValor();
     void eliminarMateria();
-    void eliminarProducto();
+    bool delUsuario(bool esDelUsuario);
+    // Deletes grid row fila, after antes (the register rows of the user's
+    // entry), and reads the list again; an error shows its description.
+    void borraFila(int fila, const std::function<void()> &antes);
     void EditaMateriaActiva();
     void aceptarMateria();
     void infoMateria();
-    void infoProducto();
     void errorRejilla(int codigo, const QString &descripcion);
     int filaActual() const;
     void seleccionaFila(int fila);
@@ -147,7 +152,9 @@ private:
     QVariant campoFila(const QString &campo) const;
     void buscaFila(const QString &campo, const QString &valor);
 
-    // Product panel (frmopenlistproductos.cpp).
+    // Product tab (frmopenlistproductos.cpp).
+    void eliminarProducto();
+    void infoProducto();
     void EditaProducto();
     void focoNumero(int caja);
     void buscar();

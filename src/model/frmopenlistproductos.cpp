@@ -1,11 +1,14 @@
-// The product panel of the value-list editor: a user's phytosanitary
-// product entered by its registration number.
+// The product tab of the value-list editor: a user's phytosanitary product
+// entered by its registration number, the deletion of the user's products
+// and a product's document.
 
 #include "frmopenlist.h"
 
 #include "clprodcomercial.h"
+#include "core/archivos.h"
 #include "core/estado.h"
 #include "core/filtrosteclas.h"
+#include "listavalores.h"
 #include "modelorecordset.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
@@ -428,11 +431,7 @@ short frmOpenList::GuardaProductoLista(const QString &materia, const QString &ri
     try {
         ProductosUsuario::EscribeProductoLista(rs, p);
     } catch (const ErrorBD &e) {
-        try {
-            if (rs.EditMode() != Recordset::SinEdicion)
-                rs.CancelUpdate();
-        } catch (const ErrorBD &) {
-        }
+        CancelaEdicion(rs);
         Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
         return 0;
     }
@@ -459,4 +458,25 @@ short frmOpenList::GuardaProductoRegistro(const QString &materia, const QString 
         return 0;
     }
     return 1;
+}
+
+void frmOpenList::eliminarProducto()
+{
+    if (!delUsuario(ProductosUsuario::EsProductoUsuario(campoFila(QStringLiteral("PLAZOSEG")))))
+        return;
+    if (Mensajes::MsgBox(QStringLiteral("Está a punto de eliminar el producto seleccionado, ¿desea continuar?"),
+                         Mensajes::vbQuestion | Mensajes::vbYesNo)
+        != Mensajes::vbYes)
+        return;
+    const QString nombre = valorFila(QStringLiteral("NOMBRE_COMERCIAL"));
+    const QString numero = valorFila(QStringLiteral("NoREGISTRO"));
+    borraFila(filaActual(), [&] { ProductosUsuario::BorraProductoRegistro(m_tipoProducto, numero, nombre); });
+    seleccionaFila(0);
+}
+
+void frmOpenList::infoProducto()
+{
+    if (filaActual() < 0)
+        return;
+    AbrePaginaWeb(QStringLiteral("DocumentoProducto"), valorFila(QStringLiteral("NoREGISTRO")) + QStringLiteral(".pdf"));
 }
