@@ -95,6 +95,7 @@ public:
     void RecargaFichaParcela() override;
     void RellenaComboParcelas() override;
     void RellenaAnios() override;
+    void EligePrimeraProvincia() override;
     void ReconstruyeArbol(bool olvidaGrupo) override;
     void CambiaEtiquetasParcelas() override;
     void EligePestaniaDatos() override;
@@ -207,7 +208,7 @@ private:
     void conectaComandos();
     void conectaHojas();
     void habilitaComandos();
-    bool ejecutaBotonMenu(const QString &clave);
+    void ejecutaBotonMenu(const QString &clave);
     // The value box of a datum on the parcel sheet; nullptr none.
     const QLineEdit *cajaParcela(int noDato) const;
     void imprimeOrden(int indice);

@@ -69,27 +69,34 @@ void frmMain::construyePanelNodo()
 void frmMain::conectaComandos()
 {
     ComandosTrabajo &c = m_comandos;
-    const auto enlaza = [this](const QString &nombre, std::function<void()> orden) {
-        if (QAction *a = Menu(nombre))
-            connect(a, &QAction::triggered, this, [this, orden] {
-                CierraListas();
-                orden();
-                m_cmdDummy->setFocus();
-            });
+    // Each item runs its command and is enabled when the command's window
+    // exists.
+    const auto enlaza = [this](const QString &nombre, bool disponible, std::function<void()> orden) {
+        QAction *a = Menu(nombre);
+        if (!a)
+            return;
+        a->setEnabled(disponible);
+        connect(a, &QAction::triggered, this, [this, orden] {
+            CierraListas();
+            orden();
+            m_cmdDummy->setFocus();
+        });
     };
     MantenimientoParcelas &m = c.Mantenimiento();
-    enlaza(QStringLiteral("mnuNuevaParcAño"), [&c] { c.Nueva().NuevaParcelaCampania(); });
-    enlaza(QStringLiteral("mnuDuplica"), [&m] { m.DuplicaParcelaCampania(); });
-    enlaza(QStringLiteral("mnuDelParcela"), [&m] { m.EliminaParcelaCampania(); });
-    enlaza(QStringLiteral("mnuDelParcelasmarcadas"), [&m] { m.EliminaParcelasMarcadas(); });
-    enlaza(QStringLiteral("mnuReCodifica"), [&m] { m.RecodificaParcelaCampania(); });
-    enlaza(QStringLiteral("mnuFParcCP0"), [&m] { m.CopiaPegaFicha(0); });
-    enlaza(QStringLiteral("mnuFParcCP1"), [&m] { m.CopiaPegaFicha(1); });
-    enlaza(QStringLiteral("mnuInverSelecc"), [&m] { m.InvierteSeleccion(); });
+    const bool conCodigo = MantenimientoParcelas::Disponible();
+    enlaza(QStringLiteral("mnuNuevaParcAño"), NuevaParcela::Disponible(0), [&c] { c.Nueva().NuevaParcelaCampania(); });
+    enlaza(QStringLiteral("mnuDuplica"), conCodigo, [&m] { m.DuplicaParcelaCampania(); });
+    enlaza(QStringLiteral("mnuDelParcela"), true, [&m] { m.EliminaParcelaCampania(); });
+    enlaza(QStringLiteral("mnuDelParcelasmarcadas"), true, [&m] { m.EliminaParcelasMarcadas(); });
+    enlaza(QStringLiteral("mnuReCodifica"), conCodigo, [&m] { m.RecodificaParcelaCampania(); });
+    enlaza(QStringLiteral("mnuFParcCP0"), true, [&m] { m.CopiaPegaFicha(0); });
+    enlaza(QStringLiteral("mnuFParcCP1"), true, [&m] { m.CopiaPegaFicha(1); });
+    enlaza(QStringLiteral("mnuInverSelecc"), true, [&m] { m.InvierteSeleccion(); });
     for (Herramientas::Comando h : Herramientas::Todas())
-        enlaza(nombreAccion(Herramientas::NombreMenu(h)), [&c, h] { c.Utiles().Ejecuta(h); });
+        enlaza(nombreAccion(Herramientas::NombreMenu(h)), Herramientas::Disponible(h),
+               [&c, h] { c.Utiles().Ejecuta(h); });
     for (MenusDatos::Comando d : MenusDatos::Todas())
-        enlaza(nombreAccion(MenusDatos::NombreMenu(d)), [&c, d] { c.Datos().Ejecuta(d); });
+        enlaza(nombreAccion(MenusDatos::NombreMenu(d)), c.Datos().Disponible(d), [&c, d] { c.Datos().Ejecuta(d); });
 
     // "Imprime orden", popped up by the print command of the applications
     // sheet.
@@ -102,12 +109,6 @@ void frmMain::conectaComandos()
         a->setObjectName(QStringLiteral("mnuIOrden%1").arg(i));
         connect(a, &QAction::triggered, this, [this, i] { imprimeOrden(i); });
     }
-    c.Datos().EligePrimeraProvincia = [this] {
-        if (m_cmbProvincias->count() > 0 && m_cmbProvincias->currentIndex() < 0) {
-            m_cmbProvincias->setCurrentIndex(0);
-            m_selector->ProvinciaClick();
-        }
-    };
     c.Datos().ImprimeHojaOperaciones = [this] {
         auto *operaciones = dynamic_cast<frmHojaOperaciones *>(Hoja(2));
         if (!operaciones || !Aperturas::ImprimeOperaciones)
@@ -150,24 +151,9 @@ void frmMain::conectaHojas()
     }
 }
 
+// The toolbar and the pop-up menus follow the menu items.
 void frmMain::habilitaComandos()
 {
-    const auto habilita = [this](const QString &nombre, bool si) {
-        if (QAction *a = Menu(nombre))
-            a->setEnabled(si);
-    };
-    for (const QString &n : {QStringLiteral("mnuDelParcela"), QStringLiteral("mnuDelParcelasmarcadas"),
-                             QStringLiteral("mnuFParcCP0"), QStringLiteral("mnuFParcCP1"),
-                             QStringLiteral("mnuInverSelecc")})
-        habilita(n, true);
-    habilita(QStringLiteral("mnuNuevaParcAño"), NuevaParcela::Disponible(0));
-    habilita(QStringLiteral("mnuDuplica"), MantenimientoParcelas::Disponible());
-    habilita(QStringLiteral("mnuReCodifica"), MantenimientoParcelas::Disponible());
-    for (Herramientas::Comando h : Herramientas::Todas())
-        habilita(nombreAccion(Herramientas::NombreMenu(h)), Herramientas::Disponible(h));
-    for (MenusDatos::Comando d : MenusDatos::Todas())
-        habilita(nombreAccion(MenusDatos::NombreMenu(d)), m_comandos.Datos().Disponible(d));
-
     for (const auto &[boton, menu] : kBotonesMenu)
         if (QAction *b = Boton(QString::fromUtf8(boton)))
             if (QAction *a = Menu(QString::fromUtf8(menu)))
@@ -184,21 +170,18 @@ void frmMain::habilitaComandos()
         i->setEnabled(Avisos::OrdenesDisponible());
 }
 
-// A toolbar key that runs a menu item; false when the key is not one.
-bool frmMain::ejecutaBotonMenu(const QString &clave)
+// A toolbar key that runs a menu item (when that item is enabled) or the
+// operator window; other keys run nothing here.
+void frmMain::ejecutaBotonMenu(const QString &clave)
 {
     for (const auto &[boton, menu] : kBotonesMenu)
         if (clave == QString::fromUtf8(boton)) {
-            if (clave == QStringLiteral("NuevaParcAño") && !Menu(QString::fromUtf8(menu))->isEnabled())
-                return true;
-            Menu(QString::fromUtf8(menu))->trigger();
-            return true;
+            if (QAction *a = Menu(QString::fromUtf8(menu)); a && a->isEnabled())
+                a->trigger();
+            return;
         }
-    if (clave == QLatin1String("OPI")) {
+    if (clave == QLatin1String("OPI"))
         m_comandos.Aviso().AbreOperadorPI();
-        return true;
-    }
-    return false;
 }
 
 void frmMain::imprimeOrden(int indice)

@@ -351,8 +351,8 @@ void frmMain::ButtonClick(const QString &clave)
     } else if (clave == QLatin1String("Salir")) {
         close();
         return;
-    } else if (ejecutaBotonMenu(clave) && clave == QLatin1String("NOVEDADESHLP")) {
-        m_cmdDummy->setFocus();
+    } else {
+        ejecutaBotonMenu(clave);
     }
     m_tlbOpciones->setEnabled(true);
 }

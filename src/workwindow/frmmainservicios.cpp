@@ -53,6 +53,14 @@ void frmMain::RellenaAnios()
     m_selector->RellenaAnios();
 }
 
+void frmMain::EligePrimeraProvincia()
+{
+    if (m_cmbProvincias->count() > 0 && m_cmbProvincias->currentIndex() < 0) {
+        m_cmbProvincias->setCurrentIndex(0);
+        m_selector->ProvinciaClick();
+    }
+}
+
 void frmMain::ReconstruyeArbol(bool olvidaGrupo)
 {
     m_arbol->ModoArbolClick();

@@ -345,8 +345,7 @@ void MenusDatos::importaParvel()
             m_v.SeleccionaCiclo(m_v.Seleccion().Ciclo);
     }
     // Whatever the import did, a database that has provinces shows one.
-    if (EligePrimeraProvincia)
-        EligePrimeraProvincia();
+    m_v.EligePrimeraProvincia();
 }
 
 void MenusDatos::imprimeFicha()

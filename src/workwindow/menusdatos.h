@@ -22,9 +22,7 @@ class VentanaTrabajo;
 // run Ejecuta of the same command. A command whose window does not exist yet
 // stays disabled. Besides:
 //     ImprimeHojaOperaciones: the print of the operations grid (set by the
-//     operations sheet's wiring); MenuImprimeOrden: pops up mnuImprOrden;
-//     EligePrimeraProvincia: when cmbProvincias has entries and none is
-//     chosen, chooses its first one (after an import of a parcel database).
+//     operations sheet's wiring); MenuImprimeOrden: pops up mnuImprOrden.
 //     RehacerFichaRes(): the flag handed to the sampling summary card.
 class MenusDatos
 {
@@ -66,7 +64,6 @@ public:
 
     std::function<void()> ImprimeHojaOperaciones;
     std::function<void()> MenuImprimeOrden;
-    std::function<void()> EligePrimeraProvincia;
     // Set true by the summary-card reset; the samplings sheet hands it to
     // the summary card (which sets it back).
     bool &RehacerFichaRes() { return m_rehacerFichaRes; }

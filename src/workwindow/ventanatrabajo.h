@@ -59,6 +59,9 @@ public:
     virtual void RellenaComboParcelas() = 0;
     // Refills the tree frame's campaign combo (RellenaAnios).
     virtual void RellenaAnios() = 0;
+    // When the province combo has entries and none is chosen, chooses its
+    // first one and runs its Click.
+    virtual void EligePrimeraProvincia() = 0;
     // The tree-mode Click (icmbModoArbol): rebuilds the tree. olvidaGrupo
     // also resets the group last filled to "~".
     virtual void ReconstruyeArbol(bool olvidaGrupo) = 0;

@@ -397,7 +397,6 @@ TEST_F(HerramientasPrueba, AfterAnImportOfAParcelDatabaseAProvinceIsShown)
 {
     short resultado = 1;
     Aperturas::ImportaParvel = [&](BDatos &) { return resultado; };
-    datos.EligePrimeraProvincia = [&] { ventana.llamadas << "PrimeraProvincia"; };
     datos.Ejecuta(MenusDatos::ImportaParvel);
     EXPECT_EQ(ventana.llamadas,
               (QStringList{"Arbol|0", "IrAParcela|1|Sevilla|Lebrija|2024|P1|Uno|", "PrimeraProvincia"}));

@@ -51,6 +51,7 @@ public:
     void RecargaFichaParcela() override { llamadas << QStringLiteral("RecargaFichaParcela"); }
     void RellenaComboParcelas() override { llamadas << QStringLiteral("RellenaComboParcelas"); }
     void RellenaAnios() override { llamadas << QStringLiteral("RellenaAnios"); }
+    void EligePrimeraProvincia() override { llamadas << QStringLiteral("PrimeraProvincia"); }
     void ReconstruyeArbol(bool olvidaGrupo) override
     {
         llamadas << QStringLiteral("Arbol|") + (olvidaGrupo ? QStringLiteral("1") : QStringLiteral("0"));
