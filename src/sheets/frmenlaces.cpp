@@ -440,13 +440,7 @@ public:
             if (EnlaceOPCDisponible())
                 EnlaceDatoOPC(m_ventana, *this, m_ficha.Texto(n), c ? c->CampoAgenda : short(0));
         });
-        frmBarraRegistros &barra = Hoja.Barra();
-        EstadoBarra &estado = EstadoBarraVentana();
-        connect(&barra, &frmBarraRegistros::nuevoPedido, this, [this, &estado] { NuevoRegistro(m_ventana, *this, estado); });
-        connect(&barra, &frmBarraRegistros::cambioFechaPedido, this, [this] { CambiaFechaRegistro(m_ventana, *this); });
-        connect(&barra, &frmBarraRegistros::borradoPedido, this, [this] { BorraRegistro(m_ventana, *this); });
-        connect(&barra, &frmBarraRegistros::copiaPedida, this, [this, &estado] { CopiaRegistro(m_ventana, *this, estado); });
-        connect(&barra, &frmBarraRegistros::pegaPedida, this, [this, &estado] { PegaRegistro(m_ventana, *this, estado); });
+        ConectaBarraRegistros(Hoja.Barra(), this, *this, m_ventana, true);
         preparaVistas();
         Hoja.lblDscOpc()->installEventFilter(this);
     }
@@ -684,18 +678,12 @@ public:
     EnlaceAplicaciones(frmHojaAplicaciones &Hoja, VentanaHojas &Ventana)
         : QObject(&Hoja), m_hoja(Hoja), m_ventana(Ventana)
     {
-        frmBarraRegistros &barra = Hoja.Barra();
-        EstadoBarra &estado = EstadoBarraVentana();
-        connect(&barra, &frmBarraRegistros::nuevoPedido, this, [this, &estado] { NuevoRegistro(m_ventana, *this, estado); });
-        connect(&barra, &frmBarraRegistros::cambioFechaPedido, this, [this] { CambiaFechaRegistro(m_ventana, *this); });
-        connect(&barra, &frmBarraRegistros::borradoPedido, this, [this] { BorraRegistro(m_ventana, *this); });
-        connect(&barra, &frmBarraRegistros::copiaPedida, this, [this, &estado] { CopiaRegistro(m_ventana, *this, estado); });
-        connect(&barra, &frmBarraRegistros::pegaPedida, this, [this, &estado] { PegaRegistro(m_ventana, *this, estado); });
+        ConectaBarraRegistros(Hoja.Barra(), this, *this, m_ventana, true);
         Hoja.AbreFichaAplicacion = [this](const QString &clave) {
             m_hoja.ClaveProdAplic = clave;
             CambiaFechaRegistro(m_ventana, *this);
         };
-        connect(&barra, &frmBarraRegistros::registroElegido, this, [this] {
+        connect(&Hoja.Barra(), &frmBarraRegistros::registroElegido, this, [this] {
             HabilitaBotones(m_hoja.Campos(), m_hoja.Diseno().Campos,
                             [](int n, const QToolButton *) { return EnlaceAplicacionDisponible(n); });
         });
@@ -736,6 +724,24 @@ private:
 };
 
 } // namespace
+
+void ConectaBarraRegistros(frmBarraRegistros &Barra, QObject *Enlace, HojaRegistros &Hoja, VentanaHojas &Ventana,
+                           bool CopiaPega)
+{
+    EstadoBarra &estado = EstadoBarraVentana();
+    QObject::connect(&Barra, &frmBarraRegistros::nuevoPedido, Enlace,
+                     [&Hoja, &Ventana, &estado] { NuevoRegistro(Ventana, Hoja, estado); });
+    QObject::connect(&Barra, &frmBarraRegistros::cambioFechaPedido, Enlace,
+                     [&Hoja, &Ventana] { CambiaFechaRegistro(Ventana, Hoja); });
+    QObject::connect(&Barra, &frmBarraRegistros::borradoPedido, Enlace,
+                     [&Hoja, &Ventana] { BorraRegistro(Ventana, Hoja); });
+    if (!CopiaPega)
+        return;
+    QObject::connect(&Barra, &frmBarraRegistros::copiaPedida, Enlace,
+                     [&Hoja, &Ventana, &estado] { CopiaRegistro(Ventana, Hoja, estado); });
+    QObject::connect(&Barra, &frmBarraRegistros::pegaPedida, Enlace,
+                     [&Hoja, &Ventana, &estado] { PegaRegistro(Ventana, Hoja, estado); });
+}
 
 void ConectaHojaParcela(frmHojaParcela &Hoja, VentanaHojas &Ventana)
 {

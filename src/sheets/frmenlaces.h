@@ -1,6 +1,9 @@
 #pragma once
 
 struct EstadoBarra;
+class frmBarraRegistros;
+class HojaRegistros;
+class QObject;
 class frmHojaAnalisis;
 class frmHojaAplicaciones;
 class frmHojaMuestreos;
@@ -25,6 +28,11 @@ void InstalaVentanasHojas();
 void ConectaHojaParcela(frmHojaParcela &Hoja, VentanaHojas &Ventana);
 void ConectaHojaOperaciones(frmHojaOperaciones &Hoja, VentanaHojas &Ventana, frmHojaParcela *Parcela);
 void ConectaHojaAplicaciones(frmHojaAplicaciones &Hoja, VentanaHojas &Ventana);
+// A sheet's record bar runs new, re-date and delete on the sheet's records
+// and, with CopiaPega, copy and paste; the connections live as long as
+// Enlace.
+void ConectaBarraRegistros(frmBarraRegistros &Barra, QObject *Enlace, HojaRegistros &Hoja, VentanaHojas &Ventana,
+                           bool CopiaPega);
 // The samplings and analyses sheets: their record bar's new, re-date and
 // delete (the sheets connect their own fields).
 void ConectaHojaMuestreos(frmHojaMuestreos &Hoja, VentanaHojas &Ventana);

@@ -4,7 +4,6 @@
 #include "frmbarraregistros.h"
 #include "frmhojaanalisis.h"
 #include "frmhojamuestreos.h"
-#include "redatado.h"
 
 #include "model/catalogos.h"
 #include "platform/mensajes.h"
@@ -12,18 +11,6 @@
 #include <QLabel>
 
 namespace {
-
-// The new, re-date and delete commands of a record bar.
-void ConectaAltaBaja(frmBarraRegistros &Barra, QObject *Enlace, HojaRegistros &Hoja, VentanaHojas &Ventana)
-{
-    EstadoBarra &estado = EstadoBarraVentana();
-    QObject::connect(&Barra, &frmBarraRegistros::nuevoPedido, Enlace,
-                     [&Hoja, &Ventana, &estado] { NuevoRegistro(Ventana, Hoja, estado); });
-    QObject::connect(&Barra, &frmBarraRegistros::cambioFechaPedido, Enlace,
-                     [&Hoja, &Ventana] { CambiaFechaRegistro(Ventana, Hoja); });
-    QObject::connect(&Barra, &frmBarraRegistros::borradoPedido, Enlace,
-                     [&Hoja, &Ventana] { BorraRegistro(Ventana, Hoja); });
-}
 
 // Saves the sheet's open record while the database is unlocked; a failure
 // is told with the sheet's reason.
@@ -46,7 +33,7 @@ class EnlaceFechas : public QObject, public HojaRegistros
 public:
     EnlaceFechas(Clase &hoja, VentanaHojas &Ventana) : QObject(&hoja), m_hoja(hoja), m_ventana(Ventana)
     {
-        ConectaAltaBaja(*hoja.Barra(), this, *this, Ventana);
+        ConectaBarraRegistros(*hoja.Barra(), this, *this, Ventana, false);
     }
 
     short Hoja() const override { return Numero; }
