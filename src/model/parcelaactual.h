@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class Recordset;
 
 namespace Globales {
@@ -11,3 +13,7 @@ namespace Globales {
 inline Recordset *RecDParc = nullptr;
 
 } // namespace Globales
+
+// The text of a column of the current parcel row; "" while no parcel is shown
+// or when the column cannot be read.
+QString TextoParcelaActual(const QString &Columna);

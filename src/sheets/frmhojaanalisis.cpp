@@ -413,12 +413,7 @@ bool frmHojaAnalisis::LeeAsociada(int indice, QString &prov, QString &term, QStr
     prov.clear(), term.clear(), parc.clear();
     const short dato = Globales::NoDatosParcAsociadas[size_t(indice)];
     const QString clases[] = {QString(), QStringLiteral("agua"), QStringLiteral("suelo"), QStringLiteral("foliar")};
-    QString texto;
-    try {
-        if (dato > 0 && Globales::RecDParc)
-            texto = Globales::RecDParc->Text(QStringLiteral("DATO") + QString::number(dato));
-    } catch (const std::exception &) {
-    }
+    const QString texto = dato > 0 ? TextoParcelaActual(QStringLiteral("DATO") + QString::number(dato)) : QString();
     if (texto.trimmed().isEmpty() || texto.contains(QLatin1String("--"))) {
         m_lblParcelaAso->setText(QStringLiteral(" Sin Parc. asociada análisis ") + clases[indice]);
         return false;

@@ -63,13 +63,9 @@ QString columnaReal(const QStringList &columnas, const QString &nombre)
 
 ColumnasLMR ColumnasLMRParcela(BDatos &BD)
 {
-    QString especie;
-    if (Globales::NoDatoEspecie >= 1 && Globales::RecDParc) {
-        try {
-            especie = Globales::RecDParc->Text(QStringLiteral("DATO") + QString::number(Globales::NoDatoEspecie));
-        } catch (const std::exception &) {
-        }
-    }
+    const QString especie = Globales::NoDatoEspecie >= 1
+                                ? TextoParcelaActual(QStringLiteral("DATO") + QString::number(Globales::NoDatoEspecie))
+                                : QString();
     ColumnasLMR c = EligeColumnasLMR(Globales::NoCultivoActual, Globales::NoDatoEspecie, especie);
     if (!c.valida)
         return c;

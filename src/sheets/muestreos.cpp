@@ -594,13 +594,8 @@ QStringList TextosDeCadenaFenol(const QString &Cadena)
 
 QString ModoFenologia()
 {
-    if (!Globales::CampoCodVORN.isEmpty() && Globales::RecDParc) {
-        try {
-            if (!Globales::RecDParc->Text(Globales::CampoCodVORN).isEmpty())
-                return QStringLiteral("VORN");
-        } catch (const std::exception &) {
-        }
-    }
+    if (!Globales::CampoCodVORN.isEmpty() && !TextoParcelaActual(Globales::CampoCodVORN).isEmpty())
+        return QStringLiteral("VORN");
     return QString();
 }
 
@@ -645,12 +640,8 @@ ParcelaAsociadaMuestreos LeeParcelaAsociadaMuestreos(const QString &Texto)
 
 QString TextoParcelaAsociada()
 {
-    try {
-        if (Globales::RecDParc && !Globales::CampoParcAsocMuestreo.isEmpty())
-            return Globales::RecDParc->Text(Globales::CampoParcAsocMuestreo);
-    } catch (const std::exception &) {
-    }
-    return QString();
+    return Globales::CampoParcAsocMuestreo.isEmpty() ? QString()
+                                                     : TextoParcelaActual(Globales::CampoParcAsocMuestreo);
 }
 
 // ---- Cleonus

@@ -231,11 +231,8 @@ short frmMain::LeeParcelaAsociada(const QString &tipo, int indice)
     if (dato > 0) {
         if (const auto *caja = cajaParcela(dato))
             texto = caja->text().trimmed();
-        else if (Recordset *rs = RecDParc())
-            try {
-                texto = rs->Text(QStringLiteral("DATO") + QString::number(dato)).trimmed();
-            } catch (const ErrorBD &) {
-            }
+        else
+            texto = TextoParcelaActual(QStringLiteral("DATO") + QString::number(dato)).trimmed();
     }
     m_lblLinkPasoc->setStyleSheet(QString());
     m_lblLinkPasoc->setPalette(m_lblParcelas->palette());
@@ -528,12 +525,7 @@ QString frmMain::TitularParcela() const
         return QString();
     if (const auto *caja = cajaParcela(NoDatoTitular))
         return caja->text();
-    const Recordset *rs = Globales::RecDParc && Globales::RecDParc->IsOpen() ? Globales::RecDParc : nullptr;
-    try {
-        return rs && !rs->Eof() ? rs->Text(QStringLiteral("DATO") + QString::number(NoDatoTitular)) : QString();
-    } catch (const ErrorBD &) {
-        return QString();
-    }
+    return TextoParcelaActual(QStringLiteral("DATO") + QString::number(NoDatoTitular));
 }
 
 void frmMain::MuestraExplotacionParcela()
