@@ -3,6 +3,8 @@
 
 #include "pruebaventana.h"
 
+#include "bdprueba_comun.h"
+
 #include "workwindow/aperturas.h"
 #include "workwindow/filtromuestreadas.h"
 #include "workwindow/frmpanelexplotacion.h"
@@ -21,10 +23,10 @@ using namespace Globales;
 
 namespace {
 
+// The first row of a one-column query.
 QString Uno(BDatos &bd, const QString &sql)
 {
-    Recordset rs = bd.AbreStatic(sql);
-    return rs.Eof() ? QString() : rs.Field(0).toString();
+    return FilasTexto(bd, sql).value(0);
 }
 
 } // namespace
