@@ -5,6 +5,7 @@
 
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
+#include "platform/transaccion.h"
 
 namespace {
 
@@ -23,18 +24,10 @@ void anadeSinRepetir(QStringList &lista, const QString &columna)
 // and the error goes on to the caller.
 void ejecutaTodo(BDatos &BD, const QStringList &sentencias)
 {
-    BD.BeginTrans();
-    try {
+    EnTransaccion(BD, [&] {
         for (const QString &s : sentencias)
             BD.Ejecutar(s);
-    } catch (...) {
-        try {
-            BD.Rollback();
-        } catch (const ErrorBD &) {
-        }
-        throw;
-    }
-    BD.CommitTrans();
+    });
 }
 
 // Tables whose every row is personal or commercial data of persons, farms,

@@ -5,6 +5,8 @@
 #include "textosql.h"
 
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
+#include "platform/transaccion.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -88,10 +90,12 @@ void copia(BDatos &Origen, BDatos &Destino, const QString &Tabla, const QString 
         if (!sql)
             return;
         origen = Origen.AbreStatic(*sql);
-        origen.MoveFirst();
     } catch (const std::exception &) {
+        AnotaFallo();
         return;
     }
+    if (origen.Eof())
+        return;
 
     // Each source field and the destination field of the same name (-1: none).
     const int n = origen.FieldCount();
@@ -111,57 +115,31 @@ void copia(BDatos &Origen, BDatos &Destino, const QString &Tabla, const QString 
             presentes.insert(claveFila(destino, comunesDestino));
     }
 
-    bool enTransaccion = false;
-    try {
-        Destino.BeginTrans();
-        enTransaccion = true;
-    } catch (const std::exception &) {
-    }
-
-    for (; !origen.Eof(); origen.MoveNext()) {
-        if (soloNuevas) {
-            const QString k = claveFila(origen, comunesOrigen);
-            if (presentes.contains(k))
-                continue;
-            presentes.insert(k);
-        }
-        try {
-            destino.AddNew();
-        } catch (const std::exception &) {
-            continue;
-        }
-        for (int i = 0; i < n; ++i) {
-            const int d = enDestino[size_t(i)];
-            if (d < 0)
-                continue;
-            QVariant v = origen.Field(i);
-            if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
-                v = QVariant();
-            try {
-                destino.SetField(d, v);
-            } catch (const std::exception &) {
+    Tolera([&] {
+        EnTransaccion(Destino, [&] {
+            for (; !origen.Eof(); origen.MoveNext()) {
+                if (soloNuevas) {
+                    const QString k = claveFila(origen, comunesOrigen);
+                    if (presentes.contains(k))
+                        continue;
+                    presentes.insert(k);
+                }
+                if (!Tolera([&] { destino.AddNew(); }))
+                    continue;
+                for (int i = 0; i < n; ++i) {
+                    const int d = enDestino[size_t(i)];
+                    if (d < 0)
+                        continue;
+                    QVariant v = origen.Field(i);
+                    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+                        v = QVariant();
+                    Tolera([&] { destino.SetField(d, v); });
+                }
+                if (!Tolera([&] { destino.Update(); }))
+                    Tolera([&] { destino.CancelUpdate(); });
             }
-        }
-        try {
-            destino.Update();
-        } catch (const std::exception &) {
-            try {
-                destino.CancelUpdate();
-            } catch (const std::exception &) {
-            }
-        }
-    }
-
-    if (enTransaccion) {
-        try {
-            Destino.CommitTrans();
-        } catch (const std::exception &) {
-            try {
-                Destino.Rollback();
-            } catch (const std::exception &) {
-            }
-        }
-    }
+        });
+    });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
+#include "platform/transaccion.h"
 
 #include <algorithm>
 
@@ -54,12 +55,7 @@ short RegeneraFichaR(BDatos &BD, const std::vector<std::array<QString, 4>> &Cata
 {
     BDatos &aux = Globales::BDAux;
     try {
-        aux.BeginTrans();
-    } catch (const ErrorBD &e) {
-        Mensajes::MsgBox(e.Description(), Mensajes::vbCritical);
-        return 0;
-    }
-    try {
+        Transaccion t(aux);
         aux.Ejecutar(QStringLiteral("DELETE * FROM FICHA_R WHERE NUMORD > 0 "));
         short linea = AnadeCabeceraFichaR(BD);
         short tema = linea <= 1 ? 1 : 2;
@@ -97,13 +93,9 @@ short RegeneraFichaR(BDatos &BD, const std::vector<std::array<QString, 4>> &Cata
             linea = short(ultima + 1);
             ++tema;
         }
-        aux.CommitTrans();
+        t.Confirma();
         return 1;
     } catch (const ErrorBD &e) {
-        try {
-            aux.Rollback();
-        } catch (const ErrorBD &) {
-        }
         Mensajes::MsgBox(e.Description(), Mensajes::vbCritical);
         return 0;
     }

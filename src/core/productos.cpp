@@ -6,6 +6,7 @@
 #include "valortabla.h"
 
 #include "platform/errorbd.h"
+#include "platform/transaccion.h"
 
 #include <QSet>
 
@@ -32,23 +33,6 @@ QSet<QString> claves(Recordset &rs, const QString &a, const QString &b)
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
             r.insert(clave(rs, a, b));
     return r;
-}
-
-// Runs trabajo inside a transaction of bd: whole or nothing.
-template<typename F>
-void enTransaccion(BDatos &bd, F trabajo)
-{
-    bd.BeginTrans();
-    try {
-        trabajo();
-        bd.CommitTrans();
-    } catch (...) {
-        try {
-            bd.Rollback();
-        } catch (const std::exception &) {
-        }
-        throw;
-    }
 }
 
 // Saves the row being added; a row the table refuses is dropped.
@@ -85,7 +69,7 @@ void actualiza(BDatos &Origen, BDatos &Destino)
         + QStringLiteral(" GROUP BY P1PRODUCTOS.CODDATO, P1PRODUCTOS.MATERIA_ACTIVA "));
     if (sustancias.RecordCount() == 0)
         return;
-    enTransaccion(Destino, [&] {
+    EnTransaccion(Destino, [&] {
         Destino.Ejecutar(QStringLiteral("DELETE * FROM PRODUCTOS_PI WHERE NO_AUTORIZADO_EN <> ") + TextoSQL(DescPUsuario)
                          + QLatin1Char(' '));
         Recordset pi = Destino.AbreDynamic(QStringLiteral("SELECT * FROM PRODUCTOS_PI"));
@@ -109,7 +93,7 @@ void actualiza(BDatos &Origen, BDatos &Destino)
     Recordset registro = Origen.AbreStatic(QStringLiteral("SELECT P1PRODUCTOS.* ") + J);
     if (registro.RecordCount() == 0)
         return;
-    enTransaccion(Destino, [&] {
+    EnTransaccion(Destino, [&] {
         Recordset prod = Destino.AbreDynamic(QStringLiteral("SELECT * FROM PRODUCTOS"));
         QSet<QString> presentes = claves(prod, QStringLiteral("NOMBRE_COMERCIAL"), QStringLiteral("NoREGISTRO"));
         for (registro.MoveFirst(); !registro.Eof(); registro.MoveNext()) {
@@ -134,7 +118,7 @@ void actualiza(BDatos &Origen, BDatos &Destino)
                                            + TextoSQL(MarcaPUsuario) + QLatin1Char(' '));
     if (usuario.RecordCount() == 0)
         return;
-    enTransaccion(Origen, [&] {
+    EnTransaccion(Origen, [&] {
         Recordset p1 = Origen.AbreDynamic(QStringLiteral("SELECT * FROM P1PRODUCTOS "));
         QSet<QString> presentes = claves(p1, QStringLiteral("Nombre"), QStringLiteral("NoRegistro"));
         for (usuario.MoveFirst(); !usuario.Eof(); usuario.MoveNext()) {

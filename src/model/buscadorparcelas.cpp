@@ -7,6 +7,7 @@
 #include "core/valortabla.h"
 #include "etiquetaparcela.h"
 #include "platform/bdatos.h"
+#include "platform/transaccion.h"
 #include "sqlmodelo.h"
 
 #include <QGuiApplication>

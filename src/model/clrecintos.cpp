@@ -8,6 +8,7 @@
 #include "core/literales.h"
 #include "core/numeros.h"
 #include "core/textosql.h"
+#include "platform/transaccion.h"
 
 #include <QLabel>
 #include <QTreeWidget>
@@ -308,8 +309,7 @@ void clRecintos::GuardaRecintos(BDatos &BD) const
 {
     // The delete and the new rows go together: a refused row must not leave
     // the parcel-campaign without its enclosures.
-    BD.BeginTrans();
-    try {
+    EnTransaccion(BD, [&] {
         BD.Ejecutar(QStringLiteral("DELETE * FROM zRELPARCELAS_SIG3 WHERE CODIGOPT = ") + TextoSQL(CodParcT)
                     + QStringLiteral(" AND AÑOC = ") + NumeroSQL(int(AñoC)) + QLatin1Char(' '));
         Recordset rs = BD.AbreDynamic(SelectSinFilas(QStringLiteral("zRELPARCELAS_SIG3")));
@@ -330,11 +330,7 @@ void clRecintos::GuardaRecintos(BDatos &BD) const
             rs.Update();
         }
         rs.Close();
-        BD.CommitTrans();
-    } catch (...) {
-        BD.Rollback();
-        throw;
-    }
+    });
 }
 
 void clRecintos::EliminaRecinto(const QString &RecintoK)

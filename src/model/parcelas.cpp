@@ -7,6 +7,7 @@
 #include "core/estado.h"
 #include "core/textosql.h"
 #include "platform/mensajes.h"
+#include "platform/transaccion.h"
 
 using namespace Globales;
 

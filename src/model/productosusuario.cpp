@@ -4,6 +4,7 @@
 #include "core/textosql.h"
 #include "core/valortabla.h"
 #include "platform/errorbd.h"
+#include "platform/transaccion.h"
 #include "sqlmodelo.h"
 
 namespace ProductosUsuario {

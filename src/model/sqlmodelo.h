@@ -35,18 +35,3 @@ inline void CompruebaColumna(BDatos &BD, const QString &tabla, const QString &co
         throw ErrorBD(ErrorBD::ColumnaNoEncontrada,
                       QStringLiteral("Elemento no encontrado en esta colección: ") + columna);
 }
-
-// Runs trabajo inside one transaction of BD: all of it stays, or, when it
-// raises, none of it (the exception goes on to the caller).
-template<typename F>
-void EnTransaccion(BDatos &BD, F trabajo)
-{
-    BD.BeginTrans();
-    try {
-        trabajo();
-    } catch (...) {
-        BD.Rollback();
-        throw;
-    }
-    BD.CommitTrans();
-}

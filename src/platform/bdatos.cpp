@@ -425,9 +425,17 @@ void BDatos::CommitTrans()
         throw ErrorBD(3034, QStringLiteral("Ha intentado confirmar o deshacer una transacción sin haber "
                                            "ejecutado primero BeginTrans."));
     --m_con->nivelTrans;
-    if (m_con->nivelTrans == 0)
-        m_con->ejecuta(QStringLiteral("COMMIT"));
-    else
+    if (m_con->nivelTrans == 0) {
+        try {
+            m_con->ejecuta(QStringLiteral("COMMIT"));
+        } catch (...) {
+            // A refused commit leaves the transaction open in SQLite: undo it,
+            // so nothing of it stays and the next BeginTrans starts afresh.
+            if (!sqlite3_get_autocommit(m_con->db))
+                sqlite3_exec(m_con->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    } else
         m_con->ejecuta(QStringLiteral("RELEASE parvel_t%1").arg(m_con->nivelTrans));
 }
 

@@ -38,7 +38,8 @@ public:
     void Ejecutar(const QString &SQLsent);
     void EliminaTabla(const QString &Tabla);
 
-    // Transactions; they nest.
+    // Transactions; they nest. A commit the engine refuses raises and undoes
+    // the whole transaction. Program code uses Transaccion / EnTransaccion.
     void BeginTrans();
     void CommitTrans();
     void Rollback();

@@ -11,6 +11,7 @@
 #include "model/sqlmodelo.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
+#include "platform/transaccion.h"
 
 using namespace Globales;
 
@@ -82,32 +83,27 @@ ResultadoPegado PegaOperacion(BDatos &BD, const ParcelaSeleccionada &Parcela, sh
 {
     if (FilasCopiadas(BD) == 0)
         return ResultadoPegado::SinCopia;
-    BD.BeginTrans();
     try {
+        Transaccion t(BD);
         Recordset filas;
         PegaOPCsDia(BD, filas, Parcela.CodigoPT, Parcela.CodProvincia, Parcela.CodTermino, Parcela.CodParcela, Dia,
                     Anio, Parcela.Anio);
-        if (!filas.IsOpen() || filas.RecordCount() == 0) {
-            BD.Rollback();
+        if (!filas.IsOpen() || filas.RecordCount() == 0)
             return ResultadoPegado::SinCopia;
-        }
         filas.MoveFirst();
         if (CuentaOPCsDia(BD, Parcela.CodProvincia, Parcela.CodTermino, Anio, Parcela.CodParcela,
                           filas.Text(QStringLiteral("TIPOMUESTREO")), Dia, filas.Text(QStringLiteral("DATOCLAVE")))
-            > 0) {
-            BD.Rollback();
+            > 0)
             return ResultadoPegado::Repetido;
-        }
         Recordset nuevo = BD.AbreDynamic(SelectSinFilas(QStringLiteral("D_OPC")));
         nuevo.AddNew();
         CopiaColumnas(filas, nuevo);
         nuevo.Update();
-        BD.CommitTrans();
+        t.Confirma();
         Clave = ClaveDeRegistro(filas);
         Filas = std::move(filas);
         return ResultadoPegado::Pegado;
     } catch (const ErrorBD &e) {
-        BD.Rollback();
         Mensajes::MsgBox(e.Number() == ErrorBD::ClaveDuplicada ? QStringLiteral("Operación o Aplicación repetida")
                                                                 : e.Description());
         return ResultadoPegado::Error;

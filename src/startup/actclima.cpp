@@ -13,7 +13,9 @@
 #include "core/versionbd.h"
 
 #include "platform/carpetaprograma.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/transaccion.h"
 
 #include <QDate>
 #include <QDir>
@@ -92,14 +94,9 @@ short CompruebaVersionClima(BDatos &BD)
     if (nivel <= 2) {
         // A parcel database without climate tables has nothing to clean.
         try {
-            BD.BeginTrans();
-            try {
-                depuraDatosClima(BD);
-                BD.CommitTrans();
-            } catch (...) {
-                BD.Rollback();
-            }
+            EnTransaccion(BD, [&] { depuraDatosClima(BD); });
         } catch (const std::exception &) {
+            AnotaFallo();
         }
         GuardaCampoVersion(BD, QStringLiteral("ACTCLIMA"), QStringLiteral("2.5"));
         ActClima = QStringLiteral("2.5");
@@ -156,33 +153,31 @@ void CalculaDiaJutClima(BDatos &BD)
         bd = &BDClima;
     else
         return;
-    bool abierta = false;
     try {
-        bd->BeginTrans();
-        abierta = true;
-        Recordset rs = bd->AbreDynamic(QStringLiteral("SELECT * FROM datos WHERE (DiaJut = 0 OR DiaJut is Null) "));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const short anio = short(rs.Field(QStringLiteral("Anio")).toInt());
-            const short diaJul = short(rs.Field(QStringLiteral("Diajul")).toInt());
-            rs.Edit();
-            if (anio <= 1900) {
-                rs.SetField(QStringLiteral("DiaJut"), int(DiaOrden(diaJul, 1111)));
-            } else {
-                const QString fecha = DiaJulAFechaAnio(diaJul, anio);
-                const QDate d = QDate::fromString(fecha, QStringLiteral("dd/MM/yyyy"));
-                rs.SetField(QStringLiteral("Fecha"), QDateTime(d, QTime(0, 0)));
-                rs.SetField(QStringLiteral("DiaJut"), DiaJut(fecha));
-            }
-            rs.Update();
-        }
-    } catch (const std::exception &) {
-    }
-    // What was saved before a failure stays saved.
-    if (abierta) {
+        Transaccion t(*bd);
+        // What was saved before a failure stays saved.
         try {
-            bd->CommitTrans();
+            Recordset rs = bd->AbreDynamic(QStringLiteral("SELECT * FROM datos WHERE (DiaJut = 0 OR DiaJut is Null) "));
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const short anio = short(rs.Field(QStringLiteral("Anio")).toInt());
+                const short diaJul = short(rs.Field(QStringLiteral("Diajul")).toInt());
+                rs.Edit();
+                if (anio <= 1900) {
+                    rs.SetField(QStringLiteral("DiaJut"), int(DiaOrden(diaJul, 1111)));
+                } else {
+                    const QString fecha = DiaJulAFechaAnio(diaJul, anio);
+                    const QDate d = QDate::fromString(fecha, QStringLiteral("dd/MM/yyyy"));
+                    rs.SetField(QStringLiteral("Fecha"), QDateTime(d, QTime(0, 0)));
+                    rs.SetField(QStringLiteral("DiaJut"), DiaJut(fecha));
+                }
+                rs.Update();
+            }
         } catch (const std::exception &) {
+            AnotaFallo();
         }
+        t.Confirma();
+    } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 

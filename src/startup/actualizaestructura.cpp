@@ -8,6 +8,8 @@
 #include "core/productos.h"
 #include "core/textosql.h"
 #include "core/versionbd.h"
+#include "platform/fallos.h"
+#include "platform/transaccion.h"
 
 #include <initializer_list>
 #include <stdexcept>
@@ -103,27 +105,20 @@ bool Actualizacion::paso(const QString &nombre, const std::vector<Cambio> &cambi
     if (m_detenida)
         return false;
     m_resultadoPaso = -1;
-    bool abierta = false;
     try {
-        m_bd.BeginTrans();
-        abierta = true;
-        const auto &control = controlActualizacion();
-        for (size_t i = 0; i < cambios.size(); ++i) {
-            if (control)
-                control(nombre, int(i));
-            cambios[i]();
-        }
-        if (control)
-            control(nombre, -1);
-        registro();
-        m_bd.CommitTrans();
-    } catch (...) {
-        if (abierta) {
-            try {
-                m_bd.Rollback();
-            } catch (...) {
+        EnTransaccion(m_bd, [&] {
+            const auto &control = controlActualizacion();
+            for (size_t i = 0; i < cambios.size(); ++i) {
+                if (control)
+                    control(nombre, int(i));
+                cambios[i]();
             }
-        }
+            if (control)
+                control(nombre, -1);
+            registro();
+        });
+    } catch (...) {
+        AnotaFallo();
         m_detenida = true;
         return false;
     }
@@ -164,21 +159,14 @@ short Actualizacion::Corre()
     const short c = m_cultivo;
 
     if (!ExisteTablaSIG3(bd)) {
-        bool abierta = false;
         try {
-            bd.BeginTrans();
-            abierta = true;
-            CreaTablaSIG3(bd);
-            CopiaRecintosSIG2(bd);
-            GuardaCampoVersion(bd, QStringLiteral("LASTACT"), QStringLiteral("0.60"));
-            bd.CommitTrans();
+            EnTransaccion(bd, [&] {
+                CreaTablaSIG3(bd);
+                CopiaRecintosSIG2(bd);
+                GuardaCampoVersion(bd, QStringLiteral("LASTACT"), QStringLiteral("0.60"));
+            });
         } catch (...) {
-            if (abierta) {
-                try {
-                    bd.Rollback();
-                } catch (...) {
-                }
-            }
+            AnotaFallo();
         }
     }
 

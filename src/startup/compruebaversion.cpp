@@ -8,7 +8,9 @@
 #include "core/valortabla.h"
 
 #include "platform/ajustes.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/transaccion.h"
 
 #include <cmath>
 
@@ -16,12 +18,9 @@ using namespace Globales;
 
 namespace {
 
-void ejecutaSinError(BDatos &bd, const QString &sql)
+void ejecutaSinError(BDatos &bd, const QString &sql, std::source_location donde = std::source_location::current())
 {
-    try {
-        bd.Ejecutar(sql);
-    } catch (const std::exception &) {
-    }
+    Tolera([&] { bd.Ejecutar(sql); }, donde);
 }
 
 // The "Versión no válida" and old-version tests of the start-up gate.
@@ -103,69 +102,62 @@ void ActualizaXMuestreos(BDatos &BD)
 {
     ejecutaSinError(BD, QStringLiteral("ALTER TABLE X_MUESTREOS ADD COLUMN NoRDEN TEXT(5); "));
 
-    bool enTransaccion = false;
+    // A row that cannot be added or ordered is left as it is; the others go on.
     try {
-        BD.BeginTrans();
-        enTransaccion = true;
-    } catch (const std::exception &) {
-    }
-
-    try {
-        Recordset origen = BDAux.AbreStatic(QStringLiteral("SELECT CODDATO, NORDEN FROM X_ELABORADOS "));
-        Recordset destino = BD.AbreDynamic(QStringLiteral("SELECT * FROM X_MUESTREOS "));
-        for (; !origen.Eof(); origen.MoveNext()) {
+        EnTransaccion(BD, [&] {
             try {
-                destino.AddNew();
-                destino.SetField(QStringLiteral("CODDATO"), origen.Field(QStringLiteral("CODDATO")));
-                destino.SetField(QStringLiteral("SELECC"), 0);
-                destino.Update();
-            } catch (const std::exception &) {
-                try {
-                    destino.CancelUpdate();
-                } catch (const std::exception &) {
+                Recordset origen = BDAux.AbreStatic(QStringLiteral("SELECT CODDATO, NORDEN FROM X_ELABORADOS "));
+                Recordset destino = BD.AbreDynamic(QStringLiteral("SELECT * FROM X_MUESTREOS "));
+                for (; !origen.Eof(); origen.MoveNext()) {
+                    try {
+                        destino.AddNew();
+                        destino.SetField(QStringLiteral("CODDATO"), origen.Field(QStringLiteral("CODDATO")));
+                        destino.SetField(QStringLiteral("SELECC"), 0);
+                        destino.Update();
+                    } catch (const std::exception &) {
+                        AnotaFallo();
+                        Tolera([&] { destino.CancelUpdate(); });
+                    }
                 }
+            } catch (const std::exception &) {
+                AnotaFallo();
             }
-        }
-    } catch (const std::exception &) {
-    }
 
-    try {
-        Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM X_MUESTREOS "));
-        for (; !rs.Eof(); rs.MoveNext()) {
             try {
-                const QString codigo = rs.Text(QStringLiteral("CODDATO"));
-                const QString ordenDato = LeeValorTabla(BDAux, QStringLiteral("X_ELABORADOS"), QStringLiteral("CODDATO"),
-                                                        codigo, QString(), QString(), 0, QStringLiteral("NORDEN"));
-                QString ordenTipo = LeeValorTabla(BDAux, QStringLiteral("B_MUESTREOS"), QStringLiteral("TIPOMUESTREO"),
-                                                  codigo.left(1), QString(), QString(), 0, QStringLiteral("NORDEN"));
-                if (ordenTipo.size() == 1)
-                    ordenTipo.prepend(QLatin1Char('0'));
-                QString orden;
-                if (ordenDato.isEmpty())
-                    orden = QStringLiteral("-1");
-                else
-                    orden = ordenTipo
-                        + RellenaCeros(short(EnteroPar(double(ValorNumerico(ordenDato, 0)))), 2);
-                rs.Edit();
-                rs.SetField(QStringLiteral("NoRDEN"), orden);
-                rs.Update();
-            } catch (const std::exception &) {
-                try {
-                    rs.CancelUpdate();
-                } catch (const std::exception &) {
+                Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM X_MUESTREOS "));
+                for (; !rs.Eof(); rs.MoveNext()) {
+                    try {
+                        const QString codigo = rs.Text(QStringLiteral("CODDATO"));
+                        const QString ordenDato =
+                            LeeValorTabla(BDAux, QStringLiteral("X_ELABORADOS"), QStringLiteral("CODDATO"), codigo,
+                                          QString(), QString(), 0, QStringLiteral("NORDEN"));
+                        QString ordenTipo =
+                            LeeValorTabla(BDAux, QStringLiteral("B_MUESTREOS"), QStringLiteral("TIPOMUESTREO"),
+                                          codigo.left(1), QString(), QString(), 0, QStringLiteral("NORDEN"));
+                        if (ordenTipo.size() == 1)
+                            ordenTipo.prepend(QLatin1Char('0'));
+                        QString orden;
+                        if (ordenDato.isEmpty())
+                            orden = QStringLiteral("-1");
+                        else
+                            orden = ordenTipo
+                                + RellenaCeros(short(EnteroPar(double(ValorNumerico(ordenDato, 0)))), 2);
+                        rs.Edit();
+                        rs.SetField(QStringLiteral("NoRDEN"), orden);
+                        rs.Update();
+                    } catch (const std::exception &) {
+                        AnotaFallo();
+                        Tolera([&] { rs.CancelUpdate(); });
+                    }
                 }
+            } catch (const std::exception &) {
+                AnotaFallo();
             }
-        }
+
+            ejecutaSinError(BD, QStringLiteral("DELETE * FROM X_MUESTREOS WHERE X_MUESTREOS.NoRDEN = '-1' "));
+        });
     } catch (const std::exception &) {
-    }
-
-    ejecutaSinError(BD, QStringLiteral("DELETE * FROM X_MUESTREOS WHERE X_MUESTREOS.NoRDEN = '-1' "));
-
-    if (enTransaccion) {
-        try {
-            BD.CommitTrans();
-        } catch (const std::exception &) {
-        }
+        AnotaFallo();
     }
 }
 

@@ -7,7 +7,9 @@
 #include "core/diascampania.h"
 
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/transaccion.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,14 +32,12 @@ QString descripcion(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-// Sets a field of the current row, ignoring a failure of that field.
+// Sets a field of the current row; a value the field refuses is logged and
+// left out.
 template<typename T>
-void fijaCampo(Recordset &rs, const char *campo, T valor)
+void fijaCampo(Recordset &rs, const QString &campo, T valor)
 {
-    try {
-        rs.SetField(QString::fromLatin1(campo), valor);
-    } catch (const std::exception &) {
-    }
+    Tolera([&] { rs.SetField(campo, valor); });
 }
 
 } // namespace
@@ -114,89 +114,67 @@ void CopiaTablaCompleta(BDatos &Origen, BDatos &Destino, const QString &TablaOri
             return;
         origen = Origen.AbreStatic(QStringLiteral("SELECT * FROM [") + TablaOrigen + QStringLiteral("] "));
         destino = Destino.AbreDynamic(QStringLiteral("SELECT * FROM [") + TablaDestino + QStringLiteral("] "));
-        origen.MoveFirst();
     } catch (const std::exception &) {
+        AnotaFallo();
         return;
     }
-    bool abierta = false;
-    try {
-        Destino.BeginTrans();
-        abierta = true;
-    } catch (const std::exception &) {
-    }
+    if (origen.Eof())
+        return;
     const int campos = origen.FieldCount();
     QStringList nombres;
     for (int i = 0; i < campos; ++i)
         nombres << origen.FieldName(i);
-    for (; !origen.Eof(); origen.MoveNext()) {
-        try {
-            destino.AddNew();
-            for (int i = 0; i < campos; ++i) {
-                if (!destino.HasField(nombres[i]))
-                    continue;
+    // A row the table refuses is left out; the others stay.
+    try {
+        EnTransaccion(Destino, [&] {
+            for (; !origen.Eof(); origen.MoveNext()) {
                 try {
-                    destino.SetField(nombres[i], origen.Field(i));
+                    destino.AddNew();
+                    for (int i = 0; i < campos; ++i) {
+                        if (destino.HasField(nombres[i]))
+                            fijaCampo(destino, nombres[i], origen.Field(i));
+                    }
+                    destino.Update();
                 } catch (const std::exception &) {
+                    AnotaFallo();
+                    Tolera([&] { destino.CancelUpdate(); });
                 }
             }
-            destino.Update();
-        } catch (const std::exception &) {
-            try {
-                destino.CancelUpdate();
-            } catch (const std::exception &) {
-            }
-        }
-    }
-    if (abierta) {
-        try {
-            Destino.CommitTrans();
-        } catch (const std::exception &) {
-        }
+        });
+    } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 
 void RepararFechasBDext(BDatos &BD)
 {
     for (const char *tabla : {"D_MUESTREOS", "D_OPC", "D_ANALISIS"}) {
-        bool abierta = false;
+        // A row that cannot be mended stays as it is; the others are mended.
         try {
-            BD.BeginTrans();
-            abierta = true;
-            Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabla)
-                                          + QStringLiteral(" WHERE DIAJUT = 0 OR DIAJUT is Null ")
-                                          + QStringLiteral("OR DIAORD = 0 OR DIAORD is Null ")
-                                          + QStringLiteral("OR DIAOR2 = 0 OR DIAOR2 is Null "));
-            for (; !rs.Eof(); rs.MoveNext()) {
-                try {
-                    rs.Edit();
-                    const int diaJes = rs.Field(QStringLiteral("DIAJES")).toInt();
-                    const short diaJul = short(rs.Field(QStringLiteral("DIAJUL")).toInt());
-                    const short anio = short(rs.Field(QStringLiteral("ANIO")).toInt());
-                    const short campania = short(rs.Field(QString::fromUtf8("CAMPAÑA")).toInt());
-                    fijaCampo(rs, "DIAJUT", DiaJutDeDiaJes(diaJes));
+            EnTransaccion(BD, [&] {
+                Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabla)
+                                              + QStringLiteral(" WHERE DIAJUT = 0 OR DIAJUT is Null ")
+                                              + QStringLiteral("OR DIAORD = 0 OR DIAORD is Null ")
+                                              + QStringLiteral("OR DIAOR2 = 0 OR DIAOR2 is Null "));
+                for (; !rs.Eof(); rs.MoveNext()) {
                     try {
-                        fijaCampo(rs, "DIAOR2", int(DiaOrden2(diaJul, anio, campania)));
+                        rs.Edit();
+                        const int diaJes = rs.Field(QStringLiteral("DIAJES")).toInt();
+                        const short diaJul = short(rs.Field(QStringLiteral("DIAJUL")).toInt());
+                        const short anio = short(rs.Field(QStringLiteral("ANIO")).toInt());
+                        const short campania = short(rs.Field(QString::fromUtf8("CAMPAÑA")).toInt());
+                        fijaCampo(rs, QStringLiteral("DIAJUT"), DiaJutDeDiaJes(diaJes));
+                        fijaCampo(rs, QStringLiteral("DIAOR2"), int(DiaOrden2(diaJul, anio, campania)));
+                        fijaCampo(rs, QStringLiteral("DIAORD"), int(DiaOrden(diaJul, anio)));
+                        rs.Update();
                     } catch (const std::exception &) {
-                    }
-                    try {
-                        fijaCampo(rs, "DIAORD", int(DiaOrden(diaJul, anio)));
-                    } catch (const std::exception &) {
-                    }
-                    rs.Update();
-                } catch (const std::exception &) {
-                    try {
-                        rs.CancelUpdate();
-                    } catch (const std::exception &) {
+                        AnotaFallo();
+                        Tolera([&] { rs.CancelUpdate(); });
                     }
                 }
-            }
+            });
         } catch (const std::exception &) {
-        }
-        if (abierta) {
-            try {
-                BD.CommitTrans();
-            } catch (const std::exception &) {
-            }
+            AnotaFallo();
         }
     }
 }

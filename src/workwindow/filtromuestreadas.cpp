@@ -2,6 +2,8 @@
 
 #include "model/parcelas.h"
 #include "platform/bdatos.h"
+#include "platform/fallos.h"
+#include "platform/transaccion.h"
 
 #include <exception>
 
@@ -17,16 +19,15 @@ QSet<QString> FiltroMuestreadas::LeeMarcas(BDatos &BD)
 void FiltroMuestreadas::Activa(BDatos &BD, short Ciclo)
 {
     const QSet<QString> usuario = m_activo ? m_usuario : LeeMarcas(BD);
-    BD.BeginTrans();
     try {
-        MarcaParcelasConMuestreos(BD, Ciclo);
-        m_filtro = LeeMarcas(BD);
+        EnTransaccion(BD, [&] {
+            MarcaParcelasConMuestreos(BD, Ciclo);
+            m_filtro = LeeMarcas(BD);
+        });
     } catch (...) {
-        BD.Rollback();
         m_activo = false;
         throw;
     }
-    BD.CommitTrans();
     m_usuario = usuario;
     m_activo = true;
 }
@@ -39,8 +40,7 @@ void FiltroMuestreadas::Desactiva(BDatos &BD)
     try {
         if (LeeMarcas(BD) != m_filtro)
             return;
-        BD.BeginTrans();
-        try {
+        EnTransaccion(BD, [&] {
             Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT CODIGOPT, ANIO, MARCA FROM D_PARCELAS"));
             for (; !rs.Eof(); rs.MoveNext()) {
                 const bool marcada = m_usuario.contains(rs.Text(QStringLiteral("CODIGOPT")) + QLatin1Char('|')
@@ -52,12 +52,9 @@ void FiltroMuestreadas::Desactiva(BDatos &BD)
                 rs.SetField(QStringLiteral("MARCA"), marcada ? -1 : 0);
                 rs.Update();
             }
-        } catch (...) {
-            BD.Rollback();
-            throw;
-        }
-        BD.CommitTrans();
+        });
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     m_usuario.clear();
     m_filtro.clear();

@@ -26,8 +26,8 @@ public:
     void Activa(BDatos &BD, short Ciclo);
     // Turns the filter off. When the marks are still those the filter set,
     // the remembered marks come back; when something marked another set
-    // since (a parcel search, an inversion), that set stays. Errors are
-    // ignored (the marks then stay as they are).
+    // since (a parcel search, an inversion), that set stays. A failure is
+    // logged (the marks then stay as they are).
     void Desactiva(BDatos &BD);
     bool Activo() const { return m_activo; }
     // True while the filter is on and the marks in the database are

@@ -20,6 +20,7 @@
 #include "platform/errorbd.h"
 #include "platform/escritorio.h"
 #include "platform/mensajes.h"
+#include "platform/transaccion.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -201,11 +202,9 @@ void Herramientas::Ejecuta(Comando c)
         if (!PuertaClaveBD())
             return;
         CursorEspera espera;
-        bd.BeginTrans();
         try {
-            ::ReponeListas(BDAux, bd);
+            EnTransaccion(bd, [&] { ::ReponeListas(BDAux, bd); });
         } catch (const std::exception &e) {
-            bd.Rollback();
             espera.Quita();
             const auto *ebd = dynamic_cast<const ErrorBD *>(&e);
             Mensajes::MsgBox(QStringLiteral("No se han podido reponer las listas de datos: ")
@@ -213,7 +212,6 @@ void Herramientas::Ejecuta(Comando c)
                              + QStringLiteral("No se ha cambiado ninguna lista."));
             return;
         }
-        bd.CommitTrans();
         espera.Quita();
         Mensajes::MsgBox(QStringLiteral("Importación de listas Terminada"));
         break;

@@ -19,6 +19,7 @@
 #include "platform/dialogoarchivo.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
+#include "platform/transaccion.h"
 #include "startup/compruebaversion.h"
 #include "startup/gestionbdext.h"
 
@@ -503,18 +504,13 @@ void MenusDatos::reponeFichaRes()
                           QStringLiteral("No se encuentra la tabla ") + origen + QStringLiteral(" de la base de datos auxiliar"));
         Recordset n = BDAux.AbreStatic(QStringLiteral("SELECT Count(*) AS N FROM ") + origen);
         const int filas = n.Field(0).toInt();
-        bd.BeginTrans();
-        try {
+        EnTransaccion(bd, [&] {
             bd.Ejecutar(QStringLiteral("DELETE * FROM X_MUESTREOS"));
             CopiaTablaCompleta(BDAux, bd, origen, QStringLiteral("X_MUESTREOS"));
             Recordset copiadas = bd.AbreStatic(QStringLiteral("SELECT Count(*) AS N FROM X_MUESTREOS"));
             if (copiadas.Field(0).toInt() != filas)
                 throw ErrorBD(ErrorBD::ErrorGeneral, QStringLiteral("No se han podido copiar todas las filas de ") + origen);
-        } catch (...) {
-            bd.Rollback();
-            throw;
-        }
-        bd.CommitTrans();
+        });
     } catch (const ErrorBD &e) {
         Mensajes::MsgBox(QStringLiteral("No se ha podido reponer la ficha resumen original: ") + e.Description()
                          + QStringLiteral("\r") + QStringLiteral("La ficha resumen no ha cambiado."));

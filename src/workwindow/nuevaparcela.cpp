@@ -14,6 +14,7 @@
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
+#include "platform/transaccion.h"
 
 #include <QDate>
 
@@ -204,20 +205,20 @@ void NuevaParcela::AbreNuevaCampaniaParcela(short &modo)
     const QString tipo = d.DevCodTCat.trimmed().isEmpty() ? QStringLiteral("PNC") : QStringLiteral("PCC");
     const QString codigoPT = d.CodProvin + QLatin1Char('-') + d.CodTermin + QLatin1Char('-') + d.CodParc;
     short anadida = 0;
-    bd.BeginTrans();
     try {
-        anadida = CreaParcelaCampania(bd, d.CodProvin, d.CodTermin, d.Anio, d.CodParc, d.Identif, d.DevCodTCat, tipo,
-                                      1, d.TitularNP, d.CifNifTitularNP, d.NewCultivo, d.NewCultDura);
-        // A new campaign takes over the parcel data and the enclosures of
-        // the campaign it started from.
-        if (anadida == 1 && d.Mode == 2 && conOrigen) {
-            QString error;
-            if (!m_mant.PegaFichaParcela(codigoPT, d.Anio, &error))
-                throw ErrorBD(ErrorBD::ErrorGeneral, error);
-            CopiaRecintosParcela(bd, codigoPT, anioOrigen, d.Anio);
-        }
+        EnTransaccion(bd, [&] {
+            anadida = CreaParcelaCampania(bd, d.CodProvin, d.CodTermin, d.Anio, d.CodParc, d.Identif, d.DevCodTCat,
+                                          tipo, 1, d.TitularNP, d.CifNifTitularNP, d.NewCultivo, d.NewCultDura);
+            // A new campaign takes over the parcel data and the enclosures of
+            // the campaign it started from.
+            if (anadida == 1 && d.Mode == 2 && conOrigen) {
+                QString error;
+                if (!m_mant.PegaFichaParcela(codigoPT, d.Anio, &error))
+                    throw ErrorBD(ErrorBD::ErrorGeneral, error);
+                CopiaRecintosParcela(bd, codigoPT, anioOrigen, d.Anio);
+            }
+        });
     } catch (const std::exception &e) {
-        bd.Rollback();
         const auto *ebd = dynamic_cast<const ErrorBD *>(&e);
         Mensajes::MsgBox(QStringLiteral("No se ha podido abrir la campaña ") + QString::number(d.Anio)
                          + QStringLiteral(" de la parcela ") + d.CodParc + QStringLiteral(": ")
@@ -225,7 +226,6 @@ void NuevaParcela::AbreNuevaCampaniaParcela(short &modo)
                          + QStringLiteral("No se ha creado ningún dato."));
         return;
     }
-    bd.CommitTrans();
 
     if (anadida != 1) {
         if (d.Mode != 2) {

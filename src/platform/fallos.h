@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+
+#include <exception>
+#include <source_location>
+#include <utility>
+
+Q_DECLARE_LOGGING_CATEGORY(lcFallos)
+
+// Writes the exception being handled to the program's log (category
+// "parvel.fallos"), with the place of the call. For the catch blocks that go
+// on after a failure the routine tolerates; call it only inside a catch block.
+void AnotaFallo(std::source_location donde = std::source_location::current());
+
+// The text of the exception being handled: the engine's description and
+// number for an ErrorBD. Call it only inside a catch block.
+QString TextoFallo();
+
+// Runs trabajo; when it raises, the failure is logged with the place of the
+// call and goes no further. Returns true when trabajo ran through. For steps
+// whose failure the routine tolerates (an optional column, a row a table
+// refuses, a cancel after a failed edit).
+template<typename F>
+bool Tolera(F &&trabajo, std::source_location donde = std::source_location::current())
+{
+    try {
+        std::forward<F>(trabajo)();
+        return true;
+    } catch (...) {
+        AnotaFallo(donde);
+        return false;
+    }
+}

@@ -1,0 +1,199 @@
+#include "entornoprueba.h"
+
+#include "platform/bdatos.h"
+#include "platform/errorbd.h"
+#include "platform/fallos.h"
+#include "platform/transaccion.h"
+
+#include <QtGlobal>
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+class TransaccionTest : public EntornoPrueba
+{
+protected:
+    void SetUp() override
+    {
+        EntornoPrueba::SetUp();
+        const QString ruta = Ruta(QStringLiteral("t.mdb"));
+        ASSERT_TRUE(BDatos::CreaBaseDatos(ruta));
+        ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+        bd.Ejecutar(QStringLiteral("CREATE TABLE T (COD TEXT(10))"));
+    }
+
+    void anade(const QString &cod) { bd.Ejecutar(QStringLiteral("INSERT INTO T (COD) VALUES ('") + cod + "')"); }
+
+    QString codigos()
+    {
+        QStringList r;
+        for (Recordset rs = bd.AbreStatic(QStringLiteral("SELECT COD FROM T ORDER BY COD")); !rs.Eof(); rs.MoveNext())
+            r << rs.Text(QStringLiteral("COD"));
+        return r.join(QLatin1Char(','));
+    }
+
+    BDatos bd;
+};
+
+// Messages of the log, caught while the object lives.
+class LogCapturado
+{
+public:
+    LogCapturado() { s_textos.clear(), m_previo = qInstallMessageHandler(&LogCapturado::guarda); }
+    ~LogCapturado() { qInstallMessageHandler(m_previo); }
+    QString Todo() const { return s_textos.join(QLatin1Char('\n')); }
+
+private:
+    static void guarda(QtMsgType, const QMessageLogContext &ctx, const QString &texto)
+    {
+        s_textos << QString::fromLatin1(ctx.category) + QStringLiteral(": ") + texto;
+    }
+    static inline QStringList s_textos;
+    QtMessageHandler m_previo;
+};
+
+TEST_F(TransaccionTest, EnTransaccionConfirmaSoloCuandoElTrabajoTieneExito)
+{
+    enum class Fin { Vuelve, VuelveTrue, VuelveFalse, Lanza, CodigoUno, CodigoCero };
+    struct Caso {
+        const char *nombre;
+        Fin fin;
+        bool dentroDeOtra; // inside an outer transaction that then commits
+        QString queda;
+        bool lanza;
+    };
+    const Caso casos[] = {
+        {"vacío que vuelve", Fin::Vuelve, false, "a,b", false},
+        {"devuelve true", Fin::VuelveTrue, false, "a,b", false},
+        {"devuelve false", Fin::VuelveFalse, false, "", false},
+        {"lanza", Fin::Lanza, false, "", true},
+        {"código de éxito", Fin::CodigoUno, false, "a,b", false},
+        {"código de fallo", Fin::CodigoCero, false, "", false},
+        {"anidada que vuelve", Fin::Vuelve, true, "0,a,b", false},
+        {"anidada que falla", Fin::VuelveFalse, true, "0", false},
+        {"anidada que lanza", Fin::Lanza, true, "0", true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        bd.Ejecutar(QStringLiteral("DELETE FROM T"));
+        auto escribe = [&] {
+            anade("a");
+            anade("b");
+        };
+        auto corre = [&] {
+            switch (c.fin) {
+            case Fin::Vuelve:
+                EnTransaccion(bd, escribe);
+                break;
+            case Fin::VuelveTrue:
+            case Fin::VuelveFalse:
+                EXPECT_EQ(EnTransaccion(bd, [&] { return escribe(), c.fin == Fin::VuelveTrue; }),
+                          c.fin == Fin::VuelveTrue);
+                break;
+            case Fin::Lanza:
+                EnTransaccion(bd, [&] {
+                    escribe();
+                    throw ErrorBD(ErrorBD::ClaveDuplicada, "repetida");
+                });
+                break;
+            case Fin::CodigoUno:
+            case Fin::CodigoCero: {
+                const short r = EnTransaccion(
+                    bd, [&] { return escribe(), short(c.fin == Fin::CodigoUno ? 1 : 0); },
+                    [](short v) { return v == 1; });
+                EXPECT_EQ(r, c.fin == Fin::CodigoUno ? 1 : 0);
+                break;
+            }
+            }
+        };
+        bool lanzo = false;
+        try {
+            if (c.dentroDeOtra) {
+                Transaccion fuera(bd);
+                anade("0");
+                try {
+                    corre();
+                } catch (const ErrorBD &) {
+                    lanzo = true;
+                }
+                fuera.Confirma();
+            } else {
+                corre();
+            }
+        } catch (const ErrorBD &e) {
+            lanzo = true;
+            EXPECT_EQ(e.Number(), ErrorBD::ClaveDuplicada);
+        }
+        EXPECT_EQ(lanzo, c.lanza);
+        EXPECT_EQ(codigos(), c.queda);
+        // No transaction is left open.
+        EXPECT_THROW(bd.CommitTrans(), ErrorBD);
+    }
+}
+
+TEST_F(TransaccionTest, SinConfirmarSeDeshaceAlSalir)
+{
+    auto guarda = [&](bool confirma) {
+        Transaccion t(bd);
+        anade(confirma ? "si" : "no");
+        if (!confirma)
+            return false;
+        t.Confirma();
+        return true;
+    };
+    EXPECT_FALSE(guarda(false));
+    EXPECT_TRUE(guarda(true));
+    EXPECT_EQ(codigos(), "si");
+
+    Transaccion t(bd);
+    anade("x");
+    t.Deshace();
+    EXPECT_FALSE(t.Abierta());
+    EXPECT_EQ(codigos(), "si");
+}
+
+TEST_F(TransaccionTest, CommitRechazadoNoDejaNadaNiTransaccionAbierta)
+{
+    // A deferred foreign key makes the engine refuse the commit itself.
+    ASSERT_EQ(sqlite3_exec(bd.Handle(),
+                           "PRAGMA foreign_keys = ON; CREATE TABLE P (ID INTEGER PRIMARY KEY); "
+                           "CREATE TABLE H (P INTEGER REFERENCES P(ID) DEFERRABLE INITIALLY DEFERRED);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_THROW(EnTransaccion(bd,
+                               [&] {
+                                   anade("a");
+                                   bd.Ejecutar(QStringLiteral("INSERT INTO H (P) VALUES (7)"));
+                               }),
+                 ErrorBD);
+    EXPECT_EQ(codigos(), "");
+    EnTransaccion(bd, [&] { anade("b"); });
+    EXPECT_EQ(codigos(), "b");
+}
+
+TEST_F(TransaccionTest, FalloToleradoQuedaEnElLog)
+{
+    LogCapturado log;
+    {
+        // The database goes away inside the transaction: the rollback at the
+        // end fails, and it is logged instead of raised from the destructor.
+        Transaccion t(bd);
+        bd.Cerrar();
+    }
+    try {
+        throw ErrorBD(ErrorBD::TablaNoEncontrada, QStringLiteral("No se encuentra la tabla X"));
+    } catch (const std::exception &) {
+        AnotaFallo();
+    }
+    const QString texto = log.Todo();
+    EXPECT_TRUE(texto.contains("parvel.fallos: ")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("transaccion.cpp")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("test_transaccion.cpp")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("No se encuentra la tabla X (3078)")) << texto.toStdString();
+}
+
+} // namespace
