@@ -1,5 +1,6 @@
+#include "instalaventanas.h"
+
 #include "startup/frmintro.h"
-#include "workwindow/frmmain.h"
 
 #include <QApplication>
 
@@ -8,8 +9,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Parvel"));
     QCoreApplication::setApplicationName(QStringLiteral("Parvel"));
-    // "Entrar" of the intro window opens the working window.
-    frmMain::Instala();
+    InstalaVentanas();
     frmIntro::Mostrar(frmIntro::PaginaInicio, QString());
     return app.exec();
 }

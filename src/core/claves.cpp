@@ -1,6 +1,7 @@
 #include "claves.h"
 
 #include "estado.h"
+#include "registroventanas.h"
 #include "versionbd.h"
 
 #include <QCryptographicHash>
@@ -42,11 +43,6 @@ bool partes(const QString &almacenada, int &iteraciones, QByteArray &sal, QByteA
     return true;
 }
 
-DialogoClave &dialogo()
-{
-    static DialogoClave d;
-    return d;
-}
 
 // Constant-time comparison of two byte strings.
 bool iguales(const QByteArray &a, const QByteArray &b)
@@ -95,9 +91,9 @@ bool CompruebaClaveUsuario(const QString &ClaveAlmacenada, const QString &TipoCl
 {
     if (ClaveAlmacenada.isEmpty() || ClaveDada)
         return true;
-    if (!dialogo())
+    if (Ventanas().Clave.Vacia())
         return false;
-    const QString r = dialogo()(QStringLiteral("SOLICITAR"), TipoClave, ClaveAlmacenada);
+    const QString r = Ventanas().Clave(QStringLiteral("SOLICITAR"), TipoClave, ClaveAlmacenada);
     if (r == ClaveAlmacenada) {
         ClaveDada = true;
         return true;
@@ -113,14 +109,4 @@ bool GuardaClaveUsuario(BDatos &BD, const QString &TipoClave, const QString &Cla
         return false;
     (listas ? Globales::ClaveListasAct : Globales::ClaveBDAct) = cifrada;
     return true;
-}
-
-void FijaDialogoClave(DialogoClave d)
-{
-    dialogo() = std::move(d);
-}
-
-const DialogoClave &DialogoClaveInstalado()
-{
-    return dialogo();
 }

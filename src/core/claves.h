@@ -28,10 +28,3 @@ bool EsClaveCifrada(const QString &Almacenada);
 // it, storing Null) and in ClaveBDAct or ClaveListasAct. Returns false when
 // the record could not be written (the process-wide value is then unchanged).
 bool GuardaClaveUsuario(BDatos &BD, const QString &TipoClave, const QString &ClaveNueva);
-
-// The password dialog as the gate calls it: (Modo, TipoClave, ContraseñaAct)
-// → the dialog's result. frmClave installs itself; tests may install a script.
-using DialogoClave = std::function<QString(const QString &Modo, const QString &TipoClave,
-                                           const QString &ContraseñaAct)>;
-void FijaDialogoClave(DialogoClave dialogo);
-const DialogoClave &DialogoClaveInstalado();

@@ -26,9 +26,6 @@ QLineEdit *campoClave(QWidget *parent)
     return t;
 }
 
-// Installed at start, so the gate finds the dialog wherever it is linked.
-const bool g_instalado = (frmClave::Instala(), true);
-
 } // namespace
 
 frmClave::frmClave(QWidget *parent)
@@ -70,14 +67,6 @@ frmClave::frmClave(QWidget *parent)
 
     connect(m_cmdAceptar, &QPushButton::clicked, this, &frmClave::aceptar);
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmClave::reject);
-}
-
-void frmClave::Instala()
-{
-    FijaDialogoClave([](const QString &Modo, const QString &TipoClave, const QString &ContraseñaAct) {
-        frmClave f(QApplication::activeWindow());
-        return f.Mostrar(Modo, TipoClave, ContraseñaAct);
-    });
 }
 
 QString frmClave::Mostrar(const QString &Modo, const QString &TipoClave, const QString &ContraseñaAct)

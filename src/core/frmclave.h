@@ -22,9 +22,6 @@ public:
     // (a hash or a legacy plain text).
     QString Mostrar(const QString &Modo, const QString &TipoClave, const QString &ContraseñaAct);
 
-    // Installs frmClave as the dialog of CompruebaClaveUsuario.
-    static void Instala();
-
     QLineEdit *txtClave() const { return m_txtClave; }
     QLineEdit *txtConfirma() const { return m_txtConfirma; }
     QPushButton *cmdAceptar() const { return m_cmdAceptar; }

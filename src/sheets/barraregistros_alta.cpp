@@ -1,6 +1,7 @@
 #include "barraregistros_alta.h"
 
-#include "entradadatos_ventanas.h"
+#include "core/registroventanas.h"
+#include "workwindow/hojadatos.h"
 #include "redatado.h"
 
 #include "core/estado.h"
@@ -58,8 +59,8 @@ void AbreRegistro(HojaRegistros &Hoja, const ClaveRegistro &Clave)
 
 void NuevaAplicacion(VentanaHojas &Ventana, HojaRegistros &Hoja, EstadoBarra &Estado)
 {
-    VentanasHojas &v = Ventanas();
-    if (!v.IntroFecha || !v.NuevaAplicacion)
+    RegistroVentanas &v = Ventanas();
+    if (v.IntroFecha.Vacia() || v.NuevaAplicacion.Vacia())
         return;
     const ParcelaSeleccionada p = Ventana.Seleccion();
     BDatos &bd = Ventana.Bd();
@@ -125,7 +126,7 @@ void NuevoRegistro(VentanaHojas &Ventana, HojaRegistros &Hoja, EstadoBarra &Esta
         Ventana.RefrescaHistorial();
         return;
     }
-    if (!Ventanas().NuevaFecha)
+    if (Ventanas().NuevaFecha.Vacia())
         return;
     const QString descripcion = hoja == 2 ? DescripcionNuevaOperacion(Hoja.Pestana()) : descripcionTipo;
     QString tipo = Hoja.TipoHoja();

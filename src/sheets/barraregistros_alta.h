@@ -10,7 +10,7 @@ class VentanaHojas;
 // new record and delete (here), change of date (redatado.h), copy and paste
 // (copiapega.h). Each gets the sheet it serves through HojaRegistros and the
 // working window through VentanaHojas; the date dialogs and the application
-// card are reached through the hooks of entradadatos_ventanas.h.
+// card are reached through the window registry (core/registroventanas.h).
 
 // What the record-bar commands need of a sheet of dated records.
 class HojaRegistros

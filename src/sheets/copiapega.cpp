@@ -1,7 +1,8 @@
 #include "copiapega.h"
 
 #include "barraregistros_alta.h"
-#include "entradadatos_ventanas.h"
+#include "core/registroventanas.h"
+#include "workwindow/hojadatos.h"
 
 #include "core/claves.h"
 #include "core/diascampania.h"
@@ -159,7 +160,7 @@ void PegaAplicacion(VentanaHojas &Ventana, HojaRegistros &Hoja, EstadoBarra &Est
         Mensajes::MsgBox(QStringLiteral("Copiar primero una Aplicación"));
         return;
     }
-    if (!Ventanas().NuevaAplicacion)
+    if (Ventanas().NuevaAplicacion.Vacia())
         return;
     const ParcelaSeleccionada p = Ventana.Seleccion();
     PegaOPCsDia(bd, Estado.RecPegaAplic, p.CodigoPT, p.CodProvincia, p.CodTermino, p.CodParcela, -1, -1, p.Anio);
@@ -192,7 +193,7 @@ void PegaRegistro(VentanaHojas &Ventana, HojaRegistros &Hoja, EstadoBarra &Estad
         Mensajes::MsgBox(QStringLiteral("Copiar primero una Operación"));
         return;
     }
-    if (!Ventanas().IntroFecha)
+    if (Ventanas().IntroFecha.Vacia())
         return;
     const ParcelaSeleccionada p = Ventana.Seleccion();
     QString fecha;

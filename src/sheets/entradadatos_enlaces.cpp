@@ -1,7 +1,8 @@
 #include "entradadatos_enlaces.h"
 
 #include "entradadatos_ficha.h"
-#include "entradadatos_ventanas.h"
+#include "core/registroventanas.h"
+#include "workwindow/hojadatos.h"
 
 #include "core/consultas.h"
 #include "core/estado.h"
@@ -77,11 +78,11 @@ short SeparaParcelaAsociada(const QString &Texto, QString &Provincia, QString &T
 
 void AbreAgenda(VentanaHojas &Ventana, EntornoEntrada &Entorno, const QString &Entidad, short Tipo, bool Nueva)
 {
-    if (!Ventanas().Agenda)
+    if (Ventanas().Agenda.Vacia())
         return;
     if (Ventana.Desbloqueada())
         Ventana.Bloquea();
-    if (Ventanas().Agenda(Ventana.Bd(), Entidad, Tipo, Nueva) > 0) {
+    if (Ventanas().Agenda(Ventana.Bd(), Entidad, Tipo, Nueva, QString()) > 0) {
         Entorno.RehaceArbol();
         Ventana.RecargaParcela();
     }
@@ -89,20 +90,24 @@ void AbreAgenda(VentanaHojas &Ventana, EntornoEntrada &Entorno, const QString &E
 
 void AbreCuadernoExplotacion(VentanaHojas &Ventana, short Modo, const QString &Cuaderno)
 {
-    if (!Ventanas().CuadernoExplotacion)
+    if (Ventanas().CuadernoExplotacion.Vacia())
         return;
     if (Ventana.Desbloqueada())
         Ventana.Bloquea();
-    Ventanas().CuadernoExplotacion(Ventana.Bd(), Modo, Cuaderno, Ventana.Seleccion());
+    const ParcelaSeleccionada &p = Ventana.Seleccion();
+    QString provincia = p.Provincia;
+    short anio = p.Anio;
+    int modo = Modo;
+    Ventanas().CuadernoExplotacion(Ventana.Bd(), QStringLiteral("MAIN"), Cuaderno, provincia, anio, modo, p.Ciclo);
 }
 
 void AbreOperadorPI(VentanaHojas &Ventana, const QString &Cuaderno)
 {
-    if (!Ventanas().OperadorPI)
+    if (Ventanas().OperadoresPI.Vacia())
         return;
     if (Ventana.Desbloqueada())
         Ventana.Bloquea();
-    Ventanas().OperadorPI(Ventana.Bd(), Cuaderno, Ventana.Seleccion().Anio);
+    Ventanas().OperadoresPI(Ventana.Bd(), Cuaderno, QString(), Ventana.Seleccion().Anio, Ventana.Seleccion().Ciclo);
 }
 
 void EnlaceDatoParcela(VentanaHojas &Ventana, EntornoEntrada &Entorno, FichaEntrada &Parcela, int Campo,
@@ -136,7 +141,7 @@ void EnlaceDatoParcela(VentanaHojas &Ventana, EntornoEntrada &Entorno, FichaEntr
             Mensajes::MsgBox(QStringLiteral("Para esta opción debe seleccionar un ciclo"), Mensajes::vbInformation);
             return;
         }
-        if (Ventanas().RecintosUHC) {
+        if (!Ventanas().RecintosUHC.Vacia()) {
             const QString cuaderno = NoDatoCuaderno > 0 ? Parcela.Texto(NoDatoCuaderno).trimmed() : QString();
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             Ventanas().RecintosUHC(Ventana.Bd(), Ventana.Seleccion().Anio, texto, cuaderno, Ventana.Seleccion().Ciclo);
@@ -150,12 +155,12 @@ void EnlaceDatoParcela(VentanaHojas &Ventana, EntornoEntrada &Entorno, FichaEntr
 bool EnlaceParcelaDisponible(int Campo, bool BotonVer)
 {
     if (Campo == NoDatoCuaderno && NoDatoCuaderno > 0)
-        return Disponible(Ventanas().CuadernoExplotacion);
+        return !Ventanas().CuadernoExplotacion.Vacia();
     if (BotonVer)
         return true;
     if (Campo == NoDatoUHC && NoDatoUHC > 0)
-        return Disponible(Ventanas().RecintosUHC);
-    return Disponible(Ventanas().Agenda);
+        return !Ventanas().RecintosUHC.Vacia();
+    return !Ventanas().Agenda.Vacia();
 }
 
 bool EnlaceParcelaAsociada(VentanaHojas &Ventana, EntornoEntrada &Entorno, FichaEntrada &Parcela,
@@ -187,7 +192,7 @@ void EnlaceDatoOPC(VentanaHojas &Ventana, EntornoEntrada &Entorno, const QString
 
 bool EnlaceOPCDisponible()
 {
-    return Disponible(Ventanas().Agenda);
+    return !Ventanas().Agenda.Vacia();
 }
 
 bool EnlaceDatoAplicacion(VentanaHojas &Ventana, EntornoEntrada &Entorno, int Campo, const QString &Texto,
@@ -204,7 +209,7 @@ bool EnlaceDatoAplicacion(VentanaHojas &Ventana, EntornoEntrada &Entorno, int Ca
         }
         if (Campo != 5 && Campo != 6) {
             AbreAgenda(Ventana, Entorno, texto, TipoAgenda, false);
-        } else if (Ventanas().Maquinaria) {
+        } else if (!Ventanas().Maquinaria.Vacia()) {
             const QString clave = QStringLiteral("K") + Dato5.trimmed() + QStringLiteral(" ¦ ") + Dato6.trimmed();
             editada = Ventanas().Maquinaria(Ventana.Bd(), clave, Ventana.Seleccion().Anio) == 500;
         }
@@ -213,7 +218,7 @@ bool EnlaceDatoAplicacion(VentanaHojas &Ventana, EntornoEntrada &Entorno, int Ca
     } else if (Mensajes::MsgBox(QStringLiteral("No hay introducido dato de maquinaria. ¿Ir a fichas de maquinaria?"),
                                 Mensajes::vbQuestion | Mensajes::vbYesNo)
                    == Mensajes::vbYes
-               && Ventanas().Maquinaria) {
+               && !Ventanas().Maquinaria.Vacia()) {
         Ventanas().Maquinaria(Ventana.Bd(), QString(), Ventana.Seleccion().Anio);
     }
     if (bloqueada)
@@ -224,8 +229,8 @@ bool EnlaceDatoAplicacion(VentanaHojas &Ventana, EntornoEntrada &Entorno, int Ca
 bool EnlaceAplicacionDisponible(int Campo)
 {
     if (Campo == 5 || Campo == 6)
-        return Disponible(Ventanas().Maquinaria);
+        return !Ventanas().Maquinaria.Vacia();
     if (Campo == 7 || Campo == 8)
-        return Disponible(Ventanas().Agenda);
-    return Disponible(Ventanas().Agenda) || Disponible(Ventanas().Maquinaria);
+        return !Ventanas().Agenda.Vacia();
+    return !Ventanas().Agenda.Vacia() || !Ventanas().Maquinaria.Vacia();
 }

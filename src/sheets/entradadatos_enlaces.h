@@ -9,8 +9,8 @@ class VentanaHojas;
 // The buttons beside sheet data that name something kept elsewhere (an
 // agenda entity, the farm notebook, the SIGPAC enclosures of a crop unit, a
 // machine, another parcel), and the working-window routines they go
-// through. Windows of other subsystems are reached through the hooks of
-// entradadatos_ventanas.h; a missing window leaves its button disabled.
+// through. Other windows are reached through the window registry
+// (core/registroventanas.h); a missing window leaves its button disabled.
 
 // Takes apart a pointer to another parcel: identification padded to 21
 // characters, then province (22-23), "-", municipality (25-27), "-" and

@@ -4,7 +4,8 @@
 #include "entradadatos_enlaces.h"
 #include "entradadatos_ficha.h"
 #include "entradadatos_parcela.h"
-#include "entradadatos_ventanas.h"
+#include "core/registroventanas.h"
+#include "workwindow/hojadatos.h"
 #include "listasdatos.h"
 #include "productosopc.h"
 
@@ -77,7 +78,7 @@ bool EntradaOPC::Click(int campo)
         derivados(campo);
         return false;
     case A::Fecha: {
-        if (!Ventanas().IntroFecha)
+        if (Ventanas().IntroFecha.Vacia())
             return false;
         QString elegida;
         if (Ventanas().IntroFecha(EsFechaValida(texto) ? texto : QString(), QStringLiteral("Fecha"), p.Anio, elegida,
@@ -87,7 +88,7 @@ bool EntradaOPC::Click(int campo)
         return false;
     }
     case A::CalibresPatata: {
-        if (!Ventanas().CalibrePatata)
+        if (Ventanas().CalibrePatata.Vacia())
             return false;
         const QString kilos = m_ficha.Texto(3).trimmed();
         const long total = EsNumerico(kilos) ? long(EnteroPar(NumeroDeTexto(kilos))) : 0;
@@ -136,7 +137,7 @@ bool EntradaOPC::Click(int campo)
         riquezaFertilizante();
         return false;
     case A::DatoDeOperacion: {
-        if (!Ventanas().SelDatoDeOPC)
+        if (Ventanas().SelDatoDeOPC.Vacia())
             return false;
         const QString dato = Ventanas().SelDatoDeOPC(bd, p.CodigoPT, m_entorno.Dato1Cargado(), p.Anio,
                                                      tipo() + QString::number(campo));
@@ -151,8 +152,8 @@ bool EntradaOPC::Click(int campo)
             if (Mensajes::MsgBox(QStringLiteral("¿Introducir ahora desinfectantes de semillas?"),
                                  Mensajes::vbQuestion | Mensajes::vbYesNo)
                     == Mensajes::vbYes
-                && Ventanas().OpenList)
-                Ventanas().OpenList(bd, 3, QStringLiteral("DESINF"), QString());
+                && !Ventanas().ListasDatos.Vacia())
+                Ventanas().ListasDatos(bd, 3, QStringLiteral("DESINF"), QString());
             return false;
         }
         break;
@@ -194,7 +195,7 @@ void EntradaOPC::derivados(int campo)
 
 void EntradaOPC::riquezaFertilizante()
 {
-    if (!Ventanas().Fertiliz)
+    if (Ventanas().Fertiliz.Vacia())
         return;
     std::array<QString, 21> datos;
     for (int n = 1; n <= 20; ++n)
@@ -417,8 +418,8 @@ bool EntradaOPC::EditaListaValoresOPC()
             lista = 2;
             pre1 = Catalogo().Desc1DCod(QStringLiteral("TRATFP4"));
         }
-        if (lista > 0 && Ventanas().OpenList)
-            Ventanas().OpenList(m_ventana.Bd(), lista, pre1, pre2);
+        if (lista > 0 && !Ventanas().ListasDatos.Vacia())
+            Ventanas().ListasDatos(m_ventana.Bd(), lista, pre1, pre2);
     } catch (const std::exception &) {
     }
     return Click(campo);

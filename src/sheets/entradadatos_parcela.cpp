@@ -3,7 +3,8 @@
 #include "entradadatos.h"
 #include "entradadatos_enlaces.h"
 #include "entradadatos_ficha.h"
-#include "entradadatos_ventanas.h"
+#include "core/registroventanas.h"
+#include "workwindow/hojadatos.h"
 #include "listasdatos.h"
 
 #include "core/cambios.h"
@@ -84,7 +85,7 @@ EntradaParcela::Lista EntradaParcela::Click(int campo)
         reglasAutomaticas(campo);
         return Lista::Ninguna;
     case A::Fecha: {
-        if (!Ventanas().IntroFecha)
+        if (Ventanas().IntroFecha.Vacia())
             return Lista::Ninguna;
         QString elegida;
         if (Ventanas().IntroFecha(EsFechaValida(texto) ? texto : QString(), QStringLiteral("Fecha"), p.Anio, elegida,
@@ -209,7 +210,7 @@ void EntradaParcela::reglasAutomaticas(int campo)
     }
 
     if (CampoCodVORN.startsWith(QStringLiteral("DATO")) && campo == CampoCodVORN.mid(4).toInt()
-        && Ventanas().ExpVORNc) {
+        && !Ventanas().ExpVORNc.Vacia()) {
         const QString especie = (NoCultivoActual == 4 || NoCultivoActual == 10) ? textoCampo(NoDatoEspecie) : QString();
         const QString codigo = Ventanas().ExpVORNc(p.CodProvincia, m_ficha.Texto(campo), especie);
         if (!codigo.isEmpty())
@@ -221,7 +222,7 @@ void EntradaParcela::reglasAutomaticas(int campo)
 
 void EntradaParcela::dialogoPorcentajes(int campo, const QString &modo, bool pareja)
 {
-    if (!Ventanas().IntroPorcent)
+    if (Ventanas().IntroPorcent.Vacia())
         return;
     QString v1 = m_ficha.Texto(campo);
     QString v2 = pareja ? m_ficha.Texto(campo + 1) : QString();
@@ -234,7 +235,7 @@ void EntradaParcela::dialogoPorcentajes(int campo, const QString &modo, bool par
 
 void EntradaParcela::eligeCultivo(int campo, bool especie)
 {
-    if (!Ventanas().SelecSp)
+    if (Ventanas().SelecSp.Vacia())
         return;
     QString cultivo = m_ficha.Texto(campo);
     const QString duracion = Ventanas().SelecSp(cultivo);
@@ -346,9 +347,9 @@ void EntradaParcela::asignaOtrasParcelas(int campo, const QString &valor)
             return;
         titulo = m_ficha.Titulo(campo);
     }
-    if (Ventanas().MultiParcelas)
-        Ventanas().MultiParcelas(m_ventana.Bd(), p.Provincia, p.Termino, titulo, valor, p.Campania,
-                                 ColumnaDato(columna));
+    short modo = 3;
+    Ventanas().MultiParcelas(m_ventana.Bd(), modo, p.Provincia, p.Termino, titulo, valor, p.Campania,
+                             ColumnaDato(columna));
 }
 
 void EntradaParcela::tomaCuaderno(const QString &codigo)
@@ -486,21 +487,21 @@ void EntradaParcela::AbreEditorListas()
         } else {
             AbreCuadernoExplotacion(m_ventana, 1, m_ficha.Texto(campo));
         }
-    } else if (Ventanas().OpenList) {
+    } else if (!Ventanas().ListasDatos.Vacia()) {
         if (tipo == 23) {
-            Ventanas().OpenList(bd, 6, EspecieParcela, QString());
+            Ventanas().ListasDatos(bd, 6, EspecieParcela, QString());
         } else if (tipo >= 301 && tipo <= 310) {
             const QString titulo = LeeCampoXOPC(QStringLiteral("RIEGO"), QStringLiteral("CODDATO"), short(tipo - 300),
                                                 QStringLiteral("DESCDATO"));
-            Ventanas().OpenList(bd, 2,
+            Ventanas().ListasDatos(bd, 2,
                                 TipoConvenio == QLatin1String("VADAD") ? QStringLiteral("Riego herbaceos")
                                                                        : QStringLiteral("RIEGO"),
                                 titulo);
         } else if (tipo == 311) {
-            Ventanas().OpenList(bd, 2, QStringLiteral("TRATFP4"), QStringLiteral("Objeto producto (1)"));
+            Ventanas().ListasDatos(bd, 2, QStringLiteral("TRATFP4"), QStringLiteral("Objeto producto (1)"));
         } else {
             const int dato = tipo >= 101 && tipo <= 200 ? tipo - 100 : campo;
-            Ventanas().OpenList(bd, 1, m_ficha.Titulo(dato).trimmed(), QString());
+            Ventanas().ListasDatos(bd, 1, m_ficha.Titulo(dato).trimmed(), QString());
         }
     }
     EventosPendientes();
@@ -516,7 +517,7 @@ void EntradaParcela::PideVariedades(VentanaHojas &Ventana, EntornoEntrada &Entor
     std::array<QString, 5> valores;
     for (int i = 0; i < 5; ++i)
         valores[size_t(i)] = Parcela.Texto(CamposMezcla[i]);
-    if (Ventanas().IVarRemol && Ventanas().IVarRemol(Ventana.Bd(), Modo, valores) == 1) {
+    if (Ventanas().IVarRemol(Ventana.Bd(), Modo, valores) == 1) {
         for (int i = 0; i < 5; ++i)
             Parcela.FijaTexto(CamposMezcla[i], valores[size_t(i)]);
         if (Modo == QLatin1String("DOPC") && Operacion && CampoOPC > 0)

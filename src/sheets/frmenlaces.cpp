@@ -6,7 +6,8 @@
 #include "entradadatos_ficha.h"
 #include "entradadatos_opc.h"
 #include "entradadatos_parcela.h"
-#include "entradadatos_ventanas.h"
+#include "core/registroventanas.h"
+#include "workwindow/hojadatos.h"
 #include "frmbarraregistros.h"
 #include "frmhojaaplicaciones.h"
 #include "frmhojacampos.h"
@@ -17,8 +18,6 @@
 #include "vistasopc.h"
 
 #include "core/estado.h"
-#include "dialogs/frmintrofecha.h"
-#include "dialogs/frmnuevafecha.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 
@@ -39,23 +38,6 @@
 #include <functional>
 
 using namespace Globales;
-
-void InstalaVentanasHojas()
-{
-    VentanasHojas &v = Ventanas();
-    v.IntroFecha = [](const QString &FechaIni, const QString &Descripcion, short Campania, QString &FechaSel,
-                      const QString &Modo) {
-        frmIntroFecha f;
-        return f.Mostrar(FechaIni, Descripcion, Campania, FechaSel, Modo);
-    };
-    v.NuevaFecha = [](BDatos &BD, short TipoDato, const QString &Descripcion, QString &Tipo, short Campania,
-                      const ParcelaSeleccionada &Parcela, QString &Fecha) {
-        frmNuevaFecha f;
-        f.BDnf = &BD;
-        return f.Mostrar(TipoDato, Descripcion, Tipo, Campania, Parcela.Provincia, Parcela.CodProvincia,
-                         Parcela.Termino, Parcela.CodTermino, Parcela.TextoParcela, Parcela.CodParcela, Fecha);
-    };
-}
 
 EstadoBarra &EstadoBarraVentana()
 {
@@ -514,7 +496,7 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         if (objeto == m_hoja.lblDscOpc() && evento->type() == QEvent::MouseButtonPress
-            && ResumenCosechaDisponible(m_hoja.TipoHoja, NoCultivoActual) && Ventanas().Recolec) {
+            && ResumenCosechaDisponible(m_hoja.TipoHoja, NoCultivoActual) && !Ventanas().Recolec.Vacia()) {
             const ParcelaSeleccionada &p = m_ventana.Seleccion();
             Ventanas().Recolec(m_ventana.Bd(), p.CodigoPT, p.Anio);
         }

@@ -11,12 +11,6 @@ class frmHojaOperaciones;
 class frmHojaParcela;
 class VentanaHojas;
 
-// Installs into the record sheets' window hooks (entradadatos_ventanas.h)
-// the windows that exist: the date entry dialog and the new-record date
-// dialog. The working window calls it once before it builds the sheets; the
-// windows of other subsystems are installed by their own code as they come.
-void InstalaVentanasHojas();
-
 // Connect a sheet's value fields, pick lists, link buttons and record bar
 // to the entry routines (entradadatos_*.h), the key-datum rule and the
 // record-bar commands (new, re-date, delete, copy, paste). The operations

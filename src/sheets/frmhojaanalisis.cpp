@@ -9,10 +9,10 @@
 #include "core/filtrosteclas.h"
 #include "core/listas.h"
 #include "core/valortabla.h"
-#include "dialogs/frmintrofecha.h"
+#include "core/registroventanas.h"
+#include "workwindow/hojadatos.h"
 #include "model/camposcultivo.h"
 #include "model/catalogos.h"
-#include "model/frmopenlist.h"
 #include "model/llenalistas.h"
 #include "model/parcelaactual.h"
 #include "platform/mensajes.h"
@@ -492,9 +492,8 @@ void frmHojaAnalisis::PulsaCampo(QChar clase, int n)
         const QString t = e->text().trimmed();
         const bool fecha = QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid();
         QString elegida;
-        frmIntroFecha dialogo(this);
-        if (dialogo.Mostrar(fecha ? t : QString(), QStringLiteral("Fecha"), m_sel.Anio, elegida,
-                            QStringLiteral("Todos"))
+        if (Ventanas().IntroFecha(fecha ? t : QString(), QStringLiteral("Fecha"), m_sel.Anio, elegida,
+                                  QStringLiteral("Todos"))
             > 0)
             e->setText(elegida);
         return;
@@ -577,16 +576,12 @@ void frmHojaAnalisis::EditaListaAnalisis()
     const ClaseEntradaAnalisis clase = ClaseEntrada(m_tipoEntradaActiva);
     if (clase != ClaseEntradaAnalisis::ListaValores && clase != ClaseEntradaAnalisis::Residuos)
         return;  // agenda entities are added in the agenda window
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    frmOpenList editor(this);
-    editor.BD = &m_ventana.Bd();
-    QApplication::restoreOverrideCursor();
     if (clase == ClaseEntradaAnalisis::ListaValores)
-        editor.Mostrar(2, QStringLiteral("ANALISIS"),
-                       LeeCampoXOPC(QStringLiteral("ANALISI"), QStringLiteral("CODDATO"), short(m_tipoEntradaActiva),
-                                    QStringLiteral("DESCDATO")));
+        Ventanas().ListasDatos(m_ventana.Bd(), 2, QStringLiteral("ANALISIS"),
+                               LeeCampoXOPC(QStringLiteral("ANALISI"), QStringLiteral("CODDATO"),
+                                            short(m_tipoEntradaActiva), QStringLiteral("DESCDATO")));
     else
-        editor.Mostrar(8, QString(), QString());
+        Ventanas().ListasDatos(m_ventana.Bd(), 8, QString(), QString());
 }
 
 void frmHojaAnalisis::DevuelveFoco()

@@ -7,6 +7,8 @@
 #include "core/cambios.h"
 #include "core/claves.h"
 #include "core/estado.h"
+#include "core/registroventanas.h"
+#include "workwindow/hojadatos.h"
 #include "core/literales.h"
 #include "core/valortabla.h"
 #include "model/camposcultivo.h"
@@ -36,17 +38,6 @@ QRect px(int izq, int arriba, int ancho, int alto) { return PixelesDeTwips(QRect
 
 const QColor ColorAsociada(255, 192, 192);
 
-frmHojaMuestreos::DialogoFenologia &dialogoFenologia()
-{
-    static frmHojaMuestreos::DialogoFenologia d;
-    return d;
-}
-
-frmHojaMuestreos::VentanaGraficos &ventanaGraficos()
-{
-    static frmHojaMuestreos::VentanaGraficos v;
-    return v;
-}
 
 // The mark of a datum chosen for the summary card.
 QPixmap imagenMarca()
@@ -109,8 +100,6 @@ T *control(const std::vector<T *> &lista, int i)
 
 // ---- Sheet
 
-void frmHojaMuestreos::FijaDialogoFenologia(DialogoFenologia dialogo) { dialogoFenologia() = std::move(dialogo); }
-void frmHojaMuestreos::FijaVentanaGraficos(VentanaGraficos ventana) { ventanaGraficos() = std::move(ventana); }
 
 frmHojaMuestreos::frmHojaMuestreos(VentanaHojas &ventana, QWidget *padre) : QWidget(padre), m_ventana(ventana)
 {
@@ -215,12 +204,13 @@ frmHojaMuestreos::frmHojaMuestreos(VentanaHojas &ventana, QWidget *padre) : QWid
     m_cmdChartSize->setToolTip(QStringLiteral("Ampliar o reducir el gráfico"));
     m_cmdImpPatata = new QPushButton(QStringLiteral("Gráfica"), this);
     m_cmdImpPatata->hide();
+    m_cmdImpPatata->setEnabled(!Ventanas().GraficoTarta.Vacia());
     connect(m_grafico[1], &frmGraficoMuestreo::filaPulsada, this, [this](int fila) { PulsaPuntoGrafico(fila); });
     connect(m_cmdChartSize, &QPushButton::clicked, this, [this] { CambiaTamanoGrafico(); });
     connect(m_cmdImpPatata, &QPushButton::clicked, this, [this] {
-        if (TipoPatata() && ventanaGraficos()) {
+        if (TipoPatata()) {
             const TitulosPatata t = TitulosGraficaPatata(m_txtTituloChart->text(), m_cmbFechas->currentText());
-            ventanaGraficos()(t.ventana, t.grafico, m_tarta.nombres, m_tarta.valores, m_cmbEstilo[2]->currentIndex() + 1);
+            Ventanas().GraficoTarta(t.ventana, t.grafico, m_tarta.nombres, m_tarta.valores, m_cmbEstilo[2]->currentIndex() + 1);
         }
         m_cmdDummy->setFocus();
     });
@@ -782,13 +772,13 @@ void frmHojaMuestreos::PulsaCaja(short i)
         return;
     }
     if (EsEstadoFenol(cultivo, m_diseno.tipo, i, Globales::NumEstadosFenol)) {
-        if (!dialogoFenologia())
+        if (Ventanas().Fenologia.Vacia())
             return;  // without the dialog the stages are typed
         QStringList estados;
         for (short k = 1; k <= Globales::NumEstadosFenol; ++k)
             estados << (size_t(k) < m_cajas.size() ? m_cajas[size_t(k)]->text() : QString());
         QString cadena = CadenaEstadosFenol(estados);
-        if (dialogoFenologia()(ModoFenologia(), cadena) > 0 && cadena.size() == Globales::NumEstadosFenol) {
+        if (Ventanas().Fenologia(ModoFenologia(), cadena) > 0 && cadena.size() == Globales::NumEstadosFenol) {
             const QStringList textos = TextosDeCadenaFenol(cadena);
             for (short k = 1; k <= textos.size() && size_t(k) < m_cajas.size(); ++k)
                 ponTexto(m_cajas[size_t(k)], TextoAlineado(textos.at(k - 1)));

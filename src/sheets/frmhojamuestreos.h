@@ -101,15 +101,6 @@ public:
     void CambiaTamanoGrafico();
     void AplicaEstilo(int grafico);
 
-    // The phenology dialog (mode "VORN" or ""; the stage text in and out):
-    // 1 accepted, 0 cancelled. Without one, the stage fields are typed.
-    using DialogoFenologia = std::function<int(const QString &modo, QString &estados)>;
-    static void FijaDialogoFenologia(DialogoFenologia dialogo);
-    // The charts window for the potato pie (window title, chart title,
-    // names, values, default mode 1 to 5).
-    using VentanaGraficos = std::function<void(const QString &, const QString &, const QStringList &,
-                                               const QList<double> &, int)>;
-    static void FijaVentanaGraficos(VentanaGraficos ventana);
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

@@ -11,7 +11,6 @@
 
 void InstalaHojasRegistro()
 {
-    InstalaVentanasHojas();
     FijaFabricaHojas([](int clase, VentanaHojas &ventana, QWidget *padre) -> std::unique_ptr<HojaDatos> {
         // The operations sheet reaches the parcel sheet of its window, which is made first.
         static QPointer<frmHojaParcela> parcela;

@@ -1,7 +1,8 @@
 #include "redatado.h"
 
 #include "barraregistros_alta.h"
-#include "entradadatos_ventanas.h"
+#include "core/registroventanas.h"
+#include "workwindow/hojadatos.h"
 
 #include "core/calendario.h"
 #include "core/claves.h"
@@ -92,9 +93,9 @@ namespace {
 
 void CambiaFechaAplicacion(VentanaHojas &Ventana, HojaRegistros &Hoja)
 {
-    VentanasHojas &v = Ventanas();
+    RegistroVentanas &v = Ventanas();
     Recordset *aplicacion = Hoja.Aplicacion();
-    if (!v.NuevaAplicacion || !aplicacion)
+    if (v.NuevaAplicacion.Vacia() || !aplicacion)
         return;
     const ParcelaSeleccionada p = Ventana.Seleccion();
     QString fecha;
@@ -140,7 +141,7 @@ void CambiaFechaRegistro(VentanaHojas &Ventana, HojaRegistros &Hoja)
         return;
     }
     Recordset *rs = Hoja.Registros();
-    if (!rs || rs->Eof() || rs->Bof() || !Ventanas().IntroFecha)
+    if (!rs || rs->Eof() || rs->Bof() || Ventanas().IntroFecha.Vacia())
         return;
     const ParcelaSeleccionada p = Ventana.Seleccion();
     ClaveRegistro clave;

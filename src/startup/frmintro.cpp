@@ -5,6 +5,7 @@
 #include "introcultivos.h"
 
 #include "core/estado.h"
+#include "core/registroventanas.h"
 
 #include "platform/ajustes.h"
 #include "platform/mensajes.h"
@@ -43,18 +44,6 @@ frmIntro *&instancia()
 {
     static frmIntro *v = nullptr;
     return v;
-}
-
-frmIntro::Entrada &entrada()
-{
-    static frmIntro::Entrada e;
-    return e;
-}
-
-frmIntro::GestionIntegrada &gestionIntegrada()
-{
-    static frmIntro::GestionIntegrada g;
-    return g;
 }
 
 void colorFondo(QWidget *w, const QColor &c)
@@ -107,16 +96,6 @@ void frmIntro::Descarga()
         w->close();
         w->deleteLater();
     }
-}
-
-void frmIntro::FijaEntrada(Entrada e)
-{
-    entrada() = std::move(e);
-}
-
-void frmIntro::FijaGestionIntegrada(GestionIntegrada gi)
-{
-    gestionIntegrada() = std::move(gi);
 }
 
 frmIntro::frmIntro(short Acerca, const QString &Cult) : QDialog(nullptr), m_modo(Acerca), m_cultivo(Cult)
@@ -241,6 +220,7 @@ void frmIntro::construye()
     cmdEntrar->setGeometry(528, 196, 100, 30);
     cmdEntrar->setDefault(true);
     connect(cmdEntrar, &QPushButton::clicked, this, [this] { entraCultivo(); });
+    cmdEntrar->setEnabled(!Ventanas().VentanaTrabajo.Vacia());
     cmdSalir = new QPushButton(QStringLiteral("Salir"), Frame1);
     cmdSalir->setGeometry(528, 236, 100, 30);
     connect(cmdSalir, &QPushButton::clicked, this, [this] { close(); });
@@ -257,10 +237,12 @@ void frmIntro::construye()
         b->setAutoDefault(false);
         b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid gray; border-radius: 3px; }")
                              .arg(coloresGI[i].name()));
-        connect(b, &QPushButton::clicked, this, [i] {
-            if (gestionIntegrada())
-                gestionIntegrada()(i);
-        });
+        if (i == 0)
+            connect(b, &QPushButton::clicked, this,
+                    [] { Ventanas().GestionIntegrada(0, 0, QStringLiteral("afrmIntro")); });
+        else
+            connect(b, &QPushButton::clicked, this, [] { Ventanas().ConfiguraGestionIntegrada(); });
+        b->setEnabled(i == 0 ? !Ventanas().GestionIntegrada.Vacia() : !Ventanas().ConfiguraGestionIntegrada.Vacia());
         cmdGIActualizar[size_t(i)] = b;
     }
 
@@ -455,8 +437,7 @@ void frmIntro::eligeCultivo(int n)
 void frmIntro::entraCultivo()
 {
     setCursor(Qt::WaitCursor);
-    if (entrada())
-        entrada()(m_cultivo);
+    Ventanas().VentanaTrabajo(m_cultivo);
 }
 
 void frmIntro::MuestraActualizando()

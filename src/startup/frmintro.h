@@ -34,14 +34,6 @@ public:
     // activation).
     static void Descarga();
 
-    // "Entrar": hands the crop key to the working window (frmMain.Mostrar).
-    using Entrada = std::function<void(const QString &ClaveCultivo)>;
-    static void FijaEntrada(Entrada entrada);
-    // The integrated-management buttons: 0 "Entrar en G.Integrada
-    // Explotaciones", 1 "Configurar Gestión Integrada Explotaciones".
-    using GestionIntegrada = std::function<void(int Boton)>;
-    static void FijaGestionIntegrada(GestionIntegrada gi);
-
     // The window's crop key and page mode.
     QString ClaveCultivo() const { return m_cultivo; }
     short ModoPagina() const { return m_modo; }

@@ -1,6 +1,6 @@
 #include "avisos.h"
 
-#include "aperturas.h"
+#include "core/registroventanas.h"
 #include "cursorespera.h"
 #include "ventanatrabajo.h"
 
@@ -67,7 +67,7 @@ void Avisos::AvisoZonaVulnerable(const QString &TextoZona, const QString &TipZon
 
 bool Avisos::CuadernoDisponible()
 {
-    return bool(Aperturas::CuadernoExplotacion);
+    return !Ventanas().CuadernoExplotacion.Vacia();
 }
 
 short Avisos::CicloCuaderno(short Ciclo, const QString &CodParcela)
@@ -89,7 +89,7 @@ void Avisos::AbreCuadernoExplotacion(int modo)
     QString provincia = sel.Provincia;
     short anio = sel.Anio;
     int m = modo;
-    const QString r = Aperturas::CuadernoExplotacion(m_v.Bd(), QStringLiteral("MAIN"), cuaderno, provincia, anio, m,
+    const QString r = Ventanas().CuadernoExplotacion(m_v.Bd(), QStringLiteral("MAIN"), cuaderno, provincia, anio, m,
                                                      CicloCuaderno(sel.Ciclo, sel.CodParcela));
     if (r == QLatin1String("NewOPI"))
         AbreOperadorPI();
@@ -101,7 +101,7 @@ void Avisos::AbreCuadernoExplotacion(int modo)
 
 bool Avisos::OperadoresDisponible()
 {
-    return bool(Aperturas::OperadoresPI);
+    return !Ventanas().OperadoresPI.Vacia();
 }
 
 void Avisos::DatosOperador(const QString &Cuaderno, short Anio, const QString &CodigoPT, QString &CodCEini,
@@ -126,7 +126,7 @@ void Avisos::AbreOperadorPI()
     QString codCE, clave;
     DatosOperador(NoDatoCuaderno > 0 ? m_v.TextoCampoParcela(NoDatoCuaderno) : QString(), sel.Anio, sel.CodigoPT,
                   codCE, clave);
-    const QString r = Aperturas::OperadoresPI(m_v.Bd(), codCE, clave, sel.Anio, sel.Ciclo);
+    const QString r = Ventanas().OperadoresPI(m_v.Bd(), codCE, clave, sel.Anio, sel.Ciclo);
     if (QWidget *ventana = m_v.Ventana())
         ventana->setVisible(true);
     if (!r.isEmpty())
@@ -162,7 +162,7 @@ void Avisos::MuestraExplotacionParcela()
 
 bool Avisos::OrdenesDisponible()
 {
-    return bool(Aperturas::OrdenTratamiento);
+    return !Ventanas().OrdenTratamiento.Vacia();
 }
 
 void Avisos::ImprimeOrden(int Indice, bool HayAplicacion, short AnioA, short DiaJulA, const QString &NoOrden)
@@ -173,16 +173,16 @@ void Avisos::ImprimeOrden(int Indice, bool HayAplicacion, short AnioA, short Dia
     }
     const ParcelaSeleccionada sel = m_v.Seleccion();
     if (Indice == 4) {
-        if (Aperturas::VariasOrdenes)
-            Aperturas::VariasOrdenes(m_v.Bd(), sel.Campania, sel.Provincia, sel.Termino, sel.Ciclo);
+        if (!Ventanas().VariasOrdenes.Vacia())
+            Ventanas().VariasOrdenes(m_v.Bd(), sel.Campania, sel.Provincia, sel.Termino, sel.Ciclo);
         return;
     }
-    if (!Aperturas::OrdenTratamiento)
+    if (Ventanas().OrdenTratamiento.Vacia())
         return;
     if (Indice == 2)
-        Aperturas::OrdenTratamiento(m_v.Bd(), QStringLiteral("2"), sel.CodigoPT, sel.Anio, -1, -1, QString());
+        Ventanas().OrdenTratamiento(m_v.Bd(), QStringLiteral("2"), sel.CodigoPT, sel.Anio, -1, -1, QString());
     else if (Indice == 1 || Indice == 3)
-        Aperturas::OrdenTratamiento(m_v.Bd(), QString::number(Indice), sel.CodigoPT, sel.Anio, AnioA, DiaJulA,
+        Ventanas().OrdenTratamiento(m_v.Bd(), QString::number(Indice), sel.CodigoPT, sel.Anio, AnioA, DiaJulA,
                                     NoOrden);
 }
 
@@ -197,9 +197,9 @@ Avisos::AccionEtiqueta Avisos::EtiquetaOperacion(const QColor &Color, const QStr
 
 QString Avisos::PideIndiceMadurez()
 {
-    if (!Aperturas::IndiceMadurez)
+    if (Ventanas().IndiceMadurez.Vacia())
         return QString();
     if (!m_v.Desbloqueada())
         m_v.Desbloquea();
-    return Aperturas::IndiceMadurez();
+    return Ventanas().IndiceMadurez();
 }

@@ -4,6 +4,7 @@
 
 #include "core/claves.h"
 #include "core/estado.h"
+#include "core/registroventanas.h"
 #include "core/versionbd.h"
 #include "platform/mensajes.h"
 
@@ -97,8 +98,8 @@ void CambiaClaveBD(BDatos &bd, const QString &tipoClave)
 {
     const bool deBD = tipoClave == QLatin1String("ClaveBD");
     const QString actual = deBD ? ClaveBDAct : ClaveListasAct;
-    const DialogoClave &dialogo = DialogoClaveInstalado();
-    if (!dialogo)
+    const auto &dialogo = Ventanas().Clave;
+    if (dialogo.Vacia())
         return;
     QString nueva;
     if (!actual.isEmpty()) {

@@ -18,8 +18,8 @@ class VentanaTrabajo;
 // builds its farm panel with it (frmPanelExplotacion registers itself through
 // FijaPanel) and connects each menu item, button and toolbar key to the
 // command named in the header of the command's class. The windows of other
-// subsystems are reached through the slots of aperturas.h; InstalaAperturas()
-// (frmaperturas.h) fills those of the windows that exist.
+// subsystems are reached through the window registry
+// (core/registroventanas.h).
 class ComandosTrabajo
 {
 public:

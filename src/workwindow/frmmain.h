@@ -60,16 +60,6 @@ public:
     static QString Mostrar2(const QString &NombreCultivo, short piModoMArbol);
     // The loaded window; nullptr when none.
     static frmMain *Instancia();
-    // Installs the record sheets and makes the intro window's "Entrar" open
-    // this window. Called once by main().
-    static void Instala();
-
-    // The hand-over to integrated management, whose windows come later:
-    // 1 open the set-up window, 2 open the integrated-management window,
-    // 3 close the integrated-management window (first activation).
-    using GestionIntegrada = std::function<void(int)>;
-    static void FijaGestionIntegrada(GestionIntegrada gi);
-
     ~frmMain() override;
 
     // The current parcel-campaign row of D_PARCELAS; nullptr when none.

@@ -3,7 +3,6 @@
 #include "frmmain.h"
 
 #include "ajustesventana.h"
-#include "frmaperturas.h"
 #include "frmpanelexplotacion.h"
 #include "historialventana.h"
 #include "menuscultivo.h"
@@ -14,7 +13,7 @@
 #include "core/clima.h"
 #include "core/diascampania.h"
 #include "core/estado.h"
-#include "core/frmclave.h"
+#include "core/registroventanas.h"
 #include "core/versionbd.h"
 #include "model/arbolparcelas.h"
 #include "model/camposcultivo.h"
@@ -29,8 +28,6 @@
 #include "platform/mensajes.h"
 #include "startup/actclima.h"
 #include "startup/compruebaversion.h"
-#include "sheets/frmhojasregistro.h"
-#include "startup/frmintro.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -51,18 +48,6 @@ using namespace Globales;
 namespace {
 
 frmMain *g_instancia = nullptr;
-
-frmMain::GestionIntegrada &gestionIntegrada()
-{
-    static frmMain::GestionIntegrada gi;
-    return gi;
-}
-
-void llamaGestionIntegrada(int paso)
-{
-    if (gestionIntegrada())
-        gestionIntegrada()(paso);
-}
 
 void fijaCultivo(const QString &clave)
 {
@@ -114,17 +99,6 @@ frmMain *frmMain::Instancia()
     return g_instancia;
 }
 
-void frmMain::Instala()
-{
-    InstalaHojasRegistro();
-    InstalaAperturas();
-    frmIntro::FijaEntrada([](const QString &clave) { frmMain::Mostrar(clave); });
-}
-
-void frmMain::FijaGestionIntegrada(GestionIntegrada gi)
-{
-    gestionIntegrada() = std::move(gi);
-}
 
 frmMain::frmMain(short modoArbol) : m_modoArbolInicial(modoArbol)
 {
@@ -133,8 +107,6 @@ frmMain::frmMain(short modoArbol) : m_modoArbolInicial(modoArbol)
     g_instancia = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmMain"));
-    if (!DialogoClaveInstalado())
-        frmClave::Instala();
 
     m_central = new QWidget(this);
     setCentralWidget(m_central);
@@ -288,7 +260,9 @@ void frmMain::preparaVentana()
     QAction *hueco = Boton(QStringLiteral("~cmdGI"));
     if (PasoGestionIntegrada == 0) {
         hueco->setVisible(true);
+        m_cmdGI->setEnabled(!Ventanas().ConfiguraGestionIntegrada.Vacia());
     } else if (ModoInicio == 2) {
+        m_cmdGI->setEnabled(!Ventanas().GestionIntegrada.Vacia());
         m_cmdGI->setStyleSheet(QStringLiteral("background-color: rgb(255, 192, 255);"));
         m_cmdGI->setText(QStringLiteral("Volver a G.I."));
         m_cmdGI->setToolTip(QStringLiteral("Volver a G.I."));
@@ -360,7 +334,7 @@ bool frmMain::event(QEvent *e)
 void frmMain::primeraActivacion()
 {
     if (ModoInicio == 0) {
-        frmIntro::Descarga();
+        Ventanas().CierraPortada();
         const short resultado = m_resultadoActualizacion;
         m_resultadoActualizacion = 0;
         if (resultado == VersionNovedades) {
@@ -376,7 +350,7 @@ void frmMain::primeraActivacion()
         }
         m_resultadoClima = 0;
     } else if (ModoInicio == 2 && !m_activada) {
-        llamaGestionIntegrada(3);
+        Ventanas().CierraGestionIntegrada();
     }
     m_activada = true;
 }
@@ -477,9 +451,9 @@ void frmMain::cierra()
     }
     GuardaBDActualizada(EstadoBDActualizada);
     if (PasoGestionIntegrada == 0 && m_traspasoGI)
-        llamaGestionIntegrada(1);
+        Ventanas().ConfiguraGestionIntegrada();
     else if (PasoGestionIntegrada == 1 && ModoInicio > 0)
-        llamaGestionIntegrada(2);
+        Ventanas().GestionIntegrada(0, 0, QString());
     else if (ModoInicio == 0 && InicioNormal == 1)
         Ajustes::SaveSetting(QStringLiteral("Parvel"), QStringLiteral("Multicultivo"), QStringLiteral("NoCultivo"),
                              QString::number(NoCultivoActual));

@@ -4,7 +4,7 @@
 
 #include "frmmain.h"
 
-#include "aperturas.h"
+#include "core/registroventanas.h"
 #include "frmpanelexplotacion.h"
 
 #include "core/diascampania.h"
@@ -111,7 +111,7 @@ void frmMain::conectaComandos()
     }
     c.Datos().ImprimeHojaOperaciones = [this] {
         auto *operaciones = dynamic_cast<frmHojaOperaciones *>(Hoja(2));
-        if (!operaciones || !Aperturas::ImprimeOperaciones)
+        if (!operaciones || Ventanas().ImprimeOperaciones.Vacia())
             return;
         // A record chosen with the grid hidden prints its operation type.
         const auto *rejilla = operaciones->findChild<QWidget *>(QStringLiteral("MSFOpc"));
@@ -122,7 +122,7 @@ void frmMain::conectaComandos()
         QCoreApplication::processEvents();
         const ParcelaSeleccionada &sel = Seleccion();
         const QString tipo = CatalogoOPC ? CatalogoOPC->Desc1DNrd(operaciones->NoOpcActual) : QString();
-        Aperturas::ImprimeOperaciones(sel.CodigoPT, tipo, sel.Campania);
+        Ventanas().ImprimeOperaciones(sel.CodigoPT, tipo, sel.Campania);
     };
     c.Datos().MenuImprimeOrden = [this] {
         m_mnuImprOrden->exec(QCursor::pos());

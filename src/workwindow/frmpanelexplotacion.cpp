@@ -1,6 +1,6 @@
 #include "frmpanelexplotacion.h"
 
-#include "aperturas.h"
+#include "core/registroventanas.h"
 #include "comandostrabajo.h"
 #include "datosexplotacion.h"
 #include "ventanatrabajo.h"
@@ -316,12 +316,12 @@ void frmPanelExplotacion::pintaGuardar(bool guardadas)
 
 void frmPanelExplotacion::habilitaComandos()
 {
-    m_cmdAgenda->setEnabled(bool(Aperturas::Agenda));
-    m_cmdNewCamp->setEnabled(bool(Aperturas::NuevaCampaniaExplotaciones));
+    m_cmdAgenda->setEnabled(!Ventanas().Agenda.Vacia());
+    m_cmdNewCamp->setEnabled(!Ventanas().NuevaCampaniaExplotaciones.Vacia());
     for (int i = 1; i <= 2; ++i) {
-        m_cmdApl[size_t(i)]->setEnabled(bool(Aperturas::UsuariosExplotacion));
-        m_cmdMaq[size_t(i)]->setEnabled(bool(Aperturas::MaquinasExplotacion));
-        m_cmdPtos[size_t(i)]->setEnabled(bool(Aperturas::PuntoAgua));
+        m_cmdApl[size_t(i)]->setEnabled(!Ventanas().UsuariosExplotacion.Vacia());
+        m_cmdMaq[size_t(i)]->setEnabled(!Ventanas().MaquinasExplotacion.Vacia());
+        m_cmdPtos[size_t(i)]->setEnabled(!Ventanas().PuntoAgua.Vacia());
     }
 }
 
@@ -498,9 +498,9 @@ void frmPanelExplotacion::GestionaUsuarios(int indice)
     const short anio = m_v.Seleccion().Anio;
     bool refresca = false;
     if (indice == 1 || indice == 2) {
-        if (!Aperturas::UsuariosExplotacion)
+        if (Ventanas().UsuariosExplotacion.Vacia())
             return;
-        refresca = Aperturas::UsuariosExplotacion(bd, m_titular, m_cifNif, anio) > 0;
+        refresca = Ventanas().UsuariosExplotacion(bd, m_titular, m_cifNif, anio) > 0;
     } else {
         const QString nombre = SeleccionTexto(m_lvwAplicadores, 0);
         const QString nif = SeleccionTexto(m_lvwAplicadores, 1);
@@ -538,9 +538,9 @@ void frmPanelExplotacion::GestionaMaquinas(int indice)
                 m_comandos.Datos().Ejecuta(MenusDatos::Maquinaria);
             return;
         }
-        if (!Aperturas::MaquinasExplotacion)
+        if (Ventanas().MaquinasExplotacion.Vacia())
             return;
-        r = Aperturas::MaquinasExplotacion(bd, m_titular, m_cifNif);
+        r = Ventanas().MaquinasExplotacion(bd, m_titular, m_cifNif);
     } else {
         const QString id = SeleccionTexto(m_lvwMaquinas, 0);
         if (id.isEmpty()) {
@@ -569,9 +569,9 @@ void frmPanelExplotacion::GestionaPuntosAgua(int indice)
     const short anio = m_v.Seleccion().Anio;
     short r = 0;
     if (indice == 1) {
-        if (!Aperturas::PuntoAgua)
+        if (Ventanas().PuntoAgua.Vacia())
             return;
-        r = Aperturas::PuntoAgua(bd, m_titular, m_cifNif, anio, QString(), 1);
+        r = Ventanas().PuntoAgua(bd, m_titular, m_cifNif, anio, QString(), 1);
     } else {
         const QString punto = SeleccionTexto(m_lvwPozos, 0);
         if (punto.isEmpty()) {
@@ -579,9 +579,9 @@ void frmPanelExplotacion::GestionaPuntosAgua(int indice)
             return;
         }
         if (indice == 2) {
-            if (!Aperturas::PuntoAgua)
+            if (Ventanas().PuntoAgua.Vacia())
                 return;
-            r = Aperturas::PuntoAgua(bd, m_titular, m_cifNif, anio, punto, 2);
+            r = Ventanas().PuntoAgua(bd, m_titular, m_cifNif, anio, punto, 2);
         } else {
             if (Mensajes::MsgBox(QStringLiteral("Eliminar el punto de agua '") + punto
                                      + QStringLiteral("' de esta explotación?"),
@@ -628,9 +628,9 @@ void frmPanelExplotacion::CambiaPestana(int indice)
 
 void frmPanelExplotacion::NuevaCampaniaExplotaciones()
 {
-    if (!Aperturas::NuevaCampaniaExplotaciones)
+    if (Ventanas().NuevaCampaniaExplotaciones.Vacia())
         return;
-    if (Aperturas::NuevaCampaniaExplotaciones(m_v.Bd(), m_v.Seleccion().Anio) == 1)
+    if (Ventanas().NuevaCampaniaExplotaciones(m_v.Bd(), m_v.Seleccion().Anio) == 1)
         MuestraPanelExplotacion(m_titular);
 }
 
@@ -654,9 +654,9 @@ void frmPanelExplotacion::abreAgendaDeLista(QTreeWidget *lista, short tipo)
 void frmPanelExplotacion::abreMaquina()
 {
     const QTreeWidgetItem *fila = m_lvwMaquinas->currentItem();
-    if (!fila || !Aperturas::Maquinaria)
+    if (!fila || Ventanas().Maquinaria.Vacia())
         return;
-    Aperturas::Maquinaria(m_v.Bd(), ClaveMaquina(fila->text(1), fila->text(2), fila->text(0)), m_v.Seleccion().Anio);
+    Ventanas().Maquinaria(m_v.Bd(), ClaveMaquina(fila->text(1), fila->text(2), fila->text(0)), m_v.Seleccion().Anio);
 }
 
 void frmPanelExplotacion::seleccionaPrimera(QTreeWidget *lista)

@@ -1,6 +1,6 @@
 #include "herramientas.h"
 
-#include "aperturas.h"
+#include "core/registroventanas.h"
 #include "avisos.h"
 #include "cursorespera.h"
 #include "datosexplotacion.h"
@@ -105,29 +105,29 @@ bool Herramientas::Disponible(Comando c)
     switch (c) {
     case NuevoProducto:
     case EditaListas:
-        return bool(Aperturas::ListasDatos);
+        return !Ventanas().ListasDatos.Vacia();
     case AsignaUsoRecintos:
-        return bool(Aperturas::UsosRecintos);
+        return !Ventanas().UsosRecintos.Vacia();
     case Cuadernos:
         return Avisos::CuadernoDisponible();
     case Agenda:
-        return bool(Aperturas::Agenda);
+        return !Ventanas().Agenda.Vacia();
     case Planos:
-        return bool(Aperturas::Planos);
+        return !Ventanas().Planos.Vacia();
     case Termohigrografos:
-        return bool(Aperturas::Termohigrografos);
+        return !Ventanas().Termohigrografos.Vacia();
     case ConversionUnidades:
-        return bool(Aperturas::ConversionUnidades);
+        return !Ventanas().ConversionUnidades.Vacia();
     case Opciones:
-        return bool(Aperturas::Opciones);
+        return !Ventanas().Opciones.Vacia();
     case Incidencias:
-        return bool(Aperturas::CorreoIncidencias);
+        return !Ventanas().CorreoIncidencias.Vacia();
     case Portada:
-        return bool(Aperturas::Portada);
+        return !Ventanas().Portada.Vacia();
     case Creditos1:
     case Creditos2:
     case Creditos3:
-        return bool(Aperturas::Creditos);
+        return !Ventanas().Creditos.Vacia();
     default:
         return true;
     }
@@ -185,13 +185,13 @@ void Herramientas::Ejecuta(Comando c)
         break;
     }
     case NuevoProducto:
-        Aperturas::ListasDatos(bd, 4, QString(), QString());
+        Ventanas().ListasDatos(bd, 4, QString(), QString());
         break;
     case EditaListas:
         if (!CompruebaClaveUsuario(ClaveListasAct, QStringLiteral("Clave2"), ClaveListasDada))
             return;
         QCoreApplication::processEvents();
-        Aperturas::ListasDatos(bd, 1, QString(), QString());
+        Ventanas().ListasDatos(bd, 1, QString(), QString());
         break;
     case ReponeListas: {
         if (Mensajes::MsgBox(LeeLiteral(QStringLiteral("ReponerListas")), Mensajes::vbYesNo | Mensajes::vbQuestion)
@@ -217,7 +217,7 @@ void Herramientas::Ejecuta(Comando c)
         break;
     }
     case AsignaUsoRecintos:
-        Aperturas::UsosRecintos(bd, sel.Anio, sel.Provincia, sel.Termino);
+        Ventanas().UsosRecintos(bd, sel.Anio, sel.Provincia, sel.Termino);
         break;
     case Cuadernos:
         cuadernos();
@@ -226,12 +226,12 @@ void Herramientas::Ejecuta(Comando c)
         AbreAgenda(QString(), 0, false);
         break;
     case Planos:
-        Aperturas::Planos(bd, QString(), sel.Anio);
+        Ventanas().Planos(bd, QString(), sel.Anio);
         if (QWidget *w = m_v.Ventana())
             w->setVisible(true);
         break;
     case Termohigrografos:
-        Aperturas::Termohigrografos();
+        Ventanas().Termohigrografos();
         break;
     case Calculadora: {
         const QString programa = ProgramaCalculadora();
@@ -242,17 +242,17 @@ void Herramientas::Ejecuta(Comando c)
         break;
     }
     case ConversionUnidades:
-        Aperturas::ConversionUnidades();
+        Ventanas().ConversionUnidades();
         QCoreApplication::processEvents();
         break;
     case Opciones: {
         const short modo = ModoListadoParcelas;
-        if (Aperturas::Opciones(bd) == 1 && modo != ModoListadoParcelas)
+        if (Ventanas().Opciones(bd) == 1 && modo != ModoListadoParcelas)
             m_v.CambiaEtiquetasParcelas();
         break;
     }
     case Incidencias:
-        Aperturas::CorreoIncidencias(QStringLiteral("INCID"), QString(), CorreoSoporte(), QString(), QString(),
+        Ventanas().CorreoIncidencias(QStringLiteral("INCID"), QString(), CorreoSoporte(), QString(), QString(),
                                      QString());
         break;
     case AyudaNovedades:
@@ -288,7 +288,7 @@ void Herramientas::Ejecuta(Comando c)
         AbrePaginaWeb(QStringLiteral("OrganismosControlBiologico"));
         break;
     case Portada:
-        Aperturas::Portada(1, NomCultivo);
+        Ventanas().Portada(1, NomCultivo);
         break;
     case Creditos1:
     case Creditos2:
@@ -303,10 +303,10 @@ void Herramientas::ejecutaCreditos(short indice)
     const short c = NoCultivoActual;
     if (c >= 6 && c != 8)
         Mensajes::MsgBox(QStringLiteral("En proyecto (ver portada)"), Mensajes::vbInformation);
-    else if (indice == 2 && c == 3 && Aperturas::Creditos2)
-        Aperturas::Creditos2();
+    else if (indice == 2 && c == 3 && !Ventanas().Creditos2.Vacia())
+        Ventanas().Creditos2();
     else if (c < 4 || indice == 1)
-        Aperturas::Creditos(indice);
+        Ventanas().Creditos(indice);
     else
         Mensajes::MsgBox(QStringLiteral("En proyecto"), Mensajes::vbInformation);
     QCoreApplication::processEvents();
@@ -333,12 +333,12 @@ void Herramientas::cuadernos()
 
 void Herramientas::AbreAgenda(const QString &Ente, short Tipo, bool Nuevo)
 {
-    if (!Aperturas::Agenda)
+    if (Ventanas().Agenda.Vacia())
         return;
     if (m_v.Desbloqueada() && !m_v.Bloquea())
         return;
     CursorEspera espera;
-    if (Aperturas::Agenda(m_v.Bd(), Ente, Tipo, Nuevo, QString()) <= 0)
+    if (Ventanas().Agenda(m_v.Bd(), Ente, Tipo, Nuevo, QString()) <= 0)
         return;
     // Names may have changed everywhere.
     const int hoja = m_v.HojaActual();
@@ -356,8 +356,8 @@ void Herramientas::EnlaceAyudaOperacion(const QString &TipoOperacion, const QStr
                                         const QString &TipZona)
 {
     if (TipoOperacion == QLatin1String("RECOLEC") && NoCultivoActual == 2) {
-        if (Aperturas::IndiceMadurez)
-            Aperturas::IndiceMadurez();
+        if (!Ventanas().IndiceMadurez.Vacia())
+            Ventanas().IndiceMadurez();
     } else if (TipoOperacion == QLatin1String("FERTILI") || TipoOperacion == QLatin1String("RIEGO")) {
         m_avisos.AvisoZonaVulnerable(TextoZona, TipZona);
     } else if (TipoOperacion == QLatin1String("SUELTA")) {

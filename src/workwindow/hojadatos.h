@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/parcelaseleccionada.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,22 +18,6 @@ class QWidget;
 // order: Construye once at start-up (after the lock), then Carga whenever
 // the current parcel-campaign or the tab changes, HabilitaEdicion on unlock
 // and lock, and Guarda from the lock command before it disables the sheet.
-
-// The current parcel-campaign as the combos of the working window hold it.
-struct ParcelaSeleccionada {
-    QString Provincia;      // province name (cmbProvincias)
-    QString CodProvincia;   // 2 characters, "41"
-    QString Termino;        // municipality name (cmbTerminos)
-    QString CodTermino;     // 3 characters, "091" or "-11"
-    QString Campania;       // campaign text (cmbAños): year or campaign label
-    short Anio = 0;         // value of the first four characters of Campania
-    QString TextoParcela;   // parcel label (cmbParcelas)
-    QString CodParcela;     // CODPARCELA
-    QString CodigoPT;       // CODIGOPT = CodProvincia-CodTermino-CodParcela
-    QString NombreParcela;  // DATO1 of the row last loaded
-    short Ciclo = 0;        // horticultural cycle, 0 all
-    bool Vacia() const { return CodigoPT.isEmpty(); }
-};
 
 // What the working window offers its sheets. The window outlives them.
 class VentanaHojas

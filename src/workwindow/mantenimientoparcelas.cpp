@@ -1,6 +1,6 @@
 #include "mantenimientoparcelas.h"
 
-#include "aperturas.h"
+#include "core/registroventanas.h"
 #include "cursorespera.h"
 #include "ventanatrabajo.h"
 
@@ -66,7 +66,7 @@ MantenimientoParcelas::MantenimientoParcelas(VentanaTrabajo &ventana) : m_v(vent
 
 bool MantenimientoParcelas::Disponible()
 {
-    return bool(Aperturas::CodigoParcela);
+    return !Ventanas().CodigoParcela.Vacia();
 }
 
 void MantenimientoParcelas::EliminaParcelaCampania()
@@ -165,7 +165,7 @@ void MantenimientoParcelas::DuplicaParcelaCampania()
     BDatos &bd = m_v.Bd();
     QString devTerm, devTCat;
     short multi = 0;
-    const QString codigo = Aperturas::CodigoParcela(bd, 2, QString(), QString(), QString(), termCatas,
+    const QString codigo = Ventanas().CodigoParcela(bd, 2, QString(), QString(), QString(), termCatas,
                                                     sel.CodParcela, devTerm, devTCat, multi);
     if (codigo.isEmpty())
         return;
@@ -202,7 +202,7 @@ void MantenimientoParcelas::RecodificaParcelaCampania()
     BDatos &bd = m_v.Bd();
     short anios = sel.Anio;
     QString devTerm, devTCat;
-    const QString codigo = Aperturas::CodigoParcela(bd, 3, sel.Provincia, sel.CodProvincia, sel.Termino,
+    const QString codigo = Ventanas().CodigoParcela(bd, 3, sel.Provincia, sel.CodProvincia, sel.Termino,
                                                     termCatasAntes, sel.CodParcela, devTerm, devTCat, anios);
     if (codigo.isEmpty())
         return;

@@ -19,7 +19,7 @@ class VentanaTrabajo;
 //     mnuFParcCP(i), cmdFParcCP(i) (i 0 or 1)  -> CopiaPegaFicha(i)
 //     mnuInverSelecc                           -> InvierteSeleccion()
 //     chkSoloConMuestr ticked / unticked       -> Muestreadas().Activa(bd, ciclo) / Desactiva(bd)
-// Duplicate and recode need the parcel-code dialog (Aperturas::CodigoParcela):
+// Duplicate and recode need the parcel-code dialog (Ventanas().CodigoParcela):
 // Disponible() tells whether it is installed.
 //
 // Every command that changes records asks the database password first

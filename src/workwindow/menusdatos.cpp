@@ -1,6 +1,6 @@
 #include "menusdatos.h"
 
-#include "aperturas.h"
+#include "core/registroventanas.h"
 #include "cursorespera.h"
 #include "herramientas.h"
 #include "mantenimientoparcelas.h"
@@ -127,37 +127,37 @@ bool MenusDatos::Disponible(Comando c) const
 {
     switch (c) {
     case RelacionRecintos:
-        return bool(Aperturas::RecintosParcela);
+        return !Ventanas().RecintosParcela.Vacia();
     case ImportaMovil:
-        return bool(Aperturas::ImportaMovil);
+        return !Ventanas().ImportaMovil.Vacia();
     case ImportaWeb:
-        return bool(Aperturas::ImportaWeb);
+        return !Ventanas().ImportaWeb.Vacia();
     case ImportaExcel:
-        return bool(Aperturas::ImportaExcel);
+        return !Ventanas().ImportaExcel.Vacia();
     case ImportaParvel:
-        return bool(Aperturas::ImportaParvel);
+        return !Ventanas().ImportaParvel.Vacia();
     case Exporta:
     case ExportaVORN:
     case ExportaQuenaro:
     case FichasMuestreos:
     case FichaResumen:
-        return bool(Aperturas::ExportaImprime);
+        return !Ventanas().ExportaImprime.Vacia();
     case ParcelaMedia:
-        return bool(Aperturas::ParcelaMedia);
+        return !Ventanas().ParcelaMedia.Vacia();
     case BajaLuchaBio:
-        return bool(Aperturas::ImprimeListado);
+        return !Ventanas().ImprimeListado.Vacia();
     case Resumenes:
-        return bool(Aperturas::Resumenes);
+        return !Ventanas().Resumenes.Vacia();
     case TotalesOperaciones:
-        return bool(Aperturas::TotalesOperaciones);
+        return !Ventanas().TotalesOperaciones.Vacia();
     case BuscaParcela:
-        return bool(Aperturas::SeleccionParcela);
+        return !Ventanas().SeleccionParcela.Vacia();
     case Graficas:
-        return bool(Aperturas::Graficas);
+        return !Ventanas().Graficas.Vacia();
     case Maquinaria:
-        return bool(Aperturas::Maquinaria);
+        return !Ventanas().Maquinaria.Vacia();
     case DatosClima:
-        return bool(Aperturas::HojaClima);
+        return !Ventanas().HojaClima.Vacia();
     case NuevaPlantillaExcel:
     case ImprimeFicha:
     case ReponeFichaRes:
@@ -180,19 +180,19 @@ void MenusDatos::Ejecuta(Comando c)
     case ImportaMovil:
         if (!PuertaClaveBD())
             return;
-        Aperturas::ImportaMovil(bd, NoCultivoActual == 14 ? QStringLiteral("VADAD") : QStringLiteral("ZELT"));
+        Ventanas().ImportaMovil(bd, NoCultivoActual == 14 ? QStringLiteral("VADAD") : QStringLiteral("ZELT"));
         m_v.RellenaAnios();
         break;
     case ImportaWeb:
         if (!PuertaClaveBD())
             return;
-        Aperturas::ImportaWeb(bd);
+        Ventanas().ImportaWeb(bd);
         m_v.RellenaAnios();
         break;
     case ImportaExcel:
         if (!PuertaClaveBD())
             return;
-        Aperturas::ImportaExcel(bd);
+        Ventanas().ImportaExcel(bd);
         m_v.RellenaAnios();
         break;
     case NuevaPlantillaExcel:
@@ -210,7 +210,7 @@ void MenusDatos::Ejecuta(Comando c)
         const QString tabla = c == ExportaVORN      ? QStringLiteral("VORN")
                               : c == ExportaQuenaro ? QStringLiteral("Quenaro")
                                                     : QString();
-        Aperturas::ExportaImprime(bd, QStringLiteral("Exportar"), sel.Provincia, sel.Termino, sel.Anio, tabla);
+        Ventanas().ExportaImprime(bd, QStringLiteral("Exportar"), sel.Provincia, sel.Termino, sel.Anio, tabla);
         break;
     }
     case ImprimeFicha:
@@ -233,14 +233,14 @@ void MenusDatos::Ejecuta(Comando c)
         }
         if (sel.Campania.isEmpty())
             return;
-        Aperturas::ImprimeListado(bd, QStringLiteral("BajaLuchaBio"), entidad, short(sel.Campania.left(4).toInt()));
+        Ventanas().ImprimeListado(bd, QStringLiteral("BajaLuchaBio"), entidad, short(sel.Campania.left(4).toInt()));
         break;
     }
     case Resumenes: {
         const bool desbloquear = BloqueaPrimero(m_v, ok);
         if (!ok)
             return;
-        Aperturas::Resumenes(bd, sel.Provincia, sel.Termino, sel.Anio);
+        Ventanas().Resumenes(bd, sel.Provincia, sel.Termino, sel.Anio);
         MuestraVentana(m_v);
         ReiniciaDatosFijos(ValoresMuestreo, MaxDatosMuestreo);
         if (desbloquear)
@@ -252,7 +252,7 @@ void MenusDatos::Ejecuta(Comando c)
         if (!ok)
             return;
         QCoreApplication::processEvents();
-        Aperturas::TotalesOperaciones(bd, sel.Termino + QLatin1Char(' ') + sel.TextoParcela, sel.CodProvincia,
+        Ventanas().TotalesOperaciones(bd, sel.Termino + QLatin1Char(' ') + sel.TextoParcela, sel.CodProvincia,
                                       sel.CodTermino, sel.Anio, sel.CodParcela);
         if (desbloquear)
             m_v.Desbloquea();
@@ -267,7 +267,7 @@ void MenusDatos::Ejecuta(Comando c)
     case Maquinaria: {
         CursorEspera espera;
         QCoreApplication::processEvents();
-        Aperturas::Maquinaria(bd, QString(), sel.Anio);
+        Ventanas().Maquinaria(bd, QString(), sel.Anio);
         QCoreApplication::processEvents();
         espera.Quita();
         try {
@@ -278,7 +278,7 @@ void MenusDatos::Ejecuta(Comando c)
         break;
     }
     case DatosClima:
-        Aperturas::HojaClima(bd, sel.Provincia, sel.CodProvincia);
+        Ventanas().HojaClima(bd, sel.Provincia, sel.CodProvincia);
         break;
     case ReponeFichaRes:
         reponeFichaRes();
@@ -307,7 +307,7 @@ void MenusDatos::recintos()
                                       QStringLiteral("DATO") + QString::number(NoDatoCifNifTitular));
     } catch (const std::exception &) {
     }
-    if (Aperturas::RecintosParcela(m_v.Bd(), titular, cif, sel.CodigoPT, sel.Anio, sel.NombreParcela, modo, sel.Ciclo)
+    if (Ventanas().RecintosParcela(m_v.Bd(), titular, cif, sel.CodigoPT, sel.Anio, sel.NombreParcela, modo, sel.Ciclo)
         == 99)
         m_herramientas.Ejecuta(Herramientas::AsignaUsoRecintos);
 }
@@ -335,7 +335,7 @@ void MenusDatos::importaParvel()
 {
     if (!PuertaClaveBD())
         return;
-    const short r = Aperturas::ImportaParvel(m_v.Bd());
+    const short r = Ventanas().ImportaParvel(m_v.Bd());
     QCoreApplication::processEvents();
     if (r == 1) {
         const ParcelaSeleccionada sel = m_v.Seleccion();
@@ -360,16 +360,16 @@ void MenusDatos::imprimeFicha()
     }
     switch (m_v.HojaActual()) {
     case 1: {
-        if (!m_v.Bloquea() || !Aperturas::SeleccionParcela)
+        if (!m_v.Bloquea() || Ventanas().SeleccionParcela.Vacia())
             return;
         const ParcelaSeleccionada sel = m_v.Seleccion();
         QString campania = sel.Campania, prov, term, nombre;
         short ciclo = sel.Ciclo;
-        if (Aperturas::SeleccionParcela(bd, sel.Provincia, campania, prov, term, nombre, QStringLiteral("COMPLETO"),
+        if (Ventanas().SeleccionParcela(bd, sel.Provincia, campania, prov, term, nombre, QStringLiteral("COMPLETO"),
                                         ciclo)
                 == 99
-            && Aperturas::ImprimeDatosParcelas)
-            Aperturas::ImprimeDatosParcelas(bd, prov, term);
+            && !Ventanas().ImprimeDatosParcelas.Vacia())
+            Ventanas().ImprimeDatosParcelas(bd, prov, term);
         break;
     }
     case 2:
@@ -408,13 +408,13 @@ void MenusDatos::fichasMuestreos(int indice)
             return;
     }
     const ParcelaSeleccionada sel = m_v.Seleccion();
-    Aperturas::ExportaImprime(bd, QStringLiteral("Imprimir"), sel.Provincia, sel.Termino, sel.Anio, tabla);
+    Ventanas().ExportaImprime(bd, QStringLiteral("Imprimir"), sel.Provincia, sel.Termino, sel.Anio, tabla);
 }
 
 void MenusDatos::parcelaMedia()
 {
     const ParcelaSeleccionada sel = m_v.Seleccion();
-    const short r = Aperturas::ParcelaMedia(m_v.Bd(), sel.Provincia, sel.Termino, sel.Anio);
+    const short r = Ventanas().ParcelaMedia(m_v.Bd(), sel.Provincia, sel.Termino, sel.Anio);
     ReiniciaDatosFijos(ValoresMuestreo, MaxDatosMuestreo);
     if (r == 1 || (r == 0 && m_v.SoloMarcadas())) {
         if (m_v.SoloMarcadas())
@@ -435,7 +435,7 @@ void MenusDatos::buscaParcela()
     const ParcelaSeleccionada sel = m_v.Seleccion();
     QString campania = sel.Campania, prov, term, nombre;
     short ciclo = sel.Ciclo;
-    const short r = Aperturas::SeleccionParcela(m_v.Bd(), sel.Provincia, campania, prov, term, nombre,
+    const short r = Ventanas().SeleccionParcela(m_v.Bd(), sel.Provincia, campania, prov, term, nombre,
                                                 QStringLiteral("NORMAL"), ciclo);
     if (r == 0)
         return;
@@ -465,7 +465,7 @@ void MenusDatos::graficas()
         return;
     }
     CursorEspera espera;
-    Aperturas::DatosGrafica d;
+    DatosGrafica d;
     d.Provincia = sel.Provincia;
     d.Termino = sel.Termino;
     d.Campania = sel.Campania;
@@ -476,7 +476,7 @@ void MenusDatos::graficas()
     d.SoloMarcadas = m_v.SoloMarcadas();
     d.Ciclo = sel.Ciclo;
     const bool filtro = d.SoloMarcadas;
-    Aperturas::Graficas(m_v.Bd(), d);
+    Ventanas().Graficas(m_v.Bd(), d);
     MuestraVentana(m_v);
     QCoreApplication::processEvents();
     if (Horticolas() && d.Ciclo != sel.Ciclo)

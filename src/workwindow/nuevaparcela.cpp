@@ -59,10 +59,10 @@ NuevaParcela::NuevaParcela(VentanaTrabajo &ventana, MantenimientoParcelas &mante
 bool NuevaParcela::Disponible(int indice)
 {
     if (indice == 2)
-        return bool(Aperturas::NuevaCampaniaGrupo);
+        return !Ventanas().MultiParcelas.Vacia();
     if (indice == 1)
         return true;
-    return Aperturas::AsistenteNuevaParcela || Aperturas::CodigoParcela;
+    return !Ventanas().AsistenteNuevaParcela.Vacia() || !Ventanas().CodigoParcela.Vacia();
 }
 
 void NuevaParcela::NuevaParcelaCampania()
@@ -91,7 +91,7 @@ void NuevaParcela::NuevaCampania(int indice)
     } else {
         const ParcelaSeleccionada sel = m_v.Seleccion();
         short modo = 1;
-        const short r = Aperturas::NuevaCampaniaGrupo(m_v.Bd(), modo, sel.Provincia, sel.Termino, QString(),
+        const short r = Ventanas().MultiParcelas(m_v.Bd(), modo, sel.Provincia, sel.Termino, QString(),
                                                        QString(), sel.Campania, QString());
         if (r == 99 && AbreOperadorPI)
             AbreOperadorPI();
@@ -100,7 +100,7 @@ void NuevaParcela::NuevaCampania(int indice)
     m_v.IrAParcela(true, ahora.Provincia, ahora.Termino, ahora.Campania, QString(), QString(), ahora.TextoParcela);
 }
 
-short NuevaParcela::PideDatosSinAsistente(Aperturas::DatosNuevaParcela &d)
+short NuevaParcela::PideDatosSinAsistente(DatosNuevaParcela &d)
 {
     if (d.Mode == 2) {
         const QString t = Mensajes::InputBox(QStringLiteral("Año de la nueva campaña de la parcela ") + d.Identif
@@ -118,7 +118,7 @@ short NuevaParcela::PideDatosSinAsistente(Aperturas::DatosNuevaParcela &d)
         d.Anio = short(anio);
         return 1;
     }
-    if (!Aperturas::CodigoParcela)
+    if (Ventanas().CodigoParcela.Vacia())
         return 0;
     BDatos &bd = m_v.Bd();
     // With no parcel shown (an empty database) the place is asked by code.
@@ -142,7 +142,7 @@ short NuevaParcela::PideDatosSinAsistente(Aperturas::DatosNuevaParcela &d)
     }
     QString devTerm, devTCat;
     short multi = d.Anio;
-    const QString codigo = Aperturas::CodigoParcela(bd, 1, QString(), QString(), QString(), d.CodTermin, QString(),
+    const QString codigo = Ventanas().CodigoParcela(bd, 1, QString(), QString(), QString(), d.CodTermin, QString(),
                                                     devTerm, devTCat, multi);
     if (codigo.isEmpty())
         return 0;
@@ -167,7 +167,7 @@ void NuevaParcela::AbreNuevaCampaniaParcela(short &modo)
     const short anioOrigen = sel.Anio;
     const short anioHoy = short(QDate::currentDate().year());
 
-    Aperturas::DatosNuevaParcela d;
+    DatosNuevaParcela d;
     d.Provin = sel.Provincia;
     d.CodProvin = sel.CodProvincia;
     d.Termin = sel.Termino;
@@ -196,7 +196,7 @@ void NuevaParcela::AbreNuevaCampaniaParcela(short &modo)
         conOrigen = true;
     }
 
-    const short r = Aperturas::AsistenteNuevaParcela ? Aperturas::AsistenteNuevaParcela(bd, d)
+    const short r = !Ventanas().AsistenteNuevaParcela.Vacia() ? Ventanas().AsistenteNuevaParcela(bd, d)
                                                      : PideDatosSinAsistente(d);
     if (r == 0)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "aperturas.h"
+#include "core/registroventanas.h"
 
 #include <QString>
 
@@ -21,9 +21,9 @@ class VentanaTrabajo;
 // and enables them with Disponible(0) (new parcel), Disponible(1) (new
 // campaign, always) and Disponible(2) (group).
 //
-// The data are asked in the new-parcel wizard (Aperturas::AsistenteNuevaParcela)
+// The data are asked in the new-parcel wizard (Ventanas().AsistenteNuevaParcela)
 // when it is installed. Until then PideDatosSinAsistente asks them: the
-// parcel-code dialog (Aperturas::CodigoParcela) and the code check for a new
+// parcel-code dialog (Ventanas().CodigoParcela) and the code check for a new
 // parcel, then its name; the year for a new campaign.
 class NuevaParcela
 {
@@ -50,7 +50,7 @@ public:
 
     // The dialogs in place of the wizard. 1 when the user gave the data, 0
     // cancelled or refused (the checks have said why).
-    short PideDatosSinAsistente(Aperturas::DatosNuevaParcela &d);
+    short PideDatosSinAsistente(DatosNuevaParcela &d);
 
 private:
     VentanaTrabajo &m_v;

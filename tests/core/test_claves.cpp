@@ -3,9 +3,11 @@
 #include "core/claves.h"
 #include "core/estado.h"
 #include "core/frmclave.h"
+#include "core/registroventanas.h"
 #include "core/versionbd.h"
 
 #include "entornoprueba.h"
+#include "app/instalaventanas.h"
 
 #include "platform/mensajes.h"
 
@@ -90,14 +92,14 @@ protected:
     void SetUp() override
     {
         EntornoPrueba::SetUp();
-        m_anterior = DialogoClaveInstalado();
+        m_anterior = Ventanas().Clave;
     }
     void TearDown() override
     {
-        FijaDialogoClave(m_anterior);
+        Ventanas().Clave = m_anterior;
         EntornoPrueba::TearDown();
     }
-    DialogoClave m_anterior;
+    decltype(RegistroVentanas::Clave) m_anterior;
 };
 
 TEST_F(PuertaClaveTest, PideLaClaveUnaVez)
@@ -107,10 +109,10 @@ TEST_F(PuertaClaveTest, PideLaClaveUnaVez)
     };
     QList<Llamada> llamadas;
     QString respuesta;
-    FijaDialogoClave([&](const QString &m, const QString &t, const QString &a) {
+    Ventanas().Clave = [&](const QString &m, const QString &t, const QString &a) {
         llamadas.append({m, t, a});
         return respuesta;
-    });
+    };
 
     struct Caso {
         const char *nombre;
@@ -142,14 +144,14 @@ TEST_F(PuertaClaveTest, PideLaClaveUnaVez)
     }
 
     // Without a dialog nothing protected goes on.
-    FijaDialogoClave({});
+    Ventanas().Clave.Vaciar();
     bool dada = false;
     EXPECT_FALSE(CompruebaClaveUsuario("abc", "Clave2", dada));
 }
 
 TEST_F(PuertaClaveTest, DialogoSolicitar)
 {
-    frmClave::Instala();
+    InstalaVentanas();
     const QString guardada = CifraClave("Ab1");
     bool dada = false;
     EnDialogo([](frmClave *f) {
@@ -231,7 +233,7 @@ TEST_F(PuertaClaveTest, DialogoEstablecerYEliminar)
 
 TEST_F(PuertaClaveTest, ClaveGuardadaCifradaYClaveAntigua)
 {
-    frmClave::Instala();
+    InstalaVentanas();
     Globales::NoCultivoActual = 5;
     Globales::ModoInicio = 0;
     ASSERT_TRUE(CreaBD(Ruta("p.mdb"), {"CREATE TABLE 0VERSION (sCULTIVO TEXT(5), LASTVERS TEXT(10), CLAVE TEXT(50), "

@@ -1,6 +1,7 @@
 #include "test_frmbases.h"
 #include "test_llenabases.h"
 
+#include "core/registroventanas.h"
 #include "core/claves.h"
 #include "model/frmopenlist.h"
 #include "platform/escritorio.h"
@@ -73,7 +74,7 @@ protected:
 
     void TearDown() override
     {
-        FijaDialogoClave({});
+        Ventanas().Clave.Vaciar();
         ClaveListasAct.clear();
         ClaveListasDada = false;
         PruebaListas::TearDown();
@@ -117,20 +118,20 @@ TEST_F(FrmOpenList, SoloSeAbreTrasLaClaveDeListas)
 {
     ClaveListasAct = CifraClave(QStringLiteral("secreta"));
     int pedidas = 0;
-    FijaDialogoClave([&](const QString &modo, const QString &tipo, const QString &) {
+    Ventanas().Clave = [&](const QString &modo, const QString &tipo, const QString &) {
         ++pedidas;
         EXPECT_EQ(modo, QStringLiteral("SOLICITAR"));
         EXPECT_EQ(tipo, QStringLiteral("Clave2"));
         return QString();
-    });
+    };
     EXPECT_EQ(ventana.Mostrar(4, QString(), QString()), 0) << "a caller that did not ask is stopped by the window";
     EXPECT_EQ(pedidas, 1);
     EXPECT_FALSE(ventana.isVisible());
 
-    FijaDialogoClave([&](const QString &, const QString &, const QString &actual) {
+    Ventanas().Clave = [&](const QString &, const QString &, const QString &actual) {
         ++pedidas;
         return actual;
-    });
+    };
     bool abierta = false;
     AlAbrir([&](QDialog *) {
         abierta = true;

@@ -9,7 +9,7 @@
 #include "model/registrosdia.h"
 #include "platform/mensajes.h"
 #include "sheets/barraregistros_alta.h"
-#include "sheets/entradadatos_ventanas.h"
+#include "core/registroventanas.h"
 #include "sheets/frmbarraregistros.h"
 #include "sheets/frmenlaces.h"
 #include "sheets/frmhojaanalisis.h"
@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        Ventanas() = VentanasHojas();
+        Ventanas() = RegistroVentanas();
         EstadoBarraVentana().FechaNuevaFicha.clear();
         hoja.reset();
         ventana.reset();

@@ -8,7 +8,7 @@
 #include "model/registrosdia.h"
 #include "platform/mensajes.h"
 #include "sheets/copiapega.h"
-#include "sheets/entradadatos_ventanas.h"
+#include "core/registroventanas.h"
 #include "sheets/frmhojacampos.h"
 #include "sheets/frmhojaparcela.h"
 

@@ -10,7 +10,7 @@
 #include "sheets/entradadatos_enlaces.h"
 #include "sheets/entradadatos_opc.h"
 #include "sheets/entradadatos_parcela.h"
-#include "sheets/entradadatos_ventanas.h"
+#include "core/registroventanas.h"
 #include "sheets/productosopc.h"
 
 #include <QListWidget>
@@ -327,9 +327,11 @@ TEST_F(EntradaParcelaOlivo, TomarEntradasDeLaLista)
     ficha.titulos[16] = QStringLiteral("Origen del agua de riego");
     Ejecuta({QStringLiteral("INSERT INTO Z_DATOS_PAR VALUES ('P16', 'Pozo')")});
     QStringList multiparcelas;
-    Ventanas().MultiParcelas = [&](BDatos &, const QString &prov, const QString &term, const QString &titulo,
-                                   const QString &valor, const QString &campania, const QString &columna) {
-        multiparcelas << QStringList{prov, term, titulo, valor, campania, columna}.join(QLatin1Char('|'));
+    Ventanas().MultiParcelas = [&](BDatos &, short &modo, const QString &prov, const QString &term,
+                                   const QString &titulo, const QString &valor, const QString &campania,
+                                   const QString &columna) {
+        multiparcelas << QStringList{QString::number(modo), prov, term, titulo, valor, campania, columna}.join(
+            QLatin1Char('|'));
         return 1;
     };
     struct Caso {
@@ -359,7 +361,7 @@ TEST_F(EntradaParcelaOlivo, TomarEntradasDeLaLista)
         }
         EXPECT_EQ(multiparcelas.size(), c.asignada ? 1 : 0);
     }
-    EXPECT_EQ(multiparcelas.value(0), QStringLiteral("Provincia 23|Término 050|Origen del agua de riego|Pozo|2024|DATO16"));
+    EXPECT_EQ(multiparcelas.value(0), QStringLiteral("3|Provincia 23|Término 050|Origen del agua de riego|Pozo|2024|DATO16"));
 
     // "(Añadir dato a lista)" behind the two passwords: the editor opens on
     // the parcel data lists only when both are given.
@@ -369,11 +371,11 @@ TEST_F(EntradaParcelaOlivo, TomarEntradasDeLaLista)
     ClaveListasAct = QStringLiteral("listas");
     QStringList pedidas, editor;
     QStringList respuestas{QStringLiteral("bd"), QStringLiteral("mal"), QStringLiteral("listas")};
-    FijaDialogoClave([&](const QString &, const QString &tipo, const QString &) {
+    Ventanas().Clave = [&](const QString &, const QString &tipo, const QString &) {
         pedidas << tipo;
         return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
-    });
-    Ventanas().OpenList = [&](BDatos &, int numero, const QString &a, const QString &b) {
+    };
+    Ventanas().ListasDatos = [&](BDatos &, int numero, const QString &a, const QString &b) {
         editor << QStringLiteral("%1|%2|%3").arg(numero).arg(a, b);
         return 0;
     };
@@ -385,7 +387,7 @@ TEST_F(EntradaParcelaOlivo, TomarEntradasDeLaLista)
         entrada->TomaLista();
         EXPECT_EQ(lista.isVisible(), vez == 0);
     }
-    FijaDialogoClave(nullptr);
+    Ventanas().Clave.Vaciar();
     EXPECT_EQ(pedidas, (QStringList{QStringLiteral("ClaveBD"), QStringLiteral("Clave2"), QStringLiteral("Clave2")}));
     EXPECT_EQ(editor, QStringList{QStringLiteral("1|Origen del agua de riego|")});
     EXPECT_EQ(ficha.textos[16], QStringLiteral("Pozo"));
@@ -397,7 +399,7 @@ TEST_F(EntradaParcelaOlivo, AgendaYCodigoDeCuaderno)
     ficha.tipos[8] = 402;
     ficha.textos[3] = QStringLiteral("viejo");
     QStringList agendas;
-    Ventanas().Agenda = [&](BDatos &, const QString &entidad, short tipo, bool nueva) {
+    Ventanas().Agenda = [&](BDatos &, const QString &entidad, short tipo, bool nueva, const QString &) {
         agendas << QStringLiteral("%1|%2|%3").arg(entidad).arg(tipo).arg(nueva);
         return 0;
     };

@@ -5,7 +5,7 @@
 #include "core/estado.h"
 #include "core/textosql.h"
 #include "model/parcelaactual.h"
-#include "sheets/entradadatos_ventanas.h"
+#include "core/registroventanas.h"
 
 using namespace Globales;
 
@@ -125,7 +125,7 @@ void PruebaEntrada::EligeFecha(const QString &fecha)
 
 void PruebaEntrada::TearDown()
 {
-    Ventanas() = VentanasHojas();
+    Ventanas() = RegistroVentanas();
     RecDParc = nullptr;
     if (hoja.rs.IsOpen())
         hoja.rs.Close();

@@ -5,7 +5,7 @@
 #include "model/clopcscultivo.h"
 #include "model/registrosdia.h"
 #include "platform/mensajes.h"
-#include "sheets/entradadatos_ventanas.h"
+#include "core/registroventanas.h"
 #include "sheets/frmbarraregistros.h"
 #include "sheets/frmenlaces.h"
 #include "sheets/frmhojacampos.h"

@@ -1,6 +1,7 @@
 #include "test_muestreos_entorno.h"
 
 #include "core/estado.h"
+#include "core/registroventanas.h"
 #include "core/literales.h"
 #include "model/camposcultivo.h"
 #include "model/catalogos.h"
@@ -220,13 +221,13 @@ TEST_F(HojaMuestreos, PhenologyDialogWritesTheStages)
 {
     QString modo = "x", recibida;
     int respuesta = 1;
-    frmHojaMuestreos::FijaDialogoFenologia([&](const QString &m, QString &estados) {
+    Ventanas().Fenologia = [&](const QString &m, QString &estados) {
         modo = m;
         recibida = estados;
         if (respuesta > 0)
             estados = "01200000000";
         return respuesta;
-    });
+    };
     ventana->Desbloquea();
     hoja->Barra()->Selecciona(0);  // stage A 1, stage B 2
     ventana->Desbloquea();
@@ -239,7 +240,7 @@ TEST_F(HojaMuestreos, PhenologyDialogWritesTheStages)
     respuesta = 0;  // cancelled: the stages stay
     QTest::mouseClick(hoja->Caja(5), Qt::LeftButton);
     EXPECT_EQ(Caja(3), QString("2"));
-    frmHojaMuestreos::FijaDialogoFenologia({});
+    Ventanas().Fenologia.Vaciar();
 }
 
 } // namespace

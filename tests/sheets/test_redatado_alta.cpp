@@ -5,7 +5,7 @@
 #include "model/registrosdia.h"
 #include "platform/mensajes.h"
 #include "sheets/barraregistros_alta.h"
-#include "sheets/entradadatos_ventanas.h"
+#include "core/registroventanas.h"
 
 using namespace Globales;
 

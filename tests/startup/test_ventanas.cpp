@@ -1,4 +1,5 @@
 #include "entornoprueba.h"
+#include "registroguardado.h"
 
 #include "startup/frmacercade.h"
 #include "startup/frmacercade2.h"
@@ -80,7 +81,6 @@ protected:
     {
         frmIntro::Descarga();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmIntro::FijaEntrada({});
         Mensajes::FijaTituloAplicacion(QString());
         EntornoPrueba::TearDown();
     }
@@ -91,6 +91,14 @@ TEST_F(Ventanas, IntroPrimerInicio)
     // The auxiliary files of some crops only (names in any letter case).
     CopiaCarpetaPrograma({QStringLiteral("PVOlivo.MDB"), QStringLiteral("PVVid.MDB"), QStringLiteral("PVAjo.MDB")});
     QFile::rename(CarpetaPrograma::Ruta() + QStringLiteral("/PVAjo.MDB"), CarpetaPrograma::Ruta() + QStringLiteral("/pvajo.mdb"));
+    // The working window's slot as a script: its window is tested from the
+    // working window's tests.
+    RegistroGuardado registro;
+    QString entregado;
+    ::Ventanas().VentanaTrabajo = [&](const QString &clave) {
+        entregado = clave;
+        return QString();
+    };
     frmIntro *w = frmIntro::Mostrar(frmIntro::PaginaInicio, QString());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(frmIntro::Instancia(), w);
@@ -114,8 +122,6 @@ TEST_F(Ventanas, IntroPrimerInicio)
     captura(w, QStringLiteral("intro"));
 
     // Choosing and entering hands the key over.
-    QString entregado;
-    frmIntro::FijaEntrada([&](const QString &clave) { entregado = clave; });
     pulsa(w->OpcionCultivo(7));
     EXPECT_EQ(NoCultivoActual, 7);
     EXPECT_EQ(w->EtiquetaCultivo()->text(), QStringLiteral("Vid"));
@@ -133,6 +139,12 @@ TEST_F(Ventanas, IntroCultivoRecordadoYGestionIntegrada)
     Ajustes::SaveSetting(kApp, QStringLiteral("Multicultivo"), QStringLiteral("NoCultivo"), QStringLiteral("4"));
     Ajustes::SaveSetting(kApp, QStringLiteral("Multicultivo"), QStringLiteral("PasoAct7"), QStringLiteral("1"));
     Ajustes::SaveSetting(kApp, QStringLiteral("Multicultivo"), QStringLiteral("ModoBDclm"), QStringLiteral("Ext"));
+    RegistroGuardado registro;
+    QStringList pulsados;
+    ::Ventanas().GestionIntegrada = [&](short actualizar, short anio, const QString &origen) {
+        pulsados << QStringLiteral("%1 %2 %3").arg(actualizar).arg(anio).arg(origen);
+    };
+    ::Ventanas().ConfiguraGestionIntegrada = [&] { pulsados << QStringLiteral("configurar"); };
     frmIntro *w = frmIntro::Mostrar(frmIntro::PaginaInicio, QString());
     // Preselected though its auxiliary database is missing.
     EXPECT_FALSE(w->OpcionCultivo(4)->isEnabled());
@@ -142,11 +154,9 @@ TEST_F(Ventanas, IntroCultivoRecordadoYGestionIntegrada)
     EXPECT_TRUE(w->BotonGI(0)->isVisible());
     EXPECT_TRUE(w->BotonGI(1)->isVisible());
     EXPECT_EQ(PasoGestionIntegrada, 1);
-    int pulsado = -1;
-    frmIntro::FijaGestionIntegrada([&](int b) { pulsado = b; });
+    QTest::mouseClick(w->BotonGI(0), Qt::LeftButton);
     QTest::mouseClick(w->BotonGI(1), Qt::LeftButton);
-    EXPECT_EQ(pulsado, 1);
-    frmIntro::FijaGestionIntegrada({});
+    EXPECT_EQ(pulsados, (QStringList{QStringLiteral("0 0 afrmIntro"), QStringLiteral("configurar")}));
     captura(w, QStringLiteral("intro_gi"));
 
     // The note beside "Otros cultivos" selects it.

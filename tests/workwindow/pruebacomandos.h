@@ -89,7 +89,7 @@ protected:
     void CodigoDevuelto(const QString &codigo, const QString &termCatas, const QString &termino = QString(),
                         short anios = -1)
     {
-        Aperturas::CodigoParcela = [=, this](BDatos &, short titulo, const QString &, const QString &,
+        Ventanas().CodigoParcela = [=, this](BDatos &, short titulo, const QString &, const QString &,
                                              const QString &, const QString &, const QString &, QString &devTerm,
                                              QString &devTCat, short &multi) {
             titulosCodigo << titulo;
@@ -103,7 +103,7 @@ protected:
         };
     }
 
-    AperturasVacias vacias;
+    VentanasVacias vacias;
     VentanaFalsa ventana{bd};
     MantenimientoParcelas mant{ventana};
     QList<short> titulosCodigo;

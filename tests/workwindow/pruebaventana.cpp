@@ -3,6 +3,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "app/instalaventanas.h"
+#include "core/registroventanas.h"
 #include "core/claves.h"
 #include "core/estado.h"
 #include "platform/ajustes.h"
@@ -71,11 +73,13 @@ void PruebaVentana::SetUp()
     ModoBDClima = QStringLiteral("Int");
     terminado = -1;
     FijaTerminaPrograma([this](int c) { terminado = c; });
-    FijaDialogoClave([this](const QString &modo, const QString &, const QString &actual) {
+    Ventanas() = RegistroVentanas();
+    InstalaVentanas();
+    Ventanas().Clave = [this](const QString &modo, const QString &, const QString &actual) {
         llamadasClave << modo;
         const QString r = respuestasClave.isEmpty() ? QString() : respuestasClave.takeFirst();
         return r == QLatin1String("<actual>") ? actual : r;
-    });
+    };
     FijaFabricaHojas({});
     RecuerdaBD(bdUsuario);
 }
@@ -84,14 +88,20 @@ void PruebaVentana::TearDown()
 {
     Cierra();
     FijaFabricaHojas({});
-    FijaDialogoClave({});
+    Ventanas() = RegistroVentanas();
     FijaTerminaPrograma({});
-    frmMain::FijaGestionIntegrada({});
     for (BDatos *bd : {&BDAux, &BDCmn, &BDClima})
         if (bd->EstaAbierta())
             bd->Cerrar();
     RutaBDClima.clear();
     EntornoPrueba::TearDown();
+}
+
+void PruebaVentana::GuionGestionIntegrada()
+{
+    Ventanas().ConfiguraGestionIntegrada = [this] { pasosGI << 1; };
+    Ventanas().GestionIntegrada = [this](short, short, const QString &) { pasosGI << 2; };
+    Ventanas().CierraGestionIntegrada = [this] { pasosGI << 3; };
 }
 
 void PruebaVentana::RecuerdaBD(const QString &ruta)

@@ -66,6 +66,9 @@ public:
     // The sheets become HojaFalsa.
     void UsaHojasFalsas();
     HojaFalsa *Falsa(int clase) const;
+    // The integrated-management windows as scripts that record their step
+    // in pasosGI: 1 set-up, 2 open, 3 close.
+    void GuionGestionIntegrada();
     // The texts of the message boxes shown so far.
     QStringList Textos() const;
     // Chooses an entry of a combo as the user does.
@@ -77,6 +80,7 @@ public:
     // Selects and clicks a tree node as the user does.
     static void Pulsa(QTreeWidget *arbol, QTreeWidgetItem *n);
 
+    QList<int> pasosGI;        // GuionGestionIntegrada's steps
     QString programa;          // the program folder of the test
     QString datos;             // the folder of the user's databases
     QString bdUsuario;         // a copy of the example database

@@ -215,8 +215,7 @@ TEST_F(PruebaVentana, CerradaAntesDeActivarseNoRecuerdaLaPosicion)
 
 TEST_F(PruebaVentana, ConfigurarGestionIntegradaCierraYAbreLaConfiguracion)
 {
-    QList<int> pasos;
-    frmMain::FijaGestionIntegrada([&](int p) { pasos << p; });
+    GuionGestionIntegrada();
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->cmdGI()->text(), QStringLiteral("Configurar G.I."));
@@ -224,7 +223,7 @@ TEST_F(PruebaVentana, ConfigurarGestionIntegradaCierraYAbreLaConfiguracion)
     w->cmdGI()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmMain::Instancia(), nullptr);
-    EXPECT_EQ(pasos, QList<int>{1});
+    EXPECT_EQ(pasosGI, QList<int>{1});
     EXPECT_EQ(ajuste(QStringLiteral("Multicultivo"), QStringLiteral("NoCultivo")), QStringLiteral("<sin>"));
 }
 
@@ -237,8 +236,7 @@ TEST_F(PruebaVentana, DesdeGestionIntegradaUsaSuBaseYSuModoDeArbol)
         EXPECT_TRUE(Textos().contains(QStringLiteral("No hay indicada base de datos para el cultivo")));
         EXPECT_EQ(terminado, -1);
     }
-    QList<int> pasos;
-    frmMain::FijaGestionIntegrada([&](int p) { pasos << p; });
+    GuionGestionIntegrada();
     PasoGestionIntegrada = 1;
     Ajustes::SaveSetting(kApp, QStringLiteral("Olivo"), QStringLiteral("BDPathMultiC"), bdUsuario);
     Ajustes::SaveSetting(kApp, QStringLiteral("Olivo"), QStringLiteral("iModoMArbol"), QStringLiteral("3"));
@@ -252,7 +250,7 @@ TEST_F(PruebaVentana, DesdeGestionIntegradaUsaSuBaseYSuModoDeArbol)
     EXPECT_EQ(w->cmdGI()->text(), QStringLiteral("Volver a G.I."));
     EXPECT_FALSE(w->Boton(QStringLiteral("Salir"))->isVisible());
     Cierra();
-    EXPECT_EQ(pasos, (QList<int>{3, 2}));
+    EXPECT_EQ(pasosGI, (QList<int>{3, 2}));
     EXPECT_EQ(ajuste(QStringLiteral("Olivo"), QStringLiteral("iModoMArbol")), QStringLiteral("3"));
 }
 
@@ -260,8 +258,6 @@ TEST_F(PruebaVentana, DesdeGestionIntegradaUsaSuBaseYSuModoDeArbol)
 // working window, whose first activation closes the intro window.
 TEST_F(PruebaVentana, EntrarDesdeLaVentanaDeInicioAbreLaVentanaDeTrabajo)
 {
-    frmMain::Instala();
-    FijaFabricaHojas({});
     frmIntro *intro = frmIntro::Mostrar(frmIntro::PaginaInicio, QString());
     ASSERT_NE(intro, nullptr);
     QApplication::processEvents();
@@ -276,5 +272,4 @@ TEST_F(PruebaVentana, EntrarDesdeLaVentanaDeInicioAbreLaVentanaDeTrabajo)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(NomCultivo, QStringLiteral("Olivo"));
     EXPECT_EQ(frmIntro::Instancia(), nullptr);
-    frmIntro::FijaEntrada({});
 }

@@ -46,8 +46,8 @@ TEST_F(HerramientasPrueba, DatabaseInformationTellsVersionPlacePasswordAndClimat
 TEST_F(HerramientasPrueba, CreditsByCropAndItem)
 {
     QStringList abiertos;
-    Aperturas::Creditos = [&](short i) { abiertos << QStringLiteral("AcercaDe%1").arg(i); };
-    Aperturas::Creditos2 = [&] { abiertos << "AcercaDe2"; };
+    Ventanas().Creditos = [&](short i) { abiertos << QStringLiteral("AcercaDe%1").arg(i); };
+    Ventanas().Creditos2 = [&] { abiertos << "AcercaDe2"; };
     const struct {
         short cultivo;
         Herramientas::Comando item;
@@ -155,7 +155,7 @@ TEST_F(HerramientasPrueba, AnAgendaChangeRefreshesTreeParcelAndTheRecordShown)
 {
     short resultado = 0;
     QString pedido;
-    Aperturas::Agenda = [&](BDatos &, const QString &ente, short tipo, bool nuevo, const QString &) {
+    Ventanas().Agenda = [&](BDatos &, const QString &ente, short tipo, bool nuevo, const QString &) {
         pedido = ente + '|' + QString::number(tipo) + '|' + (nuevo ? "1" : "0");
         return resultado;
     };
@@ -180,7 +180,7 @@ TEST_F(HerramientasPrueba, OptionsRelabelTheParcelsOnlyWhenTheListModeChanged)
 {
     const short modo = ModoListadoParcelas;
     short nuevo = modo;
-    Aperturas::Opciones = [&](BDatos &) {
+    Ventanas().Opciones = [&](BDatos &) {
         ModoListadoParcelas = nuevo;
         return short(1);
     };
@@ -256,7 +256,7 @@ TEST_F(HerramientasPrueba, ANewExcelTemplateIsProposedWithTodaysDateAndAsksBefor
 TEST_F(HerramientasPrueba, TheParcelSearchMovesToTheParcelAndKeepsTheGroupFilterWhenAsked)
 {
     short resultado = 2;
-    Aperturas::SeleccionParcela = [&](BDatos &, const QString &valor, QString &campania, QString &prov, QString &term,
+    Ventanas().SeleccionParcela = [&](BDatos &, const QString &valor, QString &campania, QString &prov, QString &term,
                                       QString &nombre, const QString &modo, short &) {
         EXPECT_EQ(valor, "Sevilla");
         EXPECT_EQ(modo, "NORMAL");
@@ -279,7 +279,7 @@ TEST_F(HerramientasPrueba, TheParcelSearchMovesToTheParcelAndKeepsTheGroupFilter
 TEST_F(HerramientasPrueba, WithdrawalFromBiologicalControlNeedsTheEntityDatum)
 {
     QString pedido;
-    Aperturas::ImprimeListado = [&](BDatos &, const QString &modo, const QString &entidad, short anio) {
+    Ventanas().ImprimeListado = [&](BDatos &, const QString &modo, const QString &entidad, short anio) {
         pedido = modo + '|' + entidad + '|' + QString::number(anio);
     };
     datos.Ejecuta(MenusDatos::BajaLuchaBio);
@@ -293,7 +293,7 @@ TEST_F(HerramientasPrueba, WithdrawalFromBiologicalControlNeedsTheEntityDatum)
 TEST_F(HerramientasPrueba, FieldCardsExistForTheFirstCropsOnly)
 {
     QStringList impresas;
-    Aperturas::ExportaImprime = [&](BDatos &, const QString &modo, const QString &, const QString &, short,
+    Ventanas().ExportaImprime = [&](BDatos &, const QString &modo, const QString &, const QString &, short,
                                     const QString &tabla) { impresas << modo + '|' + tabla; };
     NoCultivoActual = 4;
     datos.Ejecuta(MenusDatos::FichasMuestreos);
@@ -319,7 +319,7 @@ TEST_F(HerramientasPrueba, TheAverageParcelRefreshesByItsResultAndTheMarkedOnlyF
         {99, false, {"Arbol|0", vuelta}},
     };
     for (const auto &c : casos) {
-        Aperturas::ParcelaMedia = [&](BDatos &, const QString &prov, const QString &term, short anio) {
+        Ventanas().ParcelaMedia = [&](BDatos &, const QString &prov, const QString &term, short anio) {
             EXPECT_EQ(prov + '|' + term + '|' + QString::number(anio), "Sevilla|Lebrija|2024");
             return c.resultado;
         };
@@ -333,7 +333,7 @@ TEST_F(HerramientasPrueba, TheAverageParcelRefreshesByItsResultAndTheMarkedOnlyF
 TEST_F(HerramientasPrueba, TheSeasonalGraphOpensOnceAndTakesBackWhatTheUserLeft)
 {
     int abiertas = 0;
-    Aperturas::Graficas = [&](BDatos &, Aperturas::DatosGrafica &d) {
+    Ventanas().Graficas = [&](BDatos &, DatosGrafica &d) {
         ++abiertas;
         EXPECT_EQ(d.Parcela, "Uno P1");
         // A second request while the graph window is open is ignored.
@@ -356,7 +356,7 @@ TEST_F(HerramientasPrueba, TheSeasonalGraphOpensOnceAndTakesBackWhatTheUserLeft)
 TEST_F(HerramientasPrueba, TheEnclosureListOpensForAParcelOrAFarmNodeOnly)
 {
     QStringList modos;
-    Aperturas::RecintosParcela = [&](BDatos &, const QString &, const QString &, const QString &clave, short,
+    Ventanas().RecintosParcela = [&](BDatos &, const QString &, const QString &, const QString &clave, short,
                                      const QString &nombre, const QString &modo, short) {
         modos << modo + '|' + clave + '|' + nombre;
         return short(0);
@@ -373,14 +373,14 @@ TEST_F(HerramientasPrueba, PrintingTheSheetDependsOnTheSheetShown)
     const bool actualizada = EstadoBDActualizada;
     EstadoBDActualizada = true;
     QStringList pedidos;
-    Aperturas::SeleccionParcela = [&](BDatos &, const QString &, QString &, QString &prov, QString &term, QString &,
+    Ventanas().SeleccionParcela = [&](BDatos &, const QString &, QString &, QString &prov, QString &term, QString &,
                                       const QString &modo, short &) {
         pedidos << modo;
         prov = "Todas las parcelas";
         term = "Total: 2";
         return short(99);
     };
-    Aperturas::ImprimeDatosParcelas = [&](BDatos &, const QString &cabecera, const QString &pie) {
+    Ventanas().ImprimeDatosParcelas = [&](BDatos &, const QString &cabecera, const QString &pie) {
         pedidos << cabecera + '|' + pie;
     };
     datos.MenuImprimeOrden = [&] { pedidos << "mnuImprOrden"; };
@@ -396,7 +396,7 @@ TEST_F(HerramientasPrueba, PrintingTheSheetDependsOnTheSheetShown)
 TEST_F(HerramientasPrueba, AfterAnImportOfAParcelDatabaseAProvinceIsShown)
 {
     short resultado = 1;
-    Aperturas::ImportaParvel = [&](BDatos &) { return resultado; };
+    Ventanas().ImportaParvel = [&](BDatos &) { return resultado; };
     datos.Ejecuta(MenusDatos::ImportaParvel);
     EXPECT_EQ(ventana.llamadas,
               (QStringList{"Arbol|0", "IrAParcela|1|Sevilla|Lebrija|2024|P1|Uno|", "PrimeraProvincia"}));
@@ -450,14 +450,14 @@ TEST_F(HerramientasPrueba, AParcelHandedBackIsMadeCurrentAndAnEmptyAnswerRefresh
     EXPECT_EQ(ventana.llamadas, QStringList{"LeeNombresProvTerm|0|41-087-P2|2023|Dos P2"});
 
     QStringList respuestas{"", "NewOPI"};
-    Aperturas::CuadernoExplotacion = [&](BDatos &, const QString &origen, const QString &cuaderno, QString &, short &,
+    Ventanas().CuadernoExplotacion = [&](BDatos &, const QString &origen, const QString &cuaderno, QString &, short &,
                                          int &modo, short) {
         EXPECT_EQ(origen, "MAIN");
         EXPECT_EQ(cuaderno, modo == 2 ? "CE-1" : "");
         return respuestas.takeFirst();
     };
     int operador = 0;
-    Aperturas::OperadoresPI = [&](BDatos &, const QString &, const QString &, short, short) {
+    Ventanas().OperadoresPI = [&](BDatos &, const QString &, const QString &, short, short) {
         ++operador;
         return QString("Uno P1~202441-087-P1");
     };
@@ -477,7 +477,7 @@ TEST_F(HerramientasPrueba, AParcelHandedBackIsMadeCurrentAndAnEmptyAnswerRefresh
 TEST_F(HerramientasPrueba, TheVulnerableZoneNoticeOffersTheEnclosureList)
 {
     int recintos = 0;
-    Aperturas::RecintosParcela = [&](BDatos &, const QString &, const QString &, const QString &, short,
+    Ventanas().RecintosParcela = [&](BDatos &, const QString &, const QString &, const QString &, short,
                                      const QString &, const QString &, short) {
         ++recintos;
         return short(0);
@@ -496,7 +496,7 @@ TEST_F(HerramientasPrueba, TheVulnerableZoneNoticeOffersTheEnclosureList)
 TEST_F(HerramientasPrueba, TreatmentOrdersOneAndThreeNeedAnApplication)
 {
     QStringList pedidos;
-    Aperturas::OrdenTratamiento = [&](BDatos &, const QString &modo, const QString &pt, short anio, short anioA,
+    Ventanas().OrdenTratamiento = [&](BDatos &, const QString &modo, const QString &pt, short anio, short anioA,
                                       short dia, const QString &orden) {
         pedidos << QStringList{modo, pt, QString::number(anio), QString::number(anioA), QString::number(dia), orden}.join('|');
     };

@@ -1,7 +1,7 @@
 #include "pruebacomandos.h"
 #include "test_frmbases.h"
 
-#include "workwindow/frmaperturas.h"
+#include "app/instalaventanas.h"
 #include "model/frmcodigo.h"
 
 #include <QLineEdit>
@@ -361,11 +361,11 @@ TEST_F(Mantenimiento, TheGatePassesOnceThePasswordWasGiven)
 
 namespace {
 
-// The commands through the real parcel-code dialog, as InstalaAperturas
-// wires it.
+// The commands through the real parcel-code dialog, as the program
+// installs it.
 TEST_F(Mantenimiento, DuplicateThroughTheParcelCodeDialog)
 {
-    InstalaAperturas();
+    InstalaVentanas();
     EXPECT_TRUE(MantenimientoParcelas::Disponible());
     EXPECT_TRUE(Herramientas::Disponible(Herramientas::ConversionUnidades));
     EXPECT_TRUE(Herramientas::Disponible(Herramientas::Opciones));

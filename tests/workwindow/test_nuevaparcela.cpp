@@ -132,7 +132,7 @@ TEST_F(NuevaParcelaPrueba, TheGroupCampaignOpensTheOperatorWindowWhenAskedAndSho
 {
     EXPECT_FALSE(NuevaParcela::Disponible(2));
     QString recibido;
-    Aperturas::NuevaCampaniaGrupo = [&](BDatos &, short &modo, const QString &prov, const QString &term,
+    Ventanas().MultiParcelas = [&](BDatos &, short &modo, const QString &prov, const QString &term,
                                         const QString &, const QString &, const QString &campania, const QString &) {
         recibido = QString::number(modo) + '|' + prov + '|' + term + '|' + campania;
         return short(99);
@@ -147,7 +147,7 @@ TEST_F(NuevaParcelaPrueba, TheGroupCampaignOpensTheOperatorWindowWhenAskedAndSho
 
 TEST_F(NuevaParcelaPrueba, TheWizardReplacesTheDialogsWhenItExists)
 {
-    Aperturas::AsistenteNuevaParcela = [](BDatos &, Aperturas::DatosNuevaParcela &d) {
+    Ventanas().AsistenteNuevaParcela = [](BDatos &, DatosNuevaParcela &d) {
         EXPECT_EQ(d.Mode, 0);
         d.CodParc = QStringLiteral("W1");
         d.Identif = QStringLiteral("Del asistente");

@@ -121,7 +121,7 @@ protected:
         return r;
     }
 
-    AperturasVacias vacias;
+    VentanasVacias vacias;
     BDatos bd;
     VentanaFalsa ventana{bd};
     ComandosTrabajo comandos{ventana};

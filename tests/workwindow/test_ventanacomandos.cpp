@@ -5,7 +5,7 @@
 
 #include "bdprueba_comun.h"
 
-#include "workwindow/aperturas.h"
+#include "core/registroventanas.h"
 #include "workwindow/filtromuestreadas.h"
 #include "workwindow/frmpanelexplotacion.h"
 
@@ -166,7 +166,7 @@ TEST_F(PruebaVentana, LaInformacionDeLaBaseDeDatosDesdeLaBarra)
 TEST_F(PruebaVentana, TrasImportarSeEligeUnaProvincia)
 {
     frmMain *ventana = nullptr;
-    Aperturas::ImportaParvel = [&ventana](BDatos &) {
+    Ventanas().ImportaParvel = [&ventana](BDatos &) {
         ventana->cmbProvincias()->setCurrentIndex(-1);
         return short(0);
     };
@@ -175,7 +175,7 @@ TEST_F(PruebaVentana, TrasImportarSeEligeUnaProvincia)
     QAction *importa = ventana->Menu(QStringLiteral("mnuImportar"));
     EXPECT_TRUE(importa->isEnabled());
     importa->trigger();
-    Aperturas::ImportaParvel = {};
+    Ventanas().ImportaParvel.Vaciar();
     EXPECT_EQ(ventana->cmbProvincias()->currentIndex(), 0);
     EXPECT_GT(ventana->cmbTerminos()->count(), 0);
     EXPECT_EQ(ventana->Seleccion().Provincia, ventana->cmbProvincias()->itemText(0));
@@ -186,7 +186,7 @@ TEST_F(PruebaVentana, TrasImportarSeEligeUnaProvincia)
 TEST_F(PruebaVentana, ImprimirEnOperacionesImprimeSuTipo)
 {
     QStringList impresas;
-    Aperturas::ImprimeOperaciones = [&impresas](const QString &codigoPT, const QString &tipo,
+    Ventanas().ImprimeOperaciones = [&impresas](const QString &codigoPT, const QString &tipo,
                                                 const QString &campania) {
         impresas << codigoPT + QLatin1Char('|') + tipo + QLatin1Char('|') + campania;
     };
@@ -196,7 +196,7 @@ TEST_F(PruebaVentana, ImprimirEnOperacionesImprimeSuTipo)
     w->TabClick(4);
     ASSERT_EQ(w->HojaActual(), 2);
     w->ButtonClick(QStringLiteral("Imprimir"));
-    Aperturas::ImprimeOperaciones = {};
+    Ventanas().ImprimeOperaciones.Vaciar();
     ASSERT_EQ(impresas.size(), 1);
     const QStringList partes = impresas.first().split(QLatin1Char('|'));
     EXPECT_EQ(partes.at(0), w->Seleccion().CodigoPT);

@@ -4,7 +4,7 @@
 // parcel-campaign and the parcel sheet's field texts, and records what the
 // commands ask of it, one line per call ("IrAParcela|…", "Arbol|0", …).
 
-#include "workwindow/aperturas.h"
+#include "registroguardado.h"
 #include "workwindow/ventanatrabajo.h"
 
 #include "core/claves.h"
@@ -126,21 +126,21 @@ class ClaveGuionada
 public:
     explicit ClaveGuionada(const QString &clave, bool acepta = true)
     {
-        m_anteriorDialogo = DialogoClaveInstalado();
+        m_anteriorDialogo = Ventanas().Clave;
         m_clave = Globales::ClaveBDAct;
         m_dada = Globales::ClaveBDDada;
         m_claveListas = Globales::ClaveListasAct;
         Globales::ClaveBDAct = clave;
         Globales::ClaveBDDada = false;
         Globales::ClaveListasAct.clear();
-        FijaDialogoClave([this, acepta](const QString &, const QString &, const QString &actual) {
+        Ventanas().Clave = [this, acepta](const QString &, const QString &, const QString &actual) {
             ++peticiones;
             return acepta ? actual : QString();
-        });
+        };
     }
     ~ClaveGuionada()
     {
-        FijaDialogoClave(m_anteriorDialogo);
+        Ventanas().Clave = m_anteriorDialogo;
         Globales::ClaveBDAct = m_clave;
         Globales::ClaveBDDada = m_dada;
         Globales::ClaveListasAct = m_claveListas;
@@ -148,59 +148,15 @@ public:
     int peticiones = 0;
 
 private:
-    DialogoClave m_anteriorDialogo;
+    decltype(RegistroVentanas::Clave) m_anteriorDialogo;
     QString m_clave;
     bool m_dada = false;
     QString m_claveListas;
 };
 
-// Empties every slot of aperturas.h at the start and the end of a test.
-class AperturasVacias
+// Empties the window registry for a test and restores it at the end.
+class VentanasVacias : public RegistroGuardado
 {
 public:
-    AperturasVacias() { Vacia(); }
-    ~AperturasVacias() { Vacia(); }
-    static void Vacia()
-    {
-        using namespace Aperturas;
-        CodigoParcela = {};
-        AsistenteNuevaParcela = {};
-        NuevaCampaniaGrupo = {};
-        CuadernoExplotacion = {};
-        OperadoresPI = {};
-        Agenda = {};
-        UsuariosExplotacion = {};
-        MaquinasExplotacion = {};
-        PuntoAgua = {};
-        NuevaCampaniaExplotaciones = {};
-        Maquinaria = {};
-        Planos = {};
-        IndiceMadurez = {};
-        OrdenTratamiento = {};
-        VariasOrdenes = {};
-        ListasDatos = {};
-        UsosRecintos = {};
-        Termohigrografos = {};
-        ConversionUnidades = {};
-        Opciones = {};
-        CorreoIncidencias = {};
-        Portada = {};
-        Creditos = {};
-        Creditos2 = {};
-        RecintosParcela = {};
-        ImportaMovil = {};
-        ImportaWeb = {};
-        ImportaExcel = {};
-        ImportaParvel = {};
-        ExportaImprime = {};
-        SeleccionParcela = {};
-        ImprimeDatosParcelas = {};
-        ImprimeOperaciones = {};
-        ParcelaMedia = {};
-        ImprimeListado = {};
-        Resumenes = {};
-        TotalesOperaciones = {};
-        Graficas = {};
-        HojaClima = {};
-    }
+    VentanasVacias() { Ventanas() = RegistroVentanas(); }
 };

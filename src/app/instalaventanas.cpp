@@ -1,0 +1,89 @@
+#include "instalaventanas.h"
+
+#include "core/frmclave.h"
+#include "core/registroventanas.h"
+#include "dialogs/frmintrofecha.h"
+#include "dialogs/frmnuevafecha.h"
+#include "model/frmcodigo.h"
+#include "model/frmopenlist.h"
+#include "model/frmselparcela.h"
+#include "sheets/frmhojasregistro.h"
+#include "startup/frmacercade.h"
+#include "startup/frmacercade2.h"
+#include "startup/frmconvui.h"
+#include "startup/frmintro.h"
+#include "startup/frmprefs.h"
+#include "workwindow/frmmain.h"
+
+#include <QApplication>
+
+// The parent of each modal dialog is the active window.
+void InstalaVentanas()
+{
+    RegistroVentanas &v = Ventanas();
+
+    v.VentanaTrabajo = [](const QString &NombreCultivo) { return frmMain::Mostrar(NombreCultivo); };
+    v.VentanaTrabajoGI = [](const QString &NombreCultivo, short ModoArbol) {
+        return frmMain::Mostrar2(NombreCultivo, ModoArbol);
+    };
+    v.Portada = [](short Modo, const QString &Cultivo) { frmIntro::Mostrar(Modo, Cultivo); };
+    v.CierraPortada = [] { frmIntro::Descarga(); };
+
+    v.Clave = [](const QString &Modo, const QString &TipoClave, const QString &ClaveAct) {
+        frmClave dialogo(QApplication::activeWindow());
+        return dialogo.Mostrar(Modo, TipoClave, ClaveAct);
+    };
+
+    v.CodigoParcela = [](BDatos &BD, short Titulo, const QString &Prov, const QString &CodProv, const QString &Term,
+                         const QString &OldCodTCat, const QString &OldCodParc, QString &DevCodTerm,
+                         QString &DevCodTCat, short &DevMultiAnio) {
+        frmCodigo dialogo(QApplication::activeWindow());
+        dialogo.BDc = &BD;
+        return dialogo.Mostrar(Titulo, Prov, CodProv, Term, OldCodTCat, OldCodParc, DevCodTerm, DevCodTCat,
+                               DevMultiAnio);
+    };
+    v.SeleccionParcela = [](BDatos &BD, const QString &Valor, QString &Campania, QString &Prov, QString &Term,
+                            QString &NomParc, const QString &Modo, short &Ciclo) {
+        frmSelParcela dialogo(QApplication::activeWindow());
+        dialogo.BDs = &BD;
+        return dialogo.Mostrar(Valor, Campania, Prov, Term, NomParc, Modo, Ciclo);
+    };
+    v.ListasDatos = [](BDatos &BD, short DefLista, const QString &ItemDefecto, const QString &ItemDefecto2) {
+        frmOpenList dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        return dialogo.Mostrar(DefLista, ItemDefecto, ItemDefecto2);
+    };
+
+    v.IntroFecha = [](const QString &FechaIni, const QString &Descripcion, short Campania, QString &FechaSel,
+                      const QString &Modo) {
+        frmIntroFecha dialogo(QApplication::activeWindow());
+        return dialogo.Mostrar(FechaIni, Descripcion, Campania, FechaSel, Modo);
+    };
+    v.NuevaFecha = [](BDatos &BD, short TipoDato, const QString &Descripcion, QString &Tipo, short Campania,
+                      const ParcelaSeleccionada &Parcela, QString &Fecha) {
+        frmNuevaFecha dialogo(QApplication::activeWindow());
+        dialogo.BDnf = &BD;
+        return dialogo.Mostrar(TipoDato, Descripcion, Tipo, Campania, Parcela.Provincia, Parcela.CodProvincia,
+                               Parcela.Termino, Parcela.CodTermino, Parcela.TextoParcela, Parcela.CodParcela, Fecha);
+    };
+
+    v.Opciones = [](BDatos &BD) {
+        frmPrefs dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        return dialogo.Nuevas_Prefs();
+    };
+    v.ConversionUnidades = [] {
+        frmConvUI dialogo(QApplication::activeWindow());
+        dialogo.Mostrar();
+    };
+    v.Creditos = [](short Indice) {
+        frmAcercaDe dialogo(QApplication::activeWindow());
+        dialogo.Mostrar(Indice);
+    };
+    v.Creditos2 = [] {
+        frmAcercaDe2 dialogo(QApplication::activeWindow());
+        dialogo.Mostrar();
+    };
+
+    InstalaHojasRegistro();
+}

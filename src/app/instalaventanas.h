@@ -1,0 +1,7 @@
+#pragma once
+
+// Installs every window that exists in the window registry
+// (core/registroventanas.h) and the record sheets in the working window's
+// sheet factory. main() calls it once before the first window; tests that
+// drive windows call it to run on the same wiring.
+void InstalaVentanas();

@@ -1,0 +1,7 @@
+#include "registroventanas.h"
+
+RegistroVentanas &Ventanas()
+{
+    static RegistroVentanas ventanas;
+    return ventanas;
+}

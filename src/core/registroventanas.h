@@ -1,0 +1,290 @@
+#pragma once
+
+#include "core/parcelaseleccionada.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+class BDatos;
+class Recordset;
+
+template<typename Firma>
+class Apertura;
+
+// One slot of the window registry: the call of a window's entry method.
+// An empty slot is a window that is not available: Vacia() is true, which
+// disables every command, menu item, button and link that opens it, and a
+// call does nothing and returns R() (0, "" or nothing: the "cancelled"
+// answer of every slot below unless its comment says otherwise).
+template<typename R, typename... A>
+class Apertura<R(A...)>
+{
+public:
+    Apertura() = default;
+
+    // Installs the call (a window's entry method, or a test's script).
+    template<typename F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, Apertura> && std::is_invocable_r_v<R, F &, A...>)
+    Apertura &operator=(F &&llamada)
+    {
+        m_llamada = std::forward<F>(llamada);
+        return *this;
+    }
+    void Vaciar() { m_llamada = nullptr; }
+    bool Vacia() const { return !m_llamada; }
+
+    R operator()(A... a) const
+    {
+        if (!m_llamada)
+            return R();
+        return m_llamada(std::forward<A>(a)...);
+    }
+
+private:
+    std::function<R(A...)> m_llamada;
+};
+
+// What the new parcel or campaign wizard exchanges (all by reference).
+struct DatosNuevaParcela {
+    QString Provin, CodProvin, Termin, CodTermin;
+    short Anio = 0;
+    QString Parcel, Identif, CodParc;
+    short Mode = 0;
+    QString DevCodTCat, TitularNP, CifNifTitularNP, NewCultivo, NewCultDura;
+};
+
+// What the graphs window receives and writes back when the user leaves it.
+struct DatosGrafica {
+    QString Provincia, Termino, Campania, Parcela, Estacion;
+    short ModoBusca = 1;
+    bool SoloMarcadas = false;
+    short Ciclo = 0;
+};
+
+// Every window that another window, a command or a plain routine opens, one
+// slot each. The program installs each window that exists once at start-up
+// (InstalaVentanas, src/app); a subsystem that adds a window installs it
+// there. A slot taking a BDatos first is the window's database property,
+// set before the entry method runs. Tests may script the slots of windows
+// that do not exist yet.
+struct RegistroVentanas {
+    // ---- Start-up and integrated management
+    // frmMain.Mostrar (crop key): the working window, shown modeless; "".
+    Apertura<QString(const QString &NombreCultivo)> VentanaTrabajo;
+    // frmMain.Mostrar2 (crop key, grouping mode): the working window opened
+    // from integrated management on the crop's database; "".
+    Apertura<QString(const QString &NombreCultivo, short ModoArbol)> VentanaTrabajoGI;
+    // afrmIntro.Mostrar (page mode -1, 0 or 1, crop key), modeless.
+    Apertura<void(short Modo, const QString &Cultivo)> Portada;
+    // frmMultiCultivo2.Mostrar (1 rebuild the combined database, year to
+    // build or 0, name of the opening window), modeless.
+    Apertura<void(short ActualizarAll, short AnioAct, const QString &Origen)> GestionIntegrada;
+    // Unloads frmMultiCultivo2 (the working window's first activation).
+    Apertura<void()> CierraGestionIntegrada;
+    // frmMultiCultivo1.Mostrar: the integrated-management set-up, modeless.
+    Apertura<void()> ConfiguraGestionIntegrada;
+    // Unloads afrmIntro (the working window's first activation).
+    Apertura<void()> CierraPortada;
+
+    // ---- Passwords
+    // frmClave.Mostrar (mode "ESTABLECER", "SOLICITAR" or "ELIMINAR", kind
+    // "ClaveBD" or "Clave2", stored password): "ESTABLECER" the new password
+    // or "" cancelled; "SOLICITAR" the stored password once entered, ""
+    // cancelled; "ELIMINAR" "" once entered, the stored password cancelled.
+    Apertura<QString(const QString &Modo, const QString &TipoClave, const QString &ClaveAct)> Clave;
+
+    // ---- Parcel-campaigns
+    // frmCodigo.Mostrar: the new parcel code, "" when cancelled.
+    Apertura<QString(BDatos &BD, short Titulo, const QString &Prov, const QString &CodProv, const QString &Term,
+                     const QString &OldCodTCat, const QString &OldCodParc, QString &DevCodTerm, QString &DevCodTCat,
+                     short &DevMultiAnio)>
+        CodigoParcela;
+    // frmNueva.Mostrar, the new parcel or campaign wizard: 1 registered, 0
+    // cancelled.
+    Apertura<short(BDatos &BD, DatosNuevaParcela &Datos)> AsistenteNuevaParcela;
+    // frmNewMultiParc2.Mostrar (mode by reference: 1 a campaign for the
+    // marked parcels, 2 add them to a notebook, 3 write auxdato2 into column
+    // CdDato; default province and municipality names, auxDato, auxdato2,
+    // campaign text, CdDato): 1 done, 99 an operator must be registered
+    // first, 0 closed without applying.
+    Apertura<short(BDatos &BD, short &Modo, const QString &DefNomProv, const QString &DefNomTerm,
+                   const QString &AuxDato, const QString &AuxDato2, const QString &Campania, const QString &CdDato)>
+        MultiParcelas;
+    // frmSelParcela.Mostrar: 0 cancelled, 1, 2 or 99.
+    Apertura<short(BDatos &BD, const QString &Valor, QString &Campania, QString &Prov, QString &Term,
+                   QString &NomParc, const QString &Modo, short &Ciclo)>
+        SeleccionParcela;
+
+    // ---- Farms, operators, notebooks, agenda, machinery
+    // frmCuadernExp.Mostrar (origin "MAIN", "MULTI" or "OPI", notebook or "",
+    // province and campaign by reference, mode 1 new or 2 open by
+    // reference, cycle): "NewOPI", a parcel to open (label "~" year key), a
+    // notebook code, or "" to refresh.
+    Apertura<QString(BDatos &BD, const QString &Origen, const QString &CuadernoSel, QString &Provincia, short &AnioC,
+                     int &Modo, short Ciclo)>
+        CuadernoExplotacion;
+    // frmNewOPIaño.Mostrar (notebook to start from, "~" year and parcel key
+    // of the current parcel or "", campaign, cycle): a parcel to open, or ""
+    // to refresh.
+    Apertura<QString(BDatos &BD, const QString &CodCEini, const QString &KeyParcIni, short AnioC, short Ciclo)>
+        OperadoresPI;
+    // frmAgenda.Mostrar (entity to select or "", type, open a new entity at
+    // once, tax number for it): 1 when a record was created, saved or
+    // assigned.
+    Apertura<short(BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif)> Agenda;
+    // frmPrExplUsuarProf.Mostrar (holder, tax number, campaign): 1 saved.
+    Apertura<short(BDatos &BD, const QString &Titular, const QString &CifNif, short AnioC)> UsuariosExplotacion;
+    // frmPrExplMaquinas.Mostrar (holder, tax number): 1 saved.
+    Apertura<short(BDatos &BD, const QString &Titular, const QString &CifNif)> MaquinasExplotacion;
+    // frmPrExplPozos.Mostrar (…, point name, mode 1 new / 2 edit): 1 saved.
+    Apertura<short(BDatos &BD, const QString &Titular, const QString &CifNif, short AnioC, const QString &DescPunto,
+                   short Modo)>
+        PuntoAgua;
+    // frmNewCampExpl.Mostrar (campaign): 1 when the copy ran.
+    Apertura<short(BDatos &BD, short AnioC)> NuevaCampaniaExplotaciones;
+    // frmMaquinaria.Mostrar (machine key or "", campaign): 500 when edited.
+    Apertura<short(BDatos &BD, const QString &MaquinaK, short AnioC)> Maquinaria;
+    // frmPlanos.Mostrar (notebook or "", campaign).
+    Apertura<void(BDatos &BD, const QString &FincaSel, short Anio)> Planos;
+    // frmRecintos.MostrarRecintosPAR: 99 to assign a land use to many
+    // enclosures.
+    Apertura<short(BDatos &BD, const QString &TitExplot, const QString &CifNifTitExpl, const QString &CodParcT,
+                   short AnioC, const QString &IdParcDato1, const QString &Modo, short CicloH)>
+        RecintosParcela;
+    // frmRecintos.MostrarRecintosUHC (year, crop unit, notebook, cycle): the
+    // SIGPAC enclosures of a crop unit.
+    Apertura<void(BDatos &BD, short Anio, const QString &UHC, const QString &Cuaderno, short Ciclo)> RecintosUHC;
+
+    // ---- Entry dialogs of the record sheets
+    // frmIntroFecha.Mostrar (first date, caption, campaign, the date chosen
+    // by reference, mode): the day of the year accepted, 0 cancelled.
+    Apertura<short(const QString &FechaIni, const QString &Descripcion, short Campania, QString &FechaSel,
+                   const QString &Modo)>
+        IntroFecha;
+    // frmNuevaFecha.Mostrar (kind of datum, caption, type and date by
+    // reference, campaign, parcel): the day of the year of the record made,
+    // 0 cancelled.
+    Apertura<short(BDatos &BD, short TipoDato, const QString &Descripcion, QString &Tipo, short Campania,
+                   const ParcelaSeleccionada &Parcela, QString &Fecha)>
+        NuevaFecha;
+    // frmIntroPorcent.Mostrar ("EdadDehesa", "RegenDehesa", "GraminLegum"):
+    // 1 accepted with the values written back.
+    Apertura<short(const QString &Modo, QString &Valor1, QString &Valor2)> IntroPorcent;
+    // frmSelecSp.Mostrar: the chosen crop's duration ("ANUAL", "PANUAL")
+    // with Cultivo set; "" when nothing was chosen.
+    Apertura<QString(QString &Cultivo)> SelecSp;
+    // frmIVarRemol.Mostrar ("DPARC", "DOPC"): 1 accepted with the five
+    // values (main variety, its %, second variety, its %, others) back.
+    Apertura<short(BDatos &BD, const QString &Modo, std::array<QString, 5> &Variedades)> IVarRemol;
+    // frmExpVORNc.Mostrar (province code, code, species): the new
+    // alert-network code, "" when cancelled.
+    Apertura<QString(const QString &CodProvincia, const QString &Codigo, const QString &Especie)> ExpVORNc;
+    // frmCalibrePatata.Mostrar (kilos, calibre text): the new calibre text,
+    // "" when cancelled.
+    Apertura<QString(long Kilos, const QString &Calibre)> CalibrePatata;
+    // frmFertiliz.Mostrar2 on the fertiliser data 1 to 20 of a line (element
+    // 0 unused) and the fertigation text: 1 accepted.
+    Apertura<short(std::array<QString, 21> &DatosF, QString &Fertirriego)> Fertiliz;
+    // frmSelDatoDeOPC.Mostrar (parcel key, datum, campaign, mode): the datum
+    // wanted of an earlier operation, "" when none.
+    Apertura<QString(BDatos &BD, const QString &CodigoPT, const QString &Identificacion, short Anio,
+                     const QString &Modo)>
+        SelDatoDeOPC;
+    // frmRecolec.Mostrar (parcel key, campaign): the harvest summary.
+    Apertura<void(BDatos &BD, const QString &CodigoPT, short Anio)> Recolec;
+    // The phenology dialog (mode "VORN" or "", the stage text by reference):
+    // 1 accepted, 0 cancelled.
+    Apertura<short(const QString &Modo, QString &Estados)> Fenologia;
+    // The charts window on a pie (window title, chart title, names, values,
+    // default mode 1 to 5).
+    Apertura<void(const QString &TituloVentana, const QString &TituloGrafico, const QStringList &Nombres,
+                  const QList<double> &Valores, int Modo)>
+        GraficoTarta;
+
+    // ---- Treatments
+    // frmNewAplic2.Mostrar on the rows of a treatment (mode "NEW" or "EDIT",
+    // parcel, product key): the day of the year saved with Fecha and Orden
+    // set, 0 cancelled.
+    Apertura<short(BDatos &BD, Recordset &Filas, QString &Fecha, QString &Orden, const QString &Modo,
+                   const ParcelaSeleccionada &Parcela, const QString &ClaveProducto)>
+        NuevaAplicacion;
+    // frmCalcIF.Mostrar: the maturity index as text, "" when not saved.
+    Apertura<QString()> IndiceMadurez;
+    // frmVistaPrevImp.Mostrar_1Aplic (mode "1", "2", "3", parcel key,
+    // campaign, year and day of the treatment, order number).
+    Apertura<void(BDatos &BD, const QString &Modo, const QString &CodigoPT, short AnioC, short AnioA, short DiaJul,
+                  const QString &NoOrden)>
+        OrdenTratamiento;
+    // frmVistaPrevImp.MostrarMultiOrden (campaign text, province,
+    // municipality, cycle).
+    Apertura<void(BDatos &BD, const QString &Campania, const QString &DefNomProv, const QString &DefNomTerm,
+                  short CicloH)>
+        VariasOrdenes;
+
+    // ---- Tools and help
+    // frmOpenList.Mostrar (the list's tab, 1 parcel data, 2 operations, 3
+    // active substances, 4 plant-protection products, …; two entries to
+    // preselect): the value-list editor.
+    Apertura<short(BDatos &BD, short DefLista, const QString &ItemDefecto, const QString &ItemDefecto2)>
+        ListasDatos;
+    // frmRecintMultUSO.Mostrar (campaign, province and municipality names).
+    Apertura<void(BDatos &BD, short AnioC, const QString &DefNomProv, const QString &DefNomTerm)> UsosRecintos;
+    // frmTermoHumect.Mostrar.
+    Apertura<void()> Termohigrografos;
+    // frmConvUI.Mostrar.
+    Apertura<void()> ConversionUnidades;
+    // frmPrefs.Nuevas_Prefs: 1 accepted.
+    Apertura<short(BDatos &BD)> Opciones;
+    // frmEmailSend.Mostrar (mode "INCID", entity, address, file name, file
+    // path, province).
+    Apertura<void(const QString &Modo, const QString &Entidad, const QString &DireMail, const QString &FicheroNom,
+                  const QString &FicheroPath, const QString &Provincia)>
+        CorreoIncidencias;
+    // frmAcercaDe.Mostrar (index 1 to 3) and frmAcercaDe2.Mostrar.
+    Apertura<void(short Indice)> Creditos;
+    Apertura<void()> Creditos2;
+
+    // ---- Data and report menus
+    // frmImpZELT.Mostrar ("VADAD" or "ZELT").
+    Apertura<void(BDatos &BD, const QString &Modo)> ImportaMovil;
+    // frmImpZELTw.Mostrar.
+    Apertura<void(BDatos &BD)> ImportaWeb;
+    // frmImpXLS.Mostrar.
+    Apertura<void(BDatos &BD)> ImportaExcel;
+    // frmImportW.Mostrar: 1 when a database was imported.
+    Apertura<short(BDatos &BD)> ImportaParvel;
+    // frmExpImp.Mostrar ("Exportar" or "Imprimir", province and municipality
+    // names, year, table).
+    Apertura<void(BDatos &BD, const QString &Modo, const QString &Provincia, const QString &Termino, short Anio,
+                  const QString &TablaFicha)>
+        ExportaImprime;
+    // frmImpDParcelas.Mostrar (header, footer).
+    Apertura<void(BDatos &BD, const QString &Cabecera, const QString &Pie)> ImprimeDatosParcelas;
+    // frmImprOPC.Mostrar (parcel key, operation type's description,
+    // campaign).
+    Apertura<void(const QString &CodigoPT, const QString &NomOPC, const QString &Campania)> ImprimeOperaciones;
+    // frmParcMed.Mostrar: 0 nothing, 1 calculated, 99 parcels deleted.
+    Apertura<short(BDatos &BD, const QString &Provin, const QString &Termin, short Anio)> ParcelaMedia;
+    // frmImprSp.Mostrar ("BajaLuchaBio", entity, campaign).
+    Apertura<void(BDatos &BD, const QString &Modo, const QString &Entidad, short AnioC)> ImprimeListado;
+    // frmResumen.Resumenes (province, municipality, year).
+    Apertura<void(BDatos &BD, const QString &Provin, const QString &Termin, short AnioC)> Resumenes;
+    // frmTotalOpc.Mostrar (title, province code, municipality code, year,
+    // parcel code).
+    Apertura<void(BDatos &BD, const QString &Titulo, const QString &CodProvincia, const QString &CodTermino,
+                  short AnioC, const QString &CodParcela)>
+        TotalesOperaciones;
+    // frmGraficas.Mostrar: writes back what the user left.
+    Apertura<void(BDatos &BD, DatosGrafica &Datos)> Graficas;
+    // frmHojaClima.Mostrar (province name and code).
+    Apertura<void(BDatos &BD, const QString &Provincia, const QString &CodProvincia)> HojaClima;
+};
+
+// The process-wide registry.
+RegistroVentanas &Ventanas();

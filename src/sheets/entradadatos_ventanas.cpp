@@ -1,7 +1,0 @@
-#include "entradadatos_ventanas.h"
-
-VentanasHojas &Ventanas()
-{
-    static VentanasHojas ventanas;
-    return ventanas;
-}
