@@ -1,12 +1,11 @@
 #include "instalaventanas.h"
 
+#include "platform/aplicacion.h"
 #include "startup/frmintro.h"
-
-#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    Aplicacion app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Parvel"));
     QCoreApplication::setApplicationName(QStringLiteral("Parvel"));
     InstalaVentanas();

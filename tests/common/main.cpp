@@ -1,11 +1,11 @@
 #include "platform/ajustes.h"
+#include "platform/aplicacion.h"
 #include "platform/carpetaprograma.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -21,7 +21,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("PARVEL_SHARE_DIR"))
         qputenv("PARVEL_SHARE_DIR", PARVEL_SHARE_DIR_CONSTRUIDA);
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    // The application the program runs, with its catch of escaped exceptions.
+    Aplicacion app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Parvel"));
     QCoreApplication::setApplicationName(QStringLiteral("Parvel"));
 

@@ -225,6 +225,34 @@ TEST_F(FrmSelParcela, SinDatoRellenoYMarcaDelGrupo)
     EXPECT_EQ(Marcadas(), QStringList{QStringLiteral("46-250-A2|2021")});
 }
 
+// A database error that escapes the window's handler is shown by the
+// application and leaves the window open; the user can try again.
+TEST_F(FrmSelParcela, BaseOcupadaAlMarcarElGrupoAvisaYLaVentanaSigueUsable)
+{
+    Ajuste(QStringLiteral("CritBusca"), QStringLiteral("0"));
+    BDatos otra;
+    ASSERT_EQ(otra.AbrirGrupo(bd.Ruta(), false), 1);
+    otra.BeginTrans();
+    otra.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA2 = 1"));
+    Mensajes::LimpiaGuion();
+    bool seguiaAbierta = false;
+    AlAbrir([&](QDialog *) {
+        QTest::mouseClick(ventana.cmdSinDato(), Qt::LeftButton);
+        ventana.chkMarcar()->setChecked(true);
+        QTest::mouseClick(ventana.cmdAceptar(), Qt::LeftButton);
+        seguiaAbierta = ventana.isVisible();
+        otra.Rollback();
+        QTest::mouseClick(ventana.cmdAceptar(), Qt::LeftButton);
+    });
+    EXPECT_EQ(Abre(), 2);
+    EXPECT_TRUE(seguiaAbierta);
+    ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+    EXPECT_TRUE(Mensajes::Mostrados().front().texto.startsWith(QStringLiteral("Error 3260: No se pudo actualizar")))
+        << Mensajes::Mostrados().front().texto.toStdString();
+    EXPECT_EQ(Mensajes::Mostrados().front().estilo, int(Mensajes::vbCritical));
+    EXPECT_EQ(Marcadas(), QStringList{QStringLiteral("46-250-A2|2021")});
+}
+
 TEST_F(FrmSelParcela, ListaVaciaNoSeAceptaNiImprime)
 {
     Ajuste(QStringLiteral("CritBusca"), QStringLiteral("9"));  // beyond the list: no search at opening
