@@ -2,6 +2,7 @@
 
 #include "conexion.h"
 #include "errorbd.h"
+#include "esquemabd.h"
 #include "jetfunciones.h"
 #include "jetsql.h"
 #include "mensajes.h"
@@ -176,7 +177,7 @@ int BDatos::RegistrosAfectados() const
 Recordset BDatos::abre(const QString &sql, bool actualizable)
 {
     requiereAbierta();
-    const JetSql::Resultado r = JetSql::Traduce(sql);
+    const JetSql::Resultado r = JetSql::Traduce(sql, EsquemaBD::De(*m_con));
     if (r.accion != JetSql::Resultado::Sentencia)
         throw ErrorBD(3065, QStringLiteral("No se puede ejecutar una consulta de selección de acciones."));
 
@@ -285,7 +286,7 @@ void enPuntoSeguro(Conexion &con, F trabajo)
 void BDatos::Ejecutar(const QString &SQLsent)
 {
     requiereAbierta();
-    const JetSql::Resultado r = JetSql::Traduce(SQLsent);
+    const JetSql::Resultado r = JetSql::Traduce(SQLsent, EsquemaBD::De(*m_con));
     Conexion &con = *m_con;
     switch (r.accion) {
     case JetSql::Resultado::Sentencia:

@@ -1,5 +1,7 @@
 #include "conexion.h"
 
+#include "esquemabd.h"
+
 #include "errorbd.h"
 
 #include <QDate>
@@ -133,6 +135,8 @@ void Conexion::lanza(int rc) const
     if (!nombre.isEmpty())
         throw ErrorBD(ErrorBD::ColumnaExiste,
                       QStringLiteral("Ya existe un campo llamado '%1' en la tabla.").arg(nombre));
+    if (msg.startsWith(QLatin1String("Tipos de datos no coinciden")))
+        throw ErrorBD(3464, msg);
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
         throw ErrorBD(3260, QStringLiteral("No se pudo actualizar; bloqueado actualmente por otra sesión "
                                            "en este equipo."));
@@ -201,7 +205,11 @@ QByteArray fechaDeTexto(const QString &s)
 void enlazaValor(sqlite3_stmt *st, int i, const QVariant &v, TipoColumna tipo)
 {
     if (v.isNull()) {
-        sqlite3_bind_null(st, i);
+        // A yes/no column has no Null: it reads False.
+        if (tipo == TipoColumna::SiNo)
+            sqlite3_bind_int(st, i, 0);
+        else
+            sqlite3_bind_null(st, i);
         return;
     }
     switch (v.typeId()) {
@@ -224,7 +232,10 @@ void enlazaValor(sqlite3_stmt *st, int i, const QVariant &v, TipoColumna tipo)
         return;
     case QMetaType::Double:
     case QMetaType::Float:
-        sqlite3_bind_double(st, i, v.toDouble());
+        if (tipo == TipoColumna::SiNo)
+            sqlite3_bind_int(st, i, v.toDouble() != 0 ? -1 : 0);
+        else
+            sqlite3_bind_double(st, i, v.toDouble());
         return;
     case QMetaType::QDate: {
         const QByteArray t = v.toDate().toString(Qt::ISODate).toLatin1();

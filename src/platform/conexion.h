@@ -13,6 +13,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class EsquemaBD;
 
 // One SQLite connection, shared by a BDatos and the record sets it opened, so
 // a record set outlives a close without dangling.
@@ -21,6 +22,7 @@ struct Conexion {
     QString ruta;
     int nivelTrans = 0;
     QHash<QString, sqlite3_stmt *> cache;
+    std::unique_ptr<EsquemaBD> esquema; // column kinds for the translation
 
     ~Conexion();
 

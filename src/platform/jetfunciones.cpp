@@ -378,6 +378,8 @@ bool verdad(sqlite3_value *v)
 }
 
 // VB's Val: the number at the start of the text, blanks skipped anywhere.
+// A decimal comma followed by a digit reads as the decimal point, as the
+// program keeps numbers as text in the user's format ("12,5").
 double val(const QString &s)
 {
     QString limpio;
@@ -406,7 +408,9 @@ double val(const QString &s)
     const qsizetype digitos = i;
     while (i < n && esDigito(limpio[i]))
         ++i;
-    if (i < n && limpio[i] == QLatin1Char('.')) {
+    if (i < n && (limpio[i] == QLatin1Char('.')
+                  || (limpio[i] == QLatin1Char(',') && i > digitos && i + 1 < n && esDigito(limpio[i + 1])))) {
+        limpio[i] = QLatin1Char('.');
         ++i;
         while (i < n && esDigito(limpio[i]))
             ++i;
@@ -1668,6 +1672,205 @@ int comparaColacion(void *, int na, const void *a, int nb, const void *b)
     return compara(cursor(pa + i, na - i), cursor(pb + i, nb - i));
 }
 
+
+// ---------------------------------------------------------------------------
+// Jet operators SQLite lacks or gives otherwise, and the truth values.
+
+double serie(const Momento &m)
+{
+    return double(diaCero().daysTo(m.fecha)) + m.segundos / 86400.0;
+}
+
+void resultaNumero(sqlite3_context *ctx, double x)
+{
+    if (std::floor(x) == x && std::fabs(x) < 9.0e15)
+        sqlite3_result_int64(ctx, qint64(x));
+    else
+        sqlite3_result_double(ctx, x);
+}
+
+// A value written into a yes/no column: any non-zero value is True (-1);
+// Null is False, as the column has no Null.
+void fSiNo(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (esNulo(argv[0])) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const QString u = texto(argv[0]).trimmed().toUpper();
+        if (u == QLatin1String("TRUE") || u == QLatin1String("VERDADERO") || u == QStringLiteral("SÍ")
+            || u == QLatin1String("YES")) {
+            sqlite3_result_int(ctx, -1);
+            return;
+        }
+        if (u == QLatin1String("FALSE") || u == QLatin1String("FALSO") || u == QLatin1String("NO")) {
+            sqlite3_result_int(ctx, 0);
+            return;
+        }
+    }
+    double x = 0;
+    if (argNumero(ctx, argv[0], x))
+        sqlite3_result_int(ctx, x != 0 ? -1 : 0);
+}
+
+// A truth value as Jet gives it: -1 or 0, Null kept.
+void fVerdad(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    sqlite3_result_int(ctx, verdad(argv[0]) ? -1 : 0);
+}
+
+void fPotencia(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    NULO_SI_NULO(1)
+    double a = 0, b = 0;
+    if (!argNumero(ctx, argv[0], a) || !argNumero(ctx, argv[1], b))
+        return;
+    const double r = std::pow(a, b);
+    if (!std::isfinite(r)) {
+        sqlite3_result_error(ctx, std::isnan(r) ? kArgumentoNoValido : kDesbordamiento, -1);
+        return;
+    }
+    resultaNumero(ctx, r);
+}
+
+// a \ b: both rounded to whole numbers, the quotient cut towards zero.
+void fDivEntera(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    NULO_SI_NULO(1)
+    qint64 a = 0, b = 0;
+    if (!argEntero(ctx, argv[0], a) || !argEntero(ctx, argv[1], b))
+        return;
+    if (b == 0) {
+        sqlite3_result_error(ctx, "División por cero.", -1);
+        return;
+    }
+    sqlite3_result_int64(ctx, a / b);
+}
+
+// a + b where one is a text: two texts are joined; a text and a number
+// add when the text reads as a number; Null gives Null.
+void fMas(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    NULO_SI_NULO(1)
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        resultaTexto(ctx, texto(argv[0]) + texto(argv[1]));
+        return;
+    }
+    double a = 0, b = 0;
+    if (!argNumero(ctx, argv[0], a) || !argNumero(ctx, argv[1], b))
+        return;
+    resultaNumero(ctx, a + b);
+}
+
+// A date plus a number of days (a fraction is part of a day).
+void fFechaMas(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    NULO_SI_NULO(1)
+    Momento m;
+    double dias = 0;
+    if (!argMomento(ctx, argv[0], m) || !argNumero(ctx, argv[1], dias))
+        return;
+    if (!momentoDeSerie(serie(m) + dias, m)) {
+        sqlite3_result_error(ctx, kDesbordamiento, -1);
+        return;
+    }
+    resultaTexto(ctx, iso(m));
+}
+
+// The days from b to a (with the fraction of a day between their hours).
+void fDiasEntre(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NULO_SI_NULO(0)
+    NULO_SI_NULO(1)
+    Momento a, b;
+    if (!argMomento(ctx, argv[0], a) || !argMomento(ctx, argv[1], b))
+        return;
+    resultaNumero(ctx, serie(a) - serie(b));
+}
+
+// Sum and Avg read a number kept as text in the user's format ("12,5" is
+// 12.5); a text that is no number takes no part, as Null.
+struct Acumulado {
+    double real = 0;
+    qint64 entero = 0;
+    qint64 n = 0;
+    bool soloEnteros = true;
+};
+
+void pasoSuma(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *a = static_cast<Acumulado *>(sqlite3_aggregate_context(ctx, sizeof(Acumulado)));
+    if (!a)
+        return;
+    sqlite3_value *v = argv[0];
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: {
+        const qint64 x = sqlite3_value_int64(v);
+        if (a->soloEnteros && __builtin_add_overflow(a->entero, x, &a->entero)) {
+            a->soloEnteros = false;
+            a->real = double(a->entero) + double(x);
+        } else if (!a->soloEnteros) {
+            a->real += double(x);
+        }
+        ++a->n;
+        return;
+    }
+    case SQLITE_FLOAT:
+        if (a->soloEnteros) {
+            a->soloEnteros = false;
+            a->real = double(a->entero);
+        }
+        a->real += sqlite3_value_double(v);
+        ++a->n;
+        return;
+    case SQLITE_TEXT: {
+        double x = 0;
+        if (!aNumero(texto(v), x))
+            return;
+        if (a->soloEnteros) {
+            a->soloEnteros = false;
+            a->real = double(a->entero);
+        }
+        a->real += x;
+        ++a->n;
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+double totalDe(const Acumulado *a)
+{
+    return a->soloEnteros ? double(a->entero) : a->real;
+}
+
+void finSuma(sqlite3_context *ctx)
+{
+    auto *a = static_cast<Acumulado *>(sqlite3_aggregate_context(ctx, 0));
+    if (!a || a->n == 0)
+        sqlite3_result_null(ctx);
+    else if (a->soloEnteros)
+        sqlite3_result_int64(ctx, a->entero);
+    else
+        sqlite3_result_double(ctx, a->real);
+}
+
+void finMedia(sqlite3_context *ctx)
+{
+    auto *a = static_cast<Acumulado *>(sqlite3_aggregate_context(ctx, 0));
+    if (!a || a->n == 0)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_double(ctx, totalDe(a) / double(a->n));
+}
+
 using Funcion = void (*)(sqlite3_context *, int, sqlite3_value **);
 
 struct Definicion {
@@ -1726,6 +1929,13 @@ const Definicion kFunciones[] = {
     {"JetIsNull", 1, 1, fIsNull, true},
     {"IsNumeric", 1, 1, fIsNumeric, true},
     {"Format", 1, 2, fFormat, true},
+    {"JetSiNo", 1, 1, fSiNo, true},
+    {"JetVerdad", 1, 1, fVerdad, true},
+    {"JetPotencia", 2, 2, fPotencia, true},
+    {"JetDivEntera", 2, 2, fDivEntera, true},
+    {"JetMas", 2, 2, fMas, true},
+    {"JetFechaMas", 2, 2, fFechaMas, true},
+    {"JetDiasEntre", 2, 2, fDiasEntre, true},
 };
 
 } // namespace
@@ -1742,6 +1952,10 @@ bool JetFunciones::Registra(sqlite3 *db)
                 return false;
         }
     }
+    const int agregados = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    if (sqlite3_create_function_v2(db, "sum", 1, agregados, nullptr, nullptr, pasoSuma, finSuma, nullptr) != SQLITE_OK
+        || sqlite3_create_function_v2(db, "avg", 1, agregados, nullptr, nullptr, pasoSuma, finMedia, nullptr) != SQLITE_OK)
+        return false;
     return sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, comparaColacion, nullptr) == SQLITE_OK;
 }
 

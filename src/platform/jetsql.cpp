@@ -413,6 +413,14 @@ public:
     void procesaSelects();
     void procesaConcatenacion();
     Desde analizaDesde(int a, int b) const;
+    bool fronteraOperando(int k) const;
+
+    // The statement's own SELECT: its TOP n (-1 when none; the limit is
+    // added with its order) and whether it said DISTINCTROW.
+    int topSuperior() const { return m_topSuperior; }
+    bool distinctRowSuperior() const { return m_distinctRowSuperior; }
+    // SELECTs inside the statement that said DISTINCTROW.
+    const std::vector<int> &distinctRowInteriores() const { return m_distinctRowInteriores; }
 
     const QString &original() const { return m_texto; }
 
@@ -426,7 +434,6 @@ private:
     void tokeniza();
     qsizetype finCita(qsizetype i, QChar q) const;
     void conviertePalabra(int k);
-    bool fronteraOperando(int k) const;
 
     const QString &m_texto;
     QStringView m_src;
@@ -435,6 +442,9 @@ private:
     std::vector<int> m_s;
     std::vector<int> m_par;
     int m_ns = 0;
+    int m_topSuperior = -1;
+    bool m_distinctRowSuperior = false;
+    std::vector<int> m_distinctRowInteriores;
 };
 
 qsizetype Sentencia::finCita(qsizetype i, QChar q) const
@@ -621,6 +631,10 @@ void Sentencia::procesaSelects()
             continue;
         int m = k + 1;
         if (es(m, "DISTINCTROW")) {
+            if (k == 0)
+                m_distinctRowSuperior = true;
+            else
+                m_distinctRowInteriores.push_back(k);
             borra(m);
             ++m;
         } else if (es(m, "DISTINCT") || es(m, "ALL")) {
@@ -632,6 +646,12 @@ void Sentencia::procesaSelects()
             errorSintaxis(m_texto);
         if (es(m + 2, "PERCENT"))
             noAdmitida(QStringLiteral("TOP … PERCENT"), m_texto);
+        if (k == 0) {
+            m_topSuperior = vista(m + 1).toInt();
+            borra(m);
+            borra(m + 1);
+            continue;
+        }
         const QString limite = QStringLiteral(" LIMIT ") + vista(m + 1).toString();
         borra(m);
         borra(m + 1);
@@ -930,6 +950,15 @@ QString leeTipo(const Sentencia &st, int k, int &tras)
     return tipo;
 }
 
+// A yes/no column has no Null in Jet: without a default of its own it
+// starts False.
+QString defectoSiNo(const QString &tipo, const QString &resto)
+{
+    if (!tipo.startsWith(QLatin1String("YESNO")) || resto.contains(QLatin1String("DEFAULT"), Qt::CaseInsensitive))
+        return {};
+    return QStringLiteral(" DEFAULT 0");
+}
+
 struct ElementoTabla {
     int a = 0;
     int b = 0;
@@ -1055,6 +1084,8 @@ QString traduceCreateTable(Sentencia &st)
         const QString resto = st.texto(e.restoIni, e.b);
         if (!resto.isEmpty())
             def += QLatin1Char(' ') + resto;
+        if (!e.contador)
+            def += defectoSiNo(JetSql::TipoSQLite(e.tipo), resto);
         if (e.anadeNoNulo)
             def += QStringLiteral(" NOT NULL");
         partes << def;
@@ -1128,6 +1159,7 @@ JetSql::Resultado traduceAlter(Sentencia &st)
     const QString resto = st.texto(tras, fin);
     if (!resto.isEmpty())
         def += QLatin1Char(' ') + resto;
+    def += defectoSiNo(def, resto);
     if (alter) {
         r.accion = JetSql::Resultado::AlterarColumna;
         r.tabla = st.nombre(tabla);
@@ -1140,9 +1172,758 @@ JetSql::Resultado traduceAlter(Sentencia &st)
     return r;
 }
 
+// ---------------------------------------------------------------------------
+// Jet behaviours that need more than the text of a token: the types of the
+// columns (from the database's schema), the operands of an operator, the
+// statement's own order and TOP.
+
+using Clase = JetSql::Esquema::Clase;
+constexpr int kSinColumna = -1;
+
+// The tables a statement names (FROM and JOIN anywhere, the target of an
+// UPDATE or INSERT), for finding the column behind a name.
+std::vector<Ref> tablasDe(const Sentencia &st)
+{
+    std::vector<Ref> r;
+    auto anade = [&](const Desde &d) {
+        for (const Ref &x : d.refs) {
+            if (!x.tabla.isEmpty())
+                r.push_back(x);
+        }
+    };
+    if (st.es(0, "UPDATE")) {
+        const int set = st.busca(1, {"SET"});
+        anade(st.analizaDesde(1, set < 0 ? st.ns() : set));
+    } else if (st.es(0, "INSERT") && st.es(1, "INTO") && st.esNombre(2)) {
+        Ref x;
+        x.tabla = st.nombre(2);
+        r.push_back(x);
+    }
+    for (int k = 0; k < st.ns(); ++k) {
+        if (st.es(k, "FROM"))
+            anade(st.analizaDesde(k + 1, st.ns()));
+    }
+    return r;
+}
+
+class Tipos
+{
+public:
+    Tipos(const Sentencia &st, const JetSql::Esquema *esquema) : m_st(st), m_esquema(esquema)
+    {
+        if (esquema)
+            m_refs = tablasDe(st);
+    }
+
+    bool activo() const { return m_esquema != nullptr; }
+    const JetSql::Esquema::Columnas *columnas(const QString &tabla) const
+    {
+        return m_esquema ? m_esquema->DeTabla(tabla) : nullptr;
+    }
+
+    // The kind of column `columna` of table `tabla`; kSinColumna when none.
+    int deTabla(const QString &tabla, const QString &columna) const
+    {
+        const JetSql::Esquema::Columnas *cols = m_esquema ? m_esquema->DeTabla(tabla) : nullptr;
+        if (!cols)
+            return kSinColumna;
+        for (const auto &c : *cols) {
+            if (c.first.compare(columna, Qt::CaseInsensitive) == 0)
+                return c.second;
+        }
+        return kSinColumna;
+    }
+
+    // The kind of the column a (possibly qualified) name stands for.
+    int columna(const QString &calificador, const QString &nombre) const
+    {
+        if (!m_esquema)
+            return kSinColumna;
+        if (!calificador.isEmpty()) {
+            for (const Ref &r : m_refs) {
+                if (r.referencia().compare(calificador, Qt::CaseInsensitive) == 0)
+                    return deTabla(r.tabla, nombre);
+            }
+            return deTabla(calificador, nombre);
+        }
+        for (const Ref &r : m_refs) {
+            const int c = deTabla(r.tabla, nombre);
+            if (c != kSinColumna)
+                return c;
+        }
+        return kSinColumna;
+    }
+
+private:
+    const Sentencia &m_st;
+    const JetSql::Esquema *m_esquema;
+    std::vector<Ref> m_refs;
+};
+
+bool esComparacion(const Sentencia &st, int k)
+{
+    if (k < 0 || k >= st.ns() || st.tok(k).tipo != Tipo::Simbolo)
+        return false;
+    const QStringView v = st.vista(k);
+    return v == QLatin1String("=") || v == QLatin1String("<>") || v == QLatin1String("<") || v == QLatin1String(">")
+           || v == QLatin1String("<=") || v == QLatin1String(">=") || v == QLatin1String("!=")
+           || v == QLatin1String("==");
+}
+
+bool esAritmetico(const Sentencia &st, int k)
+{
+    return st.esSim(k, '+') || st.esSim(k, '-') || st.esSim(k, '*') || st.esSim(k, '/') || st.esSim(k, '\\')
+           || st.esSim(k, '^') || st.esSim(k, '&') || st.esSim(k, '%') || st.esSim(k, '.') || st.es(k, "MOD");
+}
+
+bool esCadenaTexto(const Sentencia &st, int k)
+{
+    if (k < 0 || k >= st.ns() || st.tok(k).tipo != Tipo::Cadena)
+        return false;
+    const QChar c = st.vista(k).front();
+    return c == QLatin1Char('\'') || c == QLatin1Char('"');
+}
+
+bool esCadenaFecha(const Sentencia &st, int k)
+{
+    return k >= 0 && k < st.ns() && st.tok(k).tipo == Tipo::Cadena && st.vista(k).front() == QLatin1Char('#');
+}
+
+// A bare word or bracketed name that can be a column (not a keyword, a
+// function or a truth value).
+bool esNombreColumna(const Sentencia &st, int k)
+{
+    if (k < 0 || k >= st.ns())
+        return false;
+    const Token &t = st.tok(k);
+    if (t.tipo == Tipo::Nombre)
+        return true;
+    if (t.tipo != Tipo::Palabra || st.esSim(k + 1, '('))
+        return false;
+    const QStringView v = st.vista(k);
+    return !claveOperando(v) && !claveDesde(v) && !enLista(v, "TRUE", "FALSE", "NULL", "MOD", "XOR", "EQV", "IMP");
+}
+
+// The first token of the (possibly qualified) name that ends at k.
+int inicioNombre(const Sentencia &st, int k, QString &calificador)
+{
+    calificador.clear();
+    if (st.esSim(k - 1, '.') && st.esNombre(k - 2)) {
+        calificador = st.nombre(k - 2);
+        return k - 2;
+    }
+    return k;
+}
+
+// The last token of the (possibly qualified) name that starts at k.
+int finNombre(const Sentencia &st, int k, QString &calificador, QString &nombre)
+{
+    calificador.clear();
+    if (st.esSim(k + 1, '.') && esNombreColumna(st, k + 2)) {
+        calificador = st.nombre(k);
+        nombre = st.nombre(k + 2);
+        return k + 2;
+    }
+    nombre = st.nombre(k);
+    return k;
+}
+
+[[noreturn]] void errorTipos(const QString &sql)
+{
+    throw ErrorBD(3464, QStringLiteral("Tipos de datos no coinciden en la expresión de criterios. (%1)").arg(sql));
+}
+
+// A number or yes/no column compared with a quoted text is Jet's type
+// mismatch; SQLite would compare them silently.
+void compruebaComparaciones(const Sentencia &st, const Tipos &tipos)
+{
+    if (!tipos.activo())
+        return;
+    auto numerica = [](int c) { return c == Clase::Numero || c == Clase::SiNo; };
+    for (int k = 1; k + 1 < st.ns(); ++k) {
+        if (!esComparacion(st, k))
+            continue;
+        QString calificador, nombre;
+        // name op 'text'
+        if (esCadenaTexto(st, k + 1) && !esAritmetico(st, k + 2) && esNombreColumna(st, k - 1)) {
+            const int ini = inicioNombre(st, k - 1, calificador);
+            if (!esAritmetico(st, ini - 1) && numerica(tipos.columna(calificador, st.nombre(k - 1))))
+                errorTipos(st.original());
+        }
+        // 'text' op name
+        if (esCadenaTexto(st, k - 1) && !esAritmetico(st, k - 2) && esNombreColumna(st, k + 1)) {
+            const int fin = finNombre(st, k + 1, calificador, nombre);
+            if (!esAritmetico(st, fin + 1) && !st.esSim(fin + 1, '(') && numerica(tipos.columna(calificador, nombre)))
+                errorTipos(st.original());
+        }
+    }
+    // name IN ('a', …)
+    for (int k = 1; k + 2 < st.ns(); ++k) {
+        if (!st.es(k, "IN") || !st.esSim(k + 1, '(') || !esCadenaTexto(st, k + 2))
+            continue;
+        int j = k - 1;
+        if (st.es(j, "NOT"))
+            --j;
+        QString calificador;
+        if (esNombreColumna(st, j)) {
+            const int ini = inicioNombre(st, j, calificador);
+            if (!esAritmetico(st, ini - 1) && numerica(tipos.columna(calificador, st.nombre(j))))
+                errorTipos(st.original());
+        }
+    }
+}
+
+bool funcionDeTexto(QStringView v)
+{
+    return enLista(v, "JetLeft", "JetRight", "LEFT", "RIGHT", "Mid", "Trim", "LTrim", "RTrim", "UCase", "LCase",
+                   "Format", "CStr", "Str", "Chr", "Space", "String", "Replace", "JETCONCAT");
+}
+
+bool funcionDeFecha(QStringView v)
+{
+    return enLista(v, "Date", "Now", "DateValue", "CDate", "DateSerial", "DateAdd");
+}
+
+// The first token of the operand that ends at k (a literal, a name, a
+// function call or a parenthesis); -1 when there is none.
+int inicioOperando(const Sentencia &st, int k)
+{
+    if (k < 0 || k >= st.ns() || (st.tok(k).cambiado && st.tok(k).salida.isEmpty()))
+        return -1;
+    if (st.esSim(k, ')')) {
+        int a = st.par(k);
+        if (a < 0)
+            return -1;
+        if (a > 0 && st.tok(a - 1).tipo == Tipo::Palabra && !claveOperando(st.vista(a - 1)))
+            --a;
+        return a;
+    }
+    const Tipo t = st.tok(k).tipo;
+    if (t == Tipo::Numero || t == Tipo::Cadena)
+        return k;
+    if (t == Tipo::Nombre || t == Tipo::Palabra) {
+        if (t == Tipo::Palabra && claveOperando(st.vista(k)))
+            return -1;
+        QString calificador;
+        return inicioNombre(st, k, calificador);
+    }
+    return -1;
+}
+
+// The last token of the operand that starts at k; -1 when there is none.
+int finOperando(const Sentencia &st, int k)
+{
+    if (k < 0 || k >= st.ns() || (st.tok(k).cambiado && st.tok(k).salida.isEmpty()))
+        return -1;
+    if (st.esSim(k, '('))
+        return st.par(k);
+    const Tipo t = st.tok(k).tipo;
+    if (t == Tipo::Palabra && st.esSim(k + 1, '('))
+        return claveOperando(st.vista(k)) ? -1 : st.par(k + 1);
+    if (t == Tipo::Numero || t == Tipo::Cadena)
+        return k;
+    if (t == Tipo::Nombre || (t == Tipo::Palabra && !claveOperando(st.vista(k)))) {
+        if (st.esSim(k + 1, '.') && (st.tok(k + 2).tipo == Tipo::Nombre || st.tok(k + 2).tipo == Tipo::Palabra))
+            return k + 2;
+        return k;
+    }
+    return -1;
+}
+
+// The kind of value of the operand [a, b].
+int claseOperando(const Sentencia &st, const Tipos &tipos, int a, int b)
+{
+    if (a == b) {
+        if (esCadenaFecha(st, a))
+            return Clase::Fecha;
+        if (esCadenaTexto(st, a))
+            return Clase::Texto;
+        if (st.tok(a).tipo == Tipo::Numero)
+            return Clase::Numero;
+    }
+    if (st.tok(a).tipo == Tipo::Palabra && st.esSim(a + 1, '(')) {
+        if (funcionDeTexto(st.vista(a)))
+            return Clase::Texto;
+        if (funcionDeFecha(st.vista(a)))
+            return Clase::Fecha;
+        return Clase::Otra;
+    }
+    if (esNombreColumna(st, b) && (a == b || (a == b - 2 && st.esSim(b - 1, '.')))) {
+        const int c = tipos.columna(a == b ? QString() : st.nombre(a), st.nombre(b));
+        return c == kSinColumna ? int(Clase::Otra) : c;
+    }
+    return Clase::Otra;
+}
+
+// Replaces the tokens [a, b] by one text.
+void reemplaza(Sentencia &st, int a, int b, const QString &texto)
+{
+    st.cambia(a, texto);
+    for (int k = a + 1; k <= b; ++k)
+        st.cambia(k, QString());
+}
+
+// x ^ y and x \ y, which SQLite lacks, become JetPotencia(x, y) and
+// JetDivEntera(x, y); a chain a ^ b ^ c nests from the left, as in Jet.
+void procesaPotencias(Sentencia &st, char op, const QString &funcion)
+{
+    for (int k = 1; k < st.ns(); ++k) {
+        if (!st.esSim(k, op) || st.tok(k).cambiado)
+            continue;
+        const int a = inicioOperando(st, k - 1);
+        if (a < 0)
+            errorSintaxis(st.original());
+        QString texto = st.texto(a, k);
+        int j = k;
+        int fin = k;
+        while (st.esSim(j, op)) {
+            int ini = j + 1;
+            if (st.esSim(ini, '-') || st.esSim(ini, '+'))
+                ++ini;
+            const int b = finOperando(st, ini);
+            if (b < 0)
+                errorSintaxis(st.original());
+            texto = funcion + QLatin1Char('(') + texto + QStringLiteral(", ") + st.texto(j + 1, b + 1) + QLatin1Char(')');
+            fin = b;
+            j = b + 1;
+        }
+        reemplaza(st, a, fin, texto);
+        k = fin;
+    }
+}
+
+// Jet's + joins two texts (Null when either is Null) and adds a number of
+// days to a date; - of two dates gives the days between them; / divides
+// as a floating division always. A chain of + and - whose operands are plain
+// (literals, names, calls) is rewritten when one of them is a text or a date;
+// numbers keep SQLite's own operators.
+void procesaSumas(Sentencia &st, const Tipos &tipos)
+{
+    for (int k = 1; k < st.ns(); ++k) {
+        if (st.esSim(k, '/') && !st.tok(k).cambiado)
+            st.antepone(k, QStringLiteral("* 1.0 "));
+    }
+    std::vector<bool> visto(size_t(st.ns()), false);
+    for (int k = 1; k < st.ns(); ++k) {
+        if (visto[size_t(k)] || st.tok(k).cambiado || (!st.esSim(k, '+') && !st.esSim(k, '-')))
+            continue;
+        const int a = inicioOperando(st, k - 1);
+        if (a < 0 || (a > 0 && !st.fronteraOperando(a - 1)))
+            continue;
+        std::vector<std::pair<int, int>> operandos{{a, k - 1}};
+        std::vector<int> signos;
+        int j = k;
+        bool simple = true;
+        while (st.esSim(j, '+') || st.esSim(j, '-')) {
+            visto[size_t(j)] = true;
+            const int b = finOperando(st, j + 1);
+            if (b < 0) {
+                simple = false;
+                break;
+            }
+            signos.push_back(j);
+            operandos.emplace_back(j + 1, b);
+            j = b + 1;
+        }
+        if (!simple || (j < st.ns() && !st.fronteraOperando(j)))
+            continue;
+        std::vector<int> clases;
+        bool reescribe = false;
+        for (const auto &o : operandos) {
+            clases.push_back(claseOperando(st, tipos, o.first, o.second));
+            reescribe = reescribe || clases.back() == Clase::Texto || clases.back() == Clase::Fecha;
+        }
+        if (!reescribe)
+            continue;
+        QString texto = st.texto(operandos[0].first, operandos[0].second + 1);
+        int clase = clases[0];
+        for (size_t i = 0; i < signos.size(); ++i) {
+            const QString otro = st.texto(operandos[i + 1].first, operandos[i + 1].second + 1);
+            const int c = clases[i + 1];
+            const bool mas = st.esSim(signos[i], '+');
+            if (mas && clase == Clase::Fecha && c != Clase::Fecha && c != Clase::Texto) {
+                texto = QStringLiteral("JetFechaMas(%1, %2)").arg(texto, otro);
+            } else if (mas && c == Clase::Fecha && clase != Clase::Fecha && clase != Clase::Texto) {
+                texto = QStringLiteral("JetFechaMas(%1, %2)").arg(otro, texto);
+                clase = Clase::Fecha;
+            } else if (mas && (clase == Clase::Texto || c == Clase::Texto)) {
+                texto = QStringLiteral("JetMas(%1, %2)").arg(texto, otro);
+                clase = (clase == Clase::Texto && c == Clase::Texto) ? Clase::Texto : Clase::Otra;
+            } else if (!mas && clase == Clase::Fecha && c == Clase::Fecha) {
+                texto = QStringLiteral("JetDiasEntre(%1, %2)").arg(texto, otro);
+                clase = Clase::Numero;
+            } else if (!mas && clase == Clase::Fecha) {
+                texto = QStringLiteral("JetFechaMas(%1, -(%2))").arg(texto, otro);
+            } else {
+                texto += (mas ? QStringLiteral(" + ") : QStringLiteral(" - ")) + otro;
+                clase = Clase::Otra;
+            }
+        }
+        reemplaza(st, operandos.front().first, operandos.back().second, texto);
+        k = operandos.back().second;
+    }
+}
+
+// The items of a select list: significant ranges [first, second), without
+// their "AS alias".
+struct Item {
+    int a = 0;
+    int b = 0;      // end of the expression
+    int fin = 0;    // end of the item (after its alias)
+    QString alias;
+};
+
+std::vector<Item> itemsDe(const Sentencia &st, int desde, int hasta)
+{
+    std::vector<Item> r;
+    if (desde >= hasta)
+        return r;
+    const int p = st.prof(desde);
+    int a = desde;
+    for (int k = desde; k <= hasta; ++k) {
+        if (k == hasta || (st.esSim(k, ',') && st.prof(k) == p)) {
+            if (k > a) {
+                Item it;
+                it.a = a;
+                it.b = k;
+                it.fin = k;
+                if (k - a >= 3 && st.es(k - 2, "AS")) {
+                    it.b = k - 2;
+                    it.alias = st.nombre(k - 1);
+                }
+                r.push_back(it);
+            }
+            a = k + 1;
+        }
+    }
+    return r;
+}
+
+// Where the select list of the SELECT at k ends (FROM, INTO or the end of
+// its parenthesis).
+int finItems(const Sentencia &st, int k)
+{
+    const int p = st.prof(k);
+    int j = k + 1;
+    while (j < st.ns()
+           && !(st.prof(j) == p
+                && (st.es(j, "FROM") || st.es(j, "INTO") || (st.esSim(j, ')') && st.par(j) < k) || st.esSim(j, ';')))
+           && st.prof(j) >= p)
+        ++j;
+    return j;
+}
+
+// Yes/no columns hold -1 and 0 only: what an UPDATE or INSERT writes into
+// one passes through JetSiNo (any non-zero value is True).
+void escrituraSiNo(Sentencia &st, const Tipos &tipos)
+{
+    if (!tipos.activo())
+        return;
+    auto envuelve = [&](int a, int b) {
+        if (a >= b)
+            return;
+        st.antepone(a, QStringLiteral("JetSiNo("));
+        st.pospone(b - 1, QStringLiteral(")"));
+    };
+    if (st.es(0, "UPDATE")) {
+        const int fin = st.fin();
+        const int set = st.busca(1, {"SET"}, fin);
+        if (set < 0)
+            return;
+        int donde = st.busca(set + 1, {"WHERE"}, fin);
+        if (donde < 0)
+            donde = fin;
+        const Desde d = st.analizaDesde(1, set);
+        int a = set + 1;
+        while (a < donde) {
+            int e = a;
+            while (e < donde && !(st.esSim(e, ',') && st.prof(e) == 0))
+                ++e;
+            QString calificador, nombre;
+            const int n = finNombre(st, a, calificador, nombre);
+            if (st.esSim(n + 1, '=')) {
+                int clase = kSinColumna;
+                if (calificador.isEmpty() && !d.refs.empty()) {
+                    for (const Ref &r : d.refs) {
+                        clase = tipos.deTabla(r.tabla, nombre);
+                        if (clase != kSinColumna)
+                            break;
+                    }
+                } else {
+                    clase = tipos.columna(calificador, nombre);
+                }
+                if (clase == Clase::SiNo)
+                    envuelve(n + 2, e);
+            }
+            a = e + 1;
+        }
+        return;
+    }
+    if (!st.es(0, "INSERT") || !st.es(1, "INTO") || !st.esNombre(2))
+        return;
+    const QString tabla = st.nombre(2);
+    QStringList columnas;
+    int k = 3;
+    if (st.esSim(k, '(') && st.par(k) > k) {
+        for (int j = k + 1; j < st.par(k); ++j) {
+            if (st.esNombre(j))
+                columnas << st.nombre(j);
+        }
+        k = st.par(k) + 1;
+    } else if (const JetSql::Esquema::Columnas *cols = tipos.columnas(tabla)) {
+        // No column list: the table's columns in their order.
+        for (const auto &c : *cols)
+            columnas << c.first;
+    }
+    std::vector<bool> siNo;
+    bool alguna = false;
+    for (const QString &c : std::as_const(columnas)) {
+        siNo.push_back(tipos.deTabla(tabla, c) == Clase::SiNo);
+        alguna = alguna || siNo.back();
+    }
+    if (!alguna)
+        return;
+    std::vector<Item> valores;
+    if (st.es(k, "VALUES") && st.esSim(k + 1, '(') && st.par(k + 1) > k + 1) {
+        valores = itemsDe(st, k + 2, st.par(k + 1));
+        for (Item &v : valores)
+            v.b = v.fin; // a VALUES list has no aliases
+    } else if (st.es(k, "SELECT")) {
+        int i = k + 1;
+        if (st.es(i, "DISTINCT") || st.es(i, "ALL") || st.tok(i).borrado)
+            ++i;
+        while (i < st.ns() && st.tok(i).borrado)
+            ++i;
+        valores = itemsDe(st, i, finItems(st, k));
+    }
+    if (valores.size() != siNo.size())
+        return;
+    for (size_t i = 0; i < valores.size(); ++i) {
+        if (siNo[i])
+            envuelve(valores[i].a, valores[i].b);
+    }
+}
+
+// A comparison or a logical expression selected as a value gives Jet's
+// truth values, -1 and 0, where SQLite gives 1 and 0.
+void verdadEnSeleccion(Sentencia &st)
+{
+    if (!st.es(0, "SELECT"))
+        return;
+    int i = 1;
+    while (i < st.ns() && (st.tok(i).borrado || st.es(i, "DISTINCT") || st.es(i, "ALL")))
+        ++i;
+    for (const Item &it : itemsDe(st, i, finItems(st, 0))) {
+        bool logico = false;
+        // An item in one pair of parentheses is read inside them.
+        const int nivel = st.prof(it.a) + ((st.esSim(it.a, '(') && st.par(it.a) == it.b - 1) ? 1 : 0);
+        for (int k = it.a; k < it.b && !logico; ++k) {
+            if (st.prof(k) != nivel)
+                continue;
+            logico = esComparacion(st, k) || st.es(k, "NOT") || st.es(k, "AND") || st.es(k, "OR")
+                     || st.es(k, "LIKE") || st.es(k, "IS") || st.es(k, "BETWEEN") || st.es(k, "IN");
+        }
+        if (logico) {
+            st.antepone(it.a, QStringLiteral("JetVerdad("));
+            st.pospone(it.b - 1, QStringLiteral(")"));
+        }
+    }
+}
+
+// DISTINCTROW over one table changes nothing. Over a join it keeps each row
+// of the table whose fields are selected once; a join that selects fields of
+// several tables is refused.
+struct FilasDistintas {
+    bool reescribe = false;
+    Ref tabla;
+    int desde = 0;    // FROM
+    int finDesde = 0; // WHERE, GROUP, HAVING, ORDER or the end
+    int donde = -1;   // WHERE
+    int finDonde = 0;
+};
+
+FilasDistintas analizaDistinctRow(const Sentencia &st, int select)
+{
+    FilasDistintas r;
+    const int p = st.prof(select);
+    int fin = select + 1;
+    while (fin < st.ns() && st.prof(fin) >= p
+           && !(st.prof(fin) == p && ((st.esSim(fin, ')') && st.par(fin) < select) || st.esSim(fin, ';'))))
+        ++fin;
+    int desde = -1;
+    for (int k = select + 1; k < fin; ++k) {
+        if (st.prof(k) == p && st.es(k, "FROM")) {
+            desde = k;
+            break;
+        }
+    }
+    if (desde < 0)
+        return r;
+    auto clave = [&](int k) {
+        return st.prof(k) == p && (st.es(k, "WHERE") || st.es(k, "GROUP") || st.es(k, "HAVING") || st.es(k, "ORDER")
+                                   || st.es(k, "UNION"));
+    };
+    int finDesde = desde + 1;
+    while (finDesde < fin && !clave(finDesde))
+        ++finDesde;
+    const Desde d = st.analizaDesde(desde + 1, finDesde);
+    if (!d.union_ || d.refs.size() < 2)
+        return r;
+    int primero = select + 1;
+    while (primero < desde && st.tok(primero).borrado)
+        ++primero;
+    QString calificador;
+    for (const Item &it : itemsDe(st, primero, desde)) {
+        if (it.b - it.a != 3 || !st.esNombre(it.a) || !st.esSim(it.a + 1, '.'))
+            noAdmitida(QStringLiteral("DISTINCTROW con campos de varias tablas"), st.original());
+        const QString q = st.nombre(it.a);
+        if (calificador.isEmpty())
+            calificador = q;
+        else if (calificador.compare(q, Qt::CaseInsensitive) != 0)
+            noAdmitida(QStringLiteral("DISTINCTROW con campos de varias tablas"), st.original());
+    }
+    const Ref *t = calificador.isEmpty() ? nullptr : buscaRef(d, calificador);
+    if (!t || t->tabla.isEmpty() || d.subconsulta)
+        noAdmitida(QStringLiteral("DISTINCTROW con campos de varias tablas"), st.original());
+    for (int k = finDesde; k < fin; ++k) {
+        if (st.prof(k) == p && (st.es(k, "GROUP") || st.es(k, "UNION")))
+            noAdmitida(QStringLiteral("DISTINCTROW con GROUP BY"), st.original());
+    }
+    r.reescribe = true;
+    r.tabla = *t;
+    r.desde = desde;
+    r.finDesde = finDesde;
+    if (finDesde < fin && st.es(finDesde, "WHERE")) {
+        r.donde = finDesde;
+        r.finDonde = finDesde + 1;
+        while (r.finDonde < fin && !clave(r.finDonde))
+            ++r.finDonde;
+    }
+    return r;
+}
+
+// The statement's own SELECT with Jet's order and TOP: DISTINCT and GROUP BY
+// without ORDER BY come sorted by their columns (text in Spanish order), and
+// TOP n takes the rows tied with the n-th as well.
+QString seleccionComoJet(Sentencia &st)
+{
+    const int fin = st.fin();
+    if (fin < st.ns())
+        st.borra(fin);
+    int union_ = st.busca(1, {"UNION", "EXCEPT", "INTERSECT"}, fin);
+    if (union_ >= 0) {
+        if (st.distinctRowSuperior())
+            noAdmitida(QStringLiteral("DISTINCTROW con UNION"), st.original());
+        QString r = st.todo();
+        if (st.topSuperior() >= 0)
+            r += QStringLiteral(" LIMIT %1").arg(st.topSuperior());
+        return r;
+    }
+    const int items = finItems(st, 0);
+    int desde = st.busca(items, {"FROM"}, fin);
+    const int grupo = st.busca(1, {"GROUP"}, fin);
+    const int orden = st.busca(1, {"ORDER"}, fin);
+    int i = 1;
+    while (i < items && st.tok(i).borrado)
+        ++i;
+    const bool distinct = st.es(i, "DISTINCT");
+    if (distinct)
+        ++i;
+    while (i < items && st.tok(i).borrado)
+        ++i;
+
+    QString r;
+    if (st.distinctRowSuperior()) {
+        const FilasDistintas f = analizaDistinctRow(st, 0);
+        if (f.reescribe) {
+            const QString ref = JetSql::Identificador(f.tabla.referencia());
+            r = st.texto(0, f.desde) + QStringLiteral(" FROM ") + st.texto(f.tabla.sIni, f.tabla.sFin)
+                + QStringLiteral(" WHERE ") + ref + QStringLiteral(".rowid IN (SELECT ") + ref
+                + QStringLiteral(".rowid FROM ") + st.texto(f.desde + 1, f.finDesde);
+            if (f.donde >= 0)
+                r += QStringLiteral(" WHERE ") + st.texto(f.donde + 1, f.finDonde);
+            r += QLatin1Char(')');
+            const int resto = f.donde >= 0 ? f.finDonde : f.finDesde;
+            if (resto < fin)
+                r += QLatin1Char(' ') + st.texto(resto, fin);
+            desde = -1;
+        }
+    }
+    if (r.isEmpty())
+        r = st.todo().trimmed();
+
+    if (orden < 0 && grupo >= 0 && st.es(grupo + 1, "BY")) {
+        int finGrupo = st.busca(grupo + 2, {"HAVING", "LIMIT"}, fin);
+        if (finGrupo < 0)
+            finGrupo = fin;
+        QStringList terminos;
+        for (const Item &t : itemsDe(st, grupo + 2, finGrupo))
+            terminos << st.texto(t.a, t.fin) + QStringLiteral(" COLLATE NOCASE");
+        if (!terminos.isEmpty())
+            r += QStringLiteral(" ORDER BY ") + terminos.join(QStringLiteral(", "));
+    } else if (orden < 0 && distinct) {
+        const std::vector<Item> lista = itemsDe(st, i, items);
+        bool todas = false;
+        for (const Item &t : lista)
+            todas = todas || st.esSim(t.b - 1, '*');
+        if (!todas && !lista.empty()) {
+            QStringList terminos;
+            for (size_t n = 1; n <= lista.size(); ++n)
+                terminos << QStringLiteral("%1 COLLATE NOCASE").arg(n);
+            r += QStringLiteral(" ORDER BY ") + terminos.join(QStringLiteral(", "));
+        }
+    }
+
+    const int top = st.topSuperior();
+    if (top < 0)
+        return r;
+    if (orden < 0 || distinct || desde < 0 || !st.es(orden + 1, "BY")) {
+        r += QStringLiteral(" LIMIT %1").arg(top);
+        return r;
+    }
+    // The rows ranked at most n: the first n and those tied with the n-th.
+    // ORDER BY terms that name a select alias or a position take its
+    // expression, as the ranking query has no select list of its own.
+    const std::vector<Item> lista = itemsDe(st, i, items);
+    QStringList terminos;
+    for (const Item &t : itemsDe(st, orden + 2, fin)) {
+        int e = t.fin;
+        QString sentido;
+        if (st.es(e - 1, "ASC") || st.es(e - 1, "DESC")) {
+            sentido = QLatin1Char(' ') + st.vista(e - 1).toString();
+            --e;
+        }
+        QString termino = st.texto(t.a, e);
+        if (e == t.a + 1 && st.tok(t.a).tipo == Tipo::Numero) {
+            const int n = st.vista(t.a).toInt();
+            if (n >= 1 && n <= int(lista.size()))
+                termino = st.texto(lista[size_t(n - 1)].a, lista[size_t(n - 1)].b);
+        } else if (e == t.a + 1 && st.esNombre(t.a)) {
+            for (const Item &s : lista) {
+                if (!s.alias.isEmpty() && s.alias.compare(st.nombre(t.a), Qt::CaseInsensitive) == 0)
+                    termino = st.texto(s.a, s.b);
+            }
+        }
+        terminos << termino + sentido;
+    }
+    r += QStringLiteral(" LIMIT (SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS \"__rango__\" %2) "
+                        "WHERE \"__rango__\" <= %3)")
+             .arg(terminos.join(QStringLiteral(", ")), st.texto(desde, orden))
+             .arg(top);
+    return r;
+}
+
+void compruebaDistinctRowInteriores(const Sentencia &st)
+{
+    for (int k : st.distinctRowInteriores()) {
+        if (analizaDistinctRow(st, k).reescribe)
+            noAdmitida(QStringLiteral("DISTINCTROW con varias tablas en una subconsulta"), st.original());
+    }
+}
+
 } // namespace
 
-JetSql::Resultado JetSql::Traduce(const QString &jet)
+JetSql::Resultado JetSql::Traduce(const QString &jet, const Esquema *esquema)
 {
     Resultado r;
     Sentencia st(jet, true);
@@ -1151,6 +1932,12 @@ JetSql::Resultado JetSql::Traduce(const QString &jet)
         return r;
     }
     st.procesaSelects();
+    compruebaDistinctRowInteriores(st);
+    const Tipos tipos(st, esquema);
+    compruebaComparaciones(st, tipos);
+    procesaPotencias(st, '^', QStringLiteral("JetPotencia"));
+    procesaPotencias(st, '\\', QStringLiteral("JetDivEntera"));
+    procesaSumas(st, tipos);
 
     if (st.es(0, "SELECT")) {
         for (int k = 1; k < st.ns(); ++k) {
@@ -1175,6 +1962,8 @@ JetSql::Resultado JetSql::Traduce(const QString &jet)
     }
 
     st.procesaConcatenacion();
+    escrituraSiNo(st, tipos);
+    verdadEnSeleccion(st);
 
     if (st.es(0, "UPDATE")) {
         r.sql = traduceUpdate(st);
@@ -1190,6 +1979,10 @@ JetSql::Resultado JetSql::Traduce(const QString &jet)
         if (!st.esNombre(2) || !st.es(3, "ON") || !st.esNombre(4))
             errorSintaxis(jet);
         r.sql = QStringLiteral("DROP INDEX IF EXISTS ") + nombreIndice(st, 4, 2);
+    } else if (st.es(0, "DROP") && st.es(1, "TABLE") && st.esNombre(2) && esquema && !esquema->DeTabla(st.nombre(2))) {
+        throw ErrorBD(3376, QStringLiteral("La tabla '%1' no existe.").arg(st.nombre(2)));
+    } else if (st.es(0, "SELECT")) {
+        r.sql = seleccionComoJet(st);
     } else {
         r.sql = st.todo();
     }

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 // Translation of one statement in the Jet SQL dialect into SQLite SQL.
 //
 // A real tokenizer walks the text: string literals ('…' and "…"), bracketed
@@ -24,8 +27,24 @@ public:
         QString definicion;
     };
 
-    // Raises ErrorBD 3075 on a statement it cannot read (an unclosed literal).
-    static Resultado Traduce(const QString &jet);
+    // What a translation may ask of the database it is meant for, so that
+    // yes/no columns, dates, texts and numbers behave as in Jet.
+    class Esquema
+    {
+    public:
+        enum Clase : unsigned char { Otra, Texto, Numero, SiNo, Fecha };
+        using Columnas = std::vector<std::pair<QString, Clase>>;
+        virtual ~Esquema() = default;
+        // The columns of a table in their order; nullptr when there is no
+        // such table. The list stays valid during the translation.
+        virtual const Columnas *DeTabla(const QString &tabla) const = 0;
+    };
+
+    // Raises ErrorBD 3075 on a statement it cannot read (an unclosed
+    // literal), 3464 on a number column compared with a text, 3376 on
+    // DROP TABLE of a missing table. Without an esquema the translation
+    // knows no column types.
+    static Resultado Traduce(const QString &jet, const Esquema *esquema = nullptr);
 
     // For a dynaset: the select with the rowid of its first table in front of
     // its columns, as "__rowid__", and that table's name. Returns false when

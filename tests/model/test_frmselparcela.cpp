@@ -115,20 +115,22 @@ TEST_F(FrmSelParcela, PrimerUsoBuscaElSegundoDatoYAceptaLaFilaElegida)
         EXPECT_EQ(ventana.TabStrip1()->currentIndex(), 0);
         EXPECT_EQ(ventana.cmbDatParc()->currentText(), QStringLiteral("Variedad"));
         EXPECT_EQ(ventana.cmbAñoC()->currentText(), QStringLiteral("2021"));
-        // The first value of the datum is searched at once.
+        // The values in the order Jet gives them (sorted, not as entered);
+        // the first one is searched at once.
+        QStringList valores;
+        for (int i = 0; i < ventana.cmbValorDParc()->count(); ++i)
+            valores << ventana.cmbValorDParc()->itemText(i);
+        EXPECT_EQ(valores, (QStringList{QStringLiteral("Beta"), QStringLiteral("Delta")}));
         EXPECT_EQ(ventana.cmbValorDParc()->currentIndex(), 0);
-        EXPECT_EQ(ventana.cmbValorDParc()->currentText(), QStringLiteral("Delta"));
-        EXPECT_EQ(Filas(), (QStringList{QStringLiteral("B1/2021"), QStringLiteral("A1/2021")}));
-        EXPECT_EQ(ventana.lblTotal()->text(), QStringLiteral("Parcelas encontradas: 2"));
-        EXPECT_EQ(ventana.lblDescSeleccion()->text(),
-                  QStringLiteral("Parcelas con VARIEDAD = DELTA  /  de la campaña: 2021"));
-        const int beta = ventana.cmbValorDParc()->findText(QStringLiteral("Beta"));
-        ventana.cmbValorDParc()->setCurrentIndex(beta);
-        emit ventana.cmbValorDParc()->activated(beta);
         EXPECT_EQ(Filas(), QStringList{QStringLiteral("A2/2021")});
+        EXPECT_EQ(ventana.lblTotal()->text(), QStringLiteral("Parcelas encontradas: 1"));
+        EXPECT_EQ(ventana.lblDescSeleccion()->text(),
+                  QStringLiteral("Parcelas con VARIEDAD = BETA  /  de la campaña: 2021"));
         const int delta = ventana.cmbValorDParc()->findText(QStringLiteral("Delta"));
         ventana.cmbValorDParc()->setCurrentIndex(delta);
         emit ventana.cmbValorDParc()->activated(delta);
+        EXPECT_EQ(Filas(), (QStringList{QStringLiteral("B1/2021"), QStringLiteral("A1/2021")}));
+        EXPECT_EQ(ventana.lblTotal()->text(), QStringLiteral("Parcelas encontradas: 2"));
         ventana.lvwParcelas()->setCurrentItem(ventana.lvwParcelas()->topLevelItem(1));
         QTest::mouseClick(ventana.cmdAceptar(), Qt::LeftButton);
     });
@@ -279,11 +281,11 @@ TEST_F(FrmSelParcela, ModoCompletoImprimeElGrupo)
         QTest::mouseClick(ventana.cmdImprimir(), Qt::LeftButton);
     });
     EXPECT_EQ(Abre(QStringLiteral("COMPLETO")), 99);
-    EXPECT_EQ(prov, QStringLiteral("Variedad.  Delta  CAMPAÑA: 2021"));
-    EXPECT_EQ(term, QStringLiteral("Parcelas encontradas: 2"));
+    EXPECT_EQ(prov, QStringLiteral("Variedad.  Beta  CAMPAÑA: 2021"));
+    EXPECT_EQ(term, QStringLiteral("Parcelas encontradas: 1"));
     EXPECT_EQ(nomParc, QStringLiteral("sin tocar"));
     EXPECT_EQ(campania, QStringLiteral("2021"));
-    EXPECT_EQ(Marcadas(), (QStringList{QStringLiteral("07-040-B1|2021"), QStringLiteral("46-250-A1|2021")}));
+    EXPECT_EQ(Marcadas(), QStringList{QStringLiteral("46-250-A2|2021")});
 }
 
 TEST_F(FrmSelParcela, ImprimeLaListaEnLaImpresora)
@@ -339,7 +341,7 @@ TEST_F(FrmSelParcela, OrdenPorColumnasYDobleClic)
 TEST_F(FrmSelParcela, CicloDelCultivoHorticola)
 {
     CultivoAct = QStringLiteral("Horticolas");
-    Alta(QStringLiteral("46-250-001-00023-04-052"), 2021, QStringLiteral("DATO7='Delta'"));
+    Alta(QStringLiteral("46-250-001-00023-04-052"), 2021, QStringLiteral("DATO7='Beta'"));
     ciclo = 2;
     AlAbrir([&](QDialog *) {
         EXPECT_TRUE(ventana.cmbCiclo()->isVisible());
@@ -349,7 +351,7 @@ TEST_F(FrmSelParcela, CicloDelCultivoHorticola)
         EXPECT_TRUE(ventana.lblDescSeleccion()->text().endsWith(QStringLiteral("  /  CICLO 2")));
         ventana.cmbCiclo()->setCurrentIndex(0);
         emit ventana.cmbCiclo()->activated(0);
-        EXPECT_EQ(ventana.lvwParcelas()->topLevelItemCount(), 3);
+        EXPECT_EQ(ventana.lvwParcelas()->topLevelItemCount(), 2);
         QTest::mouseClick(ventana.cmdAceptar(), Qt::LeftButton);
     });
     EXPECT_EQ(Abre(), 1);

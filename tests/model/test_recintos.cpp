@@ -149,7 +149,7 @@ TEST_F(Recintos, SavedEnclosuresReplaceTheCampaignsRows)
     EXPECT_EQ(Filas(bd, "SELECT POLIGONO, RECINTO, SUBRECINTO, SUPERFTotal, SUPERFPI > 0.3333, USO, GRUPOCT FROM "
                         "zRELPARCELAS_SIG3 WHERE CODIGOPT = '41-087-001-00012-01-011' AND AÑOC = 2024 "
                         "ORDER BY POLIGONO, RECINTO"),
-              (QStringList{"001|012|01|~|1|TA|2", "001|07|-|~|~|-|2", "002|01|-|1.25|1|TA|2"}));
+              (QStringList{"001|012|01|~|-1|TA|2", "001|07|-|~|~|-|2", "002|01|-|1.25|-1|TA|2"}));
     EXPECT_EQ(Filas(bd, "SELECT COUNT(*) FROM zRELPARCELAS_SIG3 WHERE AÑOC = 2023"), QStringList{"1"});
 
     // Two enclosures with the same key columns: refused, nothing changes.

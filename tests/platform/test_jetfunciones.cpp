@@ -197,7 +197,7 @@ TEST(JetFunciones, Like)
         const QString patron = QString::fromUtf8(k.patron);
         EXPECT_EQ(JetFunciones::Like(texto, patron), k.coincide) << k.texto << " LIKE " << k.patron;
         const QString sql = QStringLiteral("SELECT '%1' LIKE '%2', '%1' NOT LIKE '%2'").arg(texto, patron);
-        EXPECT_EQ(c.Valor(sql.mid(7)), k.coincide ? QStringLiteral("1|0") : QStringLiteral("0|1")) << k.texto << " LIKE " << k.patron;
+        EXPECT_EQ(c.Valor(sql.mid(7)), k.coincide ? QStringLiteral("-1|0") : QStringLiteral("0|-1")) << k.texto << " LIKE " << k.patron;
     }
     EXPECT_EQ(c.Valor(QStringLiteral("Null LIKE 'a*', 'a' LIKE Null")), QStringLiteral("NULL|NULL"));
     EXPECT_EQ(c.Filas(QStringLiteral("SELECT 'a*b' LIKE 'a!*b' ESCAPE '!', 'axb' LIKE 'a!*b' ESCAPE '!'")), QStringLiteral("1|0"));

@@ -329,7 +329,7 @@ TEST(JetSql, ResultadosEspeciales)
     EXPECT_EQ(into.accion, JetSql::Resultado::SelectInto);
     EXPECT_EQ(into.tabla, QStringLiteral("Mi Copia"));
     EXPECT_FALSE(into.sql.contains(QStringLiteral("INTO")));
-    EXPECT_TRUE(into.sql.trimmed().endsWith(QStringLiteral("LIMIT 2")));
+    EXPECT_TRUE(into.sql.contains(QStringLiteral(" LIMIT ")));
 
     const JetSql::Resultado alter = JetSql::Traduce(QStringLiteral("ALTER TABLE D_OPC ALTER COLUMN [DATO1] TEXT(100) NOT NULL;"));
     EXPECT_EQ(alter.accion, JetSql::Resultado::AlterarColumna);

@@ -325,3 +325,47 @@ TEST_F(PruebaVentana, OtroModoDeEtiquetaRenombraLaListaDeParcelas)
     EXPECT_EQ(w->ModoArbol(), 2);
     EXPECT_EQ(w->trvParcelas()->topLevelItem(0)->text(0), QStringLiteral("Explotaciones"));
 }
+
+// The farm and adviser groups of the tree and the campaigns come in the order
+// Jet gives a DISTINCT list: sorted, text in Spanish order, not as entered.
+TEST_F(PruebaVentana, ArbolYCampaniasEnElOrdenDeJet)
+{
+    const QStringList filas = Filas(bdUsuario, QStringLiteral("SELECT rowid FROM D_PARCELAS"));
+    ASSERT_GE(filas.size(), 5);
+    // The example's farm and adviser columns, as the working window reads them.
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    const QString explotacion = CamposAgenda[3][1];
+    const QString asesor = CamposAgenda[2][1];
+    ASSERT_FALSE(explotacion.isEmpty());
+    ASSERT_FALSE(asesor.isEmpty());
+    Cierra();
+    const QStringList entrados{QStringLiteral("Zarzal"), QStringLiteral("nogal"), QStringLiteral("Ñoño"),
+                               QStringLiteral("alberca"), QStringLiteral("Álamo")};
+    QStringList cambios;
+    for (int i = 0; i < filas.size(); ++i) {
+        cambios << QStringLiteral("UPDATE D_PARCELAS SET %1 = '%2', %3 = '%4' WHERE rowid = %5")
+                       .arg(explotacion, entrados[i % 5], asesor, entrados[(i + 2) % 5], filas[i]);
+    }
+    // A campaign entered after the others, earlier than all of them.
+    cambios << QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO, DATO1) "
+                              "SELECT CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, 2001, DATO1 FROM D_PARCELAS "
+                              "WHERE rowid = %1").arg(filas.front());
+    EnBD(bdUsuario, cambios);
+    w = Abre();
+    ASSERT_NE(w, nullptr);
+    const QStringList esperados{QStringLiteral("Álamo"), QStringLiteral("alberca"), QStringLiteral("nogal"),
+                                QStringLiteral("Ñoño"), QStringLiteral("Zarzal"), QStringLiteral(" Sin Dato")};
+    for (const QString &modo : {QStringLiteral("Explotaciones"), QStringLiteral("Asesores")}) {
+        SCOPED_TRACE(qPrintable(modo));
+        Elige(w->icmbModoArbol(), modo);
+        QTreeWidget *t = w->trvParcelas();
+        ASSERT_EQ(t->topLevelItemCount(), 1);
+        QStringList grupos;
+        for (int i = 0; i < t->topLevelItem(0)->childCount(); ++i)
+            grupos << t->topLevelItem(0)->child(i)->text(0);
+        EXPECT_EQ(grupos, esperados);
+    }
+    EXPECT_EQ(textos(w->cmbCampania()),
+              (QStringList{QStringLiteral("2001"), QStringLiteral("2023"), QStringLiteral("2024")}));
+}
