@@ -4,6 +4,7 @@
 #include "numeros.h"
 
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/recordset.h"
 
 #include <cmath>
@@ -41,10 +42,7 @@ bool escribe(Recordset &rs, const QList<QPair<QString, QString>> &campos)
         rs.Update();
         return true;
     } catch (const ErrorBD &) {
-        try {
-            rs.CancelUpdate();
-        } catch (const ErrorBD &) {
-        }
+        Tolera([&] { rs.CancelUpdate(); });
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "textosql.h"
 
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "platform/transaccion.h"
 
@@ -48,6 +49,7 @@ void MarcaParcelaReferencia(BDatos &BD, const QString &ValorUHC, short NoColumna
                     + QStringLiteral(" WHERE D_PARCELAS.") + columnaDato(Globales::NoDatoUHC) + QStringLiteral(" = ")
                     + TextoSQL(ValorUHC) + QStringLiteral(" AND D_PARCELAS.ANIO = ") + NumeroSQL(int(Anio)));
     } catch (const ErrorBD &) {
+        AnotaFallo();
     }
     const QString clave = TextoRef.mid(21).trimmed();
     try {
@@ -55,6 +57,7 @@ void MarcaParcelaReferencia(BDatos &BD, const QString &ValorUHC, short NoColumna
                     + QStringLiteral(" = '(X - Parcela de referencia)' WHERE D_PARCELAS.CODIGOPT = ")
                     + TextoSQL(clave) + QStringLiteral(" AND D_PARCELAS.ANIO = ") + NumeroSQL(int(Anio)));
     } catch (const ErrorBD &) {
+        AnotaFallo();
     }
 }
 
@@ -63,6 +66,7 @@ void InvierteMarcas(BDatos &BD)
     try {
         BD.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = IIf(MARCA = True, False, True)"));
     } catch (const ErrorBD &) {
+        AnotaFallo();
     }
 }
 
@@ -201,5 +205,6 @@ void AnadeProvinciaTermino(BDatos &BD, const QString &Tabla, const QString &CodP
         }
         rs.Update();
     } catch (const ErrorBD &) {
+        AnotaFallo({ErrorBD::ClaveDuplicada});
     }
 }

@@ -8,6 +8,7 @@
 
 #include "platform/ajustes.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <QComboBox>
@@ -70,6 +71,7 @@ short llenaEstaciones(BDatos &BD, DestinoLista lista, const QString &CodProvinci
             lista.anade(nombre);
             Globales::CodigosEstacion.append(codigo);
         } catch (const ErrorBD &) {
+            AnotaFallo();
         }
     }
     return short(n);

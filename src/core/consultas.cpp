@@ -7,6 +7,7 @@
 #include "valortabla.h"
 
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <QSet>
@@ -125,9 +126,11 @@ float SumaDatoOPC(BDatos &BD, const QString &Tipo, const QString &Campo, const Q
                     ++Cuenta;
                 }
             } catch (const std::exception &) {
+                AnotaFallo();
             }
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     return suma;
 }

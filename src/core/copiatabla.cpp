@@ -135,7 +135,7 @@ void copia(BDatos &Origen, BDatos &Destino, const QString &Tabla, const QString 
                         v = QVariant();
                     Tolera([&] { destino.SetField(d, v); });
                 }
-                if (!Tolera([&] { destino.Update(); }))
+                if (!Tolera({ErrorBD::ClaveDuplicada}, [&] { destino.Update(); }))
                     Tolera([&] { destino.CancelUpdate(); });
             }
         });

@@ -6,6 +6,7 @@
 #include "platform/ajustes.h"
 #include "platform/carpetaprograma.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <QLocale>
@@ -75,6 +76,7 @@ short abreBDAux(BDatos &bd, const QString &ruta, const QString &inicio)
         if (bd.Abrir(ruta, ClaveBDAuxiliar()) == 1)
             return 1;
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     avisoBDAux(inicio, ruta);
     return 0;
@@ -279,6 +281,7 @@ void TerminaPrograma(int codigo)
             if (bd->EstaAbierta())
                 bd->Cerrar();
         } catch (const std::exception &) {
+            AnotaFallo();
         }
     }
     std::exit(codigo);

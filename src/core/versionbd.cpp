@@ -5,6 +5,8 @@
 
 #include "platform/ajustes.h"
 #include "platform/carpetaprograma.h"
+#include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <QRegularExpression>
@@ -71,6 +73,7 @@ void LeeVersionBD(BDatos &BD)
     try {
         rs.MoveLast();
     } catch (const std::exception &) {
+        AnotaFallo({ErrorBD::SinRegistroActual});
     }
 
     // An empty table, a Null value and a missing column all differ.
@@ -96,6 +99,7 @@ void LeeVersionBD(BDatos &BD)
         try {
             ReponeListas(BDAux, BD);
         } catch (const std::exception &) {
+            AnotaFallo();
         }
     }
 

@@ -5,6 +5,7 @@
 #include "core/valortabla.h"
 #include "etiquetaparcela.h"
 #include "llenalugares.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <QComboBox>
@@ -221,6 +222,7 @@ short LlenaArbolGrupos(BDatos &BD, QTreeWidget *Arbol, short Modo, short Anio, b
         if (Modo != 1)
             anadeNodo(Arbol, claveRaiz, claveSinDato, QStringLiteral(" Sin Dato"), QStringLiteral("C1"));
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     return 0;
 }
@@ -306,6 +308,7 @@ short LlenaNodosParcelas(BDatos &BD, QTreeWidget *Arbol, const QString &LetraCla
                           imagen);
             }
         } catch (const std::exception &) {
+            AnotaFallo();
         }
     }
     return 0;
@@ -339,6 +342,7 @@ void LlenaComboMedias(BDatos &BD, ControlLista Lista, short Anio)
         }
         Lista.SetListIndex(0);
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 
@@ -349,6 +353,7 @@ void LlenaComboUsosSIGPAC(ControlLista Lista)
         for (; !rs.Eof(); rs.MoveNext())
             Lista.AddItem(rs.Text(QStringLiteral("CODIGO")) + QLatin1Char(' ') + rs.Text(QStringLiteral("DESCRIPCION")));
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 

@@ -3,6 +3,8 @@
 #include "core/estado.h"
 #include "core/numeros.h"
 #include "core/textosql.h"
+#include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <QComboBox>
@@ -28,23 +30,17 @@ short LeeTiposMuestreos(BDatos &BD)
     }
     CatalogoMuestreos.assign(size_t(n) + 1, {});
     MaxDatosMuestreo = 0;
-    auto paso = [](auto &&f) {
-        try {
-            f();
-        } catch (const std::exception &) {
-        }
-    };
     int i = 0;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         auto &fila = CatalogoMuestreos[size_t(++i)];
         fila[3] = QStringLiteral("0");
-        paso([&] {
+        Tolera([&] {
             const QVariant v = rs.Field(QStringLiteral("DESCMUESTREO"));
             if (!v.isNull())
                 fila[1] = v.toString();
         });
-        paso([&] { fila[0] = rs.Text(QStringLiteral("TIPOMUESTREO")); });
-        paso([&] {
+        Tolera([&] { fila[0] = rs.Text(QStringLiteral("TIPOMUESTREO")); });
+        Tolera([&] {
             const QVariant v = rs.Field(QStringLiteral("NUMDATOS"));
             if (v.isNull())
                 return;
@@ -53,7 +49,7 @@ short LeeTiposMuestreos(BDatos &BD)
             if (datos > MaxDatosMuestreo)
                 MaxDatosMuestreo = datos;
         });
-        paso([&] {
+        Tolera([&] {
             const QVariant v = rs.Field(QStringLiteral("COLORBOTON"));
             if (!v.isNull())
                 fila[3] = v.toString();
@@ -169,5 +165,6 @@ void LeeUmbralesAviso(const QString &TipoMuestreo)
                 UmbralesAviso[size_t(d)] = v.toFloat();
         }
     } catch (const std::exception &) {
+        AnotaFallo({ErrorBD::SinRegistroActual});
     }
 }

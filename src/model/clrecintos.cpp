@@ -8,6 +8,8 @@
 #include "core/literales.h"
 #include "core/numeros.h"
 #include "core/textosql.h"
+#include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/transaccion.h"
 
 #include <QLabel>
@@ -135,6 +137,7 @@ void clRecintos::LeeRecintos(BDatos &BD, const QString &CodParvel, const QString
         SupCultP = RedondeaPar(SupCultP, 5);
     } catch (const std::exception &) {
         // No enclosure, or a row that cannot be read: what was read stays.
+        AnotaFallo({ErrorBD::SinRegistroActual});
     }
 }
 
@@ -178,6 +181,7 @@ void clRecintos::LeeRecintosUHC(BDatos &BD, const QString &auxUHC, short AñoCam
         SupTotalP = RedondeaPar(SupTotalP, 3);
         SupCultP = RedondeaPar(SupCultP, 3);
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 
@@ -214,30 +218,25 @@ void clRecintos::LeeRecintosCE(BDatos &BD, const QString &auxCE, const QString &
         rs = BD.AbreStatic(sql);
         rs.MoveFirst();
     } catch (const std::exception &) {
+        AnotaFallo({ErrorBD::SinRegistroActual});
         return;
     }
     // Each step of a row that fails is skipped.
-    auto paso = [](auto &&f) {
-        try {
-            f();
-        } catch (const std::exception &) {
-        }
-    };
     while (!rs.Eof()) {
         const int antes = oRecintos.Count();
-        paso([&] { leeFila(rs); });
+        Tolera([&] { leeFila(rs); });
         if (oRecintos.Count() > antes) {
             clRecinto &r = oRecintos.Item(oRecintos.Count());
-            paso([&] {
+            Tolera([&] {
                 const QVariant v = rs.Field(colNumero);
                 if (!v.isNull())
                     r.NoOrdPar = v.toString();
             });
-            paso([&] { r.ParcelaT = rs.Field(QStringLiteral("CODIGOPT")).toString(); });
-            paso([&] { r.NombParc = rs.Field(QStringLiteral("DATO1")).toString(); });
-            paso([&] { r.SupToPar = rs.Text(colSuperficie); });
+            Tolera([&] { r.ParcelaT = rs.Field(QStringLiteral("CODIGOPT")).toString(); });
+            Tolera([&] { r.NombParc = rs.Field(QStringLiteral("DATO1")).toString(); });
+            Tolera([&] { r.SupToPar = rs.Text(colSuperficie); });
         }
-        paso([&] { rs.MoveNext(); });
+        Tolera([&] { rs.MoveNext(); });
     }
     rs.Close();
     SupTotalP = RedondeaPar(SupTotalP, 3);

@@ -11,6 +11,7 @@
 #include "llenavalores.h"
 #include "modelorecordset.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "productosusuario.h"
 
@@ -370,6 +371,7 @@ void frmOpenList::carga(short defLista)
     try {
         LlenaComboCamposDatos(m_cmbDatParcela, false, QStringLiteral("X_PARCELAS"), QStringLiteral("LISTAABIERTA"), QString());
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     if (SeleccionaEnLista(true, m_cmbDatParcela, m_defDatoParcela, 0) < 0)
         m_cmbDatParcela->setCurrentIndex(-1);

@@ -11,6 +11,7 @@
 #include "listavalores.h"
 #include "modelorecordset.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "productosusuario.h"
 
@@ -211,6 +212,7 @@ void frmOpenList::EditaProducto()
     try {
         materias = ProductosUsuario::MateriasActivas(*BD, m_tipoProducto);
     } catch (const ErrorBD &) {
+        AnotaFallo();
     }
     if (materias.isEmpty()) {
         Mensajes::MsgBox(QStringLiteral("No hay Registrada ningúna Materia Activa en esta categoría"), Mensajes::vbExclamation);

@@ -12,6 +12,7 @@
 #include "llenalistas.h"
 #include "llenalugares.h"
 #include "platform/ajustes.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <QCheckBox>
@@ -343,16 +344,19 @@ void frmSelParcela::activa()
     try {
         LlenaComboCamposDatos(m_cmbDatParc, true, QStringLiteral("X_PARCELAS"), QStringLiteral("CAMPOBUSCA"), QString());
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     try {
         LlenaComboTiposOPC(m_cmbOpc, true, true, true);
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     try {
         LlenaComboProvinciasParc(*BDs, m_cmbProvincias, -1, true, false, -1);
         if (m_cmbProvincias->count() > 0)
             SeleccionaEnLista(true, m_cmbProvincias, m_valor, 0);
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 
     g_tipoBusca = leeAjuste(QStringLiteral("TipoBusca"));
@@ -657,6 +661,7 @@ void frmSelParcela::imprimir()
         ImprimeListView(m_lvwParcelas, DescripcionCriterio(m_motor.Pestana), QString(), QString());
         Mensajes::MsgBox(QStringLiteral("Documento enviado a la impresora"));
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 

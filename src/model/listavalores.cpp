@@ -6,6 +6,7 @@
 #include "core/textosql.h"
 #include "core/valortabla.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 
 QString ListaValores::Sql() const
 {
@@ -84,6 +85,7 @@ QList<EntradaLista> OperacionesListaAbierta(short Cultivo)
         for (; !rs.Eof(); rs.MoveNext())
             r.append({rs.Text(QStringLiteral("DESCOPC")), rs.Field(QStringLiteral("NORDEN")).toInt()});
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     return r;
 }
@@ -126,5 +128,6 @@ void CancelaEdicion(Recordset &rs)
         if (rs.EditMode() != Recordset::SinEdicion)
             rs.CancelUpdate();
     } catch (const ErrorBD &) {
+        AnotaFallo();
     }
 }

@@ -7,6 +7,7 @@
 #include "core/estado.h"
 #include "core/textosql.h"
 #include "llenalugares.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "sqlmodelo.h"
 
@@ -173,6 +174,7 @@ void LlenaComboValoresDatoParc(BDatos &BD, ControlLista Lista, const QString &Co
                 Lista.AddItem(v.toString());
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 

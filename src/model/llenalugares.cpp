@@ -4,6 +4,7 @@
 #include "core/estado.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"
+#include "platform/fallos.h"
 
 #include <QStringList>
 
@@ -129,6 +130,7 @@ short LlenaComboTerminos(BDatos &, ControlLista Lista, const QString &CodProvinc
             Lista.SetItemData(i, ValorCodigo(rs.Text(QStringLiteral("CODTERMINO"))));
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     return 1;
 }
@@ -183,6 +185,7 @@ short LlenaComboLocalidades(BDatos &, ControlLista Lista, const QString &CodProv
         for (; !rs.Eof(); rs.MoveNext())
             Lista.AddItem(rs.Text(QStringLiteral("DESCLOCALIDAD")));
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "core/textosql.h"
 #include "core/valortabla.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "sqlmodelo.h"
 
@@ -128,6 +129,7 @@ short LlenaListaAgenda(BDatos &BD, QTreeWidget *Lista, short TipoEntidad, bool C
                 item->setText(1, dato4.toString());
             ++contador;
         } catch (const std::exception &) {
+            AnotaFallo();
         }
     }
     return contador;
@@ -217,6 +219,7 @@ short LlenaListaLMR(BDatos &BD, ControlLista Lista, const QString &ColumnaLMR, c
             const QString sufijo = cultivo == 4 ? ColumnaLMR.mid(4, 3) : QString();
             Lista.AddItem(rs.Text(QStringLiteral("M_ACTIVA")) + QLatin1Char(' ') + l + sufijo);
         } catch (const std::exception &) {
+            AnotaFallo();
         }
     }
     return 1;
@@ -264,6 +267,7 @@ void LlenaComboAniosCuadernos(BDatos &BD, ControlLista Lista, bool EtiquetasCamp
                 continue;
             Lista.AddItem(EtiquetasCampania ? EtiquetaCampania(anio.toString()) : anio.toString());
         } catch (const std::exception &) {
+            AnotaFallo();
         }
     }
 }
@@ -334,6 +338,7 @@ short LlenaComboMaquinas(BDatos &BD, QComboBox *Combo, const QString &Grupo, boo
             const QString id = rs.Text(QStringLiteral("IDMAQUINA"));
             Combo->addItem(tipo + QLatin1Char(' ') + marca + QLatin1Char(' ') + id, ClaveMaquina(tipo, marca, id));
         } catch (const std::exception &) {
+            AnotaFallo();
         }
     }
     Combo->setCurrentIndex(-1);
@@ -361,6 +366,7 @@ short LlenaListaMaquinas(BDatos &BD, QTreeWidget *Lista, const QString &Grupo)
             item->setText(4, LeeUltimaRevisionMaquina(BD, tipo, marca, id));
             item->setText(5, rs.Text(QStringLiteral("EXPLOTACION")));
         } catch (const std::exception &) {
+            AnotaFallo();
         }
     }
     return 1;

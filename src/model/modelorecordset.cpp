@@ -2,6 +2,7 @@
 
 #include "core/numeros.h"
 #include "core/valortabla.h"
+#include "platform/fallos.h"
 
 ModeloRecordset::ModeloRecordset(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -139,6 +140,7 @@ bool ModeloRecordset::setData(const QModelIndex &index, const QVariant &value, i
             if (m_rs.EditMode() != Recordset::SinEdicion)
                 m_rs.CancelUpdate();
         } catch (const ErrorBD &) {
+            AnotaFallo();
         }
         if (m_error)
             m_error(e);

@@ -7,6 +7,8 @@
 #include "core/diascampania.h"
 #include "core/estado.h"
 #include "core/textosql.h"
+#include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "platform/transaccion.h"
 
@@ -27,6 +29,7 @@ short CopiaOPCsDia(BDatos &BD, const QString &CodProv, const QString &CodTerm, s
     try {
         BD.Ejecutar(QStringLiteral("DROP TABLE D_BTemp"));
     } catch (const ErrorBD &) {
+        AnotaFallo();
     }
     const QString dia = CondicionDia(CodProv, CodTerm, Anio, CodParc, DiaJul);
     try {
@@ -110,6 +113,7 @@ void PegaOPCsDia(BDatos &BD, Recordset &rs, const QString &CodigoPT, const QStri
         });
         rs = std::move(pegados);
     } catch (const std::exception &) {
+        AnotaFallo({ErrorBD::SinRegistroActual});
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/estado.h"
 #include "core/literales.h"
 #include "core/valortabla.h"
+#include "platform/fallos.h"
 
 #include <exception>
 
@@ -108,25 +109,19 @@ void GuardaRelParcelaSIG(BDatos &BD, const QString &CodProv, const QString &CodT
                          const QString &CodParc)
 {
     Recordset rs;
-    auto paso = [](auto &&f) {
-        try {
-            f();
-        } catch (const std::exception &) {
-        }
-    };
-    paso([&] {
+    Tolera([&] {
         rs = BD.AbreDynamic(SelectSinFilas(QStringLiteral("zRELPARCELAS_SIG3")));
         rs.AddNew();
     });
-    paso([&] { rs.SetField(QStringLiteral("CODIGOPT"), CodProv + QLatin1Char('-') + CodTerm + QLatin1Char('-') + CodParc); });
-    paso([&] { rs.SetField(QStringLiteral("CODPROVINCIA"), CodProv); });
-    paso([&] { rs.SetField(QStringLiteral("CODTERMINO"), CodTerm); });
-    paso([&] { rs.SetField(QStringLiteral("AÑOC"), Anio); });
-    paso([&] { rs.SetField(QStringLiteral("POLIGONO"), CodParc.mid(0, 3)); });
-    paso([&] { rs.SetField(QStringLiteral("PARCELA"), CodParc.mid(4, 5)); });
-    paso([&] { rs.SetField(QStringLiteral("RECINTO"), CodParc.mid(10, 2)); });
-    paso([&] { rs.SetField(QStringLiteral("SUBRECINTO"), CodParc.mid(13, 2)); });
-    paso([&] { rs.SetField(QStringLiteral("GRUPOCT"), NoCultivoActual); });
-    paso([&] { rs.Update(); });
-    paso([&] { rs.Close(); });
+    Tolera([&] { rs.SetField(QStringLiteral("CODIGOPT"), CodProv + QLatin1Char('-') + CodTerm + QLatin1Char('-') + CodParc); });
+    Tolera([&] { rs.SetField(QStringLiteral("CODPROVINCIA"), CodProv); });
+    Tolera([&] { rs.SetField(QStringLiteral("CODTERMINO"), CodTerm); });
+    Tolera([&] { rs.SetField(QStringLiteral("AÑOC"), Anio); });
+    Tolera([&] { rs.SetField(QStringLiteral("POLIGONO"), CodParc.mid(0, 3)); });
+    Tolera([&] { rs.SetField(QStringLiteral("PARCELA"), CodParc.mid(4, 5)); });
+    Tolera([&] { rs.SetField(QStringLiteral("RECINTO"), CodParc.mid(10, 2)); });
+    Tolera([&] { rs.SetField(QStringLiteral("SUBRECINTO"), CodParc.mid(13, 2)); });
+    Tolera([&] { rs.SetField(QStringLiteral("GRUPOCT"), NoCultivoActual); });
+    Tolera([&] { rs.Update(); });
+    Tolera([&] { rs.Close(); });
 }

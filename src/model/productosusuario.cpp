@@ -4,6 +4,7 @@
 #include "core/textosql.h"
 #include "core/valortabla.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/transaccion.h"
 #include "sqlmodelo.h"
 
@@ -127,6 +128,7 @@ void AnadeSustanciaLista(BDatos &BD, const QString &Tipo, const QString &Materia
         rs.SetField(QStringLiteral("MATERIA_ACTIVA"), Materia);
         rs.Update();
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 

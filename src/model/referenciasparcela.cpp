@@ -4,6 +4,7 @@
 
 #include "core/estado.h"
 #include "core/textosql.h"
+#include "platform/fallos.h"
 
 #include <QStringList>
 
@@ -55,5 +56,6 @@ void RecodificaReferencias(BDatos &BD, const QString &NomParcela, const QString 
                         + QLatin1Char(' '));
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }

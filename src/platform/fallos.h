@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <exception>
+#include <initializer_list>
 #include <source_location>
 #include <utility>
 
@@ -13,6 +14,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcFallos)
 // "parvel.fallos"), with the place of the call. For the catch blocks that go
 // on after a failure the routine tolerates; call it only inside a catch block.
 void AnotaFallo(std::source_location donde = std::source_location::current());
+// The same, except that an ErrorBD whose number is among esperados is an
+// outcome the caller expects (a row that is already there, a column already
+// added) and is not logged.
+void AnotaFallo(std::initializer_list<int> esperados,
+                std::source_location donde = std::source_location::current());
 
 // The text of the exception being handled: the engine's description and
 // number for an ErrorBD. Call it only inside a catch block.
@@ -21,15 +27,23 @@ QString TextoFallo();
 // Runs trabajo; when it raises, the failure is logged with the place of the
 // call and goes no further. Returns true when trabajo ran through. For steps
 // whose failure the routine tolerates (an optional column, a row a table
-// refuses, a cancel after a failed edit).
+// refuses, a cancel after a failed edit). An ErrorBD whose number is among
+// esperados is not logged.
 template<typename F>
-bool Tolera(F &&trabajo, std::source_location donde = std::source_location::current())
+bool Tolera(std::initializer_list<int> esperados, F &&trabajo,
+            std::source_location donde = std::source_location::current())
 {
     try {
         std::forward<F>(trabajo)();
         return true;
     } catch (...) {
-        AnotaFallo(donde);
+        AnotaFallo(esperados, donde);
         return false;
     }
+}
+
+template<typename F>
+bool Tolera(F &&trabajo, std::source_location donde = std::source_location::current())
+{
+    return Tolera({}, std::forward<F>(trabajo), donde);
 }

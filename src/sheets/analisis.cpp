@@ -8,6 +8,7 @@
 #include "model/catalogos.h"
 #include "model/llenavalores.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ ModeloAnalisis LeeModeloAnalisis(BDatos &BDCmn)
             }
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     return m;
 }
@@ -224,6 +226,7 @@ GuardadoAnalisis GuardaAnalisis(Recordset &rs, const TextosAnalisis &Textos, con
             if (rs.EditMode() != Recordset::SinEdicion)
                 rs.CancelUpdate();
         } catch (const std::exception &) {
+            AnotaFallo();
         }
         if (e.Number() != ErrorBD::SinRegistroActual)
             g.error = QStringLiteral("No se puede guardar la ficha.\r") + e.Description();

@@ -1,6 +1,7 @@
 #include "disenoaplicacion.h"
 
 #include "platform/bdatos.h"
+#include "platform/fallos.h"
 
 #include <algorithm>
 #include <exception>
@@ -121,6 +122,7 @@ DisenoAplicacion ConstruyeFichaAplic(BDatos &Cmn, short Cultivo)
         }
         d.Resultado = DisenoAplicacion::Construido;
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     return d;
 }

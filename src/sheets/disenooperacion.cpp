@@ -3,6 +3,7 @@
 #include "core/textosql.h"
 #include "model/clopcscultivo.h"
 #include "platform/bdatos.h"
+#include "platform/fallos.h"
 
 #include <exception>
 
@@ -84,6 +85,7 @@ DisenoOperacion ConstruyeFichaOPC(BDatos &Cmn, const QString &Tipo)
         }
         d.Completo = true;
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     return d;
 }

@@ -22,6 +22,7 @@
 #include "model/parcelaactual.h"
 #include "model/registrosdia.h"
 #include "model/sqlmodelo.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <QCoreApplication>
@@ -421,6 +422,7 @@ bool EntradaOPC::EditaListaValoresOPC()
         if (lista > 0 && !Ventanas().ListasDatos.Vacia())
             Ventanas().ListasDatos(m_ventana.Bd(), lista, pre1, pre2);
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     return Click(campo);
 }

@@ -20,6 +20,7 @@
 #include "model/llenalistas.h"
 #include "model/parcelaactual.h"
 #include "model/sqlmodelo.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <QCoreApplication>
@@ -134,6 +135,7 @@ EntradaParcela::Lista EntradaParcela::Click(int campo)
             try {
                 SeleccionaEnListView(true, m_agenda, texto, 1);
             } catch (const std::exception &) {
+                AnotaFallo();
             }
         }
         return Lista::Agenda;
@@ -372,6 +374,7 @@ void EntradaParcela::tomaCuaderno(const QString &codigo)
             m_entorno.RehaceArbol();
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 
@@ -420,6 +423,7 @@ void EntradaParcela::TomaAgenda()
             try {
                 CopiaEnteAgenda1a3(m_ventana.Bd(), representante);
             } catch (const std::exception &) {
+                AnotaFallo();
             }
             const QString cifRep =
                 LeeValorTabla(m_ventana.Bd(), QStringLiteral("D_AGENDA2"), QStringLiteral("CODIGO"), representante,

@@ -15,6 +15,7 @@
 #include "model/catalogos.h"
 #include "model/llenalistas.h"
 #include "model/parcelaactual.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "sheets/frmbarraregistros.h"
 #include "sheets/frmhojacampos.h"
@@ -324,6 +325,7 @@ void frmHojaAnalisis::AbreAnalisis(int posicion)
     try {
         m_rec.SetAbsolutePosition(posicion);
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     MuestraFichaAnalisis();
     if (bloqueo)

@@ -9,6 +9,7 @@
 #include "core/literales.h"
 #include "model/registrosdia.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <QEvent>
@@ -180,6 +181,7 @@ void frmHojaAplicaciones::MuestraAplicacion()
         if (RecAplicacion.IsOpen() && RecAplicacion.RecordCount() > 0)
             RecAplicacion.MoveFirst();
     } catch (const ErrorBD &) {
+        AnotaFallo();
     }
 }
 
@@ -203,6 +205,7 @@ void frmHojaAplicaciones::SeleccionaFichaAplic()
                 return;
             }
     } catch (const ErrorBD &) {
+        AnotaFallo();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "model/catalogos.h"
 #include "model/registrosdia.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "workwindow/avisos.h"
 
@@ -506,6 +507,7 @@ void frmHojaMuestreos::AbreMuestreo(int posicion)
         MuestraIncidencias(m_ventana.Bd(), m_lblIncidencia, m_sel.CodProvincia, m_sel.CodTermino, m_sel.Anio,
                            m_sel.CodParcela, m_rec.Field(QStringLiteral("DIAJES")).toInt());
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     MuestraAcumCleonus();
     if (bloqueo)
@@ -576,6 +578,7 @@ void frmHojaMuestreos::MuestraAsociado(int posicion)
             m_asociados[size_t(i)]->setText(v.texto);
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     MuestraAcumCleonus();
 }
@@ -818,10 +821,7 @@ bool frmHojaMuestreos::Guarda(QString *error)
     try {
         GuardaMuestreo(m_rec, TextosCajas(), m_numDatos);
     } catch (const ErrorBD &e) {
-        try {
-            m_rec.CancelUpdate();
-        } catch (const std::exception &) {
-        }
+        Tolera([&] { m_rec.CancelUpdate(); });
         if (error)
             *error = e.Description();
         return false;

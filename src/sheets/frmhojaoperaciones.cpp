@@ -10,6 +10,7 @@
 #include "model/registrosdia.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <QButtonGroup>
@@ -327,6 +328,7 @@ void frmHojaOperaciones::SeleccionaFechaFicha(const QString &fecha, const QStrin
     try {
         descripcion = Catalogo().Desc2DCod(tipo);
     } catch (const std::exception &) {
+        AnotaFallo();
         return;
     }
     const int i = BuscaEntradaFecha(m_barra->Textos(), fecha, descripcion);

@@ -7,6 +7,7 @@
 #include "core/numeros.h"
 #include "model/catalogos.h"
 #include "platform/ajustes.h"
+#include "platform/fallos.h"
 
 #include <algorithm>
 
@@ -44,6 +45,7 @@ public:
             if (m_marca >= 0)
                 m_rs.SetBookmark(m_marca);
         } catch (const std::exception &) {
+            AnotaFallo();
         }
     }
 
@@ -93,6 +95,7 @@ SerieSemanal SerieDato(Recordset &rs, short Dato, const QVariant &ValorMax, cons
         }
     } catch (const std::exception &) {
         // The drawing stops at the first error with what it had.
+        AnotaFallo();
     }
     return s;
 }

@@ -6,6 +6,7 @@
 #include "core/valortabla.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <exception>
@@ -92,6 +93,7 @@ void LecturaAplicacion::LeeFertilizantes(BDatos &BD)
         for (; !rs.Eof(); rs.MoveNext())
             AnadeFertilizante(rs);
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 

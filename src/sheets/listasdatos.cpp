@@ -11,6 +11,7 @@
 #include "model/llenaparcelas.h"
 #include "model/llenavalores.h"
 #include "model/sqlmodelo.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <QListWidget>
@@ -73,6 +74,7 @@ short LlenaListaDatoParcela(BDatos &BD, QListWidget *Lista, int Tipo, int Campo,
         try {
             LlenaListaParcRef(BD, anio, Lista, ColumnaDato(Campo), QString(), QString());
         } catch (const std::exception &) {
+            AnotaFallo();
         }
         return 1;
     }

@@ -11,6 +11,7 @@
 #include "model/parcelaactual.h"
 #include "model/registrosdia.h"
 #include "model/sumasmuestreos.h"
+#include "platform/fallos.h"
 
 #include <algorithm>
 #include <array>
@@ -68,6 +69,7 @@ std::vector<bool> TiposConMuestreos(BDatos &BD, const QString &CodProv, const QS
                                      0)
                   != 0;
         } catch (const std::exception &) {
+            AnotaFallo();
         }
         r.push_back(hay);
     }
@@ -180,6 +182,7 @@ std::vector<short> LeeMarcasMuestreo(BDatos &BD, const QString &Tipo)
         for (; !rs.Eof(); rs.MoveNext())
             r.push_back(short(rs.Text(QStringLiteral("CODDATO")).right(2).toInt()));
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     return r;
 }
@@ -273,6 +276,7 @@ bool PosicionaMuestreo(Recordset &rs, int Posicion)
         if (Posicion != -1)
             rs.SetAbsolutePosition(Posicion);
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     return true;
 }
@@ -491,6 +495,7 @@ QString TotalAcumulado(Recordset &rs, short Origen, short Destino)
             rs.CancelUpdate();
         rs.SetBookmark(marca);
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     return TextoNumero(total);
 }
@@ -519,10 +524,7 @@ ValorElaborado CalculaElaborado(Recordset &rs, const QString &Relacion, short Da
         try {
             GuardaMuestreo(rs, Textos, NumDatos);
         } catch (const std::exception &) {
-            try {
-                rs.CancelUpdate();
-            } catch (const std::exception &) {
-            }
+            Tolera([&] { rs.CancelUpdate(); });
             return r;
         }
         r.texto = TextoAlineado(TotalAcumulado(rs, Dato, codigo.destino), &ok);
@@ -546,6 +548,7 @@ QString TextoDatoParcela(short n)
         if (Globales::RecDParc)
             return TextoValor(Globales::RecDParc->Field(QStringLiteral("DATO") + QString::number(n)));
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     return QString();
 }
@@ -662,6 +665,7 @@ MuestreadoCleonus ParcelaMuestreadaCleonus(bool Asociada, const Recordset &RecAs
             m.codigo = Rec.Text(QStringLiteral("CODIGOPT"));
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     return m;
 }

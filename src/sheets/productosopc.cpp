@@ -6,6 +6,7 @@
 #include "core/textosql.h"
 #include "model/sqlmodelo.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <QListWidget>
@@ -69,6 +70,7 @@ void RellenaDatosProductoOPC(FichaEntrada &Ficha, const CodigoProductoOPC &Codig
         if (!registro.isNull())
             Ficha.FijaTexto(Codigo.campos[4], registro.toString());
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 

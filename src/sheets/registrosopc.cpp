@@ -4,6 +4,7 @@
 #include "core/numeros.h"
 #include "model/clopcscultivo.h"
 #include "platform/bdatos.h"
+#include "platform/fallos.h"
 
 #include <exception>
 
@@ -66,6 +67,7 @@ void RegistrosOPC::Lista(BDatos &BD, short Hoja, short Pestana, const QString &C
                 }
             } catch (const std::out_of_range &) {
                 // A type the crop's catalogue lacks: listed by its code, opened as none.
+                AnotaFallo();
             }
         }
         e.Texto = QStringLiteral("Nº ") + RellenaCeros(short(k), 3) + QLatin1Char('/') + QString::number(cuenta)

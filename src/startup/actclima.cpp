@@ -53,6 +53,7 @@ void calculaDiaJutMedias(BDatos &bd)
             rs.Update();
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 
@@ -73,9 +74,11 @@ void anulaAusentesClima(BDatos &bd)
                 bd.Ejecutar(QStringLiteral("UPDATE DATOS SET DATOS.") + NombreSQL(real) + QStringLiteral(" = Null ")
                             + QStringLiteral("WHERE DATOS.") + NombreSQL(real) + QStringLiteral(" = -99 "));
             } catch (const std::exception &) {
+                AnotaFallo();
             }
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 

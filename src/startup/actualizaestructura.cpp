@@ -8,6 +8,7 @@
 #include "core/productos.h"
 #include "core/textosql.h"
 #include "core/versionbd.h"
+#include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/transaccion.h"
 
@@ -31,23 +32,12 @@ std::function<void(const QString &, int)> &controlActualizacion()
     return f;
 }
 
-void ejecutaSinError(BDatos &bd, const QString &sql)
+void ejecutaSinError(BDatos &bd, const QString &sql, std::source_location donde = std::source_location::current())
 {
-    try {
-        bd.Ejecutar(sql);
-    } catch (const std::exception &) {
-    }
+    // A table or column that is already there is what the statement wanted.
+    Tolera({ErrorBD::TablaExiste, ErrorBD::ColumnaExiste}, [&] { bd.Ejecutar(sql); }, donde);
 }
 
-// A called routine that fails ends there; the upgrade goes on.
-template<typename F>
-void rutina(F f)
-{
-    try {
-        f();
-    } catch (const std::exception &) {
-    }
-}
 
 bool esUno(short cultivo, std::initializer_list<short> cultivos)
 {
@@ -299,7 +289,7 @@ short Actualizacion::Corre()
                                    "'ACLAREO'"))});
     if (!m_detenida && antesDe(O) && m_estado.compare(QStringLiteral("70060"), Qt::CaseSensitive) < 0 && m_ventana
         && avisoActualizando())
-        rutina([] { avisoActualizando()(); });
+        Tolera([] { avisoActualizando()(); });
     {
         std::vector<Cambio> cambios;
         if (ModoInicio == 0) {
@@ -319,7 +309,7 @@ short Actualizacion::Corre()
         cambios.push_back([&] { CalculaDiaJutClima(bd); });
         pasoNumero(QStringLiteral("70060"), O, true, cambios);
     }
-    pasoNumero(QStringLiteral("70062"), O, true, {[&] { rutina([&] { ActualizaTablasProductos(BDCmn, bd); }); }});
+    pasoNumero(QStringLiteral("70062"), O, true, {[&] { Tolera([&] { ActualizaTablasProductos(BDCmn, bd); }); }});
     return m_resultado;
 }
 
@@ -345,6 +335,7 @@ short ActualizaEstructuraBD(BDatos &BD, short NoCultivo, bool Ventana)
     try {
         r = Actualizacion(BD, NoCultivo, Ventana).Corre();
     } catch (...) {
+        AnotaFallo();
     }
     NoCultivoActual = cultivoAntes;
     return r;
@@ -383,6 +374,7 @@ void CopiaRecintosSIG2(BDatos &BD)
         origen.MoveFirst();
         destino = BD.AbreDynamic(QStringLiteral("SELECT * FROM zRELPARCELAS_SIG3 "));
     } catch (const std::exception &) {
+        AnotaFallo({ErrorBD::SinRegistroActual});
         return;
     }
     const int campos = origen.FieldCount();
@@ -395,6 +387,7 @@ void CopiaRecintosSIG2(BDatos &BD)
                     if (!v.isNull())
                         destino.SetField(i, v);
                 } catch (const std::exception &) {
+                    AnotaFallo();
                 }
             }
             try {
@@ -403,13 +396,11 @@ void CopiaRecintosSIG2(BDatos &BD)
                 if (!r.isNull() && recinto.size() > 2)
                     destino.SetField(QStringLiteral("RECINTO"), recinto.right(2));
             } catch (const std::exception &) {
+                AnotaFallo();
             }
             destino.Update();
         } catch (const std::exception &) {
-            try {
-                destino.CancelUpdate();
-            } catch (const std::exception &) {
-            }
+            Tolera([&] { destino.CancelUpdate(); });
         }
     }
 }

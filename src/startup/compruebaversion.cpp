@@ -8,6 +8,7 @@
 #include "core/valortabla.h"
 
 #include "platform/ajustes.h"
+#include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "platform/transaccion.h"
@@ -20,7 +21,8 @@ namespace {
 
 void ejecutaSinError(BDatos &bd, const QString &sql, std::source_location donde = std::source_location::current())
 {
-    Tolera([&] { bd.Ejecutar(sql); }, donde);
+    // A table or column that is already there is what the statement wanted.
+    Tolera({ErrorBD::TablaExiste, ErrorBD::ColumnaExiste}, [&] { bd.Ejecutar(sql); }, donde);
 }
 
 // The "Versión no válida" and old-version tests of the start-up gate.
@@ -115,7 +117,7 @@ void ActualizaXMuestreos(BDatos &BD)
                         destino.SetField(QStringLiteral("SELECC"), 0);
                         destino.Update();
                     } catch (const std::exception &) {
-                        AnotaFallo();
+                        AnotaFallo({ErrorBD::ClaveDuplicada});
                         Tolera([&] { destino.CancelUpdate(); });
                     }
                 }
@@ -168,6 +170,7 @@ void CuentaDatosMuestreo()
         rs = BDAux.AbreStatic(QStringLiteral("SELECT TIPOMUESTREO, COUNT(X_ELABORADOS.TIPOMUESTREO) AS CUENTA ")
                               + QStringLiteral("FROM X_ELABORADOS ") + QStringLiteral("GROUP BY TIPOMUESTREO "));
     } catch (const std::exception &) {
+        AnotaFallo();
         return;
     }
     if (rs.Eof()) {
@@ -181,6 +184,7 @@ void CuentaDatosMuestreo()
                            + QStringLiteral("WHERE B_MUESTREOS.TIPOMUESTREO = ")
                            + TextoSQL(rs.Text(QStringLiteral("TIPOMUESTREO"))) + QStringLiteral(" "));
         } catch (const std::exception &) {
+            AnotaFallo();
         }
     }
 }

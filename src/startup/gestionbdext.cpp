@@ -136,7 +136,7 @@ void CopiaTablaCompleta(BDatos &Origen, BDatos &Destino, const QString &TablaOri
                     }
                     destino.Update();
                 } catch (const std::exception &) {
-                    AnotaFallo();
+                    AnotaFallo({ErrorBD::ClaveDuplicada});
                     Tolera([&] { destino.CancelUpdate(); });
                 }
             }

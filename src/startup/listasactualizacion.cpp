@@ -6,6 +6,7 @@
 #include "core/textosql.h"
 
 #include "model/registrosdia.h"
+#include "platform/fallos.h"
 
 #include <QStringList>
 
@@ -14,14 +15,6 @@
 using namespace Globales;
 
 namespace {
-
-void cancela(Recordset &rs)
-{
-    try {
-        rs.CancelUpdate();
-    } catch (const std::exception &) {
-    }
-}
 
 // Appends every row of Origen to Destino, field i to field i; rows the
 // destination refuses are skipped.
@@ -36,11 +29,12 @@ void anadePorPosicion(const Recordset &origenConst, Recordset &destino)
                 try {
                     destino.SetField(i, origen.Field(i));
                 } catch (const std::exception &) {
+                    AnotaFallo();
                 }
             }
             destino.Update();
         } catch (const std::exception &) {
-            cancela(destino);
+            Tolera([&] { destino.CancelUpdate(); });
         }
     }
 }
@@ -72,9 +66,10 @@ void AnadeValorLista(BDatos &BD, const QString &Tabla, const QString &TipoOPC, c
             rs.SetField(QStringLiteral("DESCDATO"), Valor);
             rs.Update();
         } catch (const std::exception &) {
-            cancela(rs);
+            Tolera([&] { rs.CancelUpdate(); });
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 
@@ -105,6 +100,7 @@ void CopiaListaValores(BDatos &BD, const QString &Lista, const QString &Codigo)
         Recordset destino = BD.AbreDynamic(QStringLiteral("SELECT * FROM ") + NombreSQL(tabla) + QStringLiteral(" "));
         anadePorPosicion(origen, destino);
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 
@@ -119,6 +115,7 @@ void CopiaValorOPC(BDatos &BD, const QString &TipoOPC, short CodDato)
         Recordset destino = BD.AbreDynamic(QStringLiteral("SELECT * FROM Z_DATOS_OPC "));
         anadePorPosicion(origen, destino);
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 
@@ -132,6 +129,7 @@ void RenombraZonasArroz(BDatos &BD)
                                QStringLiteral("UPDATE D_PARCELAS SET D_PARCELAS.DATO43 = 'CA/AR/02 JANDA SUR' WHERE "
                                               "D_PARCELAS.DATO43 LIKE 'CA/AR/02*' ")});
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 
@@ -143,6 +141,7 @@ void RenombraZonasRemolacha(BDatos &BD)
         ejecutaHastaFallo(BD, {set + QStringLiteral("WHERE D_PARCELAS.DATO56 = 'SE/RM/03 CAMPIÑA DE LEBRIJA' ") + anio,
                                set + QStringLiteral("WHERE D_PARCELAS.DATO56 = 'SE/RM/04 LAS CABEZAS' ") + anio});
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 
@@ -160,6 +159,7 @@ void RecalculaDosisRecoleccion(BDatos &BD, short NoCultivo)
         rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_OPC WHERE TIPOMUESTREO = 'RECOLEC' AND ") + columnas[0]
                             + QStringLiteral(" Is Not Null AND ") + columnas[1] + QStringLiteral(" Is Not Null "));
     } catch (const std::exception &) {
+        AnotaFallo();
         return;
     }
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -181,7 +181,7 @@ void RecalculaDosisRecoleccion(BDatos &BD, short NoCultivo)
             }
             GuardaDosisCultivo(QStringLiteral("ACTUALIZA"), e[0], e[1], e[2], e[3], rs);
         } catch (const std::exception &) {
-            cancela(rs);
+            Tolera([&] { rs.CancelUpdate(); });
         }
     }
 }
@@ -207,6 +207,7 @@ void FundeDato9Siembra(BDatos &BD)
         }
         BD.Ejecutar(QStringLiteral("UPDATE D_OPC SET D_OPC.DATO9 = Null WHERE D_OPC.TIPOMUESTREO = 'SIEMBRA' "));
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 
@@ -235,6 +236,7 @@ void CreaSiembras2DeDato(BDatos &BD, short Columna)
             if (CreaSiembra2DeOPC(BD, rs, campo) != QStringLiteral("1"))
                 return;
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 
@@ -256,6 +258,7 @@ void RenombraVariedadesAlgodon(BDatos &BD)
                         + QStringLiteral(" WHERE D_PARCELAS.DATO21 = ") + viejo + QStringLiteral(" "));
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 
@@ -294,6 +297,7 @@ void CalculaDosisFertilizante(BDatos &BD)
             }
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 
@@ -311,6 +315,7 @@ void RecortaRecintosSIG3(BDatos &BD)
             }
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 
@@ -324,6 +329,7 @@ void MueveDatosMuestreoU(BDatos &BD)
                                QStringLiteral("UPDATE D_MUESTREOS SET D_MUESTREOS.DATO12 = Null WHERE "
                                               "D_MUESTREOS.TIPOMUESTREO = 'U' ")});
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 
@@ -338,5 +344,6 @@ void CopiaSuperficieTratada(BDatos &BD)
                     + NumeroSQL(int(NoDatoSuperficie)) + QStringLiteral("] ")
                     + QStringLiteral("WHERE D_OPC.TIPOMUESTREO = 'TRATFA0' AND D_OPC.DATO14 = '100'"));
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }

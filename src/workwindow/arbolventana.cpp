@@ -4,6 +4,7 @@
 #include "model/arbolparcelas.h"
 #include "model/parcelaactual.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/recordset.h"
 
 #include <QApplication>
@@ -80,6 +81,7 @@ void ArbolVentana::LlenaParcelasGrupo(const QString &codigoPT, QString valorGrup
                 if (!v.isNull())
                     valorGrupo = v.toString();
             } catch (const ErrorBD &) {
+                AnotaFallo();
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "model/llenavalores.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -70,6 +71,7 @@ void AddTecnicoLista(BDatos &BD, QTreeWidget *Asesores, const QString &Nombre, c
         if (CifNif.isEmpty() && !ente.Text(QStringLiteral("DATO4")).isEmpty())
             fila->setText(1, ente.Text(QStringLiteral("DATO4")));
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 
@@ -109,6 +111,7 @@ void LlenaListaUsuarProf(BDatos &BD, QTreeWidget *Lista, const QString &CifNif, 
             }
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 }
 

@@ -25,6 +25,7 @@
 #include "platform/carpetaprograma.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "startup/actclima.h"
 #include "startup/compruebaversion.h"
@@ -432,12 +433,14 @@ void frmMain::cierra()
         if (m_bloqueo.Desbloqueada())
             Bloquea();
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     try {
         // The user's own marks go back into the file.
-        if (m_bd.Handle())
+        if (m_bd.EstaAbierta())
             m_comandos.Mantenimiento().Muestreadas().Desactiva(m_bd);
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     try {
         if (!NomCultivo.isEmpty()) {
@@ -448,6 +451,7 @@ void frmMain::cierra()
             m_ldb.Libera();
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     GuardaBDActualizada(EstadoBDActualizada);
     if (PasoGestionIntegrada == 0 && m_traspasoGI)

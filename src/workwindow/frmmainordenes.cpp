@@ -17,6 +17,7 @@
 #include "model/parcelas.h"
 #include "platform/carpetaprograma.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "sheets/frmhojaoperaciones.h"
 
@@ -153,6 +154,7 @@ void frmMain::CargaParcelaActual()
             if (!rs->Eof())
                 nombre = rs->Text(QStringLiteral("DATO1"));
         } catch (const ErrorBD &) {
+            AnotaFallo();
         }
     }
     m_selector->AnotaCarga(nombre);
@@ -170,6 +172,7 @@ void frmMain::TrasElegirParcela()
             if (rs && !rs->Eof())
                 v = rs->Field(columna);
         } catch (const ErrorBD &) {
+            AnotaFallo();
         }
         return v;
     };
@@ -213,6 +216,7 @@ void frmMain::MuestraEspecie()
         try {
             conCatastro = !rs->Eof() && !rs->Field(QStringLiteral("TERMCATAS")).isNull();
         } catch (const ErrorBD &) {
+            AnotaFallo();
         }
     QString spp = QStringLiteral(" ");
     if (NoCultivoActual == 10 && sel.CodigoPT.size() == 23 && conCatastro)

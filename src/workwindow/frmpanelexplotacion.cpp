@@ -15,6 +15,7 @@
 #include "model/llenavalores.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <QCheckBox>
@@ -367,6 +368,7 @@ void frmPanelExplotacion::MuestraPanelNodo(QTreeWidgetItem *nodo, const QString 
                 nif = LeeDatoParcelaCodPT(m_v.Bd(), sel.CodigoPT, sel.Anio,
                                           QStringLiteral("DATO") + QString::number(NoDatoNifTecnico));
         } catch (const std::exception &) {
+            AnotaFallo();
         }
         m_lblNomNodo->setText(texto + QStringLiteral("     Nif: ") + nif);
     } else if (letra == QLatin1String("S")) {
@@ -412,6 +414,7 @@ void frmPanelExplotacion::MuestraPanelExplotacion(const QString &titular)
             }
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
 
     m_lblNomNodo->setText(QStringLiteral("Titular: ") + titular + QStringLiteral("     Campaña: ") + sel.Campania);
@@ -521,6 +524,7 @@ void frmPanelExplotacion::GestionaUsuarios(int indice)
         try {
             LlenaListaUsuarProf(bd, m_lvwAplicadores, m_cifNif, anio);
         } catch (const std::exception &) {
+            AnotaFallo();
         }
     }
 }

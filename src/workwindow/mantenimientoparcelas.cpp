@@ -17,6 +17,7 @@
 #include "model/referenciasparcela.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <QRegularExpression>
@@ -271,6 +272,7 @@ void MantenimientoParcelas::RecodificaParcelaCampania()
             escrito = true;
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     try {
         if (NoCultivoActual == 8 && !devTCat.isEmpty()) {
@@ -280,6 +282,7 @@ void MantenimientoParcelas::RecodificaParcelaCampania()
             escrito = true;
         }
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     if (escrito)
         m_v.RecargaFichaParcela();
@@ -366,6 +369,7 @@ bool MantenimientoParcelas::PegaFichaParcela(const QString &codigoPT, short anio
             try {
                 destino.SetField(columna, origen.Field(i));
             } catch (const ErrorBD &) {
+                AnotaFallo();
             }
         }
         try {

@@ -4,6 +4,7 @@
 #include "model/camposcultivo.h"
 #include "platform/carpetaprograma.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/recordset.h"
 
 #include <QFileInfo>
@@ -117,6 +118,7 @@ MenusCultivo AjustaMenusCultivo()
         rs.MoveLast();
         NumEstadosFenol = short(rs.Field(QStringLiteral("NoUltLetraF")).toInt());
     } catch (const ErrorBD &) {
+        AnotaFallo();
     }
     return r;
 }

@@ -18,6 +18,7 @@
 #include "platform/bdatos.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "platform/transaccion.h"
 #include "startup/compruebaversion.h"
@@ -274,6 +275,7 @@ void MenusDatos::Ejecuta(Comando c)
             if (m_panel)
                 m_panel->RefrescaMaquinas();
         } catch (const std::exception &) {
+            AnotaFallo();
         }
         break;
     }
@@ -306,6 +308,7 @@ void MenusDatos::recintos()
             cif = LeeDatoParcelaCodPT(m_v.Bd(), sel.CodigoPT, sel.Anio,
                                       QStringLiteral("DATO") + QString::number(NoDatoCifNifTitular));
     } catch (const std::exception &) {
+        AnotaFallo();
     }
     if (Ventanas().RecintosParcela(m_v.Bd(), titular, cif, sel.CodigoPT, sel.Anio, sel.NombreParcela, modo, sel.Ciclo)
         == 99)

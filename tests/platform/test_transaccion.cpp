@@ -189,7 +189,18 @@ TEST_F(TransaccionTest, FalloToleradoQuedaEnElLog)
     } catch (const std::exception &) {
         AnotaFallo();
     }
+    // An expected engine number is not a failure; any other is logged.
+    auto lanza = [](int numero) {
+        return [numero] { throw ErrorBD(numero, QStringLiteral("error %1").arg(numero)); };
+    };
+    EXPECT_FALSE(Tolera({ErrorBD::ClaveDuplicada, ErrorBD::ColumnaExiste}, lanza(ErrorBD::ClaveDuplicada)));
+    EXPECT_FALSE(Tolera({ErrorBD::ClaveDuplicada}, lanza(ErrorBD::ErrorGeneral)));
+    EXPECT_FALSE(Tolera([] { throw std::runtime_error("sin disco"); }));
+    EXPECT_TRUE(Tolera([] {}));
     const QString texto = log.Todo();
+    EXPECT_FALSE(texto.contains("error 3022")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("error 3000 (3000)")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("sin disco")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("parvel.fallos: ")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("transaccion.cpp")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("test_transaccion.cpp")) << texto.toStdString();
