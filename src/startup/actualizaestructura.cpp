@@ -160,6 +160,12 @@ short Actualizacion::Corre()
         }
     }
 
+    try {
+        ReparaColumnasSiNo(bd);
+    } catch (...) {
+        AnotaFallo();
+    }
+
     const QString nuevoCodigo = LeeCampoVersion(bd, QStringLiteral("NUEVOCODIGO"));
     if (nuevoCodigo.size() != 3)
         return m_resultado;
@@ -339,6 +345,38 @@ short ActualizaEstructuraBD(BDatos &BD, short NoCultivo, bool Ventana)
     }
     NoCultivoActual = cultivoAntes;
     return r;
+}
+
+void ReparaColumnasSiNo(BDatos &BD)
+{
+    for (const QString &tabla : BD.Tablas()) {
+        const QString t = QLatin1Char('[') + tabla + QLatin1Char(']');
+        struct Columna {
+            QString nombre;
+            bool noNulo;
+        };
+        std::vector<Columna> columnas;
+        {
+            Recordset rs = BD.AbreStatic(QStringLiteral("PRAGMA table_info(%1)").arg(TextoSQL(tabla)));
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QString defecto = rs.Text(QStringLiteral("dflt_value")).trimmed();
+                if (rs.Text(QStringLiteral("type")).startsWith(QLatin1String("YESNO"), Qt::CaseInsensitive)
+                    && (defecto.isEmpty() || defecto.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0))
+                    columnas.push_back({rs.Text(QStringLiteral("name")), rs.Field(QStringLiteral("notnull")).toInt() != 0});
+            }
+        }
+        if (columnas.empty())
+            continue;
+        EnTransaccion(BD, [&] {
+            for (const Columna &c : columnas) {
+                const QString col = QLatin1Char('[') + c.nombre + QLatin1Char(']');
+                // What is written into a yes/no column is read as one: Null is False.
+                BD.Ejecutar(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 IS NULL OR %2 <> -1").arg(t, col));
+                BD.Ejecutar(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 YESNO DEFAULT 0%3")
+                                .arg(t, col, c.noNulo ? QStringLiteral(" NOT NULL") : QString()));
+            }
+        });
+    }
 }
 
 bool ExisteTablaSIG3(BDatos &BD)

@@ -36,6 +36,13 @@ enum ResultadoActualizacion : short {
 // never raises.
 short ActualizaEstructuraBD(BDatos &BD, short NoCultivo, bool Ventana);
 
+// Mends the yes/no columns of every table of BD that lack the default False
+// (databases made before the columns had it): Null becomes False, any other
+// non-zero value True (-1), and the column gets the default. The default
+// records the mend, so a mended table is not read again. Raises ErrorBD; a
+// table's mend is one transaction.
+void ReparaColumnasSiNo(BDatos &BD);
+
 // True when zRELPARCELAS_SIG3 can be read and has a row.
 bool ExisteTablaSIG3(BDatos &BD);
 // Creates zRELPARCELAS_SIG3; an existing table is left alone.

@@ -308,3 +308,29 @@ TEST_F(BDPrueba, AvisoActualizandoSoloDesdeLaVentana)
     EXPECT_EQ(avisos, 1);
     FijaAvisoActualizando({});
 }
+
+// A database made before yes/no columns had their default: the upgrade reads
+// Null as False and any other non-zero value as True, and from then on a row
+// added without the column holds False.
+TEST_F(BDPrueba, ColumnasSiNoSinNulosTrasLaActualizacion)
+{
+    PreparaCultivo(2);
+    const QString ruta = PreparaBD(QStringLiteral("siN"), QStringLiteral("70062"));
+    Ejecuta({QStringLiteral("ALTER TABLE D_PARCELAS ALTER COLUMN MARCA YESNO DEFAULT Null"),
+             QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, ANIO) VALUES ('a', 2020)"),
+             QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, ANIO) VALUES ('b', 2020)"),
+             QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, ANIO, MARCA) VALUES ('c', 2020, False)")});
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE D_PARCELAS SET MARCA = 1 WHERE CODIGOPT = 'b'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(Filas(QStringLiteral("SELECT CODIGOPT, MARCA FROM D_PARCELAS ORDER BY CODIGOPT")),
+              (QStringList{QStringLiteral("a|<Null>"), QStringLiteral("b|1"), QStringLiteral("c|0")}));
+
+    ActualizaEstructuraBD(m_bd, 2, false);
+
+    Ejecuta({QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, ANIO) VALUES ('d', 2020)")});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGOPT, MARCA FROM D_PARCELAS ORDER BY CODIGOPT")),
+              (QStringList{QStringLiteral("a|0"), QStringLiteral("b|-1"), QStringLiteral("c|0"), QStringLiteral("d|0")}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGOPT FROM D_PARCELAS WHERE MARCA = True")), QStringList{QStringLiteral("b")});
+}
