@@ -52,6 +52,9 @@ short BorraFicheroLdb(const QString &RutaBD)
     // A lock that a program holds means the database is open there.
     if (BloqueoBD::EnUso(RutaBD))
         return 1;
+    // A file of that name that the program did not make is not a lock.
+    if (!BloqueoBD::EsBloqueoPropio(ldb))
+        return 0;
     return QFile::remove(ldb) ? 0 : 1;
 }
 

@@ -5,7 +5,11 @@
 
 #include "platform/mensajes.h"
 
+#include "huellas.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -14,6 +18,55 @@ TEST(BloqueoBD, NombreDelFicheroDeBloqueo)
     EXPECT_EQ(BloqueoBD::RutaLdb(QStringLiteral("/d/Fincas.mdb")), QStringLiteral("/d/Fincas.ldb"));
     EXPECT_EQ(BloqueoBD::RutaLdb(QStringLiteral("/d/Clima.ejp")), QStringLiteral("/d/Clima.ldb"));
     EXPECT_EQ(BloqueoBD::RutaLdb(QStringLiteral("a.m")), QString());
+    // Never the database itself, nor a shorter name beside it.
+    EXPECT_EQ(BloqueoBD::RutaLdb(QStringLiteral("/d/Fincas.ldb")), QStringLiteral("/d/Fincas.ldb.ldb"));
+    EXPECT_EQ(BloqueoBD::RutaLdb(QStringLiteral("/d/Fincas.LDB")), QStringLiteral("/d/Fincas.LDB.ldb"));
+    EXPECT_EQ(BloqueoBD::RutaLdb(QStringLiteral("/d/Fincas")), QStringLiteral("/d/Fincas.ldb"));
+    EXPECT_EQ(BloqueoBD::RutaLdb(QStringLiteral("/d.mdb/Fincas")), QStringLiteral("/d.mdb/Fincas.ldb"));
+    EXPECT_EQ(BloqueoBD::RutaLdb(QStringLiteral("/d/.mdb")), QStringLiteral("/d/.mdb.ldb"));
+}
+
+// Databases with odd names and files beside them that are not locks: taking
+// and releasing the lock, and clearing a stale one, leave every file as it was.
+TEST_F(EntornoPrueba, BloqueoNoTocaFicherosAjenos)
+{
+    struct Caso {
+        const char *bd;
+        QStringList ajenos;  // files beside it, with data
+    };
+    const Caso casos[] = {
+        {"Fincas.ldb", {}},
+        {"Fincas.LDB", {QStringLiteral("Fincas.ldb")}},
+        {"Fincas", {QStringLiteral("Fi.ldb"), QStringLiteral("Fincas.ldb")}},
+        {"Fincas.mdb", {QStringLiteral("Fincas.ldb")}},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.bd);
+        const QString carpeta = Ruta(QString::number(++n));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        const QString bd = carpeta + QLatin1Char('/') + QString::fromLatin1(c.bd);
+        ASSERT_TRUE(CreaBD(bd, {QStringLiteral("CREATE TABLE T (A TEXT(5))"), QStringLiteral("INSERT INTO T VALUES ('x')")}));
+        for (const QString &ajeno : c.ajenos) {
+            QFile f(carpeta + QLatin1Char('/') + ajeno);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("datos de otro programa");
+        }
+        const QMap<QString, QString> antes = HuellasCarpeta(carpeta);
+
+        EXPECT_EQ(BorraFicheroLdb(bd), 0);
+        {
+            BloqueoBD bloqueo;
+            ASSERT_TRUE(bloqueo.Adquiere(bd));
+            EXPECT_TRUE(BloqueoBD::EnUso(bd));
+            EXPECT_NE(QFileInfo(BloqueoBD::RutaLdb(bd)).canonicalFilePath(), QFileInfo(bd).canonicalFilePath());
+            BloqueoBD segundo;
+            EXPECT_FALSE(segundo.Adquiere(bd));
+        }
+        EXPECT_FALSE(BloqueoBD::EnUso(bd));
+        EXPECT_EQ(BorraFicheroLdb(bd), 0);
+        EXPECT_EQ(HuellasCarpeta(carpeta), antes);
+    }
 }
 
 TEST_F(EntornoPrueba, BorraSoloBloqueosAbandonados)

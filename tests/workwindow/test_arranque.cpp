@@ -1,5 +1,7 @@
 #include "pruebaventana.h"
 
+#include "huellas.h"
+
 #include "core/estado.h"
 #include "platform/ajustes.h"
 #include "platform/dialogoarchivo.h"
@@ -176,6 +178,31 @@ TEST_F(PruebaVentana, ElFicheroDeBloqueoSeBorraAlAbrirYLoTieneLaVentana)
     EXPECT_TRUE(BloqueoBD::EnUso(bdUsuario));
     Cierra();
     EXPECT_FALSE(QFile::exists(ldb));
+}
+
+// A remembered database named like a lock file, or without an extension,
+// opens and closes without losing itself or the files beside it.
+TEST_F(PruebaVentana, BaseConNombreDeBloqueoSobreviveAlArranqueYAlCierre)
+{
+    for (const QString &nombre : {QStringLiteral("Fincas.ldb"), QStringLiteral("Fincas")}) {
+        SCOPED_TRACE(nombre.toStdString());
+        SetUp();
+        const QString bd = datos + QLatin1Char('/') + nombre;
+        ASSERT_TRUE(QFile::rename(bdUsuario, bd));
+        QFile ajeno(datos + QStringLiteral("/Fi.ldb"));
+        ASSERT_TRUE(ajeno.open(QIODevice::WriteOnly));
+        ajeno.write("datos de otro programa");
+        ajeno.close();
+        const QString huellaAjeno = Huella(ajeno.fileName());
+        RecuerdaBD(bd);
+        ASSERT_NE(Abre(), nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+        EXPECT_TRUE(BloqueoBD::EnUso(bd));
+        Cierra();
+        EXPECT_EQ(Huella(ajeno.fileName()), huellaAjeno);
+        EXPECT_FALSE(QFile::exists(BloqueoBD::RutaLdb(bd)));
+        EXPECT_FALSE(BloqueoBD::EnUso(bd));
+        EXPECT_EQ(Filas(bd, QStringLiteral("SELECT LASTVERS FROM 0VERSION")), QStringList{QStringLiteral("AGR")});
+    }
 }
 
 TEST_F(PruebaVentana, AlCerrarRecuerdaPosicionYVista)
