@@ -8,11 +8,15 @@
 #include "mensajes.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QUrl>
+
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -67,6 +71,63 @@ bool compruebaClave(sqlite3 *db, const QString &clave)
     return valida;
 }
 
+// A double-quoted name is always a name: SQLite's fallback that reads an
+// unknown one as a text is turned off.
+void sinTextosEntreComillasDobles(sqlite3 *db)
+{
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+}
+
+bool cabeceraSQLite(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+// The file and its folder (where the engine keeps its log beside it) can be
+// written.
+bool puedeEscribir(const QString &ruta)
+{
+    const QByteArray archivo = QFile::encodeName(ruta);
+    const QByteArray carpeta = QFile::encodeName(QFileInfo(ruta).absolutePath());
+    return ::access(archivo.constData(), W_OK) == 0 && ::access(carpeta.constData(), W_OK | X_OK) == 0;
+}
+
+// A read-only open that leaves no file beside the database: immutable unless
+// a log of another writer is there to be read.
+QByteArray uriSoloLectura(const QString &ruta)
+{
+    const QString absoluta = QFileInfo(ruta).absoluteFilePath();
+    QByteArray uri = QByteArray("file:") + QUrl::toPercentEncoding(absoluta, "/") + "?mode=ro";
+    if (!QFileInfo::exists(absoluta + QStringLiteral("-wal")))
+        uri += "&immutable=1";
+    return uri;
+}
+
+// The engine's quick check of the file. A file already found whole in this
+// process, and not changed since, is not read again.
+bool integra(sqlite3 *db, const QString &ruta)
+{
+    static QSet<QString> sanas;
+    const QFileInfo fi(ruta);
+    const QFileInfo wal(ruta + QStringLiteral("-wal"));
+    const QString marca = fi.absoluteFilePath() + QLatin1Char('|') + QString::number(fi.size()) + QLatin1Char('|')
+        + QString::number(fi.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|')
+        + (wal.size() > 0 ? QString::number(wal.size()) + QLatin1Char('|') + QString::number(wal.lastModified().toMSecsSinceEpoch())
+                        : QString());
+    if (sanas.contains(marca))
+        return true;
+    sqlite3_stmt *st = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW
+        && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "ok") == 0;
+    sqlite3_finalize(st);
+    if (ok)
+        sanas.insert(marca);
+    return ok;
+}
+
 QString sinComillas(QString nombre)
 {
     if (nombre.size() >= 2 && nombre.startsWith(QLatin1Char('"')) && nombre.endsWith(QLatin1Char('"')))
@@ -92,20 +153,53 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         error = QStringLiteral("No se encuentra el archivo '%1'.").arg(ruta);
         return 0;
     }
-    sqlite3 *db = nullptr;
-    const QByteArray utf8 = QFile::encodeName(ruta);
-    if (sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        error = QStringLiteral("No se puede abrir el archivo '%1'.").arg(ruta);
-        sqlite3_close_v2(db);
+    // An empty or foreign file is refused before the engine could write its
+    // own header into it.
+    if (!cabeceraSQLite(ruta)) {
+        error = QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta);
         return 0;
     }
-    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK
-        || sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    bool soloLectura = !puedeEscribir(ruta);
+    sqlite3 *db = nullptr;
+    if (!soloLectura) {
+        const QByteArray utf8 = QFile::encodeName(ruta);
+        if (sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            const int rc = sqlite3_errcode(db) & 0xff;
+            sqlite3_close_v2(db);
+            db = nullptr;
+            if (rc != SQLITE_READONLY && rc != SQLITE_CANTOPEN && rc != SQLITE_PERM) {
+                error = QStringLiteral("No se puede abrir el archivo '%1'.").arg(ruta);
+                return 0;
+            }
+            soloLectura = true;
+        }
+    }
+    if (soloLectura) {
+        const QByteArray uri = uriSoloLectura(ruta);
+        if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+            != SQLITE_OK) {
+            error = QStringLiteral("No se puede abrir el archivo '%1'.").arg(ruta);
+            sqlite3_close_v2(db);
+            return 0;
+        }
+    }
+    sinTextosEntreComillasDobles(db);
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         error = QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta);
         sqlite3_close_v2(db);
         return 0;
     }
-    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    const bool danada = !integra(db, ruta);
+    if (danada) {
+        sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+    } else if (!soloLectura) {
+        if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error = QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta);
+            sqlite3_close_v2(db);
+            return 0;
+        }
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
     sqlite3_busy_timeout(db, 2000);
     JetFunciones::Registra(db);
     if (!compruebaClave(db, conClave ? clave : QString())) {
@@ -116,6 +210,8 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     auto con = std::make_shared<Conexion>();
     con->db = db;
     con->ruta = ruta;
+    con->soloLectura = soloLectura;
+    con->danada = danada;
     m_con = std::move(con);
     return 1;
 }
@@ -151,6 +247,16 @@ void BDatos::Cerrar()
     requiereAbierta();
     m_con->cierra();
     m_con.reset();
+}
+
+bool BDatos::SoloLectura() const
+{
+    return m_con && m_con->db && (m_con->soloLectura || m_con->danada);
+}
+
+bool BDatos::Danada() const
+{
+    return m_con && m_con->db && m_con->danada;
 }
 
 bool BDatos::EstaAbierta() const
@@ -509,8 +615,10 @@ bool BDatos::CreaBaseDatos(const QString &ruta)
         return false;
     sqlite3 *db = nullptr;
     const QByteArray utf8 = QFile::encodeName(ruta);
-    bool ok = sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK
-        && sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    if (ok)
+        sinTextosEntreComillasDobles(db);
+    ok = ok && sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close_v2(db);
     return ok;
 }
@@ -524,6 +632,7 @@ bool BDatos::FijaClave(const QString &ruta, const QString &clave)
         sqlite3_close_v2(db);
         return false;
     }
+    sinTextosEntreComillasDobles(db);
     bool ok = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS MSysClave (SAL BLOB, HASH BLOB, ITERACIONES INTEGER)",
                            nullptr, nullptr, nullptr) == SQLITE_OK
         && sqlite3_exec(db, "DELETE FROM MSysClave", nullptr, nullptr, nullptr) == SQLITE_OK;

@@ -24,7 +24,10 @@ public:
     BDatos &operator=(const BDatos &) = delete;
 
     // Opens DBName with the database password Clave ("" for none); a failure
-    // shows the engine's description in a plain message box.
+    // shows the engine's description in a plain message box. An empty or
+    // foreign file is refused without being written. A file that cannot be
+    // written opens read-only, a damaged one opens but takes no changes
+    // (SoloLectura, Danada).
     short Abrir(const QString &DBName, const QString &Clave);
     // Opens DBName without a password; a failure shows "Error abriendo base de
     // datos " + DBName when msgErr is true.
@@ -45,6 +48,12 @@ public:
     void Rollback();
 
     bool EstaAbierta() const;
+    // The open file takes no changes: it or its folder cannot be written, or
+    // it is damaged. Every write then raises ErrorBD.
+    bool SoloLectura() const;
+    // The open file failed the engine's check at the open or gave a damaged
+    // page since.
+    bool Danada() const;
     // Path of the open file; empty when none is held.
     QString Ruta() const;
     // Rows changed by the last Ejecutar.

@@ -78,7 +78,9 @@ void Conexion::cierra()
     for (sqlite3_stmt *st : std::as_const(cache))
         sqlite3_finalize(st);
     cache.clear();
-    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    // A damaged or read-only file is not written, not even by the checkpoint.
+    if (!soloLectura && !danada)
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
     db = nullptr;
     nivelTrans = 0;
@@ -96,59 +98,120 @@ QString entreComillas(const QString &mensaje, const QString &prefijo)
 
 } // namespace
 
+void Conexion::marcaDanada() const
+{
+    danada = true;
+    if (db)
+        sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+}
+
+QString TextoBDDanada(const QString &ruta)
+{
+    return QStringLiteral("La base de datos '%1' está dañada. No se guardará nada en ella; restaure una copia "
+                          "de seguridad.").arg(ruta);
+}
+
 void Conexion::lanza(int rc) const
 {
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    const int base = ext & 0xff;
 
+    if (base == SQLITE_CORRUPT || (base == SQLITE_NOTADB && db)) {
+        marcaDanada();
+        throw ErrorBD(ErrorBD::BDDanada, TextoBDDanada(ruta), msg);
+    }
+    if (danada && base == SQLITE_READONLY)
+        throw ErrorBD(ErrorBD::BDDanada, TextoBDDanada(ruta), msg);
     if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw ErrorBD(ErrorBD::ClaveDuplicada,
                       QStringLiteral("Los cambios solicitados en la tabla no se realizaron correctamente "
                                      "porque crearían valores duplicados en el índice, clave principal o "
                                      "relación. Cambie los datos en el campo o los campos que contienen "
                                      "datos duplicados, quite el índice o vuelva a definirlo para permitir "
-                                     "entradas duplicadas e inténtelo de nuevo."));
+                                     "entradas duplicadas e inténtelo de nuevo."),
+                      msg);
     if (ext == SQLITE_CONSTRAINT_NOTNULL) {
         QString campo = entreComillas(msg, QStringLiteral("failed:"));
         campo = campo.section(QLatin1Char('.'), -1);
         throw ErrorBD(ErrorBD::ValorNulo,
                       QStringLiteral("El campo '%1' no puede contener un valor Null porque la propiedad "
                                      "Requerido para este campo está establecida en True. Escriba un "
-                                     "valor en este campo.").arg(campo));
+                                     "valor en este campo.").arg(campo),
+                      msg);
     }
+    if (base == SQLITE_CONSTRAINT)
+        throw ErrorBD(3317, QStringLiteral("Uno o más valores no cumplen las reglas de validación de la tabla."), msg);
     QString nombre = entreComillas(msg, QStringLiteral("no such table:"));
     if (!nombre.isEmpty())
         throw ErrorBD(ErrorBD::TablaNoEncontrada,
                       QStringLiteral("No se encuentra la tabla o consulta de entrada '%1'. Asegúrese de "
                                      "que existe y de que su nombre está escrito correctamente.")
-                          .arg(nombre.section(QLatin1Char('.'), -1)));
+                          .arg(nombre.section(QLatin1Char('.'), -1)),
+                      msg);
     nombre = entreComillas(msg, QStringLiteral("no such column:"));
     if (!nombre.isEmpty())
-        throw ErrorBD(3061, QStringLiteral("Pocos parámetros. Se esperaba 1. (%1)").arg(nombre));
+        throw ErrorBD(3061, QStringLiteral("Pocos parámetros. Se esperaba 1. (%1)").arg(nombre), msg);
     if (msg.startsWith(QLatin1String("table ")) && msg.endsWith(QLatin1String("already exists"))) {
         nombre = msg.mid(6, msg.size() - 6 - 15).trimmed();
         if (nombre.startsWith(QLatin1Char('"')))
             nombre = nombre.mid(1, nombre.size() - 2);
-        throw ErrorBD(ErrorBD::TablaExiste, QStringLiteral("La tabla '%1' ya existe.").arg(nombre));
+        throw ErrorBD(ErrorBD::TablaExiste, QStringLiteral("La tabla '%1' ya existe.").arg(nombre), msg);
     }
     nombre = entreComillas(msg, QStringLiteral("duplicate column name:"));
     if (!nombre.isEmpty())
-        throw ErrorBD(ErrorBD::ColumnaExiste,
-                      QStringLiteral("Ya existe un campo llamado '%1' en la tabla.").arg(nombre));
+        throw ErrorBD(ErrorBD::ColumnaExiste, QStringLiteral("Ya existe un campo llamado '%1' en la tabla.").arg(nombre),
+                      msg);
+    // Texts the Jet functions give are Spanish already.
     if (msg.startsWith(QLatin1String("Tipos de datos no coinciden")))
         throw ErrorBD(3464, msg);
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+    nombre = entreComillas(msg, QStringLiteral("no such function:"));
+    if (!nombre.isEmpty())
+        throw ErrorBD(3085, QStringLiteral("Función '%1' no definida en la expresión.").arg(nombre), msg);
+    nombre = entreComillas(msg, QStringLiteral("ambiguous column name:"));
+    if (!nombre.isEmpty())
+        throw ErrorBD(3079,
+                      QStringLiteral("El campo especificado '%1' podría hacer referencia a más de una tabla "
+                                     "de las mencionadas en la cláusula FROM de la instrucción SQL.").arg(nombre),
+                      msg);
+    switch (base) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
         throw ErrorBD(3260, QStringLiteral("No se pudo actualizar; bloqueado actualmente por otra sesión "
-                                           "en este equipo."));
-    if ((rc & 0xff) == SQLITE_READONLY)
-        throw ErrorBD(3051, QStringLiteral("No se puede abrir el archivo para escribir en él: está en uso "
-                                           "o es de solo lectura."));
-    if ((rc & 0xff) == SQLITE_NOTADB)
-        throw ErrorBD(ErrorBD::NoEsBaseDatos, QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta));
-    if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")))
-        throw ErrorBD(ErrorBD::ErrorSintaxis,
-                      QStringLiteral("Error de sintaxis en la instrucción SQL (%1).").arg(msg));
-    throw ErrorBD(ErrorBD::ErrorGeneral, QStringLiteral("Error del motor de base de datos: %1").arg(msg));
+                                           "en este equipo."), msg);
+    case SQLITE_READONLY:
+        if (soloLectura)
+            throw ErrorBD(ErrorBD::NoActualizable,
+                          QStringLiteral("No se puede actualizar. La base de datos '%1' es de solo lectura.").arg(ruta),
+                          msg);
+        throw ErrorBD(ErrorBD::SoloLectura, QStringLiteral("No se puede abrir el archivo para escribir en él: está en uso "
+                                                           "o es de solo lectura."), msg);
+    case SQLITE_NOTADB:
+        throw ErrorBD(ErrorBD::NoEsBaseDatos, QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta), msg);
+    case SQLITE_FULL:
+        throw ErrorBD(ErrorBD::SinEspacio, QStringLiteral("No hay suficiente espacio en el disco."), msg);
+    case SQLITE_IOERR:
+        throw ErrorBD(ErrorBD::ErrorDisco, QStringLiteral("Error de disco o de red."), msg);
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        throw ErrorBD(3044, QStringLiteral("No se puede abrir el archivo '%1'. Compruebe que existe y que tiene "
+                                           "permiso para usarlo.").arg(ruta), msg);
+    case SQLITE_NOMEM:
+    case SQLITE_TOOBIG:
+        throw ErrorBD(3035, QStringLiteral("Se han superado los recursos del sistema."), msg);
+    case SQLITE_MISMATCH:
+        throw ErrorBD(3464, QStringLiteral("No coinciden los tipos de datos en la expresión de criterios."), msg);
+    case SQLITE_INTERRUPT:
+        throw ErrorBD(3059, QStringLiteral("Operación cancelada por el usuario."), msg);
+    default:
+        break;
+    }
+    if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input"))
+        || msg.contains(QLatin1String("unrecognized token")))
+        throw ErrorBD(ErrorBD::ErrorSintaxis, QStringLiteral("Error de sintaxis en la instrucción SQL."), msg);
+    throw ErrorBD(ErrorBD::ErrorGeneral,
+                  QStringLiteral("Error reservado (%1); no hay ningún mensaje para este error.").arg(ext), msg);
 }
 
 TipoColumna tipoDeclarado(const char *decl)

@@ -21,6 +21,11 @@ struct Conexion {
     sqlite3 *db = nullptr;
     QString ruta;
     int nivelTrans = 0;
+    // Opened read-only: the file or its folder cannot be written.
+    bool soloLectura = false;
+    // Found damaged (at the open or by a later error): nothing more is
+    // written to it.
+    mutable bool danada = false;
     QHash<QString, sqlite3_stmt *> cache;
     std::unique_ptr<EsquemaBD> esquema; // column kinds for the translation
 
@@ -38,9 +43,16 @@ struct Conexion {
     // Finalizes every statement, checkpoints the log into the file and closes.
     void cierra();
 
-    // The ErrorBD for SQLite's last error on this connection.
+    // The ErrorBD for SQLite's last error on this connection, with a
+    // Spanish description and the engine's message as its detail. A damaged
+    // file stops taking writes from then on.
     [[noreturn]] void lanza(int rc) const;
+    // Takes no more writes on this connection.
+    void marcaDanada() const;
 };
+
+// The description of the error that a damaged file gives.
+QString TextoBDDanada(const QString &ruta);
 
 // Kinds of value a column gives, from its declared type.
 enum class TipoColumna : uint8_t { Otro, Texto, Entero, Real, Fecha, SiNo };

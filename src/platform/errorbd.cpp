@@ -1,6 +1,6 @@
 #include "errorbd.h"
 
-ErrorBD::ErrorBD(int numero, const QString &descripcion)
-    : std::runtime_error(descripcion.toStdString()), m_numero(numero), m_descripcion(descripcion)
+ErrorBD::ErrorBD(int numero, const QString &descripcion, const QString &detalle)
+    : std::runtime_error(descripcion.toStdString()), m_numero(numero), m_descripcion(descripcion), m_detalle(detalle)
 {
 }

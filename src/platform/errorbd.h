@@ -22,16 +22,25 @@ public:
         ColumnaExiste = 3380,       // column already exists
         ColumnaNoEncontrada = 3265, // item not found in this collection
         RegistroBorrado = 3167,     // record is deleted
+        RegistroCambiado = 3197,    // another user changed the same data
+        SinEspacio = 3026,          // not enough space on disk
+        ErrorDisco = 3043,          // disk or network error
+        BDDanada = 3049,            // the file is damaged
+        SoloLectura = 3051,         // the file cannot be opened for writing
         ValorNulo = 3314,           // a required field holds Null
         ErrorGeneral = 3000         // any other engine error
     };
 
-    ErrorBD(int numero, const QString &descripcion);
+    // The description is the Spanish text shown to the user; the detail,
+    // when there is one, the engine's own message.
+    ErrorBD(int numero, const QString &descripcion, const QString &detalle = QString());
 
     int Number() const { return m_numero; }
     const QString &Description() const { return m_descripcion; }
+    const QString &Detalle() const { return m_detalle; }
 
 private:
     int m_numero;
     QString m_descripcion;
+    QString m_detalle;
 };

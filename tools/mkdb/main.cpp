@@ -102,12 +102,9 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    {
-        QFile f(parcial);
-        if (!f.open(QIODevice::WriteOnly)) {
-            error(QStringLiteral("no se puede crear %1").arg(parcial));
-            return 1;
-        }
+    if (!BDatos::CreaBaseDatos(parcial)) {
+        error(QStringLiteral("no se puede crear %1").arg(parcial));
+        return 1;
     }
 
     BDatos bd;

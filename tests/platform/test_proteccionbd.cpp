@@ -1,0 +1,291 @@
+#include "entornoprueba.h"
+#include "huellas.h"
+
+#include "platform/bdatos.h"
+#include "platform/errorbd.h"
+#include "platform/mensajes.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+class ProteccionBD : public EntornoPrueba
+{
+protected:
+    // A database with a table T (COD unique, NOMBRE) of `filas` rows, closed.
+    QString creaBase(const QString &ruta, int filas = 3)
+    {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(ruta).absolutePath()));
+        EXPECT_TRUE(BDatos::CreaBaseDatos(ruta));
+        BDatos bd;
+        EXPECT_EQ(bd.AbrirGrupo(ruta, false), 1);
+        bd.Ejecutar("CREATE TABLE T (COD TEXT(10) NOT NULL, NOMBRE TEXT(200))");
+        bd.Ejecutar("CREATE UNIQUE INDEX IX_COD ON T (COD)");
+        bd.BeginTrans();
+        for (int i = 1; i <= filas; ++i)
+            bd.Ejecutar(QStringLiteral("INSERT INTO T (COD, NOMBRE) VALUES ('%1', '%2')")
+                            .arg(i, 3, 10, QLatin1Char('0'))
+                            .arg(QString(150, QLatin1Char('a' + i % 26))));
+        bd.CommitTrans();
+        bd.Cerrar();
+        return ruta;
+    }
+
+    static ErrorBD error(const std::function<void()> &f)
+    {
+        try {
+            f();
+        } catch (const ErrorBD &e) {
+            return e;
+        }
+        return ErrorBD(0, QString());
+    }
+
+    static QString valor(BDatos &bd, const QString &sql)
+    {
+        Recordset rs = bd.AbreStatic(sql);
+        return rs.Eof() ? QStringLiteral("<ninguna>") : rs.Field(0).toString();
+    }
+};
+
+// Sets or clears the immutable flag of a file or folder; false when the
+// file system or the user's rights do not allow it.
+bool fijaInmutable(const QString &ruta, bool inmutable)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = inmutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Gives a file or folder back its rights at the end of the case.
+struct Restaura {
+    QString ruta;
+    bool inmutable = false;
+    ~Restaura()
+    {
+        if (inmutable)
+            fijaInmutable(ruta, false);
+        QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+};
+
+} // namespace
+
+TEST_F(ProteccionBD, FicheroQueNoEsBaseSeRechazaSinEscribirlo)
+{
+    struct Caso {
+        const char *nombre;
+        QByteArray contenido;
+    };
+    const Caso casos[] = {
+        {"vacia.mdb", QByteArray()},
+        {"texto.mdb", QByteArray("Esto no es una base de datos\r\n")},
+        {"corta.mdb", QByteArray("SQLite format")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString carpeta = Ruta(QString::fromLatin1(c.nombre) + QStringLiteral(".d"));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        const QString ruta = carpeta + QLatin1Char('/') + QString::fromLatin1(c.nombre);
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.contenido);
+        f.close();
+        const QMap<QString, QString> antes = HuellasCarpeta(carpeta);
+        LimpiaMensajes();
+        BDatos bd;
+        EXPECT_EQ(bd.Abrir(ruta, QString()), 0);
+        ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+        EXPECT_EQ(Mensajes::Mostrados().at(0).texto, QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta));
+        EXPECT_EQ(bd.AbrirGrupo(ruta, false), 0);
+        EXPECT_FALSE(bd.EstaAbierta());
+        EXPECT_EQ(HuellasCarpeta(carpeta), antes);
+        EXPECT_EQ(QFileInfo(ruta).size(), c.contenido.size());
+    }
+}
+
+TEST_F(ProteccionBD, NombreQueNoEsColumnaEsUnErrorNoUnTexto)
+{
+    const QString ruta = creaBase(Ruta(QStringLiteral("a.mdb")));
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+    const char *sentencias[] = {
+        "SELECT [NOEXISTE] FROM T",
+        "SELECT COD FROM T WHERE [NOEXISTE] = 'NOEXISTE'",
+        "UPDATE T SET NOMBRE = 'x' WHERE [NOEXISTE] = 'NOEXISTE'",
+        "DELETE * FROM T WHERE [NO EXISTE] = 'NO EXISTE'",
+    };
+    for (const char *sql : sentencias) {
+        SCOPED_TRACE(sql);
+        const ErrorBD e = error([&] {
+            if (QByteArray(sql).startsWith("SELECT"))
+                bd.AbreStatic(QString::fromLatin1(sql));
+            else
+                bd.Ejecutar(QString::fromLatin1(sql));
+        });
+        EXPECT_EQ(e.Number(), 3061);
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("Pocos parámetros. Se esperaba 1.")));
+    }
+    EXPECT_EQ(valor(bd, QStringLiteral("SELECT Count(*) FROM T WHERE NOMBRE = 'x'")), QStringLiteral("0"));
+    EXPECT_EQ(valor(bd, QStringLiteral("SELECT Count(*) FROM T")), QStringLiteral("3"));
+    // Double-quoted texts of the Jet dialect stay texts; real names in brackets are names.
+    EXPECT_EQ(valor(bd, QStringLiteral("SELECT \"NOEXISTE\" FROM T")), QStringLiteral("NOEXISTE"));
+    EXPECT_EQ(valor(bd, QStringLiteral("SELECT [COD] FROM T WHERE [COD] = \"002\"")), QStringLiteral("002"));
+}
+
+// A page overwritten: the open finds it, nothing is written, and the user is
+// told in Spanish; also when the damage is only met after the open.
+TEST_F(ProteccionBD, BaseDanadaNoSeEscribe)
+{
+    for (const bool trasAbrir : {false, true}) {
+        SCOPED_TRACE(trasAbrir ? "dañada con la base abierta" : "dañada antes de abrir");
+        const QString carpeta = Ruta(trasAbrir ? QStringLiteral("tras") : QStringLiteral("antes"));
+        const QString ruta = creaBase(carpeta + QStringLiteral("/d.mdb"), 400);
+        // A file checked whole before and apparently not changed since is
+        // not checked again: the damage shows only when the page is read.
+        const QDateTime hora = QFileInfo(ruta).lastModified();
+        if (trasAbrir) {
+            BDatos previa;
+            ASSERT_EQ(previa.AbrirGrupo(ruta, false), 1);
+            previa.Cerrar();
+        }
+        {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            const qint64 pagina = 4096;
+            ASSERT_GT(f.size(), 6 * pagina);
+            f.seek(f.size() - 2 * pagina);
+            f.write(QByteArray(int(pagina), '\x55'));
+            f.flush();
+            if (trasAbrir)
+                f.setFileTime(hora, QFileDevice::FileModificationTime);
+        }
+        const QMap<QString, QString> antes = HuellasCarpeta(carpeta);
+        BDatos bd;
+        ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+        if (trasAbrir) {
+            EXPECT_FALSE(bd.Danada());
+            const ErrorBD e = error([&] { bd.AbreStatic(QStringLiteral("SELECT * FROM T ORDER BY COD")); });
+            EXPECT_EQ(e.Number(), ErrorBD::BDDanada);
+        }
+        EXPECT_TRUE(bd.Danada());
+        EXPECT_TRUE(bd.SoloLectura());
+        for (const char *sql : {"INSERT INTO T (COD, NOMBRE) VALUES ('999', 'nueva')", "DELETE * FROM T",
+                                "UPDATE T SET NOMBRE = 'x'", "CREATE TABLE U (A LONG)"}) {
+            SCOPED_TRACE(sql);
+            const ErrorBD e = error([&] { bd.Ejecutar(QString::fromLatin1(sql)); });
+            EXPECT_EQ(e.Number(), ErrorBD::BDDanada);
+            EXPECT_EQ(e.Description(), QStringLiteral("La base de datos '%1' está dañada. No se guardará nada en ella; "
+                                                      "restaure una copia de seguridad.").arg(ruta));
+            EXPECT_FALSE(e.Detalle().isEmpty());
+        }
+        bd.Cerrar();
+        EXPECT_EQ(HuellasCarpeta(carpeta), antes);
+    }
+}
+
+// A file or folder that cannot be written: the database opens read-only,
+// reads, refuses every change with a Spanish text, and leaves no file beside
+// it. Root writes past file rights, so as root only the immutable flag (where
+// the file system allows it) makes a file unwritable.
+TEST_F(ProteccionBD, BaseQueNoSePuedeEscribirSeAbreDeSoloLectura)
+{
+    enum Forma { ArchivoInmutable, CarpetaInmutable, CarpetaSinPermiso };
+    int probados = 0;
+    for (const Forma forma : {ArchivoInmutable, CarpetaInmutable, CarpetaSinPermiso}) {
+        SCOPED_TRACE(int(forma));
+        const QString carpeta = Ruta(QStringLiteral("f%1").arg(int(forma)));
+        const QString ruta = creaBase(carpeta + QStringLiteral("/s.mdb"));
+        Restaura restaura{forma == ArchivoInmutable ? ruta : carpeta};
+        if (forma == CarpetaSinPermiso) {
+            if (::geteuid() == 0)
+                continue;
+            ASSERT_TRUE(QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        } else {
+            restaura.inmutable = fijaInmutable(restaura.ruta, true);
+            if (!restaura.inmutable)
+                continue;
+        }
+        ++probados;
+        const QMap<QString, QString> antes = HuellasCarpeta(carpeta);
+        BDatos bd;
+        ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+        EXPECT_TRUE(bd.SoloLectura());
+        EXPECT_FALSE(bd.Danada());
+        EXPECT_EQ(valor(bd, QStringLiteral("SELECT COD FROM T WHERE COD = '002'")), QStringLiteral("002"));
+        const ErrorBD e = error([&] { bd.Ejecutar(QStringLiteral("UPDATE T SET NOMBRE = 'x'")); });
+        EXPECT_EQ(e.Number(), ErrorBD::NoActualizable);
+        EXPECT_EQ(e.Description(), QStringLiteral("No se puede actualizar. La base de datos '%1' es de solo lectura.").arg(ruta));
+        Recordset rs = bd.AbreDynamic(QStringLiteral("SELECT * FROM T WHERE COD = '001'"));
+        rs.Edit();
+        rs.SetField(QStringLiteral("NOMBRE"), QStringLiteral("y"));
+        EXPECT_EQ(error([&] { rs.Update(); }).Number(), ErrorBD::NoActualizable);
+        bd.Cerrar();
+        EXPECT_EQ(HuellasCarpeta(carpeta), antes);
+    }
+    if (probados == 0)
+        GTEST_SKIP() << "sin forma de hacer un fichero no escribible aquí";
+}
+
+// Engine failures reach the user in Spanish, with the engine's own text
+// only as the detail.
+TEST_F(ProteccionBD, ErroresDelMotorEnCastellano)
+{
+    const QString ruta = creaBase(Ruta(QStringLiteral("a.mdb")));
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+    struct Caso {
+        const char *sql;
+        int numero;
+        const char *texto;
+    };
+    const Caso casos[] = {
+        {"INSERT INTO T (COD, NOMBRE) VALUES ('001', 'otra')", 3022, nullptr},
+        {"SELECT NOEXISTE(COD) FROM T", 3085, "Función 'NOEXISTE' no definida en la expresión."},
+        {"SELECT COD FROM T, T AS T2 WHERE T.COD = T2.COD AND NOMBRE = 'a'", 3079, nullptr},
+        {"SELECT COD FROM T WHERE", 3075, nullptr},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.sql);
+        const ErrorBD e = error([&] {
+            if (QByteArray(c.sql).startsWith("SELECT"))
+                bd.AbreStatic(QString::fromUtf8(c.sql));
+            else
+                bd.Ejecutar(QString::fromUtf8(c.sql));
+        });
+        EXPECT_EQ(e.Number(), c.numero);
+        if (c.texto) {
+            EXPECT_EQ(e.Description(), QString::fromUtf8(c.texto));
+        }
+        EXPECT_FALSE(e.Detalle().isEmpty());
+        EXPECT_FALSE(e.Description().contains(e.Detalle())) << e.Description().toStdString();
+    }
+    // A full disk, made by a file that may not grow.
+    bd.Ejecutar(QStringLiteral("PRAGMA max_page_count = 1"));
+    const ErrorBD lleno = error([&] {
+        for (int i = 0; i < 200; ++i)
+            bd.Ejecutar(QStringLiteral("INSERT INTO T (COD, NOMBRE) VALUES ('L%1', '%2')").arg(i).arg(QString(200, QLatin1Char('z'))));
+    });
+    EXPECT_EQ(lleno.Number(), ErrorBD::SinEspacio);
+    EXPECT_EQ(lleno.Description(), QStringLiteral("No hay suficiente espacio en el disco."));
+    EXPECT_FALSE(lleno.Detalle().isEmpty());
+}
