@@ -2,6 +2,8 @@
 
 #include "disenohoja.h"
 
+#include "core/listas.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -140,4 +142,18 @@ void frmBarraRegistros::HabilitaEdicion(bool habilitar)
 void frmBarraRegistros::FijaTitulo(const QString &titulo)
 {
     lblTitulo->setText(titulo);
+}
+
+QString frmBarraRegistros::TextoElegido() const
+{
+    return cmbFechas->currentText();
+}
+
+void frmBarraRegistros::EligeTexto(const QString &texto)
+{
+    if (cmbFechas->count() == 0)
+        return;
+    SeleccionaEnLista(true, cmbFechas, texto, short(cmbFechas->count() - 1));
+    // The sheet loads the record on the combo's choice.
+    emit cmbFechas->activated(cmbFechas->currentIndex());
 }

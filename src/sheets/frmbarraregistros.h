@@ -39,6 +39,10 @@ public:
     void HabilitaEdicion(bool habilitar);
     // The caption before the combo.
     void FijaTitulo(const QString &titulo);
+    // The entry shown ("" none); the entry of a text (else the last) chosen
+    // as the user chooses it, which loads its record; nothing when empty.
+    QString TextoElegido() const;
+    void EligeTexto(const QString &texto);
 
     QComboBox *cmbFechas;
     QLabel *lblTitulo;

@@ -17,9 +17,11 @@
 #include "redatado.h"
 #include "vistasopc.h"
 
+#include "core/diascampania.h"
 #include "core/estado.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
+#include "workwindow/avisos.h"
 
 #include <QChildEvent>
 #include <QGroupBox>
@@ -425,6 +427,43 @@ public:
         ConectaBarraRegistros(Hoja.Barra(), this, *this, m_ventana, true);
         preparaVistas();
         Hoja.lblDscOpc()->installEventFilter(this);
+        connect(&Hoja, &frmHojaOperaciones::enlacePulsado, this, [this] { m_ventana.AyudaOperacion(m_hoja.TipoHoja); });
+        connect(&Hoja, &frmHojaOperaciones::etiquetaPulsada, this, [this](int k) { etiquetaPulsada(k); });
+        // A record chosen with the grid hidden prints its operation type.
+        Hoja.AntesDeImprimir = [this] {
+            if (m_rejilla->isHidden() && m_hoja.Barra().Seleccionado() >= 0)
+                m_porOperacion->click();
+        };
+    }
+
+    // A click on the caption of an operation field, by its colour.
+    void etiquetaPulsada(int indice)
+    {
+        m_hoja.CierraListas();
+        const QLabel *etiqueta = m_hoja.Campos().Etiqueta(indice);
+        if (!etiqueta)
+            return;
+        const QColor color = etiqueta->palette().color(QPalette::WindowText);
+        switch (Avisos::EtiquetaOperacion(color, m_hoja.TipoHoja, NoCultivoActual)) {
+        case Avisos::EtiquetaSegundaSiembra: {
+            Recordset &rec = m_hoja.Registros().Rec();
+            if (!rec.IsOpen() || rec.Eof())
+                return;
+            m_hoja.SeleccionaFechaFicha(FechaDeDiaJut(rec.Field(QStringLiteral("DIAJUT")).toInt(), 1),
+                                        QStringLiteral("SIEMBR2"));
+            break;
+        }
+        case Avisos::EtiquetaIndiceMadurez: {
+            const QString indiceMadurez = Avisos::PideIndiceMadurez(m_ventana);
+            const int campo = etiqueta->property("dato").toInt();
+            if (!indiceMadurez.isEmpty() && campo > 0)
+                if (QLineEdit *caja = m_hoja.Campos().Valor(campo))
+                    caja->setText(indiceMadurez);
+            break;
+        }
+        case Avisos::EtiquetaNada:
+            break;
+        }
     }
 
     // EntornoEntrada.
@@ -728,6 +767,7 @@ void ConectaBarraRegistros(frmBarraRegistros &Barra, QObject *Enlace, HojaRegist
 void ConectaHojaParcela(frmHojaParcela &Hoja, VentanaHojas &Ventana)
 {
     new EnlaceParcela(Hoja, Ventana);
+    QObject::connect(&Hoja, &frmHojaParcela::copiaPegaPedida, &Hoja, [&Ventana](int i) { Ventana.CopiaPegaFicha(i); });
 }
 
 void ConectaHojaOperaciones(frmHojaOperaciones &Hoja, VentanaHojas &Ventana, frmHojaParcela *Parcela)

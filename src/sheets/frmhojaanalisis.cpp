@@ -672,3 +672,19 @@ bool frmHojaAnalisis::eventFilter(QObject *objeto, QEvent *evento)
     }
     return QWidget::eventFilter(objeto, evento);
 }
+
+QString frmHojaAnalisis::TextoRegistro() const
+{
+    return m_barra->TextoElegido();
+}
+
+void frmHojaAnalisis::SeleccionaRegistro(const QString &texto)
+{
+    m_barra->EligeTexto(texto);
+}
+
+void frmHojaAnalisis::QuitaParcelaAsociada()
+{
+    if (!m_opt[0]->isChecked())
+        m_opt[0]->setChecked(true);
+}

@@ -37,6 +37,9 @@ public:
     void Limpia() override;
     void CierraListas() override;
     void AntesDeDesbloquear() override;
+    QString TextoRegistro() const override;
+    void SeleccionaRegistro(const QString &texto) override;
+    void QuitaParcelaAsociada() override;
     void SeleccionaFecha(const QString &fecha, const QString &tipo) override;
 
     // Lists the analyses (of one type when Tipo is not empty) and opens the last.

@@ -236,3 +236,22 @@ void frmHojaAplicaciones::keyPressEvent(QKeyEvent *evento)
     }
     QWidget::keyPressEvent(evento);
 }
+
+QString frmHojaAplicaciones::TextoRegistro() const
+{
+    return m_barra->TextoElegido();
+}
+
+void frmHojaAplicaciones::SeleccionaRegistro(const QString &texto)
+{
+    m_barra->EligeTexto(texto);
+}
+
+bool frmHojaAplicaciones::AplicacionElegida(int &diaJes, QString &noOrden) const
+{
+    if (m_barra->Seleccionado() < 0 || !m_aplicacion)
+        return false;
+    diaJes = m_aplicacion->DiaJesA;
+    noOrden = m_aplicacion->NoOrden;
+    return true;
+}

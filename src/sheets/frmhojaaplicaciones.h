@@ -40,6 +40,9 @@ public:
     bool Guarda(QString *) override { return true; }
     void HabilitaEdicion(bool habilitar) override;
     void Limpia() override;
+    QString TextoRegistro() const override;
+    void SeleccionaRegistro(const QString &texto) override;
+    bool AplicacionElegida(int &diaJes, QString &noOrden) const override;
 
     void ListaFechasOPC(const ParcelaSeleccionada &seleccion);
     // The Click of cmbFechas(5): reads and shows entry pos.

@@ -237,3 +237,15 @@ QIcon frmHojaCampos::Imagen(const QString &nombre)
     p.end();
     return QIcon(px);
 }
+
+void AjustaControlHoja(QWidget *control, short visible, const QString &texto)
+{
+    if (!control)
+        return;
+    if (visible >= 0)
+        control->setVisible(visible == 1);
+    if (texto.isEmpty())
+        return;
+    if (auto *l = qobject_cast<QLabel *>(control))
+        l->setText(texto);
+}

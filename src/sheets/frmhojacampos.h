@@ -74,3 +74,7 @@ private:
     std::map<int, QLineEdit *> m_valores;
     std::map<int, QToolButton *> m_botones;
 };
+
+// A sheet control the crop's menu changes adjust: shown (visible 1), hidden
+// (0) or left (-1); a label also takes texto when it is not empty.
+void AjustaControlHoja(QWidget *control, short visible, const QString &texto);

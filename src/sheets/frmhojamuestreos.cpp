@@ -150,6 +150,7 @@ frmHojaMuestreos::frmHojaMuestreos(VentanaHojas &ventana, QWidget *padre) : QWid
         b->setObjectName(QStringLiteral("cmdFichaRes%1").arg(n));
         b->setGeometry(px(n == 1 ? 3300 : 4860, 6255, 1500, 300));
         b->setVisible(n == 1);
+        m_cmdFichaRes[size_t(n - 1)] = b;
     }
     m_chkSoloConMuestr = new QCheckBox(QStringLiteral("Ver sólo parc. muestreadas"), this);
     m_chkSoloConMuestr->setObjectName(QStringLiteral("chkSoloConMuestr"));
@@ -1043,4 +1044,66 @@ void frmHojaMuestreos::SeleccionaFecha(const QString &fecha, const QString &tipo
         eligeEntrada(m_cmbFechas, i);
         AbreMuestreo(i);
     }
+}
+
+QString frmHojaMuestreos::TextoRegistro() const
+{
+    return m_barra->TextoElegido();
+}
+
+void frmHojaMuestreos::SeleccionaRegistro(const QString &texto)
+{
+    m_barra->EligeTexto(texto);
+}
+
+bool frmHojaMuestreos::AjustaControl(const QString &nombre, short visible, const QString &texto)
+{
+    for (int n : {1, 2})
+        if (nombre == QStringLiteral("cmdFichaRes%1").arg(n)) {
+            AjustaControlHoja(m_cmdFichaRes[size_t(n - 1)], visible, texto);
+            return true;
+        }
+    return false;
+}
+
+bool frmHojaMuestreos::MuestraParcelaAsociada() const
+{
+    return m_chkParcAsoc->isChecked();
+}
+
+void frmHojaMuestreos::QuitaParcelaAsociada()
+{
+    if (m_chkParcAsoc->isChecked())
+        m_chkParcAsoc->setChecked(false);
+}
+
+void frmHojaMuestreos::OcultaParcelaAsociada()
+{
+    m_chkParcAsoc->hide();
+}
+
+bool frmHojaMuestreos::FiltroMuestreadas() const
+{
+    return m_chkSoloConMuestr->isChecked() && m_filtroMuestreadas;
+}
+
+void frmHojaMuestreos::MarcaFiltroMuestreadas(bool activo)
+{
+    {
+        const QSignalBlocker b(m_chkSoloConMuestr);
+        m_chkSoloConMuestr->setChecked(activo);
+    }
+    m_chkSoloConMuestr->setStyleSheet(activo ? QStringLiteral("background-color: rgb(0, 255, 0);")
+                                             : QStringLiteral("background-color: rgb(192, 255, 255);"));
+    m_filtroMuestreadas = activo;
+}
+
+void frmHojaMuestreos::MuestraLeyenda(bool visible)
+{
+    m_lblFenol->setVisible(visible);
+}
+
+void frmHojaMuestreos::SubeLeyenda()
+{
+    m_lblFenol->setGeometry(m_lblFenol->x(), m_lblFenol->y() - 15, m_lblFenol->width(), m_lblFenol->height() + 15);
 }

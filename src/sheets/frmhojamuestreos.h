@@ -46,6 +46,16 @@ public:
     void Limpia() override;
     void EnfocaEdicion() override;
     void AntesDeDesbloquear() override;
+    QString TextoRegistro() const override;
+    void SeleccionaRegistro(const QString &texto) override;
+    bool AjustaControl(const QString &nombre, short visible, const QString &texto) override;
+    bool MuestraParcelaAsociada() const override;
+    void QuitaParcelaAsociada() override;
+    void OcultaParcelaAsociada() override;
+    bool FiltroMuestreadas() const override;
+    void MarcaFiltroMuestreadas(bool activo) override;
+    void MuestraLeyenda(bool visible) override;
+    void SubeLeyenda() override;
     void SeleccionaFecha(const QString &fecha, const QString &tipo) override;
 
     // The open type (position in the catalogue, code) and its layout.
@@ -152,6 +162,8 @@ private:
     std::vector<QLabel *> m_marcas;                // ImgMarcaDM
     std::vector<QLabel *> m_asociados;             // lblDElabA
     QCheckBox *m_chkSoloConMuestr = nullptr;
+    bool m_filtroMuestreadas = false;  // the filter of m_chkSoloConMuestr is on
+    std::array<QPushButton *, 2> m_cmdFichaRes{};
     std::array<QLabel *, 3> m_lblEF{};
     QLabel *m_lblFenol = nullptr;
     QLabel *m_lblCleonus = nullptr;

@@ -15,6 +15,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -343,4 +344,22 @@ void frmHojaOperaciones::keyPressEvent(QKeyEvent *evento)
         return;
     }
     QWidget::keyPressEvent(evento);
+}
+
+QString frmHojaOperaciones::TextoRegistro() const
+{
+    return m_barra->TextoElegido();
+}
+
+void frmHojaOperaciones::SeleccionaRegistro(const QString &texto)
+{
+    m_barra->EligeTexto(texto);
+}
+
+short frmHojaOperaciones::OperacionAImprimir()
+{
+    if (AntesDeImprimir)
+        AntesDeImprimir();
+    QCoreApplication::processEvents();
+    return NoOpcActual;
 }

@@ -37,6 +37,9 @@ public:
     void Limpia() override;
     void CierraListas() override;
     void EnfocaEdicion() override;
+    QString TextoRegistro() const override;
+    void SeleccionaRegistro(const QString &texto) override;
+    short OperacionAImprimir() override;
 
     // The data tab the sheet is shown under: 4 operations, 6 incidences and
     // purchases or sales. It filters the list and the options shown; the
@@ -44,7 +47,10 @@ public:
     void FijaPestanaDatos(short pestana);
     // The parcel's nitrate-vulnerable-zone notice (the window's lblZV);
     // "" outside such a zone.
-    void FijaAvisoZonaVulnerable(const QString &aviso) { m_avisoZV = aviso; }
+    void FijaAvisoZonaVulnerable(const QString &aviso) override { m_avisoZV = aviso; }
+    // Before the operation type to print is read: the connection of the
+    // sheet's views shows a record chosen with the grid hidden by its type.
+    std::function<void()> AntesDeImprimir;
 
     // ListaFechasOPC for this sheet with the current selection.
     void ListaFechasOPC(const ParcelaSeleccionada &seleccion);

@@ -246,3 +246,28 @@ void frmHojaParcela::EnfocaEdicion()
         e->setFocus();
     CampoActivo = 1;
 }
+
+bool frmHojaParcela::AjustaControl(const QString &nombre, short visible, const QString &texto)
+{
+    if (nombre != QLatin1String("lblParcRefHlp"))
+        return false;
+    AjustaControlHoja(m_ayuda, visible, texto);
+    return true;
+}
+
+bool frmHojaParcela::LeeDato(int noDato, QString &texto) const
+{
+    const QLineEdit *caja = noDato > 0 ? m_campos->Valor(noDato) : nullptr;
+    if (!caja)
+        return false;
+    texto = caja->text();
+    return true;
+}
+
+QStringList frmHojaParcela::Paginas() const
+{
+    QStringList r;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        r << m_tabs->tabText(i);
+    return r;
+}

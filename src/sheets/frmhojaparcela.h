@@ -34,6 +34,9 @@ public:
     void Limpia() override;
     void CierraListas() override;
     void EnfocaEdicion() override;
+    bool AjustaControl(const QString &nombre, short visible, const QString &texto) override;
+    bool LeeDato(int noDato, QString &texto) const override;
+    QStringList Paginas() const override;
 
     // Reads a parcel-campaign into the sheet (LeeDatosParcela); the row
     // becomes RecDParc. A failed reading leaves the sheet empty and no row.

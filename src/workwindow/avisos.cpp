@@ -2,6 +2,7 @@
 
 #include "core/registroventanas.h"
 #include "cursorespera.h"
+#include "hojadatos.h"
 #include "ventanatrabajo.h"
 
 #include "core/diascampania.h"
@@ -195,11 +196,11 @@ Avisos::AccionEtiqueta Avisos::EtiquetaOperacion(const QColor &Color, const QStr
     return EtiquetaNada;
 }
 
-QString Avisos::PideIndiceMadurez()
+QString Avisos::PideIndiceMadurez(VentanaHojas &Ventana)
 {
     if (Ventanas().IndiceMadurez.Vacia())
         return QString();
-    if (!m_v.Desbloqueada())
-        m_v.Desbloquea();
+    if (!Ventana.Desbloqueada())
+        Ventana.Desbloquea();
     return Ventanas().IndiceMadurez();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 class BDatos;
+class VentanaHojas;
 class VentanaTrabajo;
 
 // Notices about the current parcel-campaign and the openers of other
@@ -21,7 +22,7 @@ class VentanaTrabajo;
 //     toolbar "EXPLOT" pressed, tree node Click, cmbCampaña Click
 //                                         -> MuestraExplotacionParcela()
 //     mnuIOrden(i), i 1 to 4             -> ImprimeOrden(i, ...)
-//     lblDOpc(i) Click                   -> EtiquetaOperacion(...) and act on the answer
+// and the operations sheet's lblDOpc(i) Click acts on EtiquetaOperacion(...).
 // VerRecintos must be set to the enclosure list (MenusDatos mnuRelParcSIG).
 class Avisos
 {
@@ -81,7 +82,8 @@ public:
     static AccionEtiqueta EtiquetaOperacion(const QColor &Color, const QString &TipoOperacion, short Cultivo);
     // The maturity-index calculator for the label; its text, "" when not
     // saved or when the calculator does not exist.
-    QString PideIndiceMadurez();
+    // Unlocks the window first.
+    static QString PideIndiceMadurez(VentanaHojas &Ventana);
 
 private:
     VentanaTrabajo &m_v;

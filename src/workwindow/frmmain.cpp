@@ -472,6 +472,7 @@ void frmMain::construyeHojas()
         pagina->setObjectName(QStringLiteral("FraDatos%1").arg(clase));
         auto *contenido = new QStackedWidget(pagina);  // holds the sheet, filling the page
         contenido->setObjectName(QStringLiteral("contenidoFraDatos%1").arg(clase));
+        m_contenidos[size_t(clase)] = contenido;
         if (fabrica)
             m_hojas[size_t(clase)] = fabrica(clase, *this, pagina);
         QWidget *cuerpo = nullptr;
@@ -588,10 +589,9 @@ void frmMain::aplicaDisposicion()
     const int arribaHojas = std::max(hojas.y(), tabs.y() + altoTabs + 2);
     m_pilaHojas->setGeometry(hojas.x(), arribaHojas, std::max(hojas.width(), tabs.width() - 4),
                              tabs.bottom() - arribaHojas - 20);
-    for (QWidget *p : m_paginas)
-        if (p)
-            if (auto *contenido = p->findChild<QStackedWidget *>())
-                contenido->setGeometry(0, 0, m_pilaHojas->width(), m_pilaHojas->height());
+    for (QStackedWidget *contenido : m_contenidos)
+        if (contenido)
+            contenido->setGeometry(0, 0, m_pilaHojas->width(), m_pilaHojas->height());
     m_lblAviso->setGeometry(tabs.x() + 6, tabs.bottom() - 19, tabs.width() - 12, 18);
     coloca(m_txtCampAzucar, d.txtCampAzucar.translated(0, -DisposicionVentana::AltoBarra));
     m_txtCampAzucar->move(m_txtCampAzucar->x(), tabs.y() + 3);
@@ -629,14 +629,18 @@ void frmMain::aplicaCambios(const QList<CambioMenu> &cambios)
                 a->setIcon(imagenBarra(c.Imagen));
             continue;
         }
-        QWidget *w = findChild<QWidget *>(c.Nombre);
-        if (!w)
+        // The window's own controls the changes name, then the sheets'.
+        QWidget *propio = c.Nombre == QLatin1String("cmbCiclo")        ? static_cast<QWidget *>(m_cmbCiclo)
+                          : c.Nombre == QLatin1String("txtCampAzucar") ? static_cast<QWidget *>(m_txtCampAzucar)
+                                                                       : nullptr;
+        if (propio) {
+            if (c.Visible >= 0)
+                propio->setVisible(c.Visible == 1);
             continue;
-        if (c.Visible >= 0)
-            w->setVisible(c.Visible == 1);
-        if (!c.Texto.isEmpty())
-            if (auto *l = qobject_cast<QLabel *>(w))
-                l->setText(c.Texto);
+        }
+        for (int clase = 1; clase <= 5; ++clase)
+            if (HojaDatos *h = Hoja(clase); h && h->AjustaControl(c.Nombre, c.Visible, c.Texto))
+                break;
     }
 }
 

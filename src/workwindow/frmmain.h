@@ -78,6 +78,8 @@ public:
     void MuestraAviso(const QString &clave) override;
     void SoloConMuestreos(bool marcado) override;
     short LeeParcelaAsociada(const QString &tipo, int indice) override;
+    void CopiaPegaFicha(int indice) override;
+    void AyudaOperacion(const QString &tipoHoja) override;
 
     // VentanaTrabajo
     QWidget *Ventana() override { return this; }
@@ -196,13 +198,12 @@ private:
     void aplicaCambios(const QList<CambioMenu> &cambios);
     // The commands beyond the shell (frmmaincomandos.cpp).
     void conectaComandos();
-    void conectaHojas();
     void habilitaComandos();
     void ejecutaBotonMenu(const QString &clave);
     // The value box of a datum on the parcel sheet; nullptr none.
-    const QLineEdit *cajaParcela(int noDato) const;
+    // The text of datum n's box on the parcel sheet; false when none.
+    bool datoParcela(int noDato, QString &texto) const;
     void imprimeOrden(int indice);
-    void etiquetaOperacion(int indice);
     QIcon imagenBarra(int n) const;
 
     // Start-up and shutdown (frmmainarranque.cpp).
@@ -233,6 +234,7 @@ private:
 
     std::array<std::unique_ptr<HojaDatos>, 6> m_hojas;  // [1..5]
     std::array<QWidget *, 6> m_paginas{};               // [1..5]
+    std::array<QStackedWidget *, 6> m_contenidos{};     // [1..5] each page's holder of its sheet
     std::array<QWidget *, 6> m_cuerpos{};               // the sheets (or their frames)
     int m_hoja = 1;
     int m_pestana = 0;

@@ -122,7 +122,6 @@ frmMain::frmMain(short modoArbol) : m_modoArbolInicial(modoArbol)
     m_cmdDummy->setObjectName(QStringLiteral("cmdDummy"));
     m_cmdDummy->setGeometry(0, 0, 0, 0);
     conectaComandos();
-    conectaHojas();
     habilitaComandos();
 
     SelectorParcela::Combos combos{m_cmbProvincias, m_cmbTerminos, m_cmbAnios, m_cmbParcelas,
@@ -184,8 +183,8 @@ bool frmMain::Carga()
     const MenusCultivo menus = AjustaMenusCultivo();
     aplicaCambios(menus.Cambios);
     if (menus.SubeLeyendaFenol)
-        if (QWidget *fenol = findChild<QWidget *>(QStringLiteral("lblFenol")))
-            fenol->setGeometry(fenol->x(), fenol->y() - 15, fenol->width(), fenol->height() + 15);
+        if (HojaDatos *h = Hoja(3))
+            h->SubeLeyenda();
 
     LeeVersionBD(m_bd);
     if (UltVersBD.isEmpty())
@@ -287,8 +286,8 @@ void frmMain::preparaVentana()
     ponTituloVentana();
     setWindowIcon(QIcon(QStringLiteral(":/ICOP%1").arg(NoCultivoActual, 2, 10, QLatin1Char('0'))));
     if (CampoParcAsocMuestreo.isEmpty())
-        if (QWidget *chk = findChild<QWidget *>(QStringLiteral("chkParcAsoc")))
-            chk->hide();
+        if (HojaDatos *h = Hoja(3))
+            h->OcultaParcelaAsociada();
 }
 
 short frmMain::abreBDParcelas()
@@ -419,8 +418,8 @@ void frmMain::cierra()
         a.Termino = sel.Termino;
         a.Anio = sel.Anio;
         a.CodParcela = sel.CodParcela;
-        const auto *campo1 = cajaParcela(1);
-        a.NomParcela = campo1 ? campo1->text() : sel.NombreParcela;
+        if (!datoParcela(1, a.NomParcela))
+            a.NomParcela = sel.NombreParcela;
         a.ModoArbol = m_arbol->Modo();
         a.OrdenListado = m_selector->Orden();
         a.FechaDef = m_fechaDef;

@@ -10,11 +10,6 @@
 #include "core/diascampania.h"
 #include "core/estado.h"
 #include "model/clopcscultivo.h"
-#include "sheets/frmhojaaplicaciones.h"
-#include "sheets/frmhojacampos.h"
-#include "sheets/frmhojaoperaciones.h"
-#include "sheets/frmhojaparcela.h"
-#include "sheets/lecturaaplicacion.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -110,18 +105,12 @@ void frmMain::conectaComandos()
         connect(a, &QAction::triggered, this, [this, i] { imprimeOrden(i); });
     }
     c.Datos().ImprimeHojaOperaciones = [this] {
-        auto *operaciones = dynamic_cast<frmHojaOperaciones *>(Hoja(2));
+        HojaDatos *operaciones = Hoja(2);
         if (!operaciones || Ventanas().ImprimeOperaciones.Vacia())
             return;
-        // A record chosen with the grid hidden prints its operation type.
-        const auto *rejilla = operaciones->findChild<QWidget *>(QStringLiteral("MSFOpc"));
-        const auto *fechas = findChild<QComboBox *>(QStringLiteral("cmbFechas2"));
-        if (rejilla && rejilla->isHidden() && fechas && fechas->currentIndex() >= 0)
-            if (auto *porOperacion = operaciones->findChild<QRadioButton *>(QStringLiteral("optOpcModo2")))
-                porOperacion->click();
-        QCoreApplication::processEvents();
+        const short opc = operaciones->OperacionAImprimir();
         const ParcelaSeleccionada &sel = Seleccion();
-        const QString tipo = CatalogoOPC ? CatalogoOPC->Desc1DNrd(operaciones->NoOpcActual) : QString();
+        const QString tipo = CatalogoOPC ? CatalogoOPC->Desc1DNrd(opc) : QString();
         Ventanas().ImprimeOperaciones(sel.CodigoPT, tipo, sel.Campania);
     };
     c.Datos().MenuImprimeOrden = [this] {
@@ -135,20 +124,6 @@ void frmMain::conectaComandos()
 
     m_lblZV->installEventFilter(this);
     m_lblZV->setCursor(Qt::PointingHandCursor);
-}
-
-// The sheets' own controls that run window commands.
-void frmMain::conectaHojas()
-{
-    if (auto *parcela = dynamic_cast<frmHojaParcela *>(Hoja(1)))
-        connect(parcela, &frmHojaParcela::copiaPegaPedida, this,
-                [this](int i) { m_comandos.Mantenimiento().CopiaPegaFicha(i); });
-    if (auto *operaciones = dynamic_cast<frmHojaOperaciones *>(Hoja(2))) {
-        connect(operaciones, &frmHojaOperaciones::enlacePulsado, this, [this, operaciones] {
-            m_comandos.Utiles().EnlaceAyudaOperacion(operaciones->TipoHoja, m_lblZV->text(), m_lblZV->toolTip());
-        });
-        connect(operaciones, &frmHojaOperaciones::etiquetaPulsada, this, &frmMain::etiquetaOperacion);
-    }
 }
 
 // The toolbar and the pop-up menus follow the menu items.
@@ -186,44 +161,21 @@ void frmMain::ejecutaBotonMenu(const QString &clave)
 
 void frmMain::imprimeOrden(int indice)
 {
-    const auto *hoja = dynamic_cast<frmHojaAplicaciones *>(Hoja(5));
-    const LecturaAplicacion *aplicacion = hoja ? hoja->AplicacionActual() : nullptr;
-    const auto *fechas = findChild<QComboBox *>(QStringLiteral("cmbFechas5"));
-    const bool hay = fechas && fechas->currentIndex() >= 0 && aplicacion && aplicacion->DiaJesA > 0;
-    const int dia = hay ? aplicacion->DiaJesA : 0;
-    m_comandos.Aviso().ImprimeOrden(indice, hay, short(dia / 1000), short(dia % 1000),
-                                    hay ? aplicacion->NoOrden : QString());
+    int dia = 0;
+    QString orden;
+    const HojaDatos *hoja = Hoja(5);
+    const bool hay = hoja && hoja->AplicacionElegida(dia, orden) && dia > 0;
+    m_comandos.Aviso().ImprimeOrden(indice, hay, short(hay ? dia / 1000 : 0), short(hay ? dia % 1000 : 0),
+                                    hay ? orden : QString());
 }
 
-// A click on the caption of an operation field, by its colour.
-void frmMain::etiquetaOperacion(int indice)
+void frmMain::CopiaPegaFicha(int indice)
 {
-    auto *hoja = dynamic_cast<frmHojaOperaciones *>(Hoja(2));
-    if (!hoja)
-        return;
-    CierraListas();
-    const QLabel *etiqueta = hoja->Campos().Etiqueta(indice);
-    if (!etiqueta)
-        return;
-    const QColor color = etiqueta->palette().color(QPalette::WindowText);
-    switch (Avisos::EtiquetaOperacion(color, hoja->TipoHoja, NoCultivoActual)) {
-    case Avisos::EtiquetaSegundaSiembra: {
-        Recordset &rec = hoja->Registros().Rec();
-        if (!rec.IsOpen() || rec.Eof())
-            return;
-        hoja->SeleccionaFechaFicha(FechaDeDiaJut(rec.Field(QStringLiteral("DIAJUT")).toInt(), 1),
-                                   QStringLiteral("SIEMBR2"));
-        break;
-    }
-    case Avisos::EtiquetaIndiceMadurez: {
-        const QString indiceMadurez = m_comandos.Aviso().PideIndiceMadurez();
-        const int campo = etiqueta->property("dato").toInt();
-        if (!indiceMadurez.isEmpty() && campo > 0)
-            if (QLineEdit *caja = hoja->Campos().Valor(campo))
-                caja->setText(indiceMadurez);
-        break;
-    }
-    case Avisos::EtiquetaNada:
-        break;
-    }
+    m_comandos.Mantenimiento().CopiaPegaFicha(indice);
 }
+
+void frmMain::AyudaOperacion(const QString &tipoHoja)
+{
+    m_comandos.Utiles().EnlaceAyudaOperacion(tipoHoja, m_lblZV->text(), m_lblZV->toolTip());
+}
+

@@ -19,7 +19,6 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
-#include "sheets/frmhojaoperaciones.h"
 
 #include <QAction>
 #include <QApplication>
@@ -143,8 +142,7 @@ void frmMain::cargaFichaActual(int clase)
 void frmMain::CargaParcelaActual()
 {
     cargaFichaActual(1);
-    const auto *asociada = findChild<QCheckBox *>(QStringLiteral("chkParcAsoc"));
-    if (asociada && asociada->isChecked())
+    if (const HojaDatos *muestreos = Hoja(3); muestreos && muestreos->MuestraParcelaAsociada())
         LeeParcelaAsociada(QStringLiteral("muestreos"), 0);
     if (m_hoja != 1)
         cargaFichaActual(m_hoja);
@@ -198,7 +196,7 @@ void frmMain::TrasElegirParcela()
     } else {
         m_lblIdentificacion->setText(sel.CodParcela + QStringLiteral("  "));
     }
-    if (auto *operaciones = dynamic_cast<frmHojaOperaciones *>(Hoja(2)))
+    if (HojaDatos *operaciones = Hoja(2))
         operaciones->FijaAvisoZonaVulnerable(m_lblZV->text());
     MuestraEspecie();
     // Crop 19: the phenology of the samplings depends on the species.
@@ -233,8 +231,8 @@ short frmMain::LeeParcelaAsociada(const QString &tipo, int indice)
         dato = NoDatosParcAsociadas[size_t(indice)];
     QString texto;
     if (dato > 0) {
-        if (const auto *caja = cajaParcela(dato))
-            texto = caja->text().trimmed();
+        if (datoParcela(dato, texto))
+            texto = texto.trimmed();
         else
             texto = TextoParcelaActual(QStringLiteral("DATO") + QString::number(dato)).trimmed();
     }
@@ -296,12 +294,9 @@ void frmMain::TabClick(int indice)
     m_lblLinkPasoc->hide();
     m_lblIdentificacion->show();
     m_lblParcelas->show();
-    if (clase == 3)
-        if (auto *chk = findChild<QCheckBox *>(QStringLiteral("chkParcAsoc")); chk && chk->isChecked())
-            chk->setChecked(false);
-    if (clase == 4)
-        if (auto *opt = findChild<QRadioButton *>(QStringLiteral("optParcAsocA0")); opt && !opt->isChecked())
-            opt->setChecked(true);
+    if (clase == 3 || clase == 4)
+        if (HojaDatos *h = Hoja(clase))
+            h->QuitaParcelaAsociada();
     cargaFichaActual(clase);
     m_pilaHojas->setCurrentWidget(m_paginas[size_t(clase)]);
     m_pilaHojas->setVisible(!(NoCultivoActual == CultivoMulticultivo && clase == 3));
@@ -387,12 +382,9 @@ void frmMain::AplicaFiltroMarcadas()
 {
     const bool filtro = Boton(QStringLiteral("SoloMarcadas"))->isChecked();
     m_selector->FijaSoloMarcadas(filtro);
-    auto *chk = findChild<QCheckBox *>(QStringLiteral("chkSoloConMuestr"));
-    if (chk && chk->isChecked() && chk->property("filtroVerde").toBool() && !filtro) {
-        {
-            const QSignalBlocker b(chk);
-            chk->setChecked(false);
-        }
+    HojaDatos *muestreos = Hoja(3);
+    if (muestreos && muestreos->FiltroMuestreadas() && !filtro) {
+        muestreos->MarcaFiltroMuestreadas(false);
         SoloConMuestreos(false);
     }
     m_arbol->ModoArbolClick();
@@ -415,19 +407,12 @@ void frmMain::SoloConMuestreos(bool marcado)
         } catch (const ErrorBD &e) {
             Mensajes::MsgBox(e.Description());
             marcado = false;
-            if (auto *chk = findChild<QCheckBox *>(QStringLiteral("chkSoloConMuestr"))) {
-                const QSignalBlocker b(chk);
-                chk->setChecked(false);
-            }
         }
     } else {
         m_comandos.Mantenimiento().Muestreadas().Desactiva(m_bd);
     }
-    if (auto *chk = findChild<QCheckBox *>(QStringLiteral("chkSoloConMuestr"))) {
-        chk->setStyleSheet(marcado ? QStringLiteral("background-color: rgb(0, 255, 0);")
-                                   : QStringLiteral("background-color: rgb(192, 255, 255);"));
-        chk->setProperty("filtroVerde", marcado);
-    }
+    if (HojaDatos *muestreos = Hoja(3))
+        muestreos->MarcaFiltroMuestreadas(marcado);
     marcadas->setChecked(marcado);
     AplicaFiltroMarcadas();
     const ParcelaSeleccionada sel = m_selector->Seleccion();
@@ -459,8 +444,9 @@ void frmMain::CicloClick()
     if (!sel.Provincia.isEmpty()) {
         m_arbol->OlvidaGrupo();
         const QString codigo = sel.CodParcela.left(sel.CodParcela.size() - 1) + QString::number(sel.Ciclo);
-        const auto *campo1 = cajaParcela(1);
-        const QString nombre = campo1 ? campo1->text() : sel.NombreParcela;
+        QString nombre;
+        if (!datoParcela(1, nombre))
+            nombre = sel.NombreParcela;
         const ParcelaSeleccionada s = sel;
         m_selector->IrAParcela(true, s.Provincia, s.Termino, s.Campania, QString(), QString(),
                                EtiquetaParcela(codigo, nombre));
@@ -527,8 +513,8 @@ QString frmMain::TitularParcela() const
 {
     if (NoDatoTitular < 1)
         return QString();
-    if (const auto *caja = cajaParcela(NoDatoTitular))
-        return caja->text();
+    if (QString texto; datoParcela(NoDatoTitular, texto))
+        return texto;
     return TextoParcelaActual(QStringLiteral("DATO") + QString::number(NoDatoTitular));
 }
 
@@ -544,8 +530,8 @@ bool frmMain::HayParcela() const
 
 void frmMain::MuestraLeyendaFenol(bool visible)
 {
-    if (QWidget *w = findChild<QWidget *>(QStringLiteral("lblFenol")))
-        w->setVisible(visible);
+    if (HojaDatos *muestreos = Hoja(3))
+        muestreos->MuestraLeyenda(visible);
 }
 
 void frmMain::CierraListas()

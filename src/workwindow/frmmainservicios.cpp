@@ -9,8 +9,6 @@
 #include "model/llenaparcelas.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
-#include "sheets/frmhojacampos.h"
-#include "sheets/frmhojaparcela.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -94,28 +92,25 @@ void frmMain::EligePestaniaDatos()
         TabClick(1);
 }
 
-const QLineEdit *frmMain::cajaParcela(int noDato) const
+bool frmMain::datoParcela(int noDato, QString &texto) const
 {
-    auto *hoja = dynamic_cast<frmHojaParcela *>(m_hojas[1].get());
-    return hoja && noDato > 0 ? hoja->Campos().Valor(noDato) : nullptr;
+    const HojaDatos *hoja = m_hojas[1].get();
+    return hoja && noDato > 0 && hoja->LeeDato(noDato, texto);
 }
 
 QString frmMain::TextoCampoParcela(int noDato) const
 {
     if (noDato < 1)
         return QString();
-    if (const auto *caja = cajaParcela(noDato))
-        return caja->text();
-    return QString();
+    QString texto;
+    datoParcela(noDato, texto);
+    return texto;
 }
 
 QStringList frmMain::PaginasFichaParcela() const
 {
-    QStringList r;
-    if (const auto *paginas = findChild<QTabBar *>(QStringLiteral("TabStrip1")))
-        for (int i = 0; i < paginas->count(); ++i)
-            r << paginas->tabText(i);
-    return r;
+    const HojaDatos *hoja = m_hojas[1].get();
+    return hoja ? hoja->Paginas() : QStringList();
 }
 
 void frmMain::FijaSoloMarcadas(bool pulsado)
@@ -167,18 +162,14 @@ bool frmMain::VistaExplotacion() const
 
 QString frmMain::TextoRegistroHoja(int hoja) const
 {
-    const auto *c = findChild<QComboBox *>(QStringLiteral("cmbFechas%1").arg(hoja));
-    return c ? c->currentText() : QString();
+    const HojaDatos *h = hoja >= 1 && hoja <= 5 ? m_hojas[size_t(hoja)].get() : nullptr;
+    return h ? h->TextoRegistro() : QString();
 }
 
 void frmMain::SeleccionaRegistroHoja(int hoja, const QString &texto)
 {
-    auto *c = findChild<QComboBox *>(QStringLiteral("cmbFechas%1").arg(hoja));
-    if (!c || c->count() == 0)
-        return;
-    SeleccionaEnLista(true, c, texto, short(c->count() - 1));
-    // The sheet loads the record on the combo's choice.
-    emit c->activated(c->currentIndex());
+    if (HojaDatos *h = Hoja(hoja))
+        h->SeleccionaRegistro(texto);
 }
 
 void frmMain::MuestraTipoMuestreoActual()

@@ -3,6 +3,7 @@
 #include "core/parcelaseleccionada.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -54,13 +55,11 @@ public:
     // "análisis…" with index 1 water, 2 soil, 3 leaf) into the band's labels
     // and returns 1 found, -1 reference parcel, 0 none.
     virtual short LeeParcelaAsociada(const QString & /*tipo*/, int /*indice*/) { return 0; }
+    // The parcel sheet's copy (0) or paste (1) of the parcel card.
+    virtual void CopiaPegaFicha(int /*indice*/) {}
+    // The operations sheet's help link for its kind of sheet.
+    virtual void AyudaOperacion(const QString & /*tipoHoja*/) {}
 };
-
-// The controls of a sheet that the window reaches by name
-// (QObject::objectName, the name an index appended: "cmdFichaRes2"):
-// "lblHa", "cmdFichaRes1", "cmdFichaRes2", "chkSoloConMuestr",
-// "chkParcAsoc", "lblFenol", "lblParcRefHlp". A sheet without one simply has
-// none.
 
 // One record sheet.
 class HojaDatos
@@ -106,6 +105,50 @@ public:
     // Selects in the sheet's record list the record of that date (as the
     // history list shows it, "dd/mm/yy") and type code, which loads it.
     virtual void SeleccionaFecha(const QString & /*fecha*/, const QString & /*tipo*/) {}
+    // The record bar's entry shown ("" none), and the choice of the entry of
+    // that text, which loads its record (nothing when the list is empty).
+    virtual QString TextoRegistro() const { return QString(); }
+    virtual void SeleccionaRegistro(const QString & /*texto*/) {}
+    // A control the crop's menu changes name ("lblParcRefHlp",
+    // "cmdFichaRes2"): shown (visible 1) or hidden (0) or left (-1), its
+    // caption set when texto is not empty. False when the sheet has none of
+    // that name.
+    virtual bool AjustaControl(const QString & /*nombre*/, short /*visible*/, const QString & /*texto*/)
+    {
+        return false;
+    }
+
+    // The parcel sheet: the text of datum n's box (false when it has no box
+    // for it) and the captions of its pages.
+    virtual bool LeeDato(int /*noDato*/, QString & /*texto*/) const { return false; }
+    virtual QStringList Paginas() const { return QStringList(); }
+
+    // The samplings and analyses sheets: true while the sheet shows the
+    // associated parcel's records; QuitaParcelaAsociada goes back to the
+    // parcel's own choice without loading (the window loads next), and
+    // OcultaParcelaAsociada hides the choice for a crop without associated
+    // parcels.
+    virtual bool MuestraParcelaAsociada() const { return false; }
+    virtual void QuitaParcelaAsociada() {}
+    virtual void OcultaParcelaAsociada() {}
+    // The samplings sheet's "Ver sólo parc. muestreadas": true while it is
+    // ticked with its filter on; MarcaFiltroMuestreadas ticks or unticks it
+    // without running it and colours it on or off.
+    virtual bool FiltroMuestreadas() const { return false; }
+    virtual void MarcaFiltroMuestreadas(bool /*activo*/) {}
+    // The samplings sheet's phenology legend: shown while unlocked; raised
+    // a line for the crops that need the room.
+    virtual void MuestraLeyenda(bool /*visible*/) {}
+    virtual void SubeLeyenda() {}
+
+    // The operations sheet: the hint of the parcel's vulnerable zone, and
+    // the operation type to print (the record chosen while the grid is
+    // hidden first shows its type); 0 none.
+    virtual void FijaAvisoZonaVulnerable(const QString & /*aviso*/) {}
+    virtual short OperacionAImprimir() { return 0; }
+    // The applications sheet: the chosen application's day (year * 1000 +
+    // day) and order number; false when none is chosen.
+    virtual bool AplicacionElegida(int & /*diaJes*/, QString & /*noOrden*/) const { return false; }
 };
 
 // Runs a sheet's save and turns its failure into the reason HojaDatos::Guarda
