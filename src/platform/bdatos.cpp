@@ -280,7 +280,7 @@ int BDatos::RegistrosAfectados() const
     return sqlite3_changes(m_con->db);
 }
 
-Recordset BDatos::abre(const QString &sql, bool actualizable)
+Recordset BDatos::abre(const QString &sql, bool actualizable, const QVariantList &valores)
 {
     requiereAbierta();
     const JetSql::Resultado r = JetSql::Traduce(sql, EsquemaBD::De(*m_con));
@@ -301,6 +301,8 @@ Recordset BDatos::abre(const QString &sql, bool actualizable)
         }
     }
     sqlite3_stmt *st = m_con->prepara(texto);
+    for (int i = 0; i < valores.size(); ++i)
+        enlazaValor(st, i + 1, valores[i], TipoColumna::Otro);
     d->ncols = sqlite3_column_count(st) - primera;
     d->tipos.resize(size_t(d->ncols));
     d->origen.resize(size_t(d->ncols));
@@ -342,6 +344,35 @@ Recordset BDatos::AbreDynamic(const QString &SQLsent)
 Recordset BDatos::AbreStatic(const QString &SQLsent)
 {
     return abre(SQLsent, false);
+}
+
+Recordset BDatos::AbreDynamic(const QString &SQLsent, const QVariantList &Valores)
+{
+    return abre(SQLsent, true, Valores);
+}
+
+Recordset BDatos::AbreStatic(const QString &SQLsent, const QVariantList &Valores)
+{
+    return abre(SQLsent, false, Valores);
+}
+
+void BDatos::Ejecutar(const QString &SQLsent, const QVariantList &Valores)
+{
+    requiereAbierta();
+    const JetSql::Resultado r = JetSql::Traduce(SQLsent);
+    if (r.accion != JetSql::Resultado::Sentencia)
+        throw ErrorBD(ErrorBD::ErrorSintaxis, QStringLiteral("Esta consulta no admite valores enlazados."));
+    sqlite3_stmt *st = m_con->prepara(r.sql);
+    for (int i = 0; i < Valores.size(); ++i)
+        enlazaValor(st, i + 1, Valores[i], TipoColumna::Otro);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_finalize(st);
+        m_con->lanza(rc);
+    }
+    sqlite3_finalize(st);
 }
 
 namespace {

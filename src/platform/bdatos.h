@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <memory>
 
 struct Conexion;
@@ -39,6 +40,11 @@ public:
     Recordset AbreStatic(const QString &SQLsent);
     // Runs an action query; when it fails nothing of it stays.
     void Ejecutar(const QString &SQLsent);
+    // The same with values bound to the statement's "?" markers, in order (a
+    // null QVariant is Null): a value never changes what the statement does.
+    Recordset AbreDynamic(const QString &SQLsent, const QVariantList &Valores);
+    Recordset AbreStatic(const QString &SQLsent, const QVariantList &Valores);
+    void Ejecutar(const QString &SQLsent, const QVariantList &Valores);
     void EliminaTabla(const QString &Tabla);
 
     // Transactions; they nest. A commit the engine refuses raises and undoes
@@ -80,7 +86,7 @@ public:
 private:
     short abre(const QString &ruta, const QString &clave, bool conClave, QString &error);
     void requiereAbierta() const;
-    Recordset abre(const QString &sql, bool actualizable);
+    Recordset abre(const QString &sql, bool actualizable, const QVariantList &valores = {});
     void alteraColumna(const QString &tabla, const QString &columna, const QString &definicion);
 
     std::shared_ptr<Conexion> m_con;

@@ -267,6 +267,30 @@ TEST_F(PVCmnContenido, LugaresAgendaYProductos)
               Cuenta("SELECT COUNT(*) FROM P1PRODUCTOS"));
 }
 
+// The agenda window reads every type's person kind, compulsory word, names
+// and slot captions, and the professional users' card levels (list 102).
+TEST_F(PVCmnContenido, TiposDeAgendaYSusListas)
+{
+    const auto tipos = Filas(QStringLiteral("SELECT * FROM X_AGENDAcmn ORDER BY NORDEN"),
+                             {"NORDEN", "NOICO", "TIPO", "CIFNIFOBLIG", "DESCTIPO", "DESCTIPOc", "DESCDATO16"});
+    ASSERT_FALSE(tipos.empty());
+    for (const auto &t : tipos) {
+        const std::string n = t.value("NORDEN").toStdString();
+        EXPECT_TRUE(t.value("TIPO") == "F" || t.value("TIPO") == "J") << n;
+        EXPECT_TRUE(t.value("CIFNIFOBLIG") == "SI" || t.value("CIFNIFOBLIG") == "NO") << n;
+        EXPECT_FALSE(t.value("DESCTIPO").isEmpty()) << n;
+        EXPECT_FALSE(t.value("DESCTIPOc").isEmpty()) << n;
+        EXPECT_GT(t.value("NOICO").toInt(), 0) << n;
+    }
+    // The professional user's tax number is compulsory; the operator keeps its code in slot 16.
+    ASSERT_GE(tipos.size(), size_t(22));
+    EXPECT_EQ(tipos.at(8).value("CIFNIFOBLIG"), QStringLiteral("SI"));
+    EXPECT_FALSE(tipos.at(21).value("DESCDATO16").isEmpty());
+    EXPECT_GT(Cuenta("SELECT COUNT(*) FROM Z_LISTAS_C WHERE CODIGO = 102"), 0);
+    for (const char *t : {"B_PROVINCIAS", "B_TERMINOS", "B_LOCALIDADES"})
+        EXPECT_GT(Cuenta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0) << t;
+}
+
 TEST_F(PVCmnContenido, TextosDeLosCodigos)
 {
     QStringList codigos = {"ANOMALIACE1", "ARROZNL01", "CABACTE01", "CABOPEN01", "CABSAVE01", "CLIMAHOMSG01", "CLIMAHOMSG02", "CLIMAHOMSG03",

@@ -1,0 +1,251 @@
+#include "cultivoprueba.h"
+
+#include "agenda/clenteagenda.h"
+#include "agenda/referenciasente.h"
+#include "core/estado.h"
+
+using namespace Globales;
+
+namespace {
+
+const QString kNombre = QStringLiteral("Ana O'Neil Pérez");
+const QString kNuevo = QStringLiteral("Ana O'Neil Pérez de Soto");
+const QString kCif = QStringLiteral("12345678Z");
+const QString kCifNuevo = QStringLiteral("87654321X");
+const QString kCuaderno = QStringLiteral("AN/41-00001-24-12345678Z");
+const QString kCuadernoNuevo = QStringLiteral("AN/41-00001-24-87654321X");
+const QString kCuaderno19 = QStringLiteral("AN/41-00001-24-0001");
+
+// A parcel database where one holder, Ana O'Neil Pérez (12345678Z), is copied
+// into parcels of two campaigns (first and second holder column, tax number,
+// notebook code), two notebooks and the plans of one, and the four farm
+// tables; another holder stands beside her everywhere.
+class Referencias : public EntornoCultivo
+{
+protected:
+    void SetUp() override
+    {
+        EntornoCultivo::SetUp();
+        AbreCultivo(2, QStringLiteral("Olivo"), false);
+        if (HasFatalFailure())
+            return;
+        CamposAgenda[1] = {QString(), QStringLiteral("DATO4"), QString()};
+        CamposAgenda[2] = {QString(), QStringLiteral("DATO8"), QString()};
+        CamposAgenda[3] = {QString(), QStringLiteral("DATO2"), QStringLiteral("DATO11")};
+        NoDatoCifNifTitular = 3;
+        NoDatoNifTecnico = 9;
+        NoDatoCuaderno = 5;
+        const QString n = QStringLiteral("'Ana O''Neil Pérez'");
+        EnParcelas({
+            QStringLiteral("DELETE FROM D_PARCELAS"), QStringLiteral("DELETE FROM D_OPC"),
+            QStringLiteral("DELETE FROM D_ANALISIS"), QStringLiteral("DELETE FROM D_CUADERNOS"),
+            QStringLiteral("DELETE FROM D_OPIs"),
+            QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, ANIO, DATO2, DATO3, DATO4, DATO5, DATO8, DATO11) VALUES "
+                           "('A', 2023, %1, '12345678Z', %1, 'AN/41-00001-24-12345678Z', %1, Null)").arg(n),
+            QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, ANIO, DATO2, DATO3, DATO5, DATO11) VALUES "
+                           "('A', 2024, %1, '12345678Z', 'AN/41-00001-24-12345678Z', %1)").arg(n),
+            QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, ANIO, DATO2, DATO3, DATO5) VALUES "
+                           "('B', 2024, 'Otro Titular', '11111111H', 'AN/41-00001-24-11111111H')"),
+            QStringLiteral("INSERT INTO D_CUADERNOS (CODIGO, ANIO, DATO3, DATO4, DATO7, DATO9) VALUES "
+                           "('AN/41-00001-24-12345678Z', 2024, %1, %1, %1, '12345678Z')").arg(n),
+            QStringLiteral("INSERT INTO D_CUADERNOS (CODIGO, ANIO, DATO3, DATO9) VALUES "
+                           "('AN/41-00001-24-0001', 2024, %1, '12345678Z')").arg(n),
+            QStringLiteral("INSERT INTO D_CUADERNOS (CODIGO, ANIO, DATO3, DATO9) VALUES "
+                           "('AN/41-00001-24-11111111H', 2024, 'Otro Titular', '11111111H')"),
+            QStringLiteral("INSERT INTO D_PLANOS (CODIGO, NORDEN, DESCPLANO) VALUES ('AN/41-00001-24-12345678Z', 1, 'Plano')"),
+            QStringLiteral("INSERT INTO ExplMAQUINAS (CifNifEXPL, IDMAQUINA) VALUES ('12345678Z', 'M1')"),
+            QStringLiteral("INSERT INTO ExplMAQUINAS (CifNifEXPL, IDMAQUINA) VALUES ('11111111H', 'M1')"),
+            QStringLiteral("INSERT INTO ExplPtoAGUA (CifNifEXPL, AÑOC, DESCPUNTO, CODIGOPT) VALUES ('12345678Z', 2024, 'Pozo', 'A')"),
+            QStringLiteral("INSERT INTO ExplUSUARPROF (CifNifEXPL, AÑOC, NifUsuarProf) VALUES ('12345678Z', 2024, '22222222J')"),
+            QStringLiteral("INSERT INTO ExplUSUARPROF (CifNifEXPL, AÑOC, NifUsuarProf) VALUES ('11111111H', 2024, '12345678Z')"),
+            QStringLiteral("INSERT INTO ExplZONASProt (CifNifEXPL, AÑOC, ZONA1) VALUES ('12345678Z', 2024, 'S')"),
+        });
+    }
+
+    // The entity as the agenda saved it.
+    static clEnteAgenda Ente(short tipo, const QString &nombre, const QString &cif)
+    {
+        clEnteAgenda e;
+        e.TipoEnte = tipo;
+        e.NombreEnte = nombre;
+        e.SetDatoAgenda(4, cif);
+        return e;
+    }
+
+    QStringList Parcelas()
+    {
+        return Filas(QStringLiteral("SELECT CODIGOPT, ANIO, DATO2, DATO11, DATO3, DATO5 FROM D_PARCELAS "
+                                    "ORDER BY CODIGOPT, ANIO"));
+    }
+    QStringList Cuadernos()
+    {
+        return Filas(QStringLiteral("SELECT CODIGO, DATO3, DATO9 FROM D_CUADERNOS ORDER BY CODIGO"));
+    }
+    QStringList Explotaciones()
+    {
+        return Filas(QStringLiteral("SELECT 'M', CifNifEXPL FROM ExplMAQUINAS UNION ALL SELECT 'A', CifNifEXPL FROM "
+                                    "ExplPtoAGUA UNION ALL SELECT 'U', CifNifEXPL || '>' || NifUsuarProf FROM "
+                                    "ExplUSUARPROF UNION ALL SELECT 'Z', CifNifEXPL FROM ExplZONASProt ORDER BY 1, 2"));
+    }
+};
+
+} // namespace
+
+TEST_F(Referencias, TitularRenombradoYConOtroCif)
+{
+    const QStringList explotacionesAntes = Explotaciones();
+    QString error;
+    ASSERT_TRUE(ActualizaReferenciasEnte(bd, Ente(3, kNuevo, kCifNuevo), kNombre, kCif, error)) << error;
+
+    EXPECT_EQ(Parcelas(), (QStringList{
+                              QStringLiteral("A|2023|%1|~|87654321X|%2").arg(kNuevo, kCuadernoNuevo),
+                              QStringLiteral("A|2024|%1|%1|87654321X|%2").arg(kNuevo, kCuadernoNuevo),
+                              QStringLiteral("B|2024|Otro Titular|~|11111111H|AN/41-00001-24-11111111H"),
+                          }));
+    // The representative and the adviser columns hold the same text but are
+    // other entities.
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO4, DATO8 FROM D_PARCELAS WHERE ANIO = 2023")),
+              QStringList{kNombre + QLatin1Char('|') + kNombre});
+    EXPECT_EQ(Cuadernos(), (QStringList{
+                               QStringLiteral("%1|%2|87654321X").arg(kCuaderno19, kNuevo),
+                               QStringLiteral("AN/41-00001-24-11111111H|Otro Titular|11111111H"),
+                               QStringLiteral("%1|%2|87654321X").arg(kCuadernoNuevo, kNuevo),
+                           }));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO4, DATO7 FROM D_CUADERNOS WHERE CODIGO = '%1'").arg(kCuadernoNuevo)),
+              QStringList{kNombre + QLatin1Char('|') + kNombre});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO FROM D_PLANOS")), QStringList{kCuadernoNuevo});
+    QStringList esperadas = explotacionesAntes;
+    esperadas.replaceInStrings(QStringLiteral("12345678Z>"), QStringLiteral("87654321X>"));
+    for (QString &f : esperadas)
+        if (f.endsWith(QLatin1String("|12345678Z")))
+            f.replace(QStringLiteral("12345678Z"), QStringLiteral("87654321X"));
+    EXPECT_EQ(Explotaciones(), esperadas);
+    // The staff row naming her as a professional user is another datum.
+    EXPECT_TRUE(Explotaciones().contains(QStringLiteral("U|11111111H>12345678Z")));
+}
+
+TEST_F(Referencias, SoloNombreOSoloCif)
+{
+    QString error;
+    ASSERT_TRUE(ActualizaReferenciasEnte(bd, Ente(3, kNuevo, kCif), kNombre, kCif, error)) << error;
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO2, DATO3, DATO5 FROM D_PARCELAS WHERE CODIGOPT = 'A'")),
+              (QStringList{kNuevo + QStringLiteral("|12345678Z|") + kCuaderno,
+                           kNuevo + QStringLiteral("|12345678Z|") + kCuaderno}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_CUADERNOS WHERE DATO9 = '12345678Z'")),
+              QStringList{QStringLiteral("2")});
+    EXPECT_TRUE(Explotaciones().contains(QStringLiteral("Z|12345678Z")));
+
+    // A holder who had no tax number: every parcel bearing her name gets one,
+    // the farm tables stay.
+    ASSERT_TRUE(ActualizaReferenciasEnte(bd, Ente(3, kNuevo, kCifNuevo), kNuevo, QString(), error)) << error;
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT DATO3 FROM D_PARCELAS WHERE CODIGOPT = 'A'")),
+              QStringList{kCifNuevo});
+    EXPECT_TRUE(Explotaciones().contains(QStringLiteral("Z|12345678Z")));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO FROM D_PLANOS")), QStringList{kCuadernoNuevo});
+}
+
+TEST_F(Referencias, ChoqueDeshaceTodo)
+{
+    // A notebook of the new tax number exists already: the recoded notebook
+    // would repeat its code.
+    EnParcelas({QStringLiteral("INSERT INTO D_CUADERNOS (CODIGO, ANIO, DATO3, DATO9) VALUES ('%1', 2024, 'Otra', 'X')")
+                    .arg(kCuadernoNuevo)});
+    const QStringList parcelas = Parcelas(), cuadernos = Cuadernos(), explotaciones = Explotaciones();
+    QString error;
+    EXPECT_FALSE(ActualizaReferenciasEnte(bd, Ente(3, kNuevo, kCifNuevo), kNombre, kCif, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Parcelas(), parcelas);
+    EXPECT_EQ(Cuadernos(), cuadernos);
+    EXPECT_EQ(Explotaciones(), explotaciones);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO FROM D_PLANOS")), QStringList{kCuaderno});
+    // The database works on: no transaction was left open.
+    EXPECT_TRUE(ActualizaReferenciasEnte(bd, Ente(3, kNuevo, kCif), kNombre, kCif, error)) << error;
+}
+
+TEST_F(Referencias, OtrosTiposYSusCopias)
+{
+    const QString v = QStringLiteral("'Ana O''Neil Pérez'");
+    EnParcelas({
+        QStringLiteral("INSERT INTO D_OPC (CODIGOPT, TIPOMUESTREO, DATO3, DATO4, DATO5, DATO7, DATO8, DATO13) VALUES "
+                       "('A', 'TRATFA0', %1, %1, %1, %1, %1, %1)").arg(v),
+        QStringLiteral("INSERT INTO D_OPC (CODIGOPT, TIPOMUESTREO, DATO7, DATO13) VALUES ('A', 'TRATFP2', %1, %1)").arg(v),
+        QStringLiteral("INSERT INTO D_OPC (CODIGOPT, TIPOMUESTREO, DATO7) VALUES ('A', 'XCOMPRA', %1)").arg(v),
+        QStringLiteral("INSERT INTO D_OPC (CODIGOPT, TIPOMUESTREO, DATO5) VALUES ('A', 'FERTILI', %1)").arg(v),
+        QStringLiteral("INSERT INTO D_OPC (CODIGOPT, TIPOMUESTREO, DATO4) VALUES ('A', 'SUELTA', %1)").arg(v),
+        QStringLiteral("INSERT INTO D_OPC (CODIGOPT, TIPOMUESTREO, DATO3) VALUES ('A', 'SUSTRAT', %1)").arg(v),
+        QStringLiteral("INSERT INTO D_ANALISIS (CODIGOPT, TIPOMUESTREO, DATOB4) VALUES ('A', 'FOLIAR', %1)").arg(v),
+        QStringLiteral("INSERT INTO D_OPIs (CODOPI, AÑOC, EMPRCERT, TECAT, EMPRESA) VALUES ('AN/41-00001', 2024, %1, %1, %1)").arg(v),
+        QStringLiteral("UPDATE D_CUADERNOS SET DATO6 = %1, DATO8 = %1").arg(v),
+        QStringLiteral("INSERT INTO D_MAQUINAREV2 (TIPO, MARCAMODID, FECHA, DATO1) VALUES ('Pulverizador', 'X ¦ 1', '01/02/2024', %1)").arg(v),
+    });
+    struct Caso {
+        short tipo;
+        bool cambiaCif;   // else the name changes
+        const char *consulta;
+        QStringList esperado;  // "N" the new name, "V" the old, as each row's columns
+    };
+    const QString opc = QStringLiteral("SELECT TIPOMUESTREO, DATO3, DATO4, DATO5, DATO7, DATO8, DATO13 FROM D_OPC "
+                                       "ORDER BY TIPOMUESTREO");
+    const QList<Caso> casos{
+        {9, false, "OPC", {"FERTILI|~|~|V|~|~|~", "SUELTA|~|V|~|~|~|~", "SUSTRAT|V|~|~|~|~|~",
+                           "TRATFA0|V|V|V|V|N|V", "TRATFP2|~|~|~|V|~|V", "XCOMPRA|~|~|~|V|~|~"}},
+        {10, false, "OPC", {"FERTILI|~|~|V|~|~|~", "SUELTA|~|V|~|~|~|~", "SUSTRAT|V|~|~|~|~|~",
+                            "TRATFA0|V|V|V|N|V|V", "TRATFP2|~|~|~|V|~|V", "XCOMPRA|~|~|~|V|~|~"}},
+        {19, false, "OPC", {"FERTILI|~|~|N|~|~|~", "SUELTA|~|N|~|~|~|~", "SUSTRAT|N|~|~|~|~|~",
+                            "TRATFA0|V|V|V|V|V|V", "TRATFP2|~|~|~|V|~|N", "XCOMPRA|~|~|~|N|~|~"}},
+        {9, true, "OPC", {"FERTILI|~|~|V|~|~|~", "SUELTA|~|V|~|~|~|~", "SUSTRAT|V|~|~|~|~|~",
+                          "TRATFA0|V|V|V|V|V|V", "TRATFP2|~|~|~|V|~|V", "XCOMPRA|~|~|~|V|~|~"}},
+        {12, false, "SELECT DATOB4 FROM D_ANALISIS", {"N"}},
+        {6, false, "SELECT EMPRCERT, TECAT, EMPRESA FROM D_OPIs", {"N|V|V"}},
+        {2, false, "SELECT EMPRCERT, TECAT, EMPRESA FROM D_OPIs", {"V|N|V"}},
+        {23, false, "SELECT EMPRCERT, TECAT, EMPRESA FROM D_OPIs", {"V|V|N"}},
+        {6, false, "SELECT DATO4, DATO6, DATO7, DATO8 FROM D_CUADERNOS WHERE DATO4 IS NOT NULL", {"V|V|V|N"}},
+        {23, false, "SELECT DATO4, DATO6, DATO7, DATO8 FROM D_CUADERNOS WHERE DATO4 IS NOT NULL", {"V|N|V|V"}},
+        {2, false, "SELECT DATO4, DATO6, DATO7, DATO8 FROM D_CUADERNOS WHERE DATO4 IS NOT NULL", {"V|V|N|V"}},
+        {1, false, "SELECT DATO4, DATO6, DATO7, DATO8 FROM D_CUADERNOS WHERE DATO4 IS NOT NULL", {"N|V|V|V"}},
+        {1, false, "SELECT DATO2, DATO4, DATO8 FROM D_PARCELAS WHERE ANIO = 2023", {"V|N|V"}},
+        {2, false, "SELECT DATO2, DATO4, DATO8 FROM D_PARCELAS WHERE ANIO = 2023", {"V|V|N"}},
+        {13, false, "SELECT DATO1 FROM D_MAQUINAREV2", {"N"}},
+        {4, false, "SELECT DATO2, DATO4, DATO8 FROM D_PARCELAS WHERE ANIO = 2023", {"V|V|V"}},
+        {1, true, "SELECT DATO3 FROM D_PARCELAS WHERE ANIO = 2023", {"12345678Z"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << "tipo " << c.tipo << (c.cambiaCif ? " cif" : " nombre") << " " << c.consulta);
+        bd.BeginTrans();
+        QString error;
+        const clEnteAgenda e = c.cambiaCif ? Ente(c.tipo, kNombre, kCifNuevo) : Ente(c.tipo, kNuevo, kCif);
+        EXPECT_TRUE(ActualizaReferenciasEnte(bd, e, kNombre, kCif, error)) << error;
+        QStringList esperado;
+        for (const QString &f : c.esperado) {
+            QStringList cols = f.split(QLatin1Char('|'));
+            for (QString &col : cols)
+                col = col == QLatin1String("N") ? kNuevo : col == QLatin1String("V") ? kNombre : col;
+            esperado << cols.join(QLatin1Char('|'));
+        }
+        const QString sql = QString::fromUtf8(c.consulta);
+        EXPECT_EQ(Filas(sql == QLatin1String("OPC") ? opc : sql), esperado);
+        bd.Rollback();
+    }
+}
+
+TEST_F(Referencias, CifDelUsuarioProfesionalEnElPersonal)
+{
+    QString error;
+    ASSERT_TRUE(ActualizaReferenciasEnte(bd, Ente(9, kNombre, kCifNuevo), kNombre, kCif, error)) << error;
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CifNifEXPL, NifUsuarProf FROM ExplUSUARPROF ORDER BY 1")),
+              (QStringList{QStringLiteral("11111111H|87654321X"), QStringLiteral("12345678Z|22222222J")}));
+}
+
+TEST_F(Referencias, CifEnParcelasTrasAsignar)
+{
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO3 = Null")});
+    QString error;
+    ASSERT_TRUE(AsignaCifNifParcelas(bd, Ente(3, kNombre, kCifNuevo), error)) << error;
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGOPT, DATO3 FROM D_PARCELAS ORDER BY CODIGOPT, ANIO")),
+              (QStringList{QStringLiteral("A|87654321X"), QStringLiteral("A|87654321X"), QStringLiteral("B|~")}));
+    // A crop that links no tax column changes nothing.
+    NoDatoCifNifTitular = 0;
+    ASSERT_TRUE(AsignaCifNifParcelas(bd, Ente(3, kNombre, kCif), error)) << error;
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO3 FROM D_PARCELAS WHERE CODIGOPT = 'A'")),
+              (QStringList{kCifNuevo, kCifNuevo}));
+}
