@@ -7,8 +7,8 @@
 #include "core/claves.h"
 #include "core/estado.h"
 #include "core/listas.h"
+#include "core/registroventanas.h"
 #include "core/valortabla.h"
-#include "dialogs/frmintrofecha.h"
 #include "model/llenavalores.h"
 #include "platform/ajustes.h"
 #include "platform/bdatos.h"
@@ -16,7 +16,6 @@
 #include "platform/errorbd.h"
 #include "platform/escritorio.h"
 #include "platform/mensajes.h"
-#include "sheets/entradadatos_ventanas.h"
 #include "workwindow/frmmain.h"
 #include "workwindow/menuscultivo.h"
 
@@ -105,6 +104,13 @@ const Casilla kCasillas[] = {
 frmAgenda::frmAgenda(QWidget *parent) : QDialog(parent)
 {
     construye();
+}
+
+short frmAgenda::Abre(BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif)
+{
+    frmAgenda ventana(QApplication::activeWindow());
+    ventana.BD = &BD;
+    return ventana.Mostrar(Ente, Tipo, Nuevo, NewCifNif);
 }
 
 QString frmAgenda::DireccionEntidadesCertificacion()
@@ -569,7 +575,7 @@ void frmAgenda::MuestraBotonMultiParc()
 {
     // The multi-parcel dialog must exist to be offered.
     m_cmdAsignaMultiParc->setVisible(m_tipo >= 1 && m_tipo <= 5 && !m_lblNombre->text().isEmpty()
-                                     && Disponible(Ventanas().MultiParcelas));
+                                     && !Ventanas().MultiParcelas.Vacia());
 }
 
 bool frmAgenda::CambiaModoEdicion()
@@ -656,8 +662,7 @@ void frmAgenda::pulsaCasilla(int n)
         const QString texto = m_txt[size_t(n)]->text();
         const QString inicial = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy")).isValid() ? texto : QString();
         QString elegido;
-        frmIntroFecha fecha(this);
-        if (fecha.Mostrar(inicial, m_etiq[size_t(n)]->text(), 1111, elegido, QStringLiteral("Todos")) > 0) {
+        if (Ventanas().IntroFecha(inicial, m_etiq[size_t(n)]->text(), 1111, elegido, QStringLiteral("Todos")) > 0) {
             m_txt[size_t(n)]->setText(elegido);
             m_modificado = true;
         }
@@ -760,7 +765,7 @@ void frmAgenda::eliminaFicha()
         return;
     if (!CompruebaClaveUsuario(ClaveBDAct, QStringLiteral("ClaveBD"), ClaveBDDada))
         return;
-    if (Mensajes::MsgBox(QStringLiteral("¿Eliminar ") + m_lblTemaEnte->text() + QStringLiteral(": ") + m_lblNombre->text()
+    if (Mensajes::MsgBox(QStringLiteral("¿Eliminar ") + tipo().Nombre + QStringLiteral(": ") + m_lblNombre->text()
                              + QLatin1Char('?'),
                          Mensajes::vbYesNo | Mensajes::vbQuestion)
         != Mensajes::vbYes)
@@ -805,7 +810,7 @@ void frmAgenda::MuestraLogotipo(const QString &ruta)
 void frmAgenda::AsignaEnteMultiParc()
 {
     foco();
-    if (!BD || !Disponible(Ventanas().MultiParcelas))
+    if (!BD || Ventanas().MultiParcelas.Vacia())
         return;
     if (!CompruebaClaveUsuario(ClaveBDAct, QStringLiteral("ClaveBD"), ClaveBDDada))
         return;
@@ -822,8 +827,9 @@ void frmAgenda::AsignaEnteMultiParc()
         return;
     }
     const QString columna = m_tipo >= 1 && m_tipo <= 25 ? CamposAgenda[size_t(m_tipo)][1] : QString();
-    const int r = Ventanas().MultiParcelas(*BD, provincia, termino, m_lblTemaEnte->text(), m_ente.NombreEnte,
-                                           campania, columna);
+    short modo = 3;
+    const short r = Ventanas().MultiParcelas(*BD, modo, provincia, termino, m_lblTemaEnte->text(),
+                                             m_ente.NombreEnte, campania, columna);
     if (r > 0 && (m_tipo == 2 || m_tipo == 3)) {
         QString error;
         if (!AsignaCifNifParcelas(*BD, m_ente, error))

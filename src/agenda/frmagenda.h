@@ -41,6 +41,10 @@ public:
     // saved, the multi-parcel assignment run), else 0.
     short Mostrar(const QString &NombEnteEntrada, short TipoEnte, bool NuevoEnte, const QString &NewCifNif);
 
+    // Opens the agenda on BD as the program's commands and links do, over the
+    // active window, and returns Mostrar's result.
+    static short Abre(BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif);
+
     // Controls, for the program's tests.
     QTreeWidget *lvwEntes() const { return m_lvwEntes; }
     QTreeWidget *lvwLista() const { return m_lvwLista; }

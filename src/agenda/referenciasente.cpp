@@ -5,6 +5,7 @@
 #include "core/estado.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
+#include "platform/transaccion.h"
 
 #include <QVariantList>
 
@@ -187,29 +188,18 @@ void actualizaOtros(BDatos &BD, short codigo, const QString &cifViejo, const QSt
                   QStringLiteral("NifUsuarProf"), cifViejo);
 }
 
-// Runs trabajo in one transaction; false with the description when it failed.
+// Runs trabajo in one transaction; false with the description when it
+// failed, and then nothing of it stays.
 template<typename F>
 bool enTransaccion(BDatos &BD, QString &error, F trabajo)
 {
     try {
-        BD.BeginTrans();
+        EnTransaccion(BD, trabajo);
+        return true;
     } catch (const ErrorBD &e) {
         error = e.Description();
         return false;
     }
-    try {
-        trabajo();
-        BD.CommitTrans();
-        return true;
-    } catch (const ErrorBD &e) {
-        error = e.Description();
-    }
-    try {
-        BD.Rollback();
-    } catch (const ErrorBD &) {
-        // The engine already ended the transaction.
-    }
-    return false;
 }
 
 } // namespace

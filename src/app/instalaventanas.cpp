@@ -1,5 +1,6 @@
 #include "instalaventanas.h"
 
+#include "agenda/frmagenda.h"
 #include "core/frmclave.h"
 #include "core/registroventanas.h"
 #include "dialogs/frmintrofecha.h"
@@ -65,6 +66,10 @@ void InstalaVentanas()
         dialogo.BDnf = &BD;
         return dialogo.Mostrar(TipoDato, Descripcion, Tipo, Campania, Parcela.Provincia, Parcela.CodProvincia,
                                Parcela.Termino, Parcela.CodTermino, Parcela.TextoParcela, Parcela.CodParcela, Fecha);
+    };
+
+    v.Agenda = [](BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif) {
+        return frmAgenda::Abre(BD, Ente, Tipo, Nuevo, NewCifNif);
     };
 
     v.Opciones = [](BDatos &BD) {

@@ -7,6 +7,7 @@
 #include "workwindow/hojadatos.h"
 #include "listasdatos.h"
 
+#include "agenda/clenteagenda.h"
 #include "core/cambios.h"
 #include "core/claves.h"
 #include "core/consultas.h"

@@ -145,21 +145,3 @@ short LlenaListaDatoOPC(BDatos &BD, QListWidget *Lista, long Codigo, int Campo, 
     }
 }
 
-void CopiaEnteAgenda1a3(BDatos &BD, const QString &Codigo)
-{
-    Recordset origen = BD.AbreStatic(QStringLiteral("SELECT * FROM D_AGENDA2 WHERE TIPODATO = 1 AND CODIGO = ")
-                                     + TextoSQL(Codigo));
-    if (origen.Eof())
-        return;
-    Recordset destino = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_AGENDA2 WHERE TIPODATO = 3 AND CODIGO = ")
-                                       + TextoSQL(Codigo));
-    if (!destino.Eof())
-        return;
-    destino.AddNew();
-    destino.SetField(QStringLiteral("TIPODATO"), 3);
-    for (const char *c : {"CODIGO", "DATOCLAVE", "TIPOPERSONA"})
-        destino.SetField(QString::fromLatin1(c), origen.Field(QString::fromLatin1(c)));
-    for (int i = 1; i <= 19; ++i)
-        destino.SetField(ColumnaDato(i), origen.Field(ColumnaDato(i)));
-    destino.Update();
-}

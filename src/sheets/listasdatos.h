@@ -38,8 +38,3 @@ short LlenaListaDatoOPC(BDatos &BD, QListWidget *Lista, long Codigo, int Campo, 
                         const QString &TipoOPC, const QString &CodProv, const QString &CodTerm,
                         const QString &CodParc, short AnioRegistro, short DiaRegistro, const QString &Especie);
 
-// Copies the agenda entity of type 1 (representative) named Codigo as an
-// entity of type 3 (holder): same name, key datum, kind of person and data
-// 1 to 19. Nothing when it is missing or a holder of that name exists.
-// Errors reach the caller.
-void CopiaEnteAgenda1a3(BDatos &BD, const QString &Codigo);

@@ -39,7 +39,10 @@ protected:
         EnParcelas({
             QStringLiteral("DELETE FROM D_PARCELAS"), QStringLiteral("DELETE FROM D_OPC"),
             QStringLiteral("DELETE FROM D_ANALISIS"), QStringLiteral("DELETE FROM D_CUADERNOS"),
-            QStringLiteral("DELETE FROM D_OPIs"),
+            QStringLiteral("DELETE FROM D_OPIs"), QStringLiteral("DELETE FROM D_PLANOS"),
+            QStringLiteral("DELETE FROM D_MAQUINAREV2"), QStringLiteral("DELETE FROM ExplMAQUINAS"),
+            QStringLiteral("DELETE FROM ExplPtoAGUA"), QStringLiteral("DELETE FROM ExplUSUARPROF"),
+            QStringLiteral("DELETE FROM ExplZONASProt"),
             QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, ANIO, DATO2, DATO3, DATO4, DATO5, DATO8, DATO11) VALUES "
                            "('A', 2023, %1, '12345678Z', %1, 'AN/41-00001-24-12345678Z', %1, Null)").arg(n),
             QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, ANIO, DATO2, DATO3, DATO5, DATO11) VALUES "
@@ -95,7 +98,7 @@ TEST_F(Referencias, TitularRenombradoYConOtroCif)
 {
     const QStringList explotacionesAntes = Explotaciones();
     QString error;
-    ASSERT_TRUE(ActualizaReferenciasEnte(bd, Ente(3, kNuevo, kCifNuevo), kNombre, kCif, error)) << error;
+    ASSERT_TRUE(ActualizaReferenciasEnte(bd, Ente(3, kNuevo, kCifNuevo), kNombre, kCif, error)) << error.toStdString();
 
     EXPECT_EQ(Parcelas(), (QStringList{
                               QStringLiteral("A|2023|%1|~|87654321X|%2").arg(kNuevo, kCuadernoNuevo),
@@ -119,7 +122,10 @@ TEST_F(Referencias, TitularRenombradoYConOtroCif)
     for (QString &f : esperadas)
         if (f.endsWith(QLatin1String("|12345678Z")))
             f.replace(QStringLiteral("12345678Z"), QStringLiteral("87654321X"));
-    EXPECT_EQ(Explotaciones(), esperadas);
+    esperadas.sort();
+    QStringList despues = Explotaciones();
+    despues.sort();
+    EXPECT_EQ(despues, esperadas);
     // The staff row naming her as a professional user is another datum.
     EXPECT_TRUE(Explotaciones().contains(QStringLiteral("U|11111111H>12345678Z")));
 }
@@ -127,7 +133,7 @@ TEST_F(Referencias, TitularRenombradoYConOtroCif)
 TEST_F(Referencias, SoloNombreOSoloCif)
 {
     QString error;
-    ASSERT_TRUE(ActualizaReferenciasEnte(bd, Ente(3, kNuevo, kCif), kNombre, kCif, error)) << error;
+    ASSERT_TRUE(ActualizaReferenciasEnte(bd, Ente(3, kNuevo, kCif), kNombre, kCif, error)) << error.toStdString();
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO2, DATO3, DATO5 FROM D_PARCELAS WHERE CODIGOPT = 'A'")),
               (QStringList{kNuevo + QStringLiteral("|12345678Z|") + kCuaderno,
                            kNuevo + QStringLiteral("|12345678Z|") + kCuaderno}));
@@ -137,7 +143,7 @@ TEST_F(Referencias, SoloNombreOSoloCif)
 
     // A holder who had no tax number: every parcel bearing her name gets one,
     // the farm tables stay.
-    ASSERT_TRUE(ActualizaReferenciasEnte(bd, Ente(3, kNuevo, kCifNuevo), kNuevo, QString(), error)) << error;
+    ASSERT_TRUE(ActualizaReferenciasEnte(bd, Ente(3, kNuevo, kCifNuevo), kNuevo, QString(), error)) << error.toStdString();
     EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT DATO3 FROM D_PARCELAS WHERE CODIGOPT = 'A'")),
               QStringList{kCifNuevo});
     EXPECT_TRUE(Explotaciones().contains(QStringLiteral("Z|12345678Z")));
@@ -159,7 +165,7 @@ TEST_F(Referencias, ChoqueDeshaceTodo)
     EXPECT_EQ(Explotaciones(), explotaciones);
     EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO FROM D_PLANOS")), QStringList{kCuaderno});
     // The database works on: no transaction was left open.
-    EXPECT_TRUE(ActualizaReferenciasEnte(bd, Ente(3, kNuevo, kCif), kNombre, kCif, error)) << error;
+    EXPECT_TRUE(ActualizaReferenciasEnte(bd, Ente(3, kNuevo, kCif), kNombre, kCif, error)) << error.toStdString();
 }
 
 TEST_F(Referencias, OtrosTiposYSusCopias)
@@ -214,7 +220,7 @@ TEST_F(Referencias, OtrosTiposYSusCopias)
         bd.BeginTrans();
         QString error;
         const clEnteAgenda e = c.cambiaCif ? Ente(c.tipo, kNombre, kCifNuevo) : Ente(c.tipo, kNuevo, kCif);
-        EXPECT_TRUE(ActualizaReferenciasEnte(bd, e, kNombre, kCif, error)) << error;
+        EXPECT_TRUE(ActualizaReferenciasEnte(bd, e, kNombre, kCif, error)) << error.toStdString();
         QStringList esperado;
         for (const QString &f : c.esperado) {
             QStringList cols = f.split(QLatin1Char('|'));
@@ -231,7 +237,7 @@ TEST_F(Referencias, OtrosTiposYSusCopias)
 TEST_F(Referencias, CifDelUsuarioProfesionalEnElPersonal)
 {
     QString error;
-    ASSERT_TRUE(ActualizaReferenciasEnte(bd, Ente(9, kNombre, kCifNuevo), kNombre, kCif, error)) << error;
+    ASSERT_TRUE(ActualizaReferenciasEnte(bd, Ente(9, kNombre, kCifNuevo), kNombre, kCif, error)) << error.toStdString();
     EXPECT_EQ(Filas(QStringLiteral("SELECT CifNifEXPL, NifUsuarProf FROM ExplUSUARPROF ORDER BY 1")),
               (QStringList{QStringLiteral("11111111H|87654321X"), QStringLiteral("12345678Z|22222222J")}));
 }
@@ -240,12 +246,12 @@ TEST_F(Referencias, CifEnParcelasTrasAsignar)
 {
     EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO3 = Null")});
     QString error;
-    ASSERT_TRUE(AsignaCifNifParcelas(bd, Ente(3, kNombre, kCifNuevo), error)) << error;
+    ASSERT_TRUE(AsignaCifNifParcelas(bd, Ente(3, kNombre, kCifNuevo), error)) << error.toStdString();
     EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGOPT, DATO3 FROM D_PARCELAS ORDER BY CODIGOPT, ANIO")),
               (QStringList{QStringLiteral("A|87654321X"), QStringLiteral("A|87654321X"), QStringLiteral("B|~")}));
     // A crop that links no tax column changes nothing.
     NoDatoCifNifTitular = 0;
-    ASSERT_TRUE(AsignaCifNifParcelas(bd, Ente(3, kNombre, kCif), error)) << error;
+    ASSERT_TRUE(AsignaCifNifParcelas(bd, Ente(3, kNombre, kCif), error)) << error.toStdString();
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO3 FROM D_PARCELAS WHERE CODIGOPT = 'A'")),
               (QStringList{kCifNuevo, kCifNuevo}));
 }
