@@ -359,7 +359,7 @@ Recordset BDatos::AbreStatic(const QString &SQLsent, const QVariantList &Valores
 void BDatos::Ejecutar(const QString &SQLsent, const QVariantList &Valores)
 {
     requiereAbierta();
-    const JetSql::Resultado r = JetSql::Traduce(SQLsent);
+    const JetSql::Resultado r = JetSql::Traduce(SQLsent, EsquemaBD::De(*m_con));
     if (r.accion != JetSql::Resultado::Sentencia)
         throw ErrorBD(ErrorBD::ErrorSintaxis, QStringLiteral("Esta consulta no admite valores enlazados."));
     sqlite3_stmt *st = m_con->prepara(r.sql);

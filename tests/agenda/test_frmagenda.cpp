@@ -56,7 +56,7 @@ protected:
     }
     void TearDown() override
     {
-        FijaDialogoClave({});
+        Ventanas().Clave.Vaciar();
         ClaveBDAct.clear();
         ClaveListasAct.clear();
         ClaveBDDada = ClaveListasDada = false;
@@ -83,10 +83,10 @@ protected:
     void ConClaveBD()
     {
         ClaveBDAct = CifraClave(QStringLiteral("clave"));
-        FijaDialogoClave([this](const QString &, const QString &tipo, const QString &actual) {
+        Ventanas().Clave = [this](const QString &, const QString &tipo, const QString &actual) {
             pedidas << tipo;
             return darClave ? actual : QString();
-        });
+        };
     }
     QAction *Boton(const char *nombre) const
     {
@@ -114,6 +114,8 @@ TEST_F(FrmAgenda, AbreEnElTipoYLaEntidadPedidos)
         EXPECT_EQ(ventana.lblTemaEnte()->text(), QStringLiteral("TITULAR:"));
         EXPECT_TRUE(ventana.txtDPers(13)->isReadOnly());
         EXPECT_FALSE(ventana.fraLogo()->isVisibleTo(&ventana));
+        // The program has no multi-parcel dialog yet: its button is not offered.
+        EXPECT_FALSE(ventana.cmdAsignaMultiParc()->isVisibleTo(&ventana));
         // A click on the "Nombre" header sorts descending.
         QTest::mouseClick(ventana.lvwLista()->header()->viewport(), Qt::LeftButton, {},
                           QPoint(ventana.lvwLista()->header()->sectionViewportPosition(1) + 5, 5));

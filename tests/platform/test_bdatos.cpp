@@ -363,3 +363,35 @@ TEST_F(BDatosTest, CopyAfterCloseIsComplete)
 }
 
 } // namespace
+
+TEST_F(BDatosTest, ValoresEnlazados)
+{
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
+    // A value is only ever a value: quotes, wildcards and SQL text match themselves.
+    for (const char *valor : {"x' OR '1'='1", "*", "0%"})
+        EXPECT_EQ(bd.AbreStatic(QStringLiteral("SELECT * FROM T WHERE NOMBRE = ?"), {QString::fromUtf8(valor)})
+                      .RecordCount(),
+                  0)
+            << valor;
+    // Text is compared as Jet does (ñ and case folded).
+    EXPECT_EQ(bd.AbreStatic(QStringLiteral("SELECT * FROM T WHERE NOMBRE = ? AND N = ?"), {QStringLiteral("ÑANDÚ"), 1})
+                  .RecordCount(),
+              1);
+    bd.Ejecutar(QStringLiteral("UPDATE T SET NOMBRE = ? WHERE COD = ?"), {QStringLiteral("O'Neil"), QStringLiteral("002")});
+    bd.Ejecutar(QStringLiteral("UPDATE T SET X = ? WHERE COD = ?"), {QVariant(), QStringLiteral("001")});
+    Recordset rs = bd.AbreDynamic(QStringLiteral("SELECT * FROM T WHERE NOMBRE = ?"), {QStringLiteral("O'Neil")});
+    ASSERT_EQ(rs.RecordCount(), 1);
+    rs.Edit();
+    rs.SetField(QStringLiteral("N"), 20);
+    rs.Update();
+    EXPECT_EQ(cuenta(bd, QStringLiteral("SELECT * FROM T WHERE N = 20 AND COD = '002'")), 1);
+    EXPECT_EQ(cuenta(bd, QStringLiteral("SELECT * FROM T WHERE X Is Null")), 3);
+    // A refused statement raises the engine's number and changes nothing.
+    EXPECT_EQ(numeroError([&] {
+                  bd.Ejecutar(QStringLiteral("UPDATE T SET COD = ? WHERE COD = ?"), {QStringLiteral("001"), QStringLiteral("003")});
+              }),
+              3022);
+    EXPECT_EQ(cuenta(bd, QStringLiteral("SELECT * FROM T WHERE COD = '003'")), 1);
+    bd.Cerrar();
+}

@@ -1,4 +1,7 @@
 #include "pruebaventana.h"
+#include "ventanamodal.h"
+
+#include "agenda/frmagenda.h"
 
 #include "core/claves.h"
 #include "core/estado.h"
@@ -213,6 +216,30 @@ TEST_F(PruebaVentana, UnClicEnElFondoDeLaFichaCambiaElBloqueo)
     EXPECT_TRUE(Textos().contains(QStringLiteral("Se añade la opción de mnú: Archivo / Eliminar parcelas marcadas")));
 }
 
+// The agenda opens from the menu and the toolbar on the window's database.
+TEST_F(PruebaVentana, LaAgendaSeAbreDesdeMenuYBarra)
+{
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    int abiertas = 0;
+    for (int i = 0; i < 2; ++i) {
+        AlAbrir([&](QDialog *d) {
+            auto *agenda = qobject_cast<frmAgenda *>(d);
+            ASSERT_NE(agenda, nullptr);
+            EXPECT_EQ(agenda->BD, &w->Bd());
+            ++abiertas;
+            agenda->mnuSalir()->trigger();
+        });
+        if (i == 0)
+            w->Menu(QStringLiteral("mnuAgenda"))->trigger();
+        else
+            w->ButtonClick(QStringLiteral("Agenda"));
+    }
+    EXPECT_EQ(abiertas, 2);
+    w->ButtonClick(QStringLiteral("Salir"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Commands whose windows come with later parts of the program are shown
 // but cannot be chosen; those of this window can.
 // Commands whose window exists are enabled; those waiting for a window of a
@@ -223,16 +250,16 @@ TEST_F(PruebaVentana, SoloLasOrdenesSinVentanaSeVenDeshabilitadas)
     ASSERT_NE(w, nullptr);
     for (const char *n : {"mnuAbrirBD", "mnuCerrarBD", "mnuDescBD", "mnuClave", "mnuClave2", "mnuSalir",
                           "mnuDelParcela", "mnuInverSelecc", "mnuFParcCP0", "mnuInfoBD",
-                          "mnuHelp", "mnuCalculadora", "mnuImpDatos"})
+                          "mnuHelp", "mnuCalculadora", "mnuImpDatos", "mnuAgenda"})
         EXPECT_TRUE(w->Menu(QString::fromUtf8(n))->isEnabled()) << n;
-    for (const char *n : {"mnuGraficas", "mnuAgenda", "mnuResumenes", "mnuExportar1"}) {
+    for (const char *n : {"mnuGraficas", "mnuResumenes", "mnuExportar1"}) {
         EXPECT_FALSE(w->Menu(QString::fromUtf8(n))->isEnabled()) << n;
         EXPECT_TRUE(w->Menu(QString::fromUtf8(n))->isVisible()) << n;
     }
     for (const char *k : {"AbrirBD", "BuscaPorParc", "SoloMarcadas", "Salir", "Herramientas", "DelParcela",
-                          "InfoBD", "EXPLOT", "NuevaParcAño"})
+                          "InfoBD", "EXPLOT", "NuevaParcAño", "Agenda"})
         EXPECT_TRUE(w->Boton(QString::fromUtf8(k))->isEnabled()) << k;
-    for (const char *k : {"Graficas", "Agenda", "Resumenes", "OPI"})
+    for (const char *k : {"Graficas", "Resumenes", "OPI"})
         EXPECT_FALSE(w->Boton(QString::fromUtf8(k))->isEnabled()) << k;
     // The olive crop has no "Baja lucha biológica".
     EXPECT_FALSE(w->Menu(QStringLiteral("mnuBajaLuchaBio"))->isVisible());
