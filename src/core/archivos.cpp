@@ -1,6 +1,7 @@
 #include "archivos.h"
 
-#include "platform/ajustes.h"
+#include "clavesajustes.h"
+
 #include "platform/carpetaprograma.h"
 #include "platform/escritorio.h"
 #include "platform/mensajes.h"
@@ -185,7 +186,7 @@ QString CorrigeUtf8(const QString &Texto)
 QString DireccionWeb(const QString &Clave, const QString &PorDefecto)
 {
     const QString defecto = PorDefecto.isEmpty() ? direccionesPorDefecto().value(Clave) : PorDefecto;
-    return Ajustes::GetSetting(QStringLiteral("Parvel"), QStringLiteral("Web"), Clave, defecto);
+    return Ajuste<QString>(AjustesParvel::SeccionWeb, Clave, defecto).Lee();
 }
 
 bool AbrePaginaWeb(const QString &Clave, const QString &Complemento)

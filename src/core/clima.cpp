@@ -1,12 +1,12 @@
 #include "clima.h"
 
+#include "clavesajustes.h"
 #include "diascampania.h"
 #include "estado.h"
 #include "numeros.h"
 #include "textosql.h"
 #include "valortabla.h"
 
-#include "platform/ajustes.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
@@ -15,10 +15,6 @@
 #include <QListWidget>
 
 namespace {
-
-const QString kApp = QStringLiteral("Parvel");
-const QString kSeccion = QStringLiteral("Climaticos");
-const QString kClave = QStringLiteral("BDClimaLocate");
 
 // A list box or a combo box seen as one list.
 class DestinoLista
@@ -102,13 +98,13 @@ BDatos &BDTablasClima(BDatos &BD)
 
 short AbreBDClima(const QString &Ruta, bool Avisar)
 {
-    const QString ruta = Ruta.isEmpty() ? Ajustes::GetSetting(kApp, kSeccion, kClave, QString()) : Ruta;
+    const QString ruta = Ruta.isEmpty() ? AjustesParvel::BDClimaLocate.Lee() : Ruta;
     if (ruta.isEmpty())
         return 0;
     if (Globales::BDClima.AbrirGrupo(ruta, false) == 1) {
         Globales::RutaBDClima = ruta;
         if (!Ruta.isEmpty())
-            Ajustes::SaveSetting(kApp, kSeccion, kClave, ruta);
+            AjustesParvel::BDClimaLocate.Guarda(ruta);
         return 1;
     }
     if (Avisar)

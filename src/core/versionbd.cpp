@@ -1,9 +1,9 @@
 #include "versionbd.h"
 
+#include "clavesajustes.h"
 #include "copiatabla.h"
 #include "estado.h"
 
-#include "platform/ajustes.h"
 #include "platform/carpetaprograma.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
@@ -62,8 +62,7 @@ void LeeVersionBD(BDatos &BD)
     try {
         rs = BD.AbreStatic(QStringLiteral("SELECT * FROM 0VERSION"));
     } catch (const std::exception &) {
-        Ajustes::SaveSetting(QStringLiteral("Parvel"), NomCultivo, QStringLiteral("BDLocate"),
-                             CarpetaPrograma::Ruta() + QStringLiteral("/BaseDatos/"));
+        AjustesParvel::BDLocate.Guarda(CarpetaPrograma::Ruta() + QStringLiteral("/BaseDatos/"));
         Mensajes::MsgBox(QStringLiteral("No se puede leer versión de datos. Puede que no sea una base de datos "
                                         "Parvel, o que esté dañada"),
                          Mensajes::vbExclamation);
@@ -90,7 +89,7 @@ void LeeVersionBD(BDatos &BD)
     if (!leido || cultivo != esperado) {
         Mensajes::MsgBox(QStringLiteral("La base de datos no corresponde con el cultivo"), Mensajes::vbCritical);
         if (AbrirBDRecordada)
-            GuardaAjusteLogico(NomCultivo, QStringLiteral("BDRemind"), false);
+            AjustesParvel::BDRemind.Guarda(false);
         return;
     }
 

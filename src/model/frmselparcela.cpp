@@ -3,6 +3,7 @@
 #include "clopcscultivo.h"
 #include "core/apariencia.h"
 #include "core/archivos.h"
+#include "core/clavesajustes.h"
 #include "core/estado.h"
 #include "core/lienzo.h"
 #include "core/listados.h"
@@ -11,7 +12,6 @@
 #include "core/textosql.h"
 #include "llenalistas.h"
 #include "llenalugares.h"
-#include "platform/ajustes.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 
@@ -55,16 +55,6 @@ frmSelParcela::DialogoImpresora &dialogoImpresora()
 {
     static frmSelParcela::DialogoImpresora d;
     return d;
-}
-
-short leeAjuste(const QString &clave)
-{
-    return short(Ajustes::GetSetting(QStringLiteral("Parvel"), Globales::SeccionPosicion, clave, QStringLiteral("1")).toInt());
-}
-
-void guardaAjuste(const QString &clave, short valor)
-{
-    Ajustes::SaveSetting(QStringLiteral("Parvel"), Globales::SeccionPosicion, clave, QString::number(valor));
 }
 
 // Sets a combo's entry from code without raising its signals; false when
@@ -359,7 +349,7 @@ void frmSelParcela::activa()
         AnotaFallo();
     }
 
-    g_tipoBusca = leeAjuste(QStringLiteral("TipoBusca"));
+    g_tipoBusca = short(AjustesParvel::TipoBusca.Lee());
     if (g_tipoBusca < 1 || g_tipoBusca > 3)
         g_tipoBusca = 1;
     {
@@ -367,7 +357,7 @@ void frmSelParcela::activa()
         m_tabs->setCurrentIndex(g_tipoBusca - 1);
     }
     m_motor.Pestana = g_tipoBusca;
-    g_critBusca = leeAjuste(QStringLiteral("CritBusca"));
+    g_critBusca = short(AjustesParvel::CritBusca.Lee());
 
     switch (g_tipoBusca) {
     case 1:
@@ -379,7 +369,7 @@ void frmSelParcela::activa()
         ponIndice(m_cmbOpc, g_critBusca);
         eligeOperacion();
         m_motor.Listo = true;
-        g_critBusca2 = leeAjuste(QStringLiteral("CritBusca2"));
+        g_critBusca2 = short(AjustesParvel::CritBusca2.Lee());
         if (g_critBusca2 == 0 || ponIndice(m_cmbDatOpc, g_critBusca2))
             eligeDatoOperacion();
         break;
@@ -694,9 +684,9 @@ void frmSelParcela::guardaCriterios()
         g_critBusca = short(m_cmbOpc->currentIndex());
         g_critBusca2 = short(m_cmbDatOpc->currentIndex());
     }
-    guardaAjuste(QStringLiteral("TipoBusca"), g_tipoBusca);
-    guardaAjuste(QStringLiteral("CritBusca"), g_critBusca);
-    guardaAjuste(QStringLiteral("CritBusca2"), g_critBusca2);
+    AjustesParvel::TipoBusca.Guarda(g_tipoBusca);
+    AjustesParvel::CritBusca.Guarda(g_critBusca);
+    AjustesParvel::CritBusca2.Guarda(g_critBusca2);
 }
 
 void frmSelParcela::done(int r)

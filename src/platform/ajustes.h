@@ -29,6 +29,9 @@ public:
     // section is not stored.
     static QList<Par> GetAllSettings(const QString &app, const QString &seccion);
 
+    // The application of the program's own settings: "Parvel".
+    static QString Programa() { return QStringLiteral("Parvel"); }
+
     // Folder of the INI files. An empty carpeta goes back to the default: the
     // folder in PARVEL_SETTINGS_DIR when set, else the user's configuration
     // folder for "Parvel".

@@ -3,10 +3,10 @@
 #include "sheets/disenohoja.h"
 #include "sheets/muestreos.h"
 
+#include "core/clavesajustes.h"
 #include "core/estado.h"
 #include "core/numeros.h"
 #include "model/catalogos.h"
-#include "platform/ajustes.h"
 #include "platform/fallos.h"
 
 #include <algorithm>
@@ -246,19 +246,15 @@ FormaGrafico FormaDeCodigo(int Codigo)
 
 int LeeEstiloGrafico(int Grafico)
 {
-    const QString clave = QLatin1String(Grafico == 2 ? ClaveEstiloGrafico2 : ClaveEstiloGrafico1);
-    bool ok = false;
-    const int p = Ajustes::GetSetting(QStringLiteral("Parvel"), Globales::NomCultivo, clave, QStringLiteral("1"))
-                      .toInt(&ok);
-    if (!ok || p < 0 || p >= EstilosGrafico(Grafico).size())
+    const int p = (Grafico == 2 ? AjustesParvel::DefTipeMiniCh2 : AjustesParvel::DefTipeMiniCh1).Lee();
+    if (p < 0 || p >= EstilosGrafico(Grafico).size())
         return 1;
     return p;
 }
 
 void GuardaEstiloGrafico(int Grafico, int Posicion)
 {
-    const QString clave = QLatin1String(Grafico == 2 ? ClaveEstiloGrafico2 : ClaveEstiloGrafico1);
-    Ajustes::SaveSetting(QStringLiteral("Parvel"), Globales::NomCultivo, clave, QString::number(Posicion));
+    (Grafico == 2 ? AjustesParvel::DefTipeMiniCh2 : AjustesParvel::DefTipeMiniCh1).Guarda(Posicion);
 }
 
 // ---- Placing

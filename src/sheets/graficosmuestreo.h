@@ -111,10 +111,8 @@ const QList<EstiloGrafico> &EstilosGrafico(int Grafico);
 enum class FormaGrafico { Lineas, Barras, BarrasApiladas, Tarta };
 FormaGrafico FormaDeCodigo(int Codigo);
 
-// Settings of the styles (per-crop section), list positions.
-inline constexpr const char *ClaveEstiloGrafico1 = "DefTipeMiniCh1";
-inline constexpr const char *ClaveEstiloGrafico2 = "DefTipeMiniCh2";
-// The remembered list position of a chart (default 1; out of range gives 1).
+// The remembered list position of a chart ("DefTipeMiniCh1"/"DefTipeMiniCh2"
+// of the crop's section; default 1, out of range gives 1).
 int LeeEstiloGrafico(int Grafico);
 void GuardaEstiloGrafico(int Grafico, int Posicion);
 

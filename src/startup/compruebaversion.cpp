@@ -2,12 +2,12 @@
 
 #include "actualizaestructura.h"
 
+#include "core/clavesajustes.h"
 #include "core/estado.h"
 #include "core/numeros.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"
 
-#include "platform/ajustes.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
@@ -60,13 +60,8 @@ bool VersionEntre(const QString &t, const QString &desde, const QString &hasta)
 
 QString LineaContactoSoporte()
 {
-    const QString app = QStringLiteral("Parvel");
-    const QString sec = QStringLiteral("Configuracion");
-    const QString tel = Ajustes::GetSetting(app, sec, QStringLiteral("TelefonoSoporte"), QStringLiteral("900 000 000"));
-    const QString correo =
-        Ajustes::GetSetting(app, sec, QStringLiteral("CorreoSoporte"), QStringLiteral("soporte@parvel.invalid"));
-    return QStringLiteral("para actualizarla póngase en contacto con el Tf: ") + tel + QStringLiteral(" o en ")
-        + correo;
+    return QStringLiteral("para actualizarla póngase en contacto con el Tf: ") + AjustesParvel::TelefonoSoporte.Lee()
+        + QStringLiteral(" o en ") + AjustesParvel::CorreoSoporte.Lee();
 }
 
 QString MensajeVersionAntigua()

@@ -4,10 +4,10 @@
 #include "imagenescultivo.h"
 #include "introcultivos.h"
 
+#include "core/clavesajustes.h"
 #include "core/estado.h"
 #include "core/registroventanas.h"
 
-#include "platform/ajustes.h"
 #include "platform/mensajes.h"
 
 #include <QApplication>
@@ -33,8 +33,6 @@ constexpr int tw(int twips)
     return twips / 15;
 }
 
-const QString kApp = QStringLiteral("Parvel");
-const QString kSeccion = QStringLiteral("Multicultivo");
 
 constexpr int kAncho = tw(9600);
 constexpr int kAltoCultivo = tw(5820);
@@ -60,13 +58,6 @@ QLabel *etiqueta(QWidget *padre, const QString &texto, const QRect &r)
     auto *l = new QLabel(texto, padre);
     l->setGeometry(r);
     return l;
-}
-
-short leeEntero(const QString &clave, short porDefecto)
-{
-    bool ok = false;
-    const int v = Ajustes::GetSetting(kApp, kSeccion, clave, QString::number(porDefecto)).trimmed().toInt(&ok);
-    return ok ? short(v) : porDefecto;
 }
 
 } // namespace
@@ -306,9 +297,9 @@ void frmIntro::ajustaColores()
 void frmIntro::carga()
 {
     ajustaColores();
-    PasoGestionIntegrada = leeEntero(QStringLiteral("PasoAct7"), 0);
+    PasoGestionIntegrada = short(AjustesParvel::PasoAct7.Lee());
     NivelEstructuraBD = QString::fromLatin1(NivelActualBD);
-    ModoBDClima = Ajustes::GetSetting(kApp, kSeccion, QStringLiteral("ModoBDclm"), QStringLiteral("Int"));
+    ModoBDClima = AjustesParvel::ModoBDclm.Lee();
     if (PasoGestionIntegrada == 0)
         for (QPushButton *b : cmdGIActualizar)
             b->hide();
@@ -317,7 +308,7 @@ void frmIntro::carga()
     switch (m_modo) {
     case PaginaInicio:
         InicioNormal = 1;
-        NoCultivoActual = leeEntero(QStringLiteral("NoCultivo"), 2);
+        NoCultivoActual = short(AjustesParvel::NoCultivo.Lee());
         fraCredit->hide();
         setFixedSize(kAncho, kAltoCultivo);
         LlenaTablasCultivo();
@@ -362,7 +353,7 @@ void frmIntro::carga()
         move(s->availableGeometry().center() - rect().center());
     show();
     QCoreApplication::processEvents();
-    Ajustes::SaveSetting(kApp, kSeccion, QStringLiteral("NoCultivo"), QString::number(NoCultivoActual));
+    AjustesParvel::NoCultivo.Guarda(NoCultivoActual);
 }
 
 void frmIntro::showEvent(QShowEvent *evento)
@@ -467,7 +458,7 @@ void frmIntro::cambiaModoClima()
         ModoBDClima = QStringLiteral("Int");
         Mensajes::MsgBox(QStringLiteral("BD clima interna"));
     }
-    Ajustes::SaveSetting(kApp, kSeccion, QStringLiteral("ModoBDclm"), ModoBDClima);
+    AjustesParvel::ModoBDclm.Guarda(ModoBDClima);
 }
 
 bool frmIntro::eventFilter(QObject *objeto, QEvent *evento)

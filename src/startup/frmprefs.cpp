@@ -1,10 +1,10 @@
 #include "frmprefs.h"
 
 #include "core/archivos.h"
+#include "core/clavesajustes.h"
 #include "core/estado.h"
 #include "core/literales.h"
 
-#include "platform/ajustes.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
 
@@ -27,7 +27,6 @@ constexpr int tw(int twips)
     return twips / 15;
 }
 
-const QString kApp = QStringLiteral("Parvel");
 constexpr int kAnchoPagina = 510;
 constexpr int kAltoPagina = 200;
 
@@ -216,13 +215,13 @@ void frmPrefs::acepta()
     m_soloPPI = optSoloPPI[2]->isChecked();
     m_bdRecordada = optBD[1]->isChecked();
     if (m_bdRecordada) {
-        Ajustes::SaveSetting(kApp, NomCultivo, QStringLiteral("BDLocate"), m_carpeta);
-        Ajustes::SaveSetting(kApp, NomCultivo, QStringLiteral("BDPathLocate"), txtLocalizacion->text());
+        AjustesParvel::BDLocate.Guarda(m_carpeta);
+        AjustesParvel::BDPathLocate.Guarda(txtLocalizacion->text());
         Mensajes::MsgBox(QStringLiteral("El programa al entrar abrirá la base de datos: ") + QLatin1Char('\r')
                              + txtLocalizacion->text(),
                          Mensajes::vbInformation);
     }
-    Ajustes::SaveSetting(kApp, NomCultivo, QStringLiteral("ModoListParc"), QString::number(m_modoLista));
+    AjustesParvel::ModoListParc.Guarda(m_modoLista);
     m_resultado = 1;
     accept();
 }
@@ -235,8 +234,8 @@ short frmPrefs::Nuevas_Prefs()
         ModoListadoParcelas = m_modoLista;
         FiltroSoloPPI = m_soloPPI;
         AbrirBDRecordada = m_bdRecordada;
-        GuardaAjusteLogico(NomCultivo, QStringLiteral("BDRemind"), AbrirBDRecordada);
-        GuardaAjusteLogico(NomCultivo, QStringLiteral("SoloPPI"), FiltroSoloPPI);
+        AjustesParvel::BDRemind.Guarda(AbrirBDRecordada);
+        AjustesParvel::SoloPPI.Guarda(FiltroSoloPPI);
     }
     QCoreApplication::processEvents();
     return m_resultado;

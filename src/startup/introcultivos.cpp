@@ -1,8 +1,8 @@
 #include "introcultivos.h"
 
+#include "core/clavesajustes.h"
 #include "core/estado.h"
 
-#include "platform/ajustes.h"
 #include "platform/carpetaprograma.h"
 
 #include <QDir>
@@ -75,7 +75,7 @@ QString RecursoPatrocinioCultivo(int n)
 
 QString TextoCredito(const QString &Clave, const QString &PorDefecto)
 {
-    return Ajustes::GetSetting(QStringLiteral("Parvel"), QStringLiteral("Creditos"), Clave, PorDefecto);
+    return Ajuste<QString>(AjustesParvel::SeccionCreditos, Clave, PorDefecto).Lee();
 }
 
 QString PieBanderaCultivo(int n)

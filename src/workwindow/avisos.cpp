@@ -1,5 +1,6 @@
 #include "avisos.h"
 
+#include "core/clavesajustes.h"
 #include "core/registroventanas.h"
 #include "cursorespera.h"
 #include "hojadatos.h"
@@ -9,7 +10,6 @@
 #include "core/estado.h"
 #include "core/numeros.h"
 #include "model/sumasmuestreos.h"
-#include "platform/ajustes.h"
 #include "platform/bdatos.h"
 #include "platform/mensajes.h"
 
@@ -25,10 +25,7 @@ namespace {
 // configuration text.
 QString CitaZonasVulnerables()
 {
-    return Ajustes::GetSetting(
-        QStringLiteral("Parvel"), QStringLiteral("Configuracion"), QStringLiteral("CitaZonasVulnerables"),
-        QStringLiteral("(Decreto 36/2008, de 5 de febrero, por el que se designan las zonas vulnerables y se "
-                       "establecen medidas contra la contaminación por nitratos de origen agrario)"));
+    return AjustesParvel::CitaZonasVulnerables.Lee();
 }
 
 } // namespace

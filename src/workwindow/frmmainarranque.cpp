@@ -10,6 +10,7 @@
 
 #include "core/archivos.h"
 #include "core/claves.h"
+#include "core/clavesajustes.h"
 #include "core/clima.h"
 #include "core/diascampania.h"
 #include "core/estado.h"
@@ -21,7 +22,6 @@
 #include "model/clopcscultivo.h"
 #include "model/llenalugares.h"
 #include "model/parcelaactual.h"
-#include "platform/ajustes.h"
 #include "platform/carpetaprograma.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/errorbd.h"
@@ -86,7 +86,7 @@ QString frmMain::Mostrar2(const QString &NombreCultivo, short piModoMArbol)
 {
     fijaCultivo(NombreCultivo);
     ModoInicio = 2;
-    RutaBDParcelas = Ajustes::GetSetting(QStringLiteral("Parvel"), NombreCultivo, QStringLiteral("BDPathMultiC"));
+    RutaBDParcelas = AjustesParvel::BDPathMultiC.Lee();
     if (RutaBDParcelas.isEmpty()) {
         Mensajes::MsgBox(QStringLiteral("No hay indicada base de datos para el cultivo"), Mensajes::vbExclamation);
         return QString();
@@ -458,8 +458,7 @@ void frmMain::cierra()
     else if (PasoGestionIntegrada == 1 && ModoInicio > 0)
         Ventanas().GestionIntegrada(0, 0, QString());
     else if (ModoInicio == 0 && InicioNormal == 1)
-        Ajustes::SaveSetting(QStringLiteral("Parvel"), QStringLiteral("Multicultivo"), QStringLiteral("NoCultivo"),
-                             QString::number(NoCultivoActual));
+        AjustesParvel::NoCultivo.Guarda(NoCultivoActual);
 }
 
 void frmMain::ponTituloVentana()

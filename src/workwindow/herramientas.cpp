@@ -10,11 +10,11 @@
 
 #include "core/archivos.h"
 #include "core/claves.h"
+#include "core/clavesajustes.h"
 #include "core/copiatabla.h"
 #include "core/estado.h"
 #include "core/literales.h"
 #include "core/versionbd.h"
-#include "platform/ajustes.h"
 #include "platform/bdatos.h"
 #include "platform/carpetaprograma.h"
 #include "platform/errorbd.h"
@@ -71,8 +71,7 @@ const Entrada entradas[] = {
 // The support mailbox of "Incidencias/Consultas", a setting.
 QString CorreoSoporte()
 {
-    return Ajustes::GetSetting(QStringLiteral("Parvel"), QStringLiteral("Web"), QStringLiteral("CorreoIncidencias"),
-                               QStringLiteral("incidencias@example.org"));
+    return AjustesParvel::CorreoIncidencias.Lee();
 }
 
 void AbreAyuda(QWidget *ventana, const QString &archivo)

@@ -1,10 +1,10 @@
 #include "ubicacionbd.h"
 
 #include "core/archivos.h"
+#include "core/clavesajustes.h"
 #include "core/creacion.h"
 #include "core/estado.h"
 #include "core/versionbd.h"
-#include "platform/ajustes.h"
 #include "platform/bdatos.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
@@ -13,22 +13,6 @@
 #include <QFileInfo>
 
 using namespace Globales;
-
-namespace {
-
-const QString kApp = QStringLiteral("Parvel");
-
-QString ajuste(const QString &clave, const QString &porDefecto = QString())
-{
-    return Ajustes::GetSetting(kApp, NomCultivo, clave, porDefecto);
-}
-
-void guardaAjuste(const QString &clave, const QString &valor)
-{
-    Ajustes::SaveSetting(kApp, NomCultivo, clave, valor);
-}
-
-} // namespace
 
 UbicacionBD::UbicacionBD(BDatos &bd, QWidget *padre) : m_bd(bd), m_padre(padre) {}
 
@@ -46,9 +30,9 @@ void UbicacionBD::recuerdaCarpeta(bool conUltima)
     if (SeparaRuta(RutaBDParcelas, fichero, carpeta) == 0)
         return;
     CarpetaBD = carpeta;
-    guardaAjuste(QStringLiteral("BDLocate"), CarpetaBD);
+    AjustesParvel::BDLocate.Guarda(CarpetaBD);
     if (conUltima)
-        guardaAjuste(QStringLiteral("LastBDPath"), RutaBDParcelas);
+        AjustesParvel::LastBDPath.Guarda(RutaBDParcelas);
 }
 
 QString UbicacionBD::EligeBDParcelas()
@@ -69,7 +53,7 @@ QString UbicacionBD::EligeBDParcelas()
 
 short UbicacionBD::LocalizaBDParcelas()
 {
-    const bool primeraVez = ProvinciaIni == QLatin1String("-~-") && ajuste(QStringLiteral("BDLocate")).isEmpty();
+    const bool primeraVez = ProvinciaIni == QLatin1String("-~-") && AjustesParvel::BDLocate.Lee().isEmpty();
     bool abierta = false;
     if (primeraVez) {
         const QString r = EligeBDParcelas();
@@ -79,7 +63,7 @@ short UbicacionBD::LocalizaBDParcelas()
             return 0;
     }
     if (AbrirBDRecordada) {
-        RutaBDParcelas = ajuste(QStringLiteral("BDPathLocate"));
+        RutaBDParcelas = AjustesParvel::BDPathLocate.Lee();
         if (!EsBDUsuario(RutaBDParcelas) && QFileInfo::exists(RutaBDParcelas)) {
             // The shipped empty database is never opened as the user's, not
             // even when remembered: it is the template of new databases.

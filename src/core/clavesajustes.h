@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/ajuste.h"
+
+#include <QString>
+
+// Every key of the program's settings, with its section and default; the
+// settings are read and written only through these.
+namespace AjustesParvel {
+
+// The sections of the moment: the open crop's (NomCultivo) and the one of
+// its remembered position (SeccionPosicion).
+QString SeccionCultivo();
+QString SeccionPosicion();
+
+// ---- "Multicultivo": the program as a whole
+inline const Ajuste<int> NoCultivo{"Multicultivo", QStringLiteral("NoCultivo"), 2};
+inline const Ajuste<int> PasoAct7{"Multicultivo", QStringLiteral("PasoAct7"), 0};
+inline const Ajuste<QString> ModoBDclm{"Multicultivo", QStringLiteral("ModoBDclm"), QStringLiteral("Int")};
+
+// ---- "Configuracion": texts and passwords set up at installation
+inline const Ajuste<QString> TelefonoSoporte{"Configuracion", QStringLiteral("TelefonoSoporte"),
+                                             QStringLiteral("900 000 000")};
+inline const Ajuste<QString> CorreoSoporte{"Configuracion", QStringLiteral("CorreoSoporte"),
+                                           QStringLiteral("soporte@parvel.invalid")};
+inline const Ajuste<QString> CitaZonasVulnerables{
+    "Configuracion", QStringLiteral("CitaZonasVulnerables"),
+    QStringLiteral("(Decreto 36/2008, de 5 de febrero, por el que se designan las zonas vulnerables y se "
+                   "establecen medidas contra la contaminación por nitratos de origen agrario)")};
+// The auxiliary-database password.
+inline const Ajuste<QString> ClaveBDAux{"Configuracion", QStringLiteral("ClaveBDAux"), QStringLiteral("Pv5Aux08")};
+
+// ---- "Climaticos"
+inline const Ajuste<QString> BDClimaLocate{"Climaticos", QStringLiteral("BDClimaLocate")};
+
+// ---- "Web": the support mailbox, and one web address per page key (see
+// DireccionWeb)
+inline const Ajuste<QString> CorreoIncidencias{"Web", QStringLiteral("CorreoIncidencias"),
+                                               QStringLiteral("incidencias@example.org")};
+inline constexpr const char *SeccionWeb = "Web";
+
+// ---- "Creditos": one text per credit key (see TextoCredito)
+inline constexpr const char *SeccionCreditos = "Creditos";
+
+// ---- The crop's section
+inline const Ajuste<QString> BDLocate{SeccionCultivo, QStringLiteral("BDLocate")};
+inline const Ajuste<QString> BDPathLocate{SeccionCultivo, QStringLiteral("BDPathLocate")};
+inline const Ajuste<QString> LastBDPath{SeccionCultivo, QStringLiteral("LastBDPath")};
+inline const Ajuste<QString> BDPathMultiC{SeccionCultivo, QStringLiteral("BDPathMultiC")};
+inline const Ajuste<bool> BDRemind{SeccionCultivo, QStringLiteral("BDRemind"), false};
+inline const Ajuste<bool> SoloPPI{SeccionCultivo, QStringLiteral("SoloPPI"), false};
+inline const Ajuste<int> ModoListParc{SeccionCultivo, QStringLiteral("ModoListParc"), 2};
+inline const Ajuste<QString> fechaDef{SeccionCultivo, QStringLiteral("fechaDef")};
+inline const Ajuste<int> DefTipeMiniCh1{SeccionCultivo, QStringLiteral("DefTipeMiniCh1"), 1};
+inline const Ajuste<int> DefTipeMiniCh2{SeccionCultivo, QStringLiteral("DefTipeMiniCh2"), 1};
+inline const Ajuste<int> iModoMArbol{SeccionCultivo, QStringLiteral("iModoMArbol"), 1};
+inline const Ajuste<int> ModoBusca{SeccionCultivo, QStringLiteral("ModoBusca"), 1};
+inline const Ajuste<int> CicloHortic{SeccionCultivo, QStringLiteral("CicloHortic"), 0};
+
+// ---- The position section: where the working window was left, and the
+// parcel search's last choice
+inline const Ajuste<QString> ProvIni{SeccionPosicion, QStringLiteral("ProvIni"), QStringLiteral("-")};
+inline const Ajuste<QString> TermIni{SeccionPosicion, QStringLiteral("TermIni"), QStringLiteral("-")};
+inline const Ajuste<QString> AñoIni{SeccionPosicion, QStringLiteral("AñoIni"), QStringLiteral("-")};
+inline const Ajuste<QString> CodParcIni{SeccionPosicion, QStringLiteral("CodParcIni"), QStringLiteral("-")};
+inline const Ajuste<QString> NomParcIni{SeccionPosicion, QStringLiteral("NomParcIni"), QStringLiteral("-")};
+inline const Ajuste<int> TipoBusca{SeccionPosicion, QStringLiteral("TipoBusca"), 1};
+inline const Ajuste<int> CritBusca{SeccionPosicion, QStringLiteral("CritBusca"), 1};
+inline const Ajuste<int> CritBusca2{SeccionPosicion, QStringLiteral("CritBusca2"), 1};
+
+} // namespace AjustesParvel
