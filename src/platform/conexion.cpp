@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringEncoder>
 
+#include <cmath>
 #include <vector>
 
 #include <sqlite3.h>
@@ -263,6 +264,21 @@ QByteArray fechaDeTexto(const QString &s)
     return textoFecha(QDateTime(d, t.isValid() ? t : QTime(0, 0)));
 }
 
+// A whole text read as a number: "." decimal point, or one "," where no "."
+// is. False for anything else (the text then goes in as it is).
+bool numeroDeTexto(const QString &s, double &x)
+{
+    const QString t = s.trimmed();
+    if (t.isEmpty() || t.size() > 40)
+        return false;
+    bool ok = false;
+    if (t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.')))
+        x = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    else
+        x = t.toDouble(&ok);
+    return ok && std::isfinite(x) && std::fabs(x) < 9.0e15;
+}
+
 } // namespace
 
 void enlazaValor(sqlite3_stmt *st, int i, const QVariant &v, TipoColumna tipo)
@@ -312,6 +328,18 @@ void enlazaValor(sqlite3_stmt *st, int i, const QVariant &v, TipoColumna tipo)
     }
     default:
         break;
+    }
+    if (v.typeId() == QMetaType::QString && (tipo == TipoColumna::Real || tipo == TipoColumna::Entero)) {
+        // A number typed in the user's format goes in as the number ("12,5"
+        // is 12.5), as Jet converts a text written into a number field.
+        double x = 0;
+        if (numeroDeTexto(*static_cast<const QString *>(v.constData()), x)) {
+            if (tipo == TipoColumna::Entero)
+                sqlite3_bind_int64(st, i, std::llrint(x));
+            else
+                sqlite3_bind_double(st, i, x);
+            return;
+        }
     }
     if (v.typeId() == QMetaType::QString && tipo != TipoColumna::Fecha && tipo != TipoColumna::SiNo) {
         // Encoded into a buffer kept between calls: no allocation per value.

@@ -187,6 +187,17 @@ TEST_F(ComportamientoJet, NumerosGuardadosComoTextoConComa)
          "SELECT Sum(N), Avg(N), Sum(X), Avg(X) FROM T", "3|1.5|0.5|0.5"},
         {{}, "SELECT Sum(N), Avg(N) FROM T", "Null|Null"},
     });
+    // Typed into a number field of a record, the text is stored as the number.
+    bd.Ejecutar(QStringLiteral("DELETE FROM T"));
+    Recordset rs = bd.AbreDynamic(QStringLiteral("SELECT * FROM T"));
+    for (const char *x : {"12,5", "9", "100,25"}) {
+        rs.AddNew();
+        rs.SetField(QStringLiteral("X"), QString::fromUtf8(x));
+        rs.SetField(QStringLiteral("N"), QString::fromUtf8(x));
+        rs.Update();
+    }
+    EXPECT_EQ(Resultado(QStringLiteral("SELECT Max(X), Min(X), Avg(X), Sum(N) FROM T WHERE X >= 0")),
+              QStringLiteral("100.25|9|40.5833333333333|121"));
 }
 
 TEST_F(ComportamientoJet, TiposTopDistinctRowYTablasQueNoEstan)
