@@ -1803,6 +1803,16 @@ struct Acumulado {
     bool soloEnteros = true;
 };
 
+void sumaReal(Acumulado *a, double x)
+{
+    if (a->soloEnteros) {
+        a->soloEnteros = false;
+        a->real = double(a->entero);
+    }
+    a->real += x;
+    ++a->n;
+}
+
 void pasoSuma(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     auto *a = static_cast<Acumulado *>(sqlite3_aggregate_context(ctx, sizeof(Acumulado)));
@@ -1812,33 +1822,22 @@ void pasoSuma(sqlite3_context *ctx, int, sqlite3_value **argv)
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: {
         const qint64 x = sqlite3_value_int64(v);
-        if (a->soloEnteros && __builtin_add_overflow(a->entero, x, &a->entero)) {
-            a->soloEnteros = false;
-            a->real = double(a->entero) + double(x);
-        } else if (!a->soloEnteros) {
-            a->real += double(x);
+        qint64 suma = 0;
+        if (a->soloEnteros && !__builtin_add_overflow(a->entero, x, &suma)) {
+            a->entero = suma;
+            ++a->n;
+        } else {
+            sumaReal(a, double(x));
         }
-        ++a->n;
         return;
     }
     case SQLITE_FLOAT:
-        if (a->soloEnteros) {
-            a->soloEnteros = false;
-            a->real = double(a->entero);
-        }
-        a->real += sqlite3_value_double(v);
-        ++a->n;
+        sumaReal(a, sqlite3_value_double(v));
         return;
     case SQLITE_TEXT: {
         double x = 0;
-        if (!aNumero(texto(v), x))
-            return;
-        if (a->soloEnteros) {
-            a->soloEnteros = false;
-            a->real = double(a->entero);
-        }
-        a->real += x;
-        ++a->n;
+        if (aNumero(texto(v), x))
+            sumaReal(a, x);
         return;
     }
     default:

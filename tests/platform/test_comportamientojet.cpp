@@ -186,6 +186,9 @@ TEST_F(ComportamientoJet, NumerosGuardadosComoTextoConComa)
         {{"INSERT INTO T (N, X) VALUES (1, 0.5)", "INSERT INTO T (N, X) VALUES (2, Null)"},
          "SELECT Sum(N), Avg(N), Sum(X), Avg(X) FROM T", "3|1.5|0.5|0.5"},
         {{}, "SELECT Sum(N), Avg(N) FROM T", "Null|Null"},
+        {{"INSERT INTO T (N) VALUES (9007199254740992)", "INSERT INTO T (N) VALUES (9007199254740992)",
+          "INSERT INTO T (N) VALUES (9223372036854775807)"},
+         "SELECT Sum(N) > 9.2E+18, Sum(N) < 9.3E+18 FROM T", "-1|-1"},
     });
     // Typed into a number field of a record, the text is stored as the number.
     bd.Ejecutar(QStringLiteral("DELETE FROM T"));
