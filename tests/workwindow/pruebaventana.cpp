@@ -75,11 +75,6 @@ void PruebaVentana::SetUp()
     FijaTerminaPrograma([this](int c) { terminado = c; });
     Ventanas() = RegistroVentanas();
     InstalaVentanas();
-    Ventanas().Clave = [this](const QString &modo, const QString &, const QString &actual) {
-        llamadasClave << modo;
-        const QString r = respuestasClave.isEmpty() ? QString() : respuestasClave.takeFirst();
-        return r == QLatin1String("<actual>") ? actual : r;
-    };
     FijaFabricaHojas({});
     RecuerdaBD(bdUsuario);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 // The working window on a copy of the program folder and of the olive
-// example database, with scripted messages, dialogs and passwords.
+// example database, with scripted messages and file dialogs; the password
+// dialog is answered as a user would.
 
 #include "entornoprueba.h"
+#include "respuestaclave.h"
 
 #include "workwindow/frmmain.h"
 #include "workwindow/hojadatos.h"
@@ -85,7 +87,8 @@ public:
     QString datos;             // the folder of the user's databases
     QString bdUsuario;         // a copy of the example database
     int terminado = -1;        // code given to TerminaPrograma, -1 none
-    QStringList llamadasClave; // modes of the password dialog asked
-    QStringList respuestasClave;
+    // The password dialog answered as a user would: what is typed ("" to
+    // cancel) in respuestasClave.respuestas, the modes asked in .modos.
+    RespuestaClave respuestasClave;
     std::vector<HojaFalsa *> falsas;
 };

@@ -38,7 +38,7 @@ TEST_F(PruebaVentana, DesbloquearYBloquearSinContrasenia)
     EXPECT_TRUE(Falsa(1)->habilitada);
     EXPECT_TRUE(boton->isChecked());
     EXPECT_EQ(boton->toolTip(), QStringLiteral("Cerrar Base Datos"));
-    EXPECT_TRUE(llamadasClave.isEmpty());
+    EXPECT_TRUE(respuestasClave.modos.isEmpty());
 
     w->ButtonClick(QStringLiteral("AbrirBD"));
     EXPECT_EQ(w->EstadoBloqueo(), -1);
@@ -63,10 +63,10 @@ TEST_F(PruebaVentana, LaContraseniaSeGuardaCifradaYSePideUnaVez)
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
     w->Desbloquea();
-    respuestasClave << QStringLiteral("abc");
+    respuestasClave.respuestas << QStringLiteral("abc");
     w->ClaveClick(1);
     EXPECT_EQ(w->EstadoBloqueo(), -1);  // setting the password locks first
-    EXPECT_EQ(llamadasClave, QStringList{QStringLiteral("ESTABLECER")});
+    EXPECT_EQ(respuestasClave.modos, QStringList{QStringLiteral("ESTABLECER")});
     const QString guardada = clave(*this, QStringLiteral("CLAVE"));
     EXPECT_TRUE(EsClaveCifrada(guardada)) << qPrintable(guardada);
     EXPECT_TRUE(ClaveCoincide(QStringLiteral("abc"), guardada));
@@ -75,21 +75,21 @@ TEST_F(PruebaVentana, LaContraseniaSeGuardaCifradaYSePideUnaVez)
     // The next unlock asks for it; cancelled, the window stays locked.
     w->Desbloquea();
     EXPECT_EQ(w->EstadoBloqueo(), -1);
-    respuestasClave << QStringLiteral("<actual>");
+    respuestasClave.respuestas << QStringLiteral("abc");
     w->Desbloquea();
     EXPECT_EQ(w->EstadoBloqueo(), 1);
-    EXPECT_EQ(llamadasClave,
+    EXPECT_EQ(respuestasClave.modos,
               (QStringList{QStringLiteral("ESTABLECER"), QStringLiteral("SOLICITAR"), QStringLiteral("SOLICITAR")}));
     // Given once: a parcel change locks and unlocks without asking again.
     Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(1));
     EXPECT_EQ(w->EstadoBloqueo(), 1);
-    EXPECT_EQ(llamadasClave.size(), 3);
+    EXPECT_EQ(respuestasClave.modos.size(), 3);
 
     // Removing it: cancelled keeps it, confirmed clears the column.
-    respuestasClave << QStringLiteral("<actual>");
+    respuestasClave.respuestas << QString();
     w->ClaveClick(1);
     EXPECT_EQ(clave(*this, QStringLiteral("CLAVE")), guardada);
-    respuestasClave << QString();
+    respuestasClave.respuestas << QStringLiteral("abc");
     w->ClaveClick(1);
     EXPECT_EQ(clave(*this, QStringLiteral("CLAVE")), QStringLiteral("~"));
     EXPECT_EQ(w->Menu(QStringLiteral("mnuClave"))->text(), QStringLiteral("Establecer contraseña para la B. datos"));
@@ -101,7 +101,7 @@ TEST_F(PruebaVentana, LaContraseniaDeListasNoBloquea)
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
     w->Desbloquea();
-    respuestasClave << QStringLiteral("xy");
+    respuestasClave.respuestas << QStringLiteral("xy");
     w->ClaveClick(2);
     EXPECT_EQ(w->EstadoBloqueo(), 1);
     EXPECT_TRUE(ClaveCoincide(QStringLiteral("xy"), clave(*this, QStringLiteral("CLAVE2"))));
@@ -115,9 +115,9 @@ TEST_F(PruebaVentana, UnaBaseConContraseniaLaPideAlDesbloquear)
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Menu(QStringLiteral("mnuClave"))->text(), QStringLiteral("Eliminar contraseña para la B. datos"));
-    respuestasClave << QStringLiteral("<actual>");
+    respuestasClave.respuestas << QStringLiteral("pw");
     w->Desbloquea();
-    EXPECT_EQ(llamadasClave, QStringList{QStringLiteral("SOLICITAR")});
+    EXPECT_EQ(respuestasClave.modos, QStringList{QStringLiteral("SOLICITAR")});
     EXPECT_EQ(w->EstadoBloqueo(), 1);
 }
 

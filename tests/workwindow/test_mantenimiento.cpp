@@ -338,7 +338,7 @@ TEST_F(Mantenimiento, EveryCommandThatChangesRecordsIsBehindThePasswordGate)
         // Questions asked before the gate get Yes.
         Mensajes::Responde(Mensajes::vbYes);
         o.orden();
-        EXPECT_EQ(clave.peticiones, 1);
+        EXPECT_EQ(clave.peticiones(), 1);
         EXPECT_EQ(Instantanea(bd, tablas), antes);
         EXPECT_TRUE(titulosCodigo.isEmpty());
         for (const QString &l : ventana.llamadas)
@@ -353,7 +353,7 @@ TEST_F(Mantenimiento, TheGatePassesOnceThePasswordWasGiven)
     mant.InvierteSeleccion();
     Mensajes::Responde(Mensajes::vbYes);
     mant.InvierteSeleccion();
-    EXPECT_EQ(clave.peticiones, 1);
+    EXPECT_EQ(clave.peticiones(), 1);
     EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS WHERE MARCA = True"), QStringList{"0"});
 }
 

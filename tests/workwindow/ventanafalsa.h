@@ -5,8 +5,10 @@
 // commands ask of it, one line per call ("IrAParcela|…", "Arbol|0", …).
 
 #include "registroguardado.h"
+#include "respuestaclave.h"
 #include "workwindow/ventanatrabajo.h"
 
+#include "app/instalaventanas.h"
 #include "core/claves.h"
 #include "core/estado.h"
 
@@ -118,25 +120,30 @@ private:
     BDatos &m_bd;
 };
 
-// The database password gate answered by a script: with a stored password
-// the dialog accepts (returns it) when acepta is true, cancels otherwise;
-// each request is counted. Restores the state at the end.
+// A database password set for a test, and the program's password dialog
+// answered as a user would: the password typed and accepted when acepta is
+// true, cancelled otherwise; peticiones() counts the requests. Restores the
+// state at the end.
 class ClaveGuionada
 {
 public:
     explicit ClaveGuionada(const QString &clave, bool acepta = true)
     {
         m_anteriorDialogo = Ventanas().Clave;
+        {
+            const RegistroGuardado registro;
+            InstalaVentanas();
+            m_dialogo = Ventanas().Clave;
+        }
+        Ventanas().Clave = m_dialogo;
         m_clave = Globales::ClaveBDAct;
         m_dada = Globales::ClaveBDDada;
         m_claveListas = Globales::ClaveListasAct;
         Globales::ClaveBDAct = clave;
         Globales::ClaveBDDada = false;
         Globales::ClaveListasAct.clear();
-        Ventanas().Clave = [this, acepta](const QString &, const QString &, const QString &actual) {
-            ++peticiones;
-            return acepta ? actual : QString();
-        };
+        if (acepta)
+            m_respuesta.porDefecto = clave;
     }
     ~ClaveGuionada()
     {
@@ -145,10 +152,12 @@ public:
         Globales::ClaveBDDada = m_dada;
         Globales::ClaveListasAct = m_claveListas;
     }
-    int peticiones = 0;
+    qsizetype peticiones() const { return m_respuesta.modos.size(); }
 
 private:
     decltype(RegistroVentanas::Clave) m_anteriorDialogo;
+    decltype(RegistroVentanas::Clave) m_dialogo;
+    RespuestaClave m_respuesta;
     QString m_clave;
     bool m_dada = false;
     QString m_claveListas;
