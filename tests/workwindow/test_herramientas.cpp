@@ -1,6 +1,9 @@
 #include "pruebacomandos.h"
+#include "ventanamodal.h"
 
 #include "workwindow/comandostrabajo.h"
+
+#include "startup/frmacercade.h"
 
 #include "core/estado.h"
 #include "model/camposcultivo.h"
@@ -10,6 +13,7 @@
 #include "platform/escritorio.h"
 
 #include <QDate>
+#include <QFrame>
 #include <QDir>
 #include <QFile>
 
@@ -45,9 +49,9 @@ TEST_F(HerramientasPrueba, DatabaseInformationTellsVersionPlacePasswordAndClimat
 
 TEST_F(HerramientasPrueba, CreditsByCropAndItem)
 {
-    QStringList abiertos;
-    Ventanas().Creditos = [&](short i) { abiertos << QStringLiteral("AcercaDe%1").arg(i); };
-    Ventanas().Creditos2 = [&] { abiertos << "AcercaDe2"; };
+    // The credits windows the program installs, closed as soon as they open.
+    const RegistroGuardado registro;
+    InstalaVentanas();
     const struct {
         short cultivo;
         Herramientas::Comando item;
@@ -56,18 +60,27 @@ TEST_F(HerramientasPrueba, CreditsByCropAndItem)
     } casos[] = {
         {9, Herramientas::Creditos1, "", "En proyecto (ver portada)"},
         {5, Herramientas::Creditos3, "", "En proyecto"},
-        {5, Herramientas::Creditos1, "AcercaDe1", ""},
-        {3, Herramientas::Creditos2, "AcercaDe2", ""},
-        {2, Herramientas::Creditos2, "AcercaDe2", ""},
+        {5, Herramientas::Creditos1, "frmAcercaDe 1", ""},
+        {3, Herramientas::Creditos2, "frmAcercaDe2", ""},
+        {2, Herramientas::Creditos2, "frmAcercaDe 2", ""},
         {8, Herramientas::Creditos2, "", "En proyecto"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.cultivo);
         NoCultivoActual = c.cultivo;
-        abiertos.clear();
         LimpiaMensajes();
+        QString abierta;
+        if (*c.ventana)
+            AlAbrir([&abierta](QDialog *d) {
+                abierta = QString::fromLatin1(d->metaObject()->className());
+                if (const auto *paginas = qobject_cast<frmAcercaDe *>(d))
+                    for (int i = 1; i <= 3; ++i)
+                        if (paginas->Pagina(i)->isVisibleTo(d))
+                            abierta += QStringLiteral(" %1").arg(i);
+                d->reject();
+            });
         utiles.Ejecuta(c.item);
-        EXPECT_EQ(abiertos.join(""), c.ventana);
+        EXPECT_EQ(abierta, c.ventana);
         EXPECT_EQ(Textos().join(""), c.mensaje);
     }
     NoCultivoActual = 0;
