@@ -4,8 +4,11 @@
 #include "referenciasente.h"
 
 #include "core/apariencia.h"
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
 #include "core/claves.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "core/listas.h"
 #include "core/registroventanas.h"
 #include "core/valortabla.h"

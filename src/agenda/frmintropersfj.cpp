@@ -2,7 +2,7 @@
 
 #include "clenteagenda.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
 #include "core/filtrosteclas.h"
 #include "core/listas.h"
 #include "core/literales.h"

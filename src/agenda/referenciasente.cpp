@@ -2,7 +2,8 @@
 
 #include "clenteagenda.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/transaccion.h"

@@ -1,6 +1,6 @@
 #include "tiposagenda.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 

@@ -1,6 +1,7 @@
 #include "calculos.h"
 
-#include "estado.h"
+#include "constantes.h"
+#include "cultivoactual.h"
 #include "numeros.h"
 
 #include "platform/errorbd.h"

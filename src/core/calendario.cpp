@@ -1,7 +1,7 @@
 #include "core/calendario.h"
 
 #include "core/diascampania.h"
-#include "core/estado.h"
+#include "constantes.h"
 #include "core/numeros.h"
 #include "platform/mensajes.h"
 

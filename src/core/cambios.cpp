@@ -1,6 +1,8 @@
 #include "cambios.h"
 
-#include "estado.h"
+#include "basesdatos.h"
+#include "cultivoactual.h"
+#include "diccionariocampos.h"
 #include "textosql.h"
 
 #include "platform/errorbd.h"

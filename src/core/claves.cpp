@@ -1,6 +1,6 @@
 #include "claves.h"
 
-#include "estado.h"
+#include "bdparcelas.h"
 #include "registroventanas.h"
 #include "versionbd.h"
 

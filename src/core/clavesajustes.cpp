@@ -1,6 +1,6 @@
 #include "clavesajustes.h"
 
-#include "estado.h"
+#include "cultivoactual.h"
 
 QString AjustesParvel::SeccionCultivo()
 {

@@ -1,8 +1,8 @@
 #include "clima.h"
 
+#include "basesdatos.h"
 #include "clavesajustes.h"
 #include "diascampania.h"
-#include "estado.h"
 #include "numeros.h"
 #include "textosql.h"
 #include "valortabla.h"

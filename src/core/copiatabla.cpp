@@ -1,6 +1,8 @@
 #include "copiatabla.h"
 
-#include "estado.h"
+#include "basesdatos.h"
+#include "cultivoactual.h"
+#include "diccionariocampos.h"
 #include "productos.h"
 #include "textosql.h"
 

@@ -1,7 +1,8 @@
 #include "creacion.h"
 
 #include "archivos.h"
-#include "estado.h"
+#include "cultivoactual.h"
+#include "estadoinicio.h"
 
 #include "platform/bdatos.h"
 #include "platform/carpetaprograma.h"

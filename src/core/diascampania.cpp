@@ -1,7 +1,7 @@
 #include "core/diascampania.h"
 
 #include "core/calendario.h"
-#include "core/estado.h"
+#include "bdparcelas.h"
 #include "core/numeros.h"
 #include "core/textosql.h"
 

@@ -1,6 +1,7 @@
 #include "fichar.h"
 
-#include "estado.h"
+#include "basesdatos.h"
+#include "cultivoactual.h"
 #include "textosql.h"
 #include "valortabla.h"
 

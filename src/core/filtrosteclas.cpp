@@ -1,6 +1,6 @@
 #include "core/filtrosteclas.h"
 
-#include "core/estado.h"
+#include "constantes.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,6 +1,7 @@
 #include "literales.h"
 
-#include "estado.h"
+#include "basesdatos.h"
+#include "estadoventana.h"
 #include "numeros.h"
 #include "textosql.h"
 #include "valortabla.h"

@@ -1,6 +1,6 @@
 #include "core/numeros.h"
 
-#include "core/estado.h"
+#include "constantes.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "productos.h"
 
-#include "estado.h"
+#include "constantes.h"
+#include "cultivoactual.h"
 #include "numeros.h"
 #include "textosql.h"
 #include "valortabla.h"

@@ -1,6 +1,7 @@
 #include "valortabla.h"
 
-#include "estado.h"
+#include "basesdatos.h"
+#include "constantes.h"
 #include "numeros.h"
 #include "textosql.h"
 

@@ -1,8 +1,11 @@
 #include "versionbd.h"
 
+#include "basesdatos.h"
+#include "bdparcelas.h"
 #include "clavesajustes.h"
 #include "copiatabla.h"
-#include "estado.h"
+#include "cultivoactual.h"
+#include "estadoinicio.h"
 
 #include "platform/carpetaprograma.h"
 #include "platform/errorbd.h"

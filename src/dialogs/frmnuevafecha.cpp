@@ -2,7 +2,7 @@
 
 #include "introfecha.h"
 
-#include "core/estado.h"
+#include "core/constantes.h"
 #include "model/catalogos.h"
 #include "model/clopcscultivo.h"
 #include "model/llenalistas.h"

@@ -1,8 +1,10 @@
 #include "introfecha.h"
 
+#include "core/bdparcelas.h"
 #include "core/calendario.h"
+#include "core/constantes.h"
+#include "core/cultivoactual.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
 #include "core/textosql.h"
 #include "model/clopcscultivo.h"
 #include "model/registrosdia.h"

@@ -1,6 +1,9 @@
 #include "arbolparcelas.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"
 #include "etiquetaparcela.h"

@@ -1,8 +1,10 @@
 #include "buscadorparcelas.h"
 
+#include "core/basesdatos.h"
 #include "core/consultas.h"
+#include "core/cultivoactual.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
+#include "core/diccionariocampos.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"
 #include "etiquetaparcela.h"

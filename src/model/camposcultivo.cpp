@@ -1,5 +1,8 @@
 #include "camposcultivo.h"
 
+#include "core/basesdatos.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "core/textosql.h"
 #include "platform/mensajes.h"
 

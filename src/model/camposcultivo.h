@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
 
 #include <QString>
 

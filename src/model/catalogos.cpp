@@ -1,6 +1,7 @@
 #include "catalogos.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/estadoventana.h"
 #include "core/numeros.h"
 #include "core/textosql.h"
 #include "platform/errorbd.h"

@@ -1,6 +1,6 @@
 #include "clopcscultivo.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
 #include "core/textosql.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"

@@ -1,6 +1,7 @@
 #include "clprodcomercial.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/diccionariocampos.h"
 #include "core/textosql.h"
 
 #include <QComboBox>

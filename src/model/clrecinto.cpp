@@ -1,6 +1,6 @@
 #include "clrecinto.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
 #include "core/valortabla.h"
 
 #include <stdexcept>

@@ -4,7 +4,8 @@
 #include "etiquetaparcela.h"
 #include "sqlmodelo.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "core/literales.h"
 #include "core/numeros.h"
 #include "core/textosql.h"

@@ -1,6 +1,6 @@
 #include "datosparcela.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"
 #include "platform/mensajes.h"

@@ -1,6 +1,6 @@
 #include "etiquetaparcela.h"
 
-#include "core/estado.h"
+#include "core/estadoventana.h"
 
 QString EtiquetaParcela(const QString &Codigo, const QString &Identificacion)
 {

@@ -1,7 +1,8 @@
 #include "frmcodigo.h"
 
 #include "core/archivos.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/estadoventana.h"
 #include "core/filtrosteclas.h"
 #include "core/listas.h"
 #include "core/literales.h"

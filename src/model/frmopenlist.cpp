@@ -2,8 +2,12 @@
 
 #include "clprodcomercial.h"
 #include "core/archivos.h"
+#include "core/bdparcelas.h"
 #include "core/claves.h"
-#include "core/estado.h"
+#include "core/constantes.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
 #include "core/filtrosteclas.h"
 #include "core/listas.h"
 #include "listavalores.h"

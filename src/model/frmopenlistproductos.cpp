@@ -6,7 +6,7 @@
 
 #include "clprodcomercial.h"
 #include "core/archivos.h"
-#include "core/estado.h"
+#include "core/basesdatos.h"
 #include "core/filtrosteclas.h"
 #include "listavalores.h"
 #include "modelorecordset.h"

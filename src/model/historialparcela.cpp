@@ -1,8 +1,10 @@
 #include "historialparcela.h"
 
 #include "clopcscultivo.h"
+#include "core/cultivoactual.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
+#include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 

@@ -1,7 +1,7 @@
 #include "listavalores.h"
 
 #include "clopcscultivo.h"
-#include "core/estado.h"
+#include "core/basesdatos.h"
 #include "core/numeros.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"

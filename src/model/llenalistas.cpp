@@ -2,9 +2,12 @@
 
 #include "catalogos.h"
 #include "clopcscultivo.h"
+#include "core/basesdatos.h"
 #include "core/consultas.h"
+#include "core/cultivoactual.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
+#include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
 #include "core/textosql.h"
 #include "llenalugares.h"
 #include "platform/fallos.h"

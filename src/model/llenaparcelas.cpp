@@ -1,6 +1,6 @@
 #include "llenaparcelas.h"
 
-#include "core/estado.h"
+#include "core/estadoventana.h"
 #include "core/textosql.h"
 #include "etiquetaparcela.h"
 #include "llenalugares.h"

@@ -4,8 +4,9 @@
 #include "datosparcela.h"
 #include "sqlmodelo.h"
 
+#include "core/cultivoactual.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
+#include "core/diccionariocampos.h"
 #include "core/textosql.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"

@@ -3,7 +3,10 @@
 #include "camposcultivo.h"
 #include "sqlmodelo.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "core/literales.h"
 #include "core/valortabla.h"
 #include "platform/fallos.h"

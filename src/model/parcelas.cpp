@@ -3,8 +3,8 @@
 #include "clrecintos.h"
 #include "sqlmodelo.h"
 
+#include "core/constantes.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
 #include "core/textosql.h"
 #include "platform/mensajes.h"
 #include "platform/transaccion.h"

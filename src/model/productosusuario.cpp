@@ -1,6 +1,8 @@
 #include "productosusuario.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/constantes.h"
+#include "core/diccionariocampos.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"
 #include "platform/errorbd.h"

@@ -2,7 +2,8 @@
 
 #include "sqlmodelo.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/cultivoactual.h"
 #include "core/textosql.h"
 #include "platform/fallos.h"
 

@@ -5,8 +5,10 @@
 #include "parcelaactual.h"
 #include "sqlmodelo.h"
 
+#include "core/constantes.h"
+#include "core/cultivoactual.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
+#include "core/diccionariocampos.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"
 

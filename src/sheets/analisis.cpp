@@ -1,7 +1,7 @@
 #include "analisis.h"
 
+#include "core/constantes.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
 #include "core/numeros.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"

@@ -4,7 +4,7 @@
 #include "workwindow/hojadatos.h"
 #include "redatado.h"
 
-#include "core/estado.h"
+#include "core/bdparcelas.h"
 #include "core/numeros.h"
 #include "model/clopcscultivo.h"
 #include "model/opcsdia.h"

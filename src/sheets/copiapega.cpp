@@ -4,9 +4,9 @@
 #include "core/registroventanas.h"
 #include "workwindow/hojadatos.h"
 
+#include "core/bdparcelas.h"
 #include "core/claves.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
 #include "model/opcsdia.h"
 #include "model/registrosdia.h"
 #include "model/sqlmodelo.h"

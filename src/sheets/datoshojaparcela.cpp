@@ -1,8 +1,9 @@
 #include "datoshojaparcela.h"
 
 #include "core/consultas.h"
+#include "core/cultivoactual.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
+#include "core/diccionariocampos.h"
 #include "model/camposcultivo.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"

@@ -1,6 +1,7 @@
 #include "disenoparcela.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "core/textosql.h"
 #include "model/camposcultivo.h"
 #include "platform/bdatos.h"

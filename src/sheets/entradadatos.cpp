@@ -1,7 +1,8 @@
 #include "entradadatos.h"
 
-#include "core/estado.h"
 #include "core/calendario.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "core/filtrosteclas.h"
 #include "core/numeros.h"
 #include "model/camposcultivo.h"

@@ -4,8 +4,10 @@
 #include "core/registroventanas.h"
 #include "workwindow/hojadatos.h"
 
+#include "core/basesdatos.h"
 #include "core/consultas.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "core/literales.h"
 #include "core/valortabla.h"
 #include "model/camposcultivo.h"

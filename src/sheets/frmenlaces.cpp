@@ -17,8 +17,8 @@
 #include "redatado.h"
 #include "vistasopc.h"
 
+#include "core/cultivoactual.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 #include "workwindow/avisos.h"

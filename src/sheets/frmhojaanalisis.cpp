@@ -3,9 +3,12 @@
 #include <QStyle>
 
 #include "core/archivos.h"
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
 #include "core/claves.h"
+#include "core/constantes.h"
 #include "core/consultas.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
 #include "core/filtrosteclas.h"
 #include "core/listas.h"
 #include "core/valortabla.h"

@@ -5,8 +5,10 @@
 #include "pulsacion.h"
 
 #include "core/apariencia.h"
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/cultivoactual.h"
 #include "core/literales.h"
+#include "core/terminaprograma.h"
 #include "model/registrosdia.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"

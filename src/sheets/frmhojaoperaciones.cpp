@@ -5,7 +5,8 @@
 #include "pulsacion.h"
 
 #include "core/apariencia.h"
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/cultivoactual.h"
 #include "model/clopcscultivo.h"
 #include "model/registrosdia.h"
 #include "platform/bdatos.h"

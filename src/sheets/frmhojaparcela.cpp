@@ -3,7 +3,9 @@
 #include "frmhojacampos.h"
 
 #include "core/apariencia.h"
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "model/camposcultivo.h"
 #include "model/parcelaactual.h"
 #include "platform/bdatos.h"

@@ -4,7 +4,7 @@
 #include "sheets/muestreos.h"
 
 #include "core/clavesajustes.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
 #include "core/numeros.h"
 #include "model/catalogos.h"
 #include "platform/fallos.h"

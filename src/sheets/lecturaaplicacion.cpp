@@ -1,7 +1,7 @@
 #include "lecturaaplicacion.h"
 
+#include "core/basesdatos.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"
 #include "platform/bdatos.h"

@@ -1,6 +1,7 @@
 #include "limitesresiduos.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "core/valortabla.h"
 #include "model/llenavalores.h"
 #include "model/parcelaactual.h"

@@ -3,7 +3,7 @@
 #include "entradadatos.h"
 
 #include "core/clima.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
 #include "core/literales.h"
 #include "core/numeros.h"
 #include "core/textosql.h"

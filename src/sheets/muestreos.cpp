@@ -1,7 +1,8 @@
 #include "muestreos.h"
 
+#include "core/cultivoactual.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
+#include "core/estadoventana.h"
 #include "core/numeros.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"

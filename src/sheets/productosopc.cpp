@@ -2,7 +2,8 @@
 
 #include "entradadatos_ficha.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/diccionariocampos.h"
 #include "core/textosql.h"
 #include "model/sqlmodelo.h"
 #include "platform/errorbd.h"

@@ -4,10 +4,11 @@
 #include "core/registroventanas.h"
 #include "workwindow/hojadatos.h"
 
+#include "core/bdparcelas.h"
 #include "core/calendario.h"
 #include "core/claves.h"
+#include "core/constantes.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
 #include "core/textosql.h"
 #include "model/clopcscultivo.h"
 #include "model/registrosdia.h"

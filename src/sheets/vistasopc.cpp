@@ -6,7 +6,7 @@
 #include "model/sqlmodelo.h"
 #include "workwindow/hojadatos.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
 
 using namespace Globales;
 

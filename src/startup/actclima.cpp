@@ -3,11 +3,12 @@
 #include "bloqueobd.h"
 #include "gestionbdext.h"
 
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
 #include "core/calendario.h"
 #include "core/clima.h"
 #include "core/copiatabla.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
 #include "core/numeros.h"
 #include "core/textosql.h"
 #include "core/versionbd.h"

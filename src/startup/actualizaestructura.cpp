@@ -4,7 +4,8 @@
 #include "gestionbdext.h"
 #include "listasactualizacion.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/cultivoactual.h"
 #include "core/productos.h"
 #include "core/textosql.h"
 #include "core/versionbd.h"

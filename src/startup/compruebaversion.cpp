@@ -2,8 +2,10 @@
 
 #include "actualizaestructura.h"
 
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
 #include "core/clavesajustes.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
 #include "core/numeros.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"

@@ -3,7 +3,7 @@
 #include "imagenescultivo.h"
 #include "introcultivos.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "conversionunidades.h"
 
-#include "core/estado.h"
+#include "core/constantes.h"
 #include "core/filtrosteclas.h"
 #include "core/literales.h"
 #include "core/numeros.h"

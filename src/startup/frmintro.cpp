@@ -4,8 +4,10 @@
 #include "imagenescultivo.h"
 #include "introcultivos.h"
 
+#include "core/basesdatos.h"
 #include "core/clavesajustes.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/estadoinicio.h"
 #include "core/registroventanas.h"
 
 #include "platform/mensajes.h"

@@ -1,8 +1,12 @@
 #include "frmprefs.h"
 
+#include "core/ajusteslogicos.h"
 #include "core/archivos.h"
+#include "core/bdparcelas.h"
 #include "core/clavesajustes.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/estadoinicio.h"
+#include "core/estadoventana.h"
 #include "core/literales.h"
 
 #include "platform/dialogoarchivo.h"

@@ -1,6 +1,6 @@
 #include "imagenescultivo.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
 
 #include <QFont>
 #include <QLinearGradient>

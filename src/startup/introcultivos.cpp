@@ -1,7 +1,7 @@
 #include "introcultivos.h"
 
 #include "core/clavesajustes.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
 
 #include "platform/carpetaprograma.h"
 

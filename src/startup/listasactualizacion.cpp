@@ -1,7 +1,8 @@
 #include "listasactualizacion.h"
 
+#include "core/basesdatos.h"
 #include "core/calculos.h"
-#include "core/estado.h"
+#include "core/diccionariocampos.h"
 #include "core/numeros.h"
 #include "core/textosql.h"
 

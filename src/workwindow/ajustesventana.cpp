@@ -1,7 +1,8 @@
 #include "ajustesventana.h"
 
 #include "core/clavesajustes.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/estadoventana.h"
 
 using namespace Globales;
 

@@ -1,6 +1,5 @@
 #include "arbolventana.h"
 
-#include "core/estado.h"
 #include "model/arbolparcelas.h"
 #include "model/parcelaactual.h"
 #include "platform/errorbd.h"

@@ -7,7 +7,7 @@
 #include "ventanatrabajo.h"
 
 #include "core/diascampania.h"
-#include "core/estado.h"
+#include "core/diccionariocampos.h"
 #include "core/numeros.h"
 #include "model/sumasmuestreos.h"
 #include "platform/bdatos.h"

@@ -2,8 +2,10 @@
 
 #include "hojadatos.h"
 
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
 #include "core/claves.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
 #include "core/registroventanas.h"
 #include "core/versionbd.h"
 #include "platform/mensajes.h"

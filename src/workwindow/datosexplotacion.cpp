@@ -1,6 +1,8 @@
 #include "datosexplotacion.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"
 #include "model/camposcultivo.h"

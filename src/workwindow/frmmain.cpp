@@ -3,7 +3,7 @@
 #include "frmpanelexplotacion.h"
 #include "historialventana.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
 #include "model/arbolparcelas.h"
 #include "platform/mensajes.h"
 

@@ -7,8 +7,8 @@
 #include "core/registroventanas.h"
 #include "frmpanelexplotacion.h"
 
+#include "core/cultivoactual.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
 #include "model/clopcscultivo.h"
 
 #include <QAction>

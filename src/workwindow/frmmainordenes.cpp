@@ -7,7 +7,10 @@
 #include "historialventana.h"
 
 #include "core/archivos.h"
-#include "core/estado.h"
+#include "core/bdparcelas.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
 #include "core/listados.h"
 #include "core/literales.h"
 #include "core/textosql.h"

@@ -2,7 +2,6 @@
 
 #include "frmmain.h"
 
-#include "core/estado.h"
 #include "core/listas.h"
 #include "model/arbolparcelas.h"
 #include "model/etiquetaparcela.h"

@@ -7,7 +7,8 @@
 
 #include "core/apariencia.h"
 #include "core/consultas.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "core/literales.h"
 #include "core/textosql.h"
 #include "model/camposcultivo.h"

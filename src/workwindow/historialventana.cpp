@@ -1,7 +1,7 @@
 #include "historialventana.h"
 
 #include "core/apariencia.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
 #include "model/historialparcela.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"

@@ -4,9 +4,12 @@
 #include "cursorespera.h"
 #include "ventanatrabajo.h"
 
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
 #include "core/cambios.h"
 #include "core/claves.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "core/literales.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"

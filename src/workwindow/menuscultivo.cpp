@@ -1,6 +1,8 @@
 #include "menuscultivo.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/cultivoactual.h"
+#include "core/estadoventana.h"
 #include "model/camposcultivo.h"
 #include "platform/carpetaprograma.h"
 #include "platform/errorbd.h"

@@ -8,8 +8,12 @@
 #include "ventanatrabajo.h"
 
 #include "core/archivos.h"
+#include "core/basesdatos.h"
 #include "core/cambios.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
+#include "core/estadoinicio.h"
+#include "core/estadoventana.h"
 #include "core/fichar.h"
 #include "core/numeros.h"
 #include "model/camposcultivo.h"

@@ -3,8 +3,9 @@
 #include "mantenimientoparcelas.h"
 #include "ventanatrabajo.h"
 
+#include "core/basesdatos.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
+#include "core/diccionariocampos.h"
 #include "core/numeros.h"
 #include "core/valortabla.h"
 #include "model/datosparcela.h"

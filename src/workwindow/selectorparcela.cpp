@@ -1,7 +1,7 @@
 #include "selectorparcela.h"
 
+#include "core/basesdatos.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
 #include "core/listas.h"
 #include "core/numeros.h"
 #include "core/valortabla.h"

@@ -1,9 +1,11 @@
 #include "ubicacionbd.h"
 
 #include "core/archivos.h"
+#include "core/bdparcelas.h"
 #include "core/clavesajustes.h"
 #include "core/creacion.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/estadoinicio.h"
 #include "core/versionbd.h"
 #include "platform/bdatos.h"
 #include "platform/dialogoarchivo.h"

@@ -3,8 +3,9 @@
 
 #include "agenda/frmagenda.h"
 #include "agenda/frmintropersfj.h"
+#include "core/bdparcelas.h"
 #include "core/claves.h"
-#include "core/estado.h"
+#include "core/diccionariocampos.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
 #include "app/instalaventanas.h"

@@ -2,7 +2,7 @@
 
 #include "agenda/clenteagenda.h"
 #include "agenda/referenciasente.h"
-#include "core/estado.h"
+#include "core/diccionariocampos.h"
 
 using namespace Globales;
 

@@ -1,6 +1,10 @@
 #include "cultivoprueba.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
+#include "core/constantes.h"
+#include "core/cultivoactual.h"
+#include "core/estadoventana.h"
 #include "model/camposcultivo.h"
 #include "model/catalogos.h"
 #include "model/clopcscultivo.h"

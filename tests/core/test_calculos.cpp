@@ -1,7 +1,8 @@
 #include "test_estado_bases.h"
 
 #include "core/calculos.h"
-#include "core/estado.h"
+#include "core/constantes.h"
+#include "core/cultivoactual.h"
 
 #include "entornoprueba.h"
 

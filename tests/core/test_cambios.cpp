@@ -1,7 +1,9 @@
 #include "test_estado_bases.h"
 
+#include "core/basesdatos.h"
 #include "core/cambios.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 
 #include "entornoprueba.h"
 #include "platform/mensajes.h"

@@ -1,7 +1,8 @@
 #include "test_estado_bases.h"
 
+#include "core/bdparcelas.h"
 #include "core/claves.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
 #include "core/frmclave.h"
 #include "core/registroventanas.h"
 #include "core/versionbd.h"

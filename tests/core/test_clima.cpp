@@ -1,7 +1,8 @@
 #include "test_estado_bases.h"
 
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
 #include "core/clima.h"
-#include "core/estado.h"
 
 #include "entornoprueba.h"
 #include "platform/ajustes.h"

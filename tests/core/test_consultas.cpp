@@ -1,7 +1,7 @@
 #include "test_estado_bases.h"
 
+#include "core/constantes.h"
 #include "core/consultas.h"
-#include "core/estado.h"
 
 #include "entornoprueba.h"
 #include "platform/errorbd.h"

@@ -1,7 +1,9 @@
 #include "test_estado_bases.h"
 
+#include "core/constantes.h"
 #include "core/copiatabla.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "core/productos.h"
 
 #include "entornoprueba.h"

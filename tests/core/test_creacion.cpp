@@ -1,7 +1,8 @@
 #include "test_estado_bases.h"
 
 #include "core/creacion.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/estadoinicio.h"
 
 #include "entornoprueba.h"
 #include "platform/carpetaprograma.h"

@@ -1,6 +1,6 @@
+#include "core/bdparcelas.h"
 #include "core/calendario.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
 
 #include "entornoprueba.h"
 #include "platform/bdatos.h"

@@ -1,6 +1,11 @@
 #include "test_estado_bases.h"
 
-#include "core/estado.h"
+#include "core/ajusteslogicos.h"
+#include "core/basesdatos.h"
+#include "core/constantes.h"
+#include "core/cultivoactual.h"
+#include "core/estadoinicio.h"
+#include "core/terminaprograma.h"
 
 #include "entornoprueba.h"
 

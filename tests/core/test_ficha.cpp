@@ -1,6 +1,7 @@
 #include "test_estado_bases.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/cultivoactual.h"
 #include "core/fichar.h"
 
 #include "entornoprueba.h"

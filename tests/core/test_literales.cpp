@@ -1,6 +1,8 @@
 #include "test_estado_bases.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/constantes.h"
+#include "core/estadoventana.h"
 #include "core/literales.h"
 
 #include "entornoprueba.h"

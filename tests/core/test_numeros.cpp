@@ -1,4 +1,4 @@
-#include "core/estado.h"
+#include "core/constantes.h"
 #include "core/filtrosteclas.h"
 #include "core/numeros.h"
 

@@ -1,6 +1,10 @@
 #include "test_estado_bases.h"
 
-#include "core/estado.h"
+#include "core/ajusteslogicos.h"
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
+#include "core/cultivoactual.h"
+#include "core/estadoinicio.h"
 #include "core/versionbd.h"
 
 #include "entornoprueba.h"

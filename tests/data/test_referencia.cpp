@@ -3,7 +3,10 @@
 
 #include "entornoprueba.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
+#include "core/constantes.h"
+#include "core/cultivoactual.h"
 #include "core/versionbd.h"
 #include "platform/bdatos.h"
 #include "platform/carpetaprograma.h"

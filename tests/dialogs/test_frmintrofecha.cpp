@@ -1,6 +1,6 @@
 #include "prueba_cultivo.h"
 
-#include "core/estado.h"
+#include "core/bdparcelas.h"
 #include "dialogs/frmintrofecha.h"
 #include "dialogs/introfecha.h"
 

@@ -1,6 +1,7 @@
 #include "prueba_cultivo.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/estadoventana.h"
 #include "dialogs/frmnuevafecha.h"
 #include "model/catalogos.h"
 #include "model/clopcscultivo.h"

@@ -6,7 +6,11 @@
 #include "model/parcelaactual.h"
 #include "model/parcelacampania.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
+#include "core/constantes.h"
+#include "core/cultivoactual.h"
+#include "core/estadoventana.h"
 #include "platform/errorbd.h"
 
 #include <QFile>

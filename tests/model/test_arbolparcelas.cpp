@@ -1,5 +1,8 @@
 #include "test_llenabases.h"
 
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
 #include "model/arbolparcelas.h"
 #include "platform/mensajes.h"
 

@@ -1,5 +1,9 @@
 #include "test_llenabases.h"
 
+#include "core/bdparcelas.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
 #include "model/buscadorparcelas.h"
 
 #include <QLabel>

@@ -3,7 +3,8 @@
 #include "model/camposcultivo.h"
 #include "model/clopcscultivo.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "platform/mensajes.h"
 
 using namespace Globales;

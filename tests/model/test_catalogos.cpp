@@ -2,7 +2,8 @@
 
 #include "model/catalogos.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/estadoventana.h"
 #include "platform/mensajes.h"
 
 #include <QComboBox>

@@ -2,11 +2,8 @@
 
 #include "model/datosparcela.h"
 
-#include "core/estado.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
-
-using namespace Globales;
 
 namespace {
 

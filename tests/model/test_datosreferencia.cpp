@@ -7,7 +7,11 @@
 #include "model/parcelacampania.h"
 #include "model/registrosdia.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
+#include "core/constantes.h"
+#include "core/cultivoactual.h"
+#include "core/estadoventana.h"
 #include "platform/mensajes.h"
 
 #include <QDir>

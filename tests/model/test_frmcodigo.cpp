@@ -1,6 +1,7 @@
 #include "test_frmbases.h"
 #include "test_llenabases.h"
 
+#include "core/cultivoactual.h"
 #include "model/frmcodigo.h"
 #include "platform/mensajes.h"
 

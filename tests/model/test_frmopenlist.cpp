@@ -1,8 +1,12 @@
 #include "test_frmbases.h"
 #include "test_llenabases.h"
 
-#include "core/registroventanas.h"
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
 #include "core/claves.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
+#include "core/registroventanas.h"
 #include "model/frmopenlist.h"
 #include "platform/escritorio.h"
 #include "platform/mensajes.h"

@@ -1,6 +1,9 @@
 #include "test_frmbases.h"
 #include "test_llenabases.h"
 
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
 #include "model/frmselparcela.h"
 #include "platform/ajustes.h"
 #include "platform/mensajes.h"

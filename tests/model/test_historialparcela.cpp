@@ -1,6 +1,9 @@
 #include "test_llenabases.h"
 
+#include "core/cultivoactual.h"
 #include "core/diascampania.h"
+#include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
 #include "model/historialparcela.h"
 #include "platform/mensajes.h"
 

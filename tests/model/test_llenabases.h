@@ -7,7 +7,10 @@
 
 #include "bdmodelo.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
 #include "model/clopcscultivo.h"
 
 #include <QComboBox>

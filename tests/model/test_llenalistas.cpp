@@ -1,5 +1,9 @@
 #include "test_llenabases.h"
 
+#include "core/basesdatos.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
 #include "model/catalogos.h"
 #include "model/llenalistas.h"
 #include "platform/mensajes.h"

@@ -1,5 +1,7 @@
 #include "test_llenabases.h"
 
+#include "core/bdparcelas.h"
+#include "core/cultivoactual.h"
 #include "model/llenalugares.h"
 
 using namespace Globales;

@@ -1,5 +1,6 @@
 #include "test_llenabases.h"
 
+#include "core/estadoventana.h"
 #include "model/llenaparcelas.h"
 
 using namespace Globales;

@@ -1,5 +1,8 @@
 #include "test_llenabases.h"
 
+#include "core/bdparcelas.h"
+#include "core/constantes.h"
+#include "core/cultivoactual.h"
 #include "model/llenavalores.h"
 #include "platform/mensajes.h"
 

@@ -4,7 +4,8 @@
 #include "model/clopcscultivo.h"
 #include "model/opcsdia.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 

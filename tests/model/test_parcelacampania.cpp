@@ -2,7 +2,8 @@
 
 #include "model/parcelacampania.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 

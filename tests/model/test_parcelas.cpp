@@ -2,7 +2,7 @@
 
 #include "model/parcelas.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 

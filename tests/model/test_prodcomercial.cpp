@@ -2,7 +2,8 @@
 
 #include "model/clprodcomercial.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/diccionariocampos.h"
 
 #include <QComboBox>
 

@@ -1,5 +1,7 @@
 #include "test_llenabases.h"
 
+#include "core/basesdatos.h"
+#include "core/diccionariocampos.h"
 #include "model/productosusuario.h"
 
 using namespace Globales;

@@ -4,7 +4,9 @@
 #include "model/clparametros.h"
 #include "model/clrecintos.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
 #include "platform/errorbd.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "model/referenciasparcela.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
 
 using namespace Globales;
 

@@ -7,7 +7,11 @@
 #include "model/parcelaactual.h"
 #include "model/registrosdia.h"
 
-#include "core/estado.h"
+#include "core/bdparcelas.h"
+#include "core/constantes.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
 #include "platform/errorbd.h"
 
 #include <QDate>

@@ -1,6 +1,7 @@
 #include "pruebahojas.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/cultivoactual.h"
 #include "model/camposcultivo.h"
 #include "model/clopcscultivo.h"
 #include "model/parcelaactual.h"

@@ -1,6 +1,6 @@
 #include "test_muestreos_entorno.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
 #include "model/catalogos.h"
 #include "sheets/analisis.h"
 

@@ -1,6 +1,6 @@
 #include "test_muestreos_entorno.h"
 
-#include "core/estado.h"
+#include "core/diccionariocampos.h"
 #include "model/camposcultivo.h"
 #include "model/parcelaactual.h"
 #include "platform/escritorio.h"

@@ -5,7 +5,6 @@
 
 #include "core/calendario.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
 #include "model/registrosdia.h"
 #include "platform/mensajes.h"
 #include "sheets/barraregistros_alta.h"

@@ -10,7 +10,7 @@
 #include "sheets/frmhojaoperaciones.h"
 #include "sheets/frmhojaparcela.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "test_entrada_entorno.h"
 
 #include "core/diascampania.h"
-#include "core/estado.h"
+#include "core/diccionariocampos.h"
 #include "core/textosql.h"
 #include "model/camposcultivo.h"
 #include "model/parcelaactual.h"

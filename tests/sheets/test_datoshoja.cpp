@@ -9,7 +9,8 @@
 #include "sheets/frmhojaparcela.h"
 #include "sheets/frmhojacampos.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "model/camposcultivo.h"
 #include "model/parcelaactual.h"
 #include "platform/errorbd.h"

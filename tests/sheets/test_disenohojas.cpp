@@ -9,7 +9,10 @@
 #include "sheets/frmhojaaplicaciones.h"
 #include "sheets/frmhojaparcela.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
+#include "core/terminaprograma.h"
 #include "model/camposcultivo.h"
 #include "model/clopcscultivo.h"
 #include "platform/errorbd.h"

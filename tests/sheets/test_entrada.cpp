@@ -1,7 +1,9 @@
 #include "test_entrada_entorno.h"
 
+#include "core/bdparcelas.h"
 #include "core/claves.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "core/textosql.h"
 #include "model/camposcultivo.h"
 #include "model/clopcscultivo.h"

@@ -1,8 +1,9 @@
 #include "test_entrada_entorno.h"
 
+#include "core/bdparcelas.h"
 #include "core/calendario.h"
 #include "core/diascampania.h"
-#include "core/estado.h"
+#include "core/estadoventana.h"
 #include "core/textosql.h"
 #include "model/parcelaactual.h"
 #include "core/registroventanas.h"

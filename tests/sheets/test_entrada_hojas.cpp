@@ -1,6 +1,5 @@
 #include "test_entrada_entorno.h"
 
-#include "core/estado.h"
 #include "core/textosql.h"
 #include "model/clopcscultivo.h"
 #include "model/registrosdia.h"

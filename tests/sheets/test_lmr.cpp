@@ -1,6 +1,7 @@
 #include "test_muestreos_entorno.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "model/parcelaactual.h"
 #include "sheets/limitesresiduos.h"
 

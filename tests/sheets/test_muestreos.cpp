@@ -1,6 +1,8 @@
 #include "test_muestreos_entorno.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/constantes.h"
+#include "core/estadoventana.h"
 #include "model/catalogos.h"
 #include "platform/mensajes.h"
 #include "sheets/muestreos.h"

@@ -3,7 +3,7 @@
 #include "pruebahojas.h"
 
 #include "core/diascampania.h"
-#include "core/estado.h"
+#include "core/estadoventana.h"
 #include "model/parcelaactual.h"
 #include "platform/mensajes.h"
 

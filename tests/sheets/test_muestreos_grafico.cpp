@@ -1,6 +1,7 @@
 #include "test_muestreos_entorno.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
 #include "sheets/graficosmuestreo.h"
 #include "sheets/muestreos.h"
 

@@ -1,8 +1,10 @@
 #include "test_muestreos_entorno.h"
 
-#include "core/estado.h"
-#include "core/registroventanas.h"
+#include "core/basesdatos.h"
+#include "core/cultivoactual.h"
+#include "core/estadoventana.h"
 #include "core/literales.h"
+#include "core/registroventanas.h"
 #include "model/camposcultivo.h"
 #include "model/catalogos.h"
 #include "model/parcelaactual.h"

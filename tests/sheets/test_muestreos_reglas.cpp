@@ -1,6 +1,7 @@
 #include "test_muestreos_entorno.h"
 
-#include "core/estado.h"
+#include "core/constantes.h"
+#include "core/estadoventana.h"
 #include "model/catalogos.h"
 #include "sheets/graficosmuestreo.h"
 #include "sheets/muestreos.h"

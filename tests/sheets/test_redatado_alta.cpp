@@ -1,6 +1,6 @@
 #include "test_entrada_entorno.h"
 
-#include "core/estado.h"
+#include "core/bdparcelas.h"
 #include "core/textosql.h"
 #include "model/registrosdia.h"
 #include "platform/mensajes.h"

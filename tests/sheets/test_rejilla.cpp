@@ -1,6 +1,6 @@
 #include "test_entrada_entorno.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
 #include "sheets/frmrejillaopc.h"
 #include "sheets/vistasopc.h"
 

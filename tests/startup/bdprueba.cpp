@@ -2,7 +2,10 @@
 
 #include "cultivoprueba.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 
 #include "platform/carpetaprograma.h"
 #include "platform/mensajes.h"

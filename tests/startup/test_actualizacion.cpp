@@ -3,7 +3,7 @@
 #include "startup/actualizaestructura.h"
 #include "startup/compruebaversion.h"
 
-#include "core/estado.h"
+#include "core/diccionariocampos.h"
 #include "core/versionbd.h"
 
 #include <sqlite3.h>

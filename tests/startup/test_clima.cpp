@@ -3,7 +3,8 @@
 #include "startup/actclima.h"
 #include "startup/bloqueobd.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
 #include "core/versionbd.h"
 
 #include "platform/carpetaprograma.h"

@@ -7,7 +7,12 @@
 #include "startup/frmintro.h"
 #include "startup/frmprefs.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
+#include "core/constantes.h"
+#include "core/cultivoactual.h"
+#include "core/estadoinicio.h"
+#include "core/estadoventana.h"
 
 #include "platform/ajustes.h"
 #include "platform/carpetaprograma.h"

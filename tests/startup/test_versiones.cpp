@@ -4,7 +4,8 @@
 #include "startup/compruebaversion.h"
 #include "startup/gestionbdext.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
 #include "core/versionbd.h"
 
 #include "platform/mensajes.h"

@@ -4,9 +4,12 @@
 #include <QTreeWidgetItemIterator>
 
 #include "app/instalaventanas.h"
-#include "core/registroventanas.h"
+#include "core/basesdatos.h"
 #include "core/claves.h"
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/estadoinicio.h"
+#include "core/registroventanas.h"
+#include "core/terminaprograma.h"
 #include "platform/ajustes.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"

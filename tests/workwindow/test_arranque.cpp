@@ -2,7 +2,11 @@
 
 #include "huellas.h"
 
-#include "core/estado.h"
+#include "core/ajusteslogicos.h"
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
+#include "core/cultivoactual.h"
+#include "core/estadoinicio.h"
 #include "platform/ajustes.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"

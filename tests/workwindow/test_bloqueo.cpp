@@ -3,8 +3,8 @@
 
 #include "agenda/frmagenda.h"
 
+#include "core/basesdatos.h"
 #include "core/claves.h"
-#include "core/estado.h"
 #include "platform/mensajes.h"
 #include "platform/recordset.h"
 

@@ -5,7 +5,11 @@
 
 #include "startup/frmacercade.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
 #include "model/camposcultivo.h"
 #include "platform/ajustes.h"
 #include "platform/carpetaprograma.h"

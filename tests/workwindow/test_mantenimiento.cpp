@@ -13,7 +13,7 @@
 #include "workwindow/avisos.h"
 #include "workwindow/nuevaparcela.h"
 
-#include "core/estado.h"
+#include "core/diccionariocampos.h"
 #include "model/camposcultivo.h"
 #include "platform/mensajes.h"
 

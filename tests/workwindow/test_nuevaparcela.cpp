@@ -2,7 +2,7 @@
 
 #include "workwindow/nuevaparcela.h"
 
-#include "core/estado.h"
+#include "core/diccionariocampos.h"
 
 #include <QDate>
 

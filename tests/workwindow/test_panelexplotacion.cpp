@@ -5,7 +5,10 @@
 #include "workwindow/datosexplotacion.h"
 #include "workwindow/frmpanelexplotacion.h"
 
-#include "core/estado.h"
+#include "core/basesdatos.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
 #include "core/textosql.h"
 #include "model/camposcultivo.h"
 #include "platform/bdatos.h"

@@ -2,7 +2,8 @@
 
 #include "workwindow/datosexplotacion.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "model/camposcultivo.h"
 
 #include <QTreeWidget>

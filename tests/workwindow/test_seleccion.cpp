@@ -1,6 +1,8 @@
 #include "pruebaventana.h"
 
-#include "core/estado.h"
+#include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
 #include "platform/ajustes.h"
 #include "platform/mensajes.h"
 #include "platform/recordset.h"

@@ -9,7 +9,8 @@
 #include "workwindow/filtromuestreadas.h"
 #include "workwindow/frmpanelexplotacion.h"
 
-#include "core/estado.h"
+#include "core/bdparcelas.h"
+#include "core/diccionariocampos.h"
 #include "platform/mensajes.h"
 #include "platform/recordset.h"
 #include "sheets/frmhojasregistro.h"

@@ -10,7 +10,7 @@
 
 #include "app/instalaventanas.h"
 #include "core/claves.h"
-#include "core/estado.h"
+#include "core/bdparcelas.h"
 
 #include <QMap>
 #include <QStringList>
