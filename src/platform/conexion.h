@@ -143,6 +143,12 @@ struct RecordsetDatos {
     sqlite3_stmt *stAlta = nullptr; // owned by the connection's cache
     std::vector<uint8_t> mascaraAlta;
 
+    // Fields that identify a row of the base table, beside its row number:
+    // its primary key or a unique index, else the indexed columns, else
+    // every column read. Found at the first change.
+    std::vector<int> clave;
+    bool claveBuscada = false;
+
     void leeFilas(sqlite3_stmt *st, int primera);
     // A row not deleted (snapshots delete none).
     bool viva(int fila) const { return borrada.empty() || !borrada[size_t(fila)]; }
@@ -150,4 +156,12 @@ struct RecordsetDatos {
     Celda leeCelda(sqlite3_stmt *st, int col);
     QVariant valor(int fila, int col) const;
     void releeFila(int fila);
+    // " WHERE rowid=? AND <key> IS ? …" for the row as it was read, its
+    // values bound from parameter `desde` on; the change went to another
+    // row or none when it changes nothing. faltaFila raises the error for
+    // that case: 3167 when the row is gone, 3197 when its number now holds
+    // another row.
+    QString condicionFila();
+    void enlazaFila(sqlite3_stmt *st, int desde, int fila);
+    [[noreturn]] void faltaFila(int fila);
 };

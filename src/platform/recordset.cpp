@@ -159,6 +159,134 @@ void RecordsetDatos::releeFila(int fila)
     pendiente[size_t(fila)] = 0;
 }
 
+namespace {
+
+// Columns of the base table's primary key, of each unique index and of all
+// its indexes, by name.
+struct IndicesTabla {
+    QStringList primaria;
+    std::vector<QStringList> unicos;
+    QStringList indexadas;
+};
+
+QStringList columnasIndice(Conexion &con, const QString &indice)
+{
+    QStringList r;
+    sqlite3_stmt *st = con.prepara(QStringLiteral("PRAGMA index_info(%1)").arg(JetSql::Identificador(indice)));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (const unsigned char *n = sqlite3_column_text(st, 2))
+            r << QString::fromUtf8(reinterpret_cast<const char *>(n));
+    sqlite3_finalize(st);
+    return r;
+}
+
+IndicesTabla indicesDe(Conexion &con, const QString &tabla)
+{
+    IndicesTabla r;
+    sqlite3_stmt *st = con.prepara(QStringLiteral("PRAGMA table_info(%1)").arg(JetSql::Identificador(tabla)));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_column_int(st, 5) > 0)
+            r.primaria << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    QList<QPair<QString, bool>> indices;
+    st = con.prepara(QStringLiteral("PRAGMA index_list(%1)").arg(JetSql::Identificador(tabla)));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        indices.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))),
+                        sqlite3_column_int(st, 2) != 0});
+    sqlite3_finalize(st);
+    for (const auto &[nombre, unico] : std::as_const(indices)) {
+        const QStringList cols = columnasIndice(con, nombre);
+        if (unico)
+            r.unicos.push_back(cols);
+        for (const QString &c : cols)
+            if (!r.indexadas.contains(c, Qt::CaseInsensitive))
+                r.indexadas << c;
+    }
+    return r;
+}
+
+} // namespace
+
+QString RecordsetDatos::condicionFila()
+{
+    if (!claveBuscada) {
+        claveBuscada = true;
+        const auto campo = [this](const QString &columna) {
+            for (int c = 0; c < ncols; ++c)
+                if (origen[size_t(c)].compare(columna, Qt::CaseInsensitive) == 0)
+                    return c;
+            return -1;
+        };
+        const auto todos = [&](const QStringList &columnas, std::vector<int> &campos) {
+            campos.clear();
+            for (const QString &col : columnas) {
+                const int c = campo(col);
+                if (c < 0)
+                    return false;
+                campos.push_back(c);
+            }
+            return !campos.empty();
+        };
+        const IndicesTabla ix = indicesDe(*con, tabla);
+        bool hallada = todos(ix.primaria, clave);
+        for (size_t i = 0; !hallada && i < ix.unicos.size(); ++i)
+            hallada = todos(ix.unicos[i], clave);
+        if (!hallada) {
+            clave.clear();
+            for (const QString &col : ix.indexadas)
+                if (const int c = campo(col); c >= 0)
+                    clave.push_back(c);
+        }
+        if (clave.empty())
+            for (int c = 0; c < ncols; ++c)
+                if (!origen[size_t(c)].isEmpty())
+                    clave.push_back(c);
+    }
+    QString r = QStringLiteral(" WHERE rowid=?");
+    for (int c : clave)
+        r += QStringLiteral(" AND ") + JetSql::Identificador(origen[size_t(c)]) + QStringLiteral(" IS ?");
+    return r;
+}
+
+void RecordsetDatos::enlazaFila(sqlite3_stmt *st, int desde, int fila)
+{
+    sqlite3_bind_int64(st, desde++, rowids[size_t(fila)]);
+    const size_t base = size_t(fila) * size_t(ncols);
+    for (int c : clave) {
+        const Celda &v = celdas[base + size_t(c)];
+        switch (v.clase) {
+        case Celda::Nulo:
+            sqlite3_bind_null(st, desde);
+            break;
+        case Celda::Entero:
+            sqlite3_bind_int64(st, desde, v.i);
+            break;
+        case Celda::Real:
+            sqlite3_bind_double(st, desde, v.d);
+            break;
+        case Celda::Texto:
+            sqlite3_bind_text(st, desde, texto.datos(v.s.off), int(v.s.len), SQLITE_TRANSIENT);
+            break;
+        }
+        ++desde;
+    }
+}
+
+void RecordsetDatos::faltaFila(int fila)
+{
+    sqlite3_stmt *st = con->preparada(QStringLiteral("SELECT 1 FROM %1 WHERE rowid=?").arg(JetSql::Identificador(tabla)));
+    sqlite3_bind_int64(st, 1, rowids[size_t(fila)]);
+    const bool otra = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_reset(st);
+    if (otra)
+        throw ErrorBD(ErrorBD::RegistroCambiado,
+                      QStringLiteral("Se ha detenido el proceso porque usted y otro usuario están intentando cambiar "
+                                     "los mismos datos al mismo tiempo: el registro ya no es el que se leyó."));
+    borrada[size_t(fila)] = 1;
+    --vivas;
+    throw ErrorBD(ErrorBD::RegistroBorrado, QStringLiteral("El registro se ha eliminado."));
+}
+
 // ---------------------------------------------------------------------------
 // Recordset
 
@@ -476,17 +604,26 @@ void Recordset::Update()
             sets += JetSql::Identificador(d->origen[c]) + QStringLiteral("=?");
         }
         if (!sets.isEmpty()) {
-            sqlite3_stmt *st = d->con->preparada(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
-                                                     .arg(JetSql::Identificador(d->tabla), sets));
+            // A row added here is read before it is compared.
+            if (d->pendiente[size_t(d->pos)])
+                d->releeFila(d->pos);
+            if (d->borrada[size_t(d->pos)])
+                throw ErrorBD(ErrorBD::RegistroBorrado, QStringLiteral("El registro se ha eliminado."));
+            sqlite3_stmt *st = d->con->preparada(QStringLiteral("UPDATE %1 SET %2")
+                                                     .arg(JetSql::Identificador(d->tabla), sets)
+                                                 + d->condicionFila());
             int k = 1;
             for (size_t c = 0; c < n; ++c)
                 if (d->cambiado[c])
                     enlazaValor(st, k++, d->buffer[c], d->tipos[c]);
-            sqlite3_bind_int64(st, k, d->rowids[size_t(d->pos)]);
+            d->enlazaFila(st, k, d->pos);
             const int rc = sqlite3_step(st);
             sqlite3_reset(st);
             if (rc != SQLITE_DONE)
                 d->con->lanza(rc);
+            // The edit stays open, with its values, for the caller to retry or cancel.
+            if (sqlite3_changes(d->con->db) != 1)
+                d->faltaFila(d->pos);
             d->releeFila(d->pos);
         }
         d->ultimaModificada = d->pos;
@@ -547,13 +684,19 @@ void Recordset::Delete()
         sinRegistro();
     if (d->borrada[size_t(d->pos)])
         throw ErrorBD(ErrorBD::RegistroBorrado, QStringLiteral("El registro se ha eliminado."));
-    sqlite3_stmt *st = d->con->preparada(QStringLiteral("DELETE FROM %1 WHERE rowid=?")
-                                             .arg(JetSql::Identificador(d->tabla)));
-    sqlite3_bind_int64(st, 1, d->rowids[size_t(d->pos)]);
+    if (d->pendiente[size_t(d->pos)])
+        d->releeFila(d->pos);
+    if (d->borrada[size_t(d->pos)])
+        throw ErrorBD(ErrorBD::RegistroBorrado, QStringLiteral("El registro se ha eliminado."));
+    sqlite3_stmt *st = d->con->preparada(QStringLiteral("DELETE FROM %1").arg(JetSql::Identificador(d->tabla))
+                                         + d->condicionFila());
+    d->enlazaFila(st, 1, d->pos);
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
     if (rc != SQLITE_DONE)
         d->con->lanza(rc);
+    if (sqlite3_changes(d->con->db) != 1)
+        d->faltaFila(d->pos);
     d->borrada[size_t(d->pos)] = 1;
     --d->vivas;
     d->modo = SinEdicion;

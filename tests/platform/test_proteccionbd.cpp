@@ -289,3 +289,73 @@ TEST_F(ProteccionBD, ErroresDelMotorEnCastellano)
     EXPECT_EQ(lleno.Description(), QStringLiteral("No hay suficiente espacio en el disco."));
     EXPECT_FALSE(lleno.Detalle().isEmpty());
 }
+
+// Another program deletes the row a dynaset shows, and may put another in its
+// row number: the change and the delete stop with an error, write nothing,
+// and the edit keeps its values.
+TEST_F(ProteccionBD, FilaCambiadaPorOtroProgramaNoSeSobrescribe)
+{
+    struct Caso {
+        const char *nombre;
+        const char *otro;  // what the other program does to row '002'
+        int numero;
+    };
+    const Caso casos[] = {
+        {"borrada", "DELETE FROM T WHERE COD = '002'", ErrorBD::RegistroBorrado},
+        {"número reutilizado",
+         "DELETE FROM T WHERE COD = '002'; INSERT INTO T (rowid, COD, NOMBRE) VALUES (2, '777', 'de otra parcela')",
+         ErrorBD::RegistroCambiado},
+    };
+    for (const Caso &c : casos) {
+        for (const bool borrar : {false, true}) {
+            SCOPED_TRACE(std::string(c.nombre) + (borrar ? " / Delete" : " / Update"));
+            const QString ruta = creaBase(Ruta(QStringLiteral("%1%2.mdb").arg(c.numero).arg(borrar)));
+            BDatos bd;
+            ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+            Recordset rs = bd.AbreDynamic(QStringLiteral("SELECT * FROM T WHERE COD = '002'"));
+            ASSERT_FALSE(rs.Eof());
+
+            sqlite3 *otro = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &otro), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(otro, c.otro, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(otro);
+            sqlite3_close(otro);
+            const QString antes = valor(bd, QStringLiteral("SELECT Count(*) & '|' & Max(NOMBRE) FROM T"));
+
+            ErrorBD e(0, QString());
+            if (borrar) {
+                e = error([&] { rs.Delete(); });
+            } else {
+                rs.Edit();
+                rs.SetField(QStringLiteral("NOMBRE"), QStringLiteral("escrito aquí"));
+                e = error([&] { rs.Update(); });
+                EXPECT_EQ(rs.EditMode(), Recordset::EnEdicion);
+                EXPECT_EQ(rs.Field(QStringLiteral("NOMBRE")).toString(), QStringLiteral("escrito aquí"));
+            }
+            EXPECT_EQ(e.Number(), c.numero);
+            EXPECT_FALSE(e.Description().isEmpty());
+            EXPECT_EQ(valor(bd, QStringLiteral("SELECT Count(*) & '|' & Max(NOMBRE) FROM T")), antes);
+            EXPECT_EQ(valor(bd, QStringLiteral("SELECT Count(*) FROM T WHERE NOMBRE = 'escrito aquí'")), QStringLiteral("0"));
+        }
+    }
+    // The row as it was read is changed and deleted as before.
+    const QString ruta = creaBase(Ruta(QStringLiteral("igual.mdb")));
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+    Recordset rs = bd.AbreDynamic(QStringLiteral("SELECT * FROM T ORDER BY COD"));
+    rs.Edit();
+    rs.SetField(QStringLiteral("NOMBRE"), QStringLiteral("nuevo"));
+    rs.Update();
+    rs.AddNew();
+    rs.SetField(QStringLiteral("COD"), QStringLiteral("004"));
+    rs.Update();
+    rs.MoveLast();
+    rs.Edit();
+    rs.SetField(QStringLiteral("NOMBRE"), QStringLiteral("añadida"));
+    rs.Update();
+    rs.MoveFirst();
+    rs.MoveNext();
+    rs.Delete();
+    EXPECT_EQ(valor(bd, QStringLiteral("SELECT Count(*) & '|' & Min(NOMBRE) FROM T WHERE COD IN ('001', '004')")),
+              QStringLiteral("2|añadida"));
+    EXPECT_EQ(valor(bd, QStringLiteral("SELECT Count(*) FROM T")), QStringLiteral("3"));
+}
