@@ -106,12 +106,6 @@ void Conexion::marcaDanada() const
         sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
 }
 
-QString TextoBDDanada(const QString &ruta)
-{
-    return QStringLiteral("La base de datos '%1' está dañada. No se guardará nada en ella; restaure una copia "
-                          "de seguridad.").arg(ruta);
-}
-
 void Conexion::lanza(int rc) const
 {
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));

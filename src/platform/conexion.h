@@ -51,9 +51,6 @@ struct Conexion {
     void marcaDanada() const;
 };
 
-// The description of the error that a damaged file gives.
-QString TextoBDDanada(const QString &ruta);
-
 // Kinds of value a column gives, from its declared type.
 enum class TipoColumna : uint8_t { Otro, Texto, Entero, Real, Fecha, SiNo };
 

@@ -44,3 +44,8 @@ private:
     QString m_descripcion;
     QString m_detalle;
 };
+
+// What the user is told of a damaged database file, and of one that opened
+// read-only.
+QString TextoBDDanada(const QString &ruta);
+QString TextoBDSoloLectura(const QString &ruta);

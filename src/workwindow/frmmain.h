@@ -214,7 +214,11 @@ private:
     void construyeFichas();
     void primeraActivacion();
     void pideBDClima();
-    void cierra();
+    // The close steps; false when the user kept the window open to save the
+    // record typed on the sheet.
+    bool cierra();
+    // Tells why the database cannot be unlocked: damaged or read-only.
+    void avisaSoloLectura();
     void ponTituloVentana();
     void ponMenuClave(short menu, const QString &clave);
 

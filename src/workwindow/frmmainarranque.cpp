@@ -184,6 +184,8 @@ bool frmMain::Carga()
     preparaVentana();
     if (abreBDParcelas() == 0)
         return termina();
+    if (m_bd.SoloLectura())
+        avisaSoloLectura();
     m_ldb.Adquiere(RutaBDParcelas);
 
     const MenusCultivo menus = AjustaMenusCultivo();
@@ -410,12 +412,17 @@ void frmMain::closeEvent(QCloseEvent *e)
 {
     if (!m_cerrando) {
         m_cerrando = true;
-        cierra();
+        if (!cierra()) {
+            m_cerrando = false;
+            m_traspasoGI = false;
+            e->ignore();
+            return;
+        }
     }
     e->accept();
 }
 
-void frmMain::cierra()
+bool frmMain::cierra()
 {
     const ParcelaSeleccionada &sel = m_selector->Seleccion();
     if (!sel.Provincia.isEmpty() && m_activada) {
@@ -435,8 +442,13 @@ void frmMain::cierra()
         GuardaAjustesCierre(a);
     }
     try {
-        if (m_bloqueo.Desbloqueada())
-            Bloquea();
+        // The record typed on the sheet is only given up when the user says so.
+        if (m_bloqueo.Desbloqueada() && !Bloquea()
+            && Mensajes::MsgBox(QStringLiteral("Los datos de la ficha no se han guardado.") + QStringLiteral("\r\n")
+                                    + QStringLiteral("¿Cerrar sin guardarlos?"),
+                                Mensajes::vbYesNo | Mensajes::vbQuestion | Mensajes::vbDefaultButton2)
+                   != Mensajes::vbYes)
+            return false;
     } catch (const std::exception &) {
         AnotaFallo();
     }
@@ -465,6 +477,7 @@ void frmMain::cierra()
         Ventanas().GestionIntegrada(0, 0, QString());
     else if (ModoInicio == 0 && InicioNormal == 1)
         AjustesParvel::NoCultivo.Guarda(NoCultivoActual);
+    return true;
 }
 
 void frmMain::ponTituloVentana()

@@ -66,8 +66,19 @@ HojaDatos *frmMain::Hoja(int clase)
 
 void frmMain::Desbloquea()
 {
+    // A file that takes no changes stays locked: browsing only.
+    if (m_bd.SoloLectura()) {
+        avisaSoloLectura();
+        return;
+    }
     m_bloqueo.Desbloquea();
     m_cmdDummy->setFocus();
+}
+
+void frmMain::avisaSoloLectura()
+{
+    Mensajes::MsgBox(m_bd.Danada() ? TextoBDDanada(RutaBDParcelas) : TextoBDSoloLectura(RutaBDParcelas),
+                     Mensajes::vbExclamation);
 }
 
 bool frmMain::Bloquea()

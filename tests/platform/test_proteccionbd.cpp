@@ -12,10 +12,7 @@
 
 #include <functional>
 
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <sqlite3.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -56,35 +53,6 @@ protected:
     {
         Recordset rs = bd.AbreStatic(sql);
         return rs.Eof() ? QStringLiteral("<ninguna>") : rs.Field(0).toString();
-    }
-};
-
-// Sets or clears the immutable flag of a file or folder; false when the
-// file system or the user's rights do not allow it.
-bool fijaInmutable(const QString &ruta, bool inmutable)
-{
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = inmutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
-
-// Gives a file or folder back its rights at the end of the case.
-struct Restaura {
-    QString ruta;
-    bool inmutable = false;
-    ~Restaura()
-    {
-        if (inmutable)
-            fijaInmutable(ruta, false);
-        QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 };
 
@@ -215,13 +183,13 @@ TEST_F(ProteccionBD, BaseQueNoSePuedeEscribirSeAbreDeSoloLectura)
         SCOPED_TRACE(int(forma));
         const QString carpeta = Ruta(QStringLiteral("f%1").arg(int(forma)));
         const QString ruta = creaBase(carpeta + QStringLiteral("/s.mdb"));
-        Restaura restaura{forma == ArchivoInmutable ? ruta : carpeta};
+        RestauraEscritura restaura{forma == ArchivoInmutable ? ruta : carpeta};
         if (forma == CarpetaSinPermiso) {
             if (::geteuid() == 0)
                 continue;
             ASSERT_TRUE(QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         } else {
-            restaura.inmutable = fijaInmutable(restaura.ruta, true);
+            restaura.inmutable = FijaInmutable(restaura.ruta, true);
             if (!restaura.inmutable)
                 continue;
         }
