@@ -2,7 +2,6 @@
 
 #include "huellas.h"
 
-#include "core/estado.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 #include "sheets/frmhojacampos.h"
@@ -15,7 +14,6 @@
 
 #include <sqlite3.h>
 
-using namespace Globales;
 
 namespace {
 
