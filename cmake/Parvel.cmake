@@ -1,36 +1,62 @@
-# parvel_folder(<folder> [DEPENDS <libs>...])
-# Builds parvel_<folder> from the plain sources of the calling folder; the
-# window sources (frm*.cpp) join parvel_windows.
+# parvel_folder(<folder> [DEPENDS <libs>...] [WINDOWS <names>...])
+# Builds parvel_<folder> from the plain sources of the calling folder. The
+# window sources, named in WINDOWS by file name without extension (the .cpp
+# and the .h of that name, whichever exist), join parvel_windows instead.
 function(parvel_folder folder)
-  cmake_parse_arguments(PF "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  set(plain)
+  cmake_parse_arguments(PF "" "" "DEPENDS;WINDOWS" ${ARGN})
   set(windows)
-  foreach(s ${sources} ${headers})
-    get_filename_component(n ${s} NAME)
-    if(n MATCHES "^frm")
-      list(APPEND windows ${s})
-    else()
-      list(APPEND plain ${s})
+  foreach(n ${PF_WINDOWS})
+    set(found FALSE)
+    foreach(ext cpp h)
+      if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${n}.${ext})
+        list(APPEND windows ${CMAKE_CURRENT_SOURCE_DIR}/${n}.${ext})
+        set(found TRUE)
+      endif()
+    endforeach()
+    if(NOT found)
+      message(FATAL_ERROR "src/${folder}: window source '${n}' not found")
     endif()
   endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(plain ${sources})
+  if(windows)
+    list(REMOVE_ITEM plain ${windows})
+    target_sources(parvel_windows PRIVATE ${windows})
+  endif()
   add_library(parvel_${folder} STATIC ${plain})
   target_include_directories(parvel_${folder} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(parvel_${folder} PUBLIC ${PF_DEPENDS})
-  if(windows)
-    target_sources(parvel_windows PRIVATE ${windows})
-  endif()
 endfunction()
 
-# parvel_test(<folder> [DEPENDS <libs>...])
-# One test program per folder from every .cpp of the calling folder.
+# parvel_test(<folder> [VENTANAS | WIDGETS] [NAME <program>]
+#             [SOURCES <files>...] [DEPENDS <libs>...])
+# One test program from the given sources (every .cpp of the calling folder
+# when none are given), named test_<folder> unless NAME says otherwise. A
+# program of plain code links parvel_testmain (a QGuiApplication, no
+# widgets); one that drives windows says VENTANAS and links
+# parvel_testventanas (a QApplication) and the windows library. WIDGETS
+# gives the QApplication without the windows library, for the platform's
+# own dialog services.
 function(parvel_test folder)
-  cmake_parse_arguments(PT "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(test_${folder} ${sources})
-  target_link_libraries(test_${folder} PRIVATE parvel_testmain ${PT_DEPENDS})
-  gtest_discover_tests(test_${folder}
+  cmake_parse_arguments(PT "VENTANAS;WIDGETS" "NAME" "SOURCES;DEPENDS" ${ARGN})
+  if(PT_SOURCES)
+    set(sources ${PT_SOURCES})
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  if(NOT PT_NAME)
+    set(PT_NAME test_${folder})
+  endif()
+  add_executable(${PT_NAME} ${sources})
+  if(PT_VENTANAS)
+    target_link_libraries(${PT_NAME} PRIVATE parvel_testventanas parvel_windows ${PT_DEPENDS})
+  elseif(PT_WIDGETS)
+    target_link_libraries(${PT_NAME} PRIVATE parvel_testventanas ${PT_DEPENDS})
+  else()
+    target_link_libraries(${PT_NAME} PRIVATE parvel_testmain ${PT_DEPENDS})
+  endif()
+  gtest_discover_tests(${PT_NAME}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "PARVEL_SHARE_DIR=set:${PARVEL_SHARE_DIR}")

@@ -1,11 +1,17 @@
 #include "platform/ajustes.h"
-#include "platform/aplicacion.h"
 #include "platform/carpetaprograma.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
 
 #include <gtest/gtest.h>
 
+#ifdef PARVEL_PRUEBA_VENTANAS
+#include "platform/aplicacion.h"
+using AplicacionPrueba = Aplicacion;
+#else
+#include <QGuiApplication>
+using AplicacionPrueba = QGuiApplication;
+#endif
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -21,8 +27,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("PARVEL_SHARE_DIR"))
         qputenv("PARVEL_SHARE_DIR", PARVEL_SHARE_DIR_CONSTRUIDA);
     ::testing::InitGoogleTest(&argc, argv);
-    // The application the program runs, with its catch of escaped exceptions.
-    Aplicacion app(argc, argv);
+    // The application the program runs, with its catch of escaped exceptions;
+    // a QGuiApplication for plain code.
+    AplicacionPrueba app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Parvel"));
     QCoreApplication::setApplicationName(QStringLiteral("Parvel"));
 
