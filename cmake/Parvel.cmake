@@ -61,3 +61,24 @@ function(parvel_test folder)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "PARVEL_SHARE_DIR=set:${PARVEL_SHARE_DIR}")
 endfunction()
+
+# parvel_tests(<folder> [DEPENDS <libs>...] [VENTANAS <files>...]
+#              [DEPENDS_VENTANAS <libs>...])
+# The test programs of a folder: test_<folder> of plain code from every .cpp
+# not named in VENTANAS, and test_<folder>_ventanas from those named there,
+# which drive windows and widgets (linking DEPENDS and DEPENDS_VENTANAS).
+function(parvel_tests folder)
+  cmake_parse_arguments(PTS "" "" "DEPENDS;VENTANAS;DEPENDS_VENTANAS" ${ARGN})
+  file(GLOB todas CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(ventanas ${PTS_VENTANAS})
+  list(TRANSFORM ventanas PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  set(planas ${todas})
+  if(ventanas)
+    list(REMOVE_ITEM planas ${ventanas})
+  endif()
+  parvel_test(${folder} SOURCES ${planas} DEPENDS ${PTS_DEPENDS})
+  if(ventanas)
+    parvel_test(${folder} VENTANAS NAME test_${folder}_ventanas SOURCES ${ventanas}
+                DEPENDS ${PTS_DEPENDS} ${PTS_DEPENDS_VENTANAS})
+  endif()
+endfunction()

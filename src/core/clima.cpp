@@ -2,6 +2,7 @@
 
 #include "basesdatos.h"
 #include "clavesajustes.h"
+#include "controllista.h"
 #include "diascampania.h"
 #include "numeros.h"
 #include "textosql.h"
@@ -11,46 +12,14 @@
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 
-#include <QComboBox>
-#include <QListWidget>
-
 namespace {
 
-// A list box or a combo box seen as one list.
-class DestinoLista
+short llenaEstaciones(BDatos &BD, ControlLista &lista, const QString &CodProvincia)
 {
-public:
-    explicit DestinoLista(QComboBox *c) : m_combo(c) {}
-    explicit DestinoLista(QListWidget *l) : m_lista(l) {}
-    void limpia()
-    {
-        if (m_combo)
-            m_combo->clear();
-        if (m_lista)
-            m_lista->clear();
-    }
-    void anade(const QString &texto, const QVariant &dato = QVariant())
-    {
-        if (m_combo)
-            m_combo->addItem(texto, dato);
-        if (m_lista) {
-            auto *item = new QListWidgetItem(texto, m_lista);
-            if (dato.isValid())
-                item->setData(Qt::UserRole, dato);
-        }
-    }
-
-private:
-    QComboBox *m_combo = nullptr;
-    QListWidget *m_lista = nullptr;
-};
-
-short llenaEstaciones(BDatos &BD, DestinoLista lista, const QString &CodProvincia)
-{
-    lista.limpia();
+    lista.Clear();
     QString sql = QStringLiteral("SELECT * FROM ESTACIONES ");
     if (CodProvincia == QLatin1String("SELECC"))
-        lista.anade(QStringLiteral("(Sin dato - Borrar dato)"));
+        lista.AddItem(QStringLiteral("(Sin dato - Borrar dato)"));
     else if (!CodProvincia.isEmpty())
         sql += QStringLiteral("WHERE CODPROVINCIA = ") + TextoSQL(CodProvincia) + QLatin1Char(' ');
     sql += QStringLiteral("ORDER BY DESESTAC ");
@@ -64,7 +33,7 @@ short llenaEstaciones(BDatos &BD, DestinoLista lista, const QString &CodProvinci
         try {
             const QString codigo = rs.Text(QStringLiteral("CodEstac"));
             const QString nombre = rs.Text(QStringLiteral("DesEstac"));
-            lista.anade(nombre);
+            lista.AddItem(nombre);
             Globales::CodigosEstacion.append(codigo);
         } catch (const ErrorBD &) {
             AnotaFallo();
@@ -73,9 +42,9 @@ short llenaEstaciones(BDatos &BD, DestinoLista lista, const QString &CodProvinci
     return short(n);
 }
 
-void llenaProvinciasClima(BDatos &BD, DestinoLista lista)
+void llenaProvinciasClima(BDatos &BD, ControlLista &lista)
 {
-    lista.limpia();
+    lista.Clear();
     Recordset rs = BDTablasClima(BD).AbreStatic(
         QStringLiteral("SELECT CODPROVINCIA FROM ESTACIONES GROUP BY CODPROVINCIA ORDER BY CODPROVINCIA "));
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -84,7 +53,7 @@ void llenaProvinciasClima(BDatos &BD, DestinoLista lista)
                                              QStringLiteral("CODPROVINCIA"), codigo, QString(), QString(), 0,
                                              QStringLiteral("DESCPROVINCIA"));
         if (!nombre.isEmpty())
-            lista.anade(nombre, int(ValorNumerico(codigo, 0)));
+            lista.SetItemData(lista.AddItem(nombre), int(ValorNumerico(codigo, 0)));
     }
     rs.Close();
 }
@@ -112,19 +81,14 @@ short AbreBDClima(const QString &Ruta, bool Avisar)
     return 0;
 }
 
-short LlenaEstaciones(BDatos &BD, QComboBox *Lista, const QString &CodProvincia)
+short LlenaEstaciones(BDatos &BD, ControlLista &Lista, const QString &CodProvincia)
 {
-    return llenaEstaciones(BD, DestinoLista(Lista), CodProvincia);
+    return llenaEstaciones(BD, Lista, CodProvincia);
 }
 
-short LlenaEstaciones(BDatos &BD, QListWidget *Lista, const QString &CodProvincia)
+short LlenaAniosEstacion(BDatos &BD, ControlLista &Lista, const QString &CodEstacion, bool Etiquetas)
 {
-    return llenaEstaciones(BD, DestinoLista(Lista), CodProvincia);
-}
-
-short LlenaAniosEstacion(BDatos &BD, QComboBox *Lista, const QString &CodEstacion, bool Etiquetas)
-{
-    Lista->clear();
+    Lista.Clear();
     Recordset rs = BDTablasClima(BD).AbreStatic(QStringLiteral("SELECT * FROM ESTACIONANIO WHERE CODESTAC = ")
                                                 + TextoSQL(CodEstacion) + QStringLiteral(" ORDER BY ANIO "));
     if (rs.Eof())
@@ -136,7 +100,7 @@ short LlenaAniosEstacion(BDatos &BD, QComboBox *Lista, const QString &CodEstacio
             const QString texto = anio == 1111 ? QStringLiteral("MEDIA")
                 : Etiquetas                    ? EtiquetaCampania(QString::number(anio))
                                                : QString::number(anio);
-            Lista->addItem(texto, anio);
+            Lista.SetItemData(Lista.AddItem(texto), anio);
         }
         return short(n);
     } catch (const ErrorBD &e) {
@@ -145,14 +109,9 @@ short LlenaAniosEstacion(BDatos &BD, QComboBox *Lista, const QString &CodEstacio
     }
 }
 
-void LlenaProvinciasClima(BDatos &BD, QComboBox *Lista, bool)
+void LlenaProvinciasClima(BDatos &BD, ControlLista &Lista, bool)
 {
-    llenaProvinciasClima(BD, DestinoLista(Lista));
-}
-
-void LlenaProvinciasClima(BDatos &BD, QListWidget *Lista, bool)
-{
-    llenaProvinciasClima(BD, DestinoLista(Lista));
+    llenaProvinciasClima(BD, Lista);
 }
 
 short AnadeEstacionOAnio(BDatos &BD, const QString &Tabla, const QString &CodProvincia,

@@ -5,8 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-class QComboBox;
-class QListWidget;
+class ControlLista;
 
 // Climate data: the separate climate database and the station, year and
 // province lists. The climate tables (ESTACIONES, ESTACIONANIO, DATOS) are,
@@ -37,20 +36,18 @@ short AbreBDClima(const QString &Ruta, bool Avisar);
 // province when CodProvincia is neither empty nor "SELECC"; with "SELECC"
 // the entry "(Sin dato - Borrar dato)" comes first. CodigosEstacion gets the
 // codes of the station entries in order. Returns the number of stations.
-short LlenaEstaciones(BDatos &BD, QComboBox *Lista, const QString &CodProvincia);
-short LlenaEstaciones(BDatos &BD, QListWidget *Lista, const QString &CodProvincia);
+short LlenaEstaciones(BDatos &BD, ControlLista &Lista, const QString &CodProvincia);
 
 // Fills the combo with the years of the station in order: "MEDIA" for 1111,
 // otherwise the campaign label (Etiquetas) or the year; item data the year.
 // Returns the number of years; an error while filling shows its description
 // (exclamation) and gives 0.
-short LlenaAniosEstacion(BDatos &BD, QComboBox *Lista, const QString &CodEstacion, bool Etiquetas);
+short LlenaAniosEstacion(BDatos &BD, ControlLista &Lista, const QString &CodEstacion, bool Etiquetas);
 
 // Fills the list with the names (B_PROVINCIAS of BDCmn) of the provinces that
 // have stations, in code order, item data the code's number; a code without
 // a name is left out.
-void LlenaProvinciasClima(BDatos &BD, QComboBox *Lista, bool NoUsado = false);
-void LlenaProvinciasClima(BDatos &BD, QListWidget *Lista, bool NoUsado = false);
+void LlenaProvinciasClima(BDatos &BD, ControlLista &Lista, bool NoUsado = false);
 
 // Adds a station (Tabla "ESTACIONES": code, province, name) or a station-year
 // ("ESTACIONANIO": code, year). 1 added; 0 when the row is refused (a

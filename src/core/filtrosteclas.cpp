@@ -2,8 +2,6 @@
 
 #include "constantes.h"
 
-#include <QKeyEvent>
-#include <QLineEdit>
 
 namespace {
 
@@ -55,53 +53,20 @@ QChar FiltraTeclaMayus(QChar tecla)
     return tecla.toUpper();
 }
 
-FiltroTeclas::FiltroTeclas(QLineEdit *caja, Tipo tipo, bool admiteNegativo,
-                           const QString &sepDecimal)
-    : QObject(caja), m_tipo(tipo), m_admiteNegativo(admiteNegativo), m_sepDecimal(sepDecimal)
+QString FiltraTecla(ReglaTeclas regla, const QString &texto, QChar tecla, bool admiteNegativo,
+                    const QString &sepDecimal)
 {
-}
-
-FiltroTeclas *FiltroTeclas::Instala(QLineEdit *caja, Tipo tipo, bool admiteNegativo,
-                                    const QString &sepDecimal)
-{
-    auto *filtro = new FiltroTeclas(caja, tipo, admiteNegativo, sepDecimal);
-    caja->installEventFilter(filtro);
-    return filtro;
-}
-
-QString FiltroTeclas::Filtra(const QString &texto, QChar tecla) const
-{
-    switch (m_tipo) {
-    case Entero:
-        FiltraTeclaEntero(texto, tecla, m_admiteNegativo);
+    switch (regla) {
+    case ReglaTeclas::Entero:
+        FiltraTeclaEntero(texto, tecla, admiteNegativo);
         break;
-    case Decimal:
-        FiltraTeclaDecimal(texto, tecla, m_admiteNegativo,
-                           m_sepDecimal.isEmpty() ? Globales::SepDecimal : m_sepDecimal);
+    case ReglaTeclas::Decimal:
+        FiltraTeclaDecimal(texto, tecla, admiteNegativo,
+                           sepDecimal.isEmpty() ? Globales::SepDecimal : sepDecimal);
         break;
-    case Mayus:
+    case ReglaTeclas::Mayus:
         tecla = FiltraTeclaMayus(tecla);
         break;
     }
     return tecla.isNull() ? QString() : QString(tecla);
-}
-
-bool FiltroTeclas::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (evento->type() != QEvent::KeyPress)
-        return QObject::eventFilter(objeto, evento);
-    auto *caja = qobject_cast<QLineEdit *>(objeto);
-    const auto *tecla = static_cast<QKeyEvent *>(evento);
-    const QString texto = tecla->text();
-    // Keys that type no character (arrows, Delete, Tab moving the focus)
-    // reach the box as they are.
-    if (!caja || texto.size() != 1 || texto.at(0).unicode() == 0 || texto.at(0).unicode() == 9
-        || texto.at(0).unicode() == 127)
-        return QObject::eventFilter(objeto, evento);
-    const QString recibe = Filtra(caja->text(), texto.at(0));
-    if (recibe == texto)
-        return false;
-    if (!recibe.isEmpty())
-        caja->insert(recibe);
-    return true;
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 
-class QLineEdit;
-
-// Key filters of numeric and code text boxes.
+// Key filters of numeric and code text boxes (installed on a box by
+// FiltroTeclas, filtrosteclas_ventanas.h).
 //
 // The functions work on one typed character (tecla) and the box's text
 // before it (texto). A rejected key becomes QChar(0). Backspace (8), Enter
@@ -26,31 +24,9 @@ void FiltraTeclaDecimal(const QString &texto, QChar &tecla, bool admiteNegativo)
 // key its upper case ("a" gives "A", "ñ" "Ñ").
 QChar FiltraTeclaMayus(QChar tecla);
 
-// The same filters on a QLineEdit, applied to every key press that carries
-// text, before the box sees it: a rejected key is swallowed, a changed key is
-// inserted as changed. The filter is a child of the box and goes with it.
-class FiltroTeclas : public QObject
-{
-    Q_OBJECT
-public:
-    enum Tipo { Entero, Decimal, Mayus };
-
-    // Installs a filter of the kind on caja and returns it. For Decimal
-    // without sepDecimal the filter reads Globales::SepDecimal at each key.
-    static FiltroTeclas *Instala(QLineEdit *caja, Tipo tipo, bool admiteNegativo = false,
-                                 const QString &sepDecimal = QString());
-
-    // What the box receives for one typed character: "" when the key is
-    // rejected. This is the rule the installed filter applies.
-    QString Filtra(const QString &texto, QChar tecla) const;
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
-
-private:
-    FiltroTeclas(QLineEdit *caja, Tipo tipo, bool admiteNegativo, const QString &sepDecimal);
-
-    Tipo m_tipo;
-    bool m_admiteNegativo;
-    QString m_sepDecimal;
-};
+// The three filters as one rule: what the box receives for one typed
+// character, "" when the key is rejected. For Decimal an empty sepDecimal
+// stands for Globales::SepDecimal; admiteNegativo is ignored by Mayus.
+enum class ReglaTeclas { Entero, Decimal, Mayus };
+QString FiltraTecla(ReglaTeclas regla, const QString &texto, QChar tecla, bool admiteNegativo,
+                    const QString &sepDecimal);

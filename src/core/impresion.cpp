@@ -1,14 +1,14 @@
 #include "impresion.h"
 
 #include "lienzo.h"
+#include "platform/impresora.h"
 #include "platform/mensajes.h"
 
 #include <QPagedPaintDevice>
-#include <QPrinterInfo>
 
 bool HayImpresora(bool Avisar)
 {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+    if (Impresora::HayInstaladas())
         return true;
     if (Avisar)
         Mensajes::MsgBox(QStringLiteral("No hay impresoras instaladas"), Mensajes::vbInformation);

@@ -1,11 +1,12 @@
 #include "lienzo.h"
 
+#include "platform/impresora.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include <algorithm>
 #include <stdexcept>
@@ -29,9 +30,9 @@ Lienzo::~Lienzo()
     FinDocumento();
 }
 
-QPrinter *Lienzo::Impresora() const
+bool Lienzo::EsImpresora() const
 {
-    return dynamic_cast<QPrinter *>(m_dispositivo);
+    return Impresora::EsImpresora(m_dispositivo);
 }
 
 bool Lienzo::Paginado() const
@@ -43,11 +44,8 @@ bool Lienzo::Disponible() const
 {
     if (!m_dispositivo)
         return false;
-    if (QPrinter *p = Impresora()) {
-        if (!p->isValid())
-            return false;
-        return p->outputFormat() == QPrinter::PdfFormat || !p->printerName().isEmpty();
-    }
+    if (EsImpresora())
+        return Impresora::PuedeImprimir(m_dispositivo);
     return m_dispositivo->width() > 0 && m_dispositivo->height() > 0;
 }
 
@@ -65,8 +63,8 @@ double Lienzo::PixelesPorMmX() const
         return img->dotsPerMeterX() / 1000.0;
     if (auto *pdf = dynamic_cast<QPdfWriter *>(m_dispositivo))
         return pdf->resolution() / kMmPorPulgada;
-    if (QPrinter *p = Impresora())
-        return p->resolution() / kMmPorPulgada;
+    if (EsImpresora())
+        return Impresora::Resolucion(m_dispositivo) / kMmPorPulgada;
     return m_dispositivo->logicalDpiX() / kMmPorPulgada;
 }
 
@@ -78,8 +76,8 @@ double Lienzo::PixelesPorMmY() const
         return img->dotsPerMeterY() / 1000.0;
     if (auto *pdf = dynamic_cast<QPdfWriter *>(m_dispositivo))
         return pdf->resolution() / kMmPorPulgada;
-    if (QPrinter *p = Impresora())
-        return p->resolution() / kMmPorPulgada;
+    if (EsImpresora())
+        return Impresora::Resolucion(m_dispositivo) / kMmPorPulgada;
     return m_dispositivo->logicalDpiY() / kMmPorPulgada;
 }
 
@@ -316,7 +314,6 @@ Lienzo &Lienzo::ImpresoraSistema()
 {
     // Never destroyed: a printer must not be torn down after the
     // application object at exit.
-    static QPrinter *impresora = new QPrinter(QPrinter::HighResolution);
-    static Lienzo *lienzo = new Lienzo(impresora, Twips);
+    static Lienzo *lienzo = new Lienzo(Impresora::DelPrograma(), Twips);
     return *lienzo;
 }

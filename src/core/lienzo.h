@@ -10,7 +10,6 @@
 
 class QPaintDevice;
 class QPainter;
-class QPrinter;
 
 // A drawing target seen as the system's printer, window and picture box are:
 // a scale unit, an inner size in that unit, a current output position, lines,
@@ -49,8 +48,8 @@ public:
     Lienzo &operator=(const Lienzo &) = delete;
 
     QPaintDevice *Dispositivo() const { return m_dispositivo; }
-    // The device as a printer, or null.
-    QPrinter *Impresora() const;
+    // True when the device is a printer.
+    bool EsImpresora() const;
     // True on a printer or PDF writer, whose pages can be added.
     bool Paginado() const;
     // False when there is no device, or a printer that can print nowhere.

@@ -6,11 +6,9 @@
 #include "platform/mensajes.h"
 
 #include <QDir>
-#include <QHeaderView>
 #include <QLocale>
 #include <QSaveFile>
 #include <QTemporaryFile>
-#include <QTreeWidget>
 
 #include <xlsxwriter.h>
 
@@ -18,33 +16,9 @@
 
 namespace {
 
-constexpr int kTwipsPorPixel = 15;
 constexpr double kMargenIzquierdo = 300;  // twips
 constexpr double kAnchoMinimo = 90;       // twips: narrower columns are not printed
 const QString kSangria = QStringLiteral("          ");  // 10 spaces
-
-struct Columna {
-    int indice = 0;     // logical column of the tree
-    double ancho = 0;   // twips
-    QString titulo;
-};
-
-QList<Columna> columnas(QTreeWidget *lista)
-{
-    QList<Columna> r;
-    QHeaderView *cabecera = lista->header();
-    for (int v = 0; v < lista->columnCount(); ++v) {
-        const int c = cabecera->logicalIndex(v);
-        if (c < 0)
-            continue;
-        Columna col;
-        col.indice = c;
-        col.ancho = lista->isColumnHidden(c) ? 0 : double(lista->columnWidth(c)) * kTwipsPorPixel;
-        col.titulo = lista->headerItem() ? lista->headerItem()->text(c) : QString();
-        r.append(col);
-    }
-    return r;
-}
 
 void regla(Lienzo &imp)
 {
@@ -101,16 +75,11 @@ QString rutaLibroTemporal(QString &error)
     return ruta;
 }
 
-QString listViewAExcel(QTreeWidget *lista, bool comoTexto)
+QString listadoAExcel(const Listado &lista, bool comoTexto)
 {
     QString error;
-    if (!lista) {
-        error = QStringLiteral("No hay lista que exportar");
-        Mensajes::MsgBox(error, Mensajes::vbCritical);
-        return QString();
-    }
     const QString ruta = rutaLibroTemporal(error);
-    if (ruta.isEmpty() || !EscribeLibroXlsx(ruta, FilasListView(lista), comoTexto, error)) {
+    if (ruta.isEmpty() || !EscribeLibroXlsx(ruta, FilasListado(lista), comoTexto, error)) {
         if (!ruta.isEmpty())
             QFile::remove(ruta);
         Mensajes::MsgBox(error, Mensajes::vbCritical);
@@ -132,18 +101,10 @@ QString RecortaAAncho(Lienzo &Impresora, const QString &texto, int ancho)
     return QString();
 }
 
-void ImprimeListView(QTreeWidget *Lista, const QString &Titulo, const QString &Subtitulo,
-                     const QString &Pie)
+void ImprimeListado(Lienzo &imp, const Listado &Lista, const QString &Titulo,
+                    const QString &Subtitulo, const QString &Pie)
 {
-    ImprimeListView(Lienzo::ImpresoraSistema(), Lista, Titulo, Subtitulo, Pie);
-}
-
-void ImprimeListView(Lienzo &imp, QTreeWidget *Lista, const QString &Titulo,
-                     const QString &Subtitulo, const QString &Pie)
-{
-    if (!Lista)
-        return;
-    const QList<Columna> cols = columnas(Lista);
+    const QList<Listado::Columna> &cols = Lista.columnas;
     imp.SetScaleMode(Lienzo::Twips);
 
     for (int i = 0; i < 3; ++i)
@@ -158,7 +119,7 @@ void ImprimeListView(Lienzo &imp, QTreeWidget *Lista, const QString &Titulo,
 
     imp.SetCurrentX(kMargenIzquierdo);
     double posicion = kMargenIzquierdo;
-    for (const Columna &c : cols) {
+    for (const Listado::Columna &c : cols) {
         if (c.ancho <= kAnchoMinimo)
             continue;
         imp.Imprime(RecortaAAncho(imp, c.titulo, int(std::lround(c.ancho))), false);
@@ -169,20 +130,19 @@ void ImprimeListView(Lienzo &imp, QTreeWidget *Lista, const QString &Titulo,
     regla(imp);
     imp.Imprime(QString());
 
-    for (int r = 0; r < Lista->topLevelItemCount(); ++r) {
-        const QTreeWidgetItem *item = Lista->topLevelItem(r);
+    for (const QStringList &fila : Lista.filas) {
         if (cols.isEmpty())
             break;
         imp.SetCurrentX(kMargenIzquierdo);
-        const Columna &primera = cols.first();
-        imp.Imprime(RecortaAAncho(imp, item->text(primera.indice), int(std::lround(primera.ancho))), false);
+        const Listado::Columna &primera = cols.first();
+        imp.Imprime(RecortaAAncho(imp, fila.value(0), int(std::lround(primera.ancho))), false);
         posicion = kMargenIzquierdo + primera.ancho;
         for (qsizetype k = 1; k < cols.size(); ++k) {
-            const Columna &c = cols[k];
+            const Listado::Columna &c = cols[k];
             if (c.ancho <= kAnchoMinimo)
                 continue;
             imp.SetCurrentX(posicion);
-            imp.Imprime(RecortaAAncho(imp, item->text(c.indice).trimmed(), int(std::lround(c.ancho))), false);
+            imp.Imprime(RecortaAAncho(imp, fila.value(k).trimmed(), int(std::lround(c.ancho))), false);
             posicion += c.ancho;
         }
         imp.Imprime(QString());
@@ -195,22 +155,17 @@ void ImprimeListView(Lienzo &imp, QTreeWidget *Lista, const QString &Titulo,
     imp.FinDocumento();
 }
 
-QList<QStringList> FilasListView(QTreeWidget *Lista)
+QList<QStringList> FilasListado(const Listado &Lista)
 {
-    QList<QStringList> filas;
-    if (!Lista)
-        return filas;
-    const QList<Columna> cols = columnas(Lista);
     QStringList titulos;
-    for (const Columna &c : cols)
+    for (const Listado::Columna &c : Lista.columnas)
         titulos.append(c.titulo);
-    filas.append(titulos);
-    for (int r = 0; r < Lista->topLevelItemCount(); ++r) {
-        const QTreeWidgetItem *item = Lista->topLevelItem(r);
-        QStringList fila;
-        for (const Columna &c : cols)
-            fila.append(item->text(c.indice));
-        filas.append(fila);
+    QList<QStringList> filas{titulos};
+    for (const QStringList &fila : Lista.filas) {
+        QStringList completa = fila.mid(0, Lista.columnas.size());
+        while (completa.size() < Lista.columnas.size())
+            completa.append(QString());
+        filas.append(completa);
     }
     return filas;
 }
@@ -253,14 +208,14 @@ bool EscribeLibroXlsx(const QString &ruta, const QList<QStringList> &filas, bool
     return true;
 }
 
-QString ListViewAExcel(QTreeWidget *Lista)
+QString ListadoAExcel(const Listado &Lista)
 {
-    return listViewAExcel(Lista, false);
+    return listadoAExcel(Lista, false);
 }
 
-QString ListViewAExcelTexto(QTreeWidget *Lista)
+QString ListadoAExcelTexto(const Listado &Lista)
 {
-    return listViewAExcel(Lista, true);
+    return listadoAExcel(Lista, true);
 }
 
 QString LineaCsv(const QStringList &campos)
@@ -306,18 +261,16 @@ QByteArray TextoWindows1252(const QString &texto)
     return r;
 }
 
-QString ListViewACsv(QTreeWidget *Lista, const QString &Nombre)
+QString ListadoACsv(const Listado &Lista, const QString &Nombre)
 {
     const QString ruta = CarpetaPrograma::Archivo(Nombre + QStringLiteral(".csv"));
     QString error;
     if (ruta.isEmpty()) {
         error = QStringLiteral("Nombre de fichero no válido: ") + Nombre;
-    } else if (!Lista) {
-        error = QStringLiteral("No hay lista que exportar");
     } else {
         QSaveFile f(ruta);
         if (f.open(QIODevice::WriteOnly)) {
-            for (const QStringList &fila : FilasListView(Lista))
+            for (const QStringList &fila : FilasListado(Lista))
                 f.write(TextoWindows1252(LineaCsv(fila)) + "\r\n");
             if (f.commit())
                 return ruta;

@@ -3,6 +3,7 @@
 #include "introfecha.h"
 
 #include "core/constantes.h"
+#include "core/listas_ventanas.h"
 #include "model/catalogos.h"
 #include "model/clopcscultivo.h"
 #include "model/llenalistas.h"
@@ -119,9 +120,9 @@ short frmNuevaFecha::Mostrar(short TipoDato, const QString &DescMuestr, QString 
                           + QStringLiteral(" para la Fecha seleccionada."));
         m_tipo = Catalogo().CodDNrd(1);
         if (DescMuestr == QLatin1String("Ficha"))
-            LlenaComboIncidencias(m_cmbOpc);
+            LlenaComboIncidencias(ListaDe(m_cmbOpc));
         else
-            LlenaComboTiposOPC(m_cmbOpc, false, false, false);
+            LlenaComboTiposOPC(ListaDe(m_cmbOpc), false, false, false);
     } else if (TipoDato == 4) {
         setWindowTitle(QStringLiteral("Nueva Fecha Para ANALISIS"));
         m_label2->setText(titulo);
@@ -129,7 +130,7 @@ short frmNuevaFecha::Mostrar(short TipoDato, const QString &DescMuestr, QString 
         m_label4->setText(QStringLiteral("Seleccione el tipo muestra para analisis tomado"));
         if (CatalogoAnalisis.size() > 1)
             m_tipo = CatalogoAnalisis[1][0];
-        LlenaComboTiposAnalisis(m_cmbOpc);
+        LlenaComboTiposAnalisis(ListaDe(m_cmbOpc));
     } else {
         setWindowTitle(QStringLiteral("Nueva Fecha Para MUESTREO"));
         m_label2->setText(titulo + QStringLiteral(":   ") + DescMuestr);

@@ -12,9 +12,8 @@
 #include "platform/transaccion.h"
 #include "sqlmodelo.h"
 
+#include <QCursor>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QTreeWidget>
 
 const QString BuscadorParcelas::SinDato = QStringLiteral("0Sin Dato");
 const QString BuscadorParcelas::SinOPC = QStringLiteral("0SinOPC");
@@ -95,22 +94,14 @@ QString BuscadorParcelas::condicionDato(BDatos &db, const QString &tabla, const 
     return columna + QStringLiteral(" = ") + TextoSQL(valor);
 }
 
-void BuscadorParcelas::fijaTotal(const QString &texto)
-{
-    m_total = texto;
-    if (Total)
-        Total->setText(texto);
-}
-
-void BuscadorParcelas::BuscaParcelas(BDatos &db, QTreeWidget *Lista, const QString &campo, const QString &valor,
-                                     short anio)
+void BuscadorParcelas::BuscaParcelas(BDatos &db, QList<FilaVista> &Filas, const QString &campo,
+                                     const QString &valor, short anio)
 {
     MarcasHechas = false;
     if (!Listo)
         return;
-    Lista->setSortingEnabled(false);
-    Lista->clear();
-    fijaTotal(QString());
+    Filas.clear();
+    m_total.clear();
     Campo = campo;
     Valor = valor;
     Anio = anio;
@@ -154,29 +145,23 @@ void BuscadorParcelas::BuscaParcelas(BDatos &db, QTreeWidget *Lista, const QStri
         ++n;
         const QString prov = rs.Text(QStringLiteral("CODPROVINCIA"));
         const QString term = rs.Text(QStringLiteral("CODTERMINO"));
-        auto *item = new QTreeWidgetItem(Lista);
-        item->setText(0, EtiquetaParcela(rs.Text(QStringLiteral("CODPARCELA")), rs.Text(QStringLiteral("DATO1"))));
-        item->setData(0, Qt::UserRole, QStringLiteral("P") + QString::number(n));
-        item->setText(1, LeeValorTabla(Globales::BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"),
-                                       prov, QString(), QString(), 0, QStringLiteral("DESCPROVINCIA")));
-        item->setText(2, LeeValorTabla(Globales::BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"), term,
-                                       QStringLiteral("CODPROVINCIA"), prov, 0, QStringLiteral("DESCTERMINO")));
-        item->setText(3, EtiquetaCampania(rs.Text(QStringLiteral("ANIO"))));
-        item->setText(4, colTitular.isEmpty() ? QString() : rs.Text(colTitular));
-        item->setText(5, colTecnico.isEmpty() ? QString() : rs.Text(colTecnico));
+        FilaVista fila;
+        fila.clave = QStringLiteral("P") + QString::number(n);
+        fila.textos << EtiquetaParcela(rs.Text(QStringLiteral("CODPARCELA")), rs.Text(QStringLiteral("DATO1")))
+                    << LeeValorTabla(Globales::BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"),
+                                     prov, QString(), QString(), 0, QStringLiteral("DESCPROVINCIA"))
+                    << LeeValorTabla(Globales::BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"), term,
+                                     QStringLiteral("CODPROVINCIA"), prov, 0, QStringLiteral("DESCTERMINO"))
+                    << EtiquetaCampania(rs.Text(QStringLiteral("ANIO")))
+                    << (colTitular.isEmpty() ? QString() : rs.Text(colTitular))
+                    << (colTecnico.isEmpty() ? QString() : rs.Text(colTecnico));
         bool numerico = false;
         const int cultivo = rs.Text(QStringLiteral("CODPARCELA_old")).toInt(&numerico);
-        const QString imagen = QStringLiteral("c") + (numerico ? QString::number(cultivo) : QStringLiteral("18"));
-        item->setData(0, Qt::UserRole + 1, imagen);
-        if (Imagenes.contains(imagen))
-            item->setIcon(0, Imagenes.value(imagen));
+        fila.imagen = QStringLiteral("c") + (numerico ? QString::number(cultivo) : QStringLiteral("18"));
+        Filas.append(fila);
     }
-    if (QTreeWidgetItem *primero = Lista->topLevelItem(0)) {
-        Lista->setCurrentItem(primero);
-        primero->setSelected(true);
-    }
-    fijaTotal((horticolas() ? QStringLiteral("Parcelas/ciclo encontradas: ") : QStringLiteral("Parcelas encontradas: "))
-              + QString::number(n));
+    m_total = (horticolas() ? QStringLiteral("Parcelas/ciclo encontradas: ") : QStringLiteral("Parcelas encontradas: "))
+        + QString::number(n);
 }
 
 void BuscadorParcelas::marcaSinOperacion(BDatos &db, short anio)

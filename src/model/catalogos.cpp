@@ -8,8 +8,6 @@
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 
-#include <QComboBox>
-#include <QListWidget>
 
 #include <type_traits>
 
@@ -89,21 +87,6 @@ short LeeTiposAnalisis(BDatos &BD)
 
 namespace {
 
-template<typename Control>
-void LlenaMuestreos(Control *Lista)
-{
-    Lista->clear();
-    for (int i = 1; i <= NumTiposRegistro[3]; ++i) {
-        const auto &fila = CatalogoMuestreos.at(size_t(i));
-        const int dato = fila[0].isEmpty() ? 0 : int(fila[0].at(0).unicode());
-        Lista->addItem(fila[1]);
-        if constexpr (std::is_same_v<Control, QComboBox>)
-            Lista->setItemData(Lista->count() - 1, dato);
-        else
-            Lista->item(Lista->count() - 1)->setData(Qt::UserRole, dato);
-    }
-}
-
 template<typename Tabla>
 short Indice(const Tabla &catalogo, int cuenta, const QString &Codigo)
 {
@@ -116,14 +99,14 @@ short Indice(const Tabla &catalogo, int cuenta, const QString &Codigo)
 
 } // namespace
 
-void LlenaComboMuestreos(QComboBox *Lista)
+QList<EntradaLista> EntradasMuestreos()
 {
-    LlenaMuestreos(Lista);
-}
-
-void LlenaComboMuestreos(QListWidget *Lista)
-{
-    LlenaMuestreos(Lista);
+    QList<EntradaLista> entradas;
+    for (int i = 1; i <= NumTiposRegistro[3]; ++i) {
+        const auto &fila = CatalogoMuestreos.at(size_t(i));
+        entradas.append({fila[1], fila[0].isEmpty() ? 0 : int(fila[0].at(0).unicode())});
+    }
+    return entradas;
 }
 
 short IndiceMuestreo(const QString &Codigo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controllista.h"
 #include "platform/bdatos.h"
 
 #include <QString>
@@ -7,8 +8,6 @@
 #include <array>
 #include <vector>
 
-class QComboBox;
-class QListWidget;
 
 // The sampling and analysis types of the open crop (B_MUESTREOS and
 // B_ANALISIS of the auxiliary crop database) and the warning thresholds of
@@ -40,11 +39,10 @@ inline std::vector<float> UmbralesAviso;
 short LeeTiposMuestreos(BDatos &BD);
 short LeeTiposAnalisis(BDatos &BD);
 
-// Fill the control with the descriptions of sampling types 1 to
-// NumTiposRegistro[3]; each item's data (Qt::UserRole) is the character code
-// of the first character of its type code.
-void LlenaComboMuestreos(QComboBox *Lista);
-void LlenaComboMuestreos(QListWidget *Lista);
+// The descriptions of sampling types 1 to NumTiposRegistro[3]; each entry's
+// datum is the character code of the first character of its type code. The
+// combo and list box filler: catalogos_ventanas.h.
+QList<EntradaLista> EntradasMuestreos();
 
 // Position 1 to NumTiposRegistro[3] (or [4]) of the type whose code is
 // exactly Codigo (letter case counts); 0 when none.

@@ -4,7 +4,6 @@
 #include "core/diccionariocampos.h"
 #include "core/textosql.h"
 
-#include <QComboBox>
 
 #include <stdexcept>
 
@@ -166,9 +165,9 @@ short clProdComercial::LeeUsosPI(BDatos &BD, const QString &Reglamento, const QS
     }
 }
 
-short LlenaComboTiposProd(QComboBox *Combo)
+short LeeTiposProd(QList<EntradaLista> &Tipos)
 {
-    Combo->clear();
+    Tipos.clear();
     const QString columna = Globales::TipoCultivoParcela.trimmed();
     if (columna.isEmpty())
         return 0;
@@ -177,12 +176,10 @@ short LlenaComboTiposProd(QComboBox *Combo)
                                                   + QStringLiteral(" ORDER BY CODDATO "));
         rs.MoveFirst();
         while (!rs.Eof()) {
-            Combo->addItem(rs.Field(columna).toString(),
-                           rs.Text(QStringLiteral("CODDATO")).right(2).toInt());
+            Tipos.append({rs.Field(columna).toString(), rs.Text(QStringLiteral("CODDATO")).right(2).toInt()});
             rs.MoveNext();
         }
         rs.Close();
-        Combo->setCurrentIndex(0);
         return 1;
     } catch (const std::exception &) {
         return 0;

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "clpmaenpi.h"
+#include "core/controllista.h"
 #include "platform/bdatos.h"
 
 #include <QString>
 
 #include <utility>
 #include <vector>
-
-class QComboBox;
 
 // One commercial product of the register of the common auxiliary database:
 // its register data, whether its formulation is authorised in the crops of
@@ -55,8 +54,8 @@ private:
     std::vector<std::pair<QString, clPMAenPI>> m_usos;
 };
 
-// Fills the combo with the product types of PRODUCTOSTIPOS (BDCmn): the
-// column named by TipoCultivoParcela as text, the number of the last two
-// characters of CODDATO as item data (Qt::UserRole). 1 filled; 0 when
-// TipoCultivoParcela is blank or on a failure (with the items added so far).
-short LlenaComboTiposProd(QComboBox *Combo);
+// The product types of PRODUCTOSTIPOS (BDCmn): the column named by
+// TipoCultivoParcela as text, the number of the last two characters of
+// CODDATO as datum. 1 read; 0 when TipoCultivoParcela is blank or on a
+// failure (with the types read so far).
+short LeeTiposProd(QList<EntradaLista> &Tipos);

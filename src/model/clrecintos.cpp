@@ -13,8 +13,6 @@
 #include "platform/fallos.h"
 #include "platform/transaccion.h"
 
-#include <QLabel>
-#include <QTreeWidget>
 
 #include <stdexcept>
 
@@ -286,21 +284,6 @@ QString clRecintos::TextoTotales(const QString &DescTotalSup) const
             + QStringLiteral("): ") + TextoNumero(SupTotalP) + QStringLiteral("   /   ");
     return QLatin1Char(' ') + c + QStringLiteral("Superficie cultivada ") + DescTotalSup + QStringLiteral(" (")
            + UnidadSuperficie + QStringLiteral("): ") + (SupCultP > 0 ? FormatoNumero(SupCultP, 5) : QString());
-}
-
-void clRecintos::LlenaListaRecintos(QTreeWidget *Lista, QLabel *TotalesSup, const QString &DescTotalSup,
-                                    const QString &Modo) const
-{
-    Lista->clear();
-    for (const FilaLista &f : FilasLista(Modo)) {
-        auto *item = new QTreeWidgetItem(Lista);
-        item->setText(0, f.texto);
-        item->setData(0, Qt::UserRole, f.clave);
-        for (int c = 0; c < f.columnas.size(); ++c)
-            item->setText(c + 1, f.columnas[c]);
-    }
-    TotalesSup->setText(QString());
-    TotalesSup->setText(TextoTotales(DescTotalSup));
 }
 
 // ---- Writing

@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-class QLabel;
-class QTreeWidget;
 
 // A set of SIGPAC enclosures read together: those of one parcel-campaign,
 // of the parcels of one crop unit (UHC), or of one farm notebook or farm
@@ -56,13 +54,9 @@ public:
     void LeeRecintosCE(BDatos &BD, const QString &auxCE, const QString &TitExpl, short AñoCamp,
                        short NoCiclo);
 
-    // Fills a list view (a QTreeWidget with the text column and 11 further
-    // columns, 12 in mode "CE") with one row per enclosure, the row key
-    // in data(0, Qt::UserRole), and the totals label. Raises
-    // std::out_of_range when the keys are not "k1" to "k" + Count().
-    void LlenaListaRecintos(QTreeWidget *Lista, QLabel *TotalesSup, const QString &DescTotalSup,
-                            const QString &Modo) const;
-    // The same rows as texts: key, text and the 11 or 12 columns.
+    // One row per enclosure for a list view: key, text and the 11 further
+    // columns (12 in mode "CE"). Raises std::out_of_range when the keys are
+    // not "k1" to "k" + Count().
     struct FilaLista {
         QString clave;
         QString texto;

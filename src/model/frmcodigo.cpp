@@ -3,8 +3,8 @@
 #include "core/archivos.h"
 #include "core/cultivoactual.h"
 #include "core/estadoventana.h"
-#include "core/filtrosteclas.h"
-#include "core/listas.h"
+#include "core/filtrosteclas_ventanas.h"
+#include "core/listas_ventanas.h"
 #include "core/literales.h"
 #include "core/numeros.h"
 #include "llenalugares.h"
@@ -257,7 +257,7 @@ void frmCodigo::activa()
         m_txtOtroCod->setText(m_oldCodParc);
     }
     if (m_titulo == 3) {
-        LlenaComboTerminos(*BDc, m_cmbTerminos, m_codProv, false);
+        LlenaComboTerminos(*BDc, ListaDe(m_cmbTerminos), m_codProv, false);
         m_cmbTerminos->model()->sort(0);
         if (SeleccionaEnLista(true, m_cmbTerminos, m_term, m_cmbTerminos->count() > 0 ? 0 : -1) >= 0)
             eligeTermino();

@@ -8,8 +8,8 @@
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
-#include "core/filtrosteclas.h"
-#include "core/listas.h"
+#include "core/filtrosteclas_ventanas.h"
+#include "core/listas_ventanas.h"
 #include "listavalores.h"
 #include "llenalistas.h"
 #include "llenavalores.h"
@@ -373,7 +373,7 @@ void frmOpenList::carga(short defLista)
     }
 
     try {
-        LlenaComboCamposDatos(m_cmbDatParcela, false, QStringLiteral("X_PARCELAS"), QStringLiteral("LISTAABIERTA"), QString());
+        LlenaComboCamposDatos(ListaDe(m_cmbDatParcela), false, QStringLiteral("X_PARCELAS"), QStringLiteral("LISTAABIERTA"), QString());
     } catch (const std::exception &) {
         AnotaFallo();
     }
@@ -388,15 +388,20 @@ void frmOpenList::carga(short defLista)
     {
         const QSignalBlocker b1(m_cmbProductos);
         const QSignalBlocker b2(m_cmbProductos2);
-        LlenaComboTiposProd(m_cmbProductos);
-        LlenaComboTiposProd(m_cmbProductos2);
+        QList<EntradaLista> tipos;
+        LeeTiposProd(tipos);
+        for (QComboBox *combo : {m_cmbProductos, m_cmbProductos2}) {
+            combo->clear();
+            AnadeEntradas(combo, tipos);
+            combo->setCurrentIndex(0);
+        }
     }
     if (defLista == 3 && SeleccionaEnLista(false, m_cmbProductos2, QStringLiteral("DESINF"), 0) < 0)
         ponIndice(m_cmbProductos2, 0);
     if (defLista == 4 && SeleccionaEnLista(false, m_cmbProductos, m_defProducto, 0) < 0)
         ponIndice(m_cmbProductos, 0);
     if (variedades) {
-        LlenaComboValoresCampo(*BD, QStringLiteral("Z_DATOS_PAR"), m_cmbEspecies, QStringLiteral("DESCDATO"),
+        LlenaComboValoresCampo(*BD, QStringLiteral("Z_DATOS_PAR"), ListaDe(m_cmbEspecies), QStringLiteral("DESCDATO"),
                                QStringLiteral("CODDATO"), ClaveDatoParcela(Globales::NoDatoEspecie), 0, false, false);
         SeleccionaEnLista(true, m_cmbEspecies, m_defEspecie, m_cmbEspecies->count() > 0 ? 0 : -1);
     }
@@ -426,7 +431,7 @@ void frmOpenList::eligeOperacion()
     try {
         m_codOpc = CodigoOperacionLista(orden);
         const QSignalBlocker b(m_cmbDatOpc);
-        LlenaComboCamposDatos(m_cmbDatOpc, true, TablaDatosOperacion(m_codOpc), QStringLiteral("LISTAABIERTA"), m_codOpc);
+        LlenaComboCamposDatos(ListaDe(m_cmbDatOpc), true, TablaDatosOperacion(m_codOpc), QStringLiteral("LISTAABIERTA"), m_codOpc);
     } catch (const std::exception &e) {
         const QSignalBlocker b(m_cmbDatOpc);
         m_cmbDatOpc->clear();

@@ -7,7 +7,7 @@
 #include "clprodcomercial.h"
 #include "core/archivos.h"
 #include "core/basesdatos.h"
-#include "core/filtrosteclas.h"
+#include "core/filtrosteclas_ventanas.h"
 #include "listavalores.h"
 #include "modelorecordset.h"
 #include "platform/errorbd.h"

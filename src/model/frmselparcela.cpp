@@ -1,7 +1,7 @@
 #include "frmselparcela.h"
 
 #include "clopcscultivo.h"
-#include "core/apariencia.h"
+#include "core/apariencia_ventanas.h"
 #include "core/archivos.h"
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
@@ -9,8 +9,8 @@
 #include "core/cultivoactual.h"
 #include "core/estadoventana.h"
 #include "core/lienzo.h"
-#include "core/listados.h"
-#include "core/listas.h"
+#include "core/listados_ventanas.h"
+#include "core/listas_ventanas.h"
 #include "core/numeros.h"
 #include "core/textosql.h"
 #include "llenalistas.h"
@@ -251,8 +251,6 @@ void frmSelParcela::construye()
     abajo->addWidget(m_cmdAyuda);
     principal->addLayout(abajo);
 
-    m_motor.Total = m_lblTotal;
-
     connect(m_cmbAñoC, &QComboBox::activated, this, [this] { eligeCampania(); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int i) { cambiaPestana(i + 1); });
     connect(m_cmbDatParc, &QComboBox::activated, this, [this] { eligeDatoParcela(); });
@@ -318,10 +316,10 @@ void frmSelParcela::carga()
     m_columnaOrden = 0;
     m_resultado = 0;
     iniciaRecursosCultivos();
-    m_motor.Imagenes.clear();
+    m_imagenes.clear();
     for (int n = 0; n < Globales::NumCultivos; ++n)
-        m_motor.Imagenes.insert(QStringLiteral("c") + QString::number(n),
-                                QIcon(QStringLiteral(":/ICOP") + RellenaCeros(short(n), 2)));
+        m_imagenes.insert(QStringLiteral("c") + QString::number(n),
+                          QIcon(QStringLiteral(":/ICOP") + RellenaCeros(short(n), 2)));
 }
 
 void frmSelParcela::activa()
@@ -329,23 +327,23 @@ void frmSelParcela::activa()
     m_motor.Listo = false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 
-    LlenaComboAniosMedias(*BDs, m_cmbAñoC, QString(), QString(), QString(), Globales::CampDesplazada, false, false, -1);
+    LlenaComboAniosMedias(*BDs, ListaDe(m_cmbAñoC), QString(), QString(), QString(), Globales::CampDesplazada, false, false, -1);
     m_cmbAñoC->addItem(QStringLiteral("TODAS"));
     SeleccionaEnLista(true, m_cmbAñoC, m_campania, 0);
     eligeCampania();
 
     try {
-        LlenaComboCamposDatos(m_cmbDatParc, true, QStringLiteral("X_PARCELAS"), QStringLiteral("CAMPOBUSCA"), QString());
+        LlenaComboCamposDatos(ListaDe(m_cmbDatParc), true, QStringLiteral("X_PARCELAS"), QStringLiteral("CAMPOBUSCA"), QString());
     } catch (const std::exception &) {
         AnotaFallo();
     }
     try {
-        LlenaComboTiposOPC(m_cmbOpc, true, true, true);
+        LlenaComboTiposOPC(ListaDe(m_cmbOpc), true, true, true);
     } catch (const std::exception &) {
         AnotaFallo();
     }
     try {
-        LlenaComboProvinciasParc(*BDs, m_cmbProvincias, -1, true, false, -1);
+        LlenaComboProvinciasParc(*BDs, ListaDe(m_cmbProvincias), -1, true, false, -1);
         if (m_cmbProvincias->count() > 0)
             SeleccionaEnLista(true, m_cmbProvincias, m_valor, 0);
     } catch (const std::exception &) {
@@ -395,12 +393,34 @@ void frmSelParcela::activa()
 
 void frmSelParcela::busca(const QString &campo, const QString &valor)
 {
+    if (!m_motor.Listo) {
+        m_motor.MarcasHechas = false;
+        return;
+    }
+    m_lvwParcelas->setSortingEnabled(false);
+    m_lvwParcelas->clear();
+    m_lblTotal->clear();
+    QList<FilaVista> filas;
+    bool completa = true;
     try {
-        m_motor.BuscaParcelas(*BDs, m_lvwParcelas, campo, valor, m_motor.Anio);
+        m_motor.BuscaParcelas(*BDs, filas, campo, valor, m_motor.Anio);
     } catch (const std::exception &e) {
         // The engine's error is told; the rows listed so far stay.
+        completa = false;
         Mensajes::MsgBox(QString::fromUtf8(e.what()), Mensajes::vbExclamation);
     }
+    AnadeFilas(m_lvwParcelas, filas);
+    for (int i = 0; i < m_lvwParcelas->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_lvwParcelas->topLevelItem(i);
+        const QString imagen = item->data(0, Qt::UserRole + 1).toString();
+        if (m_imagenes.contains(imagen))
+            item->setIcon(0, m_imagenes.value(imagen));
+    }
+    if (QTreeWidgetItem *primero = m_lvwParcelas->topLevelItem(0); primero && completa) {
+        m_lvwParcelas->setCurrentItem(primero);
+        primero->setSelected(true);
+    }
+    m_lblTotal->setText(m_motor.TextoTotal());
 }
 
 QString frmSelParcela::finCiclo() const
@@ -456,7 +476,7 @@ void frmSelParcela::eligeDatoParcela()
     if (m_cmbDatParc->currentIndex() < 0)
         ponIndice(m_cmbDatParc, 0);
     m_motor.Campo = QStringLiteral("DATO") + QString::number(m_cmbDatParc->currentData().toInt());
-    LlenaComboValoresDatoParc(*BDs, m_cmbValorDParc, m_motor.Campo, QString(), QString(), m_motor.Anio);
+    LlenaComboValoresDatoParc(*BDs, ListaDe(m_cmbValorDParc), m_motor.Campo, QString(), QString(), m_motor.Anio);
     if (m_cmbValorDParc->count() == 0) {
         m_lvwParcelas->clear();
         m_lblTotal->setText(QStringLiteral("Parcelas encontradas = 0"));
@@ -527,7 +547,7 @@ void frmSelParcela::eligeDatoOperacion()
         return;
     m_motor.Campo = QStringLiteral("DATO") + QString::number(m_cmbDatOpc->currentData().toInt());
     try {
-        LlenaComboValoresDatoOPC(*BDs, QStringLiteral("Busca"), m_cmbValorDOpc, m_motor.TipoOPC, m_motor.Campo, QString(),
+        LlenaComboValoresDatoOPC(*BDs, QStringLiteral("Busca"), ListaDe(m_cmbValorDOpc), m_motor.TipoOPC, m_motor.Campo, QString(),
                                  QString(), m_motor.Anio, 3, QString(), QString(), 0, 0);
     } catch (const std::exception &) {
         m_cmbValorDOpc->clear();
@@ -641,7 +661,7 @@ void frmSelParcela::imprimir()
             return;
         }
         Lienzo &impresora = Lienzo::ImpresoraSistema();
-        QPrinter *printer = impresora.Impresora();
+        auto *printer = static_cast<QPrinter *>(impresora.Dispositivo());
         bool imprime = false;
         if (dialogoImpresora()) {
             imprime = dialogoImpresora()(printer);

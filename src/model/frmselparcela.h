@@ -3,6 +3,8 @@
 #include "buscadorparcelas.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QIcon>
 #include <QString>
 
 #include <functional>
@@ -102,6 +104,7 @@ private:
     static bool horticolas();
 
     BuscadorParcelas m_motor;
+    QHash<QString, QIcon> m_imagenes;  // crop pictures "c0" to "c22"
     short m_resultado = 0;
     QString m_modo;
     short m_columnaOrden = 0;

@@ -10,14 +10,10 @@
 
 #include <QCollator>
 #include <QSet>
-#include <QTreeWidget>
 
 #include <stdexcept>
 
 namespace {
-
-// The day code behind the date column, for sorting.
-constexpr int rolDia = Qt::UserRole + 1;
 
 const QCollator &colador()
 {
@@ -173,16 +169,9 @@ QChar digitoPestana(const QString &tipo)
 
 } // namespace
 
-bool ItemHistorial::operator<(const QTreeWidgetItem &otro) const
+int ComparaTextosHistorial(const QString &a, const QString &b)
 {
-    const int columna = treeWidget() ? treeWidget()->sortColumn() : 0;
-    if (columna == 0) {
-        const QVariant a = data(0, rolDia);
-        const QVariant b = otro.data(0, rolDia);
-        if (a.isValid() && b.isValid() && a.toInt() != b.toInt())
-            return a.toInt() < b.toInt();
-    }
-    return colador().compare(text(columna), otro.text(columna)) < 0;
+    return colador().compare(a, b);
 }
 
 QString ClaveHistorial(const QString &TipoMuestreo, int DiaJes, const QString &DatoClave)
@@ -192,10 +181,9 @@ QString ClaveHistorial(const QString &TipoMuestreo, int DiaJes, const QString &D
         + QString::number(DiaJes) + DatoClave;
 }
 
-void LlenaHistorialParcela(BDatos &BD, QTreeWidget *Lista, const QString &CodigoPT, short Campania)
+bool LineasHistorialParcela(BDatos &BD, QList<LineaHistorial> &Lineas, const QString &CodigoPT, short Campania)
 {
-    Lista->setSortingEnabled(false);
-    Lista->clear();
+    Lineas.clear();
     Recordset rs = BD.AbreStatic(SqlParcelaCampo(QStringLiteral("D_OPC"), CodigoPT, QStringLiteral("CAMPAÑA"), Campania)
                                  + QStringLiteral(" ORDER BY DIAJUT, TIPOMUESTREO "));
     try {
@@ -217,27 +205,26 @@ void LlenaHistorialParcela(BDatos &BD, QTreeWidget *Lista, const QString &Codigo
                 throw std::runtime_error("La clave no es única en la colección");
             claves.insert(clave.toCaseFolded());
 
-            auto *item = new ItemHistorial(Lista);
-            item->setData(0, Qt::UserRole, clave);
-            item->setData(0, rolDia, dia);
-            item->setText(0, FechaDeDiaJes(dia, 1));
+            LineaHistorial linea;
+            linea.clave = clave;
+            linea.dia = dia;
             secuencia = (!primera && dia == diaAnterior) ? secuencia + 1 : 1;
             primera = false;
             diaAnterior = dia;
-            item->setText(1, QString::number(dia) + QLatin1Char('-') + QString::number(secuencia));
             const QString desc2 = Catalogo().Desc2DNrd(posicion);
-            item->setText(2, tipo.startsWith(QLatin1String("TRATFP")) ? QStringLiteral("    - ") + desc2 : desc2);
-            item->setText(3, D);
-            item->setText(4, O);
+            linea.textos << FechaDeDiaJes(dia, 1) << QString::number(dia) + QLatin1Char('-') + QString::number(secuencia)
+                         << (tipo.startsWith(QLatin1String("TRATFP")) ? QStringLiteral("    - ") + desc2 : desc2) << D
+                         << O;
+            Lineas.append(linea);
         }
     } catch (const ErrorBD &e) {
         if (Globales::NoCultivoActual != Globales::CultivoMulticultivo && e.Number() != ErrorBD::SinRegistroActual)
             Mensajes::MsgBox(e.Description(), Mensajes::vbOKOnly);
-        return;
+        return false;
     } catch (const std::exception &e) {
         if (Globales::NoCultivoActual != Globales::CultivoMulticultivo)
             Mensajes::MsgBox(QString::fromUtf8(e.what()), Mensajes::vbOKOnly);
-        return;
+        return false;
     }
-    Lista->setSortingEnabled(true);
+    return true;
 }

@@ -2,38 +2,39 @@
 
 #include "platform/bdatos.h"
 
+#include <QList>
 #include <QString>
-#include <QTreeWidgetItem>
-
-class QTreeWidget;
+#include <QStringList>
 
 // The history list of a parcel-campaign: one line per crop operation in
 // date order, with the columns "Fecha", "NoDia", "Operación", "Detalles"
-// and "Otros detalles" (the window lays them out).
+// and "Otros detalles" (the window lays them out; historialparcela_ventanas.h
+// fills it).
 //
-// Each item's key (column 0, Qt::UserRole) reads: "k", the sheet-tab digit
+// Each line's key reads: "k", the sheet-tab digit
 // ("3" treatments, "6" sales, purchases and incidences, "4" the other crop
 // operations), the type code padded with blanks to 7 characters, DIAJES
 // (7 digits) and DATOCLAVE.
 
-// An item of the history list. The list sorts its texts as a person reads
-// them, numbers by their value ("2021045-2" before "2021045-10"), and the
-// date column by the day it stands for.
-class ItemHistorial : public QTreeWidgetItem
-{
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem &otro) const override;
+// A line of the history: its key, its day code (DIAJES) and the texts of
+// its five columns.
+struct LineaHistorial {
+    QString clave;
+    int dia = 0;
+    QStringList textos;
 };
+
+// The order of two texts of a history column as a person reads them:
+// numbers by their value ("2021045-2" before "2021045-10"), letter case
+// ignored. Below 0, 0 or above 0 as a is before, with or after b.
+int ComparaTextosHistorial(const QString &a, const QString &b);
 
 // The key of a history line.
 QString ClaveHistorial(const QString &TipoMuestreo, int DiaJes, const QString &DatoClave);
 
-// Rebuilds the list from the D_OPC rows of the parcel-campaign (DIAJUT,
-// TIPOMUESTREO order); sorting is switched off while it fills and on again
-// at the end, so the list then follows its current sort column and order.
-// A failure to open the rows reaches the caller with the list cleared. A
-// later failure (a type missing from CatalogoOPC, a repeated key) ends the
-// filling there, leaves sorting off and shows the error's description,
-// except in crop 18.
-void LlenaHistorialParcela(BDatos &BD, QTreeWidget *Lista, const QString &CodigoPT, short Campania);
+// The lines of the D_OPC rows of the parcel-campaign (DIAJUT, TIPOMUESTREO
+// order), Lineas emptied first. True when every row was read. A failure to
+// open the rows reaches the caller. A later failure (a type missing from
+// CatalogoOPC, a repeated key) ends the reading there with the lines so far,
+// shows the error's description, except in crop 18, and gives false.
+bool LineasHistorialParcela(BDatos &BD, QList<LineaHistorial> &Lineas, const QString &CodigoPT, short Campania);

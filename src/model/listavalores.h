@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controllista.h"
 #include "platform/recordset.h"
 
 #include <QList>
@@ -28,12 +29,6 @@ public:
     // those columns. On error the edit is cancelled and the error reaches
     // the caller.
     void GuardaValor(Recordset &rs, bool Nuevo, const QString &Valor) const;
-};
-
-// An entry of a selector: its text and the number it stands for.
-struct EntradaLista {
-    QString texto;
-    int dato = 0;
 };
 
 // Crops 19 to 21 keep variety lists by species.

@@ -14,7 +14,7 @@
 #include "platform/mensajes.h"
 #include "sqlmodelo.h"
 
-short LlenaListaTratamDia(BDatos &BD, ControlLista Lista, short CodLista, const QString &CodProvincia,
+short LlenaListaTratamDia(BDatos &BD, ControlLista &Lista, short CodLista, const QString &CodProvincia,
                           const QString &CodTermino, short Anio, const QString &CodParcela, short Dia)
 {
     Lista.Clear();
@@ -64,12 +64,12 @@ void llenaTipos(ControlLista &Lista, bool ConTratamientos, bool ConTiposX, bool 
 
 } // namespace
 
-void LlenaComboTiposOPC(ControlLista Lista, bool ConTratamientos, bool ConTiposX, bool ConIncidencias)
+void LlenaComboTiposOPC(ControlLista &Lista, bool ConTratamientos, bool ConTiposX, bool ConIncidencias)
 {
     llenaTipos(Lista, ConTratamientos, ConTiposX, ConIncidencias);
 }
 
-void LlenaComboIncidencias(ControlLista Lista)
+void LlenaComboIncidencias(ControlLista &Lista)
 {
     Lista.Clear();
     const clOPCsCultivo &catalogo = Catalogo();
@@ -84,7 +84,7 @@ void LlenaComboIncidencias(ControlLista Lista)
         Lista.SetListIndex(0);
 }
 
-void LlenaComboTiposAnalisis(ControlLista Lista)
+void LlenaComboTiposAnalisis(ControlLista &Lista)
 {
     Lista.Clear();
     const auto &catalogo = Globales::CatalogoAnalisis;
@@ -94,7 +94,7 @@ void LlenaComboTiposAnalisis(ControlLista Lista)
         Lista.SetListIndex(0);
 }
 
-short LlenaComboDecisiones(BDatos &BD, ControlLista Lista)
+short LlenaComboDecisiones(BDatos &BD, ControlLista &Lista)
 {
     Lista.Clear();
     Recordset rs = BD.AbreStatic(QStringLiteral("SELECT * FROM B_DECISIONES  ORDER BY NORDEN ASC"));
@@ -109,7 +109,7 @@ short LlenaComboDecisiones(BDatos &BD, ControlLista Lista)
     }
 }
 
-short LlenaComboCamposDatos(ControlLista Lista, bool SeleccionaPrimero, const QString &Tabla,
+short LlenaComboCamposDatos(ControlLista &Lista, bool SeleccionaPrimero, const QString &Tabla,
                             const QString &CampoMarca, const QString &TipoOPC)
 {
     Lista.Clear();
@@ -155,7 +155,7 @@ short LlenaComboCamposDatos(ControlLista Lista, bool SeleccionaPrimero, const QS
     return 1;
 }
 
-void LlenaComboValoresDatoParc(BDatos &BD, ControlLista Lista, const QString &Columna,
+void LlenaComboValoresDatoParc(BDatos &BD, ControlLista &Lista, const QString &Columna,
                                const QString &CodProvincia, const QString &CodTermino, short Anio)
 {
     Lista.Clear();
@@ -181,7 +181,7 @@ void LlenaComboValoresDatoParc(BDatos &BD, ControlLista Lista, const QString &Co
     }
 }
 
-void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista Lista, const QString &TipoOPC,
+void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista &Lista, const QString &TipoOPC,
                               const QString &Columna, const QString &CodProvincia, const QString &CodTermino,
                               short Anio, short ModoTermino, const QString &ColumnaParcela,
                               const QString &ValorParcela, int DiaIni, int DiaFin)

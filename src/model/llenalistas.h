@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllista.h"
+#include "core/controllista.h"
 #include "platform/bdatos.h"
 
 #include <QString>
@@ -13,25 +13,25 @@
 // parcel: product lines (CodLista 410, DATO1 + " - " + DATO4) or headers
 // (411, DATO1), each cut to 50 characters; an empty text is skipped.
 // 1 filled; 0 when none or on error (the entries added so far stay).
-short LlenaListaTratamDia(BDatos &BD, ControlLista Lista, short CodLista, const QString &CodProvincia,
+short LlenaListaTratamDia(BDatos &BD, ControlLista &Lista, short CodLista, const QString &CodProvincia,
                           const QString &CodTermino, short Anio, const QString &CodParcela, short Dia);
 
 // The operation types of CatalogoOPC (Desc1DNrd, item datum the position),
 // leaving out the treatments ("TRAT…"), the "X" types and "INCID01" unless
 // asked. Selects the first entry. Raises when no catalogue is loaded.
-void LlenaComboTiposOPC(ControlLista Lista, bool ConTratamientos, bool ConTiposX, bool ConIncidencias);
+void LlenaComboTiposOPC(ControlLista &Lista, bool ConTratamientos, bool ConTiposX, bool ConIncidencias);
 
 // Only the "X" types and "INCID01", as LlenaComboTiposOPC.
-void LlenaComboIncidencias(ControlLista Lista);
+void LlenaComboIncidencias(ControlLista &Lista);
 
 // The descriptions of the analysis types of CatalogoAnalisis, without item
 // data. Selects the first entry.
-void LlenaComboTiposAnalisis(ControlLista Lista);
+void LlenaComboTiposAnalisis(ControlLista &Lista);
 
 // The decisions of B_DECISIONES of BD in order. The number of decisions; 0
 // after "Error al leer Tabla Decisiones" (warning) when reading fails. An
 // error opening the table reaches the caller.
-short LlenaComboDecisiones(BDatos &BD, ControlLista Lista);
+short LlenaComboDecisiones(BDatos &BD, ControlLista &Lista);
 
 // The data of a description table marked by the flag column: "X_PARCELAS"
 // (the crop's parcel data, item datum the datum number), "X_APLIC_LA" or
@@ -39,13 +39,13 @@ short LlenaComboDecisiones(BDatos &BD, ControlLista Lista);
 // table of BDAux. Captions holding "PLAGA" read "PLAGAS" and those holding
 // "APLICACIÓN 1" read "OBJETO APLICACIÓN". 1 filled; 0 when no datum
 // qualifies. Errors reach the caller.
-short LlenaComboCamposDatos(ControlLista Lista, bool SeleccionaPrimero, const QString &Tabla,
+short LlenaComboCamposDatos(ControlLista &Lista, bool SeleccionaPrimero, const QString &Tabla,
                             const QString &CampoMarca, const QString &TipoOPC);
 
 // The distinct values a D_PARCELAS column holds (not empty, not Null), for
 // the province (unless empty or "-1"), municipality and year (above 0)
 // given. Errors end the filling quietly.
-void LlenaComboValoresDatoParc(BDatos &BD, ControlLista Lista, const QString &Columna,
+void LlenaComboValoresDatoParc(BDatos &BD, ControlLista &Lista, const QString &Columna,
                                const QString &CodProvincia, const QString &CodTermino, short Anio);
 
 // The distinct values a D_OPC column holds in the operations of a type.
@@ -54,7 +54,7 @@ void LlenaComboValoresDatoParc(BDatos &BD, ControlLista Lista, const QString &Co
 // municipality (ModoTermino 1) or a parcel column's value (ModoTermino 2).
 // DiaIni above 0 keeps DIAJES from DiaIni to DiaFin. Errors reach the
 // caller.
-void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista Lista, const QString &TipoOPC,
+void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista &Lista, const QString &TipoOPC,
                               const QString &Columna, const QString &CodProvincia, const QString &CodTermino,
                               short Anio, short ModoTermino, const QString &ColumnaParcela,
                               const QString &ValorParcela, int DiaIni, int DiaFin);

@@ -62,7 +62,7 @@ QString LeePrimerCodigoPT(BDatos &BD, short Anio)
     }
 }
 
-short LlenaComboProvincias(BDatos &, ControlLista Lista, bool IncluirSinteticos)
+short LlenaComboProvincias(BDatos &, ControlLista &Lista, bool IncluirSinteticos)
 {
     Lista.Clear();
     try {
@@ -98,7 +98,7 @@ QString SqlProvinciasParc(short Anio, bool IncluirSinteticos, bool SoloMarcadas,
     return sql;
 }
 
-void LlenaComboProvinciasParc(BDatos &BD, ControlLista Lista, short Anio, bool IncluirSinteticos,
+void LlenaComboProvinciasParc(BDatos &BD, ControlLista &Lista, short Anio, bool IncluirSinteticos,
                               bool SoloMarcadas, short Ciclo)
 {
     Lista.Clear();
@@ -117,7 +117,7 @@ void LlenaComboProvinciasParc(BDatos &BD, ControlLista Lista, short Anio, bool I
     }
 }
 
-short LlenaComboTerminos(BDatos &, ControlLista Lista, const QString &CodProvincia, bool IncluirSinteticos)
+short LlenaComboTerminos(BDatos &, ControlLista &Lista, const QString &CodProvincia, bool IncluirSinteticos)
 {
     Lista.Clear();
     try {
@@ -150,7 +150,7 @@ QString SqlTerminosParc(const QString &CodProvincia, short Anio, const QString &
     return sql;
 }
 
-void LlenaComboTerminosParc(BDatos &BD, ControlLista Lista, const QString &CodProvincia, short Anio,
+void LlenaComboTerminosParc(BDatos &BD, ControlLista &Lista, const QString &CodProvincia, short Anio,
                             const QString &Modo, bool SoloMarcadas, short Ciclo)
 {
     Lista.Clear();
@@ -176,7 +176,7 @@ void LlenaComboTerminosParc(BDatos &BD, ControlLista Lista, const QString &CodPr
     }
 }
 
-short LlenaComboLocalidades(BDatos &, ControlLista Lista, const QString &CodProvincia, const QString &CodTermino)
+short LlenaComboLocalidades(BDatos &, ControlLista &Lista, const QString &CodProvincia, const QString &CodTermino)
 {
     Lista.Clear();
     try {
@@ -220,7 +220,7 @@ QString textoAnio(const QVariant &anio, bool EtiquetasCampania)
 
 } // namespace
 
-void LlenaComboAnios(BDatos &BD, ControlLista Lista, const QString &CodProvincia, const QString &CodTermino,
+void LlenaComboAnios(BDatos &BD, ControlLista &Lista, const QString &CodProvincia, const QString &CodTermino,
                      const QString &CodParcela, bool EtiquetasCampania, bool SoloMarcadas, short Ciclo)
 {
     Lista.Clear();
@@ -233,7 +233,7 @@ void LlenaComboAnios(BDatos &BD, ControlLista Lista, const QString &CodProvincia
     }
 }
 
-short LlenaComboAniosMedias(BDatos &BD, ControlLista Lista, const QString &CodProvincia,
+short LlenaComboAniosMedias(BDatos &BD, ControlLista &Lista, const QString &CodProvincia,
                             const QString &CodTermino, const QString &CodParcela, bool EtiquetasCampania,
                             bool SoloMarcadas, bool IncluirMedias, short Ciclo)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllista.h"
+#include "core/controllista.h"
 #include "platform/bdatos.h"
 
 #include <QString>
@@ -34,44 +34,44 @@ QString LeePrimerCodigoPT(BDatos &BD, short Anio);
 
 // Provinces of B_PROVINCIAS by name, synthetic codes ("-…") only when
 // asked. 1 filled; 0 on error or when no province qualifies. BD is not used.
-short LlenaComboProvincias(BDatos &BD, ControlLista Lista, bool IncluirSinteticos);
+short LlenaComboProvincias(BDatos &BD, ControlLista &Lista, bool IncluirSinteticos);
 
 // Provinces that have parcels (of the year; every year above 0 when Anio is
 // below 1), by their names in B_PROVINCIAS; a code without a name is left
 // out. Errors reach the caller.
-void LlenaComboProvinciasParc(BDatos &BD, ControlLista Lista, short Anio, bool IncluirSinteticos,
+void LlenaComboProvinciasParc(BDatos &BD, ControlLista &Lista, short Anio, bool IncluirSinteticos,
                               bool SoloMarcadas, short Ciclo);
 QString SqlProvinciasParc(short Anio, bool IncluirSinteticos, bool SoloMarcadas, short Ciclo);
 
 // Municipalities of a province by name. Errors leave the list as it is;
 // always 1. BD is not used.
-short LlenaComboTerminos(BDatos &BD, ControlLista Lista, const QString &CodProvincia,
+short LlenaComboTerminos(BDatos &BD, ControlLista &Lista, const QString &CodProvincia,
                          bool IncluirSinteticos);
 
 // Municipalities of a province that have parcels (of the year when above
 // 0). Modo "SIEMPRE" puts " ~ PROVINCIAL" (-11) first; "SICONDATOS" lists
 // the code "-11" under its own name; any other mode leaves "-11" out. A code
 // without a name is left out. Errors reach the caller.
-void LlenaComboTerminosParc(BDatos &BD, ControlLista Lista, const QString &CodProvincia, short Anio,
+void LlenaComboTerminosParc(BDatos &BD, ControlLista &Lista, const QString &CodProvincia, short Anio,
                             const QString &Modo, bool SoloMarcadas, short Ciclo);
 QString SqlTerminosParc(const QString &CodProvincia, short Anio, const QString &Modo, bool SoloMarcadas,
                         short Ciclo);
 
 // Localities of a municipality, without item data. Errors leave the list
 // as it is; always 1. BD is not used.
-short LlenaComboLocalidades(BDatos &BD, ControlLista Lista, const QString &CodProvincia,
+short LlenaComboLocalidades(BDatos &BD, ControlLista &Lista, const QString &CodProvincia,
                             const QString &CodTermino);
 
 // Distinct campaign years of D_PARCELAS, each condition only when given
 // (empty codes, SoloMarcadas false and Ciclo -1 give every year). With
 // EtiquetasCampania a year shows as its campaign label. Errors reach the
 // caller.
-void LlenaComboAnios(BDatos &BD, ControlLista Lista, const QString &CodProvincia,
+void LlenaComboAnios(BDatos &BD, ControlLista &Lista, const QString &CodProvincia,
                      const QString &CodTermino, const QString &CodParcela, bool EtiquetasCampania,
                      bool SoloMarcadas, short Ciclo);
 
 // The same in year order, the averages year 1111 shown as "MEDIAS" and only
 // when IncluirMedias. 1 filled; 0 when no year or on error.
-short LlenaComboAniosMedias(BDatos &BD, ControlLista Lista, const QString &CodProvincia,
+short LlenaComboAniosMedias(BDatos &BD, ControlLista &Lista, const QString &CodProvincia,
                             const QString &CodTermino, const QString &CodParcela, bool EtiquetasCampania,
                             bool SoloMarcadas, bool IncluirMedias, short Ciclo);

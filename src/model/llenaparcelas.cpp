@@ -19,7 +19,7 @@ QString columnaParcelas(BDatos &BD, const QString &columna)
 
 } // namespace
 
-void LlenaListaParcelas(BDatos &BD, ControlLista Lista, const QString &CodProvincia, const QString &CodTermino,
+void LlenaListaParcelas(BDatos &BD, ControlLista &Lista, const QString &CodProvincia, const QString &CodTermino,
                         short Anio, short TipoLista, bool SoloMarcadas, short Ciclo)
 {
     Lista.Clear();
@@ -69,13 +69,13 @@ void LlenaListaParcelas(BDatos &BD, ControlLista Lista, const QString &CodProvin
     }
 }
 
-void LlenaComboParcelas(BDatos &BD, short Tipo, ControlLista Lista, const QString &CodProvincia,
+void LlenaComboParcelas(BDatos &BD, short Tipo, ControlLista &Lista, const QString &CodProvincia,
                         const QString &CodTermino, short Anio, bool SoloMarcadas, short Ciclo)
 {
     LlenaListaParcelas(BD, Lista, CodProvincia, CodTermino, Tipo == 1 ? Anio : short(0), 0, SoloMarcadas, Ciclo);
 }
 
-void LlenaListaParcRef(BDatos &BD, short Anio, ControlLista Lista, const QString &ColumnaMarca,
+void LlenaListaParcRef(BDatos &BD, short Anio, ControlLista &Lista, const QString &ColumnaMarca,
                        const QString &ColumnaClave, const QString &ValorClave)
 {
     Lista.Clear();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllista.h"
+#include "core/controllista.h"
 #include "platform/bdatos.h"
 
 #include <QString>
@@ -37,13 +37,13 @@ inline TablasParcelasLista TablaParcelasLista;
 // TablaParcelasLista; any other kind set B, and kind 5 also selects the
 // entries whose MARCA is true (once per distinct mark). A filling that finds
 // no row leaves the set as it was. Errors reach the caller.
-void LlenaListaParcelas(BDatos &BD, ControlLista Lista, const QString &CodProvincia,
+void LlenaListaParcelas(BDatos &BD, ControlLista &Lista, const QString &CodProvincia,
                         const QString &CodTermino, short Anio, short TipoLista, bool SoloMarcadas,
                         short Ciclo);
 
 // The parcel combo: LlenaListaParcelas with list kind 0, of the year when
 // Tipo is 1 and of all years for any other Tipo.
-void LlenaComboParcelas(BDatos &BD, short Tipo, ControlLista Lista, const QString &CodProvincia,
+void LlenaComboParcelas(BDatos &BD, short Tipo, ControlLista &Lista, const QString &CodProvincia,
                         const QString &CodTermino, short Anio, bool SoloMarcadas, short Ciclo);
 
 // The reference parcels: "(Sin dato - Borrar dato)", "(X - Parcela de
@@ -52,5 +52,5 @@ void LlenaComboParcelas(BDatos &BD, short Tipo, ControlLista Lista, const QStrin
 // is not empty): DATO1 padded to 21 characters (when 20 or fewer) followed
 // by its CODIGOPT. The column names are the caller's (D_PARCELAS columns).
 // Errors reach the caller.
-void LlenaListaParcRef(BDatos &BD, short Anio, ControlLista Lista, const QString &ColumnaMarca,
+void LlenaListaParcRef(BDatos &BD, short Anio, ControlLista &Lista, const QString &ColumnaMarca,
                        const QString &ColumnaClave, const QString &ValorClave);

@@ -11,9 +11,6 @@
 #include "platform/mensajes.h"
 #include "sqlmodelo.h"
 
-#include <QComboBox>
-#include <QSignalBlocker>
-#include <QTreeWidget>
 
 namespace {
 
@@ -21,12 +18,11 @@ const QString textoBorrar = QStringLiteral("(Sin dato - Borrar dato)");
 const QString textoAnadir = QStringLiteral("(Añadir dato a lista)");
 const QString separadorMaquina = QStringLiteral(" ¦ ");
 
-QTreeWidgetItem *anadeFila(QTreeWidget *Lista, const QString &clave, const QString &texto)
+// Appends a row and returns its texts, for the sub-items.
+QStringList &anadeFila(QList<FilaVista> &Filas, const QString &clave, const QString &texto)
 {
-    auto *item = new QTreeWidgetItem(Lista);
-    item->setText(0, texto);
-    item->setData(0, Qt::UserRole, clave);
-    return item;
+    Filas.append({clave, {texto}});
+    return Filas.last().textos;
 }
 
 } // namespace
@@ -36,7 +32,7 @@ QString ClaveMaquina(const QString &Tipo, const QString &MarcaModelo, const QStr
     return QStringLiteral("K") + Tipo + separadorMaquina + MarcaModelo + separadorMaquina + IdMaquina;
 }
 
-short LlenaListaFija(ControlLista Lista, short CodLista, bool ConBorrar)
+short LlenaListaFija(ControlLista &Lista, short CodLista, bool ConBorrar)
 {
     Lista.Clear();
     if (ConBorrar)
@@ -53,7 +49,7 @@ short LlenaListaFija(ControlLista Lista, short CodLista, bool ConBorrar)
     }
 }
 
-short LlenaComboValoresCampo(BDatos &BD, const QString &Tabla, ControlLista Lista, const QString &CampoValor,
+short LlenaComboValoresCampo(BDatos &BD, const QString &Tabla, ControlLista &Lista, const QString &CampoValor,
                              const QString &CampoClave, const QString &ValorClave, short NoDato, bool ConBorrar,
                              bool ConAnadir)
 {
@@ -97,10 +93,10 @@ short LlenaComboValoresCampo(BDatos &BD, const QString &Tabla, ControlLista List
     }
 }
 
-short LlenaListaAgenda(BDatos &BD, QTreeWidget *Lista, short TipoEntidad, bool ConBorrar, bool ConAnadir,
+short LlenaFilasAgenda(BDatos &BD, QList<FilaVista> &Lista, short TipoEntidad, bool ConBorrar, bool ConAnadir,
                        bool ConIgualar)
 {
-    Lista->clear();
+    Lista.clear();
     if (ConBorrar)
         anadeFila(Lista, QStringLiteral("K0"), QStringLiteral(" Sin dato - Borrar dato"));
     if (ConAnadir)
@@ -123,11 +119,11 @@ short LlenaListaAgenda(BDatos &BD, QTreeWidget *Lista, short TipoEntidad, bool C
             const QVariant codigo = rs.Field(QStringLiteral("CODIGO"));
             if (codigo.isNull())
                 continue;
-            QTreeWidgetItem *item = anadeFila(Lista, QStringLiteral("K") + codigo.toString()
-                                                  + rs.Text(QStringLiteral("DATOCLAVE")), codigo.toString());
             const QVariant dato4 = rs.Field(QStringLiteral("DATO4"));
+            QStringList &textos = anadeFila(Lista, QStringLiteral("K") + codigo.toString()
+                                                       + rs.Text(QStringLiteral("DATOCLAVE")), codigo.toString());
             if (!dato4.isNull())
-                item->setText(1, dato4.toString());
+                textos.append(dato4.toString());
             ++contador;
         } catch (const std::exception &) {
             AnotaFallo();
@@ -136,7 +132,7 @@ short LlenaListaAgenda(BDatos &BD, QTreeWidget *Lista, short TipoEntidad, bool C
     return contador;
 }
 
-short LlenaComboVariedades(BDatos &BD, ControlLista Lista, const QString &Especie)
+short LlenaComboVariedades(BDatos &BD, ControlLista &Lista, const QString &Especie)
 {
     Lista.Clear();
     Recordset rs = BD.AbreStatic(QStringLiteral("SELECT VARIEDAD FROM Z_VARIEDADES WHERE ESPECIE = ")
@@ -151,7 +147,7 @@ short LlenaComboVariedades(BDatos &BD, ControlLista Lista, const QString &Especi
     return n;
 }
 
-short LlenaComboHoras(BDatos &, ControlLista Lista)
+short LlenaComboHoras(BDatos &, ControlLista &Lista)
 {
     Lista.Clear();
     Lista.AddItem(textoBorrar);
@@ -189,7 +185,7 @@ QString limite(const QVariant &v)
 
 } // namespace
 
-short LlenaListaLMR(BDatos &BD, ControlLista Lista, const QString &ColumnaLMR, const QString &ColumnaLMR2)
+short LlenaListaLMR(BDatos &BD, ControlLista &Lista, const QString &ColumnaLMR, const QString &ColumnaLMR2)
 {
     Recordset rs;
     try {
@@ -226,7 +222,7 @@ short LlenaListaLMR(BDatos &BD, ControlLista Lista, const QString &ColumnaLMR, c
     return 1;
 }
 
-short LlenaListaCuadernos(BDatos &BD, QTreeWidget *Lista, short Anio, const QString &TercerCaracter,
+short LlenaFilasCuadernos(BDatos &BD, QList<FilaVista> &Lista, short Anio, const QString &TercerCaracter,
                           const QString &SubItem)
 {
     try {
@@ -240,10 +236,10 @@ short LlenaListaCuadernos(BDatos &BD, QTreeWidget *Lista, short Anio, const QStr
             const QString codigo = rs.Text(QStringLiteral("CODIGO")).trimmed();
             if (codigo.isEmpty())
                 continue;
-            QTreeWidgetItem *item = anadeFila(Lista, codigo, codigo);
             const QVariant dato3 = rs.Field(QStringLiteral("DATO3"));
+            QStringList &textos = anadeFila(Lista, codigo, codigo);
             if (SubItem == QLatin1String("ADEXPLOT") && !dato3.isNull())
-                item->setText(1, dato3.toString());
+                textos.append(dato3.toString());
         }
         return 1;
     } catch (const std::exception &) {
@@ -252,7 +248,7 @@ short LlenaListaCuadernos(BDatos &BD, QTreeWidget *Lista, short Anio, const QStr
     }
 }
 
-void LlenaComboAniosCuadernos(BDatos &BD, ControlLista Lista, bool EtiquetasCampania, const QString &TercerCaracter)
+void LlenaComboAniosCuadernos(BDatos &BD, ControlLista &Lista, bool EtiquetasCampania, const QString &TercerCaracter)
 {
     Lista.Clear();
     QString sql = QStringLiteral("SELECT DISTINCT ANIO FROM D_CUADERNOS ");
@@ -273,7 +269,7 @@ void LlenaComboAniosCuadernos(BDatos &BD, ControlLista Lista, bool EtiquetasCamp
     }
 }
 
-short LlenaComboOPIs(BDatos &BD, ControlLista Lista, const QString &Tabla, short Anio)
+short LlenaComboOPIs(BDatos &BD, ControlLista &Lista, const QString &Tabla, short Anio)
 {
     Lista.Clear();
     try {
@@ -318,10 +314,10 @@ Recordset abreMaquinas(BDatos &BD, const QString &Grupo)
 
 } // namespace
 
-short LlenaComboMaquinas(BDatos &BD, QComboBox *Combo, const QString &Grupo, bool ConAnadir, bool ConBorrar)
+short LlenaEntradasMaquinas(BDatos &BD, QList<EntradaLista> &Combo, const QString &Grupo, bool ConAnadir,
+                            bool ConBorrar)
 {
-    const QSignalBlocker bloqueo(Combo);
-    Combo->clear();
+    Combo.clear();
     Recordset rs;
     try {
         rs = abreMaquinas(BD, Grupo);
@@ -329,26 +325,25 @@ short LlenaComboMaquinas(BDatos &BD, QComboBox *Combo, const QString &Grupo, boo
         return 0;
     }
     if (ConBorrar)
-        Combo->addItem(QStringLiteral("Borrar dato"), QStringLiteral("Borrar~"));
+        Combo.append({QStringLiteral("Borrar dato"), QStringLiteral("Borrar~")});
     if (ConAnadir)
-        Combo->addItem(QStringLiteral("Añadir máquina"), QStringLiteral("Añadir~"));
+        Combo.append({QStringLiteral("Añadir máquina"), QStringLiteral("Añadir~")});
     for (; !rs.Eof(); rs.MoveNext()) {
         try {
             const QString tipo = rs.Text(QStringLiteral("TIPO"));
             const QString marca = rs.Text(QStringLiteral("MARCAMODELO"));
             const QString id = rs.Text(QStringLiteral("IDMAQUINA"));
-            Combo->addItem(tipo + QLatin1Char(' ') + marca + QLatin1Char(' ') + id, ClaveMaquina(tipo, marca, id));
+            Combo.append({tipo + QLatin1Char(' ') + marca + QLatin1Char(' ') + id, ClaveMaquina(tipo, marca, id)});
         } catch (const std::exception &) {
             AnotaFallo();
         }
     }
-    Combo->setCurrentIndex(-1);
     return 1;
 }
 
-short LlenaListaMaquinas(BDatos &BD, QTreeWidget *Lista, const QString &Grupo)
+short LlenaFilasMaquinas(BDatos &BD, QList<FilaVista> &Lista, const QString &Grupo)
 {
-    Lista->clear();
+    Lista.clear();
     Recordset rs;
     try {
         rs = abreMaquinas(BD, Grupo);
@@ -360,12 +355,9 @@ short LlenaListaMaquinas(BDatos &BD, QTreeWidget *Lista, const QString &Grupo)
             const QString tipo = rs.Text(QStringLiteral("TIPO"));
             const QString marca = rs.Text(QStringLiteral("MARCAMODELO"));
             const QString id = rs.Text(QStringLiteral("IDMAQUINA"));
-            QTreeWidgetItem *item = anadeFila(Lista, ClaveMaquina(tipo, marca, id), tipo);
-            item->setText(1, marca);
-            item->setText(2, id);
-            item->setText(3, rs.Text(QStringLiteral("FECHACOMPRA")));
-            item->setText(4, LeeUltimaRevisionMaquina(BD, tipo, marca, id));
-            item->setText(5, rs.Text(QStringLiteral("EXPLOTACION")));
+            anadeFila(Lista, ClaveMaquina(tipo, marca, id), tipo)
+                << marca << id << rs.Text(QStringLiteral("FECHACOMPRA"))
+                << LeeUltimaRevisionMaquina(BD, tipo, marca, id) << rs.Text(QStringLiteral("EXPLOTACION"));
         } catch (const std::exception &) {
             AnotaFallo();
         }
@@ -388,7 +380,7 @@ QString LeeUltimaRevisionMaquina(BDatos &BD, const QString &Tipo, const QString 
     }
 }
 
-short LlenaListaValoresAgrupados(BDatos &BD, const QString &Modo, ControlLista Lista, const QString &Tabla,
+short LlenaListaValoresAgrupados(BDatos &BD, const QString &Modo, ControlLista &Lista, const QString &Tabla,
                                  const QString &Columna, const QString &ColumnaFiltro,
                                  const QString &ValorFiltro)
 {

@@ -12,9 +12,7 @@
 #include "core/textosql.h"
 #include "core/valortabla.h"
 
-#include <QApplication>
 #include <QDateTime>
-#include <QLabel>
 #include <QPalette>
 
 #include <stdexcept>
@@ -182,18 +180,6 @@ QString TextoIncidencias(BDatos &BD, const QString &CodProv, const QString &CodT
     } catch (const std::exception &) {
         return QString();
     }
-}
-
-void MuestraIncidencias(BDatos &BD, QLabel *Etiqueta, const QString &CodProv, const QString &CodTerm,
-                        short Campania, const QString &CodParc, int DiaJes)
-{
-    const QString texto = TextoIncidencias(BD, CodProv, CodTerm, Campania, CodParc, DiaJes);
-    QPalette paleta = Etiqueta->palette();
-    paleta.setColor(QPalette::Window,
-                    texto.isEmpty() ? QApplication::palette().color(QPalette::Button) : QColor(224, 224, 224));
-    Etiqueta->setAutoFillBackground(true);
-    Etiqueta->setPalette(paleta);
-    Etiqueta->setText(texto);
 }
 
 QString CreaSiembra2DeOPC(BDatos &BD, const Recordset &Origen, const QString &Campo)

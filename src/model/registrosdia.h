@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class QLabel;
 
 // Dated records (D_OPC, D_MUESTREOS, D_ANALISIS rows of a parcel, campaign
 // and day): creation, counting, opening, incidences around a day and the
@@ -54,11 +53,6 @@ short AbreOPCsDia(BDatos &BD, Recordset &rs, const QString &CodProv, const QStri
 // "" when there is none or on any error.
 QString TextoIncidencias(BDatos &BD, const QString &CodProv, const QString &CodTerm, short Campania,
                          const QString &CodParc, int DiaJes);
-// Shows TextoIncidencias in the label: on light grey (224, 224, 224) when
-// there are incidences, empty on the button-face colour otherwise.
-void MuestraIncidencias(BDatos &BD, QLabel *Etiqueta, const QString &CodProv, const QString &CodTerm,
-                        short Campania, const QString &CodParc, int DiaJes);
-
 // Adds a "SIEMBR2" row on the day of the sowing the record set is on,
 // copying its codes and day codes; DATO2 takes the source's column Campo
 // when that is not empty. "1" written, "0" on any failure (nothing written).

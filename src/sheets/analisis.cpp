@@ -257,7 +257,7 @@ ClaseEntradaAnalisis ClaseEntrada(int TipoEntrada)
     return ClaseEntradaAnalisis::Ninguna;
 }
 
-bool LlenaListaAnalisis(BDatos &BD, ControlLista Lista, int TipoEntrada)
+bool LlenaListaAnalisis(BDatos &BD, ControlLista &Lista, int TipoEntrada)
 {
     switch (ClaseEntrada(TipoEntrada)) {
     case ClaseEntradaAnalisis::ListaValores:

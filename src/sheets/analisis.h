@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/controllista.h"
+#include "core/controllista.h"
 #include "sheets/disenohoja.h"
 #include "platform/bdatos.h"
 
@@ -150,7 +150,7 @@ ClaseEntradaAnalisis ClaseEntrada(int TipoEntrada);
 // Fills the pick list of a field for entry types 5 to 99 and 701 to 750
 // (the residue list is limitesresiduos.h). True when the list is to be
 // shown.
-bool LlenaListaAnalisis(BDatos &BD, ControlLista Lista, int TipoEntrada);
+bool LlenaListaAnalisis(BDatos &BD, ControlLista &Lista, int TipoEntrada);
 
 // Where the pick list opens beside a field: over it downwards, or upwards
 // ending at the field's bottom when the frame leaves no room.

@@ -16,7 +16,7 @@
 #include "core/diascampania.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
-#include "core/listas.h"
+#include "core/listas_ventanas.h"
 #include "core/literales.h"
 #include "core/numeros.h"
 #include "core/valortabla.h"
@@ -106,13 +106,13 @@ bool EntradaOPC::Click(int campo)
             Mensajes::MsgBox(LeeLiteral(QStringLiteral("FALTAsp")), Mensajes::vbInformation);
             return false;
         }
-        entradas = LlenaListaDatoOPC(bd, m_lista, codigo, campo, m_ficha.ListaAbierta(campo), tipo(), p.CodProvincia,
+        entradas = LlenaListaDatoOPC(bd, ListaDe(m_lista), codigo, campo, m_ficha.ListaAbierta(campo), tipo(), p.CodProvincia,
                                      p.CodTermino, p.CodParcela, anio, dia, EspecieParcela);
         break;
     case A::LineasTratamiento:
     case A::CabecerasTratamiento:
         m_ventana.MuestraAviso(QStringLiteral("NoORDEN"));
-        entradas = LlenaListaDatoOPC(bd, m_lista, codigo, campo, false, tipo(), p.CodProvincia, p.CodTermino,
+        entradas = LlenaListaDatoOPC(bd, ListaDe(m_lista), codigo, campo, false, tipo(), p.CodProvincia, p.CodTermino,
                                      p.CodParcela, anio, dia, QString());
         if (entradas <= 0) {
             m_ventana.MuestraAviso(QStringLiteral("DEF"));
@@ -129,7 +129,7 @@ bool EntradaOPC::Click(int campo)
             Mensajes::MsgBox(QStringLiteral("Debe introducir antes el dato Especie en Datos Parcela"));
             return false;
         }
-        entradas = LlenaListaDatoOPC(bd, m_lista, codigo, campo, false, tipo(), p.CodProvincia, p.CodTermino,
+        entradas = LlenaListaDatoOPC(bd, ListaDe(m_lista), codigo, campo, false, tipo(), p.CodProvincia, p.CodTermino,
                                      p.CodParcela, anio, dia, especie);
         break;
     }
@@ -165,7 +165,7 @@ bool EntradaOPC::Click(int campo)
         Mensajes::MsgBox(QStringLiteral("Este dato se rellena al seleccionar el producto comercial "));
         return false;
     default:
-        entradas = LlenaListaDatoOPC(bd, m_lista, codigo, campo, m_ficha.ListaAbierta(campo), tipo(), p.CodProvincia,
+        entradas = LlenaListaDatoOPC(bd, ListaDe(m_lista), codigo, campo, m_ficha.ListaAbierta(campo), tipo(), p.CodProvincia,
                                      p.CodTermino, p.CodParcela, anio, dia, EspecieParcela);
         break;
     }

@@ -16,7 +16,7 @@
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
-#include "core/listas.h"
+#include "core/listas_ventanas.h"
 #include "core/literales.h"
 #include "core/numeros.h"
 #include "core/textosql.h"
@@ -134,7 +134,13 @@ EntradaParcela::Lista EntradaParcela::Click(int campo)
         return Lista::Ninguna;
     case A::Agenda: {
         m_tipoAgenda = short(tipo - 400);
-        if (LlenaAgendaDatoParcela(bd, m_agenda, tipo) <= 0)
+        QList<FilaVista> filas;
+        const short lleno = LlenaAgendaDatoParcela(bd, filas, tipo);
+        if (m_agenda) {
+            m_agenda->clear();
+            AnadeFilas(m_agenda, filas);
+        }
+        if (lleno <= 0)
             return Lista::Ninguna;
         if (!texto.isEmpty()) {
             try {
@@ -146,7 +152,7 @@ EntradaParcela::Lista EntradaParcela::Click(int campo)
         return Lista::Agenda;
     }
     default: {
-        const short n = LlenaListaDatoParcela(bd, m_lista, tipo, campo, m_ficha.ListaAbierta(campo), p.Anio,
+        const short n = LlenaListaDatoParcela(bd, ListaDe(m_lista), tipo, campo, m_ficha.ListaAbierta(campo), p.Anio,
                                               EspecieParcela);
         if (n <= 0)
             return Lista::Ninguna;

@@ -10,7 +10,7 @@
 #include "core/consultas.h"
 #include "core/cultivoactual.h"
 #include "core/filtrosteclas.h"
-#include "core/listas.h"
+#include "core/listas_ventanas.h"
 #include "core/valortabla.h"
 #include "core/registroventanas.h"
 #include "workwindow/hojadatos.h"
@@ -520,11 +520,11 @@ void frmHojaAnalisis::ListaValoresAnalisis(QChar clase, int n)
             Mensajes::MsgBox(columnas.aviso, Mensajes::vbInformation);
             return;
         }
-        LlenaListaResiduos(m_ventana.Bd(), m_lstAnalisis, columnas);
+        LlenaListaResiduos(m_ventana.Bd(), ListaDe(m_lstAnalisis), columnas);
         mostrar = true;
     } else {
         m_lstAnalisis->clear();
-        mostrar = LlenaListaAnalisis(m_ventana.Bd(), m_lstAnalisis, m_tipoEntradaActiva);
+        mostrar = LlenaListaAnalisis(m_ventana.Bd(), ListaDe(m_lstAnalisis), m_tipoEntradaActiva);
     }
     if (!mostrar)
         return;

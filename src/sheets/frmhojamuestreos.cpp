@@ -17,7 +17,7 @@
 #include "core/valortabla.h"
 #include "model/camposcultivo.h"
 #include "model/catalogos.h"
-#include "model/registrosdia.h"
+#include "model/registrosdia_ventanas.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"

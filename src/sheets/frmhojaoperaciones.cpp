@@ -4,11 +4,11 @@
 #include "frmhojacampos.h"
 #include "pulsacion.h"
 
-#include "core/apariencia.h"
+#include "core/apariencia_ventanas.h"
 #include "core/basesdatos.h"
 #include "core/cultivoactual.h"
 #include "model/clopcscultivo.h"
-#include "model/registrosdia.h"
+#include "model/registrosdia_ventanas.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"

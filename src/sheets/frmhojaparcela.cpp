@@ -2,7 +2,7 @@
 
 #include "frmhojacampos.h"
 
-#include "core/apariencia.h"
+#include "core/apariencia_ventanas.h"
 #include "core/basesdatos.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"

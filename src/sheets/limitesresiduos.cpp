@@ -76,7 +76,7 @@ ColumnasLMR ColumnasLMRParcela(BDatos &BD)
     return c;
 }
 
-int LlenaListaResiduos(BDatos &BD, ControlLista Lista, const ColumnasLMR &Columnas)
+int LlenaListaResiduos(BDatos &BD, ControlLista &Lista, const ColumnasLMR &Columnas)
 {
     Lista.Clear();
     Lista.AddItem(QStringLiteral("(Sin dato - Borrar dato)"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/controllista.h"
+#include "core/controllista.h"
 #include "platform/bdatos.h"
 
 #include <QString>
@@ -38,7 +38,7 @@ ColumnasLMR ColumnasLMRParcela(BDatos &BD);
 // dato)", then one entry per active substance with the limits of the
 // columns. When the first column is not a column of LMR no substance is
 // listed (only the two commands). Returns the number of entries.
-int LlenaListaResiduos(BDatos &BD, ControlLista Lista, const ColumnasLMR &Columnas);
+int LlenaListaResiduos(BDatos &BD, ControlLista &Lista, const ColumnasLMR &Columnas);
 
 // The substance an entry names: its text before the first " /" (letter
 // case ignored), trimmed; without " /" its first ten characters, trimmed.

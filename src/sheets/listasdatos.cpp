@@ -14,29 +14,27 @@
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 
-#include <QListWidget>
-#include <QTreeWidget>
 
 using namespace Globales;
 
 namespace {
 
 // The value list of an operation datum: Z_DATOS_OPC of the type and datum.
-short ValoresOPC(BDatos &BD, QListWidget *lista, const QString &tipo, int dato, bool anadir)
+short ValoresOPC(BDatos &BD, ControlLista &lista, const QString &tipo, int dato, bool anadir)
 {
     return LlenaComboValoresCampo(BD, QStringLiteral("Z_DATOS_OPC"), lista, QStringLiteral("DESCDATO"),
                                   QStringLiteral("TIPOOPC"), tipo, short(dato), true, anadir);
 }
 
 // The value list of a parcel datum: Z_DATOS_PAR under "P" and its number.
-short ValoresParcela(BDatos &BD, QListWidget *lista, int dato, bool anadir)
+short ValoresParcela(BDatos &BD, ControlLista &lista, int dato, bool anadir)
 {
     return LlenaComboValoresCampo(BD, QStringLiteral("Z_DATOS_PAR"), lista, QStringLiteral("DESCDATO"),
                                   QStringLiteral("CODDATO"), QStringLiteral("P") + RellenaCeros(short(dato), 2), 0,
                                   true, anadir);
 }
 
-short Variedades(BDatos &BD, QListWidget *lista, const QString &especie)
+short Variedades(BDatos &BD, ControlLista &lista, const QString &especie)
 {
     return LlenaComboValoresCampo(BD, QStringLiteral("Z_VARIEDADES"), lista, QStringLiteral("DESCDATO"),
                                   QStringLiteral("CODDATO"), especie, 0, true, true);
@@ -44,7 +42,7 @@ short Variedades(BDatos &BD, QListWidget *lista, const QString &especie)
 
 } // namespace
 
-short LlenaListaDatoParcela(BDatos &BD, QListWidget *Lista, int Tipo, int Campo, bool ListaAbierta, short Anio,
+short LlenaListaDatoParcela(BDatos &BD, ControlLista &Lista, int Tipo, int Campo, bool ListaAbierta, short Anio,
                             const QString &Especie)
 {
     using A = AccionDatoParcela;
@@ -54,7 +52,7 @@ short LlenaListaDatoParcela(BDatos &BD, QListWidget *Lista, int Tipo, int Campo,
     case A::ListaOtroDato:
         return ValoresParcela(BD, Lista, Tipo - 100, true);
     case A::Estaciones: {
-        Lista->clear();
+        Lista.Clear();
         short n = 0;
         try {
             n = LlenaEstaciones(BD, Lista, QStringLiteral("SELECC"));
@@ -80,7 +78,7 @@ short LlenaListaDatoParcela(BDatos &BD, QListWidget *Lista, int Tipo, int Campo,
     }
     case A::Variedades:
         if (Especie.isEmpty()) {
-            Lista->clear();
+            Lista.Clear();
             Mensajes::MsgBox(LeeLiteral(QStringLiteral("FALTAsp")), Mensajes::vbInformation);
             return 0;
         }
@@ -96,15 +94,15 @@ short LlenaListaDatoParcela(BDatos &BD, QListWidget *Lista, int Tipo, int Campo,
     }
 }
 
-short LlenaAgendaDatoParcela(BDatos &BD, QTreeWidget *Lista, int Tipo)
+short LlenaAgendaDatoParcela(BDatos &BD, QList<FilaVista> &Lista, int Tipo)
 {
     if (AccionParcela(Tipo, QString()) != AccionDatoParcela::Agenda)
         return 0;
-    LlenaListaAgenda(BD, Lista, short(Tipo - 400), true, true, Tipo == 403);
+    LlenaFilasAgenda(BD, Lista, short(Tipo - 400), true, true, Tipo == 403);
     return 1;
 }
 
-short LlenaListaDatoOPC(BDatos &BD, QListWidget *Lista, long Codigo, int Campo, bool ListaAbierta,
+short LlenaListaDatoOPC(BDatos &BD, ControlLista &Lista, long Codigo, int Campo, bool ListaAbierta,
                         const QString &TipoOPC, const QString &CodProv, const QString &CodTerm,
                         const QString &CodParc, short AnioRegistro, short DiaRegistro, const QString &Especie)
 {

@@ -3,7 +3,7 @@
 #include "conversionunidades.h"
 
 #include "core/constantes.h"
-#include "core/filtrosteclas.h"
+#include "core/filtrosteclas_ventanas.h"
 #include "core/literales.h"
 #include "core/numeros.h"
 

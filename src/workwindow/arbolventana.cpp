@@ -1,6 +1,6 @@
 #include "arbolventana.h"
 
-#include "model/arbolparcelas.h"
+#include "model/arbolparcelas_ventanas.h"
 #include "model/parcelaactual.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"

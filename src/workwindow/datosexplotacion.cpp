@@ -8,7 +8,7 @@
 #include "model/camposcultivo.h"
 #include "model/datosparcela.h"
 #include "model/etiquetaparcela.h"
-#include "model/llenavalores.h"
+#include "model/llenavalores_ventanas.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"

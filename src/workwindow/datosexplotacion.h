@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/arbolparcelas.h"
+#include "model/arbolparcelas_ventanas.h"
 
 #include <QString>
 

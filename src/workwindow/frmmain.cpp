@@ -4,7 +4,7 @@
 #include "historialventana.h"
 
 #include "core/cultivoactual.h"
-#include "model/arbolparcelas.h"
+#include "model/arbolparcelas_ventanas.h"
 #include "platform/mensajes.h"
 
 #include <QAction>

@@ -8,6 +8,7 @@
 #include "menuscultivo.h"
 #include "ubicacionbd.h"
 
+#include "core/listas_ventanas.h"
 #include "core/archivos.h"
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
@@ -22,7 +23,7 @@
 #include "core/registroventanas.h"
 #include "core/terminaprograma.h"
 #include "core/versionbd.h"
-#include "model/arbolparcelas.h"
+#include "model/arbolparcelas_ventanas.h"
 #include "model/camposcultivo.h"
 #include "model/catalogos.h"
 #include "model/clopcscultivo.h"
@@ -306,7 +307,7 @@ short frmMain::abreBDParcelas()
 
 void frmMain::construyeFichas()
 {
-    LlenaComboAniosMedias(m_bd, m_cmbCampania, QString(), QString(), QString(), true, false, true, 0);
+    LlenaComboAniosMedias(m_bd, ListaDe(m_cmbCampania), QString(), QString(), QString(), true, false, true, 0);
     CatalogoOPC = std::make_shared<clOPCsCultivo>();
     NumTiposRegistro[2] = CatalogoOPC->LeeParamOPCsxCultivo(NoCultivoActual);
     NumTiposRegistro[3] = LeeTiposMuestreos(BDAux);

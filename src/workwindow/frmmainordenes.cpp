@@ -11,7 +11,7 @@
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
-#include "core/listados.h"
+#include "core/listados_ventanas.h"
 #include "core/literales.h"
 #include "core/textosql.h"
 #include "model/camposcultivo.h"

@@ -2,8 +2,8 @@
 
 #include "frmmain.h"
 
-#include "core/listas.h"
-#include "model/arbolparcelas.h"
+#include "core/listas_ventanas.h"
+#include "model/arbolparcelas_ventanas.h"
 #include "model/etiquetaparcela.h"
 #include "model/llenaparcelas.h"
 #include "platform/errorbd.h"
@@ -37,7 +37,7 @@ void frmMain::RellenaComboParcelas()
     const ParcelaSeleccionada &s = m_selector->Seleccion();
     const QString texto = m_cmbParcelas->currentText();
     try {
-        LlenaComboParcelas(m_bd, m_selector->Orden(), m_cmbParcelas, s.CodProvincia, s.CodTermino, s.Anio,
+        LlenaComboParcelas(m_bd, m_selector->Orden(), ListaDe(m_cmbParcelas), s.CodProvincia, s.CodTermino, s.Anio,
                            m_selector->SoloMarcadas(), s.Ciclo);
     } catch (const ErrorBD &e) {
         Mensajes::MsgBox(e.Description());
@@ -76,7 +76,7 @@ void frmMain::CambiaEtiquetasParcelas()
         etiqueta = EtiquetaParcela(tabla.CodParcela.at(fila), tabla.Identificacion.value(fila));
     const ParcelaSeleccionada &s = m_selector->Seleccion();
     try {
-        LlenaComboParcelas(m_bd, m_selector->Orden(), m_cmbParcelas, s.CodProvincia, s.CodTermino, s.Anio,
+        LlenaComboParcelas(m_bd, m_selector->Orden(), ListaDe(m_cmbParcelas), s.CodProvincia, s.CodTermino, s.Anio,
                            m_selector->SoloMarcadas(), s.Ciclo);
     } catch (const ErrorBD &e) {
         Mensajes::MsgBox(e.Description());

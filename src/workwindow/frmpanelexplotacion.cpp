@@ -5,7 +5,7 @@
 #include "datosexplotacion.h"
 #include "ventanatrabajo.h"
 
-#include "core/apariencia.h"
+#include "core/apariencia_ventanas.h"
 #include "core/consultas.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
@@ -13,7 +13,7 @@
 #include "core/textosql.h"
 #include "model/camposcultivo.h"
 #include "model/datosparcela.h"
-#include "model/llenavalores.h"
+#include "model/llenavalores_ventanas.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"

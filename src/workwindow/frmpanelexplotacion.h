@@ -2,7 +2,7 @@
 
 #include "panelexplotacion.h"
 
-#include "model/arbolparcelas.h"
+#include "model/arbolparcelas_ventanas.h"
 
 #include <QFrame>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "historialventana.h"
 
-#include "core/apariencia.h"
+#include "core/apariencia_ventanas.h"
 #include "core/cultivoactual.h"
-#include "model/historialparcela.h"
+#include "model/historialparcela_ventanas.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/basesdatos.h"
 #include "core/diascampania.h"
-#include "core/listas.h"
+#include "core/listas_ventanas.h"
 #include "core/numeros.h"
 #include "core/valortabla.h"
 #include "model/etiquetaparcela.h"
@@ -62,7 +62,7 @@ short SelectorParcela::elige(QComboBox *combo, const QString &texto, short defec
 void SelectorParcela::llenaAnios(bool conParcela)
 {
     llena([&] {
-        LlenaComboAnios(m_bd, m_c.Anios, m_sel.CodProvincia, m_sel.CodTermino,
+        LlenaComboAnios(m_bd, ListaDe(m_c.Anios), m_sel.CodProvincia, m_sel.CodTermino,
                         conParcela ? m_sel.CodParcela : QString(), true, m_soloMarcadas, m_sel.Ciclo);
     });
 }
@@ -70,7 +70,7 @@ void SelectorParcela::llenaAnios(bool conParcela)
 void SelectorParcela::llenaParcelas(bool delAnio)
 {
     llena([&] {
-        LlenaComboParcelas(m_bd, delAnio ? 1 : 0, m_c.Parcelas, m_sel.CodProvincia, m_sel.CodTermino, m_sel.Anio,
+        LlenaComboParcelas(m_bd, delAnio ? 1 : 0, ListaDe(m_c.Parcelas), m_sel.CodProvincia, m_sel.CodTermino, m_sel.Anio,
                            m_soloMarcadas, m_sel.Ciclo);
     });
 }
@@ -83,7 +83,7 @@ void SelectorParcela::ProvinciaClick()
         return;
     m_sel.CodProvincia = RellenaCeros(short(m_c.Provincias->itemData(i).toInt()), 2);
     llena([&] {
-        LlenaComboTerminosParc(m_bd, m_c.Terminos, m_sel.CodProvincia, 0, QStringLiteral("SICONDATOS"),
+        LlenaComboTerminosParc(m_bd, ListaDe(m_c.Terminos), m_sel.CodProvincia, 0, QStringLiteral("SICONDATOS"),
                                m_soloMarcadas, m_sel.Ciclo);
     });
     m_sel.Provincia = m_c.Provincias->currentText();
@@ -218,7 +218,7 @@ void SelectorParcela::IrAParcela(bool rellena, const QString &provincia, const Q
 {
     if (rellena) {
         llena([&] {
-            LlenaComboProvinciasParc(m_bd, m_c.Provincias, 0, true, m_soloMarcadas, m_sel.Ciclo);
+            LlenaComboProvinciasParc(m_bd, ListaDe(m_c.Provincias), 0, true, m_soloMarcadas, m_sel.Ciclo);
         });
         if (m_c.Provincias->count() == 0) {
             m_c.Terminos->clear();
@@ -283,7 +283,7 @@ void SelectorParcela::RellenaAnios()
 {
     m_guardaCampania = false;
     llena([&] {
-        LlenaComboAniosMedias(m_bd, m_c.CampaniaArbol, QString(), QString(), QString(), true, false, true, 0);
+        LlenaComboAniosMedias(m_bd, ListaDe(m_c.CampaniaArbol), QString(), QString(), QString(), true, false, true, 0);
     });
     SeleccionaEnLista(true, m_c.CampaniaArbol, m_c.Anios->currentText(), m_c.CampaniaArbol->count() ? 0 : -1);
     m_guardaCampania = true;

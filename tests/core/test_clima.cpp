@@ -1,3 +1,4 @@
+#include "core/listamemoria.h"
 #include "test_estado_bases.h"
 
 #include "core/basesdatos.h"
@@ -9,8 +10,6 @@
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 
-#include <QComboBox>
-#include <QListWidget>
 
 namespace {
 
@@ -28,20 +27,9 @@ QStringList tablasClima(const QStringList &estaciones, const QStringList &anios)
     return s;
 }
 
-QStringList textos(const QComboBox &c)
+QStringList textos(const ListaMemoria &l)
 {
-    QStringList r;
-    for (int i = 0; i < c.count(); ++i)
-        r << c.itemText(i);
-    return r;
-}
-
-QStringList textos(const QListWidget &l)
-{
-    QStringList r;
-    for (int i = 0; i < l.count(); ++i)
-        r << l.item(i)->text();
-    return r;
+    return l.Textos();
 }
 
 class ClimaTest : public EntornoPrueba
@@ -155,13 +143,13 @@ TEST_F(ClimaTest, EstacionesDeLasTablasDelModo)
     };
     for (const Caso &c : casos) {
         Globales::ModoBDClima = QString::fromLatin1(c.modo);
-        QComboBox combo;
-        combo.addItem(QStringLiteral("anterior"));
-        EXPECT_EQ(LlenaEstaciones(m_bd, &combo, QString::fromLatin1(c.provincia)), c.n) << c.modo << c.provincia;
+        ListaMemoria combo;
+        combo.AddItem(QStringLiteral("anterior"));
+        EXPECT_EQ(LlenaEstaciones(m_bd, combo, QString::fromLatin1(c.provincia)), c.n) << c.modo << c.provincia;
         EXPECT_EQ(textos(combo), c.entradas) << c.modo << c.provincia;
         EXPECT_EQ(Globales::CodigosEstacion, c.codigos) << c.modo << c.provincia;
-        QListWidget lista;
-        EXPECT_EQ(LlenaEstaciones(m_bd, &lista, QString::fromLatin1(c.provincia)), c.n);
+        ListaMemoria lista(ListaMemoria::Caja);
+        EXPECT_EQ(LlenaEstaciones(m_bd, lista, QString::fromLatin1(c.provincia)), c.n);
         EXPECT_EQ(textos(lista), c.entradas);
     }
 }
@@ -170,8 +158,8 @@ TEST_F(ClimaTest, SinEstacionesSoloLaEntradaDeBorrar)
 {
     BDatos vacia;
     ASSERT_EQ(vacia.AbrirGrupo(Ruta("vacia.mdb"), false), 1);
-    QListWidget lista;
-    EXPECT_EQ(LlenaEstaciones(vacia, &lista, QStringLiteral("SELECC")), 0);
+    ListaMemoria lista(ListaMemoria::Caja);
+    EXPECT_EQ(LlenaEstaciones(vacia, lista, QStringLiteral("SELECC")), 0);
     EXPECT_EQ(textos(lista), QStringList({QStringLiteral("(Sin dato - Borrar dato)")}));
     vacia.Cerrar();
 }
@@ -179,9 +167,9 @@ TEST_F(ClimaTest, SinEstacionesSoloLaEntradaDeBorrar)
 TEST_F(ClimaTest, SinBaseExternaElErrorLlegaAlLlamador)
 {
     Globales::ModoBDClima = QStringLiteral("Ext");
-    QComboBox combo;
-    EXPECT_THROW(LlenaEstaciones(m_bd, &combo, QString()), ErrorBD);
-    EXPECT_THROW(LlenaAniosEstacion(m_bd, &combo, QStringLiteral("E1"), false), ErrorBD);
+    ListaMemoria combo;
+    EXPECT_THROW(LlenaEstaciones(m_bd, combo, QString()), ErrorBD);
+    EXPECT_THROW(LlenaAniosEstacion(m_bd, combo, QStringLiteral("E1"), false), ErrorBD);
     EXPECT_THROW(BorraDatosEstacionAnio(m_bd, QStringLiteral("DATOS"), QStringLiteral("E1"), 2020), ErrorBD);
     EXPECT_EQ(AnadeEstacionOAnio(m_bd, QStringLiteral("ESTACIONES"), QStringLiteral("41"), QStringLiteral("N"),
                                  QStringLiteral("Nueva"), 0),
@@ -203,30 +191,30 @@ TEST_F(ClimaTest, AniosDeUnaEstacion)
     };
     for (const Caso &c : casos) {
         Globales::CampDesplazada = c.desplazada;
-        QComboBox combo;
-        combo.addItem(QStringLiteral("anterior"));
-        EXPECT_EQ(LlenaAniosEstacion(m_bd, &combo, QString::fromLatin1(c.estacion), c.etiquetas),
+        ListaMemoria combo;
+        combo.AddItem(QStringLiteral("anterior"));
+        EXPECT_EQ(LlenaAniosEstacion(m_bd, combo, QString::fromLatin1(c.estacion), c.etiquetas),
                   short(c.entradas.size()))
             << c.estacion;
         EXPECT_EQ(textos(combo), c.entradas) << c.estacion;
-        if (combo.count() == 3) {
-            EXPECT_EQ(combo.itemData(0).toInt(), 1111);
-            EXPECT_EQ(combo.itemData(1).toInt(), 2020);
+        if (combo.ListCount() == 3) {
+            EXPECT_EQ(combo.ItemData(0), 1111);
+            EXPECT_EQ(combo.ItemData(1), 2020);
         }
     }
 }
 
 TEST_F(ClimaTest, ProvinciasConEstacionesYNombre)
 {
-    QComboBox combo;
-    LlenaProvinciasClima(m_bd, &combo);
+    ListaMemoria combo;
+    LlenaProvinciasClima(m_bd, combo);
     EXPECT_EQ(textos(combo), QStringList({QStringLiteral("Córdoba"), QStringLiteral("Sevilla")}));
-    EXPECT_EQ(combo.itemData(0).toInt(), 14);
-    EXPECT_EQ(combo.itemData(1).toInt(), 41);
-    QListWidget lista;
-    LlenaProvinciasClima(m_bd, &lista);
+    EXPECT_EQ(combo.ItemData(0), 14);
+    EXPECT_EQ(combo.ItemData(1), 41);
+    ListaMemoria lista(ListaMemoria::Caja);
+    LlenaProvinciasClima(m_bd, lista);
     EXPECT_EQ(textos(lista), textos(combo));
-    EXPECT_EQ(lista.item(1)->data(Qt::UserRole).toInt(), 41);
+    EXPECT_EQ(lista.ItemData(1), 41);
 }
 
 TEST_F(ClimaTest, AnadeEstacionesYAnios)

@@ -3,19 +3,14 @@
 #include "core/lienzo.h"
 
 #include "entornoprueba.h"
+#include "platform/impresora.h"
 #include "platform/mensajes.h"
 
 #include <QFile>
 #include <QFontInfo>
-#include <QHeaderView>
 #include <QImage>
-#include <QLabel>
-#include <QListWidget>
 #include <QPdfWriter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QTreeWidget>
-#include <QWidget>
 
 #include <cmath>
 
@@ -213,7 +208,7 @@ TEST_F(MilimetrosTest, TamanoDelPapel)
 
 TEST_F(MilimetrosTest, SinImpresorasNoAvisaSiNoSePide)
 {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+    if (Impresora::HayInstaladas())
         GTEST_SKIP() << "hay impresoras instaladas";
     EXPECT_FALSE(HayImpresora(false));
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
@@ -255,50 +250,6 @@ class AparienciaTest : public EntornoPrueba
 {
 };
 
-TEST_F(AparienciaTest, ImagenAjustadaAlMarco)
-{
-    QWidget ventana;
-    QLabel marco(&ventana), imagenVisible(&ventana), carga(&ventana);
-    marco.move(20, 40);
-    struct Caso {
-        int anchoFoto, altoFoto;  // 0: a file that does not exist ("IMGNO", 48 × 36)
-        short anchoMarco, altoMarco;
-        QRect esperado;
-    } casos[] = {
-        {400, 200, 300, 300, QRect(20, 40 + 75, 300, 150)},
-        {400, 200, 100, 300, QRect(20, 40 + 125, 100, 50)},
-        {50, 50, 200, 100, QRect(20 + 50, 40, 100, 100)},
-        {0, 0, 300, 300, QRect(20, 40 + 38, 300, 225)},
-    };
-    int n = 0;
-    for (const Caso &c : casos) {
-        QString ruta = Ruta(QStringLiteral("foto%1.png").arg(++n));
-        if (c.anchoFoto > 0) {
-            QImage foto(c.anchoFoto, c.altoFoto, QImage::Format_RGB32);
-            foto.fill(Qt::blue);
-            ASSERT_TRUE(foto.save(ruta));
-        }
-        imagenVisible.hide();
-        CargaImagenAjustada(ruta, &imagenVisible, &carga, &marco, c.anchoMarco, c.altoMarco);
-        EXPECT_EQ(imagenVisible.geometry(), c.esperado) << n;
-        EXPECT_FALSE(imagenVisible.isHidden()) << n;
-        const QSize natural = c.anchoFoto > 0 ? QSize(c.anchoFoto, c.altoFoto) : ImagenNoDisponible().size();
-        EXPECT_EQ(carga.pixmap().size(), natural) << n;
-    }
-    // The missing picture is the program's own.
-    EXPECT_EQ(ImagenNoDisponible().size(), QSize(48, 36));
-    // An empty path keeps the picture loaded last and fits it again.
-    CargaImagenAjustada(QString(), &imagenVisible, &carga, &marco, 96, 72);
-    EXPECT_EQ(imagenVisible.geometry(), QRect(20, 40, 96, 72));
-    // An unreadable file changes nothing.
-    QFile roto(Ruta("roto.png"));
-    ASSERT_TRUE(roto.open(QIODevice::WriteOnly));
-    roto.write("no es una imagen");
-    roto.close();
-    CargaImagenAjustada(Ruta("roto.png"), &imagenVisible, &carga, &marco, 300, 300);
-    EXPECT_EQ(imagenVisible.geometry(), QRect(20, 40, 96, 72));
-}
-
 TEST_F(AparienciaTest, FuentesLibresEnLugarDeLasOriginales)
 {
     struct Caso {
@@ -318,12 +269,6 @@ TEST_F(AparienciaTest, FuentesLibresEnLugarDeLasOriginales)
         EXPECT_DOUBLE_EQ(l.FontSize(), 12);
         EXPECT_TRUE(l.FontItalic());
         EXPECT_FALSE(l.FontBold());
-
-        QWidget w;
-        AsignaFuente(&w, QString::fromLatin1(c.pedida), 9, false, true);
-        EXPECT_EQ(QFontInfo(w.font()).family(), QString::fromLatin1(c.libre));
-        EXPECT_EQ(w.font().pointSize(), 9);
-        EXPECT_TRUE(w.font().bold());
     }
 }
 
@@ -374,55 +319,6 @@ TEST_F(AparienciaTest, MedidasSinImpresora)
     ASSERT_EQ(Mensajes::Mostrados().size(), 1);
     EXPECT_EQ(Mensajes::Mostrados()[0].texto, QStringLiteral("No se ha podido conectar con una Impresora"));
     EXPECT_EQ(Mensajes::Mostrados()[0].estilo, int(Mensajes::vbExclamation));
-}
-
-TEST_F(AparienciaTest, MarcaTodaLaLista)
-{
-    QListWidget lista;
-    lista.setSelectionMode(QAbstractItemView::MultiSelection);
-    lista.addItems({QStringLiteral("Arroz"), QStringLiteral("Olivo"), QStringLiteral("Vid")});
-    MarcaTodosLista(&lista, true);
-    EXPECT_EQ(lista.selectedItems().size(), 3);
-    EXPECT_TRUE(lista.updatesEnabled());
-    MarcaTodosLista(&lista, false);
-    EXPECT_EQ(lista.selectedItems().size(), 0);
-    QListWidget vacia;
-    MarcaTodosLista(&vacia, true);
-    EXPECT_EQ(vacia.count(), 0);
-}
-
-TEST_F(AparienciaTest, OrdenaPorLaColumnaPulsada)
-{
-    QTreeWidget lista;
-    lista.setColumnCount(3);
-    const char *filas[][3] = {{"b", "x", "2"}, {"c", "y", "3"}, {"a", "z", "1"}};
-    for (const auto &f : filas)
-        lista.addTopLevelItem(new QTreeWidgetItem(
-            {QString::fromLatin1(f[0]), QString::fromLatin1(f[1]), QString::fromLatin1(f[2])}));
-    const auto columna = [&lista](int c) {
-        QString s;
-        for (int i = 0; i < lista.topLevelItemCount(); ++i)
-            s += lista.topLevelItem(i)->text(c);
-        return s;
-    };
-    short enUso = 0;
-    OrdenaListView(&lista, 3, enUso);
-    EXPECT_EQ(enUso, 2);
-    EXPECT_EQ(columna(2), QStringLiteral("123"));
-    OrdenaListView(&lista, 3, enUso);
-    EXPECT_EQ(columna(2), QStringLiteral("321"));
-    EXPECT_EQ(lista.header()->sortIndicatorOrder(), Qt::DescendingOrder);
-    OrdenaListView(&lista, 1, enUso);
-    EXPECT_EQ(enUso, 0);
-    EXPECT_EQ(columna(0), QStringLiteral("abc"));
-    OrdenaListView(&lista, 1, enUso);
-    EXPECT_EQ(columna(0), QStringLiteral("cba"));
-
-    QTreeWidget vacia;
-    vacia.setColumnCount(2);
-    short sinCambio = 1;
-    OrdenaListView(&vacia, 1, sinCambio);
-    EXPECT_EQ(sinCambio, 1);
 }
 
 } // namespace

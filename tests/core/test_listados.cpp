@@ -7,13 +7,11 @@
 #include "platform/mensajes.h"
 
 #include <QFile>
-#include <QHeaderView>
 #include <QImage>
 #include <QLocale>
 #include <QMap>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QTreeWidget>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -28,20 +26,12 @@ struct Col {
     int ancho;  // pixels: 15 twips each
 };
 
-std::unique_ptr<QTreeWidget> lista(std::initializer_list<Col> cols, const QList<QStringList> &filas)
+Listado lista(std::initializer_list<Col> cols, const QList<QStringList> &filas)
 {
-    auto l = std::make_unique<QTreeWidget>();
-    QStringList titulos;
+    Listado l;
     for (const Col &c : cols)
-        titulos << QString::fromUtf8(c.titulo);
-    l->setColumnCount(int(titulos.size()));
-    l->setHeaderLabels(titulos);
-    l->header()->setMinimumSectionSize(0);
-    int i = 0;
-    for (const Col &c : cols)
-        l->setColumnWidth(i++, c.ancho);
-    for (const QStringList &f : filas)
-        l->addTopLevelItem(new QTreeWidgetItem(f));
+        l.columnas.append({QString::fromUtf8(c.titulo), double(c.ancho) * 15});
+    l.filas = filas;
     return l;
 }
 
@@ -100,7 +90,7 @@ TEST_F(ImprimeListViewTest, ColumnasEnSuSitio)
     paginaEnTwips(pdf, QPageSize::A4);
     Lienzo imp(&pdf);
     imp.GrabaTrazos(true);
-    ImprimeListView(imp, l.get(), QStringLiteral("Parcelas"), QStringLiteral("Campaña 2020"), QStringLiteral("Fin"));
+    ImprimeListado(imp, l, QStringLiteral("Parcelas"), QStringLiteral("Campaña 2020"), QStringLiteral("Fin"));
 
     const QList<Lienzo::Trazo> ts = textos(imp);
     const double h = imp.TextHeight();
@@ -143,7 +133,7 @@ TEST_F(ImprimeListViewTest, ListaVaciaYTitulosVacios)
     paginaEnTwips(pdf, QPageSize::A4);
     Lienzo imp(&pdf);
     imp.GrabaTrazos(true);
-    ImprimeListView(imp, l.get(), QString(), QStringLiteral("Sub"), QString());
+    ImprimeListado(imp, l, QString(), QStringLiteral("Sub"), QString());
 
     const QList<Lienzo::Trazo> ts = textos(imp);
     QStringList impresos;
@@ -169,7 +159,7 @@ TEST_F(ImprimeListViewTest, ListaLargaSigueEnLaPaginaSiguiente)
         paginaEnTwips(pdf, QPageSize::A6);
         Lienzo imp(&pdf);
         imp.GrabaTrazos(true);
-        ImprimeListView(imp, l.get(), QStringLiteral("Listado"), QString(), QStringLiteral("Pie"));
+        ImprimeListado(imp, l, QStringLiteral("Listado"), QString(), QStringLiteral("Pie"));
         paginas = imp.Paginas();
         ASSERT_GE(paginas, 3);
 
@@ -243,8 +233,7 @@ TEST_F(ListViewACsvTest, CamposSeguidosDePuntoYComa)
                     {"Año", "1,5", "a;b"},
                     {"Cita \"x\"", "€", "dos\r\nlíneas"},
                     {"", "", ""}});
-    l->setColumnHidden(1, true);
-    const QString ruta = ListViewACsv(l.get(), QStringLiteral("Informe_tmp"));
+    const QString ruta = ListadoACsv(l, QStringLiteral("Informe_tmp"));
     EXPECT_EQ(ruta, CarpetaPrograma::Archivo(QStringLiteral("Informe_tmp.csv")));
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
     // Values as shown (spaces kept, every column, hidden or not); a value
@@ -263,7 +252,7 @@ TEST_F(ListViewACsvTest, ListaVaciaSoloTitulosYReemplazaElFichero)
     viejo.write("contenido anterior, más largo que el nuevo\r\n");
     viejo.close();
     auto l = lista({{"Parcela", 100}, {"Superficie", 80}}, {});
-    const QString ruta = ListViewACsv(l.get(), QStringLiteral("Informe_tmp"));
+    const QString ruta = ListadoACsv(l, QStringLiteral("Informe_tmp"));
     EXPECT_EQ(lee(ruta), QByteArray("Parcela;Superficie;\r\n"));
 }
 
@@ -277,7 +266,7 @@ TEST_F(ListViewACsvTest, FalloAvisaYDevuelveVacio)
     for (const Caso &c : casos) {
         LimpiaMensajes();
         CarpetaPrograma::Fija(Ruta(QString::fromLatin1(c.carpeta)));
-        EXPECT_EQ(ListViewACsv(l.get(), QString::fromLatin1(c.nombre)), QString()) << c.nombre;
+        EXPECT_EQ(ListadoACsv(l, QString::fromLatin1(c.nombre)), QString()) << c.nombre;
         ASSERT_EQ(Mensajes::Mostrados().size(), 1) << c.nombre;
         EXPECT_EQ(Mensajes::Mostrados()[0].estilo, int(Mensajes::vbCritical));
         EXPECT_FALSE(Mensajes::Mostrados()[0].texto.isEmpty());
@@ -344,9 +333,9 @@ protected:
             QFile::remove(f);
         EntornoPrueba::TearDown();
     }
-    QString exporta(QTreeWidget *l, bool comoTexto)
+    QString exporta(const Listado &l, bool comoTexto)
     {
-        const QString ruta = comoTexto ? ListViewAExcelTexto(l) : ListViewAExcel(l);
+        const QString ruta = comoTexto ? ListadoAExcelTexto(l) : ListadoAExcel(l);
         if (!ruta.isEmpty())
             m_libros << ruta;
         return ruta;
@@ -378,7 +367,7 @@ TEST_F(ListViewAExcelTest, NumerosYCodigos)
     };
     for (const Caso &c : casos) {
         LimpiaMensajes();
-        const QString ruta = exporta(l.get(), c.comoTexto);
+        const QString ruta = exporta(l, c.comoTexto);
         ASSERT_FALSE(ruta.isEmpty());
         EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
         EXPECT_EQ(celdas(ruta), c.esperado) << (c.comoTexto ? "texto" : "números");
@@ -390,7 +379,7 @@ TEST_F(ListViewAExcelTest, NumerosYCodigos)
 TEST_F(ListViewAExcelTest, ListaVaciaSoloLaPrimeraFila)
 {
     auto l = lista({{"Parcela", 50}, {"Superficie", 50}}, {});
-    const QString ruta = exporta(l.get(), false);
+    const QString ruta = exporta(l, false);
     ASSERT_FALSE(ruta.isEmpty());
     EXPECT_EQ(celdas(ruta), (QMap<QString, QString>{{"A1", "s:Parcela"}, {"B1", "s:Superficie"}}));
 }
@@ -400,10 +389,6 @@ TEST_F(ListViewAExcelTest, FalloDeEscrituraAvisa)
     QString error;
     EXPECT_FALSE(EscribeLibroXlsx(Ruta("no-existe/libro.xlsx"), {{QStringLiteral("a")}}, true, error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(exporta(nullptr, false), QString());
-    ASSERT_EQ(Mensajes::Mostrados().size(), 1);
-    EXPECT_EQ(Mensajes::Mostrados()[0].estilo, int(Mensajes::vbCritical));
-    EXPECT_TRUE(Escritorio::Abiertos().isEmpty());
 }
 
 } // namespace

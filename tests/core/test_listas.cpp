@@ -1,4 +1,4 @@
-#include "core/listas.h"
+#include "core/listas_ventanas.h"
 
 #include "entornoprueba.h"
 

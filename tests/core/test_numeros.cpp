@@ -2,11 +2,9 @@
 #include "core/filtrosteclas.h"
 #include "core/numeros.h"
 
+#include "casosteclas.h"
 #include "entornoprueba.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -135,66 +133,19 @@ TEST(Numeros, TextosCortos)
     EXPECT_EQ(t, QStringLiteral("1.2.3;4"));
 }
 
-// One key on a box: the box's text before it, the key, and what the box
-// receives ("" = rejected).
-struct CasoTecla {
-    FiltroTeclas::Tipo tipo;
-    bool negativo;
-    const char *sep;
-    const char *texto;
-    const char *tecla;
-    const char *recibe;
-};
-
-const CasoTecla kTeclas[] = {
-    {FiltroTeclas::Entero, false, ",", "", "5", "5"},
-    {FiltroTeclas::Entero, false, ",", "12", "0", "0"},
-    {FiltroTeclas::Entero, false, ",", "1", "a", ""},
-    {FiltroTeclas::Entero, false, ",", "1", ",", ""},
-    {FiltroTeclas::Entero, false, ",", "1", ".", ""},
-    {FiltroTeclas::Entero, false, ",", "", "-", ""},
-    {FiltroTeclas::Entero, true, ",", "", "-", "-"},
-    {FiltroTeclas::Entero, true, ",", "5", "-", ""},
-    {FiltroTeclas::Entero, false, ",", "5", "\b", "\b"},
-    {FiltroTeclas::Entero, false, ",", "5", "\r", "\r"},
-    {FiltroTeclas::Entero, false, ",", "5", "\x1b", "\x1b"},
-    {FiltroTeclas::Entero, false, ",", "5", " ", ""},
-    {FiltroTeclas::Entero, false, ",", "5", "\x16", ""},
-    {FiltroTeclas::Decimal, false, ",", "3", ".", ","},
-    {FiltroTeclas::Decimal, false, ",", "3", ",", ","},
-    {FiltroTeclas::Decimal, false, ",", "3,2", ",", ""},
-    {FiltroTeclas::Decimal, false, ",", "3,2", ".", ""},
-    {FiltroTeclas::Decimal, false, ".", "3", ",", "."},
-    {FiltroTeclas::Decimal, false, ".", "3.2", ",", ""},
-    {FiltroTeclas::Decimal, false, ",", "", ".", ","},
-    {FiltroTeclas::Decimal, false, ",", "3", "7", "7"},
-    {FiltroTeclas::Decimal, false, ",", "3", "e", ""},
-    {FiltroTeclas::Decimal, true, ",", "", "-", "-"},
-    {FiltroTeclas::Decimal, true, ",", "-", "-", ""},
-    {FiltroTeclas::Decimal, false, ",", "", "-", ""},
-    {FiltroTeclas::Mayus, false, ",", "", "a", "A"},
-    {FiltroTeclas::Mayus, false, ",", "", "ñ", "Ñ"},
-    {FiltroTeclas::Mayus, false, ",", "", "é", "É"},
-    {FiltroTeclas::Mayus, false, ",", "", "\"", ""},
-    {FiltroTeclas::Mayus, false, ",", "", ".", ","},
-    {FiltroTeclas::Mayus, false, ",", "", "7", "7"},
-    {FiltroTeclas::Mayus, false, ",", "", "-", "-"},
-    {FiltroTeclas::Mayus, false, ",", "", "B", "B"},
-};
-
 TEST(FiltrosTeclas, FuncionesSobreUnaTecla)
 {
     for (const CasoTecla &c : kTeclas) {
         const QString texto = QString::fromUtf8(c.texto);
         QChar tecla = QString::fromUtf8(c.tecla).at(0);
         switch (c.tipo) {
-        case FiltroTeclas::Entero:
+        case ReglaTeclas::Entero:
             FiltraTeclaEntero(texto, tecla, c.negativo);
             break;
-        case FiltroTeclas::Decimal:
+        case ReglaTeclas::Decimal:
             FiltraTeclaDecimal(texto, tecla, c.negativo, QString::fromLatin1(c.sep));
             break;
-        case FiltroTeclas::Mayus:
+        case ReglaTeclas::Mayus:
             tecla = FiltraTeclaMayus(tecla);
             break;
         }
@@ -212,69 +163,6 @@ TEST(FiltrosTeclas, ElDecimalSinSeparadorUsaElDelSistema)
     FiltraTeclaDecimal(QStringLiteral("3"), tecla, false);
     EXPECT_EQ(tecla, QLatin1Char('.'));
     Globales::SepDecimal = antes;
-}
-
-// A key typed on a widget, as the platform delivers it.
-void pulsa(QWidget *w, int clave, const QString &texto = QString())
-{
-    QKeyEvent baja(QEvent::KeyPress, clave, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &baja);
-    QKeyEvent sube(QEvent::KeyRelease, clave, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &sube);
-}
-
-void teclea(QWidget *w, const QString &texto)
-{
-    for (const QChar c : texto)
-        pulsa(w, c.toUpper().unicode(), QString(c));
-}
-
-// The installed filter gives the box exactly what the functions say.
-TEST(FiltrosTeclas, LaCajaRecibeLoQueDicenLasFunciones)
-{
-    for (const CasoTecla &c : kTeclas) {
-        const QString tecla = QString::fromUtf8(c.tecla);
-        const QChar ch = tecla.at(0);
-        // Enter and Escape are not typed into a line edit; the box ignores them.
-        if (ch.unicode() == 13 || ch.unicode() == 27)
-            continue;
-        QLineEdit caja;
-        caja.setText(QString::fromUtf8(c.texto));
-        FiltroTeclas::Instala(&caja, c.tipo, c.negativo, QString::fromLatin1(c.sep));
-        QString esperado = QString::fromUtf8(c.texto);
-        if (ch.unicode() == 8)
-            esperado.chop(1);
-        else
-            esperado += QString::fromUtf8(c.recibe);
-        pulsa(&caja, ch.unicode() == 8 ? int(Qt::Key_Backspace) : 0, tecla);
-        EXPECT_EQ(caja.text(), esperado) << int(c.tipo) << " [" << c.texto << "] + [" << c.tecla << "]";
-    }
-}
-
-TEST(FiltrosTeclas, TecleoDeUnNumeroConPunto)
-{
-    QLineEdit caja;
-    FiltroTeclas::Instala(&caja, FiltroTeclas::Decimal, true, kComa);
-    teclea(&caja, QStringLiteral("-12.5.3x"));
-    EXPECT_EQ(caja.text(), QStringLiteral("-12,53"));
-    pulsa(&caja, Qt::Key_Backspace, QStringLiteral("\b"));
-    EXPECT_EQ(caja.text(), QStringLiteral("-12,5"));
-    pulsa(&caja, Qt::Key_Left);
-    pulsa(&caja, Qt::Key_Delete, QStringLiteral("\x7f"));
-    EXPECT_EQ(caja.text(), QStringLiteral("-12,"));
-    // Tab reaches the box (and the focus chain) untouched.
-    pulsa(&caja, Qt::Key_Tab, QStringLiteral("\t"));
-    EXPECT_EQ(caja.text(), QStringLiteral("-12,"));
-
-    int enter = 0;
-    QObject::connect(&caja, &QLineEdit::returnPressed, [&enter] { ++enter; });
-    pulsa(&caja, Qt::Key_Return, QStringLiteral("\r"));
-    EXPECT_EQ(enter, 1);
-
-    QLineEdit codigo;
-    FiltroTeclas::Instala(&codigo, FiltroTeclas::Mayus);
-    teclea(&codigo, QStringLiteral("ab.\"ñ"));
-    EXPECT_EQ(codigo.text(), QStringLiteral("AB,Ñ"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Validator of the crop reference databases, the empty crop databases, the
 // examples and the climate and combined-database templates.
 
+#include "core/listamemoria.h"
 #include "entornoprueba.h"
 
 #include "core/basesdatos.h"
@@ -17,7 +18,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -592,11 +592,11 @@ TEST_F(Referencia, AnalisisDeLosEjemplosSegunSuDisposicion)
                 if (!columnas.segunda.isEmpty() && n.compare(columnas.segunda, Qt::CaseInsensitive) == 0)
                     columnas.segundaReal = n;
             }
-            QListWidget lista;
-            LlenaListaResiduos(aux, &lista, columnas);
+            ListaMemoria lista(ListaMemoria::Caja);
+            LlenaListaResiduos(aux, lista, columnas);
             QStringList r;
-            for (int i = 2; i < lista.count(); ++i)
-                r << lista.item(i)->text();
+            for (int i = 2; i < lista.ListCount(); ++i)
+                r << lista.List(i);
             return r;
         };
         Recordset a = bd.AbreStatic(QStringLiteral("SELECT * FROM D_ANALISIS"));

@@ -1,9 +1,9 @@
-#include "test_llenabases.h"
+#include "test_llenabases_ventanas.h"
 
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
-#include "model/arbolparcelas.h"
+#include "model/arbolparcelas_ventanas.h"
 #include "platform/mensajes.h"
 
 #include <QPixmap>
@@ -270,17 +270,17 @@ TEST_F(ArbolParcelas, ConfiguracionesDeMediasYUsosSigpac)
                 QStringLiteral("INSERT INTO B_MEDIAS2 VALUES ('M1', 'Media comarcal', 2021)"),
                 QStringLiteral("INSERT INTO B_MEDIAS2 VALUES ('M2', 'Una descripción de 25 car', 2022)")});
     QComboBox combo;
-    LlenaComboMedias(bd, &combo, 0);
+    LlenaComboMedias(bd, ListaDe(&combo), 0);
     EXPECT_EQ(Entradas(&combo), (QStringList{QStringLiteral("Media comarcal       - M1"),
                                              QStringLiteral("Una descripción de 25 car- M2")}));
     EXPECT_EQ(combo.currentIndex(), 0);
-    LlenaComboMedias(bd, &combo, 2022);
+    LlenaComboMedias(bd, ListaDe(&combo), 2022);
     EXPECT_EQ(combo.count(), 1);
 
     EnComun({QStringLiteral("INSERT INTO Usos_SIGPAC VALUES ('TA', 'Tierra arable', 'Agrícola')"),
              QStringLiteral("INSERT INTO Usos_SIGPAC VALUES ('OV', 'Olivar', 'Agrícola')")});
     QListWidget lista;
     lista.addItem(QStringLiteral("primero"));
-    LlenaComboUsosSIGPAC(&lista);
+    LlenaComboUsosSIGPAC(ListaDe(&lista));
     EXPECT_EQ(Entradas(&lista), (QStringList{QStringLiteral("primero"), QStringLiteral("OV Olivar"), QStringLiteral("TA Tierra arable")}));
 }

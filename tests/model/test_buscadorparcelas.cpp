@@ -6,8 +6,6 @@
 #include "core/estadoventana.h"
 #include "model/buscadorparcelas.h"
 
-#include <QLabel>
-
 using namespace Globales;
 
 namespace {
@@ -37,9 +35,7 @@ protected:
         Op(QStringLiteral("07-040-B1"), 2021, QStringLiteral("LABOREO"), QString());
         Op(QStringLiteral("46-250-A1"), 2022, QStringLiteral("RIEGO"), QStringLiteral("DATO2='Manta'"));
         b.BD = &bd;
-        b.Total = &total;
         b.Listo = true;
-        lista.setColumnCount(6);
     }
 
     void Alta(const QString &clave, short anio, const QString &otros)
@@ -59,8 +55,8 @@ protected:
     QStringList Encontradas()
     {
         QStringList r;
-        for (int i = 0; i < lista.topLevelItemCount(); ++i)
-            r << lista.topLevelItem(i)->text(0) + QLatin1Char('/') + lista.topLevelItem(i)->text(3);
+        for (const FilaVista &f : lista)
+            r << f.textos.value(0) + QLatin1Char('/') + f.textos.value(3);
         return r;
     }
 
@@ -70,8 +66,7 @@ protected:
     }
 
     BuscadorParcelas b;
-    QTreeWidget lista;
-    QLabel total;
+    QList<FilaVista> lista;
 };
 
 } // namespace
@@ -106,9 +101,9 @@ TEST_F(Busqueda, TablaDeCriteriosYParcelasEncontradas)
     for (const Caso &c : casos) {
         b.Pestana = c.pestana;
         b.TipoOPC = c.tipo;
-        b.BuscaParcelas(bd, &lista, c.campo, c.valor, c.anio);
+        b.BuscaParcelas(bd, lista, c.campo, c.valor, c.anio);
         EXPECT_EQ(Encontradas(), c.esperado) << c.pestana << " " << c.valor.toStdString() << " " << c.anio;
-        EXPECT_EQ(total.text(), c.esperado.isEmpty() ? QString()
+        EXPECT_EQ(b.TextoTotal(), c.esperado.isEmpty() ? QString()
                                                      : QStringLiteral("Parcelas encontradas: %1").arg(c.esperado.size()));
         EXPECT_EQ(b.MarcasHechas, c.valor == BuscadorParcelas::SinOPC && c.anio != -1);
     }
@@ -117,12 +112,11 @@ TEST_F(Busqueda, TablaDeCriteriosYParcelasEncontradas)
 TEST_F(Busqueda, FilasDeLaLista)
 {
     b.Pestana = 1;
-    b.BuscaParcelas(bd, &lista, QStringLiteral("DATO5"), QStringLiteral("Goteo"), 2021);
-    EXPECT_EQ(FilasVista(&lista, 6), (QStringList{QStringLiteral("P1|B1|Illes Balears|Palma|2021||"),
+    b.BuscaParcelas(bd, lista, QStringLiteral("DATO5"), QStringLiteral("Goteo"), 2021);
+    EXPECT_EQ(FilasVista(lista, 6), (QStringList{QStringLiteral("P1|B1|Illes Balears|Palma|2021||"),
                                                  QStringLiteral("P2|A1|Valencia/València|Valencia|2021|Finca Sol|Luis")}));
-    EXPECT_EQ(lista.topLevelItem(0)->data(0, Qt::UserRole + 1).toString(), QStringLiteral("c18"));
-    EXPECT_EQ(lista.topLevelItem(1)->data(0, Qt::UserRole + 1).toString(), QStringLiteral("c0"));
-    EXPECT_TRUE(lista.topLevelItem(0)->isSelected());
+    EXPECT_EQ(lista[0].imagen, QStringLiteral("c18"));
+    EXPECT_EQ(lista[1].imagen, QStringLiteral("c0"));
 
     // The same parcel with three records of the type and value is one row;
     // a campaign spanning two years shows its label.
@@ -130,13 +124,13 @@ TEST_F(Busqueda, FilasDeLaLista)
     FechaIniCamp = QStringLiteral("01/10");
     b.Pestana = 2;
     b.TipoOPC = QStringLiteral("RIEGO");
-    b.BuscaParcelas(bd, &lista, QStringLiteral("DATO2"), QStringLiteral("Manta"), 2021);
-    EXPECT_EQ(FilasVista(&lista, 6), QStringList{QStringLiteral("P1|A1|Valencia/València|Valencia|2021-22|Finca Sol|Luis")});
+    b.BuscaParcelas(bd, lista, QStringLiteral("DATO2"), QStringLiteral("Manta"), 2021);
+    EXPECT_EQ(FilasVista(lista, 6), QStringList{QStringLiteral("P1|A1|Valencia/València|Valencia|2021-22|Finca Sol|Luis")});
 
     // Not ready: nothing at all happens.
     b.Listo = false;
-    b.BuscaParcelas(bd, &lista, QStringLiteral("DATO2"), QStringLiteral("Otra"), 2021);
-    EXPECT_EQ(lista.topLevelItemCount(), 1);
+    b.BuscaParcelas(bd, lista, QStringLiteral("DATO2"), QStringLiteral("Otra"), 2021);
+    EXPECT_EQ(lista.size(), 1);
 }
 
 TEST_F(Busqueda, LaBusquedaSinOperacionMarcaSoloLaCampaniaPedida)
@@ -144,12 +138,12 @@ TEST_F(Busqueda, LaBusquedaSinOperacionMarcaSoloLaCampaniaPedida)
     Marca(QStringLiteral("46-250-A1"), 2021);
     b.Pestana = 2;
     b.TipoOPC = QStringLiteral("RIEGO");
-    b.BuscaParcelas(bd, &lista, QStringLiteral("DATO2"), BuscadorParcelas::SinOPC, 2021);
+    b.BuscaParcelas(bd, lista, QStringLiteral("DATO2"), BuscadorParcelas::SinOPC, 2021);
     EXPECT_EQ(Marcadas(), (QStringList{QStringLiteral("07-040-B1|2021"), QStringLiteral("46-250-A3|2021"),
                                        QStringLiteral("46-250-A4|2021")}))
         << "parcel-campaigns of other campaigns without the operation are not marked";
     // Any later search clears the flag.
-    b.BuscaParcelas(bd, &lista, QStringLiteral("DATO2"), QStringLiteral("Manta"), 2021);
+    b.BuscaParcelas(bd, lista, QStringLiteral("DATO2"), QStringLiteral("Manta"), 2021);
     EXPECT_FALSE(b.MarcasHechas);
 }
 
@@ -174,10 +168,10 @@ TEST_F(Busqueda, MarcaElGrupoDelUltimoCriterio)
     for (const Caso &c : casos) {
         b.Pestana = c.pestana;
         b.TipoOPC = c.tipo;
-        b.BuscaParcelas(bd, &lista, c.campo, c.valor, c.anio);
+        b.BuscaParcelas(bd, lista, c.campo, c.valor, c.anio);
         b.MarcaGrupo();
         EXPECT_EQ(Marcadas(), c.marcadas) << c.pestana << " " << c.valor.toStdString();
-        EXPECT_EQ(Marcadas().size(), lista.topLevelItemCount()) << "the group is the list";
+        EXPECT_EQ(Marcadas().size(), lista.size()) << "the group is the list";
     }
 }
 
@@ -192,18 +186,18 @@ TEST_F(Busqueda, CiclosDelCultivoHorticola)
     b.Ciclo = 2;
     EXPECT_EQ(b.FiltroCampaniaCiclo(2021),
               QStringLiteral(" AND D_PARCELAS.ANIO = 2021  AND D_PARCELAS.CODIGOPT LIKE '??-???-???-?????-??-??2' "));
-    b.BuscaParcelas(bd, &lista, QStringLiteral("DATO5"), QStringLiteral("Riego"), 2021);
+    b.BuscaParcelas(bd, lista, QStringLiteral("DATO5"), QStringLiteral("Riego"), 2021);
     EXPECT_EQ(Encontradas(), QStringList{QStringLiteral("001-00023-04-052/2021")});
-    EXPECT_EQ(total.text(), QStringLiteral("Parcelas/ciclo encontradas: 1"));
+    EXPECT_EQ(b.TextoTotal(), QStringLiteral("Parcelas/ciclo encontradas: 1"));
     b.Ciclo = 0;
-    b.BuscaParcelas(bd, &lista, QStringLiteral("DATO5"), QStringLiteral("Riego"), 2021);
-    EXPECT_EQ(lista.topLevelItemCount(), 4);
+    b.BuscaParcelas(bd, lista, QStringLiteral("DATO5"), QStringLiteral("Riego"), 2021);
+    EXPECT_EQ(lista.size(), 4);
     EXPECT_EQ(b.FiltroCampaniaCiclo(0), QString());
 }
 
 TEST_F(Busqueda, UnCampoQueNoEsColumnaNoLlegaAlSql)
 {
     b.Pestana = 1;
-    EXPECT_ANY_THROW(b.BuscaParcelas(bd, &lista, QStringLiteral("DATO5 = DATO5 OR 1"), QStringLiteral("x"), 0));
-    EXPECT_EQ(lista.topLevelItemCount(), 0);
+    EXPECT_ANY_THROW(b.BuscaParcelas(bd, lista, QStringLiteral("DATO5 = DATO5 OR 1"), QStringLiteral("x"), 0));
+    EXPECT_EQ(lista.size(), 0);
 }

@@ -6,8 +6,6 @@
 #include "core/estadoventana.h"
 #include "platform/mensajes.h"
 
-#include <QComboBox>
-#include <QListWidget>
 
 using namespace Globales;
 
@@ -45,16 +43,11 @@ TEST_F(Catalogos, SamplingTypesInOrder)
     EXPECT_EQ(IndiceMuestreo("g"), 0);
     EXPECT_EQ(IndiceMuestreo("X"), 0);
 
-    QComboBox combo;
-    combo.addItem("viejo");
-    LlenaComboMuestreos(&combo);
-    ASSERT_EQ(combo.count(), 3);
-    EXPECT_EQ(combo.itemText(1), "Gusanos");
-    EXPECT_EQ(combo.itemData(1).toInt(), int('G'));
-    QListWidget lista;
-    LlenaComboMuestreos(&lista);
-    ASSERT_EQ(lista.count(), 3);
-    EXPECT_EQ(lista.item(0)->data(Qt::UserRole).toInt(), int('F'));
+    const QList<EntradaLista> muestreos = EntradasMuestreos();
+    ASSERT_EQ(muestreos.size(), 3);
+    EXPECT_EQ(muestreos[1].texto, "Gusanos");
+    EXPECT_EQ(muestreos[1].dato.toInt(), int('G'));
+    EXPECT_EQ(muestreos[0].dato.toInt(), int('F'));
 }
 
 TEST_F(Catalogos, AnEmptyTableKeepsTheEarlierCatalogue)

@@ -1,5 +1,5 @@
 #include "test_frmbases.h"
-#include "test_llenabases.h"
+#include "test_llenabases_ventanas.h"
 
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"

@@ -1,10 +1,10 @@
-#include "test_llenabases.h"
+#include "test_llenabases_ventanas.h"
 
 #include "core/cultivoactual.h"
 #include "core/diascampania.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
-#include "model/historialparcela.h"
+#include "model/historialparcela_ventanas.h"
 #include "platform/mensajes.h"
 
 #include <QHeaderView>

@@ -46,7 +46,7 @@ TEST_F(ListasValores, OperationsWithOpenListsAndTheirDataTables)
     EnComun({QStringLiteral("UPDATE B_OPCcmn SET LISTAABIERTA = True WHERE TIPOMUESTREO IN ('RIEGO', 'TRATFP1')")});
     QStringList r;
     for (const EntradaLista &e : OperacionesListaAbierta(0))
-        r << e.texto + QLatin1Char('=') + QString::number(e.dato);
+        r << e.texto + QLatin1Char('=') + QString::number(e.dato.toInt());
     EXPECT_EQ(r, (QStringList{"Análisis=1000", "Producto 1=3", "Riego=5"}));
     EXPECT_EQ(CodigoOperacionLista(1000), QStringLiteral("ANALISI"));
     EXPECT_EQ(CodigoOperacionLista(5), QStringLiteral("RIEGO"));

@@ -8,43 +8,39 @@
 #include "bdmodelo.h"
 
 #include "core/basesdatos.h"
+#include "core/controllista.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
+#include "core/listamemoria.h"
 #include "model/clopcscultivo.h"
 
-#include <QComboBox>
-#include <QListWidget>
 #include <QStringList>
-#include <QTreeWidget>
 
-// The entries of a control as "text" or, with datos, "text=datum".
-inline QStringList Entradas(QComboBox *c, bool datos = false)
+inline QStringList Entradas(const ListaMemoria &m, bool datos = false)
 {
     QStringList r;
-    for (int i = 0; i < c->count(); ++i)
-        r << (datos ? c->itemText(i) + QLatin1Char('=') + c->itemData(i).toString() : c->itemText(i));
+    for (const ListaMemoria::Entrada &e : m.Entradas())
+        r << (datos ? e.texto + QLatin1Char('=') + e.dato.toString() : e.texto);
     return r;
 }
 
-inline QStringList Entradas(QListWidget *l, bool datos = false)
+inline QStringList Entradas(const QList<EntradaLista> &l, bool datos = false)
 {
     QStringList r;
-    for (int i = 0; i < l->count(); ++i)
-        r << (datos ? l->item(i)->text() + QLatin1Char('=') + l->item(i)->data(Qt::UserRole).toString()
-                    : l->item(i)->text());
+    for (const EntradaLista &e : l)
+        r << (datos ? e.texto + QLatin1Char('=') + e.dato.toString() : e.texto);
     return r;
 }
 
 // The rows of a list view as "key|text|col1|…" (columns up to ncol).
-inline QStringList FilasVista(QTreeWidget *t, int ncol)
+inline QStringList FilasVista(const QList<FilaVista> &filas, int ncol)
 {
     QStringList r;
-    for (int i = 0; i < t->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *it = t->topLevelItem(i);
-        QStringList c{it->data(0, Qt::UserRole).toString()};
+    for (const FilaVista &f : filas) {
+        QStringList c{f.clave};
         for (int k = 0; k < ncol; ++k)
-            c << it->text(k);
+            c << f.textos.value(k);
         r << c.join(QLatin1Char('|'));
     }
     return r;

@@ -1,3 +1,4 @@
+#include "core/listamemoria.h"
 #include "test_llenabases.h"
 
 #include "core/basesdatos.h"
@@ -32,18 +33,18 @@ TEST_F(LlenaListas, TratamientosDelDia)
     AltaOPC(QStringLiteral("A1"), 101, QStringLiteral("TRATFA0"), QStringLiteral("DATO1='Orden 8'"));
     AltaParcela(QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A1"), 2021, QStringLiteral("Huerta"));
 
-    QListWidget lista;
-    EXPECT_EQ(LlenaListaTratamDia(bd, &lista, 410, QStringLiteral("46"), QStringLiteral("250"), 2021, QStringLiteral("A1"), 100), 1);
-    QStringList e = Entradas(&lista);
+    ListaMemoria lista(ListaMemoria::Caja);
+    EXPECT_EQ(LlenaListaTratamDia(bd, lista, 410, QStringLiteral("46"), QStringLiteral("250"), 2021, QStringLiteral("A1"), 100), 1);
+    QStringList e = Entradas(lista);
     EXPECT_EQ(e.takeFirst(), QStringLiteral("(Sin dato - Borrar dato)"));
     e.sort();
     EXPECT_EQ(e, (QStringList{QStringLiteral(" - X"), QString(50, QLatin1Char('p'))}));
 
-    EXPECT_EQ(LlenaListaTratamDia(bd, &lista, 411, QStringLiteral("46"), QStringLiteral("250"), 2021, QStringLiteral("A1"), 100), 1);
-    EXPECT_EQ(Entradas(&lista), (QStringList{QStringLiteral("(Sin dato - Borrar dato)"), QStringLiteral("Orden 7")}));
+    EXPECT_EQ(LlenaListaTratamDia(bd, lista, 411, QStringLiteral("46"), QStringLiteral("250"), 2021, QStringLiteral("A1"), 100), 1);
+    EXPECT_EQ(Entradas(lista), (QStringList{QStringLiteral("(Sin dato - Borrar dato)"), QStringLiteral("Orden 7")}));
 
-    EXPECT_EQ(LlenaListaTratamDia(bd, &lista, 410, QStringLiteral("46"), QStringLiteral("250"), 2021, QStringLiteral("A1"), 200), 0);
-    EXPECT_EQ(Entradas(&lista), QStringList{QStringLiteral("(Sin dato - Borrar dato)")});
+    EXPECT_EQ(LlenaListaTratamDia(bd, lista, 410, QStringLiteral("46"), QStringLiteral("250"), 2021, QStringLiteral("A1"), 200), 0);
+    EXPECT_EQ(Entradas(lista), QStringList{QStringLiteral("(Sin dato - Borrar dato)")});
 }
 
 TEST_F(LlenaListas, TiposDeOperacionConSusPosiciones)
@@ -65,22 +66,22 @@ TEST_F(LlenaListas, TiposDeOperacionConSusPosiciones)
           QStringLiteral("Venta=7"), QStringLiteral("Recolección=9")}},
     };
     for (const Caso &c : casos) {
-        QComboBox combo;
-        LlenaComboTiposOPC(&combo, c.trat, c.x, c.incid);
-        EXPECT_EQ(Entradas(&combo, true), c.esperado);
-        EXPECT_EQ(combo.currentIndex(), 0);
+        ListaMemoria combo;
+        LlenaComboTiposOPC(combo, c.trat, c.x, c.incid);
+        EXPECT_EQ(Entradas(combo, true), c.esperado);
+        EXPECT_EQ(combo.ListIndex(), 0);
     }
-    QComboBox combo;
-    LlenaComboIncidencias(&combo);
-    EXPECT_EQ(Entradas(&combo, true), (QStringList{QStringLiteral("Venta=7"), QStringLiteral("Incidencia=8")}));
-    EXPECT_EQ(combo.currentIndex(), 0);
+    ListaMemoria combo;
+    LlenaComboIncidencias(combo);
+    EXPECT_EQ(Entradas(combo, true), (QStringList{QStringLiteral("Venta=7"), QStringLiteral("Incidencia=8")}));
+    EXPECT_EQ(combo.ListIndex(), 0);
 
     CatalogoAnalisis = {{}, {QStringLiteral("SUELO"), QStringLiteral("Análisis de suelo")},
                         {QStringLiteral("AGUA"), QStringLiteral("Análisis de agua")}};
     NumTiposRegistro[4] = 2;
-    LlenaComboTiposAnalisis(&combo);
-    EXPECT_EQ(Entradas(&combo), (QStringList{QStringLiteral("Análisis de suelo"), QStringLiteral("Análisis de agua")}));
-    EXPECT_EQ(combo.currentIndex(), 0);
+    LlenaComboTiposAnalisis(combo);
+    EXPECT_EQ(Entradas(combo), (QStringList{QStringLiteral("Análisis de suelo"), QStringLiteral("Análisis de agua")}));
+    EXPECT_EQ(combo.ListIndex(), 0);
 }
 
 TEST_F(LlenaListas, Decisiones)
@@ -88,9 +89,9 @@ TEST_F(LlenaListas, Decisiones)
     EnAuxiliar({QStringLiteral("CREATE TABLE B_DECISIONES (DECISION TEXT(50), NORDEN SHORT)"),
                 QStringLiteral("INSERT INTO B_DECISIONES VALUES ('Tratar', 2)"),
                 QStringLiteral("INSERT INTO B_DECISIONES VALUES ('Esperar', 1)")});
-    QComboBox combo;
-    EXPECT_EQ(LlenaComboDecisiones(BDAux, &combo), 2);
-    EXPECT_EQ(Entradas(&combo), (QStringList{QStringLiteral("Esperar"), QStringLiteral("Tratar")}));
+    ListaMemoria combo;
+    EXPECT_EQ(LlenaComboDecisiones(BDAux, combo), 2);
+    EXPECT_EQ(Entradas(combo), (QStringList{QStringLiteral("Esperar"), QStringLiteral("Tratar")}));
 }
 
 TEST_F(LlenaListas, DatosDeUnaTablaDeDescripcion)
@@ -114,29 +115,29 @@ TEST_F(LlenaListas, DatosDeUnaTablaDeDescripcion)
         QStringLiteral("INSERT INTO X_APLIC_LA (NoCULTIVO, TIPOMUESTREO, CODDATO, DESCDATO, LISTAABIERTA) "
                        "VALUES (0, 'TRATFP1', 4, 'APLICACIÓN 1', True)"),
     });
-    QComboBox combo;
-    EXPECT_EQ(LlenaComboCamposDatos(&combo, false, QStringLiteral("X_PARCELAS"), QStringLiteral("CAMPOBUSCA"), QString()), 1);
-    EXPECT_EQ(Entradas(&combo, true), (QStringList{QStringLiteral("Superficie=3"), QStringLiteral("Variedad=7")}));
-    EXPECT_EQ(combo.currentIndex(), -1);
-    EXPECT_EQ(LlenaComboCamposDatos(&combo, true, QStringLiteral("X_PARCELAS"), QStringLiteral("LISTAABIERTA"), QString()), 1);
-    EXPECT_EQ(Entradas(&combo, true), (QStringList{QStringLiteral("Variedad=7"), QStringLiteral("PLAGAS=12")}));
-    EXPECT_EQ(combo.currentIndex(), 0);
+    ListaMemoria combo;
+    EXPECT_EQ(LlenaComboCamposDatos(combo, false, QStringLiteral("X_PARCELAS"), QStringLiteral("CAMPOBUSCA"), QString()), 1);
+    EXPECT_EQ(Entradas(combo, true), (QStringList{QStringLiteral("Superficie=3"), QStringLiteral("Variedad=7")}));
+    EXPECT_EQ(combo.ListIndex(), -1);
+    EXPECT_EQ(LlenaComboCamposDatos(combo, true, QStringLiteral("X_PARCELAS"), QStringLiteral("LISTAABIERTA"), QString()), 1);
+    EXPECT_EQ(Entradas(combo, true), (QStringList{QStringLiteral("Variedad=7"), QStringLiteral("PLAGAS=12")}));
+    EXPECT_EQ(combo.ListIndex(), 0);
 
-    EXPECT_EQ(LlenaComboCamposDatos(&combo, true, QStringLiteral("X_OPCcmn"), QStringLiteral("LISTAABIERTA"), QStringLiteral("RIEGO")), 1);
-    EXPECT_EQ(Entradas(&combo, true), (QStringList{QStringLiteral("Sistema=3"), QStringLiteral("PLAGAS=5")}));
-    EXPECT_EQ(LlenaComboCamposDatos(&combo, true, QStringLiteral("X_APLIC_LA"), QStringLiteral("LISTAABIERTA"), QStringLiteral("TRATFP1")), 1);
-    EXPECT_EQ(Entradas(&combo, true), QStringList{QStringLiteral("OBJETO APLICACIÓN=4")});
-    EXPECT_EQ(LlenaComboCamposDatos(&combo, true, QStringLiteral("X_OPCcmn"), QStringLiteral("LISTAABIERTA"), QStringLiteral("LABOREO")), 0);
-    EXPECT_EQ(combo.count(), 0);
+    EXPECT_EQ(LlenaComboCamposDatos(combo, true, QStringLiteral("X_OPCcmn"), QStringLiteral("LISTAABIERTA"), QStringLiteral("RIEGO")), 1);
+    EXPECT_EQ(Entradas(combo, true), (QStringList{QStringLiteral("Sistema=3"), QStringLiteral("PLAGAS=5")}));
+    EXPECT_EQ(LlenaComboCamposDatos(combo, true, QStringLiteral("X_APLIC_LA"), QStringLiteral("LISTAABIERTA"), QStringLiteral("TRATFP1")), 1);
+    EXPECT_EQ(Entradas(combo, true), QStringList{QStringLiteral("OBJETO APLICACIÓN=4")});
+    EXPECT_EQ(LlenaComboCamposDatos(combo, true, QStringLiteral("X_OPCcmn"), QStringLiteral("LISTAABIERTA"), QStringLiteral("LABOREO")), 0);
+    EXPECT_EQ(combo.ListCount(), 0);
 
     // In the multi-crop key the variety data belong to perennial parcels only.
     CultivoBD = QStringLiteral("Otros");
     TipoCultivoParcela = QStringLiteral("ANUAL");
-    LlenaComboCamposDatos(&combo, true, QStringLiteral("X_PARCELAS"), QStringLiteral("CAMPOBUSCA"), QString());
-    EXPECT_EQ(Entradas(&combo, true), QStringList{QStringLiteral("Cultivo=6")});
+    LlenaComboCamposDatos(combo, true, QStringLiteral("X_PARCELAS"), QStringLiteral("CAMPOBUSCA"), QString());
+    EXPECT_EQ(Entradas(combo, true), QStringList{QStringLiteral("Cultivo=6")});
     TipoCultivoParcela = QStringLiteral("PANUAL");
-    LlenaComboCamposDatos(&combo, true, QStringLiteral("X_PARCELAS"), QStringLiteral("CAMPOBUSCA"), QString());
-    EXPECT_EQ(Entradas(&combo, true), (QStringList{QStringLiteral("Variedad=5"), QStringLiteral("Cultivo=6")}));
+    LlenaComboCamposDatos(combo, true, QStringLiteral("X_PARCELAS"), QStringLiteral("CAMPOBUSCA"), QString());
+    EXPECT_EQ(Entradas(combo, true), (QStringList{QStringLiteral("Variedad=5"), QStringLiteral("Cultivo=6")}));
 }
 
 TEST_F(LlenaListas, ValoresQueYaTieneUnDato)
@@ -145,16 +146,16 @@ TEST_F(LlenaListas, ValoresQueYaTieneUnDato)
     AltaParcela(QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A2"), 2021, QStringLiteral("Campo"), QStringLiteral("DATO5='Goteo'"));
     AltaParcela(QStringLiteral("46"), QStringLiteral("001"), QStringLiteral("A3"), 2022, QStringLiteral("Secano"), QStringLiteral("DATO5='Pie'"));
     AltaParcela(QStringLiteral("46"), QStringLiteral("001"), QStringLiteral("A4"), 2022, QStringLiteral("Nada"), QStringLiteral("DATO5=''"));
-    QComboBox combo;
-    LlenaComboValoresDatoParc(bd, &combo, QStringLiteral("DATO5"), QStringLiteral("-1"), QString(), 0);
-    QStringList e = Entradas(&combo);
+    ListaMemoria combo;
+    LlenaComboValoresDatoParc(bd, combo, QStringLiteral("DATO5"), QStringLiteral("-1"), QString(), 0);
+    QStringList e = Entradas(combo);
     e.sort();
     EXPECT_EQ(e, (QStringList{QStringLiteral("Goteo"), QStringLiteral("Pie")}));
-    LlenaComboValoresDatoParc(bd, &combo, QStringLiteral("DATO5"), QStringLiteral("46"), QStringLiteral("250"), 2021);
-    EXPECT_EQ(Entradas(&combo), QStringList{QStringLiteral("Goteo")});
+    LlenaComboValoresDatoParc(bd, combo, QStringLiteral("DATO5"), QStringLiteral("46"), QStringLiteral("250"), 2021);
+    EXPECT_EQ(Entradas(combo), QStringList{QStringLiteral("Goteo")});
     // A column the table lacks ends the filling quietly.
-    LlenaComboValoresDatoParc(bd, &combo, QStringLiteral("DATO5 FROM D_PARCELAS; --"), QString(), QString(), 0);
-    EXPECT_EQ(combo.count(), 0);
+    LlenaComboValoresDatoParc(bd, combo, QStringLiteral("DATO5 FROM D_PARCELAS; --"), QString(), QString(), 0);
+    EXPECT_EQ(combo.ListCount(), 0);
 
     AltaRegistro(QStringLiteral("D_OPC"), QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A1"), 2021, 2021, 50,
                  QStringLiteral("RIEGO"), QStringLiteral("DATO2='Manta'"));
@@ -162,22 +163,22 @@ TEST_F(LlenaListas, ValoresQueYaTieneUnDato)
                  QStringLiteral("RIEGO"), QStringLiteral("DATO2='Aspersión'"));
     AltaRegistro(QStringLiteral("D_OPC"), QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A2"), 2021, 2021, 60,
                  QStringLiteral("LABOREO"), QStringLiteral("DATO2='Arado'"));
-    LlenaComboValoresDatoOPC(bd, QStringLiteral("ResOPC"), &combo, QStringLiteral("RIEGO"), QStringLiteral("DATO2"),
+    LlenaComboValoresDatoOPC(bd, QStringLiteral("ResOPC"), combo, QStringLiteral("RIEGO"), QStringLiteral("DATO2"),
                              QStringLiteral("46"), QStringLiteral("-11"), 0, 1, QString(), QString(), 0, 0);
-    e = Entradas(&combo);
+    e = Entradas(combo);
     EXPECT_EQ(e.takeFirst(), QStringLiteral("TODO"));
     e.sort();
     EXPECT_EQ(e, (QStringList{QStringLiteral("Aspersión"), QStringLiteral("Manta")}));
-    LlenaComboValoresDatoOPC(bd, QStringLiteral("Busca"), &combo, QStringLiteral("RIEGO"), QStringLiteral("DATO2"),
+    LlenaComboValoresDatoOPC(bd, QStringLiteral("Busca"), combo, QStringLiteral("RIEGO"), QStringLiteral("DATO2"),
                              QStringLiteral("46"), QStringLiteral("001"), 2022, 1, QString(), QString(), 0, 0);
-    EXPECT_EQ(Entradas(&combo), QStringList{QStringLiteral("Aspersión")});
-    LlenaComboValoresDatoOPC(bd, QStringLiteral("Busca"), &combo, QStringLiteral("RIEGO"), QStringLiteral("DATO2"),
+    EXPECT_EQ(Entradas(combo), QStringList{QStringLiteral("Aspersión")});
+    LlenaComboValoresDatoOPC(bd, QStringLiteral("Busca"), combo, QStringLiteral("RIEGO"), QStringLiteral("DATO2"),
                              QString(), QString(), 0, 2, QStringLiteral("DATO1"), QStringLiteral("Huerta"), 2021050, 2021050);
-    EXPECT_EQ(Entradas(&combo), QStringList{QStringLiteral("Manta")});
+    EXPECT_EQ(Entradas(combo), QStringList{QStringLiteral("Manta")});
     Marca(QStringLiteral("46-001-A3"), 2022);
-    LlenaComboValoresDatoOPC(bd, QStringLiteral("Marcadas"), &combo, QStringLiteral("RIEGO"), QStringLiteral("DATO2"),
+    LlenaComboValoresDatoOPC(bd, QStringLiteral("Marcadas"), combo, QStringLiteral("RIEGO"), QStringLiteral("DATO2"),
                              QString(), QString(), 0, 3, QString(), QString(), 0, 0);
-    EXPECT_EQ(Entradas(&combo), (QStringList{QStringLiteral("TODO"), QStringLiteral("Aspersión")}));
+    EXPECT_EQ(Entradas(combo), (QStringList{QStringLiteral("TODO"), QStringLiteral("Aspersión")}));
 }
 
 TEST_F(LlenaListas, CampoDeLaDescripcionDeUnDato)

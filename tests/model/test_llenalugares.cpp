@@ -1,3 +1,4 @@
+#include "core/listamemoria.h"
 #include "test_llenabases.h"
 
 #include "core/bdparcelas.h"
@@ -32,26 +33,26 @@ protected:
 
 TEST_F(LlenaLugares, ProvinciasDeLaTablaPorNombreConSusCodigos)
 {
-    QComboBox combo;
-    EXPECT_EQ(LlenaComboProvincias(bd, &combo, false), 1);
-    const QStringList e = Entradas(&combo, true);
+    ListaMemoria combo;
+    EXPECT_EQ(LlenaComboProvincias(bd, combo, false), 1);
+    const QStringList e = Entradas(combo, true);
     EXPECT_EQ(e.size(), 52);
     EXPECT_TRUE(e.contains(QStringLiteral("Illes Balears=7")));
     EXPECT_FALSE(e.contains(QStringLiteral("Media provincial=-1")));
-    EXPECT_EQ(combo.currentIndex(), -1) << "the filler leaves the choice to the caller";
+    EXPECT_EQ(combo.ListIndex(), -1) << "the filler leaves the choice to the caller";
 
-    QListWidget lista;
-    EXPECT_EQ(LlenaComboProvincias(bd, &lista, true), 1);
-    EXPECT_EQ(lista.count(), 53);
-    EXPECT_TRUE(Entradas(&lista, true).contains(QStringLiteral("Media provincial=-1")));
+    ListaMemoria lista(ListaMemoria::Caja);
+    EXPECT_EQ(LlenaComboProvincias(bd, lista, true), 1);
+    EXPECT_EQ(lista.ListCount(), 53);
+    EXPECT_TRUE(Entradas(lista, true).contains(QStringLiteral("Media provincial=-1")));
     // Sorted by name.
-    const QStringList nombres = Entradas(&lista);
+    const QStringList nombres = Entradas(lista);
     EXPECT_LT(nombres.indexOf(QStringLiteral("Albacete")), nombres.indexOf(QStringLiteral("Valencia/València")));
 
     EnComun({QStringLiteral("DELETE FROM B_PROVINCIAS WHERE CODPROVINCIA NOT LIKE '-*'")});
-    combo.addItem(QStringLiteral("antes"));
-    EXPECT_EQ(LlenaComboProvincias(bd, &combo, false), 0);
-    EXPECT_EQ(combo.count(), 0);
+    combo.AddItem(QStringLiteral("antes"));
+    EXPECT_EQ(LlenaComboProvincias(bd, combo, false), 0);
+    EXPECT_EQ(combo.ListCount(), 0);
 }
 
 TEST_F(LlenaLugares, ProvinciasConParcelas)
@@ -70,17 +71,17 @@ TEST_F(LlenaLugares, ProvinciasConParcelas)
         {2021, false, true, {QStringLiteral("Valencia/València=46")}},
     };
     for (const Caso &c : casos) {
-        QComboBox combo;
-        LlenaComboProvinciasParc(bd, &combo, c.anio, c.sinteticos, c.marcadas, -1);
-        QStringList e = Entradas(&combo, true);
+        ListaMemoria combo;
+        LlenaComboProvinciasParc(bd, combo, c.anio, c.sinteticos, c.marcadas, -1);
+        QStringList e = Entradas(combo, true);
         e.removeAll(QStringLiteral("Media provincial=-1"));
         EXPECT_EQ(e, c.esperado) << c.anio;
     }
-    QComboBox combo;
-    LlenaComboProvinciasParc(bd, &combo, 0, true, false, -1);
-    EXPECT_TRUE(Entradas(&combo, true).contains(QStringLiteral("Media provincial=-1")));
-    LlenaComboProvinciasParc(bd, &combo, 0, false, false, -1);
-    EXPECT_FALSE(Entradas(&combo, true).contains(QStringLiteral("Media provincial=-1")));
+    ListaMemoria combo;
+    LlenaComboProvinciasParc(bd, combo, 0, true, false, -1);
+    EXPECT_TRUE(Entradas(combo, true).contains(QStringLiteral("Media provincial=-1")));
+    LlenaComboProvinciasParc(bd, combo, 0, false, false, -1);
+    EXPECT_FALSE(Entradas(combo, true).contains(QStringLiteral("Media provincial=-1")));
 }
 
 TEST_F(LlenaLugares, ConsultasDeProvinciasYMunicipiosConParcelas)
@@ -97,9 +98,9 @@ TEST_F(LlenaLugares, ConsultasDeProvinciasYMunicipiosConParcelas)
     CultivoAct = QStringLiteral("Horticolas");
     EXPECT_EQ(FiltroCiclo(2), QStringLiteral(" AND D_PARCELAS.MARCA2 = 2 "));
     EXPECT_EQ(FiltroCiclo(0), QString());
-    QComboBox combo;
-    LlenaComboProvinciasParc(bd, &combo, 2021, false, false, 2);
-    EXPECT_EQ(Entradas(&combo), QStringList{QStringLiteral("Illes Balears")});
+    ListaMemoria combo;
+    LlenaComboProvinciasParc(bd, combo, 2021, false, false, 2);
+    EXPECT_EQ(Entradas(combo), QStringList{QStringLiteral("Illes Balears")});
 }
 
 TEST_F(LlenaLugares, MunicipiosConParcelasSegunElModo)
@@ -115,62 +116,62 @@ TEST_F(LlenaLugares, MunicipiosConParcelasSegunElModo)
         {QStringLiteral("NUNCA"), {QStringLiteral("Ador=2"), QStringLiteral("Valencia=250")}},
     };
     for (const Caso &c : casos) {
-        QListWidget lista;
-        LlenaComboTerminosParc(bd, &lista, QStringLiteral("46"), 0, c.modo, false, -1);
-        EXPECT_EQ(Entradas(&lista, true), c.esperado) << c.modo.toStdString();
+        ListaMemoria lista(ListaMemoria::Caja);
+        LlenaComboTerminosParc(bd, lista, QStringLiteral("46"), 0, c.modo, false, -1);
+        EXPECT_EQ(Entradas(lista, true), c.esperado) << c.modo.toStdString();
     }
-    QComboBox combo;
-    LlenaComboTerminosParc(bd, &combo, QStringLiteral("46"), 2022, QStringLiteral("NUNCA"), false, -1);
-    EXPECT_EQ(Entradas(&combo), QStringList{QStringLiteral("Ador")});
+    ListaMemoria combo;
+    LlenaComboTerminosParc(bd, combo, QStringLiteral("46"), 2022, QStringLiteral("NUNCA"), false, -1);
+    EXPECT_EQ(Entradas(combo), QStringList{QStringLiteral("Ador")});
 }
 
 TEST_F(LlenaLugares, MunicipiosYLocalidadesDeLaTabla)
 {
-    QComboBox combo;
-    EXPECT_EQ(LlenaComboTerminos(bd, &combo, QStringLiteral("46"), false), 1);
-    EXPECT_EQ(Entradas(&combo, true),
+    ListaMemoria combo;
+    EXPECT_EQ(LlenaComboTerminos(bd, combo, QStringLiteral("46"), false), 1);
+    EXPECT_EQ(Entradas(combo, true),
               (QStringList{QStringLiteral("Ademuz=1"), QStringLiteral("Ador=2"), QStringLiteral("Valencia=250")}));
-    EXPECT_EQ(LlenaComboTerminos(bd, &combo, QStringLiteral("46"), true), 1);
-    EXPECT_EQ(combo.count(), 4);
-    EXPECT_EQ(LlenaComboTerminos(bd, &combo, QStringLiteral("x' OR '1'='1"), true), 1);
-    EXPECT_EQ(combo.count(), 0);
+    EXPECT_EQ(LlenaComboTerminos(bd, combo, QStringLiteral("46"), true), 1);
+    EXPECT_EQ(combo.ListCount(), 4);
+    EXPECT_EQ(LlenaComboTerminos(bd, combo, QStringLiteral("x' OR '1'='1"), true), 1);
+    EXPECT_EQ(combo.ListCount(), 0);
 
-    QListWidget lista;
-    EXPECT_EQ(LlenaComboLocalidades(bd, &lista, QStringLiteral("46"), QStringLiteral("250")), 1);
-    EXPECT_EQ(Entradas(&lista), (QStringList{QStringLiteral("El Palmar"), QStringLiteral("Pinedo")}));
+    ListaMemoria lista(ListaMemoria::Caja);
+    EXPECT_EQ(LlenaComboLocalidades(bd, lista, QStringLiteral("46"), QStringLiteral("250")), 1);
+    EXPECT_EQ(Entradas(lista), (QStringList{QStringLiteral("El Palmar"), QStringLiteral("Pinedo")}));
     EnComun({QStringLiteral("DROP TABLE B_LOCALIDADES")});
-    EXPECT_EQ(LlenaComboLocalidades(bd, &lista, QStringLiteral("46"), QStringLiteral("250")), 1);
-    EXPECT_EQ(lista.count(), 0);
+    EXPECT_EQ(LlenaComboLocalidades(bd, lista, QStringLiteral("46"), QStringLiteral("250")), 1);
+    EXPECT_EQ(lista.ListCount(), 0);
 }
 
 TEST_F(LlenaLugares, AniosDeLasParcelas)
 {
-    QComboBox combo;
-    LlenaComboAnios(bd, &combo, QString(), QString(), QString(), false, false, -1);
-    QStringList e = Entradas(&combo);
+    ListaMemoria combo;
+    LlenaComboAnios(bd, combo, QString(), QString(), QString(), false, false, -1);
+    QStringList e = Entradas(combo);
     e.sort();
     EXPECT_EQ(e, (QStringList{QStringLiteral("1111"), QStringLiteral("2021"), QStringLiteral("2022")}));
 
-    LlenaComboAnios(bd, &combo, QStringLiteral("46"), QStringLiteral("250"), QString(), false, false, -1);
-    EXPECT_EQ(Entradas(&combo), QStringList{QStringLiteral("2021")});
-    LlenaComboAnios(bd, &combo, QStringLiteral("46"), QString(), QStringLiteral("A2"), false, false, -1);
-    EXPECT_EQ(Entradas(&combo), QStringList{QStringLiteral("2022")});
+    LlenaComboAnios(bd, combo, QStringLiteral("46"), QStringLiteral("250"), QString(), false, false, -1);
+    EXPECT_EQ(Entradas(combo), QStringList{QStringLiteral("2021")});
+    LlenaComboAnios(bd, combo, QStringLiteral("46"), QString(), QStringLiteral("A2"), false, false, -1);
+    EXPECT_EQ(Entradas(combo), QStringList{QStringLiteral("2022")});
 
     CampDesplazada = true;
     FechaIniCamp = QStringLiteral("01/10");
-    LlenaComboAnios(bd, &combo, QStringLiteral("46"), QString(), QString(), true, true, -1);
-    EXPECT_EQ(Entradas(&combo), QStringList{QStringLiteral("2021-22")});
+    LlenaComboAnios(bd, combo, QStringLiteral("46"), QString(), QString(), true, true, -1);
+    EXPECT_EQ(Entradas(combo), QStringList{QStringLiteral("2021-22")});
 }
 
 TEST_F(LlenaLugares, AniosConLasMedias)
 {
-    QListWidget lista;
-    EXPECT_EQ(LlenaComboAniosMedias(bd, &lista, QString(), QString(), QString(), false, false, true, -1), 1);
-    EXPECT_EQ(Entradas(&lista), (QStringList{QStringLiteral("MEDIAS"), QStringLiteral("2021"), QStringLiteral("2022")}));
-    EXPECT_EQ(LlenaComboAniosMedias(bd, &lista, QString(), QString(), QString(), false, false, false, -1), 1);
-    EXPECT_EQ(Entradas(&lista), (QStringList{QStringLiteral("2021"), QStringLiteral("2022")}));
-    EXPECT_EQ(LlenaComboAniosMedias(bd, &lista, QStringLiteral("07"), QString(), QString(), false, true, true, -1), 0);
-    EXPECT_EQ(lista.count(), 0);
+    ListaMemoria lista(ListaMemoria::Caja);
+    EXPECT_EQ(LlenaComboAniosMedias(bd, lista, QString(), QString(), QString(), false, false, true, -1), 1);
+    EXPECT_EQ(Entradas(lista), (QStringList{QStringLiteral("MEDIAS"), QStringLiteral("2021"), QStringLiteral("2022")}));
+    EXPECT_EQ(LlenaComboAniosMedias(bd, lista, QString(), QString(), QString(), false, false, false, -1), 1);
+    EXPECT_EQ(Entradas(lista), (QStringList{QStringLiteral("2021"), QStringLiteral("2022")}));
+    EXPECT_EQ(LlenaComboAniosMedias(bd, lista, QStringLiteral("07"), QString(), QString(), false, true, true, -1), 0);
+    EXPECT_EQ(lista.ListCount(), 0);
 }
 
 TEST_F(LlenaLugares, PrimerCodigoDelAnio)

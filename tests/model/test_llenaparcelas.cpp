@@ -1,3 +1,4 @@
+#include "core/listamemoria.h"
 #include "test_llenabases.h"
 
 #include "core/estadoventana.h"
@@ -49,14 +50,14 @@ TEST_F(LlenaParcelas, EtiquetasYOrdenSegunElModoDeListado)
     };
     for (const Caso &c : casos) {
         ModoListadoParcelas = c.modo;
-        QComboBox combo;
-        LlenaListaParcelas(bd, &combo, QStringLiteral("46"), QStringLiteral("250"), 2021, 0, false, -1);
-        EXPECT_EQ(Entradas(&combo, true), c.esperado) << c.modo;
-        EXPECT_EQ(combo.currentIndex(), -1);
+        ListaMemoria combo;
+        LlenaListaParcelas(bd, combo, QStringLiteral("46"), QStringLiteral("250"), 2021, 0, false, -1);
+        EXPECT_EQ(Entradas(combo, true), c.esperado) << c.modo;
+        EXPECT_EQ(combo.ListIndex(), -1);
         // The table behind the entries: entry i is the item datum i, two empty ones follow.
         QStringList tabla;
-        for (int i = 0; i < combo.count(); ++i) {
-            const int d = combo.itemData(i).toInt();
+        for (int i = 0; i < combo.ListCount(); ++i) {
+            const int d = combo.ItemData(i);
             tabla << TablaParcelasLista.A.CodParcela.value(d) + QLatin1Char(' ') + TablaParcelasLista.A.Identificacion.value(d);
         }
         EXPECT_EQ(TablaParcelasLista.A.CodParcela.size(), 5);
@@ -70,27 +71,26 @@ TEST_F(LlenaParcelas, EtiquetasYOrdenSegunElModoDeListado)
 
 TEST_F(LlenaParcelas, AnioMenosUnoOSinFilasDejanLosConjuntos)
 {
-    QComboBox combo;
-    LlenaListaParcelas(bd, &combo, QStringLiteral("46"), QStringLiteral("250"), 2021, 0, false, -1);
+    ListaMemoria combo;
+    LlenaListaParcelas(bd, combo, QStringLiteral("46"), QStringLiteral("250"), 2021, 0, false, -1);
     const QStringList antes = Tabla(TablaParcelasLista.A);
-    combo.addItem(QStringLiteral("resto"));
-    LlenaListaParcelas(bd, &combo, QStringLiteral("46"), QStringLiteral("250"), -1, 0, false, -1);
-    EXPECT_EQ(combo.count(), 0);
+    combo.AddItem(QStringLiteral("resto"));
+    LlenaListaParcelas(bd, combo, QStringLiteral("46"), QStringLiteral("250"), -1, 0, false, -1);
+    EXPECT_EQ(combo.ListCount(), 0);
     EXPECT_EQ(Tabla(TablaParcelasLista.A), antes);
-    LlenaListaParcelas(bd, &combo, QStringLiteral("46"), QStringLiteral("001"), 2021, 0, false, -1);
-    EXPECT_EQ(combo.count(), 0);
+    LlenaListaParcelas(bd, combo, QStringLiteral("46"), QStringLiteral("001"), 2021, 0, false, -1);
+    EXPECT_EQ(combo.ListCount(), 0);
     EXPECT_EQ(Tabla(TablaParcelasLista.A), antes);
 }
 
 TEST_F(LlenaParcelas, ListaDeExportacionSeleccionaLasMarcadas)
 {
     ModoListadoParcelas = 4;
-    QListWidget lista;
-    lista.setSelectionMode(QAbstractItemView::MultiSelection);
-    LlenaListaParcelas(bd, &lista, QStringLiteral("46"), QStringLiteral("250"), 0, 5, false, -1);
+    ListaMemoria lista(ListaMemoria::Caja);
+    LlenaListaParcelas(bd, lista, QStringLiteral("46"), QStringLiteral("250"), 0, 5, false, -1);
     QStringList e;
-    for (int i = 0; i < lista.count(); ++i)
-        e << lista.item(i)->text() + (lista.item(i)->isSelected() ? QStringLiteral("*") : QString());
+    for (int i = 0; i < lista.ListCount(); ++i)
+        e << lista.List(i) + (lista.Selected(i) ? QStringLiteral("*") : QString());
     e.sort();
     EXPECT_EQ(e, (QStringList{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("002*"), QStringLiteral("003"),
                               QStringLiteral("004")}));
@@ -98,20 +98,20 @@ TEST_F(LlenaParcelas, ListaDeExportacionSeleccionaLasMarcadas)
     EXPECT_TRUE(TablaParcelasLista.A.CodParcela.isEmpty());
 
     // Any other kind fills set B without selecting.
-    LlenaListaParcelas(bd, &lista, QStringLiteral("46"), QStringLiteral("250"), 2022, 3, true, -1);
-    EXPECT_EQ(Entradas(&lista), QStringList{QStringLiteral("002")});
-    EXPECT_FALSE(lista.item(0)->isSelected());
+    LlenaListaParcelas(bd, lista, QStringLiteral("46"), QStringLiteral("250"), 2022, 3, true, -1);
+    EXPECT_EQ(Entradas(lista), QStringList{QStringLiteral("002")});
+    EXPECT_FALSE(lista.Selected(0));
     EXPECT_EQ(Tabla(TablaParcelasLista.B), (QStringList{QStringLiteral("002/Campo"), QStringLiteral("/"), QStringLiteral("/")}));
 }
 
 TEST_F(LlenaParcelas, ComboDeParcelasPorTipo)
 {
     ModoListadoParcelas = 4;
-    QComboBox combo;
-    LlenaComboParcelas(bd, 1, &combo, QStringLiteral("46"), QStringLiteral("250"), 2022, false, -1);
-    EXPECT_EQ(Entradas(&combo), (QStringList{QStringLiteral("002"), QStringLiteral("004")}));
-    LlenaComboParcelas(bd, 2, &combo, QStringLiteral("46"), QStringLiteral("250"), 2022, false, -1);
-    EXPECT_EQ(combo.count(), 4) << "kind 2 lists every year";
+    ListaMemoria combo;
+    LlenaComboParcelas(bd, 1, combo, QStringLiteral("46"), QStringLiteral("250"), 2022, false, -1);
+    EXPECT_EQ(Entradas(combo), (QStringList{QStringLiteral("002"), QStringLiteral("004")}));
+    LlenaComboParcelas(bd, 2, combo, QStringLiteral("46"), QStringLiteral("250"), 2022, false, -1);
+    EXPECT_EQ(combo.ListCount(), 4) << "kind 2 lists every year";
 }
 
 TEST_F(LlenaParcelas, ParcelasDeReferencia)
@@ -122,13 +122,13 @@ TEST_F(LlenaParcelas, ParcelasDeReferencia)
                 QStringLiteral("DATO12='(X - Parcela de referencia)'"));
     AltaParcela(QStringLiteral("46"), QStringLiteral("002"), QStringLiteral("R2"), 2022, veinticinco,
                 QStringLiteral("DATO12='(X - Parcela de referencia)'"));
-    QListWidget lista;
-    LlenaListaParcRef(bd, -1, &lista, QStringLiteral("DATO12"), QString(), QString());
-    EXPECT_EQ(Entradas(&lista), (QStringList{QStringLiteral("(Sin dato - Borrar dato)"),
+    ListaMemoria lista(ListaMemoria::Caja);
+    LlenaListaParcRef(bd, -1, lista, QStringLiteral("DATO12"), QString(), QString());
+    EXPECT_EQ(Entradas(lista), (QStringList{QStringLiteral("(Sin dato - Borrar dato)"),
                                              QStringLiteral("(X - Parcela de referencia)"),
                                              veinticinco + QStringLiteral("46-002-R2"), veinte + QStringLiteral(" 46-001-R1")}));
-    LlenaListaParcRef(bd, 2022, &lista, QStringLiteral("DATO12"), QString(), QString());
-    EXPECT_EQ(lista.count(), 3);
-    LlenaListaParcRef(bd, 0, &lista, QStringLiteral("DATO12"), QStringLiteral("CODTERMINO"), QStringLiteral("001"));
-    EXPECT_EQ(lista.count(), 3);
+    LlenaListaParcRef(bd, 2022, lista, QStringLiteral("DATO12"), QString(), QString());
+    EXPECT_EQ(lista.ListCount(), 3);
+    LlenaListaParcRef(bd, 0, lista, QStringLiteral("DATO12"), QStringLiteral("CODTERMINO"), QStringLiteral("001"));
+    EXPECT_EQ(lista.ListCount(), 3);
 }

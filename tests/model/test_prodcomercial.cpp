@@ -5,7 +5,6 @@
 #include "core/basesdatos.h"
 #include "core/diccionariocampos.h"
 
-#include <QComboBox>
 
 using namespace Globales;
 
@@ -116,16 +115,15 @@ TEST_F(Productos, ProductTypes)
 {
     EnComun({"INSERT INTO PRODUCTOSTIPOS VALUES ('P07', 'Herbicida anual', 'Herbicida')",
              "INSERT INTO PRODUCTOSTIPOS VALUES ('P01', 'Insecticida anual', 'Insecticida')"});
-    QComboBox combo;
+    QList<EntradaLista> tipos;
     TipoCultivoParcela = "PANUAL";
-    EXPECT_EQ(LlenaComboTiposProd(&combo), 1);
-    ASSERT_EQ(combo.count(), 2);
-    EXPECT_EQ(combo.itemText(0), "Insecticida");
-    EXPECT_EQ(combo.itemData(1).toInt(), 7);
-    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(LeeTiposProd(tipos), 1);
+    ASSERT_EQ(tipos.size(), 2);
+    EXPECT_EQ(tipos[0].texto, "Insecticida");
+    EXPECT_EQ(tipos[1].dato.toInt(), 7);
     TipoCultivoParcela = "  ";
-    EXPECT_EQ(LlenaComboTiposProd(&combo), 0);
-    EXPECT_EQ(combo.count(), 0);
+    EXPECT_EQ(LeeTiposProd(tipos), 0);
+    EXPECT_TRUE(tipos.isEmpty());
 }
 
 } // namespace

@@ -9,8 +9,6 @@
 #include "core/estadoventana.h"
 #include "platform/errorbd.h"
 
-#include <QLabel>
-#include <QTreeWidget>
 
 using namespace Globales;
 
@@ -113,14 +111,8 @@ TEST_F(Recintos, EnclosuresOfOneParcelCampaignListed)
     EXPECT_EQ(s.TextoTotales("en parcela"),
               "  Sup. Total en parcela (Ha): 1,25   /   Superficie cultivada en parcela (Ha): 1,33333");
 
-    QTreeWidget lista;
-    lista.setColumnCount(12);
-    QLabel totales;
-    s.LlenaListaRecintos(&lista, &totales, "en parcela", "SIGPAC");
-    ASSERT_EQ(lista.topLevelItemCount(), 2);
-    EXPECT_EQ(lista.topLevelItem(1)->data(0, Qt::UserRole).toString(), "k0002~202441-087-001-00012-01-011");
-    EXPECT_EQ(lista.topLevelItem(1)->text(4), "002");
-    EXPECT_EQ(totales.text(), s.TextoTotales("en parcela"));
+    EXPECT_EQ(filas[1].clave, "k0002~202441-087-001-00012-01-011");
+    EXPECT_EQ(filas[1].columnas.value(3), "002");
 
     // Gaps in the keys cannot be listed.
     s.EliminaRecinto("k1");

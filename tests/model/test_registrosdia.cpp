@@ -5,7 +5,7 @@
 #include "model/clopcscultivo.h"
 #include "model/opcsdia.h"
 #include "model/parcelaactual.h"
-#include "model/registrosdia.h"
+#include "model/registrosdia_ventanas.h"
 
 #include "core/bdparcelas.h"
 #include "core/constantes.h"

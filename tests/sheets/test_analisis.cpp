@@ -1,10 +1,10 @@
+#include "core/listamemoria.h"
 #include "test_muestreos_entorno.h"
 
 #include "core/basesdatos.h"
 #include "model/catalogos.h"
 #include "sheets/analisis.h"
 
-#include <QListWidget>
 
 namespace {
 
@@ -194,14 +194,14 @@ TEST_F(Prueba, PickListsOfTheAnalysisData)
     EnParcelas({"INSERT INTO Z_DATOS_OPC (TIPOOPC, CODDATO, DESCDATO) VALUES ('ANALISI', 5, 'Hojas')",
                 "INSERT INTO Z_DATOS_OPC (TIPOOPC, CODDATO, DESCDATO) VALUES ('ANALISI', 5, 'Frutos')",
                 "INSERT INTO Z_DATOS_OPC (TIPOOPC, CODDATO, DESCDATO) VALUES ('ANALISI', 6, 'Otro')"});
-    QListWidget lista;
-    EXPECT_TRUE(LlenaListaAnalisis(bd, &lista, 5));
-    ASSERT_EQ(lista.count(), 4);
-    EXPECT_EQ(lista.item(0)->text(), QString("(Sin dato - Borrar dato)"));
-    EXPECT_EQ(lista.item(1)->text(), QString("(Añadir dato a lista)"));
-    EXPECT_EQ(lista.item(2)->text(), QString("Frutos"));
-    EXPECT_FALSE(LlenaListaAnalisis(bd, &lista, 100));
-    EXPECT_FALSE(LlenaListaAnalisis(bd, &lista, 1000));  // the residue list is filled apart
+    ListaMemoria lista(ListaMemoria::Caja);
+    EXPECT_TRUE(LlenaListaAnalisis(bd, lista, 5));
+    ASSERT_EQ(lista.ListCount(), 4);
+    EXPECT_EQ(lista.List(0), QString("(Sin dato - Borrar dato)"));
+    EXPECT_EQ(lista.List(1), QString("(Añadir dato a lista)"));
+    EXPECT_EQ(lista.List(2), QString("Frutos"));
+    EXPECT_FALSE(LlenaListaAnalisis(bd, lista, 100));
+    EXPECT_FALSE(LlenaListaAnalisis(bd, lista, 1000));  // the residue list is filled apart
 }
 
 } // namespace

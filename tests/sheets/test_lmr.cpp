@@ -1,3 +1,4 @@
+#include "core/listamemoria.h"
 #include "test_muestreos_entorno.h"
 
 #include "core/cultivoactual.h"
@@ -5,7 +6,6 @@
 #include "model/parcelaactual.h"
 #include "sheets/limitesresiduos.h"
 
-#include <QListWidget>
 
 namespace {
 
@@ -75,15 +75,15 @@ protected:
         parcela.Edit();
         parcela.SetField("DATO5", especie);
         parcela.Update();
-        QListWidget lista;
+        ListaMemoria lista(ListaMemoria::Caja);
         const ColumnasLMR c = ColumnasLMRParcela(bd);
         columnas = c;
         if (!c.valida)
             return {};
-        LlenaListaResiduos(bd, &lista, c);
+        LlenaListaResiduos(bd, lista, c);
         QStringList r;
-        for (int i = 0; i < lista.count(); ++i)
-            r << lista.item(i)->text();
+        for (int i = 0; i < lista.ListCount(); ++i)
+            r << lista.List(i);
         return r;
     }
 

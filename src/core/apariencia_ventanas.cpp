@@ -1,0 +1,93 @@
+#include "apariencia_ventanas.h"
+
+#include "apariencia.h"
+#include "lienzo.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QTreeWidget>
+
+namespace {
+
+// The sort direction a list view keeps between clicks (0 ascending,
+// 1 descending), as the list's own property.
+const char *const kPropiedadOrden = "parvelOrdenListView";
+
+} // namespace
+
+void CargaImagenAjustada(const QString &ruta, QLabel *imagen, QLabel *imagenCarga, QWidget *marco,
+                         short anchoMarco, short altoMarco)
+{
+    if (!imagen || !imagenCarga || !marco || altoMarco <= 0)
+        return;
+    if (!ruta.isEmpty()) {
+        QPixmap foto;
+        QFileInfo fi(ruta);
+        if (!fi.isFile())
+            fi.setFile(QString(ruta).replace(u'\\', u'/'));
+        if (fi.isFile()) {
+            if (!foto.load(fi.absoluteFilePath()))
+                return;
+        } else {
+            foto = ImagenNoDisponible();
+        }
+        if (foto.isNull())
+            return;
+        imagenCarga->setPixmap(foto);
+        imagenCarga->resize(foto.size());
+    }
+    const QPixmap foto = imagenCarga->pixmap();
+    if (foto.isNull() || foto.height() <= 0)
+        return;
+    imagen->setScaledContents(true);
+    imagen->setGeometry(RectanguloAjustado(foto.size(), marco->pos(), anchoMarco, altoMarco));
+    imagen->setPixmap(foto);
+    imagen->setVisible(true);
+    imagen->repaint();
+}
+
+void AsignaFuente(QWidget *Objeto, const QString &nombre, short tamano, bool cursiva, bool negrita)
+{
+    if (!Objeto)
+        return;
+    QFont f = Objeto->font();
+    f.setFamily(Lienzo::FuenteLibre(nombre));
+    if (tamano > 0)
+        f.setPointSize(tamano);
+    f.setItalic(cursiva);
+    f.setBold(negrita);
+    Objeto->setFont(f);
+}
+
+void MarcaTodosLista(QListWidget *lista, bool seleccionado)
+{
+    if (!lista || lista->count() == 0)
+        return;
+    lista->setUpdatesEnabled(false);
+    for (int i = 0; i < lista->count(); ++i)
+        lista->item(i)->setSelected(seleccionado);
+    lista->setUpdatesEnabled(true);
+}
+
+void OrdenaListView(QTreeWidget *lista, int columnaPulsada, short &columnaEnUso)
+{
+    if (!lista || lista->topLevelItemCount() == 0 || columnaPulsada < 1
+        || columnaPulsada > lista->columnCount())
+        return;
+    int orden = lista->property(kPropiedadOrden).toInt();
+    if (columnaPulsada == columnaEnUso + 1)
+        orden = orden == 0 ? 1 : 0;
+    else
+        orden = 0;
+    columnaEnUso = short(columnaPulsada - 1);
+    lista->setProperty(kPropiedadOrden, orden);
+    const Qt::SortOrder qorden = orden == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
+    lista->sortItems(columnaEnUso, qorden);
+    lista->header()->setSortIndicatorShown(true);
+    lista->header()->setSortIndicator(columnaEnUso, qorden);
+    const QList<QTreeWidgetItem *> elegidos = lista->selectedItems();
+    if (QTreeWidgetItem *actual = elegidos.isEmpty() ? lista->currentItem() : elegidos.first())
+        lista->scrollToItem(actual);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QListWidget;
+class QTreeWidget;
+class QWidget;
+
+// The look routines of apariencia.h on widgets. None reports a failure;
+// each skips what fails.
+
+// Loads the picture file into imagenCarga at its natural size (a missing
+// file loads "IMGNO"; an empty path keeps the picture it holds) and shows it
+// in imagen, stretched to fit a frame of anchoMarco × altoMarco whose
+// top-left corner is marked by marco, keeping its proportions and centred
+// along the side that is left over. An unreadable file changes nothing.
+void CargaImagenAjustada(const QString &ruta, QLabel *imagen, QLabel *imagenCarga, QWidget *marco,
+                         short anchoMarco, short altoMarco);
+
+// Gives the widget the font: name (a free font stands for the original
+// system's names), size in points (0 keeps its size), italic and bold.
+void AsignaFuente(QWidget *Objeto, const QString &nombre, short tamano, bool cursiva, bool negrita);
+
+// Selects (or deselects) every entry of a multiple-selection list; an empty
+// list is left alone.
+void MarcaTodosLista(QListWidget *lista, bool seleccionado);
+
+// Column-click handler of a list view: sorts by the clicked column (headers
+// numbered from 1) by its text, ascending, or, when it is the column in use
+// (columnaEnUso + 1), in the direction opposite to the last one. columnaEnUso
+// becomes the clicked index - 1. A list without items is left alone.
+void OrdenaListView(QTreeWidget *lista, int columnaPulsada, short &columnaEnUso);

@@ -1,0 +1,72 @@
+#include "core/listados_ventanas.h"
+
+#include "core/lienzo.h"
+#include "platform/mensajes.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kTwipsPorPixel = 15;
+
+QString sinLista()
+{
+    Mensajes::MsgBox(QStringLiteral("No hay lista que exportar"), Mensajes::vbCritical);
+    return QString();
+}
+
+} // namespace
+
+Listado ListadoDe(QTreeWidget *Lista)
+{
+    Listado listado;
+    if (!Lista)
+        return listado;
+    QList<int> indices;
+    QHeaderView *cabecera = Lista->header();
+    for (int v = 0; v < Lista->columnCount(); ++v) {
+        const int c = cabecera->logicalIndex(v);
+        if (c < 0)
+            continue;
+        indices.append(c);
+        const double ancho = Lista->isColumnHidden(c) ? 0 : double(Lista->columnWidth(c)) * kTwipsPorPixel;
+        listado.columnas.append({Lista->headerItem() ? Lista->headerItem()->text(c) : QString(), ancho});
+    }
+    for (int r = 0; r < Lista->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem *item = Lista->topLevelItem(r);
+        QStringList fila;
+        for (int c : indices)
+            fila.append(item->text(c));
+        listado.filas.append(fila);
+    }
+    return listado;
+}
+
+void ImprimeListView(QTreeWidget *Lista, const QString &Titulo, const QString &Subtitulo,
+                     const QString &Pie)
+{
+    ImprimeListView(Lienzo::ImpresoraSistema(), Lista, Titulo, Subtitulo, Pie);
+}
+
+void ImprimeListView(Lienzo &Impresora, QTreeWidget *Lista, const QString &Titulo,
+                     const QString &Subtitulo, const QString &Pie)
+{
+    if (Lista)
+        ImprimeListado(Impresora, ListadoDe(Lista), Titulo, Subtitulo, Pie);
+}
+
+QString ListViewAExcel(QTreeWidget *Lista)
+{
+    return Lista ? ListadoAExcel(ListadoDe(Lista)) : sinLista();
+}
+
+QString ListViewAExcelTexto(QTreeWidget *Lista)
+{
+    return Lista ? ListadoAExcelTexto(ListadoDe(Lista)) : sinLista();
+}
+
+QString ListViewACsv(QTreeWidget *Lista, const QString &Nombre)
+{
+    return Lista ? ListadoACsv(ListadoDe(Lista), Nombre) : sinLista();
+}

@@ -1,0 +1,192 @@
+#include "core/apariencia.h"
+#include "core/apariencia_ventanas.h"
+#include "core/listados_ventanas.h"
+#include "core/listamemoria.h"
+#include "core/listas_ventanas.h"
+
+#include "entornoprueba.h"
+#include "platform/escritorio.h"
+#include "platform/mensajes.h"
+
+#include <QComboBox>
+
+#include <QFile>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QWidget>
+
+namespace {
+
+// ---- Pictures, fonts and lists on widgets
+
+class AparienciaVentanasTest : public EntornoPrueba
+{
+};
+
+TEST_F(AparienciaVentanasTest, ImagenAjustadaAlMarco)
+{
+    QWidget ventana;
+    QLabel marco(&ventana), imagenVisible(&ventana), carga(&ventana);
+    marco.move(20, 40);
+    struct Caso {
+        int anchoFoto, altoFoto;  // 0: a file that does not exist ("IMGNO", 48 × 36)
+        short anchoMarco, altoMarco;
+        QRect esperado;
+    } casos[] = {
+        {400, 200, 300, 300, QRect(20, 40 + 75, 300, 150)},
+        {400, 200, 100, 300, QRect(20, 40 + 125, 100, 50)},
+        {50, 50, 200, 100, QRect(20 + 50, 40, 100, 100)},
+        {0, 0, 300, 300, QRect(20, 40 + 38, 300, 225)},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        QString ruta = Ruta(QStringLiteral("foto%1.png").arg(++n));
+        if (c.anchoFoto > 0) {
+            QImage foto(c.anchoFoto, c.altoFoto, QImage::Format_RGB32);
+            foto.fill(Qt::blue);
+            ASSERT_TRUE(foto.save(ruta));
+        }
+        imagenVisible.hide();
+        CargaImagenAjustada(ruta, &imagenVisible, &carga, &marco, c.anchoMarco, c.altoMarco);
+        EXPECT_EQ(imagenVisible.geometry(), c.esperado) << n;
+        EXPECT_FALSE(imagenVisible.isHidden()) << n;
+        const QSize natural = c.anchoFoto > 0 ? QSize(c.anchoFoto, c.altoFoto) : ImagenNoDisponible().size();
+        EXPECT_EQ(carga.pixmap().size(), natural) << n;
+    }
+    // The missing picture is the program's own.
+    EXPECT_EQ(ImagenNoDisponible().size(), QSize(48, 36));
+    // An empty path keeps the picture loaded last and fits it again.
+    CargaImagenAjustada(QString(), &imagenVisible, &carga, &marco, 96, 72);
+    EXPECT_EQ(imagenVisible.geometry(), QRect(20, 40, 96, 72));
+    // An unreadable file changes nothing.
+    QFile roto(Ruta("roto.png"));
+    ASSERT_TRUE(roto.open(QIODevice::WriteOnly));
+    roto.write("no es una imagen");
+    roto.close();
+    CargaImagenAjustada(Ruta("roto.png"), &imagenVisible, &carga, &marco, 300, 300);
+    EXPECT_EQ(imagenVisible.geometry(), QRect(20, 40, 96, 72));
+}
+
+TEST_F(AparienciaVentanasTest, FuentesLibresEnUnaVentana)
+{
+    struct Caso {
+        const char *pedida, *libre;
+    } casos[] = {
+        {"Times New Roman", "Liberation Serif"},
+        {"Arial", "Liberation Sans"},
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Courier New", "Liberation Mono"},
+    };
+    for (const Caso &c : casos) {
+        QWidget w;
+        AsignaFuente(&w, QString::fromLatin1(c.pedida), 9, false, true);
+        EXPECT_EQ(QFontInfo(w.font()).family(), QString::fromLatin1(c.libre));
+        EXPECT_EQ(w.font().pointSize(), 9);
+        EXPECT_TRUE(w.font().bold());
+    }
+}
+
+TEST_F(AparienciaVentanasTest, MarcaTodaLaLista)
+{
+    QListWidget lista;
+    lista.setSelectionMode(QAbstractItemView::MultiSelection);
+    lista.addItems({QStringLiteral("Arroz"), QStringLiteral("Olivo"), QStringLiteral("Vid")});
+    MarcaTodosLista(&lista, true);
+    EXPECT_EQ(lista.selectedItems().size(), 3);
+    EXPECT_TRUE(lista.updatesEnabled());
+    MarcaTodosLista(&lista, false);
+    EXPECT_EQ(lista.selectedItems().size(), 0);
+    QListWidget vacia;
+    MarcaTodosLista(&vacia, true);
+    EXPECT_EQ(vacia.count(), 0);
+}
+
+TEST_F(AparienciaVentanasTest, OrdenaPorLaColumnaPulsada)
+{
+    QTreeWidget lista;
+    lista.setColumnCount(3);
+    const char *filas[][3] = {{"b", "x", "2"}, {"c", "y", "3"}, {"a", "z", "1"}};
+    for (const auto &f : filas)
+        lista.addTopLevelItem(new QTreeWidgetItem(
+            {QString::fromLatin1(f[0]), QString::fromLatin1(f[1]), QString::fromLatin1(f[2])}));
+    const auto columna = [&lista](int c) {
+        QString s;
+        for (int i = 0; i < lista.topLevelItemCount(); ++i)
+            s += lista.topLevelItem(i)->text(c);
+        return s;
+    };
+    short enUso = 0;
+    OrdenaListView(&lista, 3, enUso);
+    EXPECT_EQ(enUso, 2);
+    EXPECT_EQ(columna(2), QStringLiteral("123"));
+    OrdenaListView(&lista, 3, enUso);
+    EXPECT_EQ(columna(2), QStringLiteral("321"));
+    EXPECT_EQ(lista.header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    OrdenaListView(&lista, 1, enUso);
+    EXPECT_EQ(enUso, 0);
+    EXPECT_EQ(columna(0), QStringLiteral("abc"));
+    OrdenaListView(&lista, 1, enUso);
+    EXPECT_EQ(columna(0), QStringLiteral("cba"));
+
+    QTreeWidget vacia;
+    vacia.setColumnCount(2);
+    short sinCambio = 1;
+    OrdenaListView(&vacia, 1, sinCambio);
+    EXPECT_EQ(sinCambio, 1);
+}
+
+// ---- Lists on widgets
+
+TEST_F(AparienciaVentanasTest, ListaDeUnaVistaEnElOrdenMostrado)
+{
+    QTreeWidget vista;
+    vista.setHeaderLabels({QStringLiteral("Parcela"), QStringLiteral("Oculta"), QStringLiteral("Cultivo")});
+    vista.setColumnWidth(0, 100);
+    vista.setColumnWidth(2, 60);
+    vista.setColumnHidden(1, true);
+    vista.header()->moveSection(2, 0);
+    vista.addTopLevelItem(new QTreeWidgetItem({QStringLiteral("P1"), QStringLiteral("x"), QStringLiteral("Vid")}));
+    const Listado l = ListadoDe(&vista);
+    ASSERT_EQ(l.columnas.size(), 3);
+    EXPECT_EQ(l.columnas[0].titulo, QStringLiteral("Cultivo"));
+    EXPECT_DOUBLE_EQ(l.columnas[0].ancho, 60 * 15);
+    EXPECT_DOUBLE_EQ(l.columnas[2].ancho, 0);
+    EXPECT_EQ(l.filas, (QList<QStringList>{{QStringLiteral("Vid"), QStringLiteral("P1"), QStringLiteral("x")}}));
+
+    // Without a list nothing is written and the failure is shown.
+    EXPECT_EQ(ListViewAExcel(nullptr), QString());
+    EXPECT_EQ(ListViewACsv(nullptr, QStringLiteral("Informe_tmp")), QString());
+    ASSERT_EQ(Mensajes::Mostrados().size(), 2);
+    EXPECT_EQ(Mensajes::Mostrados()[0].texto, QStringLiteral("No hay lista que exportar"));
+    EXPECT_EQ(Mensajes::Mostrados()[0].estilo, int(Mensajes::vbCritical));
+    EXPECT_TRUE(Escritorio::Abiertos().isEmpty());
+}
+
+// A filler writes the same entries into a combo and into memory, and the
+// combo keeps no choice and raises no signal.
+TEST_F(AparienciaVentanasTest, LaListaDeUnComboEscribeComoLaDeMemoria)
+{
+    QComboBox combo;
+    int cambios = 0;
+    QObject::connect(&combo, &QComboBox::currentIndexChanged, [&cambios] { ++cambios; });
+    ListaMemoria memoria;
+    for (ControlLista *l : {&ListaDe(&combo), static_cast<ControlLista *>(&memoria)}) {
+        l->Clear();
+        l->SetItemData(l->AddItem(QStringLiteral("Arroz")), 7);
+        l->AddItem(QStringLiteral("Olivo"));
+        EXPECT_EQ(l->ListIndex(), -1);
+        EXPECT_EQ(SeleccionaEnLista(false, *l, QStringLiteral("liv"), -1), 1);
+        EXPECT_EQ(l->ListIndex(), 1);
+        EXPECT_EQ(l->ItemData(0), 7);
+        EXPECT_EQ(l->List(1), QStringLiteral("Olivo"));
+    }
+    EXPECT_EQ(&ListaDe(&combo), &ListaDe(&combo));
+    EXPECT_EQ(cambios, 0);
+    ListaDe(static_cast<QComboBox *>(nullptr)).AddItem(QStringLiteral("nada"));
+}
+
+} // namespace
