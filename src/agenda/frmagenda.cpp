@@ -3,13 +3,13 @@
 #include "frmintropersfj.h"
 #include "referenciasente.h"
 
-#include "core/apariencia.h"
+#include "core/apariencia_ventanas.h"
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
 #include "core/claves.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
-#include "core/listas.h"
+#include "core/listas_ventanas.h"
 #include "core/registroventanas.h"
 #include "core/valortabla.h"
 #include "model/llenavalores.h"
@@ -659,7 +659,7 @@ void frmAgenda::pulsaCasilla(int n)
             m_lstPar->addItem(TiposAsesor[size_t(i)]);
         MuestraListaPar(n);
     } else if (n == 17 && m_tipo == 9) {
-        LlenaListaFija(m_lstPar, 102, true);
+        LlenaListaFija(ListaDe(m_lstPar), 102, true);
         MuestraListaPar(n);
     } else if ((n == 18 || n == 19) && m_tipo == 9) {
         const QString texto = m_txt[size_t(n)]->text();

@@ -3,8 +3,8 @@
 #include "clenteagenda.h"
 
 #include "core/basesdatos.h"
-#include "core/filtrosteclas.h"
-#include "core/listas.h"
+#include "core/filtrosteclas_ventanas.h"
+#include "core/listas_ventanas.h"
 #include "core/literales.h"
 #include "core/valortabla.h"
 #include "model/llenalugares.h"
@@ -302,11 +302,11 @@ void frmIntroPersFJ::pulsaCampo(int n)
     if (!BD)
         return;
     if (n == 7) {
-        muestraLista(n, LlenaComboProvincias(*BD, m_lstSeleccion, false));
+        muestraLista(n, LlenaComboProvincias(*BD, ListaDe(m_lstSeleccion), false));
     } else if (n == 6) {
         const QString prov = codigoProvincia();
         if (!prov.isEmpty())
-            muestraLista(n, LlenaComboTerminos(*BD, m_lstSeleccion, prov, false));
+            muestraLista(n, LlenaComboTerminos(*BD, ListaDe(m_lstSeleccion), prov, false));
     } else if (n == 14) {
         const QString prov = codigoProvincia();
         if (prov.isEmpty())
@@ -320,7 +320,7 @@ void frmIntroPersFJ::pulsaCampo(int n)
                                                            : QStringLiteral("Por favor seleccione de nuevo el municipio"));
             return;
         }
-        muestraLista(n, LlenaComboLocalidades(*BD, m_lstSeleccion, prov, term));
+        muestraLista(n, LlenaComboLocalidades(*BD, ListaDe(m_lstSeleccion), prov, term));
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "disenohoja.h"
 
-#include "core/listas.h"
+#include "core/listas_ventanas.h"
 
 #include <QComboBox>
 #include <QLabel>
