@@ -88,3 +88,60 @@ function(parvel_tests folder)
                 DEPENDS ${PTS_DEPENDS} ${PTS_DEPENDS_VENTANAS})
   endif()
 endfunction()
+
+# parvel_comprueba_sin_widgets(<libs>...)
+# The plain libraries hand no widget module to their users: configuring stops
+# when the usage requirements of one of them (its public link closure) hold
+# Qt Widgets, Print Support or Charts, or when a source that includes
+# <QWidget> compiles against the Qt modules of those requirements. A source
+# that includes <QImage> must compile against the same, so the check cannot
+# pass because the compiler itself fails.
+function(parvel_comprueba_sin_widgets)
+  set(prohibidos Qt6::Widgets Qt6::PrintSupport Qt6::Charts)
+  set(qt)
+  foreach(lib ${ARGN})
+    set(vistos)
+    set(pendientes ${lib})
+    while(pendientes)
+      list(POP_FRONT pendientes t)
+      if(t IN_LIST vistos OR NOT TARGET ${t})
+        continue()
+      endif()
+      list(APPEND vistos ${t})
+      if(t IN_LIST prohibidos)
+        message(FATAL_ERROR "${lib} hands ${t} to its users: a plain library links widgets privately or not at all")
+      endif()
+      get_target_property(importado ${t} IMPORTED)
+      if(importado)
+        list(APPEND qt ${t})
+      endif()
+      get_target_property(uso ${t} INTERFACE_LINK_LIBRARIES)
+      foreach(u ${uso})
+        # A private dependency of a static library is handed on for linking
+        # only; it gives no headers.
+        if(u AND NOT u MATCHES "^\\$<LINK_ONLY:")
+          list(APPEND pendientes ${u})
+        endif()
+      endforeach()
+    endwhile()
+  endforeach()
+  list(REMOVE_DUPLICATES qt)
+  set(dir ${CMAKE_BINARY_DIR}/comprueba_sin_widgets)
+  file(WRITE ${dir}/con_widget.cpp "#include <QWidget>\nint main() { QWidget *w = nullptr; return w != nullptr; }\n")
+  file(WRITE ${dir}/con_imagen.cpp "#include <QImage>\nint main() { QImage i(1, 1, QImage::Format_RGB32); return i.isNull(); }\n")
+  foreach(caso imagen widget)
+    try_compile(compila_${caso} ${dir}/${caso} SOURCES ${dir}/con_${caso}.cpp
+      LINK_LIBRARIES ${qt}
+      CMAKE_FLAGS -DCMAKE_POSITION_INDEPENDENT_CODE=ON
+      CXX_STANDARD 20 CXX_STANDARD_REQUIRED ON
+      NO_CACHE
+      OUTPUT_VARIABLE salida_${caso})
+  endforeach()
+  if(NOT compila_imagen)
+    message(FATAL_ERROR "The widget check of the plain libraries cannot run: a Qt Gui source does not compile against ${qt}:\n${salida_imagen}")
+  endif()
+  if(compila_widget)
+    message(FATAL_ERROR "A source that includes <QWidget> compiles against the plain libraries' Qt modules (${qt}): a plain library hands widgets to its users")
+  endif()
+  message(STATUS "Plain libraries without widgets: ${ARGN}")
+endfunction()
