@@ -12,7 +12,7 @@
 
 namespace {
 
-class ArchivosTest : public EntornoPrueba
+class PruebaArchivos : public EntornoPrueba
 {
 protected:
     void escribe(const QString &nombre, const QByteArray &contenido = "x")
@@ -25,7 +25,7 @@ protected:
     QString url(const QString &nombre) const { return QUrl::fromLocalFile(Ruta(nombre)).toString(); }
 };
 
-TEST_F(ArchivosTest, AyudaQueFaltaSeAvisa)
+TEST_F(PruebaArchivos, AyudaQueFaltaSeAvisa)
 {
     const QString ayuda = Carpeta() + QStringLiteral("\\PARVEL.CHM");
     MuestraAyuda(nullptr, ayuda, AyudaContexto, 1610);
@@ -35,7 +35,7 @@ TEST_F(ArchivosTest, AyudaQueFaltaSeAvisa)
     EXPECT_TRUE(Escritorio::Abiertos().isEmpty());
 }
 
-TEST_F(ArchivosTest, AyudaSeAbreSinMirarMayusculas)
+TEST_F(PruebaArchivos, AyudaSeAbreSinMirarMayusculas)
 {
     escribe(QStringLiteral("Parvel.chm"));
     struct Caso {
@@ -50,7 +50,7 @@ TEST_F(ArchivosTest, AyudaSeAbreSinMirarMayusculas)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
-TEST_F(ArchivosTest, AbreDocumentoSoloSiExiste)
+TEST_F(PruebaArchivos, AbreDocumentoSoloSiExiste)
 {
     escribe(QStringLiteral("Informe_tmp.csv"));
     EXPECT_EQ(AbreDocumento(Ruta("Informe_tmp.csv")), 1);
@@ -63,7 +63,7 @@ TEST_F(ArchivosTest, AbreDocumentoSoloSiExiste)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
-TEST_F(ArchivosTest, SeparaRutaEnCarpetaYFichero)
+TEST_F(PruebaArchivos, SeparaRutaEnCarpetaYFichero)
 {
     struct Caso {
         const char *ruta;
@@ -84,7 +84,7 @@ TEST_F(ArchivosTest, SeparaRutaEnCarpetaYFichero)
     }
 }
 
-TEST_F(ArchivosTest, FicheroUnicoDeUnaExtension)
+TEST_F(PruebaArchivos, FicheroUnicoDeUnaExtension)
 {
     const QString uno = Carpeta() + QStringLiteral("/uno/");
     const QString dos = Carpeta() + QStringLiteral("/dos/");
@@ -104,7 +104,7 @@ TEST_F(ArchivosTest, FicheroUnicoDeUnaExtension)
               QStringLiteral("Arroz.MDB"));
 }
 
-TEST_F(ArchivosTest, PlantillaDeExcel)
+TEST_F(PruebaArchivos, PlantillaDeExcel)
 {
     CarpetaPrograma::Fija(Ruta("programa"));
     QDir().mkpath(Ruta("programa"));
@@ -129,7 +129,7 @@ TEST_F(ArchivosTest, PlantillaDeExcel)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
-TEST_F(ArchivosTest, LibroDeExcel)
+TEST_F(PruebaArchivos, LibroDeExcel)
 {
     EXPECT_EQ(AbreLibroExcel(Ruta("falta.xls")), 0);
     ASSERT_EQ(Mensajes::Mostrados().size(), 1);
@@ -142,7 +142,7 @@ TEST_F(ArchivosTest, LibroDeExcel)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
-TEST_F(ArchivosTest, CorrigeTextosLeidosDeUtf8)
+TEST_F(PruebaArchivos, CorrigeTextosLeidosDeUtf8)
 {
     const auto t = [](std::initializer_list<char16_t> c) { return QString(reinterpret_cast<const QChar *>(c.begin()), qsizetype(c.size())); };
     struct Caso {
@@ -163,7 +163,7 @@ TEST_F(ArchivosTest, CorrigeTextosLeidosDeUtf8)
         EXPECT_EQ(CorrigeUtf8(c.leido), c.esperado) << c.leido.toStdString();
 }
 
-TEST_F(ArchivosTest, PaginasWebSoloHttp)
+TEST_F(PruebaArchivos, PaginasWebSoloHttp)
 {
     // The program's default address, then a setting in its place.
     EXPECT_TRUE(DireccionWeb(QStringLiteral("RegistroFitosanitarios")).startsWith(QStringLiteral("https://")));

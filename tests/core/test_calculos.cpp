@@ -8,7 +8,7 @@
 
 namespace {
 
-class CalculosTest : public EntornoPrueba
+class PruebaCalculos : public EntornoPrueba
 {
 protected:
     void SetUp() override
@@ -54,7 +54,7 @@ protected:
     short m_cultivo = 0;
 };
 
-TEST_F(CalculosTest, DosisYCantidad)
+TEST_F(PruebaCalculos, DosisYCantidad)
 {
     struct Caso {
         const char *sep;
@@ -86,7 +86,7 @@ TEST_F(CalculosTest, DosisYCantidad)
     }
 }
 
-TEST_F(CalculosTest, CosechaNetaPasoAPaso)
+TEST_F(PruebaCalculos, CosechaNetaPasoAPaso)
 {
     struct Caso {
         const char *s1, *s2, *unidad, *d, *r;
@@ -113,7 +113,7 @@ TEST_F(CalculosTest, CosechaNetaPasoAPaso)
     }
 }
 
-TEST_F(CalculosTest, CosechaPorCultivo)
+TEST_F(PruebaCalculos, CosechaPorCultivo)
 {
     struct Caso {
         short cultivo;
@@ -152,7 +152,7 @@ TEST_F(CalculosTest, CosechaPorCultivo)
     }
 }
 
-TEST_F(CalculosTest, ConPuntoDecimalSeLeeLaComaYSeGuardaConComa)
+TEST_F(PruebaCalculos, ConPuntoDecimalSeLeeLaComaYSeGuardaConComa)
 {
     Globales::SepDecimal = QStringLiteral(".");
     Globales::NoCultivoActual = 11;
@@ -163,7 +163,7 @@ TEST_F(CalculosTest, ConPuntoDecimalSeLeeLaComaYSeGuardaConComa)
     EXPECT_EQ(cambios(), QStringList({"DATO4=4,2", "DATO16=10,5", "DATO17=4,2"}));
 }
 
-TEST_F(CalculosTest, FalloDeEscrituraNoGuardaNada)
+TEST_F(PruebaCalculos, FalloDeEscrituraNoGuardaNada)
 {
     Globales::NoCultivoActual = 8;
     Recordset soloLectura = m_bd.AbreStatic(QStringLiteral("SELECT * FROM D_OPC"));

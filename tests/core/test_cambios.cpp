@@ -48,7 +48,7 @@ QString registro(const char *tabla, const char *codigo, int campania, const char
         .arg(QString::fromLatin1(tipo));
 }
 
-class CambiosTest : public EntornoPrueba
+class PruebaCambios : public EntornoPrueba
 {
 protected:
     void TearDown() override
@@ -64,7 +64,7 @@ protected:
     BDatos m_bd;
 };
 
-TEST_F(CambiosTest, InvierteLasMarcas)
+TEST_F(PruebaCambios, InvierteLasMarcas)
 {
     crea(tablasRegistro() << parcela("A", 2020, "True") << parcela("B", 2020, "False") << parcela("C", 2020, "NULL"));
     InvierteMarcas(m_bd);
@@ -75,7 +75,7 @@ TEST_F(CambiosTest, InvierteLasMarcas)
               QStringList({"A|-1", "B|0", "C|0"}));
 }
 
-TEST_F(CambiosTest, BorraLasParcelasMarcadasConSusRegistros)
+TEST_F(PruebaCambios, BorraLasParcelasMarcadasConSusRegistros)
 {
     QStringList s = tablasRegistro();
     s << parcela("A", 2010, "True") << parcela("A", 2011, "False") << parcela("B", 2010, "False");
@@ -96,7 +96,7 @@ TEST_F(CambiosTest, BorraLasParcelasMarcadasConSusRegistros)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
-TEST_F(CambiosTest, UnFalloAlBorrarNoDejaNadaAMedias)
+TEST_F(PruebaCambios, UnFalloAlBorrarNoDejaNadaAMedias)
 {
     QStringList s = tablasRegistro();
     s.removeLast();  // no D_ANALISIS: the third deletion fails
@@ -111,7 +111,7 @@ TEST_F(CambiosTest, UnFalloAlBorrarNoDejaNadaAMedias)
     EXPECT_EQ(Filas(m_bd, "SELECT COUNT(*) FROM D_MUESTREOS"), QStringList({"1"}));
 }
 
-TEST_F(CambiosTest, ParcelaDeReferenciaDeUnaUnidad)
+TEST_F(PruebaCambios, ParcelaDeReferenciaDeUnaUnidad)
 {
     const short uhc = Globales::NoDatoUHC;
     Globales::NoDatoUHC = 4;
@@ -140,12 +140,12 @@ TEST_F(CambiosTest, ParcelaDeReferenciaDeUnaUnidad)
     Globales::NoDatoUHC = uhc;
 }
 
-class DatosPrivadosTest : public CambiosTest
+class PruebaDatosPrivados : public PruebaCambios
 {
 protected:
     void SetUp() override
     {
-        CambiosTest::SetUp();
+        PruebaCambios::SetUp();
         m_cultivo = Globales::NoCultivoActual;
         m_nos = {Globales::NoDatoCuaderno, Globales::NoDatoNifTecnico, Globales::NoDatoIdDato22,
                  Globales::NoDatoTitular, Globales::NoDatoCifNifTitular};
@@ -184,7 +184,7 @@ protected:
         Globales::NoDatoTitular = m_nos[3];
         Globales::NoDatoCifNifTitular = m_nos[4];
         Globales::CamposAgenda = m_agenda;
-        CambiosTest::TearDown();
+        PruebaCambios::TearDown();
     }
     QStringList intercambio(bool conAgendaVieja)
     {
@@ -220,7 +220,7 @@ protected:
     decltype(Globales::CamposAgenda) m_agenda;
 };
 
-TEST_F(DatosPrivadosTest, NoQuedaNingunDatoPersonal)
+TEST_F(PruebaDatosPrivados, NoQuedaNingunDatoPersonal)
 {
     for (bool conAgendaVieja : {true, false}) {
         CierraSiAbierta(m_bd);
@@ -243,7 +243,7 @@ TEST_F(DatosPrivadosTest, NoQuedaNingunDatoPersonal)
     }
 }
 
-TEST_F(DatosPrivadosTest, ColumnasDelCultivo)
+TEST_F(PruebaDatosPrivados, ColumnasDelCultivo)
 {
     const ColumnasPrivadas c = ColumnasDatosPrivados();
     EXPECT_EQ(c.parcelas, QStringList({"DATO2", "DATO3", "DATO4", "DATO40", "DATO5", "DATO6"}));
@@ -254,7 +254,7 @@ TEST_F(DatosPrivadosTest, ColumnasDelCultivo)
         EXPECT_TRUE(c.operaciones.contains(p)) << p.first.toStdString() << " " << p.second.toStdString();
 }
 
-TEST_F(DatosPrivadosTest, SiNoSePuedeBorrarTodoSeAvisaYNoSeTocaNada)
+TEST_F(PruebaDatosPrivados, SiNoSePuedeBorrarTodoSeAvisaYNoSeTocaNada)
 {
     crea(intercambio(false));
     const QStringList antes = Filas(m_bd, "SELECT * FROM D_PARCELAS");
@@ -281,7 +281,7 @@ TEST_F(DatosPrivadosTest, SiNoSePuedeBorrarTodoSeAvisaYNoSeTocaNada)
     EXPECT_EQ(Filas(m_bd, "SELECT COUNT(*) FROM D_OPC WHERE TIPOMUESTREO = 'XCOMPRA'"), QStringList({"1"}));
 }
 
-TEST_F(CambiosTest, ValoresDeMuestreoSinDato)
+TEST_F(PruebaCambios, ValoresDeMuestreoSinDato)
 {
     std::vector<float> valores = {5, 1, 2, 3, 4};
     ReiniciaDatosFijos(valores, 3);
@@ -293,7 +293,7 @@ TEST_F(CambiosTest, ValoresDeMuestreoSinDato)
     EXPECT_EQ(otros, (std::vector<float>{5, -1, -1}));
 }
 
-TEST_F(CambiosTest, ProvinciasYTerminos)
+TEST_F(PruebaCambios, ProvinciasYTerminos)
 {
     crea({"CREATE TABLE B_PROVINCIAS (CODPROVINCIA TEXT(2) NOT NULL PRIMARY KEY, DESCPROVINCIA TEXT(50))",
           "CREATE TABLE B_TERMINOS (CODPROVINCIA TEXT(2) NOT NULL, CODTERMINO TEXT(3) NOT NULL, DESCTERMINO TEXT(80), "

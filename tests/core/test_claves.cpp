@@ -87,7 +87,7 @@ TEST(ClavesCifradas, HashSalado)
         EXPECT_EQ(ClaveCoincide(c.entrada, c.almacenada), c.coincide) << c.entrada << " / " << c.almacenada.toStdString();
 }
 
-class PuertaClaveTest : public EntornoPrueba
+class PruebaPuertaClave : public EntornoPrueba
 {
 protected:
     void SetUp() override
@@ -103,7 +103,7 @@ protected:
     decltype(RegistroVentanas::Clave) m_anterior;
 };
 
-TEST_F(PuertaClaveTest, PideLaClaveUnaVez)
+TEST_F(PruebaPuertaClave, PideLaClaveUnaVez)
 {
     struct Llamada {
         QString modo, tipo, actual;
@@ -150,7 +150,7 @@ TEST_F(PuertaClaveTest, PideLaClaveUnaVez)
     EXPECT_FALSE(CompruebaClaveUsuario("abc", "Clave2", dada));
 }
 
-TEST_F(PuertaClaveTest, DialogoSolicitar)
+TEST_F(PruebaPuertaClave, DialogoSolicitar)
 {
     InstalaVentanas();
     const QString guardada = CifraClave("Ab1");
@@ -178,7 +178,7 @@ TEST_F(PuertaClaveTest, DialogoSolicitar)
     EXPECT_FALSE(dada);
 }
 
-TEST_F(PuertaClaveTest, DialogoEstablecerYEliminar)
+TEST_F(PruebaPuertaClave, DialogoEstablecerYEliminar)
 {
     frmClave f;
     EnDialogo([](frmClave *d) {
@@ -232,7 +232,7 @@ TEST_F(PuertaClaveTest, DialogoEstablecerYEliminar)
     }
 }
 
-TEST_F(PuertaClaveTest, ClaveGuardadaCifradaYClaveAntigua)
+TEST_F(PruebaPuertaClave, ClaveGuardadaCifradaYClaveAntigua)
 {
     InstalaVentanas();
     Globales::NoCultivoActual = 5;

@@ -32,7 +32,7 @@ QStringList textos(const ListaMemoria &l)
     return l.Textos();
 }
 
-class ClimaTest : public EntornoPrueba
+class PruebaClima : public EntornoPrueba
 {
 protected:
     void SetUp() override
@@ -79,7 +79,7 @@ protected:
     bool m_desplazada = false;
 };
 
-TEST_F(ClimaTest, AbreSinRutaNiAjusteNoAvisa)
+TEST_F(PruebaClima, AbreSinRutaNiAjusteNoAvisa)
 {
     for (bool avisar : {false, true}) {
         EXPECT_EQ(AbreBDClima(QString(), avisar), 0);
@@ -88,7 +88,7 @@ TEST_F(ClimaTest, AbreSinRutaNiAjusteNoAvisa)
     }
 }
 
-TEST_F(ClimaTest, AbreYGuardaLaRutaDada)
+TEST_F(PruebaClima, AbreYGuardaLaRutaDada)
 {
     EXPECT_EQ(AbreBDClima(Ruta("clima.mdb"), false), 1);
     EXPECT_EQ(Globales::RutaBDClima, Ruta("clima.mdb"));
@@ -104,7 +104,7 @@ TEST_F(ClimaTest, AbreYGuardaLaRutaDada)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
-TEST_F(ClimaTest, FalloAvisaSoloSiSePideYConservaLaAbierta)
+TEST_F(PruebaClima, FalloAvisaSoloSiSePideYConservaLaAbierta)
 {
     ASSERT_EQ(AbreBDClima(Ruta("clima.mdb"), false), 1);
     struct Caso {
@@ -125,7 +125,7 @@ TEST_F(ClimaTest, FalloAvisaSoloSiSePideYConservaLaAbierta)
     }
 }
 
-TEST_F(ClimaTest, EstacionesDeLasTablasDelModo)
+TEST_F(PruebaClima, EstacionesDeLasTablasDelModo)
 {
     ASSERT_EQ(Globales::BDClima.AbrirGrupo(Ruta("clima.mdb"), false), 1);
     struct Caso {
@@ -154,7 +154,7 @@ TEST_F(ClimaTest, EstacionesDeLasTablasDelModo)
     }
 }
 
-TEST_F(ClimaTest, SinEstacionesSoloLaEntradaDeBorrar)
+TEST_F(PruebaClima, SinEstacionesSoloLaEntradaDeBorrar)
 {
     BDatos vacia;
     ASSERT_EQ(vacia.AbrirGrupo(Ruta("vacia.mdb"), false), 1);
@@ -164,7 +164,7 @@ TEST_F(ClimaTest, SinEstacionesSoloLaEntradaDeBorrar)
     vacia.Cerrar();
 }
 
-TEST_F(ClimaTest, SinBaseExternaElErrorLlegaAlLlamador)
+TEST_F(PruebaClima, SinBaseExternaElErrorLlegaAlLlamador)
 {
     Globales::ModoBDClima = QStringLiteral("Ext");
     ListaMemoria combo;
@@ -176,7 +176,7 @@ TEST_F(ClimaTest, SinBaseExternaElErrorLlegaAlLlamador)
               0);
 }
 
-TEST_F(ClimaTest, AniosDeUnaEstacion)
+TEST_F(PruebaClima, AniosDeUnaEstacion)
 {
     struct Caso {
         bool desplazada, etiquetas;
@@ -204,7 +204,7 @@ TEST_F(ClimaTest, AniosDeUnaEstacion)
     }
 }
 
-TEST_F(ClimaTest, ProvinciasConEstacionesYNombre)
+TEST_F(PruebaClima, ProvinciasConEstacionesYNombre)
 {
     ListaMemoria combo;
     LlenaProvinciasClima(m_bd, combo);
@@ -217,7 +217,7 @@ TEST_F(ClimaTest, ProvinciasConEstacionesYNombre)
     EXPECT_EQ(lista.ItemData(1), 41);
 }
 
-TEST_F(ClimaTest, AnadeEstacionesYAnios)
+TEST_F(PruebaClima, AnadeEstacionesYAnios)
 {
     const auto anade = [this](const char *tabla, const char *codigo, short anio) {
         return AnadeEstacionOAnio(m_bd, QString::fromLatin1(tabla), QStringLiteral("41"), QString::fromUtf8(codigo),
@@ -236,7 +236,7 @@ TEST_F(ClimaTest, AnadeEstacionesYAnios)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
-TEST_F(ClimaTest, BorraUnAnioDeUnaEstacion)
+TEST_F(PruebaClima, BorraUnAnioDeUnaEstacion)
 {
     m_bd.Ejecutar(QStringLiteral("INSERT INTO DATOS VALUES ('E1', 2020, 1, 12.5)"));
     m_bd.Ejecutar(QStringLiteral("INSERT INTO DATOS VALUES ('E1', 2020, 2, 13)"));

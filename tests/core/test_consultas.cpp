@@ -67,7 +67,7 @@ QStringList filasParcelas()
     return s;
 }
 
-class ConsultasTest : public EntornoPrueba
+class PruebaConsultas : public EntornoPrueba
 {
 protected:
     void SetUp() override
@@ -88,7 +88,7 @@ protected:
     QString m_sep;
 };
 
-TEST_F(ConsultasTest, UltimaLaborDeTodasLasCampanias)
+TEST_F(PruebaConsultas, UltimaLaborDeTodasLasCampanias)
 {
     EXPECT_EQ(FechaUltimaLabor(m_bd, "41", "091", "P1"), QStringLiteral("29/02/2020"));
     EXPECT_EQ(FechaUltimaLabor(m_bd, "41", "091", "O'P"), QStringLiteral("Sin dato"));
@@ -98,7 +98,7 @@ TEST_F(ConsultasTest, UltimaLaborDeTodasLasCampanias)
     EXPECT_THROW(FechaUltimaLabor(sinTabla, "41", "091", "P1"), ErrorBD);
 }
 
-TEST_F(ConsultasTest, CampoDeUnaParcelaCampania)
+TEST_F(PruebaConsultas, CampoDeUnaParcelaCampania)
 {
     struct Caso {
         const char *clave;
@@ -116,7 +116,7 @@ TEST_F(ConsultasTest, CampoDeUnaParcelaCampania)
             << c.clave << " " << c.campo;
 }
 
-TEST_F(ConsultasTest, DatoDeUnaOperacionPorPosicion)
+TEST_F(PruebaConsultas, DatoDeUnaOperacionPorPosicion)
 {
     struct Caso {
         int posicion;
@@ -138,7 +138,7 @@ TEST_F(ConsultasTest, DatoDeUnaOperacionPorPosicion)
     EXPECT_EQ(LeeDatoOPCCampania(m_bd, "41-091-P1", 2022, "ABONADO", "DATO1"), QString());
 }
 
-TEST_F(ConsultasTest, SumaDeUnDatoDeOperaciones)
+TEST_F(PruebaConsultas, SumaDeUnDatoDeOperaciones)
 {
     struct Caso {
         short campania;
@@ -163,7 +163,7 @@ TEST_F(ConsultasTest, SumaDeUnDatoDeOperaciones)
     EXPECT_EQ(cuenta, 0);
 }
 
-TEST_F(ConsultasTest, UltimaCampaniaConAnalisis)
+TEST_F(PruebaConsultas, UltimaCampaniaConAnalisis)
 {
     EXPECT_EQ(UltimaCampaniaAnalisis(m_bd, "SUELO", "41", "091", "P1"), 2021);
     EXPECT_EQ(UltimaCampaniaAnalisis(m_bd, "FOLIAR", "41", "091", "P1"), 2022);
@@ -171,7 +171,7 @@ TEST_F(ConsultasTest, UltimaCampaniaConAnalisis)
     EXPECT_EQ(UltimaCampaniaAnalisis(m_bd, "SUELO", "41", "091", "O'P"), 0);
 }
 
-TEST_F(ConsultasTest, DatosDeUnCuaderno)
+TEST_F(PruebaConsultas, DatosDeUnCuaderno)
 {
     struct Caso {
         const char *codigo;
@@ -194,7 +194,7 @@ TEST_F(ConsultasTest, DatosDeUnCuaderno)
     }
 }
 
-TEST_F(ConsultasTest, Existencias)
+TEST_F(PruebaConsultas, Existencias)
 {
     EXPECT_TRUE(ExisteCuaderno(m_bd, "41/001"));
     EXPECT_FALSE(ExisteCuaderno(m_bd, "41/999"));
@@ -219,7 +219,7 @@ TEST_F(ConsultasTest, Existencias)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
-TEST_F(ConsultasTest, RegistroDeMaquinaria)
+TEST_F(PruebaConsultas, RegistroDeMaquinaria)
 {
     struct Caso {
         QStringList maquinas;  // empty: no table at all when "sin tabla"
@@ -261,7 +261,7 @@ TEST_F(ConsultasTest, RegistroDeMaquinaria)
     }
 }
 
-TEST_F(ConsultasTest, CondicionDeUnionDeParcelasYOperaciones)
+TEST_F(PruebaConsultas, CondicionDeUnionDeParcelasYOperaciones)
 {
     EXPECT_EQ(JoinParcelasOPC(),
               QStringLiteral("(D_PARCELAS.CODPROVINCIA = D_OPC.CODPROVINCIA) AND (D_PARCELAS.CODTERMINO = "

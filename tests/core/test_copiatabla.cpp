@@ -12,7 +12,7 @@
 
 namespace {
 
-class CopiaTablaTest : public EntornoPrueba
+class PruebaCopiaTabla : public EntornoPrueba
 {
 protected:
     void SetUp() override
@@ -55,7 +55,7 @@ protected:
     BDatos m_origen, m_destino;
 };
 
-TEST_F(CopiaTablaTest, FilasPorNombreDeCampo)
+TEST_F(PruebaCopiaTabla, FilasPorNombreDeCampo)
 {
     struct Caso {
         const char *nombre, *campo, *valorTexto;
@@ -82,7 +82,7 @@ TEST_F(CopiaTablaTest, FilasPorNombreDeCampo)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
-TEST_F(CopiaTablaTest, CuadernosDeLasParcelasMarcadas)
+TEST_F(PruebaCopiaTabla, CuadernosDeLasParcelasMarcadas)
 {
     const short antes = Globales::NoDatoCuaderno;
     Globales::NoDatoCuaderno = 7;
@@ -91,7 +91,7 @@ TEST_F(CopiaTablaTest, CuadernosDeLasParcelasMarcadas)
     EXPECT_EQ(Filas(m_destino, "SELECT * FROM D_CUADERNOS"), QStringList{"CE1|2010|Titular uno"});
 }
 
-TEST_F(CopiaTablaTest, OrigenYDestinoQueFaltan)
+TEST_F(PruebaCopiaTabla, OrigenYDestinoQueFaltan)
 {
     // A source without the table copies nothing; a destination without it is
     // the caller's error.
@@ -102,7 +102,7 @@ TEST_F(CopiaTablaTest, OrigenYDestinoQueFaltan)
     EXPECT_THROW(CopiaTabla(m_origen, m_destino, "D_AGENDA", "", "", 0), ErrorBD);
 }
 
-TEST_F(CopiaTablaTest, ReponerListasNoRepite)
+TEST_F(PruebaCopiaTabla, ReponerListasNoRepite)
 {
     // Lists without a key: a second refresh must not list the rows again.
     for (const char *t : {"CREATE TABLE LMR (MATERIA TEXT(50), LIMITE DOUBLE)",
@@ -145,7 +145,7 @@ TEST_F(CopiaTablaTest, ReponerListasNoRepite)
     EXPECT_THROW(ReponeListas(m_origen, m_destino), ErrorBD);
 }
 
-class ProductosTest : public EntornoPrueba
+class PruebaProductos : public EntornoPrueba
 {
 protected:
     void SetUp() override
@@ -202,7 +202,7 @@ TEST(ColumnaCultivo, NombrePorCultivo)
     EXPECT_EQ(ColumnaFormCultivo(3, "Arroz"), "k03Arroz");
 }
 
-TEST_F(ProductosTest, RefrescoDeLasTablas)
+TEST_F(PruebaProductos, RefrescoDeLasTablas)
 {
     ASSERT_EQ(ActualizaTablasProductos(m_cmn, m_parcelas), 1);
     const QStringList pi{"1|Antigua|<Null>", "2|Cobre|Autorizado en cultivo o reglamento",
@@ -231,7 +231,7 @@ TEST_F(ProductosTest, RefrescoDeLasTablas)
     comprueba();
 }
 
-TEST_F(ProductosTest, SinFormulacionesNoCambiaNada)
+TEST_F(PruebaProductos, SinFormulacionesNoCambiaNada)
 {
     struct Caso {
         const char *nombre;
@@ -251,7 +251,7 @@ TEST_F(ProductosTest, SinFormulacionesNoCambiaNada)
     }
 }
 
-TEST_F(ProductosTest, UnFalloNoDejaLaTablaAMedias)
+TEST_F(PruebaProductos, UnFalloNoDejaLaTablaAMedias)
 {
     // The substances table cannot take a new row after its old rows were
     // deleted: the deletion is undone.

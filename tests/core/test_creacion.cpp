@@ -15,7 +15,7 @@
 
 namespace {
 
-class CreacionTest : public EntornoPrueba
+class PruebaCreacion : public EntornoPrueba
 {
 protected:
     void SetUp() override
@@ -57,7 +57,7 @@ protected:
     QString m_programa, m_raiz, m_carpetaBD;
 };
 
-TEST_F(CreacionTest, CreaDesdeElEjemploDelCultivo)
+TEST_F(PruebaCreacion, CreaDesdeElEjemploDelCultivo)
 {
     ejemplo(QStringLiteral("Olivo"));
     const QString destino = Ruta("datos/Mis olivos.mdb");
@@ -80,7 +80,7 @@ TEST_F(CreacionTest, CreaDesdeElEjemploDelCultivo)
     EXPECT_FALSE(QFileInfo::exists(destino + ".parvel-copia"));
 }
 
-TEST_F(CreacionTest, CincoLetrasDeLaClave)
+TEST_F(PruebaCreacion, CincoLetrasDeLaClave)
 {
     // "Melocoton" (crop 1) gives the stem "PVLMeloc"; "Ajo" (crop 15) "PVLAjo".
     struct Caso {
@@ -98,7 +98,7 @@ TEST_F(CreacionTest, CincoLetrasDeLaClave)
     }
 }
 
-TEST_F(CreacionTest, RespuestasQueNoCrean)
+TEST_F(PruebaCreacion, RespuestasQueNoCrean)
 {
     ejemplo(QStringLiteral("Olivo"));
     QFile otra(Ruta("datos/ocupada.mdb"));
@@ -130,7 +130,7 @@ TEST_F(CreacionTest, RespuestasQueNoCrean)
     EXPECT_EQ(QDir(Ruta("datos")).entryList(QDir::Files), QStringList({"ocupada.mdb"}));
 }
 
-TEST_F(CreacionTest, FaltaElEjemplo)
+TEST_F(PruebaCreacion, FaltaElEjemplo)
 {
     Mensajes::Responde(Mensajes::vbYes);
     DialogoArchivo::RespondeRuta(Ruta("datos/nueva.mdb"));
@@ -141,7 +141,7 @@ TEST_F(CreacionTest, FaltaElEjemplo)
     EXPECT_FALSE(QFileInfo::exists(Ruta("datos/nueva.mdb")));
 }
 
-TEST_F(CreacionTest, LaCopiaRecogeLoQueElMotorTeniaPendiente)
+TEST_F(PruebaCreacion, LaCopiaRecogeLoQueElMotorTeniaPendiente)
 {
     ejemplo(QStringLiteral("Olivo"));
     const QString origen = m_programa + "/PVLOlivo.ejp";
@@ -162,7 +162,7 @@ TEST_F(CreacionTest, LaCopiaRecogeLoQueElMotorTeniaPendiente)
     EXPECT_FALSE(QFileInfo::exists(Ruta("datos/otra.mdb")));
 }
 
-TEST_F(CreacionTest, ReconoceLaBaseDelSistema)
+TEST_F(PruebaCreacion, ReconoceLaBaseDelSistema)
 {
     Globales::RaizBDSistema = QStringLiteral("PVLOlivo");
     QFile vacia(m_programa + "/PVLOlivo4.MDB");

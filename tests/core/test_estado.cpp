@@ -76,7 +76,7 @@ TEST(Constantes, SeparadorDecimalDelSistema)
     Globales::SepDecimal = QStringLiteral(",");
 }
 
-class EstadoInicioTest : public EntornoPrueba
+class PruebaEstadoInicio : public EntornoPrueba
 {
 protected:
     void SetUp() override
@@ -102,7 +102,7 @@ protected:
     QList<int> m_salidas;
 };
 
-TEST_F(EstadoInicioTest, NombresDeArchivos)
+TEST_F(PruebaEstadoInicio, NombresDeArchivos)
 {
     struct Caso {
         const char *cultivo, *aux, *raiz;
@@ -117,7 +117,7 @@ TEST_F(EstadoInicioTest, NombresDeArchivos)
     EXPECT_EQ(RutaBDAuxComun(), m_programa + "/PVCmn.MDB");
 }
 
-TEST_F(EstadoInicioTest, AjustesDeInicio)
+TEST_F(PruebaEstadoInicio, AjustesDeInicio)
 {
     LeeAjustesInicio();
     EXPECT_EQ(Globales::ProvinciaIni, "-~-");
@@ -143,7 +143,7 @@ TEST_F(EstadoInicioTest, AjustesDeInicio)
     EXPECT_FALSE(Globales::AbrirBDRecordada);
 }
 
-TEST_F(EstadoInicioTest, EstadoDeActualizacion)
+TEST_F(PruebaEstadoInicio, EstadoDeActualizacion)
 {
     EXPECT_FALSE(LeeBDActualizada());
     GuardaBDActualizada(true);
@@ -154,7 +154,7 @@ TEST_F(EstadoInicioTest, EstadoDeActualizacion)
     EXPECT_FALSE(LeeBDActualizada());
 }
 
-TEST_F(EstadoInicioTest, SinBaseAuxiliarTerminaElPrograma)
+TEST_F(PruebaEstadoInicio, SinBaseAuxiliarTerminaElPrograma)
 {
     EXPECT_EQ(CargaEstadoInicio(), 0);
     EXPECT_EQ(m_salidas.size(), 1);
@@ -167,7 +167,7 @@ TEST_F(EstadoInicioTest, SinBaseAuxiliarTerminaElPrograma)
     EXPECT_FALSE(Globales::BDAux.EstaAbierta());
 }
 
-TEST_F(EstadoInicioTest, BaseComunSegunModo)
+TEST_F(PruebaEstadoInicio, BaseComunSegunModo)
 {
     ASSERT_TRUE(CreaBD(m_programa + "/PVMeloc.MDB", {"CREATE TABLE 0_VERSIONES (CODIGO TEXT(20), VALOR TEXT(20))"}));
     struct Caso {
@@ -194,7 +194,7 @@ TEST_F(EstadoInicioTest, BaseComunSegunModo)
     EXPECT_TRUE(Globales::BDCmn.EstaAbierta());
 }
 
-TEST_F(EstadoInicioTest, ClaveDeLasBasesAuxiliares)
+TEST_F(PruebaEstadoInicio, ClaveDeLasBasesAuxiliares)
 {
     EXPECT_EQ(ClaveBDAuxiliar(), "Pv5Aux08");
     const QString ruta = m_programa + "/PVMeloc.MDB";
@@ -207,7 +207,7 @@ TEST_F(EstadoInicioTest, ClaveDeLasBasesAuxiliares)
     EXPECT_EQ(AbreBDAuxCultivo(), 0);
 }
 
-TEST_F(EstadoInicioTest, VersionDeLaBaseAuxiliar)
+TEST_F(PruebaEstadoInicio, VersionDeLaBaseAuxiliar)
 {
     const QString ruta = m_programa + "/PVMeloc.MDB";
     struct Caso {

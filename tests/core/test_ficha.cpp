@@ -23,7 +23,7 @@ QStringList ficha(BDatos &bd)
                      "ORDER BY NUMORD, CODIGO");
 }
 
-class FichaRTest : public EntornoPrueba
+class PruebaFichaR : public EntornoPrueba
 {
 protected:
     void SetUp() override
@@ -73,7 +73,7 @@ protected:
 const QStringList kDisposicion = {"0PARC|<Null>|<Null>|<Null>|<Null>|<Null>|<Null>",
                                   "0DATOS|0|<Null>|<Null>|<Null>|<Null>|<Null>"};
 
-TEST_F(FichaRTest, TemasNumeradosSinHuecos)
+TEST_F(PruebaFichaR, TemasNumeradosSinHuecos)
 {
     Globales::NoCultivoActual = 1;
     parcelas({"F01|1", "G02|1", "G01|1", "G03|0", "H05|1", "D01|2"});
@@ -93,7 +93,7 @@ TEST_F(FichaRTest, TemasNumeradosSinHuecos)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
-TEST_F(FichaRTest, CasosDeLaEleccion)
+TEST_F(PruebaFichaR, CasosDeLaEleccion)
 {
     struct Caso {
         short cultivo;
@@ -128,7 +128,7 @@ TEST_F(FichaRTest, CasosDeLaEleccion)
     }
 }
 
-TEST_F(FichaRTest, SoloLosTiposDelCatalogo)
+TEST_F(PruebaFichaR, SoloLosTiposDelCatalogo)
 {
     Globales::NoCultivoActual = 1;
     parcelas({"G01|1", "H05|1"});
@@ -141,7 +141,7 @@ TEST_F(FichaRTest, SoloLosTiposDelCatalogo)
     EXPECT_EQ(RegeneraFichaR(m_bd, m_catalogo, 40), 1);
 }
 
-TEST_F(FichaRTest, CabeceraDelTipoFijo)
+TEST_F(PruebaFichaR, CabeceraDelTipoFijo)
 {
     Globales::NoCultivoActual = 1;
     parcelas({"F01|3"});
@@ -157,7 +157,7 @@ TEST_F(FichaRTest, CabeceraDelTipoFijo)
               kDisposicion + QStringList({"DATO|1|F|Fenología|<Null>|<Null>|<Null>", "TEMA|1|<Null>|<Null>|<Null>|1|1"}));
 }
 
-TEST_F(FichaRTest, UnFalloDejaLaFichaComoEstaba)
+TEST_F(PruebaFichaR, UnFalloDejaLaFichaComoEstaba)
 {
     Globales::NoCultivoActual = 1;
     parcelas({"F01|1", "G01|1"});

@@ -47,7 +47,7 @@ int paginasPdf(const QString &ruta)
     return int(texto.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
 }
 
-class MilimetrosTest : public EntornoPrueba
+class PruebaMilimetros : public EntornoPrueba
 {
 protected:
     void SetUp() override
@@ -65,7 +65,7 @@ protected:
     float m_x = 0, m_y = 0;
 };
 
-TEST_F(MilimetrosTest, EscalaDeLaResolucionDelDestino)
+TEST_F(PruebaMilimetros, EscalaDeLaResolucionDelDestino)
 {
     struct Caso {
         double dpiX, dpiY;
@@ -86,7 +86,7 @@ TEST_F(MilimetrosTest, EscalaDeLaResolucionDelDestino)
     EXPECT_NEAR(Globales::EscalaMmY, 2 * Globales::EscalaMmX, 0.01);
 }
 
-TEST_F(MilimetrosTest, EscalaSinTamanoConservaLaAnterior)
+TEST_F(PruebaMilimetros, EscalaSinTamanoConservaLaAnterior)
 {
     Globales::EscalaMmX = 7;
     Globales::EscalaMmY = 9;
@@ -96,7 +96,7 @@ TEST_F(MilimetrosTest, EscalaSinTamanoConservaLaAnterior)
     EXPECT_EQ(Globales::EscalaMmY, 9);
 }
 
-TEST_F(MilimetrosTest, LineasYTextosEnSuSitio)
+TEST_F(PruebaMilimetros, LineasYTextosEnSuSitio)
 {
     QImage img = imagen(100, 80, 200, 200);
     Lienzo l(&img);
@@ -128,7 +128,7 @@ TEST_F(MilimetrosTest, LineasYTextosEnSuSitio)
     EXPECT_TRUE(tinta);
 }
 
-TEST_F(MilimetrosTest, ImprimeEnPasaALaLineaSiguiente)
+TEST_F(PruebaMilimetros, ImprimeEnPasaALaLineaSiguiente)
 {
     QImage img = imagen(100, 80, 96, 96);
     Lienzo l(&img, Lienzo::Milimetros);
@@ -138,7 +138,7 @@ TEST_F(MilimetrosTest, ImprimeEnPasaALaLineaSiguiente)
     EXPECT_NEAR(l.CurrentY(), 30 + l.TextHeight(), 1e-9);
 }
 
-TEST_F(MilimetrosTest, TextoAlineadoEnSuCaja)
+TEST_F(PruebaMilimetros, TextoAlineadoEnSuCaja)
 {
     QImage img = imagen(200, 100, 96, 96);
     Lienzo l(&img, Lienzo::Milimetros);
@@ -163,7 +163,7 @@ TEST_F(MilimetrosTest, TextoAlineadoEnSuCaja)
     EXPECT_LT(l.Trazos().last().p1.x() / l.PixelesPorMmX(), 40);
 }
 
-TEST_F(MilimetrosTest, RecorteDelTextoAlineado)
+TEST_F(PruebaMilimetros, RecorteDelTextoAlineado)
 {
     QImage img = imagen(200, 100, 96, 96);
     Lienzo l(&img, Lienzo::Milimetros);
@@ -190,7 +190,7 @@ TEST_F(MilimetrosTest, RecorteDelTextoAlineado)
     EXPECT_EQ(l.Trazos().last().texto, t);
 }
 
-TEST_F(MilimetrosTest, TamanoDelPapel)
+TEST_F(PruebaMilimetros, TamanoDelPapel)
 {
     QPdfWriter pdf(Ruta("papel.pdf"));
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 15, 10, 15),
@@ -206,7 +206,7 @@ TEST_F(MilimetrosTest, TamanoDelPapel)
     EXPECT_NEAR(l.ScaleWidth(), 190 / 25.4 * 1440, 15);
 }
 
-TEST_F(MilimetrosTest, SinImpresorasNoAvisaSiNoSePide)
+TEST_F(PruebaMilimetros, SinImpresorasNoAvisaSiNoSePide)
 {
     if (Impresora::HayInstaladas())
         GTEST_SKIP() << "hay impresoras instaladas";
@@ -218,7 +218,7 @@ TEST_F(MilimetrosTest, SinImpresorasNoAvisaSiNoSePide)
     EXPECT_EQ(Mensajes::Mostrados()[0].estilo, int(Mensajes::vbInformation));
 }
 
-TEST_F(MilimetrosTest, TextoQueNoCabeSigueEnLaPaginaSiguiente)
+TEST_F(PruebaMilimetros, TextoQueNoCabeSigueEnLaPaginaSiguiente)
 {
     const QString ruta = Ruta("paginas.pdf");
     {
@@ -246,11 +246,11 @@ TEST_F(MilimetrosTest, TextoQueNoCabeSigueEnLaPaginaSiguiente)
 
 // ---- Pictures, fonts, colours and lists
 
-class AparienciaTest : public EntornoPrueba
+class PruebaApariencia : public EntornoPrueba
 {
 };
 
-TEST_F(AparienciaTest, FuentesLibresEnLugarDeLasOriginales)
+TEST_F(PruebaApariencia, FuentesLibresEnLugarDeLasOriginales)
 {
     struct Caso {
         const char *pedida, *libre;
@@ -272,7 +272,7 @@ TEST_F(AparienciaTest, FuentesLibresEnLugarDeLasOriginales)
     }
 }
 
-TEST_F(AparienciaTest, ComponentesDeUnColor)
+TEST_F(PruebaApariencia, ComponentesDeUnColor)
 {
     struct Caso {
         int color;
@@ -288,7 +288,7 @@ TEST_F(AparienciaTest, ComponentesDeUnColor)
     }
 }
 
-TEST_F(AparienciaTest, MedidasDelGraficoEnLaPagina)
+TEST_F(PruebaApariencia, MedidasDelGraficoEnLaPagina)
 {
     QImage img(11000, 4, QImage::Format_RGB32);
     Lienzo l(&img, Lienzo::Pixeles);
@@ -309,7 +309,7 @@ TEST_F(AparienciaTest, MedidasDelGraficoEnLaPagina)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
-TEST_F(AparienciaTest, MedidasSinImpresora)
+TEST_F(PruebaApariencia, MedidasSinImpresora)
 {
     Lienzo nada(nullptr);
     short mx = 7, my = 7, alto = 7, ancho = 7;

@@ -76,11 +76,11 @@ int paginasPdf(const QString &ruta)
     return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
 }
 
-class ImprimeListViewTest : public EntornoPrueba
+class PruebaImprimeListView : public EntornoPrueba
 {
 };
 
-TEST_F(ImprimeListViewTest, ColumnasEnSuSitio)
+TEST_F(PruebaImprimeListView, ColumnasEnSuSitio)
 {
     // The first column (90 twips) is not in the header but shifts the rows;
     // a column of 75 twips is not printed at all.
@@ -126,7 +126,7 @@ TEST_F(ImprimeListViewTest, ColumnasEnSuSitio)
     EXPECT_EQ(imp.Paginas(), 1);
 }
 
-TEST_F(ImprimeListViewTest, ListaVaciaYTitulosVacios)
+TEST_F(PruebaImprimeListView, ListaVaciaYTitulosVacios)
 {
     auto l = lista({{"Parcela", 100}, {"Superficie", 80}}, {});
     QPdfWriter pdf(Ruta("vacia.pdf"));
@@ -146,7 +146,7 @@ TEST_F(ImprimeListViewTest, ListaVaciaYTitulosVacios)
     EXPECT_EQ(lineas(imp), 3);
 }
 
-TEST_F(ImprimeListViewTest, ListaLargaSigueEnLaPaginaSiguiente)
+TEST_F(PruebaImprimeListView, ListaLargaSigueEnLaPaginaSiguiente)
 {
     QList<QStringList> filas;
     for (int i = 1; i <= 120; ++i)
@@ -193,7 +193,7 @@ TEST_F(ImprimeListViewTest, ListaLargaSigueEnLaPaginaSiguiente)
     EXPECT_EQ(paginasPdf(ruta), paginas);
 }
 
-TEST_F(ImprimeListViewTest, RecortaAlAnchoDeLaColumna)
+TEST_F(PruebaImprimeListView, RecortaAlAnchoDeLaColumna)
 {
     QImage img(100, 100, QImage::Format_RGB32);
     Lienzo imp(&img, Lienzo::Twips);
@@ -211,7 +211,7 @@ TEST_F(ImprimeListViewTest, RecortaAlAnchoDeLaColumna)
 
 // ---- CSV
 
-class ListViewACsvTest : public EntornoPrueba
+class PruebaListViewACsv : public EntornoPrueba
 {
 protected:
     void SetUp() override
@@ -226,7 +226,7 @@ protected:
     }
 };
 
-TEST_F(ListViewACsvTest, CamposSeguidosDePuntoYComa)
+TEST_F(PruebaListViewACsv, CamposSeguidosDePuntoYComa)
 {
     auto l = lista({{"Parcela", 100}, {"Superficie", 0}, {"Nota", 60}},
                    {{"Norte", " 12 ", "sin nota"},
@@ -245,7 +245,7 @@ TEST_F(ListViewACsvTest, CamposSeguidosDePuntoYComa)
                                     ";;;\r\n"));
 }
 
-TEST_F(ListViewACsvTest, ListaVaciaSoloTitulosYReemplazaElFichero)
+TEST_F(PruebaListViewACsv, ListaVaciaSoloTitulosYReemplazaElFichero)
 {
     QFile viejo(Ruta("Informe_tmp.csv"));
     ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
@@ -256,7 +256,7 @@ TEST_F(ListViewACsvTest, ListaVaciaSoloTitulosYReemplazaElFichero)
     EXPECT_EQ(lee(ruta), QByteArray("Parcela;Superficie;\r\n"));
 }
 
-TEST_F(ListViewACsvTest, FalloAvisaYDevuelveVacio)
+TEST_F(PruebaListViewACsv, FalloAvisaYDevuelveVacio)
 {
     auto l = lista({{"Parcela", 100}}, {{"Norte"}});
     struct Caso {
@@ -317,7 +317,7 @@ QMap<QString, QString> celdas(const QString &ruta)
     return r;
 }
 
-class ListViewAExcelTest : public EntornoPrueba
+class PruebaListViewAExcel : public EntornoPrueba
 {
 protected:
     void SetUp() override
@@ -344,7 +344,7 @@ protected:
     QStringList m_libros;
 };
 
-TEST_F(ListViewAExcelTest, NumerosYCodigos)
+TEST_F(PruebaListViewAExcel, NumerosYCodigos)
 {
     auto l = lista({{"Código", 50}, {"Nombre", 50}, {"Dosis", 50}, {"Registro", 50}, {"Lote", 0}},
                    {{"007", "Olivo", "12,34567", "123456789", "0012"},
@@ -376,7 +376,7 @@ TEST_F(ListViewAExcelTest, NumerosYCodigos)
     }
 }
 
-TEST_F(ListViewAExcelTest, ListaVaciaSoloLaPrimeraFila)
+TEST_F(PruebaListViewAExcel, ListaVaciaSoloLaPrimeraFila)
 {
     auto l = lista({{"Parcela", 50}, {"Superficie", 50}}, {});
     const QString ruta = exporta(l, false);
@@ -384,7 +384,7 @@ TEST_F(ListViewAExcelTest, ListaVaciaSoloLaPrimeraFila)
     EXPECT_EQ(celdas(ruta), (QMap<QString, QString>{{"A1", "s:Parcela"}, {"B1", "s:Superficie"}}));
 }
 
-TEST_F(ListViewAExcelTest, FalloDeEscrituraAvisa)
+TEST_F(PruebaListViewAExcel, FalloDeEscrituraAvisa)
 {
     QString error;
     EXPECT_FALSE(EscribeLibroXlsx(Ruta("no-existe/libro.xlsx"), {{QStringLiteral("a")}}, true, error));

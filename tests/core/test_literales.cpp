@@ -11,7 +11,7 @@
 
 namespace {
 
-class LiteralesTest : public EntornoPrueba
+class PruebaLiterales : public EntornoPrueba
 {
 protected:
     void SetUp() override
@@ -55,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(LiteralesTest, TextosPorCodigo)
+TEST_F(PruebaLiterales, TextosPorCodigo)
 {
     EXPECT_EQ(LeeLiteral("MAINMSG01"), "Texto uno");
     EXPECT_EQ(LeeLiteral("mainmsg01"), "Texto uno");
@@ -74,7 +74,7 @@ TEST_F(LiteralesTest, TextosPorCodigo)
     EXPECT_TRUE(LeeParrafosLiteral2("HlpFichaAgua").isEmpty());
 }
 
-TEST_F(LiteralesTest, Zonas)
+TEST_F(PruebaLiterales, Zonas)
 {
     QString d = QStringLiteral("sin cambio");
     EXPECT_EQ(LeeZonaZV("41-091-001", d), 3);
@@ -137,7 +137,7 @@ TEST(CifNif, AvisoSoloSiNoEsValido)
     Mensajes::LimpiaGuion();
 }
 
-TEST_F(LiteralesTest, Fenologia)
+TEST_F(PruebaLiterales, Fenologia)
 {
     const short antes = Globales::NumEstadosFenol;
     Globales::NumEstadosFenol = 5;

@@ -10,7 +10,7 @@
 
 namespace {
 
-class LeeValorTablaTest : public EntornoPrueba
+class PruebaLeeValorTabla : public EntornoPrueba
 {
 protected:
     void SetUp() override
@@ -44,7 +44,7 @@ protected:
     QString m_sep;
 };
 
-TEST_F(LeeValorTablaTest, ValorOTextoVacio)
+TEST_F(PruebaLeeValorTabla, ValorOTextoVacio)
 {
     Globales::SepDecimal = QStringLiteral(",");
     struct Caso {
@@ -79,13 +79,13 @@ TEST_F(LeeValorTablaTest, ValorOTextoVacio)
     }
 }
 
-TEST_F(LeeValorTablaTest, BaseCerradaDaTextoVacio)
+TEST_F(PruebaLeeValorTabla, BaseCerradaDaTextoVacio)
 {
     BDatos cerrada;
     EXPECT_EQ(LeeValorTabla(cerrada, "B_PROVINCIAS", "CODPROVINCIA", "41", "", "", 0, "DESCPROVINCIA"), "");
 }
 
-TEST_F(LeeValorTablaTest, NombreTipoAgenda)
+TEST_F(PruebaLeeValorTabla, NombreTipoAgenda)
 {
     ASSERT_TRUE(CreaBD(Ruta("cmn.mdb"), {"CREATE TABLE X_AGENDAcmn (NORDEN LONG, DESCTIPO TEXT(50))",
                                          "INSERT INTO X_AGENDAcmn VALUES (1, 'Titular')",

@@ -23,11 +23,11 @@ namespace {
 
 // ---- Pictures, fonts and lists on widgets
 
-class AparienciaVentanasTest : public EntornoPrueba
+class PruebaAparienciaVentanas : public EntornoPrueba
 {
 };
 
-TEST_F(AparienciaVentanasTest, ImagenAjustadaAlMarco)
+TEST_F(PruebaAparienciaVentanas, ImagenAjustadaAlMarco)
 {
     QWidget ventana;
     QLabel marco(&ventana), imagenVisible(&ventana), carga(&ventana);
@@ -71,7 +71,7 @@ TEST_F(AparienciaVentanasTest, ImagenAjustadaAlMarco)
     EXPECT_EQ(imagenVisible.geometry(), QRect(20, 40, 96, 72));
 }
 
-TEST_F(AparienciaVentanasTest, FuentesLibresEnUnaVentana)
+TEST_F(PruebaAparienciaVentanas, FuentesLibresEnUnaVentana)
 {
     struct Caso {
         const char *pedida, *libre;
@@ -90,7 +90,7 @@ TEST_F(AparienciaVentanasTest, FuentesLibresEnUnaVentana)
     }
 }
 
-TEST_F(AparienciaVentanasTest, MarcaTodaLaLista)
+TEST_F(PruebaAparienciaVentanas, MarcaTodaLaLista)
 {
     QListWidget lista;
     lista.setSelectionMode(QAbstractItemView::MultiSelection);
@@ -105,7 +105,7 @@ TEST_F(AparienciaVentanasTest, MarcaTodaLaLista)
     EXPECT_EQ(vacia.count(), 0);
 }
 
-TEST_F(AparienciaVentanasTest, OrdenaPorLaColumnaPulsada)
+TEST_F(PruebaAparienciaVentanas, OrdenaPorLaColumnaPulsada)
 {
     QTreeWidget lista;
     lista.setColumnCount(3);
@@ -141,7 +141,7 @@ TEST_F(AparienciaVentanasTest, OrdenaPorLaColumnaPulsada)
 
 // ---- Lists on widgets
 
-TEST_F(AparienciaVentanasTest, ListaDeUnaVistaEnElOrdenMostrado)
+TEST_F(PruebaAparienciaVentanas, ListaDeUnaVistaEnElOrdenMostrado)
 {
     QTreeWidget vista;
     vista.setHeaderLabels({QStringLiteral("Parcela"), QStringLiteral("Oculta"), QStringLiteral("Cultivo")});
@@ -168,7 +168,7 @@ TEST_F(AparienciaVentanasTest, ListaDeUnaVistaEnElOrdenMostrado)
 
 // A filler writes the same entries into a combo and into memory, and the
 // combo keeps no choice and raises no signal.
-TEST_F(AparienciaVentanasTest, LaListaDeUnComboEscribeComoLaDeMemoria)
+TEST_F(PruebaAparienciaVentanas, LaListaDeUnComboEscribeComoLaDeMemoria)
 {
     QComboBox combo;
     int cambios = 0;

@@ -16,7 +16,7 @@ namespace {
 
 const QString kNoCorresponde = QStringLiteral("La base de datos no corresponde con el cultivo");
 
-class VersionBDTest : public EntornoPrueba
+class PruebaVersionBD : public EntornoPrueba
 {
 protected:
     void SetUp() override
@@ -62,7 +62,7 @@ const QString kColumnas = QStringLiteral(
     "sCULTIVO LONG, LASTVERS TEXT(10), LASTACT TEXT(10), DESCRIPCION TEXT(30), CLAVE TEXT(120), "
     "CLAVE2 TEXT(120), ACTCLIMA TEXT(10), BDCATASTRAL TEXT(50), FECHAINICAMP TEXT(5), ORDEN TEXT(50)");
 
-TEST_F(VersionBDTest, CultivoDelArchivo)
+TEST_F(PruebaVersionBD, CultivoDelArchivo)
 {
     struct Caso {
         const char *nombre;
@@ -105,7 +105,7 @@ TEST_F(VersionBDTest, CultivoDelArchivo)
     }
 }
 
-TEST_F(VersionBDTest, OtroCultivoApagaLaBaseRecordada)
+TEST_F(PruebaVersionBD, OtroCultivoApagaLaBaseRecordada)
 {
     CreaParcelas(kColumnas, "6, 'AGR', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL");
     Globales::AbrirBDRecordada = true;
@@ -115,7 +115,7 @@ TEST_F(VersionBDTest, OtroCultivoApagaLaBaseRecordada)
     EXPECT_TRUE(Globales::AbrirBDRecordada);
 }
 
-TEST_F(VersionBDTest, SinTablaDeVersion)
+TEST_F(PruebaVersionBD, SinTablaDeVersion)
 {
     CierraSiAbierta(m_bd);
     ASSERT_TRUE(CreaBD(Ruta("otra.mdb"), {"CREATE TABLE X (A LONG)"}));
@@ -131,7 +131,7 @@ TEST_F(VersionBDTest, SinTablaDeVersion)
     EXPECT_TRUE(carpeta.endsWith("/BaseDatos/")) << carpeta.toStdString();
 }
 
-TEST_F(VersionBDTest, InicioDeCampania)
+TEST_F(PruebaVersionBD, InicioDeCampania)
 {
     struct Caso {
         const char *nombre;
@@ -155,7 +155,7 @@ TEST_F(VersionBDTest, InicioDeCampania)
     }
 }
 
-TEST_F(VersionBDTest, VersionDeEstructura)
+TEST_F(PruebaVersionBD, VersionDeEstructura)
 {
     struct Caso {
         const char *lastact;
@@ -170,7 +170,7 @@ TEST_F(VersionBDTest, VersionDeEstructura)
     }
 }
 
-TEST_F(VersionBDTest, GuardaYLeeCampos)
+TEST_F(PruebaVersionBD, GuardaYLeeCampos)
 {
     CreaParcelas(kColumnas, "5, 'AGR', '0.60', 'Mi base', 'abc', 'xyz', '3.0', NULL, NULL, NULL");
     LeeVersionBD(m_bd);
@@ -196,7 +196,7 @@ TEST_F(VersionBDTest, GuardaYLeeCampos)
     EXPECT_EQ(Globales::DescripcionBD, "");
 }
 
-TEST_F(VersionBDTest, VariasFilasYTablaVacia)
+TEST_F(PruebaVersionBD, VariasFilasYTablaVacia)
 {
     CreaParcelas(kColumnas, "5, 'AGR', '0.50', 'primera', NULL, NULL, NULL, NULL, NULL, NULL");
     m_bd.Ejecutar("INSERT INTO 0VERSION (sCULTIVO, LASTVERS, DESCRIPCION) VALUES (5, 'AGR', 'ultima')");
@@ -211,7 +211,7 @@ TEST_F(VersionBDTest, VariasFilasYTablaVacia)
     EXPECT_TRUE(Filas(m_bd, "SELECT * FROM 0VERSION").isEmpty());
 }
 
-TEST_F(VersionBDTest, ArchivoNuevoRecibeLasListas)
+TEST_F(PruebaVersionBD, ArchivoNuevoRecibeLasListas)
 {
     ASSERT_TRUE(CreaBD(Ruta("aux.mdb"), {"CREATE TABLE LMR (MATERIA TEXT(50), LIMITE DOUBLE)",
                                          "INSERT INTO LMR VALUES ('Cobre', 20)",

@@ -7,7 +7,7 @@
 
 namespace {
 
-class MkdbTest : public EntornoPrueba
+class PruebaMkdb : public EntornoPrueba
 {
 protected:
     QString escribe(const QString &nombre, const QByteArray &texto)
@@ -34,7 +34,7 @@ protected:
 
 } // namespace
 
-TEST_F(MkdbTest, SentenciasComentariosYLiterales)
+TEST_F(PruebaMkdb, SentenciasComentariosYLiterales)
 {
     const QString a = escribe(QStringLiteral("a.sql"),
                               "-- tabla de prueba\n"
@@ -64,7 +64,7 @@ TEST_F(MkdbTest, SentenciasComentariosYLiterales)
     bd.Cerrar();
 }
 
-TEST_F(MkdbTest, FalloConArchivoYLinea)
+TEST_F(PruebaMkdb, FalloConArchivoYLinea)
 {
     const QString a = escribe(QStringLiteral("a.sql"), "CREATE TABLE T (K TEXT(10));\n");
     const QString b = escribe(QStringLiteral("b.sql"),
@@ -83,7 +83,7 @@ TEST_F(MkdbTest, FalloConArchivoYLinea)
     EXPECT_FALSE(QFile::exists(salida));
 }
 
-TEST_F(MkdbTest, ConClave)
+TEST_F(PruebaMkdb, ConClave)
 {
     const QString a = escribe(QStringLiteral("a.sql"), "CREATE TABLE T (K TEXT(10));\n");
     const QString salida = Ruta(QStringLiteral("Clave.MDB"));

@@ -11,7 +11,7 @@ namespace {
 
 const QString ClaveAux = QStringLiteral(PARVEL_CLAVE_AUX);
 
-class PVCmnTest : public EntornoPrueba
+class PruebaPVCmn : public EntornoPrueba
 {
 protected:
     void SetUp() override
@@ -24,7 +24,7 @@ protected:
 
 } // namespace
 
-TEST_F(PVCmnTest, ProvinciasConSusCodigos)
+TEST_F(PruebaPVCmn, ProvinciasConSusCodigos)
 {
     BDatos bd;
     ASSERT_EQ(bd.Abrir(m_ruta, ClaveAux), 1);
@@ -60,7 +60,7 @@ TEST_F(PVCmnTest, ProvinciasConSusCodigos)
     bd.Cerrar();
 }
 
-TEST_F(PVCmnTest, SinLaClaveNoAbre)
+TEST_F(PruebaPVCmn, SinLaClaveNoAbre)
 {
     for (const QString &clave : {QString(), QStringLiteral("otra"), ClaveAux.toLower()}) {
         BDatos bd;
@@ -71,7 +71,7 @@ TEST_F(PVCmnTest, SinLaClaveNoAbre)
 }
 
 // A province added again is refused, as the import of stations expects.
-TEST_F(PVCmnTest, ProvinciaRepetidaRechazada)
+TEST_F(PruebaPVCmn, ProvinciaRepetidaRechazada)
 {
     BDatos bd;
     ASSERT_EQ(bd.Abrir(m_ruta, ClaveAux), 1);

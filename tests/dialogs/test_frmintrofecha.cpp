@@ -83,7 +83,7 @@ TEST_F(IntroFecha, CancelarNoTocaLaFecha)
     }
 }
 
-TEST_F(IntroFecha, EnterAcepta)
+TEST_F(IntroFecha, LaTeclaIntroAcepta)
 {
     frmIntroFecha f;
     QString elegida;

@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(Diccionario, LoadsTheColumnsOfEachRole)
+TEST_F(Diccionario, CargaLasColumnasDeCadaFuncion)
 {
     Fila(2, "P02", "24", 1, "3");
     Fila(2, "P03", "Null", 1, "3");
@@ -73,7 +73,7 @@ TEST_F(Diccionario, LoadsTheColumnsOfEachRole)
     EXPECT_EQ(NoDatosParcAsociadas[1], 0);
 }
 
-TEST_F(Diccionario, UnknownRoleCodesAreReported)
+TEST_F(Diccionario, LosCodigosDeFuncionDesconocidosSeAvisan)
 {
     Fila(CultivoMulticultivo, "P01", "999", 1, "3");
     Fila(CultivoMulticultivo, "P02", "25", 1, "Null");
@@ -87,7 +87,7 @@ TEST_F(Diccionario, UnknownRoleCodesAreReported)
     EXPECT_EQ(NoDatoCuaderno, 18);
 }
 
-TEST_F(Diccionario, FixedColumnsAndKindsOfEachCrop)
+TEST_F(Diccionario, ColumnasFijasYClasesDeCadaCultivo)
 {
     struct Caso {
         short cultivo;
@@ -137,7 +137,7 @@ protected:
     }
 };
 
-TEST_F(CatalogoOperaciones, PositionsFollowTheOrderNumbers)
+TEST_F(CatalogoOperaciones, LasPosicionesSiguenLosNumerosDeOrden)
 {
     clOPCsCultivo c;
     ASSERT_EQ(c.LeeParamOPCsxCultivo(5), 3);
@@ -168,7 +168,7 @@ TEST_F(CatalogoOperaciones, PositionsFollowTheOrderNumbers)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
-TEST_F(CatalogoOperaciones, LoadErrorsAreShown)
+TEST_F(CatalogoOperaciones, LosErroresDeCargaSeMuestran)
 {
     struct Caso {
         const char *nombre;

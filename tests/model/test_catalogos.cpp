@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(Catalogos, SamplingTypesInOrder)
+TEST_F(Catalogos, TiposDeMuestreoEnOrden)
 {
     EnAuxiliar({"INSERT INTO B_MUESTREOS VALUES ('G', 'Gusanos', 2, 8, '12')",
                 "INSERT INTO B_MUESTREOS VALUES ('F', 'Frutos', 1, 12, Null)",
@@ -50,7 +50,7 @@ TEST_F(Catalogos, SamplingTypesInOrder)
     EXPECT_EQ(muestreos[0].dato.toInt(), int('F'));
 }
 
-TEST_F(Catalogos, AnEmptyTableKeepsTheEarlierCatalogue)
+TEST_F(Catalogos, UnaTablaVaciaConservaElCatalogoAnterior)
 {
     CatalogoMuestreos = {{}, {"F", "Frutos", "2", "0"}};
     EXPECT_EQ(LeeTiposMuestreos(BDAux), 0);
@@ -62,7 +62,7 @@ TEST_F(Catalogos, AnEmptyTableKeepsTheEarlierCatalogue)
     EXPECT_EQ(CatalogoMuestreos.size(), 2u);
 }
 
-TEST_F(Catalogos, AnalysisTypes)
+TEST_F(Catalogos, TiposDeAnalisis)
 {
     EnAuxiliar({"INSERT INTO B_ANALISIS VALUES ('SUELO', 'Suelo', 2)",
                 "INSERT INTO B_ANALISIS VALUES ('RESIDUO', 'Residuos', 1)"});
@@ -73,7 +73,7 @@ TEST_F(Catalogos, AnalysisTypes)
     EXPECT_EQ(IndiceAnalisis("Suelo"), 0);
 }
 
-TEST_F(Catalogos, CommentsAndWarningThresholds)
+TEST_F(Catalogos, ComentariosYUmbralesDeAviso)
 {
     EnAuxiliar({"INSERT INTO X_ELABORADOS VALUES ('G', 'G03', 'Larvas vivas', 4.5)",
                 "INSERT INTO X_ELABORADOS VALUES ('G', 'G01', Null, 2)",

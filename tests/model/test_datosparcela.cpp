@@ -23,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(DatosParcela, ReadsOneColumnOfTheRow)
+TEST_F(DatosParcela, LeeUnaColumnaDeLaFila)
 {
     struct Caso {
         const char *term, *parc;
@@ -47,7 +47,7 @@ TEST_F(DatosParcela, ReadsOneColumnOfTheRow)
     EXPECT_EQ(LeeDatoParcela(bd, "41", "087", 0, "NADA", "NOEXISTE"), "");
 }
 
-TEST_F(DatosParcela, CodeValidationVerdicts)
+TEST_F(DatosParcela, VeredictosDeLaValidacionDeCodigos)
 {
     const int aviso = Mensajes::vbOKOnly | Mensajes::vbExclamation;
     const QString usado = "Código 087-P1 ya usado por la Parcela Huerta Nueva en el Término Carmona";

@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(DatosReferencia, EveryCropWorksWithItsShippedData)
+TEST_F(DatosReferencia, CadaCultivoFuncionaConSusDatosSuministrados)
 {
     QStringList archivos{QStringLiteral("PVCmn.MDB")};
     for (short n = 0; n < NumCultivos; ++n)

@@ -7,7 +7,7 @@ namespace {
 
 using ListasValores = PruebaListas;
 
-TEST_F(ListasValores, AValueIsWrittenUnderTheListKeyAndAFailedOneLeavesNoEditOpen)
+TEST_F(ListasValores, UnValorSeEscribeBajoLaClaveDeLaListaYUnoFallidoNoDejaEdicionAbierta)
 {
     // A key with a quote reaches the query as text.
     ListaValores lista;
@@ -40,7 +40,7 @@ TEST_F(ListasValores, AValueIsWrittenUnderTheListKeyAndAFailedOneLeavesNoEditOpe
     EXPECT_FALSE(lista.ColumnaOculta(1));
 }
 
-TEST_F(ListasValores, OperationsWithOpenListsAndTheirDataTables)
+TEST_F(ListasValores, OperacionesConListasAbiertasYSusTablasDeDatos)
 {
     EXPECT_TRUE(OperacionesListaAbierta(0).isEmpty()) << "no operation has open lists: no analyses either";
     EnComun({QStringLiteral("UPDATE B_OPCcmn SET LISTAABIERTA = True WHERE TIPOMUESTREO IN ('RIEGO', 'TRATFP1')")});
@@ -54,7 +54,7 @@ TEST_F(ListasValores, OperationsWithOpenListsAndTheirDataTables)
     EXPECT_EQ(TablaDatosOperacion(QStringLiteral("RIEGO")), QStringLiteral("X_OPCcmn"));
 }
 
-TEST_F(ListasValores, PageOfASubstanceOrOfTheFirstOfAMixture)
+TEST_F(ListasValores, PaginaDeUnaMateriaODeLaPrimeraDeUnaMezcla)
 {
     EnComun({QStringLiteral("INSERT INTO [0SUST_ACTIVAS] VALUES ('GLIFOSATO', 'S123')")});
     EXPECT_EQ(CodigoPaginaSustancia(QStringLiteral("GLIFOSATO")), QStringLiteral("S123"));

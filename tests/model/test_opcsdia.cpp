@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(OPCsDia, CopyOfATreatmentAndOfAnOperation)
+TEST_F(OPCsDia, CopiaDeUnTratamientoYDeUnaOperacion)
 {
     ASSERT_EQ(CopiaOPCsDia(bd, "41", "087", 2024, "P1", "TRAT*", 100, "3"), 1);
     // Header and products lose their order number; the fertiliser keeps its DATO1.
@@ -59,14 +59,14 @@ TEST_F(OPCsDia, CopyOfATreatmentAndOfAnOperation)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
-TEST_F(OPCsDia, CopyFailureIsShown)
+TEST_F(OPCsDia, UnFalloAlCopiarSeMuestra)
 {
     bd.EliminaTabla("D_OPC");
     EXPECT_EQ(CopiaOPCsDia(bd, "41", "087", 2024, "P1", "LABOREO", 100, ""), 0);
     EXPECT_EQ(Mensajes::Mostrados().size(), 1);
 }
 
-TEST_F(OPCsDia, PasteRewritesTheCopyForTheTarget)
+TEST_F(OPCsDia, ElPegadoReescribeLaCopiaParaElDestino)
 {
     ASSERT_EQ(CopiaOPCsDia(bd, "41", "087", 2024, "P1", "TRAT*", 100, "3"), 1);
     Recordset rs;
@@ -89,7 +89,7 @@ TEST_F(OPCsDia, PasteRewritesTheCopyForTheTarget)
     EXPECT_EQ(Filas(bd, "SELECT COUNT(*) FROM D_OPC WHERE CODPARCELA <> 'P1'"), QStringList{"0"});
 }
 
-TEST_F(OPCsDia, PastedOperationTakesTheDayAsKey)
+TEST_F(OPCsDia, LaOperacionPegadaTomaElDiaComoClave)
 {
     ASSERT_EQ(CopiaOPCsDia(bd, "41", "087", 2024, "P1", "LABOREO", 100, ""), 1);
     Recordset rs;
@@ -97,7 +97,7 @@ TEST_F(OPCsDia, PastedOperationTakesTheDayAsKey)
     EXPECT_EQ(Temporal("DATOCLAVE, DATO3"), (QStringList{"33|4,5", "33|4,5"}));
 }
 
-TEST_F(OPCsDia, PastedSowingCarriesItsVarietyToTheParcel)
+TEST_F(OPCsDia, LaSiembraPegadaLlevaSuVariedadALaParcela)
 {
     NoCultivoActual = 3;
     FijaCamposOPCxCultivo(3);  // sowing variety in DATO1, surface in DATO5
@@ -116,7 +116,7 @@ TEST_F(OPCsDia, PastedSowingCarriesItsVarietyToTheParcel)
     EXPECT_EQ(Filas(bd, "SELECT DATO54, DATO23 FROM D_PARCELAS WHERE CODPARCELA = 'P3'"), QStringList{"~|~"});
 }
 
-TEST_F(OPCsDia, PasteOfNothingLeavesTheCallerSetAsItWas)
+TEST_F(OPCsDia, PegarNadaDejaElConjuntoDelLlamadorComoEstaba)
 {
     ASSERT_EQ(CopiaOPCsDia(bd, "41", "087", 2024, "P1", "LABOREO", 101, ""), 1);
     Recordset rs;
@@ -127,7 +127,7 @@ TEST_F(OPCsDia, PasteOfNothingLeavesTheCallerSetAsItWas)
     EXPECT_FALSE(rs.IsOpen());
 }
 
-TEST_F(OPCsDia, SurfaceColumnOfEachType)
+TEST_F(OPCsDia, ColumnaDeSuperficieDeCadaTipo)
 {
     FijaCamposOPCxCultivo(0);  // sowing surface DATO7
     struct Caso {
@@ -153,7 +153,7 @@ TEST_F(OPCsDia, SurfaceColumnOfEachType)
     }
 }
 
-TEST_F(OPCsDia, DeleteOfATreatment)
+TEST_F(OPCsDia, BorradoDeUnTratamiento)
 {
     BorraOPCsDia(bd, "41", "087", 2024, "P1", 100, "3");
     EXPECT_EQ(Filas(bd, "SELECT TIPOMUESTREO, DATO1 FROM D_OPC ORDER BY TIPOMUESTREO, DATO1"),

@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(CreaParcela, FillsTheRowFromItsCodesAndTheCrop)
+TEST_F(CreaParcela, RellenaLaFilaDesdeSusCodigosYElCultivo)
 {
     ASSERT_EQ(CreaParcelaCampania(bd, "41", "087", 2024, "001-00012-01-01", "Olivar Norte", "087", "PCC", 1,
                                   QStringLiteral("  Juan Pérez"), QStringLiteral(" B1234567 "), "Picual", ""),
@@ -52,7 +52,7 @@ TEST_F(CreaParcela, FillsTheRowFromItsCodesAndTheCrop)
               QStringList{"41-087-001-00012-01-01|2024|41|087|001|00012|01|01|~|~|0"});
 }
 
-TEST_F(CreaParcela, RoleLessDataAndLookupsThatFindNothing)
+TEST_F(CreaParcela, DatosSinFuncionYBusquedasSinResultado)
 {
     NoDatoEspecie = 0;
     CamposAgenda[3][1].clear();
@@ -66,7 +66,7 @@ TEST_F(CreaParcela, RoleLessDataAndLookupsThatFindNothing)
     EXPECT_TRUE(Filas(bd, "SELECT * FROM zRELPARCELAS_SIG3").isEmpty());
 }
 
-TEST_F(CreaParcela, WithoutEnclosureWhenNotAsked)
+TEST_F(CreaParcela, SinRecintoCuandoNoSePide)
 {
     ASSERT_EQ(CreaParcelaCampania(bd, "41", "-11", 2024, "MEDIA", "Parcela media", "-", "MED", 0, QVariant(),
                                   QVariant(), "", ""),
@@ -74,7 +74,7 @@ TEST_F(CreaParcela, WithoutEnclosureWhenNotAsked)
     EXPECT_TRUE(Filas(bd, "SELECT * FROM zRELPARCELAS_SIG3").isEmpty());
 }
 
-TEST_F(CreaParcela, ASecondRowOfTheSameCampaignIsRefusedAndNothingChanges)
+TEST_F(CreaParcela, UnaSegundaFilaDeLaMismaCampaniaSeRechazaYNadaCambia)
 {
     ASSERT_EQ(CreaParcelaCampania(bd, "41", "087", 2024, "P1", "Uno", "", "PNC", 1, "A", "", "", ""), 1);
     const auto antes = Instantanea(bd, tablasRegistro);
@@ -84,7 +84,7 @@ TEST_F(CreaParcela, ASecondRowOfTheSameCampaignIsRefusedAndNothingChanges)
     EXPECT_EQ(CreaParcelaCampania(bd, "41", "087", 2025, "P1", "Uno", "", "PNC", 1, "A", "", "", ""), 1);
 }
 
-TEST_F(CreaParcela, HorticulturalCycleMark)
+TEST_F(CreaParcela, MarcaDeCicloHorticola)
 {
     CultivoAct = QStringLiteral("Horticolas");
     NoCultivoActual = 10;
@@ -104,7 +104,7 @@ TEST_F(CreaParcela, HorticulturalCycleMark)
     }
 }
 
-TEST_F(CreaParcela, CropZoneOfSugarBeet)
+TEST_F(CreaParcela, ZonaDeCultivoDeLaRemolacha)
 {
     NoCultivoActual = 8;
     // No zone tables know the polygon: an empty zone with a cadastral
@@ -115,7 +115,7 @@ TEST_F(CreaParcela, CropZoneOfSugarBeet)
               (QStringList{"001-00012-01-01|", "LIBRE|~"}));
 }
 
-TEST_F(CreaParcela, IntegratedManagementMakesTheFarmNotebook)
+TEST_F(CreaParcela, LaGestionIntegradaCreaElCuadernoDeExplotacion)
 {
     NoCultivoActual = CultivoMulticultivo;
     NoDatoCuaderno = 18;
@@ -137,7 +137,7 @@ TEST_F(CreaParcela, IntegratedManagementMakesTheFarmNotebook)
     EXPECT_EQ(Filas(bd, "SELECT DATO18 FROM D_PARCELAS WHERE CODPARCELA = 'P2'"), QStringList{"~"});
 }
 
-TEST_F(CreaParcela, AMissingTableReachesTheCaller)
+TEST_F(CreaParcela, UnaTablaQueFaltaLlegaAlLlamador)
 {
     bd.EliminaTabla("D_PARCELAS");
     EXPECT_THROW(CreaParcelaCampania(bd, "41", "087", 2024, "P1", "Uno", "", "PNC", 1, "", "", "", ""), ErrorBD);

@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(Parcelas, RecodeChangesTheRowsOfTheCampaignsAsked)
+TEST_F(Parcelas, RecodificarCambiaLasFilasDeLasCampaniasPedidas)
 {
     struct Caso {
         const char *nombre;
@@ -84,7 +84,7 @@ TEST_F(Parcelas, RecodeChangesTheRowsOfTheCampaignsAsked)
     }
 }
 
-TEST_F(Parcelas, AFailureHalfWayChangesNothing)
+TEST_F(Parcelas, UnFalloAMitadNoCambiaNada)
 {
     // Each operation touches the four record tables and the enclosures; one
     // of the later tables is missing, so it fails after its first steps.
@@ -117,7 +117,7 @@ TEST_F(Parcelas, AFailureHalfWayChangesNothing)
     }
 }
 
-TEST_F(Parcelas, RecodeReportsItsFailure)
+TEST_F(Parcelas, RecodificarAvisaDeSuFallo)
 {
     // A code already open in the campaign clashes with the unique key.
     EXPECT_EQ(RecodificaParcela(bd, "41", "087", 2024, "P1", "", "P2", ""), 0);
@@ -126,7 +126,7 @@ TEST_F(Parcelas, RecodeReportsItsFailure)
     EXPECT_EQ(Filas(bd, "SELECT COUNT(*) FROM D_OPC WHERE CODPARCELA = 'P1'"), QStringList{"2"});
 }
 
-TEST_F(Parcelas, DuplicateCopiesTheCampaignUnderTheNewCode)
+TEST_F(Parcelas, DuplicarCopiaLaCampaniaConElCodigoNuevo)
 {
     EnParcelas({"UPDATE D_PARCELAS SET MARCA = True, DATO5 = 'x', CODPARCELA_old = 3 WHERE CODPARCELA = 'P1'"});
     DuplicaParcela(bd, "41", "087", 2024, "P1", "N1", "088");
@@ -151,7 +151,7 @@ TEST_F(Parcelas, DuplicateCopiesTheCampaignUnderTheNewCode)
     EXPECT_EQ(Filas(bd, "SELECT COUNT(*) FROM D_OPC WHERE CODPARCELA = 'N3'"), QStringList{"0"});
 }
 
-TEST_F(Parcelas, DeleteRemovesOneCampaignWithItsRecordsAndEnclosures)
+TEST_F(Parcelas, BorrarQuitaUnaCampaniaConSusRegistrosYRecintos)
 {
     EliminaParcela(bd, "41", "087", 2024, "P1");
     EXPECT_EQ(Claves(), (QStringList{"D_ANALISIS|41-087-P1|087|P1|2023", "D_MUESTREOS|41-087-P1|087|P1|2023",
@@ -167,7 +167,7 @@ TEST_F(Parcelas, DeleteRemovesOneCampaignWithItsRecordsAndEnclosures)
     EXPECT_EQ(ExisteParcela(bd, "41", "087", 0, "P1"), -1);
 }
 
-TEST_F(Parcelas, EnclosuresCopiedToAnotherCampaignReplaceItsOwn)
+TEST_F(Parcelas, LosRecintosCopiadosAOtraCampaniaReemplazanLosSuyos)
 {
     EnParcelas({"UPDATE zRELPARCELAS_SIG3 SET SUPERFTotal = 1.5, SUPERFPI = 1.25, USO = 'OV' WHERE AÑOC = 2023",
                 "INSERT INTO zRELPARCELAS_SIG3 (CODIGOPT, AÑOC, CODPROVINCIA, CODTERMINO, POLIGONO, PARCELA, "
@@ -200,7 +200,7 @@ protected:
     }
 };
 
-TEST_F(Marcas, ByCriterion)
+TEST_F(Marcas, PorCriterio)
 {
     struct Caso {
         const char *antes;  // names marked before
@@ -233,7 +233,7 @@ TEST_F(Marcas, ByCriterion)
     EXPECT_THROW(MarcaParcelasCriterio(bd, "Igual", "41", "", 0, "DATO5) OR (1=1", "x", "", 1), ErrorBD);
 }
 
-TEST_F(Marcas, OneParcelAndItsCampaigns)
+TEST_F(Marcas, UnaParcelaYSusCampanias)
 {
     MarcaParcela(bd, "41", "090", 0, "P4", 5);
     MarcaParcela(bd, "41", "087", 2024, "001-00012-01-011", 1);
@@ -244,7 +244,7 @@ TEST_F(Marcas, OneParcelAndItsCampaigns)
     EXPECT_EQ(Marcadas(), "A");
 }
 
-TEST_F(Marcas, HorticulturalCycles)
+TEST_F(Marcas, CiclosHorticolas)
 {
     MarcaCicloHorticola(bd, 1);
     EXPECT_EQ(Filas(bd, "SELECT DATO1 FROM D_PARCELAS WHERE MARCA2 = 1 ORDER BY DATO1").join(QString()), "AC");
@@ -254,7 +254,7 @@ TEST_F(Marcas, HorticulturalCycles)
     EXPECT_EQ(Filas(bd, "SELECT COUNT(*) FROM D_PARCELAS WHERE MARCA2 Is Not Null"), QStringList{"0"});
 }
 
-TEST_F(Marcas, ParcelsWithSamplingsOfTheirOwnCampaign)
+TEST_F(Marcas, ParcelasConMuestreosDeSuPropiaCampania)
 {
     EnParcelas({"UPDATE D_PARCELAS SET MARCA = True WHERE DATO1 = 'E'"});
     AltaRegistro("D_MUESTREOS", "41", "087", "001-00012-01-011", 2024, 2024, 5, "F");

@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(Productos, ProductWithAuthorisationAndUses)
+TEST_F(Productos, ProductoConAutorizacionYUsos)
 {
     clProdComercial p;
     ASSERT_EQ(p.LeeProdComercial(BDCmn, "Cobre 50", "", "02Olivo", "Olivo", "8"), 1);
@@ -64,7 +64,7 @@ TEST_F(Productos, ProductWithAuthorisationAndUses)
     EXPECT_THROW(p.PI_oUso("k3"), std::out_of_range);
 }
 
-TEST_F(Productos, WhatIsReadDependsOnTheArguments)
+TEST_F(Productos, LoQueSeLeeDependeDeLosArgumentos)
 {
     clProdComercial p;
     ASSERT_EQ(p.LeeProdComercial(BDCmn, "", "ES-002", "00Algod", "", ""), 1);
@@ -99,7 +99,7 @@ TEST_F(Productos, WhatIsReadDependsOnTheArguments)
     EXPECT_EQ(u.GradoAutoriz, 2);
 }
 
-TEST_F(Productos, ProductNotFound)
+TEST_F(Productos, ProductoQueNoSeEncuentra)
 {
     clProdComercial p;
     EXPECT_EQ(p.LeeProdComercial(BDCmn, "No existe", "", "02Olivo", "Olivo", "8"), 0);
@@ -111,7 +111,7 @@ TEST_F(Productos, ProductNotFound)
     EXPECT_EQ(q.ProdNombre, "Nulo");
 }
 
-TEST_F(Productos, ProductTypes)
+TEST_F(Productos, TiposDeProducto)
 {
     EnComun({"INSERT INTO PRODUCTOSTIPOS VALUES ('P07', 'Herbicida anual', 'Herbicida')",
              "INSERT INTO PRODUCTOSTIPOS VALUES ('P01', 'Insecticida anual', 'Insecticida')"});

@@ -14,7 +14,7 @@ using namespace Globales;
 
 namespace {
 
-TEST(Recinto, DataAndCodes)
+TEST(Recinto, DatosYCodigos)
 {
     clRecinto r;
     const char *datos[] = {"41", "087", "001", "00012", "0012", "", "TA"};
@@ -31,7 +31,7 @@ TEST(Recinto, DataAndCodes)
     EXPECT_THROW(r.SetDatoRecinto(8, "x"), std::out_of_range);
 }
 
-TEST(Parametros, LandRegisterReferenceFromAKey)
+TEST(Parametros, ReferenciaCatastralDesdeUnaClave)
 {
     clParametros p;
     p.NomParc = "Olivar";
@@ -86,7 +86,7 @@ protected:
     }
 };
 
-TEST_F(Recintos, EnclosuresOfOneParcelCampaignListed)
+TEST_F(Recintos, RecintosDeUnaParcelaCampaniaListados)
 {
     clRecintos s;
     s.LeeRecintos(bd, "41-087-001-00012-01-011", "Uno", 2024);
@@ -120,7 +120,7 @@ TEST_F(Recintos, EnclosuresOfOneParcelCampaignListed)
     EXPECT_THROW(s.EliminaRecinto("k1"), std::out_of_range);
 }
 
-TEST_F(Recintos, NoEnclosures)
+TEST_F(Recintos, SinRecintos)
 {
     clRecintos s;
     s.LeeRecintos(bd, "41-087-P9", "", 2024);
@@ -129,7 +129,7 @@ TEST_F(Recintos, NoEnclosures)
     EXPECT_EQ(s.TextoTotales("en parcela"), " Superficie cultivada en parcela (Ha): ");
 }
 
-TEST_F(Recintos, SavedEnclosuresReplaceTheCampaignsRows)
+TEST_F(Recintos, LosRecintosGuardadosReemplazanLasFilasDeLaCampania)
 {
     clRecintos s;
     s.LeeRecintos(bd, "41-087-001-00012-01-011", "Uno", 2024);
@@ -161,7 +161,7 @@ TEST_F(Recintos, SavedEnclosuresReplaceTheCampaignsRows)
               QStringList{"1"});
 }
 
-TEST_F(Recintos, EnclosuresOfACropUnit)
+TEST_F(Recintos, RecintosDeUnaUnidadDeCultivo)
 {
     clRecintos s;
     s.LeeRecintosUHC(bd, "UHC1", 2024, "", 0);
@@ -183,7 +183,7 @@ TEST_F(Recintos, EnclosuresOfACropUnit)
     EXPECT_FLOAT_EQ(s.SupTotalP, 0);
 }
 
-TEST_F(Recintos, EnclosuresOfAFarmNotebookOrHolder)
+TEST_F(Recintos, RecintosDeUnCuadernoOTitular)
 {
     clRecintos s;
     s.CodParcT = "antes";

@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(Referencias, ReferencesToARecodedParcelAreRewritten)
+TEST_F(Referencias, LasReferenciasAUnaParcelaRecodificadaSeReescriben)
 {
     const QString antes = "Olivar Norte         41-087-001-00012-01-01";
     const QString despues = "Olivar Norte         41-087-001-00012-01-02";

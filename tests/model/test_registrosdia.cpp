@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(RegistrosDia, DayCodesInACampaignThatSpansTwoYears)
+TEST_F(RegistrosDia, CodigosDeDiaEnUnaCampaniaDeDosAnios)
 {
     FechaIniCamp = QStringLiteral("01/10");
     CampDesplazada = true;
@@ -75,7 +75,7 @@ TEST_F(RegistrosDia, DayCodesInACampaignThatSpansTwoYears)
               QStringList{"41-087-P1|41|087|P1|0|RIEGO|274"});
 }
 
-TEST_F(RegistrosDia, StartingValuesOfANewOperation)
+TEST_F(RegistrosDia, ValoresInicialesDeUnaOperacionNueva)
 {
     struct Caso {
         const char *tipo, *extra, *valor;
@@ -101,7 +101,7 @@ TEST_F(RegistrosDia, StartingValuesOfANewOperation)
     EXPECT_EQ(CuentaOPCsDia(bd, "41", "087", 2024, "P1", "RIEGO", 123, "123"), 2);
 }
 
-TEST_F(RegistrosDia, SowingOfRiceTakesTheVarietyCodes)
+TEST_F(RegistrosDia, LaSiembraDeArrozTomaLosCodigosDeVariedad)
 {
     NoCultivoActual = 3;
     FijaCamposOPCxCultivo(3);
@@ -117,7 +117,7 @@ TEST_F(RegistrosDia, SowingOfRiceTakesTheVarietyCodes)
     EXPECT_EQ(Filas(bd, "SELECT DATO5, DATO1, DATO2, DATO6 FROM D_OPC"), QStringList{"2,5|~|~|~"});
 }
 
-TEST_F(RegistrosDia, SamplingValuesAndAnalysisStamp)
+TEST_F(RegistrosDia, ValoresDeMuestreoYMarcaDeAnalisis)
 {
     NumTiposRegistro[3] = 2;
     CatalogoMuestreos = {{}, {"F", "Frutos", "3", "0"}, {"G", "Gusanos", "1", "0"}};
@@ -133,7 +133,7 @@ TEST_F(RegistrosDia, SamplingValuesAndAnalysisStamp)
     EXPECT_TRUE(sello.startsWith(QDate::currentDate().toString("dd/MM/yyyy"))) << sello.toStdString();
 }
 
-TEST_F(RegistrosDia, WhatIsNotWritten)
+TEST_F(RegistrosDia, LoQueNoSeEscribe)
 {
     EXPECT_EQ(Nueva(2, "RIEGO", 0), 0);
     EXPECT_THROW(Nueva(2, "NOESTA"), std::out_of_range);
@@ -144,7 +144,7 @@ TEST_F(RegistrosDia, WhatIsNotWritten)
     EXPECT_EQ(Filas(bd, "SELECT TIPOMUESTREO FROM D_OPC"), QStringList{"INCID01"});
 }
 
-TEST_F(RegistrosDia, Counting)
+TEST_F(RegistrosDia, Recuentos)
 {
     AltaRegistro("D_MUESTREOS", "41", "087", "P1", 2024, 2024, 10, "F");
     AltaRegistro("D_MUESTREOS", "41", "087", "P1", 2024, 2024, 12, "F");
@@ -163,7 +163,7 @@ TEST_F(RegistrosDia, Counting)
     EXPECT_EQ(CuentaOPCsDia(bd, "41", "087", 2024, "P1", "LABOREO", 11, ""), 0);
 }
 
-TEST_F(RegistrosDia, ANewTreatmentIsOpenedAndItsPlaceholderRemoved)
+TEST_F(RegistrosDia, UnTratamientoNuevoSeAbreYSeQuitaSuFilaDeReserva)
 {
     ASSERT_EQ(Nueva(2, "TRATFA0", 100), 1);
     AltaRegistro("D_OPC", "41", "087", "P1", 2024, 2024, 100, "TRATFA0", "DATO1='1'");
@@ -179,7 +179,7 @@ TEST_F(RegistrosDia, ANewTreatmentIsOpenedAndItsPlaceholderRemoved)
     EXPECT_EQ(AbreOPCsDia(bd, vacio, "41", "087", 2024, "P1", "TRAT*", 100, "NUEVA"), 0);
 }
 
-TEST_F(RegistrosDia, TreatmentRowsOpenedInOrderOnTheLast)
+TEST_F(RegistrosDia, FilasDeTratamientoAbiertasEnOrdenSobreLaUltima)
 {
     AltaRegistro("D_OPC", "41", "087", "P1", 2024, 2024, 100, "TRATFP1", "DATO1='2'|DATO9='Pulgón'|DATO4='b'");
     AltaRegistro("D_OPC", "41", "087", "P1", 2024, 2024, 100, "TRATFA0", "DATO1='2'");
@@ -193,7 +193,7 @@ TEST_F(RegistrosDia, TreatmentRowsOpenedInOrderOnTheLast)
     EXPECT_EQ(rs.Text("TIPOMUESTREO"), "TRATFA0");
 }
 
-TEST_F(RegistrosDia, IncidencesAroundADay)
+TEST_F(RegistrosDia, IncidenciasAlrededorDeUnDia)
 {
     // Day 2024100 shows incidences of 2024097 to 2024104.
     for (short dia : {96, 97, 104, 105})
@@ -219,7 +219,7 @@ TEST_F(RegistrosDia, IncidencesAroundADay)
     EXPECT_NE(etiqueta.palette().color(QPalette::Window), QColor(224, 224, 224));
 }
 
-TEST_F(RegistrosDia, SecondSowingOnTheDayOfASowing)
+TEST_F(RegistrosDia, SegundaSiembraEnElDiaDeUnaSiembra)
 {
     AltaRegistro("D_OPC", "41", "087", "P1", 2024, 2024, 90, "SIEMBRA",
                  "DIAJUT=45383|DIAORD=90|DIAOR2=90|DATO4='Coker'|DATOCLAVE='x'");

@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(Sumas, SumBetweenDayBounds)
+TEST_F(Sumas, SumaEntreDiasLimite)
 {
     struct Caso {
         short dato;
@@ -47,7 +47,7 @@ TEST_F(Sumas, SumBetweenDayBounds)
     }
 }
 
-TEST_F(Sumas, RunningSumWrittenIntoEveryRow)
+TEST_F(Sumas, SumaAcumuladaEscritaEnCadaFila)
 {
     Recordset rs = bd.AbreDynamic("SELECT * FROM D_MUESTREOS WHERE TIPOMUESTREO = 'G' AND CAMPAÑA = 2024 "
                                   "ORDER BY DIAJES");
@@ -68,7 +68,7 @@ TEST_F(Sumas, RunningSumWrittenIntoEveryRow)
     EXPECT_EQ(Mensajes::Mostrados().size(), 1);
 }
 
-TEST_F(Sumas, DayOfTheLastTreatmentAgainstAPest)
+TEST_F(Sumas, DiaDelUltimoTratamientoContraUnaPlaga)
 {
     auto t = [this](short dia, const char *tipo, const QString &datos, short campania = 2024) {
         AltaRegistro("D_OPC", "41", "087", "P1", campania, 2024, dia, tipo, datos);

@@ -5,7 +5,7 @@
 
 namespace {
 
-class AjusteTest : public EntornoPrueba
+class PruebaAjuste : public EntornoPrueba
 {
 };
 
@@ -15,7 +15,7 @@ QString seccionDelMomento()
     return g_seccion;
 }
 
-TEST_F(AjusteTest, ValoresSeLeenSegunSuTipoOElDefecto)
+TEST_F(PruebaAjuste, ValoresSeLeenSegunSuTipoOElDefecto)
 {
     struct Caso {
         const char *guardado; // nullptr: not stored
@@ -44,7 +44,7 @@ TEST_F(AjusteTest, ValoresSeLeenSegunSuTipoOElDefecto)
     }
 }
 
-TEST_F(AjusteTest, GuardaEnLaSeccionDelMomentoConLaClaveExacta)
+TEST_F(PruebaAjuste, GuardaEnLaSeccionDelMomentoConLaClaveExacta)
 {
     const Ajuste<bool> recuerda{seccionDelMomento, QStringLiteral("BDRemind"), false};
     const Ajuste<int> modo{seccionDelMomento, QStringLiteral("ModoListParc"), 2};

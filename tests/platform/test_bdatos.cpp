@@ -9,7 +9,7 @@
 
 namespace {
 
-class BDatosTest : public EntornoPrueba
+class PruebaBDatos : public EntornoPrueba
 {
 protected:
     // A database with a table T (ID counter, COD unique text, NOMBRE, N, F, S).
@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(BDatosTest, AbrirMissingFileAndMessages)
+TEST_F(PruebaBDatos, AbrirUnArchivoQueFaltaYSusMensajes)
 {
     BDatos bd;
     EXPECT_EQ(bd.Abrir(Ruta("no.mdb"), ""), 0);
@@ -73,7 +73,7 @@ TEST_F(BDatosTest, AbrirMissingFileAndMessages)
     EXPECT_FALSE(bd.EstaAbierta());
 }
 
-TEST_F(BDatosTest, ReadOnlyFileBecomesWritable)
+TEST_F(PruebaBDatos, UnArchivoDeSoloLecturaPasaAEscribible)
 {
     const QString ruta = creaBase();
     QFile::setPermissions(ruta, QFileDevice::ReadOwner);
@@ -84,7 +84,7 @@ TEST_F(BDatosTest, ReadOnlyFileBecomesWritable)
     EXPECT_TRUE(QFile::permissions(ruta) & QFileDevice::WriteOwner);
 }
 
-TEST_F(BDatosTest, FailedOpenKeepsPreviousDatabase)
+TEST_F(PruebaBDatos, UnaAperturaFallidaConservaLaBaseAnterior)
 {
     const QString ruta = creaBase();
     BDatos bd;
@@ -94,7 +94,7 @@ TEST_F(BDatosTest, FailedOpenKeepsPreviousDatabase)
     EXPECT_EQ(cuenta(bd, "SELECT * FROM T"), 3);
 }
 
-TEST_F(BDatosTest, PasswordGate)
+TEST_F(PruebaBDatos, PuertaDeLaContrasenia)
 {
     const QString ruta = creaBase();
     ASSERT_TRUE(BDatos::FijaClave(ruta, "Secreta1"));
@@ -119,7 +119,7 @@ TEST_F(BDatosTest, PasswordGate)
     EXPECT_EQ(bd.AbrirGrupo(ruta, false), 1);
 }
 
-TEST_F(BDatosTest, SnapshotValuesAndMoves)
+TEST_F(PruebaBDatos, ValoresYMovimientosDeUnaInstantanea)
 {
     BDatos bd;
     ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
@@ -158,7 +158,7 @@ TEST_F(BDatosTest, SnapshotValuesAndMoves)
     EXPECT_EQ(rs.Field("COD").toString(), "003");
 }
 
-TEST_F(BDatosTest, EmptySnapshotIsAtItsEnd)
+TEST_F(PruebaBDatos, UnaInstantaneaVaciaEstaEnSuFinal)
 {
     BDatos bd;
     ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
@@ -171,7 +171,7 @@ TEST_F(BDatosTest, EmptySnapshotIsAtItsEnd)
 }
 
 // Texts written into a yes/no column, as a user types them.
-TEST_F(BDatosTest, YesNoColumnsTakeSpanishAndEnglishTexts)
+TEST_F(PruebaBDatos, LasColumnasSiNoAceptanTextosEnEspanolYEnIngles)
 {
     BDatos bd;
     ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
@@ -189,7 +189,7 @@ TEST_F(BDatosTest, YesNoColumnsTakeSpanishAndEnglishTexts)
     }
 }
 
-TEST_F(BDatosTest, DynasetEditAddDelete)
+TEST_F(PruebaBDatos, DynasetEditaAnadeYBorra)
 {
     BDatos bd;
     ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
@@ -245,7 +245,7 @@ TEST_F(BDatosTest, DynasetEditAddDelete)
     EXPECT_EQ(cuenta(bd, "SELECT * FROM T"), 1);
 }
 
-TEST_F(BDatosTest, DynasetOverJoinUpdatesFirstTable)
+TEST_F(PruebaBDatos, UnDynasetSobreUnaUnionActualizaLaPrimeraTabla)
 {
     BDatos bd;
     ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
@@ -264,7 +264,7 @@ TEST_F(BDatosTest, DynasetOverJoinUpdatesFirstTable)
     EXPECT_EQ(agregado.Field("C").toInt(), 3);
 }
 
-TEST_F(BDatosTest, EngineErrorNumbers)
+TEST_F(PruebaBDatos, NumerosDeErrorDelMotor)
 {
     BDatos bd;
     ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
@@ -287,7 +287,7 @@ TEST_F(BDatosTest, EngineErrorNumbers)
     EXPECT_NE(numeroError([&] { bd.Cerrar(); }), 0);
 }
 
-TEST_F(BDatosTest, FailedStatementLeavesNoPartialChange)
+TEST_F(PruebaBDatos, UnaSentenciaFallidaNoDejaCambiosAMedias)
 {
     BDatos bd;
     ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
@@ -302,7 +302,7 @@ TEST_F(BDatosTest, FailedStatementLeavesNoPartialChange)
     EXPECT_FALSE(bd.ExisteTabla("NUEVA"));
 }
 
-TEST_F(BDatosTest, SelectIntoAndAlterColumn)
+TEST_F(PruebaBDatos, SelectIntoYAlterColumn)
 {
     BDatos bd;
     ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
@@ -322,7 +322,7 @@ TEST_F(BDatosTest, SelectIntoAndAlterColumn)
     EXPECT_EQ(bd.AbreStatic("SELECT ID FROM T WHERE COD = '009'").Field("ID").toInt(), 4);
 }
 
-TEST_F(BDatosTest, TransactionsNestAndRollBack)
+TEST_F(PruebaBDatos, LasTransaccionesSeAnidanYSeDeshacen)
 {
     BDatos bd;
     ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
@@ -341,7 +341,7 @@ TEST_F(BDatosTest, TransactionsNestAndRollBack)
     EXPECT_EQ(numeroError([&] { bd.CommitTrans(); }), 3034);
 }
 
-TEST_F(BDatosTest, CopyAfterCloseIsComplete)
+TEST_F(PruebaBDatos, LaCopiaTrasCerrarEstaCompleta)
 {
     const QString ruta = creaBase();
     BDatos bd;
@@ -364,7 +364,7 @@ TEST_F(BDatosTest, CopyAfterCloseIsComplete)
 
 } // namespace
 
-TEST_F(BDatosTest, ValoresEnlazados)
+TEST_F(PruebaBDatos, ValoresEnlazados)
 {
     BDatos bd;
     ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);

@@ -72,7 +72,7 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 };
 
-using JetFuncionesTest = LocaleC;
+using PruebaJetFunciones = LocaleC;
 
 TEST(JetFunciones, ComparaTexto)
 {
@@ -352,7 +352,7 @@ const std::vector<CasoFuncion> kFunciones = {
     {"Format(1.5, 'Fixed')", "1.50"},
 };
 
-TEST_F(JetFuncionesTest, Funciones)
+TEST_F(PruebaJetFunciones, Funciones)
 {
     Conexion c;
     for (const CasoFuncion &k : kFunciones) {
@@ -365,7 +365,7 @@ TEST_F(JetFuncionesTest, Funciones)
     }
 }
 
-TEST_F(JetFuncionesTest, FormatoConSeparadoresDelUsuario)
+TEST_F(PruebaJetFunciones, FormatoConSeparadoresDelUsuario)
 {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     Conexion c;

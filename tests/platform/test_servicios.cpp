@@ -54,11 +54,11 @@ private:
 
 // ---------------------------------------------------------------- Ajustes
 
-class AjustesTest : public EntornoPrueba
+class PruebaAjustes : public EntornoPrueba
 {
 };
 
-TEST_F(AjustesTest, ValoresYClavesVuelvenExactos)
+TEST_F(PruebaAjustes, ValoresYClavesVuelvenExactos)
 {
     const QStringList valores = {
         QString(), QStringLiteral("0042"), QStringLiteral("Año de Gestión: ñÑ áéíóú ü º ª"),
@@ -101,7 +101,7 @@ TEST_F(AjustesTest, ValoresYClavesVuelvenExactos)
     }
 }
 
-TEST_F(AjustesTest, PorDefectoYSinDistinguirMayusculas)
+TEST_F(PruebaAjustes, PorDefectoYSinDistinguirMayusculas)
 {
     EXPECT_EQ(Ajustes::GetSetting(App, QStringLiteral("Olivo"), QStringLiteral("BDLocate")), QString());
     EXPECT_EQ(Ajustes::GetSetting(App, QStringLiteral("Olivo"), QStringLiteral("BDLocate"), QStringLiteral("-")),
@@ -124,7 +124,7 @@ TEST_F(AjustesTest, PorDefectoYSinDistinguirMayusculas)
     EXPECT_EQ(Ajustes::GetSetting(App, QStringLiteral("ñAME"), QStringLiteral("X")), QStringLiteral("1"));
 }
 
-TEST_F(AjustesTest, BorraClaveYSeccion)
+TEST_F(PruebaAjustes, BorraClaveYSeccion)
 {
     for (const char *s : {"Olivo", "Multicultivo"})
         for (const char *k : {"ProvIni", "TermIni", "AñoIni"})
@@ -146,7 +146,7 @@ TEST_F(AjustesTest, BorraClaveYSeccion)
     EXPECT_EQ(Ajustes::GetAllSettings(App, QStringLiteral("Multicultivo")).size(), 3);
 }
 
-TEST_F(AjustesTest, CarpetaRedirigidaYArchivoPorAplicacion)
+TEST_F(PruebaAjustes, CarpetaRedirigidaYArchivoPorAplicacion)
 {
     const QString a = Ruta(QStringLiteral("a"));
     const QString b = Ruta(QStringLiteral("b"));
@@ -177,11 +177,11 @@ TEST_F(AjustesTest, CarpetaRedirigidaYArchivoPorAplicacion)
 
 // ---------------------------------------------------------------- Mensajes
 
-class MensajesTest : public EntornoPrueba
+class PruebaMensajes : public EntornoPrueba
 {
 };
 
-TEST_F(MensajesTest, BotonesYRespuestaPorDefecto)
+TEST_F(PruebaMensajes, BotonesYRespuestaPorDefecto)
 {
     using M = Mensajes;
     const struct {
@@ -207,7 +207,7 @@ TEST_F(MensajesTest, BotonesYRespuestaPorDefecto)
     }
 }
 
-TEST_F(MensajesTest, GuionRespondeEnOrdenYRegistra)
+TEST_F(PruebaMensajes, GuionRespondeEnOrdenYRegistra)
 {
     Mensajes::Responde(Mensajes::vbNo);
     Mensajes::Responde(Mensajes::vbCancel);
@@ -250,7 +250,7 @@ TEST_F(MensajesTest, GuionRespondeEnOrdenYRegistra)
 
 // The real box: Spanish buttons in order, the default button, the icon, the
 // answer of the button pressed.
-TEST_F(MensajesTest, CajaRealConBotonesEnEspanol)
+TEST_F(PruebaMensajes, CajaRealConBotonesEnEspanol)
 {
     Mensajes::QuitaGuion();
     QStringList textos;
@@ -298,11 +298,11 @@ TEST_F(MensajesTest, CajaRealConBotonesEnEspanol)
 
 // ---------------------------------------------------------- DialogoArchivo
 
-class DialogoArchivoTest : public EntornoPrueba
+class PruebaDialogoArchivo : public EntornoPrueba
 {
 };
 
-TEST_F(DialogoArchivoTest, FiltroComoQt)
+TEST_F(PruebaDialogoArchivo, FiltroComoQt)
 {
     const struct {
         const char *vb;
@@ -321,7 +321,7 @@ TEST_F(DialogoArchivoTest, FiltroComoQt)
         EXPECT_EQ(DialogoArchivo::FiltroQt(QString::fromUtf8(c.vb)), QString::fromUtf8(c.qt)) << c.vb;
 }
 
-TEST_F(DialogoArchivoTest, GuionRespondeYRegistra)
+TEST_F(PruebaDialogoArchivo, GuionRespondeYRegistra)
 {
     DialogoArchivo::RespondeRuta(QStringLiteral("/datos/Arroz.mdb"));
     DialogoArchivo::RespondeRuta(QStringLiteral("/datos/salida.xlsx"));
@@ -365,11 +365,11 @@ TEST_F(DialogoArchivoTest, GuionRespondeYRegistra)
 
 // --------------------------------------------------------- CarpetaPrograma
 
-class CarpetaProgramaTest : public EntornoPrueba
+class PruebaCarpetaPrograma : public EntornoPrueba
 {
 };
 
-TEST_F(CarpetaProgramaTest, ArchivoNoSaleDeLaCarpeta)
+TEST_F(PruebaCarpetaPrograma, ArchivoNoSaleDeLaCarpeta)
 {
     const QString carpeta = Ruta(QStringLiteral("prog"));
     QDir().mkpath(carpeta);
@@ -382,7 +382,7 @@ TEST_F(CarpetaProgramaTest, ArchivoNoSaleDeLaCarpeta)
     EXPECT_EQ(CarpetaPrograma::Archivo(QStringLiteral("..a")), QDir(carpeta).filePath(QStringLiteral("..a")));
 }
 
-TEST_F(CarpetaProgramaTest, ArchivoSinDistinguirMayusculas)
+TEST_F(PruebaCarpetaPrograma, ArchivoSinDistinguirMayusculas)
 {
     const QString carpeta = Ruta(QStringLiteral("prog"));
     QDir().mkpath(carpeta);
@@ -394,7 +394,7 @@ TEST_F(CarpetaProgramaTest, ArchivoSinDistinguirMayusculas)
     EXPECT_EQ(CarpetaPrograma::Ruta(), carpeta);
 }
 
-TEST_F(CarpetaProgramaTest, SinFijarUsaLaVariableDeEntorno)
+TEST_F(PruebaCarpetaPrograma, SinFijarUsaLaVariableDeEntorno)
 {
     const QString carpeta = Ruta(QStringLiteral("compartida"));
     QDir().mkpath(carpeta);
@@ -405,11 +405,11 @@ TEST_F(CarpetaProgramaTest, SinFijarUsaLaVariableDeEntorno)
 
 // ------------------------------------------------------------- Escritorio
 
-class EscritorioTest : public EntornoPrueba
+class PruebaEscritorio : public EntornoPrueba
 {
 };
 
-TEST_F(EscritorioTest, SoloAbreDireccionesWeb)
+TEST_F(PruebaEscritorio, SoloAbreDireccionesWeb)
 {
     for (const char *d : {"", "ftp://ftp.mapa.gob.es/x", "file:///etc/passwd", "javascript:alert(1)", "http://",
                           "www.mapa.gob.es", "mailto:a@b.es", "/usr/bin/xterm"}) {
@@ -423,7 +423,7 @@ TEST_F(EscritorioTest, SoloAbreDireccionesWeb)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
-TEST_F(EscritorioTest, AbreArchivoSoloSiExiste)
+TEST_F(PruebaEscritorio, AbreArchivoSoloSiExiste)
 {
     const QString falta = Ruta(QStringLiteral("no está.pdf"));
     EXPECT_FALSE(Escritorio::AbreArchivo(falta));

@@ -14,7 +14,7 @@
 
 namespace {
 
-class TransaccionTest : public EntornoPrueba
+class PruebaTransaccion : public EntornoPrueba
 {
 protected:
     void SetUp() override
@@ -56,7 +56,7 @@ private:
     QtMessageHandler m_previo;
 };
 
-TEST_F(TransaccionTest, EnTransaccionConfirmaSoloCuandoElTrabajoTieneExito)
+TEST_F(PruebaTransaccion, EnTransaccionConfirmaSoloCuandoElTrabajoTieneExito)
 {
     enum class Fin { Vuelve, VuelveTrue, VuelveFalse, Lanza, CodigoUno, CodigoCero };
     struct Caso {
@@ -135,7 +135,7 @@ TEST_F(TransaccionTest, EnTransaccionConfirmaSoloCuandoElTrabajoTieneExito)
     }
 }
 
-TEST_F(TransaccionTest, SinConfirmarSeDeshaceAlSalir)
+TEST_F(PruebaTransaccion, SinConfirmarSeDeshaceAlSalir)
 {
     auto guarda = [&](bool confirma) {
         Transaccion t(bd);
@@ -156,7 +156,7 @@ TEST_F(TransaccionTest, SinConfirmarSeDeshaceAlSalir)
     EXPECT_EQ(codigos(), "si");
 }
 
-TEST_F(TransaccionTest, CommitRechazadoNoDejaNadaNiTransaccionAbierta)
+TEST_F(PruebaTransaccion, CommitRechazadoNoDejaNadaNiTransaccionAbierta)
 {
     // A deferred foreign key makes the engine refuse the commit itself.
     ASSERT_EQ(sqlite3_exec(bd.Handle(),
@@ -175,7 +175,7 @@ TEST_F(TransaccionTest, CommitRechazadoNoDejaNadaNiTransaccionAbierta)
     EXPECT_EQ(codigos(), "b");
 }
 
-TEST_F(TransaccionTest, FalloToleradoQuedaEnElLog)
+TEST_F(PruebaTransaccion, FalloToleradoQuedaEnElLog)
 {
     LogCapturado log;
     {

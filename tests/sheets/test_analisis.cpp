@@ -31,7 +31,7 @@ QString fila(const char *codigo, const char *desc, int filaEti, int xEti, int lE
         .arg(tipo2);
 }
 
-TEST_F(Prueba, ModelRowsPlaceTheHeaderFields)
+TEST_F(Prueba, LasFilasDelModeloSituanLosCamposDeCabecera)
 {
     ModeloAnalisis m = LeeModeloAnalisis(Globales::BDCmn);
     EXPECT_TRUE(m.etiquetas[1].visible);
@@ -50,7 +50,7 @@ TEST_F(Prueba, ModelRowsPlaceTheHeaderFields)
     EXPECT_EQ(m.campos[9].arriba, 690 + 3 * 270);
 }
 
-TEST_F(Prueba, TypeLayoutByRowKinds)
+TEST_F(Prueba, DisposicionDelTipoPorClasesDeFila)
 {
     EnComun({
         fila("B01", "Laboratorio", 1, 0, 0, 0, 0, 0, 712),
@@ -106,7 +106,7 @@ TEST_F(Prueba, TypeLayoutByRowKinds)
     EXPECT_TRUE(LeeDisenoAnalisis(Globales::BDCmn, "NINGUNO", 2).cabeceras.empty());
 }
 
-TEST_F(Prueba, ListOfTheParcelCampaignAnalyses)
+TEST_F(Prueba, ListaDeAnalisisDeLaParcelaCampania)
 {
     EnParcelas({"INSERT INTO D_ANALISIS (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA, ANIO, DIAJUL, "
                 "DIAJES, TIPOMUESTREO, DATOB1) VALUES ('23-050-003-00047-01-00', '23', '050', '003-00047-01-00', "
@@ -124,7 +124,7 @@ TEST_F(Prueba, ListOfTheParcelCampaignAnalyses)
     EXPECT_TRUE(EntradasAnalisis(ninguno, Globales::BDAux).empty());
 }
 
-TEST_F(Prueba, SavingRefusesAnEmptyFirstHeaderDatum)
+TEST_F(Prueba, GuardarRechazaUnPrimerDatoDeCabeceraVacio)
 {
     Recordset rs = AbreAnalisis(bd, "23", "050", 2023, "003-00047-01-00", QString());
     rs.MoveFirst();
@@ -162,7 +162,7 @@ TEST_F(Prueba, SavingRefusesAnEmptyFirstHeaderDatum)
               QStringList{"Laboratorio de ejemplo"});
 }
 
-TEST(EntradaAnalisis, KindsPlacesAndChoices)
+TEST(EntradaAnalisis, ClasesLugaresYOpciones)
 {
     const std::pair<int, ClaseEntradaAnalisis> clases[] = {
         {1, ClaseEntradaAnalisis::Texto},         {2, ClaseEntradaAnalisis::Entero},
@@ -189,7 +189,7 @@ TEST(EntradaAnalisis, KindsPlacesAndChoices)
         EXPECT_EQ(int(ClaseEleccion(QString::fromUtf8(texto))), int(eleccion)) << texto;
 }
 
-TEST_F(Prueba, PickListsOfTheAnalysisData)
+TEST_F(Prueba, ListasDeEleccionDeLosDatosDeAnalisis)
 {
     EnParcelas({"INSERT INTO Z_DATOS_OPC (TIPOOPC, CODDATO, DESCDATO) VALUES ('ANALISI', 5, 'Hojas')",
                 "INSERT INTO Z_DATOS_OPC (TIPOOPC, CODDATO, DESCDATO) VALUES ('ANALISI', 5, 'Frutos')",

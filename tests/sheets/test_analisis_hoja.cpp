@@ -46,7 +46,7 @@ protected:
     Recordset parcela;
 };
 
-TEST_F(HojaAnalisis, ResidueAnalysisLaidOutAndShown)
+TEST_F(HojaAnalisis, AnalisisDeResiduosDispuestoYMostrado)
 {
     EXPECT_EQ(hoja->Barra()->Cuenta(), 1);
     EXPECT_EQ(hoja->Barra()->cmbFechas->currentText(), QString("Nº 0001/1 Fecha 05/10/23: Residuos de plaguicidas"));
@@ -69,7 +69,7 @@ TEST_F(HojaAnalisis, ResidueAnalysisLaidOutAndShown)
     EXPECT_EQ(Escritorio::Abiertos().size(), 1);
 }
 
-TEST_F(HojaAnalisis, ResidueLimitListFillsTheField)
+TEST_F(HojaAnalisis, LaListaDeLimitesDeResiduosRellenaElCampo)
 {
     ventana->Desbloquea();
     hoja->PulsaCampo('T', 2);
@@ -104,7 +104,7 @@ TEST_F(HojaAnalisis, ResidueLimitListFillsTheField)
     Globales::NoDatoEspecie = 0;
 }
 
-TEST_F(HojaAnalisis, SavingRefusesAnEmptyFirstHeaderDatum)
+TEST_F(HojaAnalisis, GuardarRechazaUnPrimerDatoDeCabeceraVacio)
 {
     ventana->Desbloquea();
     hoja->Campo('B', 1)->clear();
@@ -121,7 +121,7 @@ TEST_F(HojaAnalisis, SavingRefusesAnEmptyFirstHeaderDatum)
               QStringList{"Laboratorio de ejemplo|EJ-9|1,5"});
 }
 
-TEST_F(HojaAnalisis, AssociatedWaterParcel)
+TEST_F(HojaAnalisis, ParcelaDeAguaAsociada)
 {
     ASSERT_GT(Globales::NoDatosParcAsociadas[1], 0);
     hoja->OpcionAsociada(1)->click();

@@ -78,7 +78,7 @@ class Capturas : public PruebaHojas
 {
 };
 
-TEST_F(Capturas, TheSheetsOfTheExamplesFitTheirFrames)
+TEST_F(Capturas, LasHojasDeLosEjemplosCabenEnSusMarcos)
 {
     for (const Caso &c : casos) {
         Cultivo(c.cultivo);

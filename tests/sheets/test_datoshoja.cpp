@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(DatosHoja, ReadAndSaveRoundTrip)
+TEST_F(DatosHoja, LeerYGuardarIdaYVuelta)
 {
     DatosHojaParcela d;
     QStringList t;
@@ -78,7 +78,7 @@ TEST_F(DatosHoja, ReadAndSaveRoundTrip)
               QStringList{"30000202Z"});
 }
 
-TEST_F(DatosHoja, AFailedReadLeavesNothingToSave)
+TEST_F(DatosHoja, UnaLecturaFallidaNoDejaNadaQueGuardar)
 {
     DatosHojaParcela d;
     QStringList t;
@@ -95,7 +95,7 @@ TEST_F(DatosHoja, AFailedReadLeavesNothingToSave)
     EXPECT_EQ(Fila(baeza1, 2024), antes);
 }
 
-TEST_F(DatosHoja, AReadThatFailsHalfWayKeepsNoRow)
+TEST_F(DatosHoja, UnaLecturaQueFallaAMitadNoConservaNingunaFila)
 {
     // Rice rewrites DATO16 on every reading; a refused write fails the
     // reading of Baeza 2 after its row was opened.
@@ -117,7 +117,7 @@ TEST_F(DatosHoja, AReadThatFailsHalfWayKeepsNoRow)
     EXPECT_EQ(Fila(baeza2, 2024), dos);
 }
 
-TEST_F(DatosHoja, RiceRowsShowTheLastTillage)
+TEST_F(DatosHoja, LasFilasDelArrozMuestranLaUltimaLabor)
 {
     NoCultivoActual = 3;
     DatosHojaParcela d;
@@ -132,7 +132,7 @@ TEST_F(DatosHoja, RiceRowsShowTheLastTillage)
               QStringList{"09/02/2023"});
 }
 
-TEST_F(DatosHoja, ASaveErrorKeepsTheRowAndTheTexts)
+TEST_F(DatosHoja, UnErrorAlGuardarConservaLaFilaYLosTextos)
 {
     DatosHojaParcela d;
     QStringList t;
@@ -153,7 +153,7 @@ TEST_F(DatosHoja, ASaveErrorKeepsTheRowAndTheTexts)
 
 // The sheet itself: the lock that fails to save stays unlocked with the
 // typed values; a failed reading empties the fields and RecDParc.
-TEST_F(DatosHoja, SheetKeepsTypedValuesWhenTheLockCannotSave)
+TEST_F(DatosHoja, LaHojaConservaLoTecleadoSiElBloqueoNoPuedeGuardar)
 {
     VentanaPrueba ventana(bd);
     frmHojaParcela hoja(ventana, nullptr);
@@ -181,7 +181,7 @@ TEST_F(DatosHoja, SheetKeepsTypedValuesWhenTheLockCannotSave)
     EXPECT_EQ(hoja.Campos().Texto(11), QStringLiteral("Los Llanos"));
 }
 
-TEST_F(DatosHoja, PagesShowTheirDataAndTheHelpLine)
+TEST_F(DatosHoja, LasPaginasMuestranSusDatosYLaLineaDeAyuda)
 {
     VentanaPrueba ventana(bd);
     frmHojaParcela hoja(ventana, nullptr);
@@ -214,7 +214,7 @@ class HojaParcelaOtros : public PruebaHojas
 {
 };
 
-TEST_F(HojaParcelaOtros, PageThreeFollowsTheKindOfCultivation)
+TEST_F(HojaParcelaOtros, LaPaginaTresSigueAlTipoDeCultivo)
 {
     Cultivo(18);
     AbreEjemplo(QStringLiteral("PVLOtros.ejp"));

@@ -55,7 +55,7 @@ const CasoDatoParcela casosParcela[] = {
     {3, 18, 1, 4920, CursorCampo::Pulsar, false, "", "", 0},
 };
 
-TEST_F(DisenoHojas, ParcelSheetOfRealCrops)
+TEST_F(DisenoHojas, HojaDeParcelaDeCultivosReales)
 {
     for (const CasoDatoParcela &k : casosParcela) {
         Cultivo(k.cultivo);
@@ -79,7 +79,7 @@ TEST_F(DisenoHojas, ParcelSheetOfRealCrops)
     }
 }
 
-TEST_F(DisenoHojas, ParcelSheetStateOfOlive)
+TEST_F(DisenoHojas, EstadoDeLaHojaDeParcelaDelOlivo)
 {
     Cultivo(2);
     const DisenoParcela d = ConstruyeFichaParcela(BDCmn, 2);
@@ -100,7 +100,7 @@ TEST_F(DisenoHojas, ParcelSheetStateOfOlive)
     EXPECT_EQ(d.Campo(20)->OrdenTab, 41);
 }
 
-TEST_F(DisenoHojas, EveryCropFitsItsPages)
+TEST_F(DisenoHojas, CadaCultivoCabeEnSusPaginas)
 {
     for (short cultivo = 0; cultivo < NumCultivos; ++cultivo) {
         Cultivo(cultivo);
@@ -144,7 +144,7 @@ protected:
     }
 };
 
-TEST_F(ParcelaPropia, MarksLengthsAndHiddenData)
+TEST_F(ParcelaPropia, MarcasLongitudesYDatosOcultos)
 {
     NoDatoUHC = 3;
     Filas({"P01|1|1|1|~|80|~", "P02|1|2|2|~|10|-1", "P03|1|3|14|~|~|0", "P04|0|1|1|~|~|1", "P05|2|1|6|2|~|1"});
@@ -166,7 +166,7 @@ TEST_F(ParcelaPropia, MarksLengthsAndHiddenData)
     EXPECT_EQ(d.Campo(5)->ImagenBoton, QStringLiteral("AGENDA"));
 }
 
-TEST_F(ParcelaPropia, FourthTabFollowsTheAgreement)
+TEST_F(ParcelaPropia, LaCuartaPestaniaSigueAlConvenio)
 {
     TipoConvenio = QStringLiteral("VADAD");
     Filas({"P01|1|1|1|~|~|~", "P02|3|1|1|~|~|~", "P03|4|1|1|~|~|~"});
@@ -174,7 +174,7 @@ TEST_F(ParcelaPropia, FourthTabFollowsTheAgreement)
               (QStringList{"Identificación", "Agronómicos", "Cultivo", "Decaimiento"}));
 }
 
-TEST_F(ParcelaPropia, RowsThatBreakTheRulesStopTheBuild)
+TEST_F(ParcelaPropia, LasFilasQueRompenLasReglasDetienenLaConstruccion)
 {
     const QStringList casos[] = {
         {"P01|1|1|1|~|~|~", "P02|5|1|1|~|~|~"},             // page above 4
@@ -191,7 +191,7 @@ TEST_F(ParcelaPropia, RowsThatBreakTheRulesStopTheBuild)
 
 // ---- Operations sheet
 
-TEST_F(DisenoHojas, OperationTypeOfOlive)
+TEST_F(DisenoHojas, TipoDeOperacionDelOlivo)
 {
     Cultivo(2);
     const DisenoOperacion d = ConstruyeFichaOPC(BDCmn, QStringLiteral("FERTILI"));
@@ -226,7 +226,7 @@ TEST_F(DisenoHojas, OperationTypeOfOlive)
     EXPECT_EQ(d.Campos[0].Titulo, QStringLiteral(" Tipo de abonado"));
 }
 
-TEST_F(DisenoHojas, OperationRowsFollowTheirLinesAndColours)
+TEST_F(DisenoHojas, LasFilasDeOperacionSiguenSusLineasYColores)
 {
     Cultivo(2);
     // Swap the lines of data 1 and 2 of the shared harvest layout and give
@@ -254,7 +254,7 @@ TEST_F(DisenoHojas, OperationRowsFollowTheirLinesAndColours)
     EXPECT_TRUE(agenda.ConBoton);
 }
 
-TEST_F(DisenoHojas, OperationLayoutStopsAtABadRow)
+TEST_F(DisenoHojas, LaDisposicionDeOperacionSeDetieneEnUnaFilaErronea)
 {
     Cultivo(2);
     Comun("UPDATE X_OPCcmn SET CODDATO = 40 WHERE NoCULTIVO = 99 AND TIPOMUESTREO = 'RECOLEC' AND CODDATO = 4");
@@ -267,7 +267,7 @@ TEST_F(DisenoHojas, OperationLayoutStopsAtABadRow)
     EXPECT_TRUE(vacio.TipoEntrada.empty());
 }
 
-TEST_F(DisenoHojas, TypeOptionsLeaveOutTreatments)
+TEST_F(DisenoHojas, LasOpcionesDeTipoDejanFueraLosTratamientos)
 {
     Cultivo(2);
     const std::vector<OpcionTipoOPC> o = ConstruyeOpcionesOPC();
@@ -282,7 +282,7 @@ TEST_F(DisenoHojas, TypeOptionsLeaveOutTreatments)
 
 // ---- Applications sheet
 
-TEST_F(DisenoHojas, ApplicationsSheetByCrop)
+TEST_F(DisenoHojas, HojaDeAplicacionesPorCultivo)
 {
     struct {
         short cultivo;
@@ -329,7 +329,7 @@ TEST_F(DisenoHojas, ApplicationsSheetByCrop)
     }
 }
 
-TEST_F(DisenoHojas, ApplicationsSheetNeedsTwentyRows)
+TEST_F(DisenoHojas, LaHojaDeAplicacionesNecesitaVeinteFilas)
 {
     Comun("DELETE FROM X_APLIC WHERE CODDATO = 'A07'");
     EXPECT_EQ(ConstruyeFichaAplic(BDCmn, 2).Resultado, DisenoAplicacion::NumeroFilas);
@@ -340,7 +340,7 @@ TEST_F(DisenoHojas, ApplicationsSheetNeedsTwentyRows)
 }
 
 // The sheets report a broken description table when they are built.
-TEST_F(DisenoHojas, SheetsReportBrokenTables)
+TEST_F(DisenoHojas, LasHojasAvisanDeTablasRotas)
 {
     Cultivo(2);
     BDatos nada;

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(ColumnasLMR, ChoiceByCropAndSpecies)
+TEST(ColumnasLMR, EleccionPorCultivoYEspecie)
 {
     struct Caso {
         short cultivo, noDatoEspecie;
@@ -42,7 +42,7 @@ TEST(ColumnasLMR, ChoiceByCropAndSpecies)
     EXPECT_EQ(EligeColumnasLMR(1, 5, "").aviso, QString("Debe rellenar el dato ESPECIE en la ficha de datos parcela"));
 }
 
-TEST(ColumnasLMR, KeyOfAListEntry)
+TEST(ColumnasLMR, ClaveDeUnaEntradaDeLaLista)
 {
     const std::pair<const char *, const char *> casos[] = {
         {"Abamectina /0,01M/0,01A", "Abamectina"},
@@ -91,7 +91,7 @@ protected:
     ColumnasLMR columnas;
 };
 
-TEST_F(ListaLMR, SpeciesColumnCheckedAgainstTheTable)
+TEST_F(ListaLMR, ColumnaDeEspecieComprobadaContraLaTabla)
 {
     const QStringList comandos{"(Sin dato - Borrar dato)", "(Añadir-Modificar dato)"};
     EXPECT_EQ(Lista(2, "Picual"), comandos + QStringList({"Abamectina /0,01M/0,02A", "Azufre LMR No armonizado "}));
@@ -108,7 +108,7 @@ TEST_F(ListaLMR, SpeciesColumnCheckedAgainstTheTable)
     EXPECT_FALSE(columnas.aviso.isEmpty());
 }
 
-TEST_F(ListaLMR, InformationOfAResidue)
+TEST_F(ListaLMR, InformacionDeUnResiduo)
 {
     QString desc, act;
     LeeInfoResiduo(bd, ClaveResiduo("Abamectina /0,01M/0,02A"), desc, act);

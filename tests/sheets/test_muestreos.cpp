@@ -13,7 +13,7 @@ namespace {
 
 using Prueba = PruebaOlivo;
 
-TEST(ValorMuestreo, ChecksOfATypedValue)
+TEST(ValorMuestreo, ComprobacionesDeUnValorTecleado)
 {
     Globales::SepDecimal = QStringLiteral(",");
     const QString maximo = QStringLiteral("El valor excede el máximo para el dato");
@@ -63,7 +63,7 @@ TEST(ValorMuestreo, ChecksOfATypedValue)
     }
 }
 
-TEST(ValorMuestreo, KeyFilter)
+TEST(ValorMuestreo, FiltroDeTeclas)
 {
     struct Caso {
         const char *texto;
@@ -88,7 +88,7 @@ TEST(ValorMuestreo, KeyFilter)
         EXPECT_FALSE(TeclaRecalcula(k)) << k;
 }
 
-TEST(DerivadoMuestreo, CodesAndResults)
+TEST(DerivadoMuestreo, CodigosYResultados)
 {
     Globales::SepDecimal = QStringLiteral(",");
     struct Caso {
@@ -140,7 +140,7 @@ TEST(DerivadoMuestreo, CodesAndResults)
     EXPECT_EQ(TextoAlineado("-1"), QString());
 }
 
-TEST(FenologiaMuestreo, StageTextAndCottonGroups)
+TEST(FenologiaMuestreo, TextoDelEstadoYGruposDelAlgodon)
 {
     EXPECT_EQ(CadenaEstadosFenol({"1", "", " 2  ", "0", "abc"}), QString("1020a"));  // text order
     EXPECT_EQ(TextosDeCadenaFenol("10200"), (QStringList{"1", "", "2", "", ""}));
@@ -153,7 +153,7 @@ TEST(FenologiaMuestreo, StageTextAndCottonGroups)
     EXPECT_EQ(LeyendaFenologia(2, 2), QString());
 }
 
-TEST_F(Prueba, OptionsInTwoColumnsWithCaptionsAndColours)
+TEST_F(Prueba, OpcionesEnDosColumnasConRotulosYColores)
 {
     int alto = 0;
     std::vector<OpcionMuestreo> o = OpcionesMuestreo(alto);
@@ -180,14 +180,14 @@ TEST_F(Prueba, OptionsInTwoColumnsWithCaptionsAndColours)
     EXPECT_FALSE(o[13].habilitada);
 }
 
-TEST_F(Prueba, BoldTypesAreThoseWithSamplings)
+TEST_F(Prueba, LosTiposEnNegritaSonLosQueTienenMuestreos)
 {
     const std::vector<bool> b = TiposConMuestreos(bd, "23", "009", 2023, "003-00089-01-00");
     EXPECT_EQ(b, (std::vector<bool>{true, true, false, false, false}));
     EXPECT_EQ(TiposConMuestreos(bd, "23", "009", 2021, "003-00089-01-00"), std::vector<bool>(5, false));
 }
 
-TEST_F(Prueba, RowsOfATypeWithLimitsAndRelations)
+TEST_F(Prueba, FilasDeUnTipoConLimitesYRelaciones)
 {
     EnAuxiliar({"UPDATE X_ELABORADOS SET NORDEN = 0 WHERE CODDATO = 'P03'",
                 "UPDATE X_ELABORADOS SET DESCDATO2 = 'Colza A' WHERE CODDATO = 'F01'"});
@@ -213,7 +213,7 @@ TEST_F(Prueba, RowsOfATypeWithLimitsAndRelations)
     EXPECT_EQ(LeeDisenoMuestreo(Globales::BDAux, "F", 2, "Colza").Dato(1)->titulo, QString(" A  Reposo invernal"));
 }
 
-TEST_F(Prueba, MarksToggleTogetherAndAreStored)
+TEST_F(Prueba, LasMarcasCambianJuntasYSeGuardan)
 {
     struct Caso {
         short cultivo;
@@ -243,7 +243,7 @@ TEST_F(Prueba, MarksToggleTogetherAndAreStored)
     EXPECT_TRUE(LeeMarcasMuestreo(bd, "P").empty());
 }
 
-TEST_F(Prueba, DateListOfTheParcelCampaign)
+TEST_F(Prueba, ListaDeFechasDeLaParcelaCampania)
 {
     EXPECT_EQ(TextoEntradaMuestreo(12, 12, 2024065), QString("Nº 0012/12 Fecha 05/03/24"));
     Recordset rs = AbreMuestreos(bd, "23", "009", 2023, "003-00089-01-00", "P", true);
@@ -255,7 +255,7 @@ TEST_F(Prueba, DateListOfTheParcelCampaign)
     EXPECT_TRUE(EntradasMuestreos(vacio).isEmpty());
 }
 
-TEST_F(Prueba, SavingWritesEveryFieldAndNullForEmpty)
+TEST_F(Prueba, GuardarEscribeCadaCampoYNuloSiVacio)
 {
     Recordset rs = AbreMuestreos(bd, "23", "009", 2023, "003-00089-01-00", "P", true);
     rs.SetAbsolutePosition(2);
@@ -271,7 +271,7 @@ TEST_F(Prueba, SavingWritesEveryFieldAndNullForEmpty)
     EXPECT_NO_THROW(GuardaMuestreo(vacio, {"1"}, 16));
 }
 
-TEST_F(Prueba, RunningTotalUpToTheOpenSampling)
+TEST_F(Prueba, AcumuladoHastaElMuestreoAbierto)
 {
     AltaMuestreo(2024, 10, "A", "DATO1=2");
     AltaMuestreo(2024, 20, "A", "DATO1=Null");
@@ -286,7 +286,7 @@ TEST_F(Prueba, RunningTotalUpToTheOpenSampling)
               (QStringList{"2", "2", "7"}));
 }
 
-TEST_F(Prueba, RunningTotalErrorLeavesTheOpenSamplingCurrent)
+TEST_F(Prueba, UnErrorDelAcumuladoDejaActualElMuestreoAbierto)
 {
     AltaMuestreo(2024, 10, "A", "DATO1=2|DATO3=1");
     AltaMuestreo(2024, 20, "A", "DATO1=3|DATO3=1");

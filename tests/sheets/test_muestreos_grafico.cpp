@@ -9,7 +9,7 @@ namespace {
 
 using Prueba = PruebaOlivo;
 
-TEST(GraficoMuestreo, WeekRowOfACampaignDay)
+TEST(GraficoMuestreo, FilaDeSemanaDeUnDiaDeCampania)
 {
     const std::pair<int, short> casos[] = {{0, 0}, {1, 1}, {3, 1}, {4, 2}, {10, 2}, {11, 3},
                                            {364, 53}, {366, 53}, {367, 0}, {-5, 0}};
@@ -27,7 +27,7 @@ QStringList Puntos(const SerieSemanal &s)
     return r;
 }
 
-TEST_F(Prueba, WeeklySeriesOfACalendarCampaign)
+TEST_F(Prueba, SerieSemanalDeUnaCampaniaNatural)
 {
     AltaMuestreo(2024, 3, "P", "DATO7=10");
     AltaMuestreo(2024, 4, "P", "DATO7=20");
@@ -59,7 +59,7 @@ TEST_F(Prueba, WeeklySeriesOfACalendarCampaign)
     EXPECT_EQ(Puntos(vacia), QStringList{"1:=0"});
 }
 
-TEST_F(Prueba, WeeklySeriesOfASplitCampaign)
+TEST_F(Prueba, SerieSemanalDeUnaCampaniaPartida)
 {
     Globales::FechaIniCamp = "01/10";
     Globales::CampDesplazada = true;
@@ -74,7 +74,7 @@ TEST_F(Prueba, WeeklySeriesOfASplitCampaign)
     EXPECT_EQ(Puntos(s), (QStringList{"1:1=4", "2:2=6", "19:3=8", "53:4=1"}));
 }
 
-TEST_F(Prueba, PotatoPieOfTheOpenSampling)
+TEST_F(Prueba, SectoresDePatataDelMuestreoAbierto)
 {
     EXPECT_TRUE(EsTipoPatata(5, 2));
     EXPECT_FALSE(EsTipoPatata(5, 0));
@@ -104,7 +104,7 @@ TEST_F(Prueba, PotatoPieOfTheOpenSampling)
                      .dibujada);
 }
 
-TEST_F(Prueba, StylesAndTheirSettings)
+TEST_F(Prueba, EstilosYSusAjustes)
 {
     EXPECT_EQ(LeeEstiloGrafico(1), 1);  // default: bars
     EXPECT_EQ(LeeEstiloGrafico(2), 1);  // default: stacked bars

@@ -60,7 +60,7 @@ protected:
     Recordset parcela;
 };
 
-TEST_F(HojaMuestreos, OptionsListAndOpenSampling)
+TEST_F(HojaMuestreos, ListaDeOpcionesYMuestreoAbierto)
 {
     EXPECT_EQ(hoja->Opcion(1)->text(), QString("Fenología"));
     EXPECT_TRUE(hoja->Opcion(5)->isEnabled());
@@ -97,7 +97,7 @@ TEST_F(HojaMuestreos, OptionsListAndOpenSampling)
     EXPECT_EQ(Mostrados(), QStringList{LeeLiteral("MAINMSG09")});
 }
 
-TEST_F(HojaMuestreos, TypedValuesAreCheckedDerivedAndSavedOnLock)
+TEST_F(HojaMuestreos, LosValoresTecleadosSeCompruebanDerivanYGuardanAlBloquear)
 {
     hoja->EligeTipo(2);
     ventana->Desbloquea();
@@ -135,7 +135,7 @@ TEST_F(HojaMuestreos, TypedValuesAreCheckedDerivedAndSavedOnLock)
     EXPECT_FALSE(hoja->Resaltada(2));
 }
 
-TEST_F(HojaMuestreos, RelationRefusesAValueAboveTheOtherDatum)
+TEST_F(HojaMuestreos, LaRelacionRechazaUnValorPorEncimaDelOtroDato)
 {
     AltaMuestreo(2024, 200, "U", "DATO1=10");
     ventana->seleccion = SeleccionOlivo(bd, "41-087-P1", 2024, parcela);
@@ -149,7 +149,7 @@ TEST_F(HojaMuestreos, RelationRefusesAValueAboveTheOtherDatum)
     EXPECT_TRUE(Mostrados().isEmpty());
 }
 
-TEST_F(HojaMuestreos, MarksToggleWithTheirRelatedDatum)
+TEST_F(HojaMuestreos, LasMarcasCambianConSuDatoRelacionado)
 {
     hoja->EligeTipo(2);
     EXPECT_EQ(hoja->Marca(4)->property("tag").toString(), QString("0"));
@@ -164,7 +164,7 @@ TEST_F(HojaMuestreos, MarksToggleWithTheirRelatedDatum)
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM X_MUESTREOS WHERE CODDATO LIKE 'F*' AND SELECC = 1"), QStringList{"0"});
 }
 
-TEST_F(HojaMuestreos, MiniChartOfTheChosenDatumAndItsStyle)
+TEST_F(HojaMuestreos, MiniGraficoDelDatoElegidoYSuEstilo)
 {
     hoja->EligeTipo(2);
     EXPECT_EQ(hoja->DatoGrafico(), 1);
@@ -198,7 +198,7 @@ TEST_F(HojaMuestreos, MiniChartOfTheChosenDatumAndItsStyle)
     GuardaCaptura(hoja.get(), "muestreos");
 }
 
-TEST_F(HojaMuestreos, AssociatedParcelShownReadOnly)
+TEST_F(HojaMuestreos, ParcelaAsociadaMostradaDeSoloLectura)
 {
     parcela.Edit();
     parcela.SetField(Globales::CampoParcAsocMuestreo, QString("Parcela Baeza 2").leftJustified(21) + "23-009-003-00096-01-00");
@@ -219,7 +219,7 @@ TEST_F(HojaMuestreos, AssociatedParcelShownReadOnly)
     EXPECT_EQ(Caja(1), QString("2"));
 }
 
-TEST_F(HojaMuestreos, PhenologyDialogWritesTheStages)
+TEST_F(HojaMuestreos, ElDialogoDeFenologiaEscribeLosEstados)
 {
     QString modo = "x", recibida;
     int respuesta = 1;
@@ -249,7 +249,7 @@ TEST_F(HojaMuestreos, PhenologyDialogWritesTheStages)
 
 // Sugar beet: the Cleonus sampling shows the trap counts since the last
 // Cleonus treatment. The olive sampling type "P" stands in for type "G".
-TEST_F(HojaMuestreos, CleonusCountsSinceTheLastTreatment)
+TEST_F(HojaMuestreos, ConteosDeCleonoDesdeElUltimoTratamiento)
 {
     using namespace Globales;
     for (const QString &t : BDAux.Tablas())

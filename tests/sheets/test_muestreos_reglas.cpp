@@ -12,7 +12,7 @@ namespace {
 
 using Prueba = PruebaOlivo;
 
-TEST(ValorMuestreo, WhatAKeyDoesInAValueBox)
+TEST(ValorMuestreo, LoQueHaceUnaTeclaEnUnaCajaDeValor)
 {
     struct Caso {
         int tecla;
@@ -47,7 +47,7 @@ TEST(ValorMuestreo, WhatAKeyDoesInAValueBox)
     }
 }
 
-TEST(ValorMuestreo, HighlightAboveTheThresholdOfTheDatum)
+TEST(ValorMuestreo, ResaltadoPorEncimaDelUmbralDelDato)
 {
     Globales::SepDecimal = QStringLiteral(",");
     const std::vector<float> antes = Globales::UmbralesAviso;
@@ -62,14 +62,14 @@ TEST(ValorMuestreo, HighlightAboveTheThresholdOfTheDatum)
     Globales::UmbralesAviso = antes;
 }
 
-TEST(DisenoMuestreo, TabOrderFollowsTheLinesOfTheShownData)
+TEST(DisenoMuestreo, ElOrdenDeTabulacionSigueLasLineasDeLosDatosMostrados)
 {
     DisenoMuestreo d;
     d.datos = {{3, 2, " C", ""}, {1, 0, " oculto", ""}, {5, 1, " A", ""}, {30, 3, " fuera", ""}, {2, 4, " D", ""}};
     EXPECT_EQ(OrdenTabMuestreo(d, 20), (std::vector<short>{5, 3, 2}));
 }
 
-TEST(AsociadaMuestreo, StoredTextOfTheAssociatedParcel)
+TEST(AsociadaMuestreo, TextoGuardadoDeLaParcelaAsociada)
 {
     const short modo = Globales::ModoListadoParcelas;
     Globales::ModoListadoParcelas = 2;
@@ -102,7 +102,7 @@ TEST(AsociadaMuestreo, StoredTextOfTheAssociatedParcel)
     }
 }
 
-TEST(GraficoMuestreo, WeekAxisLabelsPointsAndTips)
+TEST(GraficoMuestreo, EtiquetasDelEjeDeSemanasPuntosYAyudas)
 {
     Globales::SepDecimal = QStringLiteral(",");
     SerieSemanal s = SerieVacia();
@@ -123,7 +123,7 @@ TEST(GraficoMuestreo, WeekAxisLabelsPointsAndTips)
 
 // The derived datum of a typed value: the running total saves the typed
 // boxes first, so the value just typed counts.
-TEST_F(Prueba, DerivedDatumOfATypedValue)
+TEST_F(Prueba, DatoDerivadoDeUnValorTecleado)
 {
     AltaMuestreo(2024, 10, "A", "DATO1=2");
     AltaMuestreo(2024, 20, "A", "DATO1=Null");

@@ -74,7 +74,7 @@ protected:
     ParcelaSeleccionada sel;
 };
 
-TEST_F(Registros, ListsByDateThenFirstDatumPerTab)
+TEST_F(Registros, ListasPorFechaYPrimerDatoPorPestania)
 {
     EXPECT_EQ(Lista(2, RegistrosOPC::PestanaOperaciones),
               (QStringList{"Nº 001/6 Fecha 11/02/24: Laboreo", "Nº 002/6 Fecha 06/03/24: Abonado",
@@ -98,7 +98,7 @@ TEST_F(Registros, ListsByDateThenFirstDatumPerTab)
     EXPECT_EQ(r.Cuenta(), 0);
 }
 
-TEST_F(Registros, SavesTheGivenFieldsOfTheOpenRecord)
+TEST_F(Registros, GuardaLosCamposDadosDeLaFichaAbierta)
 {
     RegistrosOPC r;
     r.Lista(bd, 2, RegistrosOPC::PestanaOperaciones, sel.CodProvincia, sel.CodTermino, sel.Anio, sel.CodParcela);
@@ -114,7 +114,7 @@ TEST_F(Registros, SavesTheGivenFieldsOfTheOpenRecord)
     EXPECT_FALSE(r.Abre(6));
 }
 
-TEST(Navegacion, PositionsOfTheBrowseButtons)
+TEST(Navegacion, PosicionesDeLosBotonesDeNavegacion)
 {
     struct {
         Navegacion boton;
@@ -126,7 +126,7 @@ TEST(Navegacion, PositionsOfTheBrowseButtons)
         EXPECT_EQ(PosicionNavegada(c.boton, c.actual, c.cuenta), c.esperada) << c.actual << " " << c.cuenta;
 }
 
-TEST(TextosOperacion, LinksByTypeAndCrop)
+TEST(TextosOperacion, EnlacesPorTipoYCultivo)
 {
     struct {
         const char *tipo;
@@ -153,7 +153,7 @@ TEST(TextosOperacion, LinksByTypeAndCrop)
     }
 }
 
-TEST(BuscaEntrada, DateAndDescriptionAreBothNeeded)
+TEST(BuscaEntrada, HacenFaltaFechaYDescripcion)
 {
     const QStringList t{"Nº 001/3 Fecha 29/05/24: Abonado", "Nº 002/3 Fecha 29/05/24: Riego",
                         "Nº 003/3 Fecha 30/05/24: Riego"};
@@ -191,7 +191,7 @@ protected:
     std::unique_ptr<frmHojaOperaciones> hoja;
 };
 
-TEST_F(HojaOperaciones, LoadingOpensTheLatestRecord)
+TEST_F(HojaOperaciones, LaCargaAbreLaFichaMasReciente)
 {
     ASSERT_EQ(hoja->Barra().Cuenta(), 6);
     EXPECT_EQ(Seleccionado(), 5);
@@ -215,7 +215,7 @@ TEST_F(HojaOperaciones, LoadingOpensTheLatestRecord)
     EXPECT_TRUE(hoja->optOpc(8)->isHidden());
 }
 
-TEST_F(HojaOperaciones, BrowsingButtonsKeysAndSelection)
+TEST_F(HojaOperaciones, NavegacionConBotonesTeclasYSeleccion)
 {
     hoja->Barra().Navega(Navegacion::Atras);
     EXPECT_EQ(Seleccionado(), 4);
@@ -253,7 +253,7 @@ TEST_F(HojaOperaciones, BrowsingButtonsKeysAndSelection)
     EXPECT_EQ(Seleccionado(), 2);
 }
 
-TEST_F(HojaOperaciones, BrowsingUnlockedSavesTheRecordLeft)
+TEST_F(HojaOperaciones, NavegarDesbloqueadaGuardaLaFichaQueSeDeja)
 {
     hoja->Barra().Selecciona(3);
     ventana->Desbloquea();
@@ -268,7 +268,7 @@ TEST_F(HojaOperaciones, BrowsingUnlockedSavesTheRecordLeft)
               (QStringList{"c|~", "tecleado|keep"}));
 }
 
-TEST_F(HojaOperaciones, RefillingWhileUnlockedWritesNothing)
+TEST_F(HojaOperaciones, RellenarDesbloqueadaNoEscribeNada)
 {
     hoja->Barra().Selecciona(3);
     ventana->Desbloquea();
@@ -292,7 +292,7 @@ TEST_F(HojaOperaciones, RefillingWhileUnlockedWritesNothing)
     EXPECT_EQ(Opc(), antes);
 }
 
-TEST_F(HojaOperaciones, ASaveErrorKeepsTheRecordAndItsTexts)
+TEST_F(HojaOperaciones, UnErrorAlGuardarConservaLaFichaYSusTextos)
 {
     hoja->Barra().Selecciona(3);
     ventana->Desbloquea();
@@ -343,7 +343,7 @@ protected:
     QStringList pedidas;
 };
 
-TEST_F(HojaAplicaciones, ShowsTheLatestTreatment)
+TEST_F(HojaAplicaciones, MuestraElTratamientoMasReciente)
 {
     ASSERT_EQ(hoja->Barra().Cuenta(), 3);
     EXPECT_EQ(hoja->Barra().Seleccionado(), 2);
@@ -366,7 +366,7 @@ TEST_F(HojaAplicaciones, ShowsTheLatestTreatment)
     EXPECT_EQ(hoja->AplicacionActual()->NoOrden, QStringLiteral("3"));
 }
 
-TEST_F(HojaAplicaciones, ClicksAskForTheCard)
+TEST_F(HojaAplicaciones, LosClicsPidenLaFicha)
 {
     QTest::mouseClick(hoja->Campos().Valor(3), Qt::LeftButton);
     QTest::mouseClick(hoja->lblCondiciones(), Qt::LeftButton);
@@ -376,7 +376,7 @@ TEST_F(HojaAplicaciones, ClicksAskForTheCard)
     EXPECT_EQ(hoja->ClaveProdAplic, QStringLiteral("PINSECTICIDAS-ACARICIDAS¦Deltametrina"));
 }
 
-TEST_F(HojaAplicaciones, BrowsingAndSelectingTheTreatmentHeld)
+TEST_F(HojaAplicaciones, NavegarYElegirElTratamientoRetenido)
 {
     hoja->Barra().Navega(Navegacion::Primero);
     EXPECT_EQ(hoja->Campos().Texto(1), QStringLiteral(" 1 "));

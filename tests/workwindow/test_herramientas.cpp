@@ -34,7 +34,7 @@ protected:
     Avisos &avisos = comandos.Aviso();
 };
 
-TEST_F(HerramientasPrueba, DatabaseInformationTellsVersionPlacePasswordAndClimateDatabase)
+TEST_F(HerramientasPrueba, LaInformacionDeLaBaseDiceVersionLugarContraseniaYBaseClimatica)
 {
     const QString modo = ModoBDClima;
     UltActBD = "0.99";
@@ -51,7 +51,7 @@ TEST_F(HerramientasPrueba, DatabaseInformationTellsVersionPlacePasswordAndClimat
     ModoBDClima = modo;
 }
 
-TEST_F(HerramientasPrueba, CreditsByCropAndItem)
+TEST_F(HerramientasPrueba, CreditosPorCultivoYApartado)
 {
     // The credits windows the program installs, closed as soon as they open.
     const RegistroGuardado registro;
@@ -90,7 +90,7 @@ TEST_F(HerramientasPrueba, CreditsByCropAndItem)
     NoCultivoActual = 0;
 }
 
-TEST_F(HerramientasPrueba, HelpOpensTheFilesOfTheProgramFolderAndSaysWhenOneIsMissing)
+TEST_F(HerramientasPrueba, LaAyudaAbreLosArchivosDeLaCarpetaDelProgramaYAvisaSiFaltaUno)
 {
     const QString programa = Ruta("programa");
     QDir().mkpath(programa);
@@ -105,7 +105,7 @@ TEST_F(HerramientasPrueba, HelpOpensTheFilesOfTheProgramFolderAndSaysWhenOneIsMi
     EXPECT_EQ(Textos(), QStringList{"No se encuentra el archivo de ayuda " + programa + "/ParvelN.chm"});
 }
 
-TEST_F(HerramientasPrueba, WebPagesAreSettingsAndOnlyHttpAddressesOpen)
+TEST_F(HerramientasPrueba, LasPaginasWebSonAjustesYSoloSeAbrenDireccionesHttp)
 {
     Ajustes::SaveSetting("Parvel", "Web", "VORN", "https://vorn.example.org/");
     Ajustes::SaveSetting("Parvel", "Web", "OrganismosControlBiologico", "file:///etc/passwd");
@@ -125,7 +125,7 @@ TEST_F(HerramientasPrueba, WebPagesAreSettingsAndOnlyHttpAddressesOpen)
         EXPECT_EQ(Herramientas::ClaveWebReglamento(c.convenio, c.cultivo), c.clave) << c.convenio;
 }
 
-TEST_F(HerramientasPrueba, TheCalculatorIsTheFirstDesktopCalculatorOnThePath)
+TEST_F(HerramientasPrueba, LaCalculadoraEsLaPrimeraCalculadoraDeEscritorioDeLaRuta)
 {
     const QByteArray ruta = qgetenv("PATH");
     const QString carpeta = Ruta("bin");
@@ -146,7 +146,7 @@ TEST_F(HerramientasPrueba, TheCalculatorIsTheFirstDesktopCalculatorOnThePath)
     qputenv("PATH", ruta);
 }
 
-TEST_F(HerramientasPrueba, CommandsOfWindowsThatDoNotExistAreNotAvailable)
+TEST_F(HerramientasPrueba, LasOrdenesDeVentanasQueNoExistenNoEstanDisponibles)
 {
     const QList<Herramientas::Comando> siempre{
         Herramientas::InfoBD,         Herramientas::ReponeListas,   Herramientas::Calculadora,
@@ -168,7 +168,7 @@ TEST_F(HerramientasPrueba, CommandsOfWindowsThatDoNotExistAreNotAvailable)
     EXPECT_TRUE(ventana.llamadas.isEmpty());
 }
 
-TEST_F(HerramientasPrueba, AnAgendaChangeRefreshesTreeParcelAndTheRecordShown)
+TEST_F(HerramientasPrueba, UnCambioDeAgendaRefrescaArbolParcelaYLaFichaMostrada)
 {
     short resultado = 0;
     QString pedido;
@@ -193,7 +193,7 @@ TEST_F(HerramientasPrueba, AnAgendaChangeRefreshesTreeParcelAndTheRecordShown)
                                              "RecogeHistorial", "ModoArbol|2", "Nodo|SSindato"}));
 }
 
-TEST_F(HerramientasPrueba, OptionsRelabelTheParcelsOnlyWhenTheListModeChanged)
+TEST_F(HerramientasPrueba, LasOpcionesReetiquetanLasParcelasSoloSiCambiaElModoDeListado)
 {
     const short modo = ModoListadoParcelas;
     short nuevo = modo;
@@ -209,7 +209,7 @@ TEST_F(HerramientasPrueba, OptionsRelabelTheParcelsOnlyWhenTheListModeChanged)
     ModoListadoParcelas = modo;
 }
 
-TEST_F(HerramientasPrueba, RestoringTheValueListsIsAllOrNothing)
+TEST_F(HerramientasPrueba, ReponerLasListasDeValoresEsTodoONada)
 {
     EnComun({QStringLiteral("INSERT INTO LITERALES VALUES ('ReponerListas', '¿Reponer?')")});
     Mensajes::Responde(Mensajes::vbYes);
@@ -222,7 +222,7 @@ TEST_F(HerramientasPrueba, RestoringTheValueListsIsAllOrNothing)
     EXPECT_TRUE(Textos().at(1).startsWith("No se han podido reponer las listas de datos: "));
 }
 
-TEST_F(HerramientasPrueba, TheSummaryCardResetReplacesTheUsersChoiceOrLeavesIt)
+TEST_F(HerramientasPrueba, ReiniciarLaFichaResumenReemplazaLaEleccionDelUsuarioOLaDeja)
 {
     EnParcelas({QStringLiteral("INSERT INTO X_MUESTREOS VALUES ('D01', 1, '1')")});
     datos.Ejecuta(MenusDatos::ReponeFichaRes);
@@ -242,7 +242,7 @@ TEST_F(HerramientasPrueba, TheSummaryCardResetReplacesTheUsersChoiceOrLeavesIt)
     EXPECT_EQ(ventana.llamadas, QStringList{"TipoMuestreo"});
 }
 
-TEST_F(HerramientasPrueba, ANewExcelTemplateIsProposedWithTodaysDateAndAsksBeforeReplacing)
+TEST_F(HerramientasPrueba, UnaPlantillaExcelNuevaSeProponeConLaFechaDeHoyYPreguntaAntesDeReemplazar)
 {
     EXPECT_EQ(MenusDatos::NombrePlantillaExcel(QDate(2024, 3, 7)), "PlantillaOtros_2024-03-07.xls");
     const QString programa = Ruta("programa");
@@ -270,7 +270,7 @@ TEST_F(HerramientasPrueba, ANewExcelTemplateIsProposedWithTodaysDateAndAsksBefor
     EXPECT_EQ(copia.readAll(), "plantilla");
 }
 
-TEST_F(HerramientasPrueba, TheParcelSearchMovesToTheParcelAndKeepsTheGroupFilterWhenAsked)
+TEST_F(HerramientasPrueba, LaBusquedaDeParcelasVaALaParcelaYConservaElFiltroDeGrupoSiSePide)
 {
     short resultado = 2;
     Ventanas().SeleccionParcela = [&](BDatos &, const QString &valor, QString &campania, QString &prov, QString &term,
@@ -293,7 +293,7 @@ TEST_F(HerramientasPrueba, TheParcelSearchMovesToTheParcelAndKeepsTheGroupFilter
     EXPECT_EQ(ventana.llamadas, QStringList{"Bloquea"});
 }
 
-TEST_F(HerramientasPrueba, WithdrawalFromBiologicalControlNeedsTheEntityDatum)
+TEST_F(HerramientasPrueba, LaBajaDeLaLuchaBiologicaNecesitaElDatoDeLaEntidad)
 {
     QString pedido;
     Ventanas().ImprimeListado = [&](BDatos &, const QString &modo, const QString &entidad, short anio) {
@@ -307,7 +307,7 @@ TEST_F(HerramientasPrueba, WithdrawalFromBiologicalControlNeedsTheEntityDatum)
     EXPECT_EQ(pedido, "BajaLuchaBio|Asociación|2024");
 }
 
-TEST_F(HerramientasPrueba, FieldCardsExistForTheFirstCropsOnly)
+TEST_F(HerramientasPrueba, LasFichasDeCampoSoloExistenParaLosPrimerosCultivos)
 {
     QStringList impresas;
     Ventanas().ExportaImprime = [&](BDatos &, const QString &modo, const QString &, const QString &, short,
@@ -321,7 +321,7 @@ TEST_F(HerramientasPrueba, FieldCardsExistForTheFirstCropsOnly)
     EXPECT_EQ(impresas, QStringList{"Imprimir|FICHA"});
 }
 
-TEST_F(HerramientasPrueba, TheAverageParcelRefreshesByItsResultAndTheMarkedOnlyFilter)
+TEST_F(HerramientasPrueba, LaParcelaMediaRefrescaSegunSuResultadoYElFiltroDeMarcadas)
 {
     const QString vuelta = "IrAParcela|1|Sevilla|Lebrija|2024|P1|Uno|";
     const struct {
@@ -347,7 +347,7 @@ TEST_F(HerramientasPrueba, TheAverageParcelRefreshesByItsResultAndTheMarkedOnlyF
     }
 }
 
-TEST_F(HerramientasPrueba, TheSeasonalGraphOpensOnceAndTakesBackWhatTheUserLeft)
+TEST_F(HerramientasPrueba, ElGraficoEstacionalSeAbreUnaVezYRecogeLoQueDejoElUsuario)
 {
     int abiertas = 0;
     Ventanas().Graficas = [&](BDatos &, DatosGrafica &d) {
@@ -370,7 +370,7 @@ TEST_F(HerramientasPrueba, TheSeasonalGraphOpensOnceAndTakesBackWhatTheUserLeft)
     EXPECT_EQ(Textos(), QStringList{"No hay parcela seleccionada"});
 }
 
-TEST_F(HerramientasPrueba, TheEnclosureListOpensForAParcelOrAFarmNodeOnly)
+TEST_F(HerramientasPrueba, LaListaDeRecintosSoloSeAbreParaUnaParcelaOUnNodoDeExplotacion)
 {
     QStringList modos;
     Ventanas().RecintosParcela = [&](BDatos &, const QString &, const QString &, const QString &clave, short,
@@ -385,7 +385,7 @@ TEST_F(HerramientasPrueba, TheEnclosureListOpensForAParcelOrAFarmNodeOnly)
     EXPECT_EQ(modos, (QStringList{"PAR|41-087-P1|Uno", "EXP|41-087-P1|Uno"}));
 }
 
-TEST_F(HerramientasPrueba, PrintingTheSheetDependsOnTheSheetShown)
+TEST_F(HerramientasPrueba, ImprimirLaHojaDependeDeLaHojaMostrada)
 {
     const bool actualizada = EstadoBDActualizada;
     EstadoBDActualizada = true;
@@ -410,7 +410,7 @@ TEST_F(HerramientasPrueba, PrintingTheSheetDependsOnTheSheetShown)
     EXPECT_EQ(ventana.llamadas, QStringList{"Bloquea"});
 }
 
-TEST_F(HerramientasPrueba, AfterAnImportOfAParcelDatabaseAProvinceIsShown)
+TEST_F(HerramientasPrueba, TrasImportarUnaBaseDeParcelasSeMuestraUnaProvincia)
 {
     short resultado = 1;
     Ventanas().ImportaParvel = [&](BDatos &) { return resultado; };
@@ -425,7 +425,7 @@ TEST_F(HerramientasPrueba, AfterAnImportOfAParcelDatabaseAProvinceIsShown)
 
 // ---- Notices and openers
 
-TEST_F(HerramientasPrueba, TheCleonusCountsAddTheSamplingsAfterTheLastTreatmentDay)
+TEST_F(HerramientasPrueba, LosConteosDeCleonoSumanLosMuestreosTrasElUltimoDiaDeTratamiento)
 {
     EXPECT_TRUE(Avisos::TextoAcumCleonus(bd, "41-087-P1", 2024, "41-087-P1", "").isEmpty());
     AltaRegistro("D_OPC", "41", "087", "P1", 2024, 2024, 100, "TRATFP1", "DATO9='Cleonus'");
@@ -437,7 +437,7 @@ TEST_F(HerramientasPrueba, TheCleonusCountsAddTheSamplingsAfterTheLastTreatmentD
               "- Adultos/trampa y día acumulado: 5\n- Hembras fecundadas/trampa y día acumulado: 1,5");
 }
 
-TEST_F(HerramientasPrueba, TheOperatorWindowGetsTheKeyAndNotebookByTheNotebookCode)
+TEST_F(HerramientasPrueba, LaVentanaDelOperadorRecibeClaveYCuadernoPorElCodigoDeCuaderno)
 {
     const struct {
         const char *cuaderno;
@@ -459,7 +459,7 @@ TEST_F(HerramientasPrueba, TheOperatorWindowGetsTheKeyAndNotebookByTheNotebookCo
     EXPECT_EQ(Avisos::CicloCuaderno(3, "001-00012-01-002"), 3);
 }
 
-TEST_F(HerramientasPrueba, AParcelHandedBackIsMadeCurrentAndAnEmptyAnswerRefreshes)
+TEST_F(HerramientasPrueba, UnaParcelaDevueltaPasaAActualYUnaRespuestaVaciaRefresca)
 {
     avisos.AbreParcelaDevuelta("sin marca");
     EXPECT_TRUE(ventana.llamadas.isEmpty());
@@ -491,7 +491,7 @@ TEST_F(HerramientasPrueba, AParcelHandedBackIsMadeCurrentAndAnEmptyAnswerRefresh
     EXPECT_EQ(ventana.llamadas, QStringList{"LeeNombresProvTerm|0|41-087-P1|2024|Uno P1"});
 }
 
-TEST_F(HerramientasPrueba, TheVulnerableZoneNoticeOffersTheEnclosureList)
+TEST_F(HerramientasPrueba, ElAvisoDeZonaVulnerableOfreceLaListaDeRecintos)
 {
     int recintos = 0;
     Ventanas().RecintosParcela = [&](BDatos &, const QString &, const QString &, const QString &, short,
@@ -510,7 +510,7 @@ TEST_F(HerramientasPrueba, TheVulnerableZoneNoticeOffersTheEnclosureList)
     EXPECT_EQ(recintos, 1);
 }
 
-TEST_F(HerramientasPrueba, TreatmentOrdersOneAndThreeNeedAnApplication)
+TEST_F(HerramientasPrueba, LosTratamientosDeOrdenUnoYTresNecesitanUnaAplicacion)
 {
     QStringList pedidos;
     Ventanas().OrdenTratamiento = [&](BDatos &, const QString &modo, const QString &pt, short anio, short anioA,
@@ -525,7 +525,7 @@ TEST_F(HerramientasPrueba, TreatmentOrdersOneAndThreeNeedAnApplication)
     EXPECT_EQ(pedidos, (QStringList{"2|41-087-P1|2024|-1|-1|", "3|41-087-P1|2024|2024|95|7"}));
 }
 
-TEST_F(HerramientasPrueba, OperationLabelsActByTheirColour)
+TEST_F(HerramientasPrueba, LasEtiquetasDeOperacionActuanSegunSuColor)
 {
     EXPECT_EQ(Avisos::EtiquetaOperacion(QColor(128, 0, 128), "SIEMBRA", 0), Avisos::EtiquetaSegundaSiembra);
     EXPECT_EQ(Avisos::EtiquetaOperacion(QColor(0, 0, 255), "RECOLEC", 2), Avisos::EtiquetaIndiceMadurez);

@@ -27,7 +27,7 @@ class Mantenimiento : public PruebaComandos
 {
 };
 
-TEST_F(Mantenimiento, DeleteOfTheCurrentParcelCampaignAsksTwiceAndRemovesOnlyIt)
+TEST_F(Mantenimiento, BorrarLaParcelaCampaniaActualPreguntaDosVecesYSoloQuitaEsa)
 {
     struct Caso {
         const char *nombre;
@@ -60,7 +60,7 @@ TEST_F(Mantenimiento, DeleteOfTheCurrentParcelCampaignAsksTwiceAndRemovesOnlyIt)
     }
 }
 
-TEST_F(Mantenimiento, FailedDeleteLeavesEveryTableAsItWasAndSaysSo)
+TEST_F(Mantenimiento, UnBorradoFallidoDejaCadaTablaComoEstabaYLoDice)
 {
     EnParcelas({QStringLiteral("DROP TABLE D_ANALISIS")});
     const QStringList antes = Filas(bd, "SELECT CODIGOPT, ANIO FROM D_PARCELAS ORDER BY CODIGOPT, ANIO");
@@ -75,7 +75,7 @@ TEST_F(Mantenimiento, FailedDeleteLeavesEveryTableAsItWasAndSaysSo)
     EXPECT_TRUE(ventana.llamadas.isEmpty());
 }
 
-TEST_F(Mantenimiento, DeleteOfTheMarkedParcelsRemovesThemWithTheirRecords)
+TEST_F(Mantenimiento, BorrarLasParcelasMarcadasLasQuitaConSusRegistros)
 {
     EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODIGOPT = '41-087-P2'")});
     Mensajes::Responde(Mensajes::vbYes);
@@ -87,7 +87,7 @@ TEST_F(Mantenimiento, DeleteOfTheMarkedParcelsRemovesThemWithTheirRecords)
     EXPECT_EQ(ventana.llamadas.first(), "Arbol|0");
 }
 
-TEST_F(Mantenimiento, DeleteOfTheMarkedParcelsWithNoneMarkedOrAFailureChangesNothing)
+TEST_F(Mantenimiento, BorrarLasMarcadasSinNingunaMarcadaOConUnFalloNoCambiaNada)
 {
     const QStringList antes = Claves();
     mant.EliminaParcelasMarcadas();
@@ -107,7 +107,7 @@ TEST_F(Mantenimiento, DeleteOfTheMarkedParcelsWithNoneMarkedOrAFailureChangesNot
 
 // The only-sampled filter marks every sampled parcel; deleting the marked
 // parcels then would delete all of them.
-TEST_F(Mantenimiento, TheSampledParcelsFilterNeverHandsItsMarksToTheDelete)
+TEST_F(Mantenimiento, ElFiltroDeMuestreadasNuncaPasaSusMarcasAlBorrado)
 {
     AltaParcela("41", "087", "P3", 2024, "Tres");
     EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODIGOPT = '41-087-P3'")});
@@ -132,7 +132,7 @@ TEST_F(Mantenimiento, TheSampledParcelsFilterNeverHandsItsMarksToTheDelete)
               (QStringList{"41-087-P1", "41-087-P1", "41-087-P2"}));
 }
 
-TEST_F(Mantenimiento, MarksSetWhileTheFilterIsOnStayWhenItGoesOff)
+TEST_F(Mantenimiento, LasMarcasPuestasConElFiltroSeQuedanAlQuitarlo)
 {
     FiltroMuestreadas &filtro = mant.Muestreadas();
     filtro.Activa(bd, 0);
@@ -145,7 +145,7 @@ TEST_F(Mantenimiento, MarksSetWhileTheFilterIsOnStayWhenItGoesOff)
     EXPECT_FALSE(filtro.Activo());
 }
 
-TEST_F(Mantenimiento, DuplicateCopiesTheCampaignUnderTheNewCode)
+TEST_F(Mantenimiento, DuplicarCopiaLaCampaniaConElCodigoNuevo)
 {
     CodigoDevuelto("N1", "087");
     mant.DuplicaParcelaCampania();
@@ -160,7 +160,7 @@ TEST_F(Mantenimiento, DuplicateCopiesTheCampaignUnderTheNewCode)
     EXPECT_EQ(ventana.llamadas, (QStringList{"RellenaComboParcelas", "Arbol|0"}));
 }
 
-TEST_F(Mantenimiento, DuplicateToACodeOpenInTheCampaignIsRefusedAndChangesNothing)
+TEST_F(Mantenimiento, DuplicarAUnCodigoQueYaEstaEnLaCampaniaSeRechazaYNoCambiaNada)
 {
     const QStringList antes = Claves();
     CodigoDevuelto("P2", "");
@@ -171,7 +171,7 @@ TEST_F(Mantenimiento, DuplicateToACodeOpenInTheCampaignIsRefusedAndChangesNothin
     EXPECT_TRUE(ventana.llamadas.isEmpty());
 }
 
-TEST_F(Mantenimiento, AFailedDuplicateCopiesNothingAndIsNotReportedAsDone)
+TEST_F(Mantenimiento, UnDuplicadoFallidoNoCopiaNadaNiSeDaPorHecho)
 {
     EnParcelas({QStringLiteral("DROP TABLE D_ANALISIS")});
     CodigoDevuelto("N1", "087");
@@ -183,7 +183,7 @@ TEST_F(Mantenimiento, AFailedDuplicateCopiesNothingAndIsNotReportedAsDone)
     EXPECT_FALSE(ventana.llamadas.contains("RellenaComboParcelas"));
 }
 
-TEST_F(Mantenimiento, RecodeChangesTheCampaignsChosenAndGoesToTheRecodedParcel)
+TEST_F(Mantenimiento, RecodificarCambiaLasCampaniasElegidasYVaALaParcelaRecodificada)
 {
     struct Caso {
         const char *nombre;
@@ -210,7 +210,7 @@ TEST_F(Mantenimiento, RecodeChangesTheCampaignsChosenAndGoesToTheRecodedParcel)
     }
 }
 
-TEST_F(Mantenimiento, RecodeIntoAnotherMunicipalityWritesItsDistrict)
+TEST_F(Mantenimiento, RecodificarEnOtroMunicipioEscribeSuComarca)
 {
     NoDatoComarca = 7;
     CodigoDevuelto("P1", "087", "088", 2024);
@@ -226,7 +226,7 @@ TEST_F(Mantenimiento, RecodeIntoAnotherMunicipalityWritesItsDistrict)
     EXPECT_TRUE(ventana.llamadas.contains("RecargaFichaParcela"));
 }
 
-TEST_F(Mantenimiento, RecodeWithNothingToChangeOrAFailureLeavesTheParcelAsItWas)
+TEST_F(Mantenimiento, RecodificarSinNadaQueCambiarOConUnFalloDejaLaParcelaComoEstaba)
 {
     const QStringList antes = Claves();
     CodigoDevuelto("P1", "087");
@@ -245,7 +245,7 @@ TEST_F(Mantenimiento, RecodeWithNothingToChangeOrAFailureLeavesTheParcelAsItWas)
     EXPECT_TRUE(ventana.llamadas.isEmpty());
 }
 
-TEST_F(Mantenimiento, PasteTakesTheCopiedRowAsItIsAtPasteTimeAndKeepsTheExcludedData)
+TEST_F(Mantenimiento, PegarTomaLaFilaCopiadaComoEstaAlPegarYConservaLosDatosExcluidos)
 {
     NoDatoCuaderno = 5;
     mant.CopiaPegaFicha(0);
@@ -263,7 +263,7 @@ TEST_F(Mantenimiento, PasteTakesTheCopiedRowAsItIsAtPasteTimeAndKeepsTheExcluded
     EXPECT_EQ(ventana.llamadas, QStringList{"RecargaFichaParcela"});
 }
 
-TEST_F(Mantenimiento, CopyAndPasteNeedTheParcelSheetAndACopyFirst)
+TEST_F(Mantenimiento, CopiarYPegarNecesitanLaHojaDeParcelaYUnaCopiaPrevia)
 {
     ventana.hoja = 2;
     mant.CopiaPegaFicha(0);
@@ -284,7 +284,7 @@ TEST_F(Mantenimiento, CopyAndPasteNeedTheParcelSheetAndACopyFirst)
     EXPECT_EQ(Filas(bd, "SELECT DATO2 FROM D_PARCELAS WHERE CODIGOPT = '41-087-P2'"), QStringList{"x"});
 }
 
-TEST_F(Mantenimiento, InvertingTheSelectionMarksEveryRowThatWasNotMarked)
+TEST_F(Mantenimiento, InvertirLaSeleccionMarcaCadaFilaQueNoEstabaMarcada)
 {
     EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODIGOPT = '41-087-P2'")});
     Mensajes::Responde(Mensajes::vbYes);
@@ -301,7 +301,7 @@ TEST_F(Mantenimiento, InvertingTheSelectionMarksEveryRowThatWasNotMarked)
 
 // Every command that changes records asks the database password; refused,
 // it ends silently with the database unchanged.
-TEST_F(Mantenimiento, EveryCommandThatChangesRecordsIsBehindThePasswordGate)
+TEST_F(Mantenimiento, CadaOrdenQueCambiaRegistrosPasaPorLaPuertaDeLaContrasenia)
 {
     Avisos avisos(ventana);
     Herramientas herramientas(ventana, avisos);
@@ -346,7 +346,7 @@ TEST_F(Mantenimiento, EveryCommandThatChangesRecordsIsBehindThePasswordGate)
     }
 }
 
-TEST_F(Mantenimiento, TheGatePassesOnceThePasswordWasGiven)
+TEST_F(Mantenimiento, LaPuertaDejaPasarUnaVezDadaLaContrasenia)
 {
     ClaveGuionada clave(QStringLiteral("secreto"), true);
     Mensajes::Responde(Mensajes::vbYes);
@@ -363,7 +363,7 @@ namespace {
 
 // The commands through the real parcel-code dialog, as the program
 // installs it.
-TEST_F(Mantenimiento, DuplicateThroughTheParcelCodeDialog)
+TEST_F(Mantenimiento, DuplicarConElDialogoDeCodigoDeParcela)
 {
     InstalaVentanas();
     EXPECT_TRUE(MantenimientoParcelas::Disponible());

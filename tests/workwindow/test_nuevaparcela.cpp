@@ -16,7 +16,7 @@ protected:
     NuevaParcela nueva{ventana, mant};
 };
 
-TEST_F(NuevaParcelaPrueba, ANewCampaignTakesOverTheDataAndEnclosuresOfTheCampaignShown)
+TEST_F(NuevaParcelaPrueba, UnaCampaniaNuevaHeredaLosDatosYRecintosDeLaCampaniaMostrada)
 {
     NoDatoCuaderno = 5;
     EnParcelas({QStringLiteral("UPDATE zRELPARCELAS_SIG3 SET USO = 'OV' WHERE AÑOC = 2024")});
@@ -36,7 +36,7 @@ TEST_F(NuevaParcelaPrueba, ANewCampaignTakesOverTheDataAndEnclosuresOfTheCampaig
                                              "PestaniaDatos", "IrAParcela|1|Sevilla|Lebrija|2024|||Uno P1"}));
 }
 
-TEST_F(NuevaParcelaPrueba, ANewCampaignOffersTheYearOfToday)
+TEST_F(NuevaParcelaPrueba, UnaCampaniaNuevaProponeElAnioDeHoy)
 {
     nueva.NuevaCampania(1);
     const short hoy = short(QDate::currentDate().year());
@@ -45,7 +45,7 @@ TEST_F(NuevaParcelaPrueba, ANewCampaignOffersTheYearOfToday)
               QStringList{"1"});
 }
 
-TEST_F(NuevaParcelaPrueba, ACampaignThatExistsIsShownWithoutCopyingAnything)
+TEST_F(NuevaParcelaPrueba, UnaCampaniaQueExisteSeMuestraSinCopiarNada)
 {
     const QStringList antes = Claves();
     Mensajes::RespondeTexto(QStringLiteral("2023"));
@@ -55,7 +55,7 @@ TEST_F(NuevaParcelaPrueba, ACampaignThatExistsIsShownWithoutCopyingAnything)
     EXPECT_TRUE(ventana.llamadas.contains("IrAParcela|1|Sevilla|Lebrija|2023|P1|Uno|"));
 }
 
-TEST_F(NuevaParcelaPrueba, ANewCampaignThatCannotTakeOverItsEnclosuresIsNotCreated)
+TEST_F(NuevaParcelaPrueba, UnaCampaniaNuevaQueNoPuedeHeredarSusRecintosNoSeCrea)
 {
     EnParcelas({QStringLiteral("DROP TABLE zRELPARCELAS_SIG3")});
     Mensajes::RespondeTexto(QStringLiteral("2026"));
@@ -66,7 +66,7 @@ TEST_F(NuevaParcelaPrueba, ANewCampaignThatCannotTakeOverItsEnclosuresIsNotCreat
     EXPECT_FALSE(ventana.llamadas.contains("RellenaAnios"));
 }
 
-TEST_F(NuevaParcelaPrueba, ANewParcelIsAskedThroughTheParcelCodeDialogAndRebuildsTheTree)
+TEST_F(NuevaParcelaPrueba, UnaParcelaNuevaSePideConElDialogoDeCodigoYRehaceElArbol)
 {
     CodigoDevuelto("001-00099-01", "087");
     Mensajes::RespondeTexto(QStringLiteral("Olivar nuevo"));
@@ -83,7 +83,7 @@ TEST_F(NuevaParcelaPrueba, ANewParcelIsAskedThroughTheParcelCodeDialogAndRebuild
                            "PestaniaDatos"}));
 }
 
-TEST_F(NuevaParcelaPrueba, ANewParcelWithAFreeCodeIsOfKindPNC)
+TEST_F(NuevaParcelaPrueba, UnaParcelaNuevaConCodigoLibreEsDeTipoPNC)
 {
     CodigoDevuelto("HUERTA1", "");
     Mensajes::RespondeTexto(QStringLiteral("Huerta"));
@@ -92,7 +92,7 @@ TEST_F(NuevaParcelaPrueba, ANewParcelWithAFreeCodeIsOfKindPNC)
     EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM zRELPARCELAS_SIG3 WHERE CODIGOPT = '41-087-HUERTA1'"), QStringList{"0"});
 }
 
-TEST_F(NuevaParcelaPrueba, ANewParcelIsNotMadeWhenCancelledOrItsCodeIsUsed)
+TEST_F(NuevaParcelaPrueba, UnaParcelaNuevaNoSeCreaSiSeCancelaOSuCodigoEstaEnUso)
 {
     struct Caso {
         const char *nombre;
@@ -119,7 +119,7 @@ TEST_F(NuevaParcelaPrueba, ANewParcelIsNotMadeWhenCancelledOrItsCodeIsUsed)
     }
 }
 
-TEST_F(NuevaParcelaPrueba, ANewCampaignNeedsAParcelAndLocksFirst)
+TEST_F(NuevaParcelaPrueba, UnaCampaniaNuevaNecesitaUnaParcelaYBloqueaAntes)
 {
     ventana.desbloqueada = true;
     ventana.sel = ParcelaSeleccionada();
@@ -128,7 +128,7 @@ TEST_F(NuevaParcelaPrueba, ANewCampaignNeedsAParcelAndLocksFirst)
     EXPECT_EQ(ventana.llamadas, QStringList{"Bloquea"});
 }
 
-TEST_F(NuevaParcelaPrueba, TheGroupCampaignOpensTheOperatorWindowWhenAskedAndShowsTheParcelAgain)
+TEST_F(NuevaParcelaPrueba, LaCampaniaDeGrupoAbreLaVentanaDelOperadorSiSePideYVuelveAMostrarLaParcela)
 {
     EXPECT_FALSE(NuevaParcela::Disponible(2));
     QString recibido;
@@ -145,7 +145,7 @@ TEST_F(NuevaParcelaPrueba, TheGroupCampaignOpensTheOperatorWindowWhenAskedAndSho
     EXPECT_EQ(ventana.llamadas, QStringList{"IrAParcela|1|Sevilla|Lebrija|2024|||Uno P1"});
 }
 
-TEST_F(NuevaParcelaPrueba, TheWizardReplacesTheDialogsWhenItExists)
+TEST_F(NuevaParcelaPrueba, ElAsistenteReemplazaLosDialogosCuandoExiste)
 {
     Ventanas().AsistenteNuevaParcela = [](BDatos &, DatosNuevaParcela &d) {
         EXPECT_EQ(d.Mode, 0);

@@ -133,7 +133,7 @@ protected:
     QStringList parcelas;
 };
 
-TEST_F(PanelOlivo, TheFarmPanelShowsTheFarmsDataForTheCampaign)
+TEST_F(PanelOlivo, ElPanelDeExplotacionMuestraSusDatosDeLaCampania)
 {
     panel->MuestraPanelExplotacion(Titular);
     EXPECT_TRUE(panel->EsExplotacion());
@@ -169,7 +169,7 @@ TEST_F(PanelOlivo, TheFarmPanelShowsTheFarmsDataForTheCampaign)
     EXPECT_FALSE(panel->cmdNewCampExplot()->isEnabled());
 }
 
-TEST_F(PanelOlivo, AMissingHolderTaxNumberIsTakenFromTheAgendaIntoTheFarmsParcels)
+TEST_F(PanelOlivo, UnNifDeTitularQueFaltaSeTomaDeLaAgendaEnLasParcelasDeLaExplotacion)
 {
     bd.Ejecutar("UPDATE D_PARCELAS SET " + columnaCif + " = Null WHERE ANIO = 2024");
     panel->MuestraPanelExplotacion(Titular);
@@ -183,7 +183,7 @@ TEST_F(PanelOlivo, AMissingHolderTaxNumberIsTakenFromTheAgendaIntoTheFarmsParcel
               QStringList{"~"});
 }
 
-TEST_F(PanelOlivo, AFarmWithoutTaxNumberOffersTheAgendaBeforeAnyChange)
+TEST_F(PanelOlivo, UnaExplotacionSinNifOfreceLaAgendaAntesDeCualquierCambio)
 {
     bd.Ejecutar("UPDATE D_PARCELAS SET " + columnaTitular + " = 'Sin Agenda', " + columnaCif + " = Null, DATO"
                 + QString::number(NoDatoCuaderno) + " = Null WHERE CODIGOPT = " + TextoSQL(parcelas.last())
@@ -209,7 +209,7 @@ TEST_F(PanelOlivo, AFarmWithoutTaxNumberOffersTheAgendaBeforeAnyChange)
     EXPECT_EQ(Filas("SELECT * FROM ExplZONASProt"), zonas);
 }
 
-TEST_F(PanelOlivo, UnlinkingRemovesTheRowsOfTheFarmAsEachTableKeepsThem)
+TEST_F(PanelOlivo, DesvincularQuitaLasFilasDeLaExplotacionSegunLasGuardaCadaTabla)
 {
     panel->MuestraPanelExplotacion(Titular);
     struct Caso {
@@ -252,7 +252,7 @@ TEST_F(PanelOlivo, UnlinkingRemovesTheRowsOfTheFarmAsEachTableKeepsThem)
     }
 }
 
-TEST_F(PanelOlivo, ClickedZonesTurnSaveRedUntilSaved)
+TEST_F(PanelOlivo, PulsarZonasPoneGuardarEnRojoHastaGuardar)
 {
     panel->MuestraPanelExplotacion(Titular);
     panel->chkZona(1)->click();
@@ -272,7 +272,7 @@ TEST_F(PanelOlivo, ClickedZonesTurnSaveRedUntilSaved)
     EXPECT_FALSE(panel->chkZona(5)->isChecked());
 }
 
-TEST_F(PanelOlivo, TheFarmTabChosenStaysForTheNextFarm)
+TEST_F(PanelOlivo, LaPestaniaElegidaSeConservaParaLaSiguienteExplotacion)
 {
     panel->MuestraPanelExplotacion(Titular);
     EXPECT_EQ(panel->PestanaMostrada(), 1);
@@ -282,7 +282,7 @@ TEST_F(PanelOlivo, TheFarmTabChosenStaysForTheNextFarm)
     EXPECT_EQ(panel->tabExplot()->currentIndex(), 2);
 }
 
-TEST_F(PanelOlivo, TheParcelChosenInTheFarmListIsMadeCurrentThroughTheTree)
+TEST_F(PanelOlivo, LaParcelaElegidaEnLaListaDeLaExplotacionPasaAActualPorElArbol)
 {
     panel->MuestraPanelExplotacion(Titular);
     panel->lvwExplot()->setCurrentItem(panel->lvwExplot()->topLevelItem(0));
@@ -294,7 +294,7 @@ TEST_F(PanelOlivo, TheParcelChosenInTheFarmListIsMadeCurrentThroughTheTree)
 }
 
 // The captions of a group node's panel, by the kind of node.
-TEST_F(PanelOlivo, GroupNodesShowTheirTitleNameAndCount)
+TEST_F(PanelOlivo, LosNodosDeGrupoMuestranTituloNombreYCuenta)
 {
     QTreeWidget arbol;
     auto nodo = [&](QTreeWidgetItem *padre, const QString &clave, const QString &texto, int hijos) {
@@ -335,7 +335,7 @@ TEST_F(PanelOlivo, GroupNodesShowTheirTitleNameAndCount)
 }
 
 // The panel as the user sees it, for a look at its layout.
-TEST_F(PanelOlivo, RendersEveryTab)
+TEST_F(PanelOlivo, DibujaCadaPestania)
 {
     panel->MuestraPanelExplotacion(Titular);
     const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");

@@ -67,7 +67,7 @@ protected:
     QTreeWidget lista, otra;
 };
 
-TEST_F(DatosExplotacion, TheFarmsParcelsOfTheCampaignAndEachAdviserOnce)
+TEST_F(DatosExplotacion, LasParcelasDeLaExplotacionEnLaCampaniaYCadaAsesorUnaVez)
 {
     lista.setColumnCount(10);
     otra.setColumnCount(5);
@@ -78,7 +78,7 @@ TEST_F(DatosExplotacion, TheFarmsParcelsOfTheCampaignAndEachAdviserOnce)
     EXPECT_EQ(FilasLista(otra), QStringList{"kAna Asesora|Ana Asesora|99999999R|ROPO-1|Tipo A|Entidad"});
 }
 
-TEST_F(DatosExplotacion, AnAdviserWithoutTaxNumberTakesTheAgendas)
+TEST_F(DatosExplotacion, UnAsesorSinNifTomaLosDatosDeLaAgenda)
 {
     otra.setColumnCount(5);
     lista.setColumnCount(10);
@@ -87,7 +87,7 @@ TEST_F(DatosExplotacion, AnAdviserWithoutTaxNumberTakesTheAgendas)
     EXPECT_EQ(FilasLista(otra), QStringList{"kAna Asesora|Ana Asesora|11111111H|ROPO-1|Tipo A|Entidad"});
 }
 
-TEST_F(DatosExplotacion, StaffNotInTheAgendaIsListedByTaxNumber)
+TEST_F(DatosExplotacion, ElPersonalQueNoEstaEnLaAgendaSeListaPorNif)
 {
     lista.setColumnCount(6);
     EnParcelas({"INSERT INTO ExplUSUARPROF VALUES ('22222222J', 2024, '33333333P')",
@@ -98,7 +98,7 @@ TEST_F(DatosExplotacion, StaffNotInTheAgendaIsListedByTaxNumber)
                                               "k44444444A|No en agenda|44444444A"}));
 }
 
-TEST_F(DatosExplotacion, WaterPointsByNameThenParcelNumberedFromOne)
+TEST_F(DatosExplotacion, PuntosDeAguaPorNombreYParcelaNumeradosDesdeUno)
 {
     lista.setColumnCount(4);
     EnParcelas({"INSERT INTO ExplPtoAGUA VALUES ('22222222J', 2024, 'Pozo B', '41-087-002', 10, Null)",
@@ -110,7 +110,7 @@ TEST_F(DatosExplotacion, WaterPointsByNameThenParcelNumberedFromOne)
                                               "k3|Pozo B|41-087-002|10"}));
 }
 
-TEST_F(DatosExplotacion, MachinesHoldForEveryCampaign)
+TEST_F(DatosExplotacion, LasMaquinasValenParaTodasLasCampanias)
 {
     lista.setColumnCount(8);
     EnParcelas({"INSERT INTO ExplMAQUINAS VALUES ('22222222J', 'R-1', '01/02/2020', Null, 'Propia')",
@@ -122,7 +122,7 @@ TEST_F(DatosExplotacion, MachinesHoldForEveryCampaign)
     EXPECT_EQ(FilasLista(lista), en2024);
 }
 
-TEST_F(DatosExplotacion, ZonesReadAndWrittenAsFiveFlags)
+TEST_F(DatosExplotacion, ZonasLeidasYEscritasComoCincoMarcas)
 {
     EXPECT_EQ(LeeZonasProt(bd, "22222222J", 2024), "");
     EXPECT_EQ(GuardaZonasProt(bd, "22222222J", 2024, "10100"), 1);
@@ -134,7 +134,7 @@ TEST_F(DatosExplotacion, ZonesReadAndWrittenAsFiveFlags)
     EXPECT_EQ(LeeZonasProt(bd, "22222222J", 2024), "00100");
 }
 
-TEST_F(DatosExplotacion, TheHoldersTaxNumberFromTheParcelTheAgendaOrTheNotebook)
+TEST_F(DatosExplotacion, ElNifDelTitularDesdeLaParcelaLaAgendaOElCuaderno)
 {
     EXPECT_EQ(CifNifTitularParcela(bd, "41-087-A", 2024), "22222222J");
     EnParcelas({"UPDATE D_PARCELAS SET DATO7 = '77777777B' WHERE CODPARCELA = 'A' AND ANIO = 2024"});

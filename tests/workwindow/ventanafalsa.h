@@ -9,8 +9,8 @@
 #include "workwindow/ventanatrabajo.h"
 
 #include "app/instalaventanas.h"
-#include "core/claves.h"
 #include "core/bdparcelas.h"
+#include "core/claves.h"
 
 #include <QMap>
 #include <QStringList>
