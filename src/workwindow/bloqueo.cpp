@@ -10,7 +10,8 @@
 #include "core/versionbd.h"
 #include "platform/mensajes.h"
 
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 
 using namespace Globales;
 
@@ -43,7 +44,7 @@ void Bloqueo::Desbloquea()
 bool Bloqueo::Bloquea()
 {
     m_cliente.MuestraLeyendaFenol(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_cliente.CierraListas();
     bool guardado = true;
     if (m_estado == 1) {
@@ -52,11 +53,11 @@ bool Bloqueo::Bloquea()
         QString error;
         if (h && !h->Guarda(&error)) {
             guardado = false;
-            QApplication::restoreOverrideCursor();
+            QGuiApplication::restoreOverrideCursor();
             Mensajes::MsgBox(QStringLiteral("No se han podido guardar los datos de la ficha.") + QStringLiteral("\r\n")
                                  + error,
                              Mensajes::vbCritical);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         } else {
             m_cliente.FijaBotonAbrirBD(false);
             if (HojaDatos *actual = m_cliente.Hoja(hoja))
@@ -64,7 +65,7 @@ bool Bloqueo::Bloquea()
             m_estado = -1;
         }
     }
-    QApplication::restoreOverrideCursor();
+    QGuiApplication::restoreOverrideCursor();
     m_cliente.RefrescaHistorial();
     return guardado;
 }
