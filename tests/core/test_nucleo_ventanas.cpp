@@ -71,23 +71,15 @@ TEST_F(PruebaAparienciaVentanas, ImagenAjustadaAlMarco)
     EXPECT_EQ(imagenVisible.geometry(), QRect(20, 40, 96, 72));
 }
 
+// The free font stands for the original one on a widget as on a page (the
+// table of names is the page's test).
 TEST_F(PruebaAparienciaVentanas, FuentesLibresEnUnaVentana)
 {
-    struct Caso {
-        const char *pedida, *libre;
-    } casos[] = {
-        {"Times New Roman", "Liberation Serif"},
-        {"Arial", "Liberation Sans"},
-        {"MS Sans Serif", "Liberation Sans"},
-        {"Courier New", "Liberation Mono"},
-    };
-    for (const Caso &c : casos) {
-        QWidget w;
-        AsignaFuente(&w, QString::fromLatin1(c.pedida), 9, false, true);
-        EXPECT_EQ(QFontInfo(w.font()).family(), QString::fromLatin1(c.libre));
-        EXPECT_EQ(w.font().pointSize(), 9);
-        EXPECT_TRUE(w.font().bold());
-    }
+    QWidget w;
+    AsignaFuente(&w, QStringLiteral("Times New Roman"), 9, false, true);
+    EXPECT_EQ(QFontInfo(w.font()).family(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(w.font().pointSize(), 9);
+    EXPECT_TRUE(w.font().bold());
 }
 
 TEST_F(PruebaAparienciaVentanas, MarcaTodaLaLista)
