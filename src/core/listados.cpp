@@ -3,14 +3,14 @@
 #include "lienzo.h"
 #include "platform/carpetaprograma.h"
 #include "platform/escritorio.h"
+#include "platform/librocalculo.h"
 #include "platform/mensajes.h"
+#include "platform/windows1252.h"
 
 #include <QDir>
 #include <QLocale>
 #include <QSaveFile>
 #include <QTemporaryFile>
-
-#include <xlsxwriter.h>
 
 #include <cmath>
 
@@ -173,39 +173,23 @@ QList<QStringList> FilasListado(const Listado &Lista)
 bool EscribeLibroXlsx(const QString &ruta, const QList<QStringList> &filas, bool comoTexto,
                       QString &error)
 {
-    const QByteArray nombre = QFile::encodeName(ruta);
-    lxw_workbook *libro = workbook_new(nombre.constData());
-    if (!libro) {
-        error = QStringLiteral("No se puede crear el libro ") + ruta;
-        return false;
-    }
-    lxw_worksheet *hoja = workbook_add_worksheet(libro, nullptr);
-    lxw_error fallo = hoja ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
-    constexpr int kMaxTexto = 32767;  // longest text of a cell
-    for (qsizetype r = 0; r < filas.size() && fallo == LXW_NO_ERROR; ++r) {
+    LibroCalculo libro(ruta);
+    libro.NuevaHoja();
+    for (qsizetype r = 0; r < filas.size(); ++r) {
         const QStringList &fila = filas[r];
-        for (qsizetype c = 0; c < fila.size() && fallo == LXW_NO_ERROR; ++c) {
+        for (qsizetype c = 0; c < fila.size(); ++c) {
             const QString &texto = fila[c];
             if (texto.isEmpty())
                 continue;
             double valor = 0;
-            if (!comoTexto && r > 0 && c > 0 && numeroParaExcel(texto, valor)) {
-                fallo = worksheet_write_number(hoja, lxw_row_t(r), lxw_col_t(c), valor, nullptr);
-            } else {
-                const QByteArray utf8 = texto.left(kMaxTexto).toUtf8();
-                fallo = worksheet_write_string(hoja, lxw_row_t(r), lxw_col_t(c), utf8.constData(), nullptr);
-            }
+            const bool escrita = !comoTexto && r > 0 && c > 0 && numeroParaExcel(texto, valor)
+                ? libro.Numero(int(r), int(c), valor)
+                : libro.Texto(int(r), int(c), texto);
+            if (!escrita)
+                return libro.Cierra(error);
         }
     }
-    const lxw_error cierre = workbook_close(libro);
-    if (fallo == LXW_NO_ERROR)
-        fallo = cierre;
-    if (fallo != LXW_NO_ERROR) {
-        error = QStringLiteral("No se ha podido escribir el libro ") + ruta + QStringLiteral(": ")
-            + QString::fromUtf8(lxw_strerror(fallo));
-        return false;
-    }
-    return true;
+    return libro.Cierra(error);
 }
 
 QString ListadoAExcel(const Listado &Lista)
@@ -234,33 +218,6 @@ QString LineaCsv(const QStringList &campos)
     return linea;
 }
 
-QByteArray TextoWindows1252(const QString &texto)
-{
-    // Code points of the bytes 0x80 to 0x9F; 0 where the code page has none.
-    static const char16_t kAltos[32] = {
-        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
-        0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-    QByteArray r;
-    r.reserve(texto.size());
-    for (QChar ch : texto) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            r.append(char(u));
-            continue;
-        }
-        char b = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (kAltos[i] != 0 && kAltos[i] == u) {
-                b = char(0x80 + i);
-                break;
-            }
-        }
-        r.append(b);
-    }
-    return r;
-}
-
 QString ListadoACsv(const Listado &Lista, const QString &Nombre)
 {
     const QString ruta = CarpetaPrograma::Archivo(Nombre + QStringLiteral(".csv"));
@@ -271,7 +228,7 @@ QString ListadoACsv(const Listado &Lista, const QString &Nombre)
         QSaveFile f(ruta);
         if (f.open(QIODevice::WriteOnly)) {
             for (const QStringList &fila : FilasListado(Lista))
-                f.write(TextoWindows1252(LineaCsv(fila)) + "\r\n");
+                f.write(Windows1252::Codifica(LineaCsv(fila)) + "\r\n");
             if (f.commit())
                 return ruta;
         }

@@ -69,5 +69,3 @@ bool EscribeLibroXlsx(const QString &ruta, const QList<QStringList> &filas, bool
 // One line of the ";"-separated list files (without the line end).
 QString LineaCsv(const QStringList &campos);
 
-// Text in the Windows-1252 code page; characters it lacks become "?".
-QByteArray TextoWindows1252(const QString &texto);

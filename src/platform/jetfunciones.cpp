@@ -1,5 +1,7 @@
 #include "jetfunciones.h"
 
+#include "windows1252.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -625,8 +627,6 @@ int diaSemana(const QDate &d, int primero)
 // ---------------------------------------------------------------------------
 // Format.
 
-QString windows1252(int c);
-
 bool esFormatoFecha(const QString &f)
 {
     bool comillas = false;
@@ -1216,7 +1216,7 @@ void fString(sqlite3_context *ctx, int, sqlite3_value **argv)
     QString c;
     const int tipo = sqlite3_value_type(argv[1]);
     if (tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT) {
-        c = windows1252(int(sqlite3_value_int64(argv[1]) % 256));
+        c = Windows1252::Caracter(static_cast<unsigned char>(sqlite3_value_int64(argv[1]) % 256));
     } else {
         c = texto(argv[1]).left(1);
     }
@@ -1225,17 +1225,6 @@ void fString(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     }
     resultaTexto(ctx, c.repeated(n));
-}
-
-const char16_t kWin1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                               0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                               0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString windows1252(int c)
-{
-    if (c >= 0x80 && c < 0xA0)
-        return QString(QChar(kWin1252[c - 0x80]));
-    return QString(QChar(char16_t(c)));
 }
 
 void fChr(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -1248,7 +1237,7 @@ void fChr(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_error(ctx, kArgumentoNoValido, -1);
         return;
     }
-    resultaTexto(ctx, windows1252(int(n)));
+    resultaTexto(ctx, QString(Windows1252::Caracter(static_cast<unsigned char>(n))));
 }
 
 void fAsc(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -1259,17 +1248,8 @@ void fAsc(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_error(ctx, kArgumentoNoValido, -1);
         return;
     }
-    const char16_t c = s[0].unicode();
-    int r = '?';
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-        r = c;
-    } else {
-        for (int i = 0; i < 32; ++i) {
-            if (kWin1252[i] == c)
-                r = 0x80 + i;
-        }
-    }
-    sqlite3_result_int(ctx, r);
+    const int b = Windows1252::Byte(s[0]);
+    sqlite3_result_int(ctx, b < 0 ? '?' : b);
 }
 
 void fStr(sqlite3_context *ctx, int, sqlite3_value **argv)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+// A new spreadsheet workbook (.xlsx) written cell by cell. Rows and columns
+// count from 0. Once a call has failed, later writes do nothing and Cierra
+// reports that first failure.
+class LibroCalculo
+{
+public:
+    // Starts the workbook that Cierra writes at ruta.
+    explicit LibroCalculo(const QString &ruta);
+    // A workbook not closed is closed here; its result is lost.
+    ~LibroCalculo();
+    LibroCalculo(const LibroCalculo &) = delete;
+    LibroCalculo &operator=(const LibroCalculo &) = delete;
+
+    // Adds a sheet (named as the format's default when nombre is empty);
+    // later cells go to it. False on failure.
+    bool NuevaHoja(const QString &nombre = QString());
+    // A text cell of the current sheet, cut to the longest text a cell holds.
+    bool Texto(int fila, int columna, const QString &texto);
+    bool Numero(int fila, int columna, double valor);
+
+    // Writes the file. Returns false with error set on failure (of the file
+    // or of any earlier call).
+    bool Cierra(QString &error);
+
+private:
+    struct Datos;
+    std::unique_ptr<Datos> d;
+};
