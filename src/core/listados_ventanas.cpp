@@ -2,13 +2,13 @@
 
 #include "core/lienzo.h"
 #include "platform/mensajes.h"
+#include "platform/twips.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
 
 namespace {
 
-constexpr int kTwipsPorPixel = 15;
 
 QString sinLista()
 {
@@ -30,7 +30,7 @@ Listado ListadoDe(QTreeWidget *Lista)
         if (c < 0)
             continue;
         indices.append(c);
-        const double ancho = Lista->isColumnHidden(c) ? 0 : double(Lista->columnWidth(c)) * kTwipsPorPixel;
+        const double ancho = Lista->isColumnHidden(c) ? 0 : double(TwipsDePixeles(Lista->columnWidth(c)));
         listado.columnas.append({Lista->headerItem() ? Lista->headerItem()->text(c) : QString(), ancho});
     }
     for (int r = 0; r < Lista->topLevelItemCount(); ++r) {

@@ -1,6 +1,7 @@
 #include "frmintrofecha.h"
 
 #include "introfecha.h"
+#include "platform/twips.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -9,43 +10,33 @@
 #include <QPushButton>
 #include <QScreen>
 
-namespace {
-
-// Twips of the design, 15 to a pixel.
-QRect Tw(int izquierda, int arriba, int ancho, int alto)
-{
-    return QRect(izquierda / 15, arriba / 15, ancho / 15, alto / 15);
-}
-
-} // namespace
-
 frmIntroFecha::frmIntroFecha(QWidget *parent)
     : QDialog(parent ? parent : QApplication::activeWindow())
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Selección Fecha"));
-    setFixedSize(4500 / 15, 2190 / 15);
+    setFixedSize(PixelesDeTwips(QSize(4500, 2190)));
 
     m_label1 = new QLabel(this);
-    m_label1->setGeometry(Tw(180, 120, 4140, 510));
+    m_label1->setGeometry(PixelesDeTwips(180, 120, 4140, 510));
     m_label1->setWordWrap(true);
     m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_lblFecha = new QLabel(QStringLiteral("Fecha"), this);
-    m_lblFecha->setGeometry(Tw(180, 720, 1800, 270));
+    m_lblFecha->setGeometry(PixelesDeTwips(180, 720, 1800, 270));
 
     m_dtp1 = new QDateEdit(this);
-    m_dtp1->setGeometry(Tw(180, 1020, 2100, 360));
+    m_dtp1->setGeometry(PixelesDeTwips(180, 1020, 2100, 360));
     m_dtp1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_dtp1->setCalendarPopup(true);
     m_dtp1->setDateRange(FechaMinimaSelector(), FechaMaximaSelector());
     m_dtp1->setDate(FechaInicialSelector());
 
     m_cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    m_cmdAceptar->setGeometry(Tw(1740, 1620, 1200, 405));
+    m_cmdAceptar->setGeometry(PixelesDeTwips(1740, 1620, 1200, 405));
     m_cmdAceptar->setDefault(true);
     m_cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    m_cmdCancelar->setGeometry(Tw(3120, 1620, 1200, 405));
+    m_cmdCancelar->setGeometry(PixelesDeTwips(3120, 1620, 1200, 405));
 
     connect(m_cmdAceptar, &QPushButton::clicked, this, &frmIntroFecha::aceptar);
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmIntroFecha::reject);

@@ -7,6 +7,7 @@
 #include "model/catalogos.h"
 #include "model/clopcscultivo.h"
 #include "model/llenalistas.h"
+#include "platform/twips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,10 +20,6 @@ using namespace Globales;
 
 namespace {
 
-QRect Tw(int izquierda, int arriba, int ancho, int alto)
-{
-    return QRect(izquierda / 15, arriba / 15, ancho / 15, alto / 15);
-}
 
 constexpr int AnchoVentana = 6600;
 constexpr int ArribaLista = 3030;
@@ -39,41 +36,41 @@ frmNuevaFecha::frmNuevaFecha(QWidget *parent)
     const int ancho = AnchoVentana - 2 * Margen;
 
     m_label1B = new QLabel(this);
-    m_label1B->setGeometry(Tw(Margen, 120, ancho, 360));
+    m_label1B->setGeometry(PixelesDeTwips(Margen, 120, ancho, 360));
     QFont grande = m_label1B->font();
     grande.setBold(true);
     grande.setPointSizeF(grande.pointSizeF() + 2);
     m_label1B->setFont(grande);
 
     m_label1 = new QLabel(this);
-    m_label1->setGeometry(Tw(Margen, 540, ancho, 285));
+    m_label1->setGeometry(PixelesDeTwips(Margen, 540, ancho, 285));
     QFont negrita = m_label1->font();
     negrita.setBold(true);
     m_label1->setFont(negrita);
 
     m_label2 = new QLabel(this);
-    m_label2->setGeometry(Tw(Margen, 885, ancho, 285));
+    m_label2->setGeometry(PixelesDeTwips(Margen, 885, ancho, 285));
 
     m_label3 = new QLabel(this);
-    m_label3->setGeometry(Tw(Margen, 1230, ancho, 480));
+    m_label3->setGeometry(PixelesDeTwips(Margen, 1230, ancho, 480));
     m_label3->setWordWrap(true);
     m_label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_lblFecha = new QLabel(QStringLiteral("Fecha"), this);
-    m_lblFecha->setGeometry(Tw(Margen, 1770, 1800, 270));
+    m_lblFecha->setGeometry(PixelesDeTwips(Margen, 1770, 1800, 270));
 
     m_dtp1 = new QDateEdit(this);
-    m_dtp1->setGeometry(Tw(Margen, 2055, 2100, 360));
+    m_dtp1->setGeometry(PixelesDeTwips(Margen, 2055, 2100, 360));
     m_dtp1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_dtp1->setCalendarPopup(true);
     m_dtp1->setDateRange(FechaMinimaSelector(), FechaMaximaSelector());
     m_dtp1->setDate(FechaInicialSelector());
 
     m_label4 = new QLabel(this);
-    m_label4->setGeometry(Tw(Margen, 2640, ancho, 285));
+    m_label4->setGeometry(PixelesDeTwips(Margen, 2640, ancho, 285));
 
     m_cmbOpc = new QComboBox(this);
-    m_cmbOpc->setGeometry(Tw(Margen, ArribaLista, ancho, 420));
+    m_cmbOpc->setGeometry(PixelesDeTwips(Margen, ArribaLista, ancho, 420));
     QFont lista = m_cmbOpc->font();
     lista.setPointSizeF(lista.pointSizeF() + 1);
     m_cmbOpc->setFont(lista);
@@ -143,9 +140,9 @@ short frmNuevaFecha::Mostrar(short TipoDato, const QString &DescMuestr, QString 
     if (conLista && m_cmbOpc->currentIndex() >= 0)
         eligeTipo(m_cmbOpc->currentIndex());
 
-    m_cmdAceptar->setGeometry(Tw(AnchoVentana - Margen - 2 * 1320 - 180, arribaBotones, 1320, AltoBoton));
-    m_cmdCancelar->setGeometry(Tw(AnchoVentana - Margen - 1320, arribaBotones, 1320, AltoBoton));
-    setFixedSize(AnchoVentana / 15, (arribaBotones + AltoBoton + 240) / 15);
+    m_cmdAceptar->setGeometry(PixelesDeTwips(AnchoVentana - Margen - 2 * 1320 - 180, arribaBotones, 1320, AltoBoton));
+    m_cmdCancelar->setGeometry(PixelesDeTwips(AnchoVentana - Margen - 1320, arribaBotones, 1320, AltoBoton));
+    setFixedSize(PixelesDeTwips(QSize(AnchoVentana, arribaBotones + AltoBoton + 240)));
     if (const QScreen *pantalla = screen())
         move(pantalla->availableGeometry().center() - rect().center());
 

@@ -17,6 +17,7 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/twips.h"
 #include "productosusuario.h"
 
 #include <QApplication>
@@ -42,10 +43,6 @@
 
 namespace {
 
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
 
 // The page frames' place and size, the grid's top below them.
 constexpr int kPaginaX = 17;
@@ -366,8 +363,8 @@ void frmOpenList::carga(short defLista)
 
     if (QScreen *pantalla = QGuiApplication::primaryScreen()) {
         const QRect r = pantalla->availableGeometry();
-        if (r.width() > px(19200)) {
-            const int alto = r.height() - px(600);
+        if (r.width() > PixelesDeTwips(19200)) {
+            const int alto = r.height() - PixelesDeTwips(600);
             setGeometry(r.x(), r.y(), int(1.3 * alto), alto);
         }
     }

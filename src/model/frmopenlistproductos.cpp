@@ -13,6 +13,7 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/twips.h"
 #include "productosusuario.h"
 
 #include <QApplication>
@@ -29,10 +30,6 @@
 
 namespace {
 
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
 
 QLabel *texto(const QString &t, QWidget *padre, int x, int y, int ancho = 0)
 {
@@ -144,7 +141,7 @@ void frmOpenList::construyePanelProducto()
     m_fraBuscaNoReg = new QFrame(p);
     m_fraBuscaNoReg->setFrameShape(QFrame::StyledPanel);
     m_fraBuscaNoReg->setAutoFillBackground(true);
-    m_fraBuscaNoReg->setGeometry(px(195), px(270), 900, px(6000));
+    m_fraBuscaNoReg->setGeometry(PixelesDeTwips(195), PixelesDeTwips(270), 900, PixelesDeTwips(6000));
     QWidget *b = m_fraBuscaNoReg;
     texto(QStringLiteral("Primero introduzca nº Registro y pulse Enter (o clic en 'Buscar')"), b, 10, 10, 270);
     m_txtNoRegNew[1] = caja(b, 10, 60, 80);
@@ -203,7 +200,7 @@ void frmOpenList::construyePanelProducto()
 
 void frmOpenList::altoBusqueda(int twips)
 {
-    m_fraBuscaNoReg->resize(m_fraBuscaNoReg->width(), px(twips));
+    m_fraBuscaNoReg->resize(m_fraBuscaNoReg->width(), PixelesDeTwips(twips));
 }
 
 void frmOpenList::EditaProducto()
@@ -272,7 +269,7 @@ void frmOpenList::focoNumero(int caja)
         esta->setText(otra->text());
         otra->clear();
     }
-    m_cmdBuscar->move(esta->x() + esta->width() + px(15), m_cmdBuscar->y());
+    m_cmdBuscar->move(esta->x() + esta->width() + PixelesDeTwips(15), m_cmdBuscar->y());
     m_cajaNumero = caja;
 }
 

@@ -17,6 +17,7 @@
 #include "llenalugares.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,11 +98,6 @@ private:
     std::function<void(bool)> m_accion;
 };
 
-// 15 twips to a pixel.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
 
 } // namespace
 
@@ -118,12 +114,12 @@ frmSelParcela::frmSelParcela(QWidget *parent) : QDialog(parent)
 
 void frmSelParcela::construye()
 {
-    setFixedSize(px(14910), px(9615));
+    setFixedSize(PixelesDeTwips(14910), PixelesDeTwips(9615));
     auto *principal = new QVBoxLayout(this);
 
     auto *arriba = new QHBoxLayout;
     m_tabs = new QTabWidget(this);
-    m_tabs->setFixedHeight(px(2700));
+    m_tabs->setFixedHeight(PixelesDeTwips(2700));
     const QStringList pestanas{QStringLiteral("Por Dato Parcela"), QStringLiteral("Por Dato Operación"),
                                QStringLiteral("Por Provincia-Campaña")};
     for (int i = 1; i <= 3; ++i) {
@@ -132,7 +128,7 @@ void frmSelParcela::construye()
     }
     auto combo = [this](QWidget *padre) {
         auto *c = new QComboBox(padre);
-        c->setMinimumWidth(px(5400));
+        c->setMinimumWidth(PixelesDeTwips(5400));
         c->setMaxVisibleItems(20);
         return c;
     };
@@ -178,10 +174,10 @@ void frmSelParcela::construye()
     arriba->addWidget(m_tabs, 1);
 
     auto *campania = new QVBoxLayout;
-    campania->addSpacing(px(300));
+    campania->addSpacing(PixelesDeTwips(300));
     campania->addWidget(new QLabel(QStringLiteral("Buscar en campaña:"), this));
     m_cmbAñoC = new QComboBox(this);
-    m_cmbAñoC->setMinimumWidth(px(2000));
+    m_cmbAñoC->setMinimumWidth(PixelesDeTwips(2000));
     campania->addWidget(m_cmbAñoC);
     m_lblCiclo = new QLabel(QStringLiteral("Ciclo:"), this);
     m_cmbCiclo = new QComboBox(this);
@@ -203,7 +199,7 @@ void frmSelParcela::construye()
     QFont negrita = m_lblTotal->font();
     negrita.setBold(true);
     m_lblTotal->setFont(negrita);
-    m_lblTotal->setMinimumWidth(px(3600));
+    m_lblTotal->setMinimumWidth(PixelesDeTwips(3600));
     m_lblDescSeleccion = new QLabel(this);
     m_lblDescSeleccion->setWordWrap(true);
     cuenta->addWidget(m_lblTotal);
@@ -221,7 +217,7 @@ void frmSelParcela::construye()
                                     QStringLiteral("Técnico")});
     const int anchos[] = {3300, 2000, 2400, 1100, 2700, 2200};
     for (int i = 0; i < 6; ++i)
-        m_lvwParcelas->setColumnWidth(i, px(anchos[i]));
+        m_lvwParcelas->setColumnWidth(i, PixelesDeTwips(anchos[i]));
     m_lvwParcelas->header()->setSectionsClickable(true);
     m_lvwParcelas->setSortingEnabled(false);
     principal->addWidget(m_lvwParcelas, 1);

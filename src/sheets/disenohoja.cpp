@@ -14,17 +14,6 @@ QColor ColorPaleta(int n)
     return paleta[size_t(n)];
 }
 
-int PixelesDeTwips(int twips)
-{
-    return twips >= 0 ? (twips + 7) / 15 : -((-twips + 7) / 15);
-}
-
-QRect PixelesDeTwips(const QRect &twips)
-{
-    return QRect(PixelesDeTwips(twips.x()), PixelesDeTwips(twips.y()), PixelesDeTwips(twips.width()),
-                 PixelesDeTwips(twips.height()));
-}
-
 QString NombreCursor(CursorCampo cursor)
 {
     switch (cursor) {

@@ -65,9 +65,5 @@ inline constexpr int AltoFilaHoja = 270;
 // fuchsia, yellow, white. An invalid colour outside 0 to 15.
 QColor ColorPaleta(int n);
 
-// Twips to pixels (15 twips to a pixel), rounded to the nearest.
-int PixelesDeTwips(int twips);
-QRect PixelesDeTwips(const QRect &twips);
-
 // The cursor resource name of a look ("ESCRIT", "PULSAR", "SINENTRADA").
 QString NombreCursor(CursorCampo cursor);

@@ -3,6 +3,7 @@
 #include "disenohoja.h"
 
 #include "core/listas_ventanas.h"
+#include "platform/twips.h"
 
 #include <QComboBox>
 #include <QLabel>

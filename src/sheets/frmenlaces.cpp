@@ -21,6 +21,7 @@
 #include "core/diascampania.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
+#include "platform/twips.h"
 #include "workwindow/avisos.h"
 
 #include <QChildEvent>

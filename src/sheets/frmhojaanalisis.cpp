@@ -20,6 +20,7 @@
 #include "model/parcelaactual.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/twips.h"
 #include "sheets/frmbarraregistros.h"
 #include "sheets/frmhojacampos.h"
 #include "sheets/limitesresiduos.h"

@@ -1,4 +1,5 @@
 #include "frmhojacampos.h"
+#include "platform/twips.h"
 
 #include <QEvent>
 #include <QLabel>

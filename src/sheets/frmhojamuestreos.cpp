@@ -21,6 +21,7 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/twips.h"
 #include "workwindow/avisos.h"
 
 #include <QApplication>
@@ -37,9 +38,6 @@
 #include <QToolButton>
 
 namespace {
-
-int px(int twips) { return PixelesDeTwips(twips); }
-QRect px(int izq, int arriba, int ancho, int alto) { return PixelesDeTwips(QRect(izq, arriba, ancho, alto)); }
 
 const QColor ColorAsociada(255, 192, 192);
 
@@ -109,7 +107,7 @@ T *control(const std::vector<T *> &lista, int i)
 frmHojaMuestreos::frmHojaMuestreos(VentanaHojas &ventana, QWidget *padre) : QWidget(padre), m_ventana(ventana)
 {
     setObjectName(QStringLiteral("fraDatos3"));
-    resize(px(11760), px(6630));
+    resize(PixelesDeTwips(11760), PixelesDeTwips(6630));
     QFont letra = font();
     letra.setPointSize(8);
     setFont(letra);
@@ -123,43 +121,43 @@ frmHojaMuestreos::frmHojaMuestreos(VentanaHojas &ventana, QWidget *padre) : QWid
     // associated parcel and the commands the window connects by name.
     m_fraControl = new QFrame(this);
     m_fraControl->setObjectName(QStringLiteral("fraControlMuestr3"));
-    m_fraControl->setGeometry(px(0, 0, 11760, 675));
+    m_fraControl->setGeometry(PixelesDeTwips(0, 0, 11760, 675));
     m_barra = new frmBarraRegistros(3, m_fraControl);
-    m_barra->move(px(PlantillaBarra::Izq), px(PlantillaBarra::Arriba));
+    m_barra->move(PixelesDeTwips(PlantillaBarra::Izq), PixelesDeTwips(PlantillaBarra::Arriba));
     m_barra->FijaTitulo(QStringLiteral("Nº y Fecha Muestreo:"));
     m_cmbFechas = m_barra->cmbFechas;
     m_cmbFechasA = new QComboBox(m_fraControl);
     m_cmbFechasA->setObjectName(QStringLiteral("cmbFechasA3"));
-    m_cmbFechasA->setGeometry(px(2010, 345, 4215, 315));
+    m_cmbFechasA->setGeometry(PixelesDeTwips(2010, 345, 4215, 315));
     m_cmbFechasA->hide();
     m_lblTipoMuestreo = new QLabel(QStringLiteral("-"), m_fraControl);
-    m_lblTipoMuestreo->setGeometry(px(195, 375, 1800, 255));
+    m_lblTipoMuestreo->setGeometry(PixelesDeTwips(195, 375, 1800, 255));
     QFont negrita = m_lblTipoMuestreo->font();
     negrita.setBold(true);
     m_lblTipoMuestreo->setFont(negrita);
     m_chkParcAsoc = new QCheckBox(QStringLiteral("Parcela Asociada"), m_fraControl);
     m_chkParcAsoc->setObjectName(QStringLiteral("chkParcAsoc"));
-    m_chkParcAsoc->setGeometry(px(8700, 30, 2400, 270));
+    m_chkParcAsoc->setGeometry(PixelesDeTwips(8700, 30, 2400, 270));
     m_chkParcAsoc->setToolTip(QStringLiteral("Ver los datos de la parcela asociada"));
     m_lblLinkPasoc = new QLabel(QStringLiteral("Parc. asociada:"), m_fraControl);
-    m_lblLinkPasoc->setGeometry(px(6390, 375, 1140, 255));
+    m_lblLinkPasoc->setGeometry(PixelesDeTwips(6390, 375, 1140, 255));
     m_lblLinkPasoc->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     m_lblLinkPasoc->hide();
     m_lblParcelaAso = new QLabel(m_fraControl);
-    m_lblParcelaAso->setGeometry(px(7560, 375, 4140, 255));
+    m_lblParcelaAso->setGeometry(PixelesDeTwips(7560, 375, 4140, 255));
     m_lblParcelaAso->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: rgb(128, 255, 255);"));
     m_lblParcelaAso->hide();
     for (int n : {1, 2}) {
         auto *b = new QPushButton(n == 1 ? QStringLiteral("Ficha Resumen") : QStringLiteral("Ficha VORN"), this);
         b->setObjectName(QStringLiteral("cmdFichaRes%1").arg(n));
-        b->setGeometry(px(n == 1 ? 3300 : 4860, 6255, 1500, 300));
+        b->setGeometry(PixelesDeTwips(n == 1 ? 3300 : 4860, 6255, 1500, 300));
         b->setVisible(n == 1);
         m_cmdFichaRes[size_t(n - 1)] = b;
     }
     m_chkSoloConMuestr = new QCheckBox(QStringLiteral("Ver sólo parc. muestreadas"), this);
     m_chkSoloConMuestr->setObjectName(QStringLiteral("chkSoloConMuestr"));
     m_chkSoloConMuestr->setToolTip(QStringLiteral("Mostrar sólo las parcelas con algún muestreo"));
-    m_chkSoloConMuestr->setGeometry(px(195, 6255, 2895, 300));
+    m_chkSoloConMuestr->setGeometry(PixelesDeTwips(195, 6255, 2895, 300));
     fondo(m_chkSoloConMuestr, QColor(192, 255, 255));
     connect(m_chkSoloConMuestr, &QCheckBox::clicked, this, [this](bool si) { m_ventana.SoloConMuestreos(si); });
     m_campos = new frmHojaCampos(this);
@@ -172,25 +170,25 @@ frmHojaMuestreos::frmHojaMuestreos(VentanaHojas &ventana, QWidget *padre) : QWid
         m_lblEF[size_t(i)]->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
         m_lblEF[size_t(i)]->hide();
     }
-    m_lblEF[1]->setGeometry(px(195, ArribaPlantillaMuestreo + 60, 1860, 255));
-    m_lblEF[2]->setGeometry(px(195, ArribaPlantillaMuestreo + 1740, 2340, 255));
+    m_lblEF[1]->setGeometry(PixelesDeTwips(195, ArribaPlantillaMuestreo + 60, 1860, 255));
+    m_lblEF[2]->setGeometry(PixelesDeTwips(195, ArribaPlantillaMuestreo + 1740, 2340, 255));
     m_lblFenol = new QLabel(this);
     m_lblFenol->setObjectName(QStringLiteral("lblFenol"));
-    m_lblFenol->setGeometry(px(0, 5790, 6390, 405));
+    m_lblFenol->setGeometry(PixelesDeTwips(0, 5790, 6390, 405));
     m_lblFenol->setWordWrap(true);
     m_lblFenol->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); background: palette(tooltip-base);"));
     m_lblIncidencia = new QLabel(this);
-    m_lblIncidencia->setGeometry(px(0, 5460, 6390, 300));
+    m_lblIncidencia->setGeometry(PixelesDeTwips(0, 5460, 6390, 300));
     m_lblCleonus = new QLabel(this);
-    m_lblCleonus->setGeometry(px(195, 3450, 6075, 765));
+    m_lblCleonus->setGeometry(PixelesDeTwips(195, 3450, 6075, 765));
     m_lblCleonus->setStyleSheet(QStringLiteral("background: rgb(255, 192, 192); border: 1px solid black;"));
     m_lblCleonus->hide();
     m_img1 = new QLabel(QStringLiteral("◄"), this);
-    m_img1->setGeometry(px(4545, ArribaPlantillaMuestreo, 420, 255));
+    m_img1->setGeometry(PixelesDeTwips(4545, ArribaPlantillaMuestreo, 420, 255));
     m_img1->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
 
     m_fraTipos = new QGroupBox(QStringLiteral("Muestreos: "), this);
-    m_fraTipos->setGeometry(px(6390, 690, 5355, 3675));
+    m_fraTipos->setGeometry(PixelesDeTwips(6390, 690, 5355, 3675));
 
     // Mini charts and their controls.
     m_txtTituloChart = new QLineEdit(this);
@@ -289,14 +287,14 @@ int frmHojaMuestreos::Construye()
     m_opciones.assign(MaxOpcionesMuestreo + 1, nullptr);
     for (const OpcionMuestreo &o : OpcionesMuestreo(m_altoTipos)) {
         auto *b = new QRadioButton(o.texto, m_fraTipos);
-        b->setGeometry(px(o.izquierda, o.arriba, o.ancho, o.alto));
+        b->setGeometry(PixelesDeTwips(o.izquierda, o.arriba, o.ancho, o.alto));
         b->setEnabled(o.habilitada);
         if (o.habilitada)
             b->setStyleSheet(QStringLiteral("color: %1;").arg(ColorPaleta(o.color).name()));
         connect(b, &QRadioButton::clicked, this, [this, i = o.indice] { EligeTipo(i); });
         m_opciones[size_t(o.indice)] = b;
     }
-    m_fraTipos->resize(m_fraTipos->width(), px(m_altoTipos));
+    m_fraTipos->resize(m_fraTipos->width(), PixelesDeTwips(m_altoTipos));
     if (m_opciones[1])
         m_opciones[1]->setChecked(true);
     m_estiloGrafico[1] = LeeEstiloGrafico(1);
@@ -392,7 +390,7 @@ void frmHojaMuestreos::ConstruyeFichaMuestreo(const QString &tipo)
         }
         m_campos->Aplica(CampoMuestreo(d));
         t->setToolTip(d.comentario);
-        m->setGeometry(px(0, ArribaFilaMuestreo(d.orden) + 45, 180, 180));
+        m->setGeometry(PixelesDeTwips(0, ArribaFilaMuestreo(d.orden) + 45, 180, 180));
         a->setGeometry(c->geometry());
         Resalta(i, false);
         m->setPixmap(QPixmap());
@@ -1008,7 +1006,7 @@ void frmHojaMuestreos::PulsaPuntoGrafico(int fila)
 void frmHojaMuestreos::CambiaTamanoGrafico()
 {
     frmGraficoMuestreo *g = m_grafico[size_t(m_graficoActivo)];
-    m_ampliado[size_t(m_graficoActivo)] = g->x() > px(500);
+    m_ampliado[size_t(m_graficoActivo)] = g->x() > PixelesDeTwips(500);
     g->setGeometry(m_ampliado[size_t(m_graficoActivo)] ? rect()
                                                        : RectGraficoPequeno(m_fraTipos->geometry(), height(),
                                                                             m_graficoActivo));

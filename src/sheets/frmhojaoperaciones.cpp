@@ -13,6 +13,7 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/twips.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -11,6 +11,7 @@
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
+#include "platform/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,6 @@
 #include "frmrejillaopc.h"
 
+#include "platform/twips.h"
 #include "workwindow/hojadatos.h"
 
 #include <QHeaderView>
@@ -13,10 +14,6 @@ namespace {
 constexpr int AltoPanel = 6345;
 constexpr int LadoBoton = 315;
 
-int Px(int twips)
-{
-    return twips / 15;
-}
 
 } // namespace
 
@@ -26,7 +23,7 @@ frmRejillaOPC::frmRejillaOPC(QWidget *parent)
     m_cmdPanel = new QPushButton(parent ? parent : this);
     m_cmdPanel->setToolTip(QStringLiteral("Mostrar-Ocultar Lista"));
     m_cmdPanel->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    m_cmdPanel->resize(Px(LadoBoton), Px(LadoBoton));
+    m_cmdPanel->resize(PixelesDeTwips(LadoBoton), PixelesDeTwips(LadoBoton));
 
     m_tabla = new QTableWidget(this);
     m_tabla->setToolTip(QStringLiteral("Doble clic para acceder a la ficha"));
@@ -35,11 +32,11 @@ frmRejillaOPC::frmRejillaOPC(QWidget *parent)
     m_tabla->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tabla->verticalHeader()->hide();
     m_tabla->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_tabla->verticalHeader()->setDefaultSectionSize(Px(270));
+    m_tabla->verticalHeader()->setDefaultSectionSize(PixelesDeTwips(270));
 
     connect(m_cmdPanel, &QPushButton::clicked, this, &frmRejillaOPC::CambiaAncho);
     connect(m_tabla, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { dobleClic(fila); });
-    resize(Px(m_anchoTwips), Px(AltoPanel));
+    resize(PixelesDeTwips(m_anchoTwips), PixelesDeTwips(AltoPanel));
     m_tabla->setGeometry(rect());
 }
 
@@ -66,11 +63,11 @@ void frmRejillaOPC::Llena(BDatos &BD, const ParcelaSeleccionada &Parcela, const 
             m_tabla->setItem(r, c, new QTableWidgetItem(celdas[c]));
     }
     if (m_panel.Columnas() > 1) {
-        m_tabla->setColumnWidth(0, Px(AnchoColumnaFecha));
+        m_tabla->setColumnWidth(0, PixelesDeTwips(AnchoColumnaFecha));
         m_tabla->setColumnHidden(1, true);
         for (int c = 2; c < m_panel.Columnas(); ++c) {
             m_tabla->resizeColumnToContents(c);
-            m_tabla->setColumnWidth(c, qBound(Px(900), m_tabla->columnWidth(c), Px(3000)));
+            m_tabla->setColumnWidth(c, qBound(PixelesDeTwips(900), m_tabla->columnWidth(c), PixelesDeTwips(3000)));
         }
     }
 }
@@ -78,7 +75,7 @@ void frmRejillaOPC::Llena(BDatos &BD, const ParcelaSeleccionada &Parcela, const 
 void frmRejillaOPC::CambiaAncho()
 {
     m_anchoTwips = AnchoPanelTrasClick(m_anchoTwips);
-    resize(Px(m_anchoTwips), height());
+    resize(PixelesDeTwips(m_anchoTwips), height());
     m_tabla->setGeometry(rect());
 }
 

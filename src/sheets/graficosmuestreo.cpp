@@ -8,6 +8,7 @@
 #include "core/numeros.h"
 #include "model/catalogos.h"
 #include "platform/fallos.h"
+#include "platform/twips.h"
 
 #include <algorithm>
 

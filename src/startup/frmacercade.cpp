@@ -6,6 +6,7 @@
 #include "core/cultivoactual.h"
 
 #include "platform/mensajes.h"
+#include "platform/twips.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -18,13 +19,9 @@ using namespace Globales;
 
 namespace {
 
-constexpr int tw(int twips)
-{
-    return twips / 15;
-}
 
-constexpr int kAncho = tw(8130);
-constexpr int kAlto = tw(5730);
+constexpr int kAncho = PixelesDeTwips(8130);
+constexpr int kAlto = PixelesDeTwips(5730);
 
 // One author line: a name, a line break and a professional title in brackets.
 QString lineaAutor(int cultivo, int linea)

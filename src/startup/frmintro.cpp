@@ -11,6 +11,7 @@
 #include "core/registroventanas.h"
 
 #include "platform/mensajes.h"
+#include "platform/twips.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -29,16 +30,11 @@ using namespace Globales;
 
 namespace {
 
-// Window positions are given in twips.
-constexpr int tw(int twips)
-{
-    return twips / 15;
-}
 
 
-constexpr int kAncho = tw(9600);
-constexpr int kAltoCultivo = tw(5820);
-constexpr int kAltoCreditos = tw(10080);
+constexpr int kAncho = PixelesDeTwips(9600);
+constexpr int kAltoCultivo = PixelesDeTwips(5820);
+constexpr int kAltoCreditos = PixelesDeTwips(10080);
 
 frmIntro *&instancia()
 {
@@ -239,8 +235,8 @@ void frmIntro::construye()
         cmdGIActualizar[size_t(i)] = b;
     }
 
-    imgBase = etiqueta(Frame1, QString(), QRect(1, tw(5580), kAncho - 2, kAltoCultivo - tw(5580) - 1));
-    imgBase->setPixmap(QPixmap::fromImage(ImagenFranja(kAncho - 2, kAltoCultivo - tw(5580) - 1)));
+    imgBase = etiqueta(Frame1, QString(), QRect(1, PixelesDeTwips(5580), kAncho - 2, kAltoCultivo - PixelesDeTwips(5580) - 1));
+    imgBase->setPixmap(QPixmap::fromImage(ImagenFranja(kAncho - 2, kAltoCultivo - PixelesDeTwips(5580) - 1)));
 
     // Credits page.
     fraCredit = new QFrame(Frame1);
@@ -305,7 +301,7 @@ void frmIntro::carga()
     if (PasoGestionIntegrada == 0)
         for (QPushButton *b : cmdGIActualizar)
             b->hide();
-    imgBase->move(1, tw(5580));
+    imgBase->move(1, PixelesDeTwips(5580));
 
     switch (m_modo) {
     case PaginaInicio:
@@ -327,7 +323,7 @@ void frmIntro::carga()
         imgBase->hide();
         fraCredit->show();
         cmdSalir->setText(QStringLiteral("Cerrar"));
-        cmdSalir->move(kAncho - 4 - cmdSalir->width(), kAltoCreditos - tw(90) - cmdSalir->height() - 2);
+        cmdSalir->move(kAncho - 4 - cmdSalir->width(), kAltoCreditos - PixelesDeTwips(90) - cmdSalir->height() - 2);
         cmdSalir->show();
         for (QPushButton *b : cmdGIActualizar)
             b->hide();

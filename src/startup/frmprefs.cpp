@@ -11,6 +11,7 @@
 
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
+#include "platform/twips.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -26,10 +27,6 @@ using namespace Globales;
 
 namespace {
 
-constexpr int tw(int twips)
-{
-    return twips / 15;
-}
 
 constexpr int kAnchoPagina = 510;
 constexpr int kAltoPagina = 200;
@@ -40,10 +37,10 @@ frmPrefs::frmPrefs(QWidget *padre) : QDialog(padre)
 {
     setWindowTitle(QStringLiteral("Opciones"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(tw(165) * 2 + kAnchoPagina, tw(450) + kAltoPagina + 56);
+    setFixedSize(PixelesDeTwips(165) * 2 + kAnchoPagina, PixelesDeTwips(450) + kAltoPagina + 56);
 
     TabPrefs = new QTabBar(this);
-    TabPrefs->setGeometry(tw(165), 4, kAnchoPagina, tw(450) - 4);
+    TabPrefs->setGeometry(PixelesDeTwips(165), 4, kAnchoPagina, PixelesDeTwips(450) - 4);
     TabPrefs->addTab(QStringLiteral("Modo Lista Parcelas"));
     TabPrefs->setTabToolTip(0, QStringLiteral("Modo presentacion parcelas para seleccion"));
     TabPrefs->addTab(QStringLiteral("Selección Productos"));
@@ -54,7 +51,7 @@ frmPrefs::frmPrefs(QWidget *padre) : QDialog(padre)
     for (int i = 1; i <= 3; ++i) {
         auto *f = new QFrame(this);
         f->setFrameShape(QFrame::StyledPanel);
-        f->setGeometry(tw(165), tw(450), kAnchoPagina, kAltoPagina);
+        f->setGeometry(PixelesDeTwips(165), PixelesDeTwips(450), kAnchoPagina, kAltoPagina);
         fraPrefs[size_t(i)] = f;
     }
 
@@ -112,20 +109,20 @@ frmPrefs::frmPrefs(QWidget *padre) : QDialog(padre)
     lbl3->setGeometry(12, 166, kAnchoPagina - 24, 30);
     lbl3->setWordWrap(true);
 
-    const int yBotones = tw(450) + kAltoPagina + 14;
+    const int yBotones = PixelesDeTwips(450) + kAltoPagina + 14;
     cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    cmdAceptar->setGeometry(width() - tw(165) - 3 * 96 - 16, yBotones, 96, 30);
+    cmdAceptar->setGeometry(width() - PixelesDeTwips(165) - 3 * 96 - 16, yBotones, 96, 30);
     cmdAceptar->setDefault(true);
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { acepta(); });
     cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    cmdCancelar->setGeometry(width() - tw(165) - 2 * 96 - 8, yBotones, 96, 30);
+    cmdCancelar->setGeometry(width() - PixelesDeTwips(165) - 2 * 96 - 8, yBotones, 96, 30);
     cmdCancelar->setAutoDefault(false);
     connect(cmdCancelar, &QPushButton::clicked, this, [this] {
         m_resultado = 0;
         reject();
     });
     cmdAyuda = new QPushButton(QStringLiteral("Ayuda"), this);
-    cmdAyuda->setGeometry(width() - tw(165) - 96, yBotones, 96, 30);
+    cmdAyuda->setGeometry(width() - PixelesDeTwips(165) - 96, yBotones, 96, 30);
     cmdAyuda->setAutoDefault(false);
     connect(cmdAyuda, &QPushButton::clicked, this,
             [this] { MuestraAyuda(this, ArchivoAyuda, AyudaContexto, 1610); });
@@ -145,7 +142,7 @@ void frmPrefs::ajustaPaginas()
         QFrame *f = fraPrefs[size_t(i)];
         f->setAutoFillBackground(true);
         f->setPalette(palette());
-        f->move(tw(165), tw(450));
+        f->move(PixelesDeTwips(165), PixelesDeTwips(450));
         f->setVisible(i == 1);
     }
     m_pagina = 1;

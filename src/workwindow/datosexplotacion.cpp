@@ -12,6 +12,7 @@
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
+#include "platform/twips.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -224,7 +225,7 @@ short LlenaListaParcelasExpl(BDatos &BD, QTreeWidget *Parcelas, QTreeWidget *Ase
                    + QStringLiteral("'");
         Recordset rs = BD.AbreStatic(sql + QStringLiteral(" ORDER BY CODIGOPT"));
         if (horticolas)
-            Parcelas->setColumnWidth(8, 6000 / 15);
+            Parcelas->setColumnWidth(8, PixelesDeTwips(6000));
         const QString colEspecie = Columna(NoDatoEspecie);
         const QString titulo = TituloCultivo.isEmpty() ? TituloCultivoN(NoCultivoActual) : TituloCultivo;
         for (; !rs.Eof(); rs.MoveNext()) {

@@ -1,4 +1,5 @@
 #include "disposicion.h"
+#include "platform/twips.h"
 
 #include <cmath>
 
@@ -23,15 +24,9 @@ void fijaAlto(QRect &r, long long v)
 }
 } // namespace
 
-QRect DisposicionVentana::Px(const QRect &r)
+QRect DisposicionVentana::Central(const QRect &r)
 {
-    return QRect(r.x() / TwipsPorPixel, r.y() / TwipsPorPixel, r.width() / TwipsPorPixel,
-                 r.height() / TwipsPorPixel);
-}
-
-QRect DisposicionVentana::PxCentral(const QRect &r)
-{
-    return Px(r.translated(0, -AltoBarra));
+    return PixelesDeTwips(r.translated(0, -AltoBarra));
 }
 
 QRect DisposicionVentana::Prepara(int anchoPantalla, int altoPantalla)

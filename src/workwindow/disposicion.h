@@ -11,7 +11,6 @@
 class DisposicionVentana
 {
 public:
-    static constexpr int TwipsPorPixel = 15;
     static constexpr int AltoBarra = 420;
 
     // Design places.
@@ -55,9 +54,7 @@ public:
     // the year first, -1 the parcel first.
     void ColocaOrden(short orden);
 
-    // Twips to pixels, and a rect of the inner area to one of the widget
-    // under the toolbar.
-    static int Px(int twips) { return twips / TwipsPorPixel; }
-    static QRect Px(const QRect &r);
-    static QRect PxCentral(const QRect &r);
+    // A rect of the inner area in twips to one of the widget under the
+    // toolbar in pixels.
+    static QRect Central(const QRect &r);
 };

@@ -6,6 +6,7 @@
 #include "core/cultivoactual.h"
 #include "model/arbolparcelas_ventanas.h"
 #include "platform/mensajes.h"
+#include "platform/twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -243,7 +244,7 @@ QComboBox *combo(QWidget *padre, const QString &nombre)
 void coloca(QWidget *w, const QRect &twips)
 {
     if (w)
-        w->setGeometry(DisposicionVentana::Px(twips));
+        w->setGeometry(PixelesDeTwips(twips));
 }
 
 } // namespace
@@ -313,7 +314,7 @@ void frmMain::construyeBarra()
             m_cmdGI->setObjectName(QStringLiteral("cmdGI"));
             m_cmdGI->setToolTip(QStringLiteral("Seleccionar los cultivos para las fichas de Gestión Integrada"));
             m_cmdGI->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
-            m_cmdGI->setFixedSize(1410 / 15, 435 / 15 - 3);
+            m_cmdGI->setFixedSize(PixelesDeTwips(1410), PixelesDeTwips(435) - 3);
             QAction *hueco = m_tlbOpciones->addWidget(m_cmdGI);
             hueco->setVisible(false);
             m_botones.insert(QStringLiteral("~cmdGI"), hueco);
@@ -548,7 +549,7 @@ void frmMain::construyeHistorial()
 void frmMain::aplicaDisposicion()
 {
     const DisposicionVentana &d = m_disp;
-    m_fraTree->setGeometry(DisposicionVentana::PxCentral(d.fraTree));
+    m_fraTree->setGeometry(DisposicionVentana::Central(d.fraTree));
     // The mode label and its combo share a row when both fit, else the
     // combo goes below the label.
     const int ancho = m_fraTree->width();
@@ -568,24 +569,24 @@ void frmMain::aplicaDisposicion()
     m_lblCampania->setGeometry(6, y, anchoCampania, alto);
     m_cmbCampania->setGeometry(8 + anchoCampania, y, std::max(40, ancho - anchoCampania - 14), alto);
     y += alto + 4;
-    const QRect arbol = DisposicionVentana::Px(d.trvParcelas);
+    const QRect arbol = PixelesDeTwips(d.trvParcelas);
     const int arriba = std::max(y, arbol.y());
     m_trvParcelas->setGeometry(6, arriba, ancho - 12, std::max(0, m_fraTree->height() - arriba - 4));
 
-    m_fraParcela->setGeometry(DisposicionVentana::PxCentral(d.fraParcela));
+    m_fraParcela->setGeometry(DisposicionVentana::Central(d.fraParcela));
     // The label may run over the gap before the next slot.
-    m_lblAnios->setGeometry(DisposicionVentana::Px(d.lblAnios.adjusted(0, 0, 270, 0)));
+    m_lblAnios->setGeometry(PixelesDeTwips(d.lblAnios.adjusted(0, 0, 270, 0)));
     coloca(m_cmbAnios, QRect(d.cmbAnios.x(), d.cmbAnios.y(), d.cmbAnios.width(), 330));
     coloca(m_fraParcAgr, d.FraParcAgr);
     coloca(m_cmdHistParc, QRect(d.cmdHistParc.x(), 420, d.cmdHistParc.width() + 30, 330));
     if (d.FraParcAgr.width() > 6000)
         m_lblSpp->resize(std::max(0, m_fraParcAgr->width() - m_lblSpp->x() - 2), m_lblSpp->height());
 
-    const QRect tabs = DisposicionVentana::PxCentral(d.tbsDatos);
+    const QRect tabs = DisposicionVentana::Central(d.tbsDatos);
     const int altoTabs = m_tbsDatos->sizeHint().height();
     m_tbsDatos->setGeometry(tabs.x(), tabs.y(), tabs.width(), altoTabs);
     m_marcoHojas->setGeometry(tabs.x(), tabs.y() + altoTabs - 1, tabs.width(), tabs.height() - altoTabs + 1);
-    const QRect hojas = DisposicionVentana::PxCentral(d.FraDatos);
+    const QRect hojas = DisposicionVentana::Central(d.FraDatos);
     const int arribaHojas = std::max(hojas.y(), tabs.y() + altoTabs + 2);
     m_pilaHojas->setGeometry(hojas.x(), arribaHojas, std::max(hojas.width(), tabs.width() - 4),
                              tabs.bottom() - arribaHojas - 20);
@@ -596,12 +597,12 @@ void frmMain::aplicaDisposicion()
     coloca(m_txtCampAzucar, d.txtCampAzucar.translated(0, -DisposicionVentana::AltoBarra));
     m_txtCampAzucar->move(m_txtCampAzucar->x(), tabs.y() + 3);
 
-    m_lvwHistParc->setGeometry(DisposicionVentana::PxCentral(d.lvwHistParc));
-    m_fraDwn->setGeometry(DisposicionVentana::PxCentral(d.fraDwn));
-    m_lblHlpHistorial->setGeometry(DisposicionVentana::PxCentral(d.lblHlpHistorial));
+    m_lvwHistParc->setGeometry(DisposicionVentana::Central(d.lvwHistParc));
+    m_fraDwn->setGeometry(DisposicionVentana::Central(d.fraDwn));
+    m_lblHlpHistorial->setGeometry(DisposicionVentana::Central(d.lblHlpHistorial));
     m_lblHlpHistorial->resize(m_lvwHistParc->width(), 16);
 
-    m_panel->setGeometry(DisposicionVentana::PxCentral(d.fraNodo));
+    m_panel->setGeometry(DisposicionVentana::Central(d.fraNodo));
 }
 
 void frmMain::resizeEvent(QResizeEvent *e)
@@ -609,8 +610,7 @@ void frmMain::resizeEvent(QResizeEvent *e)
     QMainWindow::resizeEvent(e);
     if (!m_central)
         return;
-    const double tw = DisposicionVentana::TwipsPorPixel;
-    m_disp.Redimensiona(m_central->width() * tw, m_central->height() * tw + DisposicionVentana::AltoBarra);
+    m_disp.Redimensiona(TwipsDePixeles(m_central->width()), TwipsDePixeles(m_central->height()) + DisposicionVentana::AltoBarra);
     aplicaDisposicion();
 }
 

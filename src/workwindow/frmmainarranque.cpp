@@ -34,6 +34,7 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/twips.h"
 #include "startup/actclima.h"
 #include "startup/compruebaversion.h"
 
@@ -282,13 +283,12 @@ void frmMain::preparaVentana()
 
     const QScreen *pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect geo = pantalla ? pantalla->availableGeometry() : QRect(0, 0, 1280, 800);
-    const int tw = DisposicionVentana::TwipsPorPixel;
-    const QRect normal = m_disp.Prepara(geo.width() * tw, geo.height() * tw);
+    const QRect normal = m_disp.Prepara(TwipsDePixeles(geo.width()), TwipsDePixeles(geo.height()));
     if (normal.isEmpty()) {
         setWindowState(Qt::WindowMaximized);
         resize(geo.size());
     } else {
-        setGeometry(DisposicionVentana::Px(normal).translated(geo.topLeft()));
+        setGeometry(PixelesDeTwips(normal).translated(geo.topLeft()));
     }
     aplicaDisposicion();
     MuestraAviso(QStringLiteral("DEF"));

@@ -18,6 +18,7 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/twips.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -38,8 +39,6 @@ using namespace Globales;
 
 namespace {
 
-constexpr int Twips = 15;
-
 QTreeWidget *NuevaLista(QWidget *padre, const QStringList &columnas, const QList<int> &anchosTwips)
 {
     auto *lista = new QTreeWidget(padre);
@@ -53,7 +52,7 @@ QTreeWidget *NuevaLista(QWidget *padre, const QStringList &columnas, const QList
     // Each column at least as wide as its title.
     const QFontMetrics medidas(lista->header()->font());
     for (int i = 0; i < anchosTwips.size(); ++i)
-        lista->setColumnWidth(i, std::max(anchosTwips.at(i) / Twips, medidas.horizontalAdvance(columnas.at(i)) + 16));
+        lista->setColumnWidth(i, std::max(PixelesDeTwips(anchosTwips.at(i)), medidas.horizontalAdvance(columnas.at(i)) + 16));
     return lista;
 }
 
@@ -71,7 +70,7 @@ QHBoxLayout *Botones(std::array<QPushButton *, 4> &botones, QWidget *padre)
     const QStringList textos{QStringLiteral("Añadir"), QStringLiteral("Modificar"), QStringLiteral("Eliminar")};
     for (int i = 1; i <= 3; ++i) {
         botones[size_t(i)] = new QPushButton(textos.at(i - 1), padre);
-        botones[size_t(i)]->setMinimumWidth(1500 / Twips);
+        botones[size_t(i)]->setMinimumWidth(PixelesDeTwips(1500));
         fila->addWidget(botones[size_t(i)]);
     }
     fila->addStretch();
@@ -231,7 +230,7 @@ void frmPanelExplotacion::construye()
         z->addStretch();
         auto *fila = new QHBoxLayout;
         m_cmdZonas = new QPushButton(QStringLiteral("Guardar"), zonas);
-        m_cmdZonas->setMinimumWidth(1500 / Twips);
+        m_cmdZonas->setMinimumWidth(PixelesDeTwips(1500));
         fila->addStretch();
         fila->addWidget(m_cmdZonas);
         z->addLayout(fila);

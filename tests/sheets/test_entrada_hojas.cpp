@@ -4,6 +4,7 @@
 #include "model/clopcscultivo.h"
 #include "model/registrosdia.h"
 #include "platform/mensajes.h"
+#include "platform/twips.h"
 #include "core/registroventanas.h"
 #include "sheets/frmbarraregistros.h"
 #include "sheets/frmenlaces.h"
