@@ -9,7 +9,6 @@
 
 namespace {
 
-
 QString sinLista()
 {
     Mensajes::MsgBox(QStringLiteral("No hay lista que exportar"), Mensajes::vbCritical);

@@ -38,8 +38,6 @@
 
 namespace {
 
-QRect px(int izq, int arriba, int ancho, int alto) { return PixelesDeTwips(QRect(izq, arriba, ancho, alto)); }
-
 const QColor ColorAsociada(255, 192, 192);
 constexpr int AltoListaAnalisis = 1230;
 
@@ -76,19 +74,19 @@ frmHojaAnalisis::frmHojaAnalisis(VentanaHojas &ventana, QWidget *padre) : QWidge
     connect(m_barra, &frmBarraRegistros::navegado, this, [this] { m_cmdDummy->setFocus(); });
 
     m_lblDscAnalisis = new QLabel(this);
-    m_lblDscAnalisis->setGeometry(px(195, 375, 3600, 255));
+    m_lblDscAnalisis->setGeometry(PixelesDeTwips(195, 375, 3600, 255));
     QFont negrita = m_lblDscAnalisis->font();
     negrita.setBold(true);
     m_lblDscAnalisis->setFont(negrita);
     m_lblLinkLMR = new QLabel(QStringLiteral("Haga clic aquí para consultar la página web de la UE de LMRs"), this);
-    m_lblLinkLMR->setGeometry(px(195, 6300, 7000, 255));
+    m_lblLinkLMR->setGeometry(PixelesDeTwips(195, 6300, 7000, 255));
     m_lblLinkLMR->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); text-decoration: underline;"));
     m_lblLinkLMR->setCursor(Qt::PointingHandCursor);
     m_lblLinkLMR->installEventFilter(this);
     m_lblLinkLMR->hide();
 
     auto *titulo = new QLabel(QStringLiteral("Datos análisis de parcelas asociadas..."), this);
-    titulo->setGeometry(px(8700, 0, 3060, 255));
+    titulo->setGeometry(PixelesDeTwips(8700, 0, 3060, 255));
     QFont siete = letra;
     siete.setPointSize(7);
     titulo->setFont(siete);
@@ -98,7 +96,7 @@ frmHojaAnalisis::frmHojaAnalisis(VentanaHojas &ventana, QWidget *padre) : QWidge
     for (int i = 0; i < 4; ++i) {
         m_opt[size_t(i)] = new QRadioButton(QString::fromUtf8(textos[i]), this);
         m_opt[size_t(i)]->setObjectName(QStringLiteral("optParcAsocA%1").arg(i));
-        m_opt[size_t(i)]->setGeometry(px(izquierdas[i], 255, anchos[i], 270));
+        m_opt[size_t(i)]->setGeometry(PixelesDeTwips(izquierdas[i], 255, anchos[i], 270));
         m_opt[size_t(i)]->setFont(siete);
         if (i > 0)
             m_opt[size_t(i)]->setEnabled(Globales::NoDatosParcAsociadas[size_t(i)] > 0);
@@ -106,7 +104,7 @@ frmHojaAnalisis::frmHojaAnalisis(VentanaHojas &ventana, QWidget *padre) : QWidge
     }
     m_opt[0]->setChecked(true);
     m_lblParcelaAso = new QLabel(this);
-    m_lblParcelaAso->setGeometry(px(8640, 540, 3120, 240));
+    m_lblParcelaAso->setGeometry(PixelesDeTwips(8640, 540, 3120, 240));
     m_lblParcelaAso->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: rgb(128, 255, 255);"));
     m_lblParcelaAso->hide();
 
