@@ -1,4 +1,4 @@
-#include "cultivoprueba.h"
+#include "pruebaagenda.h"
 
 #include "agenda/clenteagenda.h"
 #include "platform/mensajes.h"
@@ -7,16 +7,9 @@
 
 namespace {
 
-class EnteAgenda : public EntornoCultivo
+class EnteAgenda : public PruebaAgenda
 {
 protected:
-    void SetUp() override
-    {
-        EntornoCultivo::SetUp();
-        AbreCultivo(2, QStringLiteral("Olivo"), false);
-        EnParcelas({QStringLiteral("DELETE FROM D_AGENDA2")});
-    }
-
     QStringList Agenda()
     {
         return Filas(QStringLiteral("SELECT TIPODATO, DATOCLAVE, CODIGO, TIPOPERSONA, DATO1, DATO4, DATO13 "

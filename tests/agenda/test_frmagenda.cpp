@@ -1,4 +1,4 @@
-#include "cultivoprueba.h"
+#include "pruebaagenda.h"
 #include "ventanamodal.h"
 
 #include "agenda/frmagenda.h"
@@ -31,20 +31,15 @@ using namespace Globales;
 
 namespace {
 
-class FrmAgenda : public EntornoCultivo
+class FrmAgenda : public PruebaAgenda
 {
 protected:
     void SetUp() override
     {
-        EntornoCultivo::SetUp();
-        AbreCultivo(2, QStringLiteral("Olivo"), false);
+        PruebaAgenda::SetUp();
         if (HasFatalFailure())
             return;
-        CamposAgenda[3] = {QString(), QStringLiteral("DATO2"), QString()};
-        NoDatoCifNifTitular = 3;
         EnParcelas({
-            QStringLiteral("DELETE FROM D_AGENDA2"),
-            QStringLiteral("DELETE FROM D_PARCELAS"),
             QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, TIPOPERSONA, DATO1, DATO2, DATO3, DATO4) "
                            "VALUES ('Luis Mora Gil', 3, '11111111H', 'F', 'Luis', 'Mora', 'Gil', '11111111H')"),
             QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, TIPOPERSONA, DATO1, DATO2, DATO3, DATO4) "
@@ -61,7 +56,7 @@ protected:
         ClaveBDAct.clear();
         ClaveListasAct.clear();
         ClaveBDDada = ClaveListasDada = false;
-        EntornoCultivo::TearDown();
+        PruebaAgenda::TearDown();
     }
 
     QStringList Lista() const

@@ -1,4 +1,4 @@
-#include "cultivoprueba.h"
+#include "pruebaagenda.h"
 
 #include "agenda/clenteagenda.h"
 #include "agenda/referenciasente.h"
@@ -20,24 +20,17 @@ const QString kCuaderno19 = QStringLiteral("AN/41-00001-24-0001");
 // into parcels of two campaigns (first and second holder column, tax number,
 // notebook code), two notebooks and the plans of one, and the four farm
 // tables; another holder stands beside her everywhere.
-class Referencias : public EntornoCultivo
+class Referencias : public PruebaAgenda
 {
 protected:
     void SetUp() override
     {
-        EntornoCultivo::SetUp();
-        AbreCultivo(2, QStringLiteral("Olivo"), false);
+        PruebaAgenda::SetUp();
         if (HasFatalFailure())
             return;
-        CamposAgenda[1] = {QString(), QStringLiteral("DATO4"), QString()};
-        CamposAgenda[2] = {QString(), QStringLiteral("DATO8"), QString()};
-        CamposAgenda[3] = {QString(), QStringLiteral("DATO2"), QStringLiteral("DATO11")};
-        NoDatoCifNifTitular = 3;
-        NoDatoNifTecnico = 9;
-        NoDatoCuaderno = 5;
         const QString n = QStringLiteral("'Ana O''Neil Pérez'");
         EnParcelas({
-            QStringLiteral("DELETE FROM D_PARCELAS"), QStringLiteral("DELETE FROM D_OPC"),
+            QStringLiteral("DELETE FROM D_OPC"),
             QStringLiteral("DELETE FROM D_ANALISIS"), QStringLiteral("DELETE FROM D_CUADERNOS"),
             QStringLiteral("DELETE FROM D_OPIs"), QStringLiteral("DELETE FROM D_PLANOS"),
             QStringLiteral("DELETE FROM D_MAQUINAREV2"), QStringLiteral("DELETE FROM ExplMAQUINAS"),
