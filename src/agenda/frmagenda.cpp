@@ -4,6 +4,7 @@
 #include "referenciasente.h"
 
 #include "core/apariencia_ventanas.h"
+#include "core/archivos.h"
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
 #include "core/claves.h"
@@ -13,7 +14,6 @@
 #include "core/registroventanas.h"
 #include "core/valortabla.h"
 #include "model/llenavalores.h"
-#include "platform/ajustes.h"
 #include "platform/bdatos.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/errorbd.h"
@@ -118,9 +118,9 @@ short frmAgenda::Abre(BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, c
 
 QString frmAgenda::DireccionEntidadesCertificacion()
 {
-    return Ajustes::GetSetting(QStringLiteral("Parvel"), QStringLiteral("Agenda"), QStringLiteral("WebECC"),
-                               QStringLiteral("https://www.mapa.gob.es/es/alimentacion/temas/calidad-diferenciada/"
-                                              "produccion-integrada/"));
+    return DireccionWeb(QStringLiteral("EntidadesCertificacionPI"),
+                        QStringLiteral("https://www.mapa.gob.es/es/alimentacion/temas/calidad-diferenciada/"
+                                       "produccion-integrada/"));
 }
 
 void frmAgenda::construye()
@@ -489,9 +489,22 @@ void frmAgenda::LlenaListaEntes()
             Mensajes::MsgBox(e.Description(), e.Number() == 3061 ? Mensajes::vbOKOnly : Mensajes::vbExclamation);
         }
     }
-    const int ancho = std::max(100, (m_lvwLista->viewport()->width() - 47) / 2);
-    m_lvwLista->setColumnWidth(0, ancho);
+    anchosColumnas();
     QApplication::restoreOverrideCursor();
+}
+
+void frmAgenda::anchosColumnas()
+{
+    // Both columns share the list's width, less a margin for the icon.
+    const int ancho = std::max(100, (m_lvwLista->width() - 47) / 2);
+    m_lvwLista->setColumnWidth(0, ancho);
+    m_lvwLista->setColumnWidth(1, ancho);
+}
+
+void frmAgenda::resizeEvent(QResizeEvent *evento)
+{
+    QDialog::resizeEvent(evento);
+    anchosColumnas();
 }
 
 void frmAgenda::SeleccionaEnte(const QString &clave)

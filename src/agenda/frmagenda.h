@@ -70,18 +70,20 @@ public:
     QAction *mnuImportar() const { return m_mnuImportar; }
     QToolBar *Toolbar1() const { return m_toolbar; }
 
-    // The address of the certification entities' page (setting "WebECC" of
-    // section "Agenda").
+    // The address of the certification entities' page (web key
+    // "EntidadesCertificacionPI").
     static QString DireccionEntidadesCertificacion();
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void mousePressEvent(QMouseEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
     void reject() override;
 
 private:
     void construye();
+    void anchosColumnas();
     const TipoAgenda &tipo() const;
     bool hayTipo() const;
     bool leeTiposAgenda();

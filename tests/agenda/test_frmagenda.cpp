@@ -7,6 +7,7 @@
 #include "core/claves.h"
 #include "core/diccionariocampos.h"
 #include "platform/dialogoarchivo.h"
+#include "platform/escritorio.h"
 #include "platform/mensajes.h"
 #include "app/instalaventanas.h"
 #include "core/registroventanas.h"
@@ -123,6 +124,8 @@ TEST_F(FrmAgenda, AbreEnElTipoYLaEntidadPedidos)
         EXPECT_EQ(Lista(), QStringList{QStringLiteral("06XB12345678|Certifica SL")});
         EXPECT_TRUE(ventana.fraLogo()->isVisibleTo(&ventana));
         EXPECT_TRUE(ventana.lblLinkECC()->isVisibleTo(&ventana));
+        emit ventana.lblLinkECC()->linkActivated(QStringLiteral("ecc"));
+        EXPECT_EQ(Escritorio::Abiertos(), QStringList{frmAgenda::DireccionEntidadesCertificacion()});
         ventana.mnuSalir()->trigger();
     });
     EXPECT_EQ(ventana.Mostrar(QStringLiteral("Luis Mora Gil"), 3, false, QString()), 0);
@@ -293,6 +296,8 @@ TEST_F(FrmAgenda, LogotipoDeLaEntidadDeCertificacion)
         EXPECT_FALSE(ventana.imgLogoECI()->pixmap().isNull());
         // The logo fills the frame's width and keeps its proportions.
         EXPECT_NEAR(double(ventana.imgLogoECI()->width()) / ventana.imgLogoECI()->height(), 2.0, 0.1);
+        if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
+            ventana.grab().save(QDir(carpeta).filePath(QStringLiteral("frmagenda_logotipo.png")));
         ventana.mnuSalir()->trigger();
     });
     EXPECT_EQ(ventana.Mostrar(QStringLiteral("Certifica SL"), 6, false, QString()), 1);
