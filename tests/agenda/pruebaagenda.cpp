@@ -1,6 +1,6 @@
 #include "pruebaagenda.h"
 
-#include "core/estado.h"
+#include "core/diccionariocampos.h"
 
 using namespace Globales;
 
