@@ -63,6 +63,9 @@ bool EntradaOPC::Click(int campo)
 {
     m_campoActivo = campo;
     m_producto.clase = -1;
+    // A locked sheet is only shown: nothing opens and nothing changes.
+    if (!m_ventana.Desbloqueada())
+        return false;
     const long codigo = m_ficha.TipoEntrada(campo);
     const QString texto = m_ficha.Texto(campo);
     const ParcelaSeleccionada &p = m_ventana.Seleccion();
@@ -232,7 +235,7 @@ bool EntradaOPC::Enter(int campo)
 bool EntradaOPC::Suprime(int campo)
 {
     const long codigo = m_ficha.TipoEntrada(campo);
-    if (codigo < 4)
+    if (codigo < 4 || !m_ventana.Desbloqueada())
         return false;
     if (Mensajes::MsgBox(QStringLiteral("¿Borrar dato seleccionado?"), Mensajes::vbQuestion | Mensajes::vbYesNo)
         != Mensajes::vbYes)
@@ -276,8 +279,10 @@ void EntradaOPC::AceptaDato(int campo)
 
 void EntradaOPC::TomaLista()
 {
-    if (!m_lista || !m_lista->currentItem())
+    if (!m_lista || !m_lista->currentItem() || !m_ventana.Desbloqueada()) {
+        m_entorno.CierraListas();
         return;
+    }
     const QString valor = m_lista->currentItem()->text();
     const int campo = m_campoActivo;
     const long codigo = m_ficha.TipoEntrada(campo);

@@ -78,6 +78,9 @@ void EntradaParcela::fijaCampo(int campo, const QString &texto)
 EntradaParcela::Lista EntradaParcela::Click(int campo)
 {
     m_campoActivo = campo;
+    // A locked sheet is only shown: nothing opens and nothing changes.
+    if (!m_ventana.Desbloqueada())
+        return Lista::Ninguna;
     const int tipo = int(m_ficha.TipoEntrada(campo));
     const QString titulo = m_ficha.Titulo(campo);
     const QString texto = m_ficha.Texto(campo);
@@ -281,6 +284,8 @@ EntradaParcela::Lista EntradaParcela::Enter(int campo)
 
 bool EntradaParcela::Suprime(int campo)
 {
+    if (!m_ventana.Desbloqueada())
+        return false;
     if (m_ficha.TipoEntrada(campo) == 0 && campo == NoDatoComarca)
         return false;
     if (Mensajes::MsgBox(QStringLiteral("¿Borrar dato seleccionado?"), Mensajes::vbYesNo | Mensajes::vbQuestion)
@@ -310,8 +315,10 @@ bool EntradaParcela::SaleCampo(int campo)
 
 void EntradaParcela::TomaLista()
 {
-    if (!m_lista || !m_lista->currentItem())
+    if (!m_lista || !m_lista->currentItem() || !m_ventana.Desbloqueada()) {
+        m_entorno.CierraListas();
         return;
+    }
     const QString valor = m_lista->currentItem()->text();
     const int campo = m_campoActivo;
     switch (ClaseEntradaLista(valor)) {
@@ -407,8 +414,10 @@ void EntradaParcela::tomaReferencia(int campo, const QString &valor)
 
 void EntradaParcela::TomaAgenda()
 {
-    if (!m_agenda || !m_agenda->currentItem())
+    if (!m_agenda || !m_agenda->currentItem() || !m_ventana.Desbloqueada()) {
+        m_entorno.CierraListas();
         return;
+    }
     const QTreeWidgetItem *item = m_agenda->currentItem();
     const QString clave = item->data(0, Qt::UserRole).toString();
     const QString texto = item->text(0);

@@ -6,6 +6,7 @@
 #include "platform/twips.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -131,6 +132,14 @@ void frmBarraRegistros::Navega(Navegacion boton)
     if (pos >= 0)
         Selecciona(pos);
     emit navegado();
+}
+
+bool frmBarraRegistros::TeclaPagina(const QKeyEvent *evento)
+{
+    if (evento->key() != Qt::Key_PageUp && evento->key() != Qt::Key_PageDown)
+        return false;
+    (evento->key() == Qt::Key_PageUp ? cmdAtras : cmdAvance)->click();
+    return true;
 }
 
 void frmBarraRegistros::HabilitaEdicion(bool habilitar)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 
@@ -35,6 +36,9 @@ public:
     void Restaura(int pos);
     // A browse button: moves the selection as PosicionNavegada says.
     void Navega(Navegacion boton);
+    // PageUp and PageDown of the sheet: the previous and next browse
+    // buttons, as clicked. False for any other key.
+    bool TeclaPagina(const QKeyEvent *evento);
     // The new, change-of-date and delete buttons follow the edit lock.
     void HabilitaEdicion(bool habilitar);
     // The caption before the combo.

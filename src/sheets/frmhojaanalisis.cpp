@@ -488,6 +488,8 @@ void frmHojaAnalisis::PulsaCampo(QChar clase, int n)
 {
     if (clase == u'B')
         CierraListas();
+    if (!m_ventana.Desbloqueada())
+        return;
     m_campoActivo = n;
     m_columnaActiva = clase;
     const int tipo = TipoEntradaCampo(clase, n);
@@ -554,8 +556,10 @@ void frmHojaAnalisis::MuestraInfoResiduo()
 void frmHojaAnalisis::EligeEntradaLista()
 {
     QListWidgetItem *item = m_lstAnalisis->currentItem();
-    if (!item)
+    if (!item || !m_ventana.Desbloqueada()) {
+        CierraListas();
         return;
+    }
     switch (ClaseEleccion(item->text())) {
     case EleccionLista::Editar:
         EditaListaAnalisis();
@@ -673,6 +677,13 @@ bool frmHojaAnalisis::eventFilter(QObject *objeto, QEvent *evento)
         }
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+void frmHojaAnalisis::keyPressEvent(QKeyEvent *evento)
+{
+    if (!m_lstAnalisis->isVisible() && m_barra->TeclaPagina(evento))
+        return;
+    QWidget::keyPressEvent(evento);
 }
 
 QString frmHojaAnalisis::TextoRegistro() const

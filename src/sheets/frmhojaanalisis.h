@@ -71,6 +71,7 @@ public:
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     void ConstruyeFichaAnalisis(const QString &tipo);

@@ -233,10 +233,8 @@ void frmHojaAplicaciones::Limpia()
 
 void frmHojaAplicaciones::keyPressEvent(QKeyEvent *evento)
 {
-    if (evento->key() == Qt::Key_PageUp || evento->key() == Qt::Key_PageDown) {
-        m_barra->Navega(evento->key() == Qt::Key_PageUp ? Navegacion::Atras : Navegacion::Avance);
+    if (m_barra->TeclaPagina(evento))
         return;
-    }
     QWidget::keyPressEvent(evento);
 }
 

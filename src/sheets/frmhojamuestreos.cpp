@@ -769,6 +769,8 @@ void frmHojaMuestreos::PulsaCaja(short i)
         Mensajes::MsgBox(LeeLiteral(QStringLiteral("MAINMSG09")), Mensajes::vbInformation);
         return;
     }
+    if (!m_ventana.Desbloqueada())
+        return;
     const short cultivo = Globales::NoCultivoActual;
     if (EsAlgodonD(cultivo, m_diseno.tipo)) {
         const auto [desde, hasta] = GrupoAlgodon(i);
@@ -895,6 +897,12 @@ bool frmHojaMuestreos::eventFilter(QObject *objeto, QEvent *evento)
         }
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+void frmHojaMuestreos::keyPressEvent(QKeyEvent *evento)
+{
+    if (!m_barra->TeclaPagina(evento))
+        QWidget::keyPressEvent(evento);
 }
 
 // ---- Mini charts

@@ -114,6 +114,7 @@ public:
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     // Value-box events (i the datum).

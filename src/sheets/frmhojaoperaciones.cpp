@@ -1,5 +1,6 @@
 #include "frmhojaoperaciones.h"
 
+#include "claveopc.h"
 #include "frmbarraregistros.h"
 #include "frmhojacampos.h"
 #include "pulsacion.h"
@@ -274,11 +275,35 @@ void frmHojaOperaciones::LeeDatosOPC()
 
 void frmHojaOperaciones::GuardaOperacion()
 {
+    aplicaDatoClave();
     std::vector<std::pair<short, QString>> campos;
     for (int n = 1; n <= MaxDatosOPC; ++n)
         if (QLineEdit *e = m_campos->Valor(n); e && !e->isHidden())
             campos.emplace_back(short(n), e->text());
     m_registros.Guarda(campos);
+}
+
+// Every way of leaving the record saves it: the key-datum rule runs first,
+// so a key typed and left by a browse button, a page key or the lock is
+// checked as one accepted in its field.
+void frmHojaOperaciones::aplicaDatoClave()
+{
+    Recordset &rs = m_registros.Rec();
+    if (m_registros.Abierto() < 0 || !rs.IsOpen() || NoOpcActual <= 0)
+        return;
+    int clave = 0;
+    try {
+        clave = Catalogo().NoDClaveDNrd(NoOpcActual);
+    } catch (const std::exception &) {
+        return;
+    }
+    QLineEdit *caja = clave > 0 ? m_campos->Valor(clave) : nullptr;
+    if (!caja || caja->isHidden())
+        return;
+    if (rs.AbsolutePosition() != m_registros.Abierto())
+        rs.SetAbsolutePosition(m_registros.Abierto());
+    if (AplicaClaveOPC(m_ventana.Bd(), rs, caja->text()) == ResultadoClave::Rechazada)
+        caja->clear();
 }
 
 bool frmHojaOperaciones::Guarda(QString *error)
@@ -341,10 +366,8 @@ void frmHojaOperaciones::SeleccionaFechaFicha(const QString &fecha, const QStrin
 
 void frmHojaOperaciones::keyPressEvent(QKeyEvent *evento)
 {
-    if (m_lstOpc->isHidden() && (evento->key() == Qt::Key_PageUp || evento->key() == Qt::Key_PageDown)) {
-        m_barra->Navega(evento->key() == Qt::Key_PageUp ? Navegacion::Atras : Navegacion::Avance);
+    if (m_lstOpc->isHidden() && m_barra->TeclaPagina(evento))
         return;
-    }
     QWidget::keyPressEvent(evento);
 }
 

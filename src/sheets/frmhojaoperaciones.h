@@ -102,6 +102,7 @@ protected:
 
 private:
     void muestraOpciones();
+    void aplicaDatoClave();
 
     VentanaHojas &m_ventana;
     ParcelaSeleccionada m_seleccion;

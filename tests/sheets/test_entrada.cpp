@@ -443,6 +443,9 @@ TEST_F(EntradaParcelaOlivo, AgendaYCodigoDeCuaderno)
     ficha.textos[9] = QStringLiteral("y");
     entorno.modoArbol = 3;
     entorno.llamadas.clear();
+    // The agenda locked the window: a locked sheet opens no list.
+    EXPECT_EQ(entrada->Click(8), EntradaParcela::Lista::Ninguna);
+    ventana.desbloqueada = true;
     ASSERT_EQ(entrada->Click(8), EntradaParcela::Lista::Agenda);
     agenda.setCurrentItem(agenda.topLevelItem(0));
     entrada->TomaAgenda();

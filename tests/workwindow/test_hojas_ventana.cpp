@@ -1,0 +1,193 @@
+// The record sheets as the working window installs them, on the olive
+// example database: the lock, the key datum of operations, the page keys.
+
+#include "pruebaventana.h"
+
+#include "bdprueba_comun.h"
+
+#include "core/estado.h"
+#include "core/literales.h"
+#include "model/registrosdia.h"
+#include "platform/mensajes.h"
+#include "platform/recordset.h"
+#include "sheets/frmbarraregistros.h"
+#include "sheets/frmhojacampos.h"
+#include "sheets/frmhojaoperaciones.h"
+#include "sheets/frmhojaparcela.h"
+#include "sheets/frmhojasregistro.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace Globales;
+
+namespace {
+
+// Closes every modal window a command opens and names it, so a window that
+// should not open fails the test instead of blocking it.
+class CierraModales
+{
+public:
+    CierraModales()
+    {
+        QObject::connect(&m_reloj, &QTimer::timeout, [this] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                abiertas << QString::fromLatin1(d->metaObject()->className());
+                d->reject();
+            }
+        });
+        m_reloj.start(20);
+    }
+    QStringList abiertas;
+
+private:
+    QTimer m_reloj;
+};
+
+// The text of every value field of a sheet.
+QStringList TextosCampos(frmHojaCampos &campos)
+{
+    QStringList r;
+    for (int n : campos.Valores())
+        r << campos.Texto(n);
+    return r;
+}
+
+bool HayListaVisible(QWidget *hoja)
+{
+    for (QListWidget *l : hoja->findChildren<QListWidget *>())
+        if (l->isVisible())
+            return true;
+    for (QTreeWidget *t : hoja->findChildren<QTreeWidget *>())
+        if (t->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Locked, a click on any field of the parcel sheet, on every page, opens no
+// list, no dialog and no message and changes no field; a list opened while
+// unlocked changes nothing once the window is locked.
+TEST_F(PruebaVentana, ConLaBaseBloqueadaNingunCampoSeEdita)
+{
+    InstalaHojasRegistro();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->EstadoBloqueo(), -1);
+    auto *parcela = dynamic_cast<frmHojaParcela *>(w->Hoja(1));
+    ASSERT_NE(parcela, nullptr);
+    QTabBar *paginas = parcela->findChild<QTabBar *>(QStringLiteral("TabStrip1"));
+    ASSERT_NE(paginas, nullptr);
+    CierraModales modales;
+    LimpiaMensajes();
+    const QStringList antes = TextosCampos(parcela->Campos());
+    int pulsados = 0;
+    for (int p = 0; p < paginas->count(); ++p) {
+        paginas->setCurrentIndex(p);
+        for (int n : parcela->Campos().Valores()) {
+            QLineEdit *e = parcela->Campos().Valor(n);
+            if (!e->isVisible())
+                continue;
+            ++pulsados;
+            QTest::mouseClick(e, Qt::LeftButton);
+            EXPECT_FALSE(HayListaVisible(parcela)) << "campo " << n;
+        }
+    }
+    EXPECT_GT(pulsados, 0);
+    EXPECT_EQ(modales.abiertas, QStringList());
+    EXPECT_EQ(Textos(), QStringList());
+    EXPECT_EQ(TextosCampos(parcela->Campos()), antes);
+
+    // A value list opened unlocked, then the lock: the pick does nothing.
+    paginas->setCurrentIndex(0);
+    w->ButtonClick(QStringLiteral("AbrirBD"));
+    ASSERT_EQ(w->EstadoBloqueo(), 1);
+    QListWidget *lista = parcela->findChild<QListWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(lista, nullptr);
+    int conLista = 0;
+    for (int n : parcela->Campos().Valores()) {
+        QLineEdit *e = parcela->Campos().Valor(n);
+        if (!e->isVisible() || parcela->TipoEntradaDParc.size() <= size_t(n) || parcela->TipoEntradaDParc[size_t(n)] != 5)
+            continue;
+        QTest::mouseClick(e, Qt::LeftButton);
+        if (lista->isVisible()) {
+            conLista = n;
+            break;
+        }
+    }
+    ASSERT_GT(conLista, 0);
+    const QString texto = parcela->Campos().Texto(conLista);
+    w->ButtonClick(QStringLiteral("AbrirBD"));
+    ASSERT_EQ(w->EstadoBloqueo(), -1);
+    lista->setCurrentRow(lista->count() - 1);
+    emit lista->itemDoubleClicked(lista->currentItem());
+    EXPECT_EQ(parcela->Campos().Texto(conLista), texto);
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_EQ(modales.abiertas, QStringList());
+}
+
+// A key datum put in its field and left by a browse button, a page key or the
+// toolbar's lock goes through the key rule: two operations of one type and
+// day never get the same key.
+TEST_F(PruebaVentana, ElDatoClaveSeCompruebaAlSalirDelRegistro)
+{
+    InstalaHojasRegistro();
+    const std::vector<std::pair<const char *, std::function<void(frmMain *, frmHojaOperaciones *)>>> salidas{
+        {"boton",
+         [](frmMain *, frmHojaOperaciones *h) {
+             QTest::mouseClick(h->Barra().Seleccionado() == 0 ? h->Barra().cmdAvance : h->Barra().cmdAtras,
+                               Qt::LeftButton);
+         }},
+        {"repag",
+         [](frmMain *, frmHojaOperaciones *h) {
+             QTest::keyClick(h->Campos().Valor(1),
+                             h->Barra().Seleccionado() == 0 ? Qt::Key_PageDown : Qt::Key_PageUp);
+         }},
+        {"bloqueo", [](frmMain *w, frmHojaOperaciones *) { w->ButtonClick(QStringLiteral("AbrirBD")); }},
+    };
+    for (const auto &[nombre, sale] : salidas) {
+        frmMain *w = Abre();
+        ASSERT_NE(w, nullptr);
+        BDatos &bd = w->Bd();
+        const ParcelaSeleccionada p = w->Seleccion();
+        const QString donde = QStringLiteral(" FROM D_OPC WHERE CODIGOPT = '%1' AND CAMPAÑA = %2").arg(p.CodigoPT).arg(p.Anio);
+        bd.Ejecutar(QStringLiteral("DELETE") + donde);
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_GT(CreaRegistroDia(bd, 2, p.CodProvincia, p.CodTermino, p.Anio, p.Anio, p.CodParcela,
+                                      QStringLiteral("LABOREO"), 100, false, QString(), QString()),
+                      0);
+            if (i == 0)
+                bd.Ejecutar(QStringLiteral("UPDATE D_OPC SET DATOCLAVE = 'Poda', DATO1 = 'Poda'") + donde.mid(11));
+        }
+        w->TabClick(4);
+        auto *h = dynamic_cast<frmHojaOperaciones *>(w->Hoja(2));
+        ASSERT_NE(h, nullptr);
+        h->Carga(w->Seleccion());
+        ASSERT_EQ(h->Barra().Cuenta(), 2) << nombre;
+        for (int i = 0; i < 2 && !h->Campos().Texto(1).isEmpty(); ++i)
+            h->Barra().Selecciona(i);
+        ASSERT_EQ(h->Campos().Texto(1), QString()) << nombre;
+        w->ButtonClick(QStringLiteral("AbrirBD"));
+        ASSERT_EQ(w->EstadoBloqueo(), 1);
+        LimpiaMensajes();
+        QLineEdit *clave = h->Campos().Valor(1);
+        clave->setFocus();
+        // Put in the field without its acceptance (Enter, leaving it).
+        clave->setText(QStringLiteral("Poda"));
+        sale(w, h);
+        EXPECT_EQ(FilasTexto(bd, QStringLiteral("SELECT DATOCLAVE, DATO1") + donde + QStringLiteral(" ORDER BY DATOCLAVE")),
+                  (QStringList{QStringLiteral("---|~"), QStringLiteral("Poda|Poda")}))
+            << nombre;
+        EXPECT_TRUE(Textos().contains(LeeLiteral(QStringLiteral("MAINMSG06")))) << nombre;
+        Cierra();
+    }
+}
