@@ -5,7 +5,6 @@
 
 #include "bdprueba_comun.h"
 
-#include "core/estado.h"
 #include "core/literales.h"
 #include "model/registrosdia.h"
 #include "platform/mensajes.h"
@@ -27,7 +26,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-using namespace Globales;
 
 namespace {
 
