@@ -189,3 +189,34 @@ TEST_F(PruebaVentana, ElDatoClaveSeCompruebaAlSalirDelRegistro)
         Cierra();
     }
 }
+
+// "(Añadir dato a lista)" of a parcel value list opens the value-list
+// editor the program installs.
+TEST_F(PruebaVentana, AnadirDatoAListaAbreElEditorDeListas)
+{
+    InstalaHojasRegistro();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    auto *parcela = dynamic_cast<frmHojaParcela *>(w->Hoja(1));
+    ASSERT_NE(parcela, nullptr);
+    w->ButtonClick(QStringLiteral("AbrirBD"));
+    ASSERT_EQ(w->EstadoBloqueo(), 1);
+    QListWidget *lista = parcela->findChild<QListWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(lista, nullptr);
+    CierraModales modales;
+    QListWidgetItem *anadir = nullptr;
+    for (int n : parcela->Campos().Valores()) {
+        QLineEdit *e = parcela->Campos().Valor(n);
+        if (!e->isVisible() || parcela->TipoEntradaDParc.size() <= size_t(n) || parcela->TipoEntradaDParc[size_t(n)] != 5)
+            continue;
+        QTest::mouseClick(e, Qt::LeftButton);
+        anadir = lista->isVisible() ? lista->findItems(QStringLiteral("(Añadir dato a lista)"), Qt::MatchExactly).value(0)
+                                    : nullptr;
+        if (anadir)
+            break;
+    }
+    ASSERT_NE(anadir, nullptr);
+    lista->setCurrentItem(anadir);
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_EQ(modales.abiertas, QStringList{QStringLiteral("frmOpenList")});
+}
