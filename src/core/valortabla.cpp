@@ -101,5 +101,5 @@ QString FormateaNumeroAlineado(const QString &Numero, short Ancho)
     const qsizetype blancos = qsizetype(Ancho) - 2 * n;
     if (blancos < 0)
         throw std::invalid_argument("FormateaNumeroAlineado: ancho insuficiente");
-    return t + QString(blancos, QLatin1Char(' '));
+    return QString(blancos, QLatin1Char(' ')) + t;
 }

@@ -21,7 +21,8 @@ QString LeeValorTabla(BDatos &BD, const QString &Tabla, const QString &CampoClav
 QString NombreTipoAgenda(short Orden);
 
 // The number text of the data sheets and cards: two decimals at most
-// (cut, not rounded), padded with blanks to Ancho - 2 × the integer digits.
+// (cut, not rounded), after Ancho - 2 × the integer digits blanks, so that
+// numbers line up on the right.
 // "" and "-1" give "". Raises std::invalid_argument when Ancho is below
 // twice the number of characters before the separator.
 QString FormateaNumeroAlineado(const QString &Numero, short Ancho);

@@ -107,10 +107,10 @@ TEST(FormateaNumeroAlineado, AnchoYDecimales)
         short ancho;
         QString esperado;
     } casos[] = {
-        {"3,5", 32, "3,50" + QString(30, ' ')},
-        {"12,345", 32, "12,34" + QString(28, ' ')},
-        {"7", 32, "7" + QString(30, ' ')},
-        {"  7  ", 32, "7" + QString(30, ' ')},
+        {"3,5", 32, QString(30, ' ') + "3,50"},
+        {"12,345", 32, QString(28, ' ') + "12,34"},
+        {"7", 32, QString(30, ' ') + "7"},
+        {"  7  ", 32, QString(30, ' ') + "7"},
         {"-1", 32, ""},
         {"", 32, ""},
         {"1234", 8, "1234"},
