@@ -220,3 +220,30 @@ TEST_F(PruebaVentana, AnadirDatoAListaAbreElEditorDeListas)
     QTest::keyClick(lista, Qt::Key_Return);
     EXPECT_EQ(modales.abiertas, QStringList{QStringLiteral("frmOpenList")});
 }
+
+// PageUp and PageDown browse the records of the samplings sheet.
+TEST_F(PruebaVentana, RePagYAvPagRecorrenLosMuestreos)
+{
+    InstalaHojasRegistro();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    BDatos &bd = w->Bd();
+    const ParcelaSeleccionada p = w->Seleccion();
+    for (short dia : {100, 110})
+        CreaRegistroDia(bd, 3, p.CodProvincia, p.CodTermino, p.Anio, p.Anio, p.CodParcela,
+                        FilasTexto(bd, QStringLiteral("SELECT TIPOMUESTREO FROM D_MUESTREOS")).value(0), dia, false,
+                        QString(), QString());
+    for (int t = 1; t <= w->tbsDatos()->count() && w->HojaActual() != 3; ++t)
+        w->TabClick(t);
+    ASSERT_EQ(w->HojaActual(), 3);
+    auto *h = dynamic_cast<QWidget *>(w->Hoja(3));
+    ASSERT_NE(h, nullptr);
+    frmBarraRegistros *barra = h->findChild<frmBarraRegistros *>();
+    ASSERT_NE(barra, nullptr);
+    ASSERT_GT(barra->Cuenta(), 1);
+    barra->Selecciona(1);
+    QTest::keyClick(h, Qt::Key_PageUp);
+    EXPECT_EQ(barra->Seleccionado(), 0);
+    QTest::keyClick(h, Qt::Key_PageDown);
+    EXPECT_EQ(barra->Seleccionado(), 1);
+}
