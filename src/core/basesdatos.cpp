@@ -1,10 +1,9 @@
 #include "basesdatos.h"
 
-#include "ajusteslogicos.h"
+#include "clavesajustes.h"
 #include "cultivoactual.h"
 #include "textosql.h"
 
-#include "platform/ajustes.h"
 #include "platform/carpetaprograma.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
@@ -12,8 +11,6 @@
 using namespace Globales;
 
 namespace {
-
-const QString kApp = QStringLiteral("Parvel");
 
 // Message of an auxiliary database that could not be opened.
 void avisoBDAux(const QString &inicio, const QString &ruta)
@@ -90,16 +87,15 @@ void AvisoErrorVersionAux()
 
 bool LeeBDActualizada()
 {
-    return LeeAjusteLogico(NomCultivo, QStringLiteral("BDActualizada"), false);
+    return AjustesParvel::BDActualizada.Lee();
 }
 
 void GuardaBDActualizada(bool valor)
 {
-    GuardaAjusteLogico(NomCultivo, QStringLiteral("BDActualizada"), valor);
+    AjustesParvel::BDActualizada.Guarda(valor);
 }
 
 QString ClaveBDAuxiliar()
 {
-    return Ajustes::GetSetting(kApp, QStringLiteral("Configuracion"), QStringLiteral("ClaveBDAux"),
-                               QString::fromLatin1(ClaveBDAuxPorDefecto));
+    return AjustesParvel::ClaveBDAux.Lee();
 }

@@ -19,7 +19,6 @@ inline QString ModoBDClima = QStringLiteral("Int");  // "Int" or "Ext"
 
 // Default of the auxiliary-database password (setting "ClaveBDAux" of
 // section "Configuracion"); it must equal the password of the installed files.
-inline constexpr const char *ClaveBDAuxPorDefecto = "Pv5Aux08";
 
 } // namespace Globales
 
@@ -40,5 +39,5 @@ void AvisoErrorVersionAux();
 bool LeeBDActualizada();
 void GuardaBDActualizada(bool valor);
 
-// The auxiliary-database password: the setting, or ClaveBDAuxPorDefecto.
+// The auxiliary-database password: the setting "ClaveBDAux" (see clavesajustes.h).
 QString ClaveBDAuxiliar();

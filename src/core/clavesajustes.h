@@ -56,6 +56,7 @@ inline const Ajuste<int> DefTipeMiniCh2{SeccionCultivo, QStringLiteral("DefTipeM
 inline const Ajuste<int> iModoMArbol{SeccionCultivo, QStringLiteral("iModoMArbol"), 1};
 inline const Ajuste<int> ModoBusca{SeccionCultivo, QStringLiteral("ModoBusca"), 1};
 inline const Ajuste<int> CicloHortic{SeccionCultivo, QStringLiteral("CicloHortic"), 0};
+inline const Ajuste<bool> BDActualizada{SeccionCultivo, QStringLiteral("BDActualizada"), false};
 
 // ---- The position section: where the working window was left, and the
 // parcel search's last choice

@@ -1,19 +1,16 @@
 #include "estadoinicio.h"
 
-#include "ajusteslogicos.h"
 #include "basesdatos.h"
+#include "clavesajustes.h"
 #include "constantes.h"
 #include "cultivoactual.h"
 #include "terminaprograma.h"
 
-#include "platform/ajustes.h"
 #include "platform/carpetaprograma.h"
 
 using namespace Globales;
 
 namespace {
-
-const QString kApp = QStringLiteral("Parvel");
 
 QString carpetaBaseDatos()
 {
@@ -26,16 +23,16 @@ void LeeAjustesInicio()
 {
     RaizBDSistema = QStringLiteral("PVL") + NomCultivo.left(5);
     if (ModoInicio == 0) {
-        AbrirBDRecordada = LeeAjusteLogico(NomCultivo, QStringLiteral("BDRemind"), false);
-        CarpetaBD = Ajustes::GetSetting(kApp, NomCultivo, QStringLiteral("BDLocate"), carpetaBaseDatos());
+        AbrirBDRecordada = AjustesParvel::BDRemind.Lee();
+        CarpetaBD = AjustesParvel::BDLocate.Lee(carpetaBaseDatos());
     }
     if (ModoInicio == 0 || ModoInicio == 1) {
         const QString guion = QStringLiteral("-");
-        ProvinciaIni = Ajustes::GetSetting(kApp, SeccionPosicion, QStringLiteral("ProvIni"), guion);
-        TerminoIni = Ajustes::GetSetting(kApp, SeccionPosicion, QStringLiteral("TermIni"), guion);
-        AnioIni = Ajustes::GetSetting(kApp, SeccionPosicion, QStringLiteral("AñoIni"), guion);
-        CodParcelaIni = Ajustes::GetSetting(kApp, SeccionPosicion, QStringLiteral("CodParcIni"), guion);
-        NomParcelaIni = Ajustes::GetSetting(kApp, SeccionPosicion, QStringLiteral("NomParcIni"), guion);
+        ProvinciaIni = AjustesParvel::ProvIni.Lee();
+        TerminoIni = AjustesParvel::TermIni.Lee();
+        AnioIni = AjustesParvel::AñoIni.Lee();
+        CodParcelaIni = AjustesParvel::CodParcIni.Lee();
+        NomParcelaIni = AjustesParvel::NomParcIni.Lee();
         if (ProvinciaIni.isEmpty() || ProvinciaIni == guion)
             ProvinciaIni = QStringLiteral("-~-");
     }

@@ -1,6 +1,5 @@
 #include "frmprefs.h"
 
-#include "core/ajusteslogicos.h"
 #include "core/archivos.h"
 #include "core/bdparcelas.h"
 #include "core/clavesajustes.h"

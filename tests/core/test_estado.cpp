@@ -1,6 +1,5 @@
 #include "test_estado_bases.h"
 
-#include "core/ajusteslogicos.h"
 #include "core/basesdatos.h"
 #include "core/constantes.h"
 #include "core/cultivoactual.h"
@@ -128,7 +127,7 @@ TEST_F(PruebaEstadoInicio, AjustesDeInicio)
 
     Ajustes::SaveSetting("Parvel", "Melocoton", "ProvIni", "41");
     Ajustes::SaveSetting("Parvel", "Melocoton", "AñoIni", "2010");
-    GuardaAjusteLogico("Melocoton", "BDRemind", true);
+    Ajustes::SaveSetting("Parvel", "Melocoton", "BDRemind", "True");
     LeeAjustesInicio();
     EXPECT_EQ(Globales::ProvinciaIni, "41");
     EXPECT_EQ(Globales::AnioIni, "2010");

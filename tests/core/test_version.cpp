@@ -1,6 +1,5 @@
 #include "test_estado_bases.h"
 
-#include "core/ajusteslogicos.h"
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
 #include "core/cultivoactual.h"
@@ -111,7 +110,7 @@ TEST_F(PruebaVersionBD, OtroCultivoApagaLaBaseRecordada)
     Globales::AbrirBDRecordada = true;
     Ajustes::SaveSetting("Parvel", "Patata", "BDRemind", "True");
     LeeVersionBD(m_bd);
-    EXPECT_FALSE(LeeAjusteLogico("Patata", "BDRemind", true));
+    EXPECT_EQ(Ajustes::GetSetting("Parvel", "Patata", "BDRemind"), "False");
     EXPECT_TRUE(Globales::AbrirBDRecordada);
 }
 

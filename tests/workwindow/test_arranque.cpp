@@ -2,7 +2,6 @@
 
 #include "huellas.h"
 
-#include "core/ajusteslogicos.h"
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
 #include "core/cultivoactual.h"
@@ -121,7 +120,7 @@ TEST_F(PruebaVentana, LaBaseDeOtroCultivoApagaElRecuerdoYLaIlegibleDevuelveLaCar
 {
     EnBD(bdUsuario, {QStringLiteral("UPDATE 0VERSION SET sCULTIVO = '5'")});
     frmMain::Mostrar(QStringLiteral("Olivo"));
-    EXPECT_FALSE(LeeAjusteLogico(QStringLiteral("Olivo"), QStringLiteral("BDRemind"), true));
+    EXPECT_EQ(Ajustes::GetSetting("Parvel", "Olivo", "BDRemind"), "False");
 
     TearDown();
     SetUp();
