@@ -4,13 +4,14 @@
 //   bulk_vs_raw_inserts     AddNew+Update in one transaction / bare insert in one transaction
 #include "platform/bdatos.h"
 
+#include "recogedor.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QMap>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -195,20 +196,6 @@ void BM_raw(benchmark::State &state)
     }
 }
 
-// Keeps the mean time of each benchmark and prints nothing itself.
-class Recogedor : public benchmark::BenchmarkReporter
-{
-public:
-    QMap<QString, double> tiempos;
-    bool ReportContext(const Context &) override { return true; }
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-                tiempos[QString::fromStdString(r.benchmark_name()).section('/', 0, 0)] = r.GetAdjustedRealTime();
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -226,12 +213,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Recogedor r;
     benchmark::RunSpecifiedBenchmarks(&r);
-    auto razon = [&](const char *a, const char *b) {
-        const double tb = r.tiempos.value(b);
-        return tb > 0 ? r.tiempos.value(a) / tb : 0.0;
-    };
-    std::printf("snapshot_vs_raw: %.2f\n", razon("snapshot", "snapshot_raw"));
-    std::printf("dynaset_vs_raw_inserts: %.2f\n", razon("dynaset_commit", "raw_commit"));
-    std::printf("bulk_vs_raw_inserts: %.2f\n", razon("dynaset_bulk", "raw_bulk"));
+    std::printf("snapshot_vs_raw: %.2f\n", r.Razon("snapshot", "snapshot_raw"));
+    std::printf("dynaset_vs_raw_inserts: %.2f\n", r.Razon("dynaset_commit", "raw_commit"));
+    std::printf("bulk_vs_raw_inserts: %.2f\n", r.Razon("dynaset_bulk", "raw_bulk"));
     return 0;
 }

@@ -56,16 +56,19 @@ QString LeeValorTabla(BDatos &BD, const QString &Tabla, const QString &CampoClav
         const QString resultado = columnaReal(columnas, CampoResultado);
         if (clave1.isEmpty() || resultado.isEmpty())
             return QString();
+        // The values go in as parameters, so the statement is the same for
+        // every value and stays prepared between calls.
         QString sql = QStringLiteral("SELECT ") + NombreSQL(resultado) + QStringLiteral(" FROM ") + NombreSQL(Tabla)
-            + QStringLiteral(" WHERE ") + NombreSQL(clave1) + QStringLiteral(" = ") + TextoSQL(ValorClave1);
+            + QStringLiteral(" WHERE ") + NombreSQL(clave1) + QStringLiteral(" = ?");
+        QVariantList valores{ValorClave1};
         if (!CampoClave2.isEmpty()) {
             const QString clave2 = columnaReal(columnas, CampoClave2);
             if (clave2.isEmpty())
                 return QString();
-            sql += QStringLiteral(" AND ") + NombreSQL(clave2) + QStringLiteral(" = ")
-                + (ValorClave2Texto.isEmpty() ? NumeroSQL(int(ValorClave2Num)) : TextoSQL(ValorClave2Texto));
+            sql += QStringLiteral(" AND ") + NombreSQL(clave2) + QStringLiteral(" = ?");
+            valores << (ValorClave2Texto.isEmpty() ? QVariant(int(ValorClave2Num)) : QVariant(ValorClave2Texto));
         }
-        Recordset rs = BD.AbreStatic(sql);
+        Recordset rs = BD.AbreStatic(sql, valores);
         rs.MoveLast();
         return TextoValor(rs.Field(0));
     } catch (const std::exception &) {
@@ -76,8 +79,8 @@ QString LeeValorTabla(BDatos &BD, const QString &Tabla, const QString &CampoClav
 QString NombreTipoAgenda(short Orden)
 {
     try {
-        Recordset rs = Globales::BDCmn.AbreStatic(QStringLiteral("SELECT * FROM X_AGENDAcmn WHERE NORDEN = ")
-                                                  + NumeroSQL(int(Orden)));
+        Recordset rs = Globales::BDCmn.AbreStatic(QStringLiteral("SELECT * FROM X_AGENDAcmn WHERE NORDEN = ?"),
+                                                  {int(Orden)});
         rs.MoveLast();
         return TextoValor(rs.Field(QStringLiteral("DESCTIPO")));
     } catch (const std::exception &) {

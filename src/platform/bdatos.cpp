@@ -283,7 +283,9 @@ int BDatos::RegistrosAfectados() const
 Recordset BDatos::abre(const QString &sql, bool actualizable, const QVariantList &valores)
 {
     requiereAbierta();
-    const JetSql::Resultado r = JetSql::Traduce(sql, EsquemaBD::De(*m_con));
+    Conexion &con = *m_con;
+    con.vigilaEsquema();
+    const JetSql::Resultado r = con.traduce(sql);
     if (r.accion != JetSql::Resultado::Sentencia)
         throw ErrorBD(3065, QStringLiteral("No se puede ejecutar una consulta de selección de acciones."));
 
@@ -300,38 +302,51 @@ Recordset BDatos::abre(const QString &sql, bool actualizable, const QVariantList
             primera = 1;
         }
     }
-    sqlite3_stmt *st = m_con->prepara(texto);
-    for (int i = 0; i < valores.size(); ++i)
-        enlazaValor(st, i + 1, valores[i], TipoColumna::Otro);
-    d->ncols = sqlite3_column_count(st) - primera;
-    d->tipos.resize(size_t(d->ncols));
-    d->origen.resize(size_t(d->ncols));
-    for (int c = 0; c < d->ncols; ++c) {
-        const int k = c + primera;
-        const QString nombre = QString::fromUtf8(sqlite3_column_name(st, k));
-        d->nombres << nombre;
-        d->tipos[size_t(c)] = tipoDeclarado(sqlite3_column_decltype(st, k));
-        const char *tabla = sqlite3_column_table_name(st, k);
-        const char *col = sqlite3_column_origin_name(st, k);
-        if (d->actualizable && tabla && col && d->tabla.compare(QString::fromUtf8(tabla), Qt::CaseInsensitive) == 0)
-            d->origen[size_t(c)] = QString::fromUtf8(col);
-        const QString clave = nombre.toUpper();
-        if (!d->indice.contains(clave))
-            d->indice.insert(clave, c);
-        // Fields of the same name from two tables are also known as table.field.
-        if (tabla) {
-            const QString calificado = (QString::fromUtf8(tabla) + QLatin1Char('.') + nombre).toUpper();
-            if (!d->indice.contains(calificado))
-                d->indice.insert(calificado, c);
-        }
-    }
+    ConsultaPreparada c = con.tomaConsulta(texto);
+    sqlite3_stmt *st = c.st;
     try {
+        if (valores.size() != sqlite3_bind_parameter_count(st))
+            throw ErrorBD(3061, QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(sqlite3_bind_parameter_count(st)));
+        for (int i = 0; i < valores.size(); ++i)
+            enlazaValor(st, i + 1, valores.at(i), TipoColumna::Otro);
+        if (!c.campos) {
+            auto campos = std::make_shared<CamposConsulta>();
+            campos->ncols = sqlite3_column_count(st) - primera;
+            campos->tipos.resize(size_t(campos->ncols));
+            campos->origen.resize(size_t(campos->ncols));
+            for (int i = 0; i < campos->ncols; ++i) {
+                const int k = i + primera;
+                const QString nombre = QString::fromUtf8(sqlite3_column_name(st, k));
+                campos->nombres << nombre;
+                campos->tipos[size_t(i)] = tipoDeclarado(sqlite3_column_decltype(st, k));
+                const char *tabla = sqlite3_column_table_name(st, k);
+                const char *col = sqlite3_column_origin_name(st, k);
+                if (d->actualizable && tabla && col
+                    && d->tabla.compare(QString::fromUtf8(tabla), Qt::CaseInsensitive) == 0)
+                    campos->origen[size_t(i)] = QString::fromUtf8(col);
+                const QString clave = nombre.toUpper();
+                if (!campos->indice.contains(clave))
+                    campos->indice.insert(clave, i);
+                // Fields of the same name from two tables are also known as table.field.
+                if (tabla) {
+                    const QString calificado = (QString::fromUtf8(tabla) + QLatin1Char('.') + nombre).toUpper();
+                    if (!campos->indice.contains(calificado))
+                        campos->indice.insert(calificado, i);
+                }
+            }
+            c.campos = std::move(campos);
+        }
+        d->ncols = c.campos->ncols;
+        d->nombres = c.campos->nombres;
+        d->tipos = c.campos->tipos;
+        d->origen = c.campos->origen;
+        d->indice = c.campos->indice;
         d->leeFilas(st, primera);
     } catch (...) {
-        sqlite3_finalize(st);
+        con.devuelve(texto, c);
         throw;
     }
-    sqlite3_finalize(st);
+    con.devuelve(texto, c);
     d->pos = 0;
     return Recordset(std::move(d));
 }
@@ -359,7 +374,8 @@ Recordset BDatos::AbreStatic(const QString &SQLsent, const QVariantList &Valores
 void BDatos::Ejecutar(const QString &SQLsent, const QVariantList &Valores)
 {
     requiereAbierta();
-    const JetSql::Resultado r = JetSql::Traduce(SQLsent, EsquemaBD::De(*m_con));
+    m_con->vigilaEsquema();
+    const JetSql::Resultado r = m_con->traduce(SQLsent);
     if (r.accion != JetSql::Resultado::Sentencia)
         throw ErrorBD(ErrorBD::ErrorSintaxis, QStringLiteral("Esta consulta no admite valores enlazados."));
     sqlite3_stmt *st = m_con->prepara(r.sql);
@@ -423,8 +439,9 @@ void enPuntoSeguro(Conexion &con, F trabajo)
 void BDatos::Ejecutar(const QString &SQLsent)
 {
     requiereAbierta();
-    const JetSql::Resultado r = JetSql::Traduce(SQLsent, EsquemaBD::De(*m_con));
     Conexion &con = *m_con;
+    con.vigilaEsquema();
+    const JetSql::Resultado r = con.traduce(SQLsent);
     switch (r.accion) {
     case JetSql::Resultado::Sentencia:
         con.ejecuta(r.sql);
@@ -608,27 +625,18 @@ QStringList BDatos::Tablas() const
 
 QStringList BDatos::Columnas(const QString &tabla) const
 {
-    QStringList r;
     if (!EstaAbierta())
-        return r;
-    sqlite3_stmt *st = m_con->prepara(QStringLiteral("PRAGMA table_info(%1)").arg(JetSql::Identificador(tabla)));
-    while (sqlite3_step(st) == SQLITE_ROW)
-        r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-    sqlite3_finalize(st);
-    return r;
+        return {};
+    m_con->vigilaEsquema();
+    return m_con->columnasDe(tabla);
 }
 
 bool BDatos::ExisteTabla(const QString &tabla) const
 {
     if (!EstaAbierta())
         return false;
-    sqlite3_stmt *st = m_con->prepara(QStringLiteral(
-        "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
-    const QByteArray t = tabla.toUtf8();
-    sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-    const bool existe = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
-    return existe;
+    m_con->vigilaEsquema();
+    return m_con->existeTabla(tabla);
 }
 
 bool BDatos::ExisteColumna(const QString &tabla, const QString &columna) const
@@ -656,6 +664,14 @@ bool BDatos::CreaBaseDatos(const QString &ruta)
 
 bool BDatos::FijaClave(const QString &ruta, const QString &clave)
 {
+    QByteArray sal(16, '\0');
+    for (char &c : sal)
+        c = char(QRandomGenerator::system()->bounded(256));
+    return FijaClave(ruta, clave, sal);
+}
+
+bool BDatos::FijaClave(const QString &ruta, const QString &clave, const QByteArray &sal)
+{
     sqlite3 *db = nullptr;
     const QByteArray utf8 = QFile::encodeName(ruta);
     if (!QFileInfo::exists(ruta)
@@ -670,9 +686,6 @@ bool BDatos::FijaClave(const QString &ruta, const QString &clave)
     if (ok && clave.isEmpty()) {
         ok = sqlite3_exec(db, "DROP TABLE MSysClave", nullptr, nullptr, nullptr) == SQLITE_OK;
     } else if (ok) {
-        QByteArray sal(16, '\0');
-        for (char &c : sal)
-            c = char(QRandomGenerator::system()->bounded(256));
         const QByteArray hash = derivaClave(clave, sal, kIteraciones);
         sqlite3_stmt *st = nullptr;
         ok = sqlite3_prepare_v2(db, "INSERT INTO MSysClave (SAL, HASH, ITERACIONES) VALUES (?,?,?)", -1, &st,

@@ -42,6 +42,8 @@ public:
     void Ejecutar(const QString &SQLsent);
     // The same with values bound to the statement's "?" markers, in order (a
     // null QVariant is Null): a value never changes what the statement does.
+    // A select is kept prepared for the next call with the same text; a
+    // count of values other than the markers' raises 3061.
     Recordset AbreDynamic(const QString &SQLsent, const QVariantList &Valores);
     Recordset AbreStatic(const QString &SQLsent, const QVariantList &Valores);
     void Ejecutar(const QString &SQLsent, const QVariantList &Valores);
@@ -67,6 +69,7 @@ public:
 
     // The user tables of the database (system tables left out), and the
     // columns of one table in their order; both empty when there is none.
+    // Columns and existence are remembered until the schema changes.
     QStringList Tablas() const;
     QStringList Columnas(const QString &tabla) const;
     bool ExisteTabla(const QString &tabla) const;
@@ -79,6 +82,9 @@ public:
     // Sets (or with "" removes) the database password of a closed file.
     // Returns false when the file cannot be opened or written.
     static bool FijaClave(const QString &ruta, const QString &clave);
+    // The same with a given salt. Files that share a password and a salt
+    // share the derived key, which a process derives once.
+    static bool FijaClave(const QString &ruta, const QString &clave, const QByteArray &sal);
 
     // Raw handle for the benchmarks; null when no database is held.
     sqlite3 *Handle() const;

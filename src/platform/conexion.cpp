@@ -72,10 +72,118 @@ void Conexion::ejecuta(const QString &sql)
     sqlite3_finalize(st);
 }
 
+namespace {
+
+// Bounds of the statement caches: past them a cache starts again empty.
+constexpr qsizetype kMaxTraducciones = 512;
+constexpr qsizetype kMaxConsultas = 128;
+
+} // namespace
+
+void Conexion::olvidaEsquema()
+{
+    traducciones.clear();
+    for (const ConsultaPreparada &c : std::as_const(consultas))
+        sqlite3_finalize(c.st);
+    consultas.clear();
+    columnas.clear();
+    tablas.clear();
+}
+
+void Conexion::vigilaEsquema()
+{
+    sqlite3_stmt *st = preparada(QStringLiteral("PRAGMA schema_version"));
+    const int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_reset(st);
+    if (v != versionEsquema || v < 0) {
+        olvidaEsquema();
+        versionEsquema = v;
+    }
+}
+
+const JetSql::Resultado &Conexion::traduce(const QString &jet)
+{
+    auto it = traducciones.constFind(jet);
+    if (it != traducciones.constEnd())
+        return it.value();
+    JetSql::Resultado r = JetSql::Traduce(jet, EsquemaBD::De(*this));
+    if (traducciones.size() >= kMaxTraducciones)
+        traducciones.clear();
+    return traducciones.insert(jet, std::move(r)).value();
+}
+
+ConsultaPreparada Conexion::tomaConsulta(const QString &sql)
+{
+    ConsultaPreparada c;
+    c.version = versionEsquema;
+    auto it = consultas.find(sql);
+    if (it != consultas.end()) {
+        c = it.value();
+        consultas.erase(it);
+        return c;
+    }
+    requiereAbierta();
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &c.st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(c.st);
+        lanza(rc);
+    }
+    return c;
+}
+
+void Conexion::devuelve(const QString &sql, ConsultaPreparada c)
+{
+    if (!c.st)
+        return;
+    if (!db || c.version != versionEsquema || consultas.contains(sql)) {
+        sqlite3_finalize(c.st);
+        return;
+    }
+    sqlite3_reset(c.st);
+    sqlite3_clear_bindings(c.st);
+    if (consultas.size() >= kMaxConsultas) {
+        for (const ConsultaPreparada &k : std::as_const(consultas))
+            sqlite3_finalize(k.st);
+        consultas.clear();
+    }
+    consultas.insert(sql, std::move(c));
+}
+
+const QStringList &Conexion::columnasDe(const QString &tabla)
+{
+    const QString clave = tabla.toCaseFolded();
+    auto it = columnas.constFind(clave);
+    if (it != columnas.constEnd())
+        return it.value();
+    QStringList nombres;
+    if (const JetSql::Esquema::Columnas *c = EsquemaBD::De(*this)->DeTabla(tabla))
+        for (const auto &col : *c)
+            nombres << col.first;
+    return columnas.insert(clave, std::move(nombres)).value();
+}
+
+bool Conexion::existeTabla(const QString &tabla)
+{
+    const QString clave = tabla.toCaseFolded();
+    auto it = tablas.constFind(clave);
+    if (it != tablas.constEnd())
+        return it.value();
+    sqlite3_stmt *st = preparada(QStringLiteral(
+        "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
+    const QByteArray t = tabla.toUtf8();
+    sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    const bool existe = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_reset(st);
+    tablas.insert(clave, existe);
+    return existe;
+}
+
 void Conexion::cierra()
 {
     if (!db)
         return;
+    olvidaEsquema();
     for (sqlite3_stmt *st : std::as_const(cache))
         sqlite3_finalize(st);
     cache.clear();

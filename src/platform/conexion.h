@@ -1,6 +1,9 @@
 #pragma once
 
+#include "jetsql.h"
+
 #include <QHash>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -14,6 +17,26 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class EsquemaBD;
+
+// Kinds of value a column gives, from its declared type.
+enum class TipoColumna : uint8_t { Otro, Texto, Entero, Real, Fecha, SiNo };
+
+// The fields of a select statement as a record set names them.
+struct CamposConsulta {
+    int ncols = 0;
+    QStringList nombres;
+    std::vector<TipoColumna> tipos;
+    std::vector<QString> origen;  // column of the base table behind each field, or empty
+    QHash<QString, int> indice;   // upper-case name (and table.name) -> field
+};
+
+// A select statement taken from the connection's cache (or newly prepared),
+// with its fields once they are known.
+struct ConsultaPreparada {
+    sqlite3_stmt *st = nullptr;
+    int version = -1;  // schema version it was taken under
+    std::shared_ptr<const CamposConsulta> campos;
+};
 
 // One SQLite connection, shared by a BDatos and the record sets it opened, so
 // a record set outlives a close without dangling.
@@ -29,7 +52,31 @@ struct Conexion {
     QHash<QString, sqlite3_stmt *> cache;
     std::unique_ptr<EsquemaBD> esquema; // column kinds for the translation
 
+    // What is known of the schema, kept while its version does not change
+    // (a change by any connection counts): translated statements, select
+    // statements ready to run again, the columns of tables and which tables
+    // exist.
+    int versionEsquema = -1;
+    QHash<QString, JetSql::Resultado> traducciones;
+    QHash<QString, ConsultaPreparada> consultas;
+    QHash<QString, QStringList> columnas;    // key: table name case-folded
+    QHash<QString, bool> tablas;             // key: table name case-folded
+
     ~Conexion();
+
+    // Drops the schema caches when the schema changed since they were filled.
+    void vigilaEsquema();
+    void olvidaEsquema();
+    // The translation of a Jet statement, from the cache or made now. Raises ErrorBD.
+    const JetSql::Resultado &traduce(const QString &jet);
+    // A select statement to run: the cached one (taken out of the cache while
+    // in use) or a new one. Give it back with devuelve. Raises ErrorBD.
+    ConsultaPreparada tomaConsulta(const QString &sql);
+    // Resets the statement and keeps it for the next use (or finalizes it).
+    void devuelve(const QString &sql, ConsultaPreparada c);
+    // The column names of a table or view; empty when there is none.
+    const QStringList &columnasDe(const QString &tabla);
+    bool existeTabla(const QString &tabla);
 
     // A prepared statement kept for the life of the connection; it is reset
     // and its bindings cleared before it is handed out. Raises ErrorBD.
@@ -51,8 +98,6 @@ struct Conexion {
     void marcaDanada() const;
 };
 
-// Kinds of value a column gives, from its declared type.
-enum class TipoColumna : uint8_t { Otro, Texto, Entero, Real, Fecha, SiNo };
 
 TipoColumna tipoDeclarado(const char *decltype_);
 
@@ -88,7 +133,7 @@ public:
     uint32_t anade(const char *p, size_t n)
     {
         if (m_n + n > m_cap) {
-            size_t cap = m_cap ? m_cap * 2 : 64 * 1024;
+            size_t cap = m_cap ? m_cap * 2 : 4 * 1024;
             while (cap < m_n + n)
                 cap *= 2;
             char *nuevo = static_cast<char *>(std::realloc(m_p, cap));

@@ -2,6 +2,7 @@
 
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
+#include "platform/jetfunciones.h"
 #include "platform/mensajes.h"
 
 #include <QDate>
@@ -360,6 +361,114 @@ TEST_F(PruebaBDatos, LaCopiaTrasCerrarEstaCompleta)
                   rs.Update();
               }),
               0);
+}
+
+// A LIKE whose pattern begins with fixed characters also gets a range that an
+// index serves; the rows must be exactly those of Jet's LIKE, with case,
+// accents, ñ, signs next to the bounds and characters that fold to ASCII.
+TEST_F(BDatosTest, PatronesConPrefijoDanLasFilasDeJet)
+{
+    const QString ruta = Ruta("p.mdb");
+    ASSERT_TRUE(BDatos::CreaBaseDatos(ruta));
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+    bd.Ejecutar("CREATE TABLE P (ID COUNTER, C TEXT(30), N LONG)");
+    bd.Ejecutar("CREATE INDEX IX_C ON P (C)");
+    const QStringList textos{
+        "13-001-A", "13-001", "13-0019", "13-002", "13-00", "13-001-b", "13_001", "abc", "ABD", "Abc-x",
+        QString::fromUtf8("ábc"), QString::fromUtf8("ñu"), QString::fromUtf8("Ñandú"), "nu", "o", "K1",
+        QString::fromUtf8("\u212A1"), "k2", "l", "O'Donnell", "o'd", "~x", "}", "{a", "@b", "Ab", "a", "", "[x",
+        "x[y", "Tratfa0", "TRATFP1", "tratf", "TRATG", "trat", "TRATE9"};
+    QList<QVariant> valores;
+    for (const QString &t : textos)
+        valores << t;
+    valores << QVariant();
+    const QList<int> numeros{13001, 130, 2023, 2, 0};
+    for (int i = 0; i < valores.size(); ++i) {
+        Recordset rs = bd.AbreDynamic("SELECT * FROM P WHERE 1 = 0");
+        rs.AddNew();
+        rs.SetField("C", valores[i]);
+        rs.SetField("N", numeros[i % numeros.size()]);
+        rs.Update();
+    }
+    const QStringList patrones{"13-001*", "13-00?", "13-001", "13-00#*", "ab*", "AB*", QString::fromUtf8("á*"),
+                               QString::fromUtf8("ñ*"), "n*", "k*", "K1", "o'd*", "~*", "{*", "}", "@*", "a",
+                               "", "13_*", "[x*", "x[*", "TRATF*", "trat?a0", "*a", "TRATE*", "O*"};
+    const auto ids = [&](const QString &sql) {
+        QStringList r;
+        for (Recordset rs = bd.AbreStatic(sql); !rs.Eof(); rs.MoveNext())
+            r << rs.Field(0).toString();
+        return r.join(',');
+    };
+    for (const QString &patron : patrones) {
+        SCOPED_TRACE(patron.toStdString());
+        QStringList si, no, numero;
+        for (int i = 0; i < valores.size(); ++i) {
+            const QString id = QString::number(i + 1);
+            if (!valores[i].isNull())
+                (JetFunciones::Like(valores[i].toString(), patron) ? si : no) << id;
+            if (JetFunciones::Like(QString::number(numeros[i % numeros.size()]), patron))
+                numero << id;
+        }
+        QString lit = patron;
+        lit = "'" + lit.replace("'", "''") + "'";
+        EXPECT_EQ(ids("SELECT ID FROM P WHERE C LIKE " + lit + " ORDER BY ID").toStdString(), si.join(',').toStdString());
+        EXPECT_EQ(ids("SELECT ID FROM P WHERE NOT (P.C LIKE " + lit + ") ORDER BY ID").toStdString(),
+                  no.join(',').toStdString());
+        EXPECT_EQ(ids("SELECT ID FROM P WHERE N LIKE " + lit + " ORDER BY ID").toStdString(),
+                  numero.join(',').toStdString());
+    }
+    // The range is there for the index to serve it.
+    Recordset plan = bd.AbreStatic("EXPLAIN QUERY PLAN SELECT ID FROM P WHERE C LIKE '13-001*'");
+    ASSERT_FALSE(plan.Eof());
+    EXPECT_TRUE(plan.Field(plan.FieldCount() - 1).toString().contains("INDEX P_IX_C (C>? AND C<?)"))
+        << plan.Field(plan.FieldCount() - 1).toString().toStdString();
+}
+
+// Columns, existence of tables and prepared statements are remembered; a
+// change of the schema, made here or by another connection, renews them.
+TEST_F(BDatosTest, CambioDeEsquemaRenuevaLoRecordado)
+{
+    const QString ruta = creaBase();
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+    EXPECT_EQ(bd.Columnas("T").size(), 7);
+    EXPECT_FALSE(bd.ExisteTabla("U"));
+    EXPECT_EQ(bd.AbreStatic("SELECT * FROM T").FieldCount(), 7);
+    EXPECT_EQ(bd.AbreStatic("SELECT * FROM T WHERE COD = ?", {"002"}).Field("NOMBRE").toString(), "olivo");
+
+    BDatos otra;
+    ASSERT_EQ(otra.AbrirGrupo(ruta, false), 1);
+    otra.Ejecutar("ALTER TABLE T ADD COLUMN Z TEXT(5)");
+    otra.Ejecutar("CREATE TABLE U (A LONG)");
+    otra.Ejecutar("UPDATE T SET Z = 'z' WHERE COD = '002'");
+    otra.Cerrar();
+
+    EXPECT_TRUE(bd.Columnas("T").contains("Z"));
+    EXPECT_TRUE(bd.ExisteColumna("T", "z"));
+    EXPECT_TRUE(bd.ExisteTabla("U"));
+    EXPECT_EQ(bd.AbreStatic("SELECT * FROM T").FieldCount(), 8);
+    EXPECT_EQ(bd.AbreStatic("SELECT * FROM T WHERE COD = ?", {"002"}).Field("Z").toString(), "z");
+    bd.EliminaTabla("U");
+    EXPECT_FALSE(bd.ExisteTabla("U"));
+    EXPECT_TRUE(bd.Columnas("U").isEmpty());
+}
+
+// Values bound to "?" markers: text with quotes, numbers, Null; a wrong
+// number of values is refused.
+TEST_F(BDatosTest, ConsultaConValores)
+{
+    const QString ruta = creaBase();
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+    bd.Ejecutar("UPDATE T SET NOMBRE = 'O''Donnell' WHERE COD = '003'");
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        EXPECT_EQ(bd.AbreStatic("SELECT COD FROM T WHERE NOMBRE = ?", {"o'donnell"}).Field(0).toString(), "003");
+        EXPECT_EQ(bd.AbreStatic("SELECT COD FROM T WHERE N = ? OR NOMBRE = ?", {2, QString::fromUtf8("ÑANDÚ")})
+                      .RecordCount(), 2);
+        EXPECT_TRUE(bd.AbreStatic("SELECT COD FROM T WHERE NOMBRE = ?", {QVariant()}).Eof());
+    }
+    EXPECT_EQ(numeroError([&] { bd.AbreStatic("SELECT COD FROM T WHERE N = ?", {}); }), 3061);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/errorbd.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -157,7 +158,13 @@ int main(int argc, char **argv)
         borra(parcial);
         return 1;
     }
-    if (!clave.isEmpty() && !BDatos::FijaClave(parcial, clave)) {
+    // The reference databases protected by the built-in password share one
+    // salt, so the program derives that password's key once per run, not
+    // once per database it opens.
+    const QByteArray sal = QCryptographicHash::hash(QByteArrayLiteral("Parvel BD auxiliar ") + clave.toUtf8(),
+                                                    QCryptographicHash::Sha256)
+                               .left(16);
+    if (!clave.isEmpty() && !BDatos::FijaClave(parcial, clave, sal)) {
         error(QStringLiteral("no se puede fijar la clave de %1").arg(parcial));
         borra(parcial);
         return 1;

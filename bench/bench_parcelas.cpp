@@ -1,0 +1,478 @@
+// Figures of the program at scale against bare SQLite, on one generated
+// parcel database (50,000 parcel-campaigns, 2,000,000 dated records), in one run:
+//   open_vs_raw    the working window's start-up to a filled tree / the bare queries giving the same rows
+//   search_vs_raw  the parcel search by an operation datum in every campaign / one bare join giving the
+//                  listed rows
+//   node_vs_raw    opening one municipality node of the tree / the bare query of its parcels
+//   lookup_vs_raw  10,000 single-value lookups / a bare prepared statement
+//   edit_vs_raw    edit and update of 10,000 rows through a dynaset / bare updates
+// and the absolute start-up and search times and the peak memory.
+#include "generador.h"
+#include "recogedor.h"
+
+#include "core/claves.h"
+#include "core/estado.h"
+#include "core/valortabla.h"
+#include "model/buscadorparcelas.h"
+#include "platform/ajustes.h"
+#include "platform/bdatos.h"
+#include "platform/carpetaprograma.h"
+#include "platform/dialogoarchivo.h"
+#include "platform/mensajes.h"
+#include "workwindow/frmmain.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+using namespace Globales;
+
+namespace {
+
+constexpr int kAnio = 2023;
+constexpr int kConsultas = 10000;
+const char *const kTipo = "TRATFP1";
+const char *const kMateria = "Spinosad";
+
+QString g_programa;   // program folder of the run
+QString g_parcelas;   // the generated parcel database
+QString g_comun;      // the common auxiliary database
+QStringList g_municipios;
+
+void prepara(const QString &carpeta)
+{
+    const QString origen = QStringLiteral(PARVEL_SHARE_DIR_CONSTRUIDA);
+    g_programa = carpeta + QStringLiteral("/programa");
+    QDir().mkpath(g_programa);
+    for (const char *f : {"PVOlivo.MDB", "PVCmn.MDB", "PVLOlivo.ejp", "PVLOlivo4.MDB", "PvlClima.ejp"}) {
+        const QString destino = g_programa + QLatin1Char('/') + QLatin1String(f);
+        QFile::remove(destino);
+        QFile::copy(origen + QLatin1Char('/') + QLatin1String(f), destino);
+        QFile::setPermissions(destino, QFile::permissions(destino) | QFile::WriteOwner);
+    }
+    CarpetaPrograma::Fija(g_programa);
+    g_comun = g_programa + QStringLiteral("/PVCmn.MDB");
+    QDir().mkpath(carpeta + QStringLiteral("/ajustes"));
+    Ajustes::FijaCarpeta(carpeta + QStringLiteral("/ajustes"));
+    Mensajes::InstalaGuion();
+    DialogoArchivo::InstalaGuion();
+
+    LlenaTablasCultivo();
+    NoCultivoActual = NumeroCultivo(QStringLiteral("Olivo"));
+    VersionPrograma = QStringLiteral("7.6.3c");
+    PasoGestionIntegrada = 0;
+    InicioNormal = 1;
+    ModoBDClima = QStringLiteral("Int");
+    FijaTerminaPrograma([](int c) { std::fprintf(stderr, "el arranque terminó el programa (%d)\n", c); });
+    FijaDialogoClave([](const QString &, const QString &, const QString &actual) { return actual; });
+    frmMain::Instala();
+
+    const QString app = QStringLiteral("Parvel");
+    Ajustes::SaveSetting(app, QStringLiteral("Olivo"), QStringLiteral("BDRemind"), QStringLiteral("True"));
+    Ajustes::SaveSetting(app, QStringLiteral("Olivo"), QStringLiteral("BDPathLocate"), g_parcelas);
+    Ajustes::SaveSetting(app, QStringLiteral("Olivo"), QStringLiteral("BDLocate"), QFileInfo(g_parcelas).absolutePath() + QLatin1Char('/'));
+}
+
+frmMain *abreVentana()
+{
+    frmMain::Mostrar(QStringLiteral("Olivo"));
+    QApplication::processEvents();
+    return frmMain::Instancia();
+}
+
+// The messages the start-up showed, on the error output.
+void cuentaMensajes()
+{
+    for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
+        std::fprintf(stderr, "mensaje: %s\n", qPrintable(m.texto));
+}
+
+void cierraVentana()
+{
+    if (frmMain *w = frmMain::Instancia()) {
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (frmMain::Instancia() == w)
+            delete w;
+    }
+    Mensajes::LimpiaGuion();
+}
+
+sqlite3 *abreCruda(const QString &ruta)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+// Steps a statement to its end, reading every column as a program would.
+qint64 leeTodo(sqlite3_stmt *st)
+{
+    qint64 suma = 0;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < n; ++c)
+            suma += sqlite3_column_type(st, c) == SQLITE_TEXT
+                ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c)).size()
+                : sqlite3_column_int64(st, c);
+    sqlite3_reset(st);
+    return suma;
+}
+
+qint64 consultaCruda(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    const qint64 r = leeTodo(st);
+    sqlite3_finalize(st);
+    return r;
+}
+
+void BM_open(benchmark::State &state)
+{
+    for (auto _ : state) {
+        frmMain *w = abreVentana();
+        state.PauseTiming();
+        const bool llena = w && w->trvParcelas()->topLevelItemCount() > 0;
+        if (!llena)
+            cuentaMensajes();
+        cierraVentana();
+        state.ResumeTiming();
+        if (!llena) {
+            state.SkipWithError("la ventana no se abrió con el árbol lleno");
+            break;
+        }
+    }
+}
+
+// What the start-up shows, read with bare queries: the version row, the
+// provinces and municipalities of the campaign with their names, the
+// campaigns, the first municipality's parcels, the current parcel and its
+// dated records.
+void BM_open_raw(benchmark::State &state)
+{
+    const QByteArray prov = g_municipios.first().section(QLatin1Char('-'), 0, 0).toUtf8();
+    const QByteArray term = g_municipios.first().section(QLatin1Char('-'), 1, 1).toUtf8();
+    for (auto _ : state) {
+        sqlite3 *db = abreCruda(g_parcelas);
+        sqlite3 *aux = abreCruda(g_programa + QStringLiteral("/PVOlivo.MDB"));
+        sqlite3 *cmn = abreCruda(g_comun);
+        qint64 s = consultaCruda(db, "SELECT * FROM \"0VERSION\"");
+        s += consultaCruda(aux, "SELECT * FROM \"0VERSION\"");
+        sqlite3_stmt *nombre = nullptr;
+        sqlite3_prepare_v2(cmn, "SELECT DESCPROVINCIA FROM B_PROVINCIAS WHERE CODPROVINCIA = ?", -1, &nombre, nullptr);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT DISTINCT CODPROVINCIA FROM D_PARCELAS WHERE ANIO = 2023", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            sqlite3_bind_text(nombre, 1, reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), -1, SQLITE_TRANSIENT);
+            s += leeTodo(nombre);
+        }
+        sqlite3_finalize(st);
+        sqlite3_finalize(nombre);
+        sqlite3_prepare_v2(cmn, "SELECT DESCTERMINO FROM B_TERMINOS WHERE CODPROVINCIA = ? AND CODTERMINO = ?", -1,
+                           &nombre, nullptr);
+        sqlite3_prepare_v2(db, "SELECT DISTINCT CODPROVINCIA, CODTERMINO FROM D_PARCELAS WHERE ANIO = 2023 ORDER BY CODTERMINO",
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            sqlite3_bind_text(nombre, 1, reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(nombre, 2, reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), -1, SQLITE_TRANSIENT);
+            s += leeTodo(nombre);
+        }
+        sqlite3_finalize(st);
+        sqlite3_finalize(nombre);
+        s += consultaCruda(db, "SELECT DISTINCT ANIO FROM D_PARCELAS ORDER BY ANIO");
+        sqlite3_prepare_v2(db, "SELECT CODIGOPT, CODPARCELA, DATO1, CODPARCELA_old FROM D_PARCELAS WHERE ANIO = 2023 "
+                               "AND CODPROVINCIA = ? AND CODTERMINO = ? ORDER BY CODPARCELA_old, CODPARCELA, DATO1",
+                           -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, prov.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, term.constData(), -1, SQLITE_STATIC);
+        s += leeTodo(st);
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(db, "SELECT * FROM D_PARCELAS WHERE ANIO = 2023 AND CODPROVINCIA = ? AND CODTERMINO = ? "
+                               "ORDER BY CODPARCELA LIMIT 1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, prov.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, term.constData(), -1, SQLITE_STATIC);
+        QByteArray codigo;
+        if (sqlite3_step(st) == SQLITE_ROW)
+            codigo = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(db, "SELECT * FROM D_OPC WHERE CODIGOPT = ? AND CAMPAÑA = 2023 ORDER BY DIAJES", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, codigo.constData(), -1, SQLITE_STATIC);
+        s += leeTodo(st);
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(s);
+        for (sqlite3 *d : {db, aux, cmn})
+            sqlite3_close(d);
+    }
+}
+
+void BM_search(benchmark::State &state)
+{
+    BDatos bd;
+    bd.AbrirGrupo(g_parcelas, false);
+    QTreeWidget lista;
+    lista.setColumnCount(6);
+    if (!BDCmn.EstaAbierta())
+        BDCmn.Abrir(g_comun, ClaveBDAuxiliar());
+    for (auto _ : state) {
+        BuscadorParcelas b;
+        b.Pestana = 2;
+        b.TipoOPC = QString::fromLatin1(kTipo);
+        b.Listo = true;
+        b.BD = &bd;
+        b.BuscaParcelas(bd, &lista, QStringLiteral("DATO4"), QString::fromLatin1(kMateria), 0);
+        if (lista.topLevelItemCount() == 0) {
+            state.SkipWithError("la búsqueda no encontró nada");
+            break;
+        }
+    }
+}
+
+void BM_search_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    const QByteArray adjunta = "ATTACH DATABASE '" + QFile::encodeName(g_comun) + "' AS cmn";
+    sqlite3_exec(db, adjunta.constData(), nullptr, nullptr, nullptr);
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(
+            db,
+            "SELECT P.CODPARCELA, P.DATO1, PR.DESCPROVINCIA, T.DESCTERMINO, P.ANIO, P.DATO2, P.DATO18, P.CODPARCELA_old "
+            "FROM (SELECT D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA, D_PARCELAS.ANIO, "
+            "D_PARCELAS.DATO1, D_PARCELAS.DATO2, D_PARCELAS.DATO18, D_PARCELAS.CODPARCELA_old FROM D_PARCELAS "
+            "JOIN D_OPC ON D_PARCELAS.CODPROVINCIA = D_OPC.CODPROVINCIA AND D_PARCELAS.CODTERMINO = D_OPC.CODTERMINO "
+            "AND D_PARCELAS.CODPARCELA = D_OPC.CODPARCELA AND D_PARCELAS.ANIO = D_OPC.CAMPAÑA "
+            "WHERE D_OPC.TIPOMUESTREO = ?1 AND D_OPC.DATO4 = ?2 "
+            "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8) P "
+            "LEFT JOIN cmn.B_PROVINCIAS PR ON PR.CODPROVINCIA = P.CODPROVINCIA "
+            "LEFT JOIN cmn.B_TERMINOS T ON T.CODPROVINCIA = P.CODPROVINCIA AND T.CODTERMINO = P.CODTERMINO "
+            "ORDER BY P.CODPROVINCIA, P.CODTERMINO, P.ANIO",
+            -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, kTipo, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, kMateria, -1, SQLITE_STATIC);
+        benchmark::DoNotOptimize(leeTodo(st));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}
+
+QTreeWidgetItem *nodo(QTreeWidget *arbol, const QString &clave)
+{
+    for (QTreeWidgetItemIterator it(arbol); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == clave)
+            return *it;
+    return nullptr;
+}
+
+// Alternates between two municipalities, so each opening reads its parcels.
+void BM_node(benchmark::State &state)
+{
+    frmMain *w = abreVentana();
+    QTreeWidget *arbol = w ? w->trvParcelas() : nullptr;
+    const QStringList claves{QStringLiteral("M") + g_municipios.at(1), QStringLiteral("M") + g_municipios.at(2)};
+    int i = 0;
+    const char *error = nullptr;
+    for (auto _ : state) {
+        QTreeWidgetItem *n = arbol ? nodo(arbol, claves.at(i++ % 2)) : nullptr;
+        if (!n) {
+            error = "no hay nodo del municipio";
+            break;
+        }
+        arbol->setCurrentItem(n);
+        emit arbol->itemClicked(n, 0);
+        if (n->childCount() == 0) {
+            error = "el municipio se abrió sin parcelas";
+            break;
+        }
+    }
+    if (error) {
+        cuentaMensajes();
+        state.SkipWithError(error);
+    }
+    cierraVentana();
+}
+
+void BM_node_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    int i = 0;
+    for (auto _ : state) {
+        const QString &m = g_municipios.at(1 + i++ % 2);
+        const QByteArray prov = m.section(QLatin1Char('-'), 0, 0).toUtf8();
+        const QByteArray term = m.section(QLatin1Char('-'), 1, 1).toUtf8();
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT CODIGOPT, CODPARCELA, DATO1, CODPARCELA_old FROM D_PARCELAS WHERE ANIO = 2023 "
+                               "AND CODPROVINCIA = ? AND CODTERMINO = ? ORDER BY CODPARCELA_old, CODPARCELA, DATO1",
+                           -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, prov.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, term.constData(), -1, SQLITE_STATIC);
+        benchmark::DoNotOptimize(leeTodo(st));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}
+
+void BM_lookup(benchmark::State &state)
+{
+    BDatos cmn;
+    cmn.Abrir(g_comun, ClaveBDAuxiliar());
+    const QString tabla = QStringLiteral("B_TERMINOS");
+    const QString campoTerm = QStringLiteral("CODTERMINO");
+    const QString campoProv = QStringLiteral("CODPROVINCIA");
+    const QString campoDesc = QStringLiteral("DESCTERMINO");
+    std::vector<std::pair<QString, QString>> claves;
+    for (const QString &m : std::as_const(g_municipios))
+        claves.emplace_back(m.section(QLatin1Char('-'), 0, 0), m.section(QLatin1Char('-'), 1, 1));
+    for (auto _ : state) {
+        qint64 s = 0;
+        for (int i = 0; i < kConsultas; ++i) {
+            const auto &c = claves[size_t(i) % claves.size()];
+            s += LeeValorTabla(cmn, tabla, campoTerm, c.second, campoProv, c.first, 0, campoDesc).size();
+        }
+        benchmark::DoNotOptimize(s);
+    }
+}
+
+void BM_lookup_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_comun);
+    std::vector<std::pair<QByteArray, QByteArray>> claves;
+    for (const QString &m : std::as_const(g_municipios))
+        claves.emplace_back(m.section(QLatin1Char('-'), 0, 0).toUtf8(), m.section(QLatin1Char('-'), 1, 1).toUtf8());
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT DESCTERMINO FROM B_TERMINOS WHERE CODTERMINO = ? AND CODPROVINCIA = ?", -1, &st, nullptr);
+    for (auto _ : state) {
+        qint64 s = 0;
+        for (int i = 0; i < kConsultas; ++i) {
+            const auto &c = claves[size_t(i) % claves.size()];
+            sqlite3_bind_text(st, 1, c.second.constData(), int(c.second.size()), SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, c.first.constData(), int(c.first.size()), SQLITE_STATIC);
+            s += leeTodo(st);
+        }
+        benchmark::DoNotOptimize(s);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// The parcel-campaigns of the last two campaigns: 10,000 rows.
+const char *const kFilasEdicion = "SELECT * FROM D_PARCELAS WHERE ANIO >= 2022";
+
+void BM_edit(benchmark::State &state)
+{
+    BDatos bd;
+    bd.AbrirGrupo(g_parcelas, false);
+    int vuelta = 0;
+    for (auto _ : state) {
+        const QString valor = QStringLiteral("Edición %1").arg(++vuelta);
+        bd.BeginTrans();
+        Recordset rs = bd.AbreDynamic(QString::fromLatin1(kFilasEdicion));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            rs.Edit();
+            rs.SetField(QStringLiteral("DATO5"), valor);
+            rs.Update();
+        }
+        bd.CommitTrans();
+    }
+}
+
+void BM_edit_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    int vuelta = 0;
+    sqlite3_stmt *lee = nullptr;
+    sqlite3_stmt *cambia = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid FROM D_PARCELAS WHERE ANIO >= 2022", -1, &lee, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE D_PARCELAS SET DATO5 = ? WHERE rowid = ?", -1, &cambia, nullptr);
+    for (auto _ : state) {
+        const QByteArray valor = QStringLiteral("Edición %1").arg(++vuelta).toUtf8();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        while (sqlite3_step(lee) == SQLITE_ROW) {
+            sqlite3_bind_text(cambia, 1, valor.constData(), int(valor.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(cambia, 2, sqlite3_column_int64(lee, 0));
+            sqlite3_step(cambia);
+            sqlite3_reset(cambia);
+        }
+        sqlite3_reset(lee);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(lee);
+    sqlite3_finalize(cambia);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Parvel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Parvel"));
+
+    // PARVEL_BENCH_CARPETA keeps the generated database between runs.
+    QTemporaryDir tmp;
+    const QString carpeta = qEnvironmentVariable("PARVEL_BENCH_CARPETA", tmp.path());
+    QDir().mkpath(carpeta);
+    BaseGenerada gen;
+    g_parcelas = carpeta + QStringLiteral("/Parcelas%1x%2.mdb").arg(gen.municipios * gen.porMunicipio * gen.campanias)
+                                                                 .arg(gen.registros);
+    const QString origen = QStringLiteral(PARVEL_SHARE_DIR_CONSTRUIDA);
+    if (!QFileInfo::exists(g_parcelas) || qEnvironmentVariableIsEmpty("PARVEL_BENCH_CARPETA")) {
+        QElapsedTimer t;
+        t.start();
+        const QString error = gen.Genera(origen + QStringLiteral("/PVLOlivo.ejp"), origen + QStringLiteral("/PVCmn.MDB"),
+                                         g_parcelas);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "generador: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::fprintf(stderr, "base generada en %.1f s\n", t.elapsed() / 1000.0);
+    } else {
+        gen.LeeMunicipios(origen + QStringLiteral("/PVCmn.MDB"));
+    }
+    g_municipios = gen.Municipios;
+    prepara(carpeta);
+
+    const auto ms = benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("open", BM_open)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("open_raw", BM_open_raw)->Unit(ms)->MinTime(0.5);
+    benchmark::RegisterBenchmark("search", BM_search)->Unit(ms)->MinTime(1.0);
+    benchmark::RegisterBenchmark("search_raw", BM_search_raw)->Unit(ms)->MinTime(1.0);
+    benchmark::RegisterBenchmark("node", BM_node)->Unit(ms)->MinTime(0.5);
+    benchmark::RegisterBenchmark("node_raw", BM_node_raw)->Unit(ms)->MinTime(0.5);
+    benchmark::RegisterBenchmark("lookup", BM_lookup)->Unit(ms)->MinTime(0.5);
+    benchmark::RegisterBenchmark("lookup_raw", BM_lookup_raw)->Unit(ms)->MinTime(0.5);
+    benchmark::RegisterBenchmark("edit", BM_edit)->Unit(ms)->MinTime(1.0);
+    benchmark::RegisterBenchmark("edit_raw", BM_edit_raw)->Unit(ms)->MinTime(1.0);
+    benchmark::Initialize(&argc, argv);
+    Recogedor r;
+    benchmark::RunSpecifiedBenchmarks(&r);
+
+    for (auto it = r.tiempos.cbegin(); it != r.tiempos.cend(); ++it)
+        std::fprintf(stderr, "%s: %.2f ms\n", qPrintable(it.key()), it.value());
+    struct rusage uso {};
+    getrusage(RUSAGE_SELF, &uso);
+    std::printf("open_vs_raw: %.2f\n", r.Razon("open", "open_raw"));
+    std::printf("search_vs_raw: %.2f\n", r.Razon("search", "search_raw"));
+    std::printf("node_vs_raw: %.2f\n", r.Razon("node", "node_raw"));
+    std::printf("lookup_vs_raw: %.2f\n", r.Razon("lookup", "lookup_raw"));
+    std::printf("edit_vs_raw: %.2f\n", r.Razon("edit", "edit_raw"));
+    std::printf("open_ms: %.0f\n", r.tiempos.value(QStringLiteral("open")));
+    std::printf("search_ms: %.0f\n", r.tiempos.value(QStringLiteral("search")));
+    std::printf("peak_memory_mb: %.0f\n", uso.ru_maxrss / 1024.0);
+    return 0;
+}

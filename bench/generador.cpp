@@ -1,0 +1,221 @@
+#include "generador.h"
+
+#include <QDate>
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <random>
+
+namespace {
+
+class Base
+{
+public:
+    explicit Base(const QString &ruta)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            fallo(QStringLiteral("no se abre ") + ruta);
+    }
+    ~Base()
+    {
+        for (sqlite3_stmt *st : m_st)
+            sqlite3_finalize(st);
+        sqlite3_close_v2(m_db);
+    }
+    void ejecuta(const QString &sql)
+    {
+        if (m_error.isEmpty() && sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            fallo(sql);
+    }
+    sqlite3_stmt *prepara(const QString &sql)
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            fallo(sql);
+        m_st.push_back(st);
+        return st;
+    }
+    void paso(sqlite3_stmt *st)
+    {
+        if (m_error.isEmpty() && sqlite3_step(st) != SQLITE_DONE)
+            fallo(QString::fromUtf8(sqlite3_sql(st)));
+        sqlite3_reset(st);
+    }
+    QStringList columnas(const QString &tabla)
+    {
+        QStringList r;
+        sqlite3_stmt *st = prepara(QStringLiteral("PRAGMA table_info(%1)").arg(tabla));
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        return r;
+    }
+    const QString &error() const { return m_error; }
+    sqlite3 *db() const { return m_db; }
+
+private:
+    void fallo(const QString &que)
+    {
+        if (m_error.isEmpty())
+            m_error = que + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(m_db));
+    }
+    sqlite3 *m_db = nullptr;
+    std::vector<sqlite3_stmt *> m_st;
+    QString m_error;
+};
+
+// "INSERT INTO tabla SELECT … FROM plantilla": every column of the template
+// row, those named in `propias` taken from the numbered parameter instead.
+QString insercion(const QString &tabla, const QStringList &columnas, const QStringList &propias,
+                  const QString &plantilla, const QString &condicion)
+{
+    QStringList lista;
+    for (const QString &c : columnas) {
+        const int i = propias.indexOf(c);
+        lista << (i >= 0 ? QStringLiteral("coalesce(?%1, \"%2\")").arg(i + 1).arg(c) : QLatin1Char('"') + c + QLatin1Char('"'));
+    }
+    return QStringLiteral("INSERT INTO \"%1\" SELECT %2 FROM %3 %4").arg(tabla, lista.join(QLatin1Char(',')), plantilla,
+                                                                         condicion);
+}
+
+void texto(sqlite3_stmt *st, int i, const QString &s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+const QStringList &Materias()
+{
+    static const QStringList m{
+        QStringLiteral("Spinosad"), QStringLiteral("Deltametrina"), QStringLiteral("Dimetoato"),
+        QStringLiteral("Cobre (compuestos de)"), QStringLiteral("Azufre"), QStringLiteral("Caolín"),
+        QStringLiteral("Lambda cihalotrin"), QStringLiteral("Fosmet"), QStringLiteral("Acetamiprid"),
+        QStringLiteral("Piretrinas"), QStringLiteral("Abamectina"), QStringLiteral("Tebuconazol"),
+        QStringLiteral("Difenoconazol"), QStringLiteral("Mancozeb"), QStringLiteral("Glifosato"),
+        QStringLiteral("Oxifluorfen"), QStringLiteral("Flazasulfurón"), QStringLiteral("Diflufenican"),
+        QStringLiteral("Bacillus thuringiensis"), QStringLiteral("Aceite de parafina"), QStringLiteral("Metil-tiofanato"),
+        QStringLiteral("Trifloxistrobin"), QStringLiteral("Kresoxim-metil"), QStringLiteral("Dodina"),
+        QStringLiteral("Ciprodinil"), QStringLiteral("Fludioxonil"), QStringLiteral("Piriproxifen"),
+        QStringLiteral("Etofenprox"), QStringLiteral("Tau-fluvalinato"), QStringLiteral("Beauveria bassiana"),
+        QStringLiteral("Feromona de Prays"), QStringLiteral("Hidróxido cúprico"), QStringLiteral("Oxicloruro de cobre"),
+        QStringLiteral("Sulfato tribásico de cobre"), QStringLiteral("Fosfato férrico"), QStringLiteral("Clorantraniliprol"),
+        QStringLiteral("Emamectina"), QStringLiteral("Indoxacarb"), QStringLiteral("Zeta-cipermetrin"),
+        QStringLiteral("Alfa-cipermetrin")};
+    return m;
+}
+
+QString BaseGenerada::LeeMunicipios(const QString &comun)
+{
+    Municipios.clear();
+    Base cmn(comun);
+    sqlite3_stmt *st = cmn.prepara(QStringLiteral("SELECT CODPROVINCIA, CODTERMINO FROM B_TERMINOS "
+                                                  "ORDER BY CODPROVINCIA, CODTERMINO LIMIT %1").arg(municipios));
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        Municipios << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) + QLatin1Char('-')
+                + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+    if (cmn.error().isEmpty() && Municipios.size() < municipios)
+        return QStringLiteral("la base común tiene menos municipios de los pedidos");
+    return cmn.error();
+}
+
+QString BaseGenerada::Genera(const QString &ejemplo, const QString &comun, const QString &destino)
+{
+    QFile::remove(destino);
+    QFile::remove(destino + QStringLiteral("-wal"));
+    QFile::remove(destino + QStringLiteral("-shm"));
+    if (!QFile::copy(ejemplo, destino))
+        return QStringLiteral("no se copia ") + ejemplo;
+    QFile::setPermissions(destino, QFile::permissions(destino) | QFile::WriteOwner);
+
+    const QString error = LeeMunicipios(comun);
+    if (!error.isEmpty())
+        return error;
+
+    Base bd(destino);
+    bd.ejecuta(QStringLiteral("PRAGMA journal_mode=WAL"));
+    bd.ejecuta(QStringLiteral("PRAGMA synchronous=OFF"));
+    bd.ejecuta(QStringLiteral("BEGIN"));
+    bd.ejecuta(QStringLiteral("CREATE TEMP TABLE parcela AS SELECT * FROM D_PARCELAS LIMIT 1"));
+    bd.ejecuta(QStringLiteral("CREATE TEMP TABLE registro AS SELECT * FROM D_OPC "
+                              "WHERE rowid IN (SELECT min(rowid) FROM D_OPC GROUP BY TIPOMUESTREO)"));
+    for (const char *t : {"D_PARCELAS", "D_OPC", "D_MUESTREOS", "D_ANALISIS", "D_BTemp"})
+        bd.ejecuta(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    if (!bd.error().isEmpty())
+        return bd.error();
+
+    const QStringList propiasP{QStringLiteral("CODIGOPT"), QStringLiteral("CODPROVINCIA"), QStringLiteral("CODTERMINO"),
+                               QStringLiteral("CODPARCELA"), QStringLiteral("ANIO"), QStringLiteral("DATO1"),
+                               QStringLiteral("DATO2")};
+    const QStringList propiasR{QStringLiteral("CODIGOPT"), QStringLiteral("CODPROVINCIA"), QStringLiteral("CODTERMINO"),
+                               QStringLiteral("CODPARCELA"), QStringLiteral("CAMPAÑA"), QStringLiteral("ANIO"),
+                               QStringLiteral("DIAJUL"), QStringLiteral("DIAJES"), QStringLiteral("DIAJUT"),
+                               QStringLiteral("DIAORD"), QStringLiteral("DIAOR2"), QStringLiteral("DATOCLAVE"),
+                               QStringLiteral("DATO3"), QStringLiteral("DATO4")};
+    sqlite3_stmt *insP = bd.prepara(insercion(QStringLiteral("D_PARCELAS"), bd.columnas(QStringLiteral("D_PARCELAS")),
+                                              propiasP, QStringLiteral("temp.parcela"), QString()));
+    sqlite3_stmt *insR = bd.prepara(insercion(QStringLiteral("D_OPC"), bd.columnas(QStringLiteral("D_OPC")), propiasR,
+                                              QStringLiteral("temp.registro"), QStringLiteral("WHERE TIPOMUESTREO = ?15")));
+    if (!bd.error().isEmpty())
+        return bd.error();
+
+    // The kinds of record of a parcel-campaign, in the order of the year.
+    static const char *const kTipos[] = {"LABOREO", "FERTILI", "TRATFA0", "TRATFP1", "TRATFA0", "TRATFP2",
+                                         "LABOREO", "TRATFA0", "TRATFP1", "FERTILI"};
+    std::mt19937 azar(21);
+    const QStringList &materias = Materias();
+    const qint64 origen = QDate(1899, 12, 30).toJulianDay();
+    const int ultima = 2023;
+    for (int m = 0; m < Municipios.size(); ++m) {
+        const QString prov = Municipios[m].section(QLatin1Char('-'), 0, 0);
+        const QString term = Municipios[m].section(QLatin1Char('-'), 1, 1);
+        for (int p = 0; p < porMunicipio; ++p) {
+            const QString codParcela = QStringLiteral("%1-%2-01-00").arg(1 + p / 10, 3, 10, QLatin1Char('0'))
+                                           .arg(7 * p + 47, 5, 10, QLatin1Char('0'));
+            const QString codigoPT = prov + QLatin1Char('-') + term + QLatin1Char('-') + codParcela;
+            for (int anio = ultima - campanias + 1; anio <= ultima; ++anio) {
+                texto(insP, 1, codigoPT);
+                texto(insP, 2, prov);
+                texto(insP, 3, term);
+                texto(insP, 4, codParcela);
+                sqlite3_bind_int(insP, 5, anio);
+                texto(insP, 6, QStringLiteral("Parcela %1-%2").arg(term).arg(p + 1));
+                texto(insP, 7, QStringLiteral("Titular %1").arg(m % 50 + 1));
+                bd.paso(insP);
+                const qint64 enero = QDate(anio, 1, 1).toJulianDay() - origen;
+                for (int r = 0; r < registros; ++r) {
+                    const char *tipo = kTipos[r % 10];
+                    const int dia = 10 + r * 340 / registros;
+                    texto(insR, 1, codigoPT);
+                    texto(insR, 2, prov);
+                    texto(insR, 3, term);
+                    texto(insR, 4, codParcela);
+                    sqlite3_bind_int(insR, 5, anio);
+                    sqlite3_bind_int(insR, 6, anio);
+                    sqlite3_bind_int(insR, 7, dia);
+                    sqlite3_bind_int64(insR, 8, enero + dia - 1);
+                    sqlite3_bind_int(insR, 9, anio * 1000 + dia);
+                    sqlite3_bind_int(insR, 10, dia);
+                    sqlite3_bind_int(insR, 11, dia);
+                    if (qstrcmp(tipo, "TRATFP1") == 0) {
+                        const QString &materia = materias[int(azar() % uint32_t(materias.size()))];
+                        texto(insR, 12, QLatin1Char('1') + materia);
+                        texto(insR, 13, materia + QStringLiteral(" (muestra)"));
+                        texto(insR, 14, materia);
+                    } else {
+                        for (int i : {12, 13, 14})
+                            sqlite3_bind_null(insR, i);
+                    }
+                    sqlite3_bind_text(insR, 15, tipo, -1, SQLITE_STATIC);
+                    bd.paso(insR);
+                }
+            }
+            if (!bd.error().isEmpty())
+                return bd.error();
+        }
+    }
+    bd.ejecuta(QStringLiteral("COMMIT"));
+    bd.ejecuta(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return bd.error();
+}

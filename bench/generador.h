@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A parcel database of the olive crop at a given scale, made from the example
+// database with bare SQLite: `municipios` municipalities of the common
+// database, `porMunicipio` parcels in each, every parcel present in
+// `campanias` campaigns ending with 2023, and `registros` dated records of
+// the operations sheet per parcel-campaign (tillage, fertiliser, harvest and
+// treatments, the treated active matter drawn from `Materias()`).
+struct BaseGenerada {
+    int municipios = 200;
+    int porMunicipio = 25;
+    int campanias = 10;
+    int registros = 40;
+
+    // Writes the database at destino from the example ejemplo and the common
+    // database comun. Returns "" or the reason it failed.
+    QString Genera(const QString &ejemplo, const QString &comun, const QString &destino);
+
+    // Fills Municipios from the common database (Genera does it first).
+    // Returns "" or the reason it failed.
+    QString LeeMunicipios(const QString &comun);
+
+    // The municipalities used, as province-municipality codes, in order.
+    QStringList Municipios;
+};
+
+// The active matters of the generated treatments.
+const QStringList &Materias();
