@@ -852,6 +852,8 @@ QString traduceDelete(Sentencia &st)
            + QStringLiteral(".rowid FROM ") + st.texto(desde + 1, fin) + QLatin1Char(')');
 }
 
+QString updateConExists(const Sentencia &st, const Desde &d, const Ref &destino, int set, int donde, int fin);
+
 // UPDATE t [INNER JOIN u ON c …] SET [t.]col = e, … [WHERE w]
 QString traduceUpdate(Sentencia &st)
 {
@@ -894,6 +896,9 @@ QString traduceUpdate(Sentencia &st)
     const Ref *destino = calificador.isEmpty() ? nullptr : buscaRef(d, calificador);
     if (!destino)
         destino = &d.refs.front();
+    const QString conExists = updateConExists(st, d, *destino, set, donde, fin);
+    if (!conExists.isEmpty())
+        return conExists;
 
     QString r = QStringLiteral("UPDATE ") + st.texto(destino->sIni, destino->sFin) + QStringLiteral(" SET ")
                 + st.texto(set + 1, donde);
@@ -1121,9 +1126,12 @@ QString traduceCreateIndex(Sentencia &st)
                 unico = true;
         }
     }
-    return QStringLiteral("CREATE ") + (unico ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ")
-           + nombreIndice(st, tabla, indice) + QStringLiteral(" ON ") + st.texto(tabla, tabla + 1) + QLatin1Char(' ')
-           + st.texto(abre, cierra + 1);
+    QString r = QStringLiteral("CREATE ") + (unico ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ")
+                + nombreIndice(st, tabla, indice) + QStringLiteral(" ON ") + st.texto(tabla, tabla + 1) + QLatin1Char(' ')
+                + st.texto(abre, cierra + 1);
+    if (st.es(cierra + 1, "WHERE"))  // an index of the rows that meet a condition
+        r += QLatin1Char(' ') + st.texto(cierra + 1, st.fin());
+    return r;
 }
 
 JetSql::Resultado traduceAlter(Sentencia &st)
@@ -1919,6 +1927,174 @@ void compruebaDistinctRowInteriores(const Sentencia &st)
         if (analizaDistinctRow(st, k).reescribe)
             noAdmitida(QStringLiteral("DISTINCTROW con varias tablas en una subconsulta"), st.original());
     }
+
+// ---------------------------------------------------------------------------
+// Rewrites for speed; each gives the same rows as the plain translation.
+
+// The text of a Jet text literal; false for other literals (dates).
+bool textoLiteral(const Sentencia &st, int k, QString &texto)
+{
+    if (k < 0 || k >= st.ns() || st.tok(k).tipo != Tipo::Cadena)
+        return false;
+    const QStringView fuente = st.vista(k);
+    if (fuente.isEmpty() || (fuente[0] != QLatin1Char('\'') && fuente[0] != QLatin1Char('"')))
+        return false;
+    const QChar q = fuente[0];
+    texto = fuente.mid(1, fuente.size() - 2).toString();
+    texto.replace(QString(2, q), QString(q));
+    return true;
+}
+
+QString literal(QString texto)
+{
+    return QLatin1Char('\'') + texto.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// The fixed beginning of a Jet pattern, up to its first wildcard or class.
+// Empty when there is none or when it holds other than printable ASCII, for
+// which the bounds below are not proven.
+QString prefijoFijo(const QString &patron)
+{
+    QString p;
+    for (const QChar c : patron) {
+        const char16_t u = c.unicode();
+        if (u == '*' || u == '?' || u == '#' || u == '[')
+            break;
+        if (u < 0x20 || u > 0x7E)
+            return {};
+        p += c;
+    }
+    return p;
+}
+
+// A text past every text that begins with p under the NOCASE collation (case
+// folded, then the weight of each letter): p with its last character, case
+// folded, moved one code point up. Every character Jet's LIKE takes as that
+// last one folds to it, so it weighs less.
+QString cotaSuperior(const QString &p)
+{
+    char16_t u = p.back().unicode();
+    if (u >= 'A' && u <= 'Z')
+        u += 32;
+    return p.left(p.size() - 1) + QChar(char16_t(u + 1));
+}
+
+bool fronteraAntes(const Sentencia &st, int k)
+{
+    return k < 0 || st.esSim(k, '(') || st.es(k, "WHERE") || st.es(k, "AND") || st.es(k, "OR") || st.es(k, "NOT")
+           || st.es(k, "ON") || st.es(k, "HAVING") || st.es(k, "WHEN") || st.es(k, "THEN") || st.es(k, "ELSE");
+}
+
+bool fronteraDespues(const Sentencia &st, int k)
+{
+    return k >= st.ns() || st.esSim(k, ')') || st.esSim(k, ';') || st.esSim(k, ',') || st.es(k, "AND")
+           || st.es(k, "OR") || st.es(k, "ORDER") || st.es(k, "GROUP") || st.es(k, "HAVING") || st.es(k, "UNION")
+           || st.es(k, "THEN") || st.es(k, "WHEN") || st.es(k, "ELSE") || st.es(k, "END") || st.es(k, "LIMIT");
+}
+
+// col LIKE 'p…' on a text column becomes (col >= 'p' AND col < 'q' AND col LIKE 'p…'):
+// the range is implied by the LIKE, so the rows are the same, and an index
+// on the column serves it (SQLite leaves a LIKE of its own function to a scan).
+void reescribeLikePrefijo(Sentencia &st, const Tipos &tipos)
+{
+    // A name may stand for a column of a subquery in FROM, whose kind is not known here.
+    for (int k = 0; k + 1 < st.ns(); ++k)
+        if (st.es(k, "FROM") && st.esSim(k + 1, '('))
+            return;
+    for (int k = 1; k + 1 < st.ns(); ++k) {
+        if (!st.es(k, "LIKE"))
+            continue;
+        QString patron;
+        if (!textoLiteral(st, k + 1, patron) || !fronteraDespues(st, k + 2))
+            continue;
+        const QString p = prefijoFijo(patron);
+        if (p.isEmpty())
+            continue;
+        int ini = k - 1;
+        QString calificador;
+        if (!st.esNombre(ini))
+            continue;
+        if (st.esSim(ini - 1, '.')) {
+            if (!st.esNombre(ini - 2))
+                continue;
+            ini -= 2;
+            calificador = st.nombre(ini);
+        }
+        if (!fronteraAntes(st, ini - 1) || tipos.columna(calificador, st.nombre(k - 1)) != Clase::Texto)
+            continue;
+        const QString operando = st.texto(ini, k);
+        st.antepone(ini, QLatin1Char('(') + operando + QStringLiteral(" >= ") + literal(p) + QStringLiteral(" AND ")
+                              + operando + QStringLiteral(" < ") + literal(cotaSuperior(p)) + QStringLiteral(" AND "));
+        st.pospone(k + 1, QStringLiteral(")"));
+    }
+}
+
+// Whether an expression of a SET reads only constants and the target's columns.
+bool soloDelDestino(const Sentencia &st, int a, int b, const Ref &destino)
+{
+    for (int k = a; k < b; ++k) {
+        const Tipo t = st.tok(k).tipo;
+        if (t == Tipo::Numero || t == Tipo::Cadena)
+            continue;
+        if (t == Tipo::Simbolo) {
+            if (st.esSim(k, '.'))
+                return false;
+            continue;
+        }
+        if (t == Tipo::Palabra && st.esSim(k + 1, '('))
+            continue;  // a function
+        if (t == Tipo::Palabra
+            && (st.es(k, "TRUE") || st.es(k, "FALSE") || st.es(k, "NULL") || st.es(k, "NOT") || st.es(k, "AND")
+                || st.es(k, "OR") || st.es(k, "IS")))
+            continue;
+        if (st.esNombre(k) && st.esSim(k + 1, '.') && st.esNombre(k + 2)
+            && st.nombre(k).compare(destino.referencia(), Qt::CaseInsensitive) == 0) {
+            k += 2;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// UPDATE t INNER JOIN u ON c SET t.x = e WHERE w, with e reading nothing of
+// u, as UPDATE t SET x = e WHERE EXISTS (SELECT 1 FROM u WHERE c AND w): the
+// same rows change to the same values, and SQLite runs it far faster than
+// UPDATE … FROM. "" when the form does not apply.
+QString updateConExists(const Sentencia &st, const Desde &d, const Ref &destino, int set, int donde, int fin)
+{
+    if (d.externo || destino.tabla.isEmpty())
+        return {};
+    int a = set + 1;
+    while (a < donde) {
+        int b = a;
+        while (b < donde && !(st.esSim(b, ',') && st.prof(b) == st.prof(set)))
+            ++b;
+        int igual = a;
+        while (igual < b && !st.esSim(igual, '='))
+            ++igual;
+        if (igual >= b || !soloDelDestino(st, igual + 1, b, destino))
+            return {};
+        a = b + 1;
+    }
+    QString otras;
+    for (const Ref &ref : d.refs) {
+        if (&ref == &destino)
+            continue;
+        if (!otras.isEmpty())
+            otras += QStringLiteral(", ");
+        otras += st.texto(ref.sIni, ref.sFin);
+    }
+    QStringList condiciones;
+    for (const auto &c : d.condiciones)
+        condiciones << QLatin1Char('(') + st.texto(c.first, c.second) + QLatin1Char(')');
+    if (donde < fin)
+        condiciones << QLatin1Char('(') + st.texto(donde + 1, fin) + QLatin1Char(')');
+    QString r = QStringLiteral("UPDATE ") + st.texto(destino.sIni, destino.sFin) + QStringLiteral(" SET ")
+                + st.texto(set + 1, donde) + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM ") + otras;
+    if (!condiciones.isEmpty())
+        r += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+    return r + QLatin1Char(')');
 }
 
 } // namespace
@@ -1964,6 +2140,8 @@ JetSql::Resultado JetSql::Traduce(const QString &jet, const Esquema *esquema)
     st.procesaConcatenacion();
     escrituraSiNo(st, tipos);
     verdadEnSeleccion(st);
+    if (tipos.activo())
+        reescribeLikePrefijo(st, tipos);
 
     if (st.es(0, "UPDATE")) {
         r.sql = traduceUpdate(st);

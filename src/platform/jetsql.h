@@ -43,7 +43,9 @@ public:
     // Raises ErrorBD 3075 on a statement it cannot read (an unclosed
     // literal), 3464 on a number column compared with a text, 3376 on
     // DROP TABLE of a missing table. Without an esquema the translation
-    // knows no column types.
+    // knows no column types. With one, a LIKE on a text column whose pattern
+    // begins with fixed characters also gets the range of that beginning,
+    // which an index on the column can serve.
     static Resultado Traduce(const QString &jet, const Esquema *esquema = nullptr);
 
     // For a dynaset: the select with the rowid of its first table in front of
