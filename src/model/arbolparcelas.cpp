@@ -116,10 +116,23 @@ QList<NodoParcelas> NodosHijos(BDatos &BD, const QString &LetraClave, const QStr
         columna = columnaReal(BD, ColumnaGrupo);
         if (columna.isEmpty() && !ColumnaGrupo.isEmpty())
             return nodos;
-        QString sql = QStringLiteral("SELECT * FROM D_PARCELAS") + condicionesArbol(Anio, SoloMarcadas, Ciclo);
+        // Only the columns the nodes show are read; municipalities once each.
+        QString sql;
         if (municipios) {
-            sql += QStringLiteral(" ORDER BY CODTERMINO ");
+            const QString grupo = columna.isEmpty() ? QStringLiteral("Null") : NombreSQL(columna);
+            sql = QStringLiteral("SELECT DISTINCT ") + grupo + QStringLiteral(" AS GRUPO, CODTERMINO, ")
+                + QStringLiteral("Left(CODIGOPT, 6) AS PREFIJO FROM D_PARCELAS")
+                + condicionesArbol(Anio, SoloMarcadas, Ciclo) + QStringLiteral(" ORDER BY CODTERMINO, 1, 3 ");
         } else {
+            QStringList leidas{QStringLiteral("CODIGOPT"), QStringLiteral("CODPARCELA"), QStringLiteral("DATO1"),
+                               QStringLiteral("CODPARCELA_old")};
+            if (!columna.isEmpty())
+                leidas << NombreSQL(columna) + QStringLiteral(" AS GRUPO");
+            const QString especie = columnaReal(BD, QStringLiteral("DATO") + QString::number(Globales::NoDatoEspecie));
+            if (!especie.isEmpty())
+                leidas << NombreSQL(especie) + QStringLiteral(" AS ESPECIE");
+            sql = QStringLiteral("SELECT ") + leidas.join(QStringLiteral(", ")) + QStringLiteral(" FROM D_PARCELAS")
+                + condicionesArbol(Anio, SoloMarcadas, Ciclo);
             if (columna.compare(QLatin1String("CODTERMINO"), Qt::CaseInsensitive) == 0)
                 sql += QStringLiteral(" AND D_PARCELAS.CODIGOPT LIKE ") + TextoSQL(ValorGrupo + QLatin1Char('*'));
             else if (!columna.isEmpty() && !ValorGrupo.isEmpty() && ValorGrupo != QLatin1String("Sindato"))
@@ -142,20 +155,16 @@ QList<NodoParcelas> NodosHijos(BDatos &BD, const QString &LetraClave, const QStr
     const bool porTermino = columna.compare(QLatin1String("CODTERMINO"), Qt::CaseInsensitive) == 0;
     const short cultivo = Globales::NoCultivoActual;
     const bool conEspecie = (cultivo == 19 || cultivo == 20) && Globales::ModoInicio == 0 && Globales::NoDatoEspecie > 0;
-    const QString columnaEspecie = QStringLiteral("DATO") + QString::number(Globales::NoDatoEspecie);
     QString imagenCultivo = QStringLiteral("PA");
     QSet<QString> municipiosVistos;
     for (; !rs.Eof(); rs.MoveNext()) {
         try {
-            const QString codigoPT = rs.Text(QStringLiteral("CODIGOPT"));
-            const QVariant valor = columna.isEmpty() ? QVariant() : rs.Field(columna);
-            QString padre;
-            if (valor.isNull())
-                padre = claveSinDato;
-            else if (porTermino)
-                padre = QStringLiteral("M") + codigoPT.left(6);
-            else
-                padre = LetraClave + valor.toString();
+            const QVariant valor = columna.isEmpty() ? QVariant() : rs.Field(QStringLiteral("GRUPO"));
+            const auto padreDe = [&](const QString &prefijo) {
+                if (valor.isNull())
+                    return claveSinDato;
+                return porTermino ? QStringLiteral("M") + prefijo : LetraClave + valor.toString();
+            };
             if (municipios) {
                 const QString clave = QStringLiteral("M") + valor.toString() + QLatin1Char('-')
                     + rs.Text(QStringLiteral("CODTERMINO"));
@@ -166,14 +175,16 @@ QList<NodoParcelas> NodosHijos(BDatos &BD, const QString &LetraClave, const QStr
                                                      QStringLiteral("CODTERMINO"), rs.Text(QStringLiteral("CODTERMINO")),
                                                      QStringLiteral("CODPROVINCIA"), valor.toString(), 0,
                                                      QStringLiteral("DESCTERMINO"));
-                nodos.append({padre, clave, nombre, QStringLiteral("TE"), QString()});
+                nodos.append({padreDe(rs.Text(QStringLiteral("PREFIJO"))), clave, nombre, QStringLiteral("TE"), QString()});
             } else {
+                const QString codigoPT = rs.Text(QStringLiteral("CODIGOPT"));
+                const QString padre = padreDe(codigoPT.left(6));
                 const QVariant cultivoFila = rs.Field(QStringLiteral("CODPARCELA_old"));
                 if (!cultivoFila.isNull())
                     imagenCultivo = QStringLiteral("I") + cultivoFila.toString();
                 QString imagen = imagenCultivo;
-                if (conEspecie && rs.HasField(columnaEspecie)) {
-                    const QVariant especie = rs.Field(columnaEspecie);
+                if (conEspecie && rs.HasField(QStringLiteral("ESPECIE"))) {
+                    const QVariant especie = rs.Field(QStringLiteral("ESPECIE"));
                     if (!especie.isNull())
                         imagen = AnadeAbrevCultivo(imagen, especie.toString());
                 }

@@ -91,10 +91,19 @@ short CompruebaVersionBD(BDatos &BD, short)
 
     ejecutaSinError(BD, QStringLiteral("DELETE * FROM D_CUADERNOS WHERE CODIGO = '-' "));
     ejecutaSinError(BD, QStringLiteral("DELETE * FROM D_CUADERNOS WHERE CODIGO = '' OR CODIGO Is Null "));
-    ejecutaSinError(BD, QStringLiteral("DELETE * FROM D_OPC WHERE TIPOMUESTREO LIKE 'TRATF*' AND DATO1 Is Null "));
-    ejecutaSinError(BD,
-                    QStringLiteral("DELETE * FROM D_OPC WHERE TIPOMUESTREO LIKE 'TRATF*' AND DATOCLAVE Is Null "));
+    try {
+        BorraTratamientosIncompletos(BD);
+    } catch (const std::exception &) {
+    }
     return resultado;
+}
+
+void BorraTratamientosIncompletos(BDatos &BD)
+{
+    // The condition is written as the index's, so that SQLite can use it.
+    const QString incompleto = QStringLiteral("(DATO1 Is Null OR DATOCLAVE Is Null)");
+    ejecutaSinError(BD, QStringLiteral("CREATE INDEX TratamientosIncompletos ON D_OPC (TIPOMUESTREO) WHERE ") + incompleto);
+    BD.Ejecutar(QStringLiteral("DELETE * FROM D_OPC WHERE ") + incompleto + QStringLiteral(" AND TIPOMUESTREO LIKE 'TRATF*' "));
 }
 
 void ActualizaXMuestreos(BDatos &BD)

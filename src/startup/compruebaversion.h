@@ -33,6 +33,11 @@ void ActualizaXMuestreos(BDatos &BD);
 // failures are ignored; never raises.
 void CuentaDatosMuestreo();
 
+// Deletes the treatment records left without product (DATO1 or DATOCLAVE
+// Null). An index of only such records (made here on first use) spares
+// reading every record. Raises ErrorBD when the delete fails.
+void BorraTratamientosIncompletos(BDatos &BD);
+
 // Cotton sampling correction: returns at once and changes nothing.
 void CorrigeMuestreosAlgodon(BDatos &BD, int Valor);
 

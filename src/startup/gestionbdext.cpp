@@ -99,8 +99,7 @@ short CompruebaVersionBDext(BDatos &BD, short NoCultivo)
         if (VersionEntre(ultAct, QStringLiteral("0.60"), QStringLiteral("0.99")))
             ActualizaEstructuraBD(BD, NoCultivo, false);
         RepararFechasBDext(BD);
-        BD.Ejecutar(QStringLiteral("DELETE * FROM D_OPC WHERE TIPOMUESTREO LIKE 'TRATF*' AND DATO1 Is Null "));
-        BD.Ejecutar(QStringLiteral("DELETE * FROM D_OPC WHERE TIPOMUESTREO LIKE 'TRATF*' AND DATOCLAVE Is Null "));
+        BorraTratamientosIncompletos(BD);
         return 1;
     } catch (const std::exception &e) {
         Mensajes::MsgBox(descripcion(e), Mensajes::vbOKOnly);
