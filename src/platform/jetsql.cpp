@@ -1927,6 +1927,7 @@ void compruebaDistinctRowInteriores(const Sentencia &st)
         if (analizaDistinctRow(st, k).reescribe)
             noAdmitida(QStringLiteral("DISTINCTROW con varias tablas en una subconsulta"), st.original());
     }
+}
 
 // ---------------------------------------------------------------------------
 // Rewrites for speed; each gives the same rows as the plain translation.
