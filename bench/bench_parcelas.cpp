@@ -1,6 +1,7 @@
 // Figures of the program at scale against bare SQLite, on one generated
 // parcel database (50,000 parcel-campaigns, 2,000,000 dated records), in one run:
-//   open_vs_raw    the working window's start-up to a filled tree / the bare queries giving the same rows
+//   open_vs_raw    the working window's start-up to a filled tree / the same reads as bare queries: every
+//                  select the start-up ran (recorded once) run again on bare connections, rows read
 //   search_vs_raw  the parcel search by an operation datum in every campaign / one bare join giving the
 //                  listed rows
 //   node_vs_raw    opening one municipality node of the tree / the bare query of its parcels
@@ -18,6 +19,7 @@
 #include "platform/bdatos.h"
 #include "platform/carpetaprograma.h"
 #include "platform/dialogoarchivo.h"
+#include "platform/jetfunciones.h"
 #include "platform/mensajes.h"
 #include "workwindow/frmmain.h"
 
@@ -109,6 +111,35 @@ void cierraVentana()
     Mensajes::LimpiaGuion();
 }
 
+// The selects run on every connection while recording, with their values
+// bound, and the file each ran on.
+struct Lectura {
+    QByteArray archivo;
+    QByteArray sql;
+};
+std::vector<Lectura> g_lecturas;
+bool g_grabando = false;
+
+int anotaSentencia(unsigned, void *, void *p, void *)
+{
+    if (!g_grabando)
+        return 0;
+    auto *st = static_cast<sqlite3_stmt *>(p);
+    if (!sqlite3_stmt_readonly(st) || sqlite3_column_count(st) == 0)
+        return 0;
+    char *sql = sqlite3_expanded_sql(st);
+    if (sql && qstrnicmp(sql, "SELECT", 6) == 0)
+        g_lecturas.push_back({QByteArray(sqlite3_db_filename(sqlite3_db_handle(st), "main")), QByteArray(sql)});
+    sqlite3_free(sql);
+    return 0;
+}
+
+int vigilaConexion(sqlite3 *db, const char **, const struct sqlite3_api_routines *)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, anotaSentencia, nullptr);
+    return SQLITE_OK;
+}
+
 sqlite3 *abreCruda(const QString &ruta)
 {
     sqlite3 *db = nullptr;
@@ -157,64 +188,29 @@ void BM_open(benchmark::State &state)
     }
 }
 
-// What the start-up shows, read with bare queries: the version row, the
-// provinces and municipalities of the campaign with their names, the
-// campaigns, the first municipality's parcels, the current parcel and its
-// dated records.
+// The reads of the start-up as bare queries: each select it ran, on a bare
+// connection to the same file (with the Jet functions and collation the
+// statements name), every row and column read.
 void BM_open_raw(benchmark::State &state)
 {
-    const QByteArray prov = g_municipios.first().section(QLatin1Char('-'), 0, 0).toUtf8();
-    const QByteArray term = g_municipios.first().section(QLatin1Char('-'), 1, 1).toUtf8();
+    if (g_lecturas.empty()) {
+        state.SkipWithError("no se grabó el arranque");
+        return;
+    }
     for (auto _ : state) {
-        sqlite3 *db = abreCruda(g_parcelas);
-        sqlite3 *aux = abreCruda(g_programa + QStringLiteral("/PVOlivo.MDB"));
-        sqlite3 *cmn = abreCruda(g_comun);
-        qint64 s = consultaCruda(db, "SELECT * FROM \"0VERSION\"");
-        s += consultaCruda(aux, "SELECT * FROM \"0VERSION\"");
-        sqlite3_stmt *nombre = nullptr;
-        sqlite3_prepare_v2(cmn, "SELECT DESCPROVINCIA FROM B_PROVINCIAS WHERE CODPROVINCIA = ?", -1, &nombre, nullptr);
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT DISTINCT CODPROVINCIA FROM D_PARCELAS WHERE ANIO = 2023", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            sqlite3_bind_text(nombre, 1, reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), -1, SQLITE_TRANSIENT);
-            s += leeTodo(nombre);
+        QHash<QByteArray, sqlite3 *> conexiones;
+        qint64 s = 0;
+        for (const Lectura &l : g_lecturas) {
+            sqlite3 *&db = conexiones[l.archivo];
+            if (!db) {
+                db = abreCruda(QFile::decodeName(l.archivo));
+                JetFunciones::Registra(db);
+            }
+            s += consultaCruda(db, l.sql.constData());
         }
-        sqlite3_finalize(st);
-        sqlite3_finalize(nombre);
-        sqlite3_prepare_v2(cmn, "SELECT DESCTERMINO FROM B_TERMINOS WHERE CODPROVINCIA = ? AND CODTERMINO = ?", -1,
-                           &nombre, nullptr);
-        sqlite3_prepare_v2(db, "SELECT DISTINCT CODPROVINCIA, CODTERMINO FROM D_PARCELAS WHERE ANIO = 2023 ORDER BY CODTERMINO",
-                           -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            sqlite3_bind_text(nombre, 1, reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(nombre, 2, reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), -1, SQLITE_TRANSIENT);
-            s += leeTodo(nombre);
-        }
-        sqlite3_finalize(st);
-        sqlite3_finalize(nombre);
-        s += consultaCruda(db, "SELECT DISTINCT ANIO FROM D_PARCELAS ORDER BY ANIO");
-        sqlite3_prepare_v2(db, "SELECT CODIGOPT, CODPARCELA, DATO1, CODPARCELA_old FROM D_PARCELAS WHERE ANIO = 2023 "
-                               "AND CODPROVINCIA = ? AND CODTERMINO = ? ORDER BY CODPARCELA_old, CODPARCELA, DATO1",
-                           -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, prov.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, term.constData(), -1, SQLITE_STATIC);
-        s += leeTodo(st);
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(db, "SELECT * FROM D_PARCELAS WHERE ANIO = 2023 AND CODPROVINCIA = ? AND CODTERMINO = ? "
-                               "ORDER BY CODPARCELA LIMIT 1", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, prov.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, term.constData(), -1, SQLITE_STATIC);
-        QByteArray codigo;
-        if (sqlite3_step(st) == SQLITE_ROW)
-            codigo = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-        sqlite3_prepare_v2(db, "SELECT * FROM D_OPC WHERE CODIGOPT = ? AND CAMPAÑA = 2023 ORDER BY DIAJES", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, codigo.constData(), -1, SQLITE_STATIC);
-        s += leeTodo(st);
-        sqlite3_finalize(st);
+        for (sqlite3 *db : std::as_const(conexiones))
+            sqlite3_close(db);
         benchmark::DoNotOptimize(s);
-        for (sqlite3 *d : {db, aux, cmn})
-            sqlite3_close(d);
     }
 }
 
@@ -446,6 +442,18 @@ int main(int argc, char **argv)
     }
     g_municipios = gen.Municipios;
     prepara(carpeta);
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(vigilaConexion));
+    // The first start-up of the run is recorded; it also derives the
+    // auxiliary password's key, once for the whole run.
+    QElapsedTimer primera;
+    primera.start();
+    g_grabando = true;
+    abreVentana();
+    g_grabando = false;
+    const qint64 msPrimera = primera.elapsed();
+    cierraVentana();
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(vigilaConexion));
+    std::fprintf(stderr, "el arranque hizo %zu lecturas\n", g_lecturas.size());
 
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("open", BM_open)->Unit(ms)->Iterations(3);
@@ -472,6 +480,7 @@ int main(int argc, char **argv)
     std::printf("lookup_vs_raw: %.2f\n", r.Razon("lookup", "lookup_raw"));
     std::printf("edit_vs_raw: %.2f\n", r.Razon("edit", "edit_raw"));
     std::printf("open_ms: %.0f\n", r.tiempos.value(QStringLiteral("open")));
+    std::printf("first_open_ms: %lld\n", static_cast<long long>(msPrimera));
     std::printf("search_ms: %.0f\n", r.tiempos.value(QStringLiteral("search")));
     std::printf("peak_memory_mb: %.0f\n", uso.ru_maxrss / 1024.0);
     return 0;
