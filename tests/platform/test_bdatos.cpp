@@ -366,7 +366,7 @@ TEST_F(PruebaBDatos, LaCopiaTrasCerrarEstaCompleta)
 // A LIKE whose pattern begins with fixed characters also gets a range that an
 // index serves; the rows must be exactly those of Jet's LIKE, with case,
 // accents, ñ, signs next to the bounds and characters that fold to ASCII.
-TEST_F(BDatosTest, PatronesConPrefijoDanLasFilasDeJet)
+TEST_F(PruebaBDatos, PatronesConPrefijoDanLasFilasDeJet)
 {
     const QString ruta = Ruta("p.mdb");
     ASSERT_TRUE(BDatos::CreaBaseDatos(ruta));
@@ -427,7 +427,7 @@ TEST_F(BDatosTest, PatronesConPrefijoDanLasFilasDeJet)
 
 // Columns, existence of tables and prepared statements are remembered; a
 // change of the schema, made here or by another connection, renews them.
-TEST_F(BDatosTest, CambioDeEsquemaRenuevaLoRecordado)
+TEST_F(PruebaBDatos, CambioDeEsquemaRenuevaLoRecordado)
 {
     const QString ruta = creaBase();
     BDatos bd;
@@ -456,7 +456,7 @@ TEST_F(BDatosTest, CambioDeEsquemaRenuevaLoRecordado)
 
 // Values bound to "?" markers: text with quotes, numbers, Null; a wrong
 // number of values is refused.
-TEST_F(BDatosTest, ConsultaConValores)
+TEST_F(PruebaBDatos, ConsultaConValores)
 {
     const QString ruta = creaBase();
     BDatos bd;
