@@ -11,8 +11,14 @@
 #include "generador.h"
 #include "recogedor.h"
 
+#include "app/instalaventanas.h"
+#include "core/basesdatos.h"
 #include "core/claves.h"
-#include "core/estado.h"
+#include "core/controllista.h"
+#include "core/cultivoactual.h"
+#include "core/listas_ventanas.h"
+#include "core/estadoinicio.h"
+#include "core/terminaprograma.h"
 #include "core/valortabla.h"
 #include "model/buscadorparcelas.h"
 #include "platform/ajustes.h"
@@ -77,8 +83,7 @@ void prepara(const QString &carpeta)
     InicioNormal = 1;
     ModoBDClima = QStringLiteral("Int");
     FijaTerminaPrograma([](int c) { std::fprintf(stderr, "el arranque terminó el programa (%d)\n", c); });
-    FijaDialogoClave([](const QString &, const QString &, const QString &actual) { return actual; });
-    frmMain::Instala();
+    InstalaVentanas();
 
     const QString app = QStringLiteral("Parvel");
     Ajustes::SaveSetting(app, QStringLiteral("Olivo"), QStringLiteral("BDRemind"), QStringLiteral("True"));
@@ -228,7 +233,10 @@ void BM_search(benchmark::State &state)
         b.TipoOPC = QString::fromLatin1(kTipo);
         b.Listo = true;
         b.BD = &bd;
-        b.BuscaParcelas(bd, &lista, QStringLiteral("DATO4"), QString::fromLatin1(kMateria), 0);
+        QList<FilaVista> filas;
+        b.BuscaParcelas(bd, filas, QStringLiteral("DATO4"), QString::fromLatin1(kMateria), 0);
+        lista.clear();
+        AnadeFilas(&lista, filas);
         if (lista.topLevelItemCount() == 0) {
             state.SkipWithError("la búsqueda no encontró nada");
             break;

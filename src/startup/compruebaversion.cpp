@@ -102,7 +102,12 @@ void BorraTratamientosIncompletos(BDatos &BD)
 {
     // The condition is written as the index's, so that SQLite can use it.
     const QString incompleto = QStringLiteral("(DATO1 Is Null OR DATOCLAVE Is Null)");
-    ejecutaSinError(BD, QStringLiteral("CREATE INDEX TratamientosIncompletos ON D_OPC (TIPOMUESTREO) WHERE ") + incompleto);
+    // The index is made once; the engine names it after its table.
+    if (BD.AbreStatic(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                      {QStringLiteral("D_OPC_TratamientosIncompletos")})
+            .Eof())
+        ejecutaSinError(BD, QStringLiteral("CREATE INDEX TratamientosIncompletos ON D_OPC (TIPOMUESTREO) WHERE ")
+                                + incompleto);
     BD.Ejecutar(QStringLiteral("DELETE * FROM D_OPC WHERE ") + incompleto + QStringLiteral(" AND TIPOMUESTREO LIKE 'TRATF*' "));
 }
 
