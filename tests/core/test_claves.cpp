@@ -8,6 +8,7 @@
 #include "core/versionbd.h"
 
 #include "entornoprueba.h"
+#include "teclado.h"
 #include "app/instalaventanas.h"
 
 #include "platform/mensajes.h"
@@ -40,21 +41,6 @@ void EnDialogo(std::function<void(frmClave *)> accion)
         });
         accion(f);
     });
-}
-
-// Key presses as a user makes them.
-void Tecla(QWidget *w, int tecla, const QString &texto = QString())
-{
-    QKeyEvent p(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &p);
-    QKeyEvent r(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &r);
-}
-
-void Teclea(QWidget *w, const QString &texto)
-{
-    for (const QChar c : texto)
-        Tecla(w, c.toUpper().unicode(), QString(c));
 }
 
 void Escribe(QLineEdit *campo, const QString &texto)

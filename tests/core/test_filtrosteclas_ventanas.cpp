@@ -1,6 +1,7 @@
 #include "casosteclas.h"
 
 #include "core/filtrosteclas_ventanas.h"
+#include "teclado.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,21 +12,6 @@
 namespace {
 
 const QString kComa = QStringLiteral(",");
-
-// A key typed on a widget, as the platform delivers it.
-void pulsa(QWidget *w, int clave, const QString &texto = QString())
-{
-    QKeyEvent baja(QEvent::KeyPress, clave, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &baja);
-    QKeyEvent sube(QEvent::KeyRelease, clave, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &sube);
-}
-
-void teclea(QWidget *w, const QString &texto)
-{
-    for (const QChar c : texto)
-        pulsa(w, c.toUpper().unicode(), QString(c));
-}
 
 // The installed filter gives the box exactly what the functions say.
 TEST(FiltrosTeclas, LaCajaRecibeLoQueDicenLasFunciones)
@@ -44,7 +30,7 @@ TEST(FiltrosTeclas, LaCajaRecibeLoQueDicenLasFunciones)
             esperado.chop(1);
         else
             esperado += QString::fromUtf8(c.recibe);
-        pulsa(&caja, ch.unicode() == 8 ? int(Qt::Key_Backspace) : 0, tecla);
+        Tecla(&caja, ch.unicode() == 8 ? int(Qt::Key_Backspace) : 0, tecla);
         EXPECT_EQ(caja.text(), esperado) << int(c.tipo) << " [" << c.texto << "] + [" << c.tecla << "]";
     }
 }
@@ -53,25 +39,25 @@ TEST(FiltrosTeclas, TecleoDeUnNumeroConPunto)
 {
     QLineEdit caja;
     FiltroTeclas::Instala(&caja, FiltroTeclas::Decimal, true, kComa);
-    teclea(&caja, QStringLiteral("-12.5.3x"));
+    Teclea(&caja, QStringLiteral("-12.5.3x"));
     EXPECT_EQ(caja.text(), QStringLiteral("-12,53"));
-    pulsa(&caja, Qt::Key_Backspace, QStringLiteral("\b"));
+    Tecla(&caja, Qt::Key_Backspace, QStringLiteral("\b"));
     EXPECT_EQ(caja.text(), QStringLiteral("-12,5"));
-    pulsa(&caja, Qt::Key_Left);
-    pulsa(&caja, Qt::Key_Delete, QStringLiteral("\x7f"));
+    Tecla(&caja, Qt::Key_Left);
+    Tecla(&caja, Qt::Key_Delete, QStringLiteral("\x7f"));
     EXPECT_EQ(caja.text(), QStringLiteral("-12,"));
     // Tab reaches the box (and the focus chain) untouched.
-    pulsa(&caja, Qt::Key_Tab, QStringLiteral("\t"));
+    Tecla(&caja, Qt::Key_Tab, QStringLiteral("\t"));
     EXPECT_EQ(caja.text(), QStringLiteral("-12,"));
 
     int enter = 0;
     QObject::connect(&caja, &QLineEdit::returnPressed, [&enter] { ++enter; });
-    pulsa(&caja, Qt::Key_Return, QStringLiteral("\r"));
+    Tecla(&caja, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(enter, 1);
 
     QLineEdit codigo;
     FiltroTeclas::Instala(&codigo, FiltroTeclas::Mayus);
-    teclea(&codigo, QStringLiteral("ab.\"ñ"));
+    Teclea(&codigo, QStringLiteral("ab.\"ñ"));
     EXPECT_EQ(codigo.text(), QStringLiteral("AB,Ñ"));
 }
 
