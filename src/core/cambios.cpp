@@ -86,7 +86,11 @@ short BorraParcelasMarcadas(BDatos &BD)
                       .arg(t)
                 + QStringLiteral("WHERE (D_PARCELAS.MARCA = True) ");
     }
-    // The records go while their parcel rows still carry the mark.
+    // The enclosures go too, or they would come back with a later campaign
+    // of the same key. The records go while their parcel rows still carry the mark.
+    sentencias << QStringLiteral("DELETE * FROM zRELPARCELAS_SIG3 WHERE EXISTS (SELECT 1 FROM D_PARCELAS "
+                                 "WHERE D_PARCELAS.MARCA = True AND D_PARCELAS.CODIGOPT = zRELPARCELAS_SIG3.CODIGOPT "
+                                 "AND D_PARCELAS.ANIO = zRELPARCELAS_SIG3.AÑOC) ");
     sentencias << QStringLiteral("DELETE * FROM D_PARCELAS WHERE (D_PARCELAS.MARCA = True) ");
     try {
         ejecutaTodo(BD, sentencias);

@@ -23,6 +23,7 @@ QStringList tablasRegistro()
     s << QStringLiteral("CREATE TABLE D_PARCELAS (%1, ANIO SHORT, MARCA YESNO, DATO1 TEXT(50), DATO2 TEXT(50), "
                         "DATO3 TEXT(50), DATO4 TEXT(50), DATO5 TEXT(50), DATO6 TEXT(50), DATO7 TEXT(50), DATO8 TEXT(50))")
              .arg(kClaves);
+    s << QStringLiteral("CREATE TABLE zRELPARCELAS_SIG3 (CODIGOPT TEXT(25), AÑOC SHORT, RECINTO TEXT(5))");
     for (const char *t : {"D_OPC", "D_MUESTREOS", "D_ANALISIS"})
         s << QStringLiteral("CREATE TABLE %1 (%2, CAMPAÑA SHORT, TIPOMUESTREO TEXT(7), DATO1 TEXT(75), DATO6 TEXT(75), "
                             "DATO7 TEXT(75), DATO8 TEXT(75), DATO12 TEXT(75))")
@@ -81,8 +82,13 @@ TEST_F(PruebaCambios, BorraLasParcelasMarcadasConSusRegistros)
     s << parcela("A", 2010, "True") << parcela("A", 2011, "False") << parcela("B", 2010, "False");
     for (const char *t : {"D_OPC", "D_MUESTREOS", "D_ANALISIS"})
         s << registro(t, "A", 2010, "X") << registro(t, "A", 2011, "X") << registro(t, "B", 2010, "X");
+    for (const char *r : {"('41-091-A', 2010, '1')", "('41-091-A', 2011, '1')", "('41-091-B', 2010, '1')"})
+        s << QStringLiteral("INSERT INTO zRELPARCELAS_SIG3 (CODIGOPT, AÑOC, RECINTO) VALUES %1").arg(QLatin1String(r));
     crea(s);
     EXPECT_EQ(BorraParcelasMarcadas(m_bd), 1);
+    // The deleted campaign's enclosures go with it, so a later campaign of the key starts without them.
+    EXPECT_EQ(Filas(m_bd, "SELECT CODIGOPT, AÑOC FROM zRELPARCELAS_SIG3 ORDER BY CODIGOPT, AÑOC"),
+              QStringList({"41-091-A|2011", "41-091-B|2010"}));
     EXPECT_EQ(Filas(m_bd, "SELECT CODPARCELA, ANIO FROM D_PARCELAS ORDER BY CODPARCELA, ANIO"),
               QStringList({"A|2011", "B|2010"}));
     for (const char *t : {"D_OPC", "D_MUESTREOS", "D_ANALISIS"})
