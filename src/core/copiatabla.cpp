@@ -137,8 +137,7 @@ void copia(BDatos &Origen, BDatos &Destino, const QString &Tabla, const QString 
                         v = QVariant();
                     Tolera([&] { destino.SetField(d, v); });
                 }
-                if (!Tolera({ErrorBD::ClaveDuplicada}, [&] { destino.Update(); }))
-                    Tolera([&] { destino.CancelUpdate(); });
+                ToleraFila(destino, {ErrorBD::ClaveDuplicada}, [&] { destino.Update(); });
             }
         });
     });

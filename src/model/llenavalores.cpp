@@ -21,7 +21,7 @@ const QString separadorMaquina = QStringLiteral(" ¦ ");
 // Appends a row and returns its texts, for the sub-items.
 QStringList &anadeFila(QList<FilaVista> &Filas, const QString &clave, const QString &texto)
 {
-    Filas.append({clave, {texto}});
+    Filas.append({clave, {texto}, QString()});
     return Filas.last().textos;
 }
 

@@ -47,3 +47,17 @@ bool Tolera(F &&trabajo, std::source_location donde = std::source_location::curr
 {
     return Tolera({}, std::forward<F>(trabajo), donde);
 }
+
+// Runs trabajo, the write of one row of rs (AddNew or Edit, its fields,
+// Update). When it raises, the failure is logged as Tolera does and the row's
+// edit is cancelled, so the caller can go on to the next row. Returns true
+// when the row was written.
+template<typename R, typename F>
+bool ToleraFila(R &rs, std::initializer_list<int> esperados, F &&trabajo,
+                std::source_location donde = std::source_location::current())
+{
+    if (Tolera(esperados, std::forward<F>(trabajo), donde))
+        return true;
+    Tolera([&] { rs.CancelUpdate(); }, donde);
+    return false;
+}

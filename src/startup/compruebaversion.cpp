@@ -122,15 +122,12 @@ void ActualizaXMuestreos(BDatos &BD)
                 Recordset origen = BDAux.AbreStatic(QStringLiteral("SELECT CODDATO, NORDEN FROM X_ELABORADOS "));
                 Recordset destino = BD.AbreDynamic(QStringLiteral("SELECT * FROM X_MUESTREOS "));
                 for (; !origen.Eof(); origen.MoveNext()) {
-                    try {
+                    ToleraFila(destino, {ErrorBD::ClaveDuplicada}, [&] {
                         destino.AddNew();
                         destino.SetField(QStringLiteral("CODDATO"), origen.Field(QStringLiteral("CODDATO")));
                         destino.SetField(QStringLiteral("SELECC"), 0);
                         destino.Update();
-                    } catch (const std::exception &) {
-                        AnotaFallo({ErrorBD::ClaveDuplicada});
-                        Tolera([&] { destino.CancelUpdate(); });
-                    }
+                    });
                 }
             } catch (const std::exception &) {
                 AnotaFallo();
@@ -139,7 +136,7 @@ void ActualizaXMuestreos(BDatos &BD)
             try {
                 Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM X_MUESTREOS "));
                 for (; !rs.Eof(); rs.MoveNext()) {
-                    try {
+                    ToleraFila(rs, {}, [&] {
                         const QString codigo = rs.Text(QStringLiteral("CODDATO"));
                         const QString ordenDato =
                             LeeValorTabla(BDAux, QStringLiteral("X_ELABORADOS"), QStringLiteral("CODDATO"), codigo,
@@ -158,10 +155,7 @@ void ActualizaXMuestreos(BDatos &BD)
                         rs.Edit();
                         rs.SetField(QStringLiteral("NoRDEN"), orden);
                         rs.Update();
-                    } catch (const std::exception &) {
-                        AnotaFallo();
-                        Tolera([&] { rs.CancelUpdate(); });
-                    }
+                    });
                 }
             } catch (const std::exception &) {
                 AnotaFallo();

@@ -130,17 +130,14 @@ void CopiaTablaCompleta(BDatos &Origen, BDatos &Destino, const QString &TablaOri
     try {
         EnTransaccion(Destino, [&] {
             for (; !origen.Eof(); origen.MoveNext()) {
-                try {
+                ToleraFila(destino, {ErrorBD::ClaveDuplicada}, [&] {
                     destino.AddNew();
                     for (int i = 0; i < campos; ++i) {
                         if (destino.HasField(nombres[i]))
                             fijaCampo(destino, nombres[i], origen.Field(i));
                     }
                     destino.Update();
-                } catch (const std::exception &) {
-                    AnotaFallo({ErrorBD::ClaveDuplicada});
-                    Tolera([&] { destino.CancelUpdate(); });
-                }
+                });
             }
         });
     } catch (const std::exception &) {
@@ -159,7 +156,7 @@ void RepararFechasBDext(BDatos &BD)
                                               + QStringLiteral("OR DIAORD = 0 OR DIAORD is Null ")
                                               + QStringLiteral("OR DIAOR2 = 0 OR DIAOR2 is Null "));
                 for (; !rs.Eof(); rs.MoveNext()) {
-                    try {
+                    ToleraFila(rs, {}, [&] {
                         rs.Edit();
                         const int diaJes = rs.Field(QStringLiteral("DIAJES")).toInt();
                         const short diaJul = short(rs.Field(QStringLiteral("DIAJUL")).toInt());
@@ -169,10 +166,7 @@ void RepararFechasBDext(BDatos &BD)
                         fijaCampo(rs, QStringLiteral("DIAOR2"), int(DiaOrden2(diaJul, anio, campania)));
                         fijaCampo(rs, QStringLiteral("DIAORD"), int(DiaOrden(diaJul, anio)));
                         rs.Update();
-                    } catch (const std::exception &) {
-                        AnotaFallo();
-                        Tolera([&] { rs.CancelUpdate(); });
-                    }
+                    });
                 }
             });
         } catch (const std::exception &) {
