@@ -3,6 +3,7 @@
 #include "agenda/frmagenda.h"
 #include "core/frmclave.h"
 #include "core/registroventanas.h"
+#include "dialogs/frmfenologia.h"
 #include "dialogs/frmintrofecha.h"
 #include "dialogs/frmnuevafecha.h"
 #include "model/frmcodigo.h"
@@ -66,6 +67,11 @@ void InstalaVentanas()
         dialogo.BDnf = &BD;
         return dialogo.Mostrar(TipoDato, Descripcion, Tipo, Campania, Parcela.Provincia, Parcela.CodProvincia,
                                Parcela.Termino, Parcela.CodTermino, Parcela.TextoParcela, Parcela.CodParcela, Fecha);
+    };
+
+    v.Fenologia = [](const QString &Modo, QString &Estados) {
+        frmFenologia dialogo(QApplication::activeWindow());
+        return dialogo.Mostrar(Modo, Estados);
     };
 
     v.Agenda = [](BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif) {
