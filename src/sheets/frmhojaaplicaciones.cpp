@@ -7,7 +7,9 @@
 #include "core/apariencia_ventanas.h"
 #include "core/basesdatos.h"
 #include "core/cultivoactual.h"
+#include "core/listas_ventanas.h"
 #include "core/literales.h"
+#include "core/registroventanas.h"
 #include "core/terminaprograma.h"
 #include "model/registrosdia_ventanas.h"
 #include "platform/errorbd.h"
@@ -20,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace Globales;
@@ -63,11 +66,11 @@ frmHojaAplicaciones::frmHojaAplicaciones(VentanaHojas &ventana, QWidget *padre) 
     m_productos->setRootIsDecorated(false);
     m_productos->setGeometry(PixelesDeTwips(QRect(IzqProductos, ArribaProductos, AnchoProductos, AltoProductos)));
     QStringList titulos;
-    for (const char *t : LecturaAplicacion::TitulosColumnas)
+    for (const char *t : clAplicacion::TitulosColumnas)
         titulos << QString::fromUtf8(t);
     m_productos->setHeaderLabels(titulos);
-    for (int i = 0; i < int(LecturaAplicacion::AnchosColumnas.size()); ++i)
-        m_productos->setColumnWidth(i, PixelesDeTwips(LecturaAplicacion::AnchosColumnas[size_t(i)]));
+    for (int i = 0; i < int(clAplicacion::AnchosColumnas.size()); ++i)
+        m_productos->setColumnWidth(i, PixelesDeTwips(clAplicacion::AnchosColumnas[size_t(i)]));
     m_incidencia = new QLabel(this);
     m_incidencia->setObjectName(QStringLiteral("lblIncidenciaA"));
     m_incidencia->setGeometry(PixelesDeTwips(QRect(195, 5505, AnchoProductos, 255)));
@@ -75,6 +78,7 @@ frmHojaAplicaciones::frmHojaAplicaciones(VentanaHojas &ventana, QWidget *padre) 
     m_foco->setFocusPolicy(Qt::StrongFocus);
     m_foco->setGeometry(0, 0, 0, 0);
 
+    HabilitaEdicion(true);
     connect(m_barra, &frmBarraRegistros::registroElegido, this, &frmHojaAplicaciones::AbreRegistro);
     connect(m_barra, &frmBarraRegistros::navegado, this, [this] { m_foco->setFocus(); });
     connect(m_campos, &frmHojaCampos::valorPulsado, this, [this] { pideFicha(QString()); });
@@ -165,14 +169,12 @@ void frmHojaAplicaciones::AbreRegistro(int pos)
 
 void frmHojaAplicaciones::MuestraAplicacion()
 {
-    m_aplicacion = std::make_unique<LecturaAplicacion>();
-    if (m_aplicacion->Lee(m_ventana.Bd(), RecAplicacion, true) > 0) {
-        m_productos->clear();
-        for (const LecturaAplicacion::Linea &l : m_aplicacion->Lineas()) {
-            auto *item = new QTreeWidgetItem(m_productos, l.Columnas);
-            item->setData(0, Qt::UserRole, l.Clave);
-        }
-    }
+    m_aplicacion = std::make_unique<clAplicacion>();
+    m_productos->clear();
+    QList<FilaVista> filas;
+    if (m_aplicacion->LeeAplicacionDeRec(m_ventana.Bd(), RecAplicacion, -1) > 0
+        && m_aplicacion->ListaProductos(filas) > 0)
+        AnadeFilas(m_productos, filas);
     for (int n = 1; n <= 20; ++n)
         m_campos->FijaTexto(n, QLatin1Char(' ') + m_aplicacion->DatoApl(n) + QLatin1Char(' '));
     const QString dato20 = m_aplicacion->DatoApl(20);
@@ -222,6 +224,12 @@ void frmHojaAplicaciones::SeleccionaFechaFicha(const QString &fecha)
 void frmHojaAplicaciones::HabilitaEdicion(bool habilitar)
 {
     m_barra->HabilitaEdicion(habilitar);
+    // New, re-dated and pasted treatments go through the application card.
+    const RegistroVentanas &v = Ventanas();
+    m_barra->cmdNuevoMuest->setEnabled(habilitar && !v.NuevaAplicacion.Vacia() && !v.IntroFecha.Vacia());
+    m_barra->cmdEditFecha->setEnabled(habilitar && !v.NuevaAplicacion.Vacia());
+    if (m_barra->cmdOpcPega)
+        m_barra->cmdOpcPega->setEnabled(!v.NuevaAplicacion.Vacia());
 }
 
 void frmHojaAplicaciones::Limpia()

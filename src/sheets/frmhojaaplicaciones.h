@@ -1,8 +1,8 @@
 #pragma once
 
 #include "disenoaplicacion.h"
-#include "lecturaaplicacion.h"
 #include "registrosopc.h"
+#include "treatments/claplicacion.h"
 #include "workwindow/hojadatos.h"
 
 #include "platform/recordset.h"
@@ -69,7 +69,7 @@ public:
     QTreeWidget *lvwProductos() const { return m_productos; }
     // The rows of the open application; the treatment shown.
     Recordset RecAplicacion;
-    const LecturaAplicacion *AplicacionActual() const { return m_aplicacion.get(); }
+    const clAplicacion *AplicacionActual() const { return m_aplicacion.get(); }
     QString ClaveProdAplic;
 
 protected:
@@ -82,7 +82,7 @@ private:
     ParcelaSeleccionada m_seleccion;
     RegistrosOPC m_registros;
     DisenoAplicacion m_diseno;
-    std::unique_ptr<LecturaAplicacion> m_aplicacion;
+    std::unique_ptr<clAplicacion> m_aplicacion;
     frmBarraRegistros *m_barra;
     frmHojaCampos *m_campos;
     QLabel *m_ha, *m_porc, *m_condiciones, *m_incidencia;
