@@ -293,10 +293,28 @@ def version(numero):
                [(str(numero), "000", "0.60", "siN", "70062", "2.5", None, "01/01")])
 
 
+# The machinery register's value lists of a new parcel database: 2 machine
+# types, 3 brands and models, 52 revision results.
+LISTAS_MAQUINARIA = {
+    2: ["Pulverizador hidráulico suspendido", "Pulverizador hidráulico arrastrado", "Atomizador suspendido",
+        "Atomizador arrastrado", "Pulverizador neumático", "Espolvoreador", "Equipo de pulverización de mochila",
+        "Barra de tratamientos herbicida"],
+    3: ["Hardi Master 1000", "Fede Inverter 2000", "Ilemo Arbo 1500", "Aguirre Cascade 3000",
+        "Pulverizadores Fede Qi 2500", "Matabi Super Agro 16"],
+    52: ["Favorable", "Favorable con defectos leves", "Desfavorable", "Negativa"],
+}
+
+
+def listas_maquinaria():
+    return ins("Z_DATOS_OPC", ["TIPOOPC", "CODDATO", "DESCDATO"],
+               [("MAQUINA", n, v) for n, valores in LISTAS_MAQUINARIA.items() for v in valores])
+
+
 def plantilla(numero, clave, tipos):
     s = [CABECERA, f"-- Rows of the empty {clave} database.\n"]
     s.append(version(numero))
     s.append(ins("X_MUESTREOS", ["CODDATO", "SELECC", "NoRDEN"], seleccion_inicial(tipos, numero)))
+    s.append(listas_maquinaria())
     return "".join(s)
 
 

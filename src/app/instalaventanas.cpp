@@ -6,6 +6,7 @@
 #include "dialogs/frmfenologia.h"
 #include "dialogs/frmintrofecha.h"
 #include "dialogs/frmnuevafecha.h"
+#include "farms/frmmaquinaria.h"
 #include "model/frmcodigo.h"
 #include "model/frmopenlist.h"
 #include "model/frmselparcela.h"
@@ -76,6 +77,9 @@ void InstalaVentanas()
 
     v.Agenda = [](BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif) {
         return frmAgenda::Abre(BD, Ente, Tipo, Nuevo, NewCifNif);
+    };
+    v.Maquinaria = [](BDatos &BD, const QString &MaquinaK, short AnioC) {
+        return frmMaquinaria::Abre(BD, MaquinaK, AnioC);
     };
 
     v.Opciones = [](BDatos &BD) {

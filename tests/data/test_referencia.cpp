@@ -354,6 +354,25 @@ TEST_F(Referencia, BaseVaciaEnLaEstructuraActual)
     }
 }
 
+// The machine card's value lists (machine types 2, brands and models 3,
+// revision results 52) come with every new parcel database and example.
+TEST_F(Referencia, ListasDeMaquinariaEnCadaBaseDeParcelas)
+{
+    for (const Cultivo &c : Cultivos) {
+        for (const QString &archivo : {Vacia(c), Ejemplo(c)}) {
+            BDatos bd;
+            ASSERT_TRUE(Abre(bd, archivo, QString())) << archivo.toStdString();
+            for (int lista : {2, 3, 52}) {
+                Recordset rs = bd.AbreStatic(QStringLiteral("SELECT COUNT(*) FROM Z_DATOS_OPC WHERE TIPOOPC = "
+                                                            "'MAQUINA' AND CODDATO = %1")
+                                                 .arg(lista));
+                EXPECT_GE(rs.Field(0).toInt(), 3) << archivo.toStdString() << " " << lista;
+            }
+            bd.Cerrar();
+        }
+    }
+}
+
 // Keys the program relies on: a second row with the same key is refused
 // with the duplicate-key error.
 TEST_F(Referencia, ClavesUnicasRechazanDuplicados)
