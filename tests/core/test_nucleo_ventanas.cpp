@@ -3,12 +3,14 @@
 #include "core/listados_ventanas.h"
 #include "core/listamemoria.h"
 #include "core/listas_ventanas.h"
+#include "core/progreso_ventanas.h"
 
 #include "entornoprueba.h"
 #include "platform/escritorio.h"
 #include "platform/mensajes.h"
 
 #include <QComboBox>
+#include <QTimer>
 
 #include <QFile>
 #include <QFontInfo>
@@ -179,6 +181,26 @@ TEST_F(PruebaAparienciaVentanas, LaListaDeUnComboEscribeComoLaDeMemoria)
     EXPECT_EQ(&ListaDe(&combo), &ListaDe(&combo));
     EXPECT_EQ(cambios, 0);
     ListaDe(static_cast<QComboBox *>(nullptr)).AddItem(QStringLiteral("nada"));
+}
+
+// ---- Progress of a window
+
+// Plain work reports through the window's progress: each report lets the
+// events waiting meanwhile run (a paint, the click of a stop button), and a
+// stop makes the following reports answer false.
+TEST(ProgresoVentanaPrueba, CadaAvisoAtiendeLosEventosYUnaParadaDetieneElTrabajo)
+{
+    ProgresoVentana avance;
+    int atendidos = 0;
+    QTimer::singleShot(0, [&] { ++atendidos; });
+    QTimer::singleShot(0, [&] { avance.Detiene(); });
+    EXPECT_EQ(atendidos, 0);
+    EXPECT_FALSE(avance.Avanza(1, 10));
+    EXPECT_EQ(atendidos, 1);
+    EXPECT_FALSE(avance.Avanza(2, 10));
+    avance.Reanuda();
+    EXPECT_TRUE(avance.Avanza());
+    EXPECT_TRUE(SinProgreso().Avanza(5, 10));
 }
 
 } // namespace
