@@ -13,8 +13,6 @@
 #include "platform/bdatos.h"
 #include "platform/mensajes.h"
 
-#include <QWidget>
-
 #include <exception>
 
 using namespace Globales;
@@ -125,8 +123,7 @@ void Avisos::AbreOperadorPI()
     DatosOperador(NoDatoCuaderno > 0 ? m_v.TextoCampoParcela(NoDatoCuaderno) : QString(), sel.Anio, sel.CodigoPT,
                   codCE, clave);
     const QString r = Ventanas().OperadoresPI(m_v.Bd(), codCE, clave, sel.Anio, sel.Ciclo);
-    if (QWidget *ventana = m_v.Ventana())
-        ventana->setVisible(true);
+    m_v.MuestraVentana();
     if (!r.isEmpty())
         AbreParcelaDevuelta(r);
     else

@@ -7,15 +7,12 @@
 #include "core/valortabla.h"
 #include "model/camposcultivo.h"
 #include "model/datosparcela.h"
+#include "model/arbolparcelas.h"
 #include "model/etiquetaparcela.h"
-#include "model/llenavalores_ventanas.h"
+#include "model/llenavalores.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
-#include "platform/twips.h"
-
-#include <QTreeWidget>
-#include <QTreeWidgetItem>
 
 #include <exception>
 
@@ -23,15 +20,29 @@ using namespace Globales;
 
 namespace {
 
-QTreeWidgetItem *AnadeFila(QTreeWidget *lista, const QString &clave, const QString &texto)
+// A row being added to a list; a key already in the list stops the filler,
+// as the list's own add does. The row stays valid until the next one.
+class Fila
 {
-    if (FilaDeClave(lista, clave) >= 0)
-        throw ErrorBD(ErrorBD::ClaveDuplicada, QStringLiteral("La clave no es única en esta colección: ") + clave);
-    auto *fila = new QTreeWidgetItem(lista);
-    fila->setData(0, Qt::UserRole, clave);
-    fila->setText(0, texto);
-    return fila;
-}
+public:
+    Fila(QList<FilaVista> &lista, const QString &clave, const QString &texto)
+    {
+        if (FilaDeClave(lista, clave) >= 0)
+            throw ErrorBD(ErrorBD::ClaveDuplicada, QStringLiteral("La clave no es única en esta colección: ") + clave);
+        lista.append(FilaVista{clave, {texto}, QString()});
+        m_fila = &lista.last();
+    }
+    void setText(int columna, const QString &texto)
+    {
+        while (m_fila->textos.size() <= columna)
+            m_fila->textos.append(QString());
+        m_fila->textos[columna] = texto;
+    }
+    void setImagen(const QString &imagen) { m_fila->imagen = imagen; }
+
+private:
+    FilaVista *m_fila;
+};
 
 QString DondeExplotacion(const QString &CifNif, short AnioC)
 {
@@ -58,21 +69,21 @@ QString TextoDe(const Recordset &rs, const QString &columna)
     return !columna.isEmpty() && rs.HasField(columna) ? rs.Text(columna) : QString();
 }
 
-void AddTecnicoLista(BDatos &BD, QTreeWidget *Asesores, const QString &Nombre, const QString &CifNif)
+void AddTecnicoLista(BDatos &BD, QList<FilaVista> &Asesores, const QString &Nombre, const QString &CifNif)
 {
     try {
         if (FilaDeClave(Asesores, QStringLiteral("k") + Nombre) >= 0)
             return;
-        QTreeWidgetItem *fila = AnadeFila(Asesores, QStringLiteral("k") + Nombre, Nombre);
-        fila->setText(1, CifNif);
+        Fila fila(Asesores, QStringLiteral("k") + Nombre, Nombre);
+        fila.setText(1, CifNif);
         Recordset ente = EnteAgenda(BD, 2, QStringLiteral("CODIGO"), Nombre);
         if (ente.Eof())
             return;
-        fila->setText(2, ente.Text(QStringLiteral("DATO16")));
-        fila->setText(3, ente.Text(QStringLiteral("DATO17")));
-        fila->setText(4, ente.Text(QStringLiteral("DATO19")));
+        fila.setText(2, ente.Text(QStringLiteral("DATO16")));
+        fila.setText(3, ente.Text(QStringLiteral("DATO17")));
+        fila.setText(4, ente.Text(QStringLiteral("DATO19")));
         if (CifNif.isEmpty() && !ente.Text(QStringLiteral("DATO4")).isEmpty())
-            fila->setText(1, ente.Text(QStringLiteral("DATO4")));
+            fila.setText(1, ente.Text(QStringLiteral("DATO4")));
     } catch (const std::exception &) {
         AnotaFallo();
     }
@@ -80,37 +91,31 @@ void AddTecnicoLista(BDatos &BD, QTreeWidget *Asesores, const QString &Nombre, c
 
 } // namespace
 
-QString ClaveFila(const QTreeWidget *Lista, int fila)
+int FilaDeClave(const QList<FilaVista> &Lista, const QString &clave)
 {
-    const QTreeWidgetItem *item = Lista ? Lista->topLevelItem(fila) : nullptr;
-    return item ? item->data(0, Qt::UserRole).toString() : QString();
-}
-
-int FilaDeClave(const QTreeWidget *Lista, const QString &clave)
-{
-    for (int i = 0; Lista && i < Lista->topLevelItemCount(); ++i)
-        if (Lista->topLevelItem(i)->data(0, Qt::UserRole).toString().compare(clave, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < Lista.size(); ++i)
+        if (Lista.at(i).clave.compare(clave, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
-void LlenaListaUsuarProf(BDatos &BD, QTreeWidget *Lista, const QString &CifNif, short AnioC)
+void LlenaFilasUsuarProf(BDatos &BD, QList<FilaVista> &Lista, const QString &CifNif, short AnioC)
 {
-    Lista->clear();
+    Lista.clear();
     Recordset rs = BD.AbreStatic(QStringLiteral("SELECT * FROM ExplUSUARPROF") + DondeExplotacion(CifNif, AnioC));
     try {
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString nif = rs.Text(QStringLiteral("NifUsuarProf"));
             Recordset ente = EnteAgenda(BD, 9, QStringLiteral("DATO4"), nif);
             if (!ente.Eof()) {
-                QTreeWidgetItem *fila = AnadeFila(Lista, QStringLiteral("k") + nif, ente.Text(QStringLiteral("CODIGO")));
-                fila->setText(1, nif);
-                fila->setText(2, ente.Text(QStringLiteral("DATO16")));
-                fila->setText(3, ente.Text(QStringLiteral("DATO17")));
-                fila->setText(4, ente.Text(QStringLiteral("DATO19")));
-                fila->setText(5, ente.Text(QStringLiteral("DATO18")));
+                Fila fila(Lista, QStringLiteral("k") + nif, ente.Text(QStringLiteral("CODIGO")));
+                fila.setText(1, nif);
+                fila.setText(2, ente.Text(QStringLiteral("DATO16")));
+                fila.setText(3, ente.Text(QStringLiteral("DATO17")));
+                fila.setText(4, ente.Text(QStringLiteral("DATO19")));
+                fila.setText(5, ente.Text(QStringLiteral("DATO18")));
             } else {
-                AnadeFila(Lista, QStringLiteral("k") + nif, QStringLiteral("No en agenda"))->setText(1, nif);
+                Fila(Lista, QStringLiteral("k") + nif, QStringLiteral("No en agenda")).setText(1, nif);
             }
         }
     } catch (const std::exception &) {
@@ -118,26 +123,26 @@ void LlenaListaUsuarProf(BDatos &BD, QTreeWidget *Lista, const QString &CifNif, 
     }
 }
 
-short LlenaListaMaquinasExpl(BDatos &BD, QTreeWidget *Lista, const QString &CifNif, short)
+short LlenaFilasMaquinasExpl(BDatos &BD, QList<FilaVista> &Lista, const QString &CifNif, short)
 {
-    Lista->clear();
+    Lista.clear();
     try {
         Recordset rs = BD.AbreStatic(QStringLiteral("SELECT * FROM ExplMAQUINAS WHERE CifNifEXPL = ") + TextoSQL(CifNif));
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString id = rs.Text(QStringLiteral("IDMAQUINA"));
-            QTreeWidgetItem *fila = AnadeFila(Lista, QStringLiteral("k") + id, id);
-            fila->setText(5, rs.Text(QStringLiteral("FECHAALTA")));
-            fila->setText(6, rs.Text(QStringLiteral("FECHABAJA")));
-            fila->setText(7, rs.Text(QStringLiteral("OBSERVACIONES")));
+            Fila fila(Lista, QStringLiteral("k") + id, id);
+            fila.setText(5, rs.Text(QStringLiteral("FECHAALTA")));
+            fila.setText(6, rs.Text(QStringLiteral("FECHABAJA")));
+            fila.setText(7, rs.Text(QStringLiteral("OBSERVACIONES")));
             Recordset maq = BD.AbreStatic(QStringLiteral("SELECT * FROM D_MAQUINAS WHERE IDMAQUINA = ") + TextoSQL(id));
             if (maq.Eof())
                 continue;
             const QString tipo = maq.Text(QStringLiteral("TIPO"));
             const QString marca = maq.Text(QStringLiteral("MARCAMODELO"));
-            fila->setText(1, tipo);
-            fila->setText(2, marca);
-            fila->setText(3, maq.Text(QStringLiteral("FECHACOMPRA")));
-            fila->setText(4, LeeUltimaRevisionMaquina(BD, tipo, marca, id));
+            fila.setText(1, tipo);
+            fila.setText(2, marca);
+            fila.setText(3, maq.Text(QStringLiteral("FECHACOMPRA")));
+            fila.setText(4, LeeUltimaRevisionMaquina(BD, tipo, marca, id));
         }
     } catch (const std::exception &) {
         return 0;
@@ -145,18 +150,17 @@ short LlenaListaMaquinasExpl(BDatos &BD, QTreeWidget *Lista, const QString &CifN
     return 1;
 }
 
-short LlenaListaPtosAgua(BDatos &BD, QTreeWidget *Lista, const QString &CifNif, short AnioC)
+short LlenaFilasPtosAgua(BDatos &BD, QList<FilaVista> &Lista, const QString &CifNif, short AnioC)
 {
-    Lista->clear();
+    Lista.clear();
     try {
         Recordset rs = BD.AbreStatic(QStringLiteral("SELECT * FROM ExplPtoAGUA") + DondeExplotacion(CifNif, AnioC)
                                      + QStringLiteral(" ORDER BY DESCPUNTO, CODIGOPT"));
         for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
-            QTreeWidgetItem *fila =
-                AnadeFila(Lista, QStringLiteral("k") + QString::number(n), rs.Text(QStringLiteral("DESCPUNTO")));
-            fila->setText(1, rs.Text(QStringLiteral("CODIGOPT")));
-            fila->setText(2, rs.Text(QStringLiteral("DISTANCIA")));
-            fila->setText(3, rs.Text(QStringLiteral("OBSERVACIONES")));
+            Fila fila(Lista, QStringLiteral("k") + QString::number(n), rs.Text(QStringLiteral("DESCPUNTO")));
+            fila.setText(1, rs.Text(QStringLiteral("CODIGOPT")));
+            fila.setText(2, rs.Text(QStringLiteral("DISTANCIA")));
+            fila.setText(3, rs.Text(QStringLiteral("OBSERVACIONES")));
         }
     } catch (const std::exception &) {
         return 0;
@@ -208,11 +212,11 @@ short GuardaZonasProt(BDatos &BD, const QString &CifNif, short AnioC, const QStr
     return 1;
 }
 
-short LlenaListaParcelasExpl(BDatos &BD, QTreeWidget *Parcelas, QTreeWidget *Asesores, const QString &Titular,
-                             short AnioC, short Ciclo, const ImagenesArbol *Imagenes)
+short LlenaFilasParcelasExpl(BDatos &BD, QList<FilaVista> &Parcelas, QList<FilaVista> &Asesores,
+                             const QString &Titular, short AnioC, short Ciclo)
 {
-    Parcelas->clear();
-    Asesores->clear();
+    Parcelas.clear();
+    Asesores.clear();
     const QString colTitular = CamposAgenda[3][1];
     if (colTitular.isEmpty())
         return 1;
@@ -224,51 +228,44 @@ short LlenaListaParcelasExpl(BDatos &BD, QTreeWidget *Parcelas, QTreeWidget *Ase
             sql += QStringLiteral(" AND CODIGOPT LIKE '??-???-???-?????-??-??") + QString::number(Ciclo)
                    + QStringLiteral("'");
         Recordset rs = BD.AbreStatic(sql + QStringLiteral(" ORDER BY CODIGOPT"));
-        if (horticolas)
-            Parcelas->setColumnWidth(8, PixelesDeTwips(6000));
         const QString colEspecie = Columna(NoDatoEspecie);
         const QString titulo = TituloCultivo.isEmpty() ? TituloCultivoN(NoCultivoActual) : TituloCultivo;
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString clave = rs.Text(QStringLiteral("CODIGOPT"));
-            QTreeWidgetItem *fila =
-                AnadeFila(Parcelas, QStringLiteral("k") + clave, EtiquetaParcela(clave.mid(7), rs.Text(QStringLiteral("DATO1"))));
+            Fila fila(Parcelas, QStringLiteral("k") + clave, EtiquetaParcela(clave.mid(7), rs.Text(QStringLiteral("DATO1"))));
             QString imagen = QStringLiteral("I") + rs.Text(QStringLiteral("CODPARCELA_old"));
             const QString especie = TextoDe(rs, colEspecie);
             if ((NoCultivoActual == 19 || NoCultivoActual == 20) && ModoInicio == 0 && !especie.isEmpty())
                 imagen = AnadeAbrevCultivo(imagen, especie);
-            fila->setData(0, RolImagen, imagen);
-            if (Imagenes) {
-                const QIcon icono = Imagenes->value(imagen, Imagenes->value(QStringLiteral("I") + QString::number(NoCultivoActual)));
-                fila->setIcon(0, icono);
-            }
+            fila.setImagen(imagen);
             QString cultivo = CultivoBD != QLatin1String("Dehesa") && !colEspecie.isEmpty() ? especie : titulo;
             const QString variedad = TextoDe(rs, CampoVariedad);
             if (!variedad.isEmpty())
                 cultivo += QStringLiteral(" - ") + variedad;
-            fila->setText(1, cultivo);
-            fila->setText(2, TextoDe(rs, Columna(NoDatoSuperficie)));
+            fila.setText(1, cultivo);
+            fila.setText(2, TextoDe(rs, Columna(NoDatoSuperficie)));
             const QString prov = rs.Text(QStringLiteral("CODPROVINCIA"));
             const QString term = rs.Text(QStringLiteral("CODTERMINO"));
-            fila->setText(3, LeeValorTabla(BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"), prov,
+            fila.setText(3, LeeValorTabla(BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"), prov,
                                            QString(), QString(), 0, QStringLiteral("DESCPROVINCIA"))
                                  + QStringLiteral(" (") + prov + QStringLiteral(")"));
-            fila->setText(4, LeeValorTabla(BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODPROVINCIA"), prov,
+            fila.setText(4, LeeValorTabla(BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODPROVINCIA"), prov,
                                            QStringLiteral("CODTERMINO"), term, -1, QStringLiteral("DESCTERMINO"))
                                  + QStringLiteral(" (") + term + QStringLiteral(")"));
             QString secReg = TextoDe(rs, CampoSecReg);
             const QString riego = TextoDe(rs, CampoSistemaRiego);
             if (!riego.isEmpty())
                 secReg += QStringLiteral(" - ") + riego;
-            fila->setText(5, secReg);
-            fila->setText(6, TextoDe(rs, CampoSistemaGI));
+            fila.setText(5, secReg);
+            fila.setText(6, TextoDe(rs, CampoSistemaGI));
             const QString asesor = TextoDe(rs, CamposAgenda[2][1]);
             if (!asesor.isEmpty()) {
-                fila->setText(7, asesor);
+                fila.setText(7, asesor);
                 AddTecnicoLista(BD, Asesores, asesor, TextoDe(rs, Columna(NoDatoNifTecnico)));
             }
             if (horticolas)
-                fila->setText(8, TextoDe(rs, CamposAgenda[2][2]));
-            fila->setText(9, TextoDe(rs, CampoAireLibreProt));
+                fila.setText(8, TextoDe(rs, CamposAgenda[2][2]));
+            fila.setText(9, TextoDe(rs, CampoAireLibreProt));
         }
     } catch (const std::exception &) {
         return 0;

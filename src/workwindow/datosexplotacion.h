@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/arbolparcelas_ventanas.h"
+#include "core/controllista.h"
 
+#include <QList>
 #include <QString>
 
 class BDatos;
-class QTreeWidget;
 
 // The data of one farm in one campaign, for the farm panel: its staff with
 // professional-user cards, its own machines, its water points, its parcels
@@ -16,28 +16,29 @@ class QTreeWidget;
 // These are the shared farm routines of the farms subsystem, kept here until
 // that folder exists (then they move there unchanged).
 //
-// List views are QTreeWidgets: each row keeps its key in column 0,
-// Qt::UserRole, its text in column 0 and sub-item n in column n. The list
-// routines stop at the first database or list error, keeping the rows added
-// so far. Values reach SQL as quoted literals.
+// The list routines give the rows of a list view (FilaVista: its key, its
+// text and sub-item n as text n) after emptying the list they are given.
+// They stop at the first database error or repeated key, keeping the rows
+// added so far. Values reach SQL as quoted literals. The panel's widgets
+// are filled by datosexplotacion_ventanas.h.
 
 // One row per ExplUSUARPROF row of the farm and campaign: key "k" + NIF; text
 // the name of the agenda entity of type 9 with that tax number (DATO4),
 // sub-items 1 the NIF, 2 to 5 its data 16, 17, 19 and 18; "No en agenda"
 // with the NIF only when it is not in the agenda. An error opening the
 // query reaches the caller.
-void LlenaListaUsuarProf(BDatos &BD, QTreeWidget *Lista, const QString &CifNif, short AnioC);
+void LlenaFilasUsuarProf(BDatos &BD, QList<FilaVista> &Lista, const QString &CifNif, short AnioC);
 
 // One row per ExplMAQUINAS row of the farm (every campaign): key "k" +
 // IDMAQUINA, text IDMAQUINA; sub-items 1 type, 2 brand and model, 3 purchase
 // date, 4 last revision (from the machinery register D_MAQUINAS), 5 to 7
 // FECHAALTA, FECHABAJA, OBSERVACIONES. 1 listed, 0 an error stopped it.
-short LlenaListaMaquinasExpl(BDatos &BD, QTreeWidget *Lista, const QString &CifNif, short AnioC);
+short LlenaFilasMaquinasExpl(BDatos &BD, QList<FilaVista> &Lista, const QString &CifNif, short AnioC);
 
 // ExplPtoAGUA rows of the farm and campaign by DESCPUNTO, CODIGOPT: key "k"
 // + row number from 1, text DESCPUNTO, sub-items CODIGOPT, DISTANCIA,
 // OBSERVACIONES. 1 / 0 as above.
-short LlenaListaPtosAgua(BDatos &BD, QTreeWidget *Lista, const QString &CifNif, short AnioC);
+short LlenaFilasPtosAgua(BDatos &BD, QList<FilaVista> &Lista, const QString &CifNif, short AnioC);
 
 // The five zone flags of the farm's ExplZONASProt row of the campaign ("0"
 // for a Null column); "" when there is no row or on any error.
@@ -49,11 +50,12 @@ short GuardaZonasProt(BDatos &BD, const QString &CifNif, short AnioC, const QStr
 // The farm's parcels of the campaign (holder column = Titular; for the
 // vegetable crop with Ciclo above 0 only the keys of that cycle) by
 // CODIGOPT into Parcelas, and their advisers once each into Asesores (see
-// the farm panel's columns). Imagenes, when given, are the parcel tree's
-// pictures ("I" + crop number and the species variants). A datum the crop
-// lacks leaves its column empty. 1 listed, 0 an error stopped it.
-short LlenaListaParcelasExpl(BDatos &BD, QTreeWidget *Parcelas, QTreeWidget *Asesores, const QString &Titular,
-                             short AnioC, short Ciclo, const ImagenesArbol *Imagenes = nullptr);
+// the farm panel's columns). A datum the crop lacks leaves its column
+// empty. Each parcel row names its picture ("I" +
+// the old parcel code, with the species variant for crops 19 and 20). 1
+// listed, 0 an error stopped it.
+short LlenaFilasParcelasExpl(BDatos &BD, QList<FilaVista> &Parcelas, QList<FilaVista> &Asesores,
+                             const QString &Titular, short AnioC, short Ciclo);
 
 // The holder's tax number of a parcel-campaign: its holder tax-number
 // datum; else DATO4 of the agenda holder (type 3) named by its holder
@@ -61,6 +63,5 @@ short LlenaListaParcelasExpl(BDatos &BD, QTreeWidget *Parcelas, QTreeWidget *Ase
 // Database errors reach the caller.
 QString CifNifTitularParcela(BDatos &BD, const QString &CodigoPT, short AnioC);
 
-// The row key of a list row ("" for none) and the row of a key.
-QString ClaveFila(const QTreeWidget *Lista, int fila);
-int FilaDeClave(const QTreeWidget *Lista, const QString &clave);
+// The row of a key, ignoring case; -1 when none.
+int FilaDeClave(const QList<FilaVista> &Lista, const QString &clave);

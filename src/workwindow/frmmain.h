@@ -9,6 +9,7 @@
 #include "selectorparcela.h"
 #include "ventanatrabajo.h"
 
+#include "core/progreso_ventanas.h"
 #include "platform/bdatos.h"
 #include "platform/recordset.h"
 #include "startup/bloqueobd.h"
@@ -80,9 +81,11 @@ public:
     short LeeParcelaAsociada(const QString &tipo, int indice) override;
     void CopiaPegaFicha(int indice) override;
     void AyudaOperacion(const QString &tipoHoja) override;
+    Progreso &Avance() override { return m_avance; }
 
     // VentanaTrabajo
     QWidget *Ventana() override { return this; }
+    void MuestraVentana() override { setVisible(true); }
     void LeeNombresProvTerm(bool rellena, const QString &codigoPT, short anio, const QString &etiqueta) override;
     void RecargaFichaParcela() override;
     void RellenaComboParcelas() override;
@@ -227,6 +230,7 @@ private:
     void abreRecDParc();
 
     BDatos m_bd;
+    ProgresoVentana m_avance;
     BloqueoBD m_ldb;
     Recordset m_recDParc;
     std::unique_ptr<SelectorParcela> m_selector;

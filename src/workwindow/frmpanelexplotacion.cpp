@@ -2,7 +2,7 @@
 
 #include "core/registroventanas.h"
 #include "comandostrabajo.h"
-#include "datosexplotacion.h"
+#include "datosexplotacion_ventanas.h"
 #include "ventanatrabajo.h"
 
 #include "core/apariencia_ventanas.h"

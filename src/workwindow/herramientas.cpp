@@ -18,6 +18,7 @@
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
 #include "core/literales.h"
+#include "core/progreso.h"
 #include "core/versionbd.h"
 #include "platform/bdatos.h"
 #include "platform/carpetaprograma.h"
@@ -26,11 +27,8 @@
 #include "platform/mensajes.h"
 #include "platform/transaccion.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTreeWidget>
-#include <QWidget>
 
 #include <exception>
 
@@ -193,7 +191,7 @@ void Herramientas::Ejecuta(Comando c)
     case EditaListas:
         if (!CompruebaClaveUsuario(ClaveListasAct, QStringLiteral("Clave2"), ClaveListasDada))
             return;
-        QCoreApplication::processEvents();
+        m_v.Avance().Avanza();
         Ventanas().ListasDatos(bd, 1, QString(), QString());
         break;
     case ReponeListas: {
@@ -230,8 +228,7 @@ void Herramientas::Ejecuta(Comando c)
         break;
     case Planos:
         Ventanas().Planos(bd, QString(), sel.Anio);
-        if (QWidget *w = m_v.Ventana())
-            w->setVisible(true);
+        m_v.MuestraVentana();
         break;
     case Termohigrografos:
         Ventanas().Termohigrografos();
@@ -246,7 +243,7 @@ void Herramientas::Ejecuta(Comando c)
     }
     case ConversionUnidades:
         Ventanas().ConversionUnidades();
-        QCoreApplication::processEvents();
+        m_v.Avance().Avanza();
         break;
     case Opciones: {
         const short modo = ModoListadoParcelas;
@@ -312,7 +309,7 @@ void Herramientas::ejecutaCreditos(short indice)
         Ventanas().Creditos(indice);
     else
         Mensajes::MsgBox(QStringLiteral("En proyecto"), Mensajes::vbInformation);
-    QCoreApplication::processEvents();
+    m_v.Avance().Avanza();
 }
 
 void Herramientas::cuadernos()
@@ -325,11 +322,11 @@ void Herramientas::cuadernos()
             m_panel->RellenaParcelas(titularParcela);
         AsesoresCuaderno = m_panel->Asesores();
     } else {
-        QTreeWidget parcelas, asesores;
+        QList<FilaVista> parcelas, asesores;
         const ParcelaSeleccionada sel = m_v.Seleccion();
-        LlenaListaParcelasExpl(m_v.Bd(), &parcelas, &asesores, titularParcela, sel.Anio, sel.Ciclo);
-        for (int i = 0; i < asesores.topLevelItemCount(); ++i)
-            AsesoresCuaderno << qMakePair(asesores.topLevelItem(i)->text(0), asesores.topLevelItem(i)->text(2));
+        LlenaFilasParcelasExpl(m_v.Bd(), parcelas, asesores, titularParcela, sel.Anio, sel.Ciclo);
+        for (const FilaVista &f : asesores)
+            AsesoresCuaderno << qMakePair(f.textos.value(0), f.textos.value(2));
     }
     m_avisos.AbreCuadernoExplotacion(2);
 }

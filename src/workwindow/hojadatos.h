@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parcelaseleccionada.h"
+#include "core/progreso.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,9 @@ public:
     virtual void RefrescaHistorial() = 0;
     // The hint line under the sheets ("DEF", "NoORDEN").
     virtual void MuestraAviso(const QString &clave) = 0;
+    // Where a sheet reports that its work goes on, so the window paints
+    // what a closed window left.
+    virtual Progreso &Avance() { return SinProgreso(); }
 
     // The samplings sheet's "Ver sólo parc. muestreadas" (chkSoloConMuestr)
     // was ticked or unticked: the window marks the sampled parcels and

@@ -16,6 +16,7 @@
 #include "core/estadoventana.h"
 #include "core/fichar.h"
 #include "core/numeros.h"
+#include "core/progreso.h"
 #include "model/camposcultivo.h"
 #include "model/catalogos.h"
 #include "model/datosparcela.h"
@@ -28,10 +29,8 @@
 #include "startup/compruebaversion.h"
 #include "startup/gestionbdext.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QWidget>
 
 #include <exception>
 
@@ -79,12 +78,6 @@ int NumeroColumna(const QString &columna)
                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = patron.match(columna);
     return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
-
-void MuestraVentana(VentanaTrabajo &v)
-{
-    if (QWidget *w = v.Ventana())
-        w->setVisible(true);
 }
 
 // Locks when unlocked; tells whether it was unlocked (to unlock again).
@@ -246,7 +239,7 @@ void MenusDatos::Ejecuta(Comando c)
         if (!ok)
             return;
         Ventanas().Resumenes(bd, sel.Provincia, sel.Termino, sel.Anio);
-        MuestraVentana(m_v);
+        m_v.MuestraVentana();
         ReiniciaDatosFijos(ValoresMuestreo, MaxDatosMuestreo);
         if (desbloquear)
             m_v.Desbloquea();
@@ -256,7 +249,7 @@ void MenusDatos::Ejecuta(Comando c)
         const bool desbloquear = BloqueaPrimero(m_v, ok);
         if (!ok)
             return;
-        QCoreApplication::processEvents();
+        m_v.Avance().Avanza();
         Ventanas().TotalesOperaciones(bd, sel.Termino + QLatin1Char(' ') + sel.TextoParcela, sel.CodProvincia,
                                       sel.CodTermino, sel.Anio, sel.CodParcela);
         if (desbloquear)
@@ -271,9 +264,9 @@ void MenusDatos::Ejecuta(Comando c)
         break;
     case Maquinaria: {
         CursorEspera espera;
-        QCoreApplication::processEvents();
+        m_v.Avance().Avanza();
         Ventanas().Maquinaria(bd, QString(), sel.Anio);
-        QCoreApplication::processEvents();
+        m_v.Avance().Avanza();
         espera.Quita();
         try {
             if (m_panel)
@@ -343,7 +336,7 @@ void MenusDatos::importaParvel()
     if (!PuertaClaveBD())
         return;
     const short r = Ventanas().ImportaParvel(m_v.Bd());
-    QCoreApplication::processEvents();
+    m_v.Avance().Avanza();
     if (r == 1) {
         const ParcelaSeleccionada sel = m_v.Seleccion();
         m_v.ReconstruyeArbol(false);
@@ -361,7 +354,7 @@ void MenusDatos::imprimeFicha()
     BDatos &bd = m_v.Bd();
     if (NoCultivoActual == 0 && !EstadoBDActualizada) {
         CursorEspera espera;
-        QCoreApplication::processEvents();
+        m_v.Avance().Avanza();
         CorrigeMuestreosAlgodon(bd, 0);
         EstadoBDActualizada = true;
     }
@@ -484,15 +477,15 @@ void MenusDatos::graficas()
     d.Ciclo = sel.Ciclo;
     const bool filtro = d.SoloMarcadas;
     Ventanas().Graficas(m_v.Bd(), d);
-    MuestraVentana(m_v);
-    QCoreApplication::processEvents();
+    m_v.MuestraVentana();
+    m_v.Avance().Avanza();
     if (Horticolas() && d.Ciclo != sel.Ciclo)
         m_v.SeleccionaCiclo(d.Ciclo);
     if (d.SoloMarcadas != filtro)
         m_v.FijaSoloMarcadas(d.SoloMarcadas);
     m_v.IrAParcela(m_v.OrdenListado() == -1, d.Provincia, d.Termino, d.Campania, QString(), QString(), d.Parcela);
     espera.Quita();
-    QCoreApplication::processEvents();
+    m_v.Avance().Avanza();
     m_graficaAbierta = false;
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class BDatos;
+class Progreso;
 class QWidget;
 
 // What the working window's commands (maintenance, new parcel-campaign,
@@ -15,7 +16,7 @@ class QWidget;
 // frmMain implements it once and passes *this to each command object:
 //     class frmMain : public QMainWindow, public VentanaHojas, public VentanaTrabajo
 // The methods that VentanaHojas has too (Bd, Seleccion, Desbloqueada,
-// Desbloquea, Bloquea, RecargaParcela, IrAParcela) have the same signatures,
+// Desbloquea, Bloquea, RecargaParcela, IrAParcela, Avance) have the same signatures,
 // so one override in frmMain serves both interfaces.
 class VentanaTrabajo
 {
@@ -28,6 +29,12 @@ public:
     virtual const ParcelaSeleccionada &Seleccion() const = 0;
     // The window itself: parent of dialogs and of the help viewer.
     virtual QWidget *Ventana() = 0;
+    // Shows the window again, after a window of another subsystem that may
+    // have hidden it.
+    virtual void MuestraVentana() = 0;
+    // Where a command reports that its work goes on, so the window paints
+    // and shows its pointer; the window outlives the command.
+    virtual Progreso &Avance() = 0;
 
     // ---- Edit state (EstadoBloqueo)
     virtual bool Desbloqueada() const = 0;

@@ -2,7 +2,7 @@
 #include "ventanafalsa.h"
 
 #include "workwindow/comandostrabajo.h"
-#include "workwindow/datosexplotacion.h"
+#include "workwindow/datosexplotacion_ventanas.h"
 #include "workwindow/frmpanelexplotacion.h"
 
 #include "core/basesdatos.h"

@@ -6,8 +6,6 @@
 #include "core/diccionariocampos.h"
 #include "model/camposcultivo.h"
 
-#include <QTreeWidget>
-
 using namespace Globales;
 
 namespace {
@@ -50,13 +48,11 @@ protected:
         PruebaModelo::TearDown();
     }
 
-    static QStringList FilasLista(const QTreeWidget &lista)
+    static QStringList FilasLista(const QList<FilaVista> &lista)
     {
         QStringList r;
-        for (int i = 0; i < lista.topLevelItemCount(); ++i) {
-            QStringList c{ClaveFila(&lista, i)};
-            for (int j = 0; j < lista.columnCount(); ++j)
-                c << lista.topLevelItem(i)->text(j);
+        for (const FilaVista &f : lista) {
+            QStringList c = QStringList{f.clave} + f.textos;
             while (!c.isEmpty() && c.last().isEmpty())
                 c.removeLast();
             r << c.join('|');
@@ -64,14 +60,12 @@ protected:
         return r;
     }
 
-    QTreeWidget lista, otra;
+    QList<FilaVista> lista, otra;
 };
 
 TEST_F(DatosExplotacion, LasParcelasDeLaExplotacionEnLaCampaniaYCadaAsesorUnaVez)
 {
-    lista.setColumnCount(10);
-    otra.setColumnCount(5);
-    EXPECT_EQ(LlenaListaParcelasExpl(bd, &lista, &otra, "Tomás Titular", 2024, 0), 1);
+    EXPECT_EQ(LlenaFilasParcelasExpl(bd, lista, otra, "Tomás Titular", 2024, 0), 1);
     EXPECT_EQ(FilasLista(lista), (QStringList{"k41-087-A|A A|Algodón||Sevilla (41)|Lebrija (087)|||Ana Asesora",
                                               "k41-087-B|Be B|Algodón||Sevilla (41)|Lebrija (087)|||Ana Asesora"}));
     // The first parcel's adviser tax number wins over the agenda's.
@@ -80,45 +74,40 @@ TEST_F(DatosExplotacion, LasParcelasDeLaExplotacionEnLaCampaniaYCadaAsesorUnaVez
 
 TEST_F(DatosExplotacion, UnAsesorSinNifTomaLosDatosDeLaAgenda)
 {
-    otra.setColumnCount(5);
-    lista.setColumnCount(10);
     EnParcelas({"DELETE * FROM D_PARCELAS WHERE CODPARCELA = 'A'"});
-    LlenaListaParcelasExpl(bd, &lista, &otra, "Tomás Titular", 2024, 0);
+    LlenaFilasParcelasExpl(bd, lista, otra, "Tomás Titular", 2024, 0);
     EXPECT_EQ(FilasLista(otra), QStringList{"kAna Asesora|Ana Asesora|11111111H|ROPO-1|Tipo A|Entidad"});
 }
 
 TEST_F(DatosExplotacion, ElPersonalQueNoEstaEnLaAgendaSeListaPorNif)
 {
-    lista.setColumnCount(6);
     EnParcelas({"INSERT INTO ExplUSUARPROF VALUES ('22222222J', 2024, '33333333P')",
                 "INSERT INTO ExplUSUARPROF VALUES ('22222222J', 2024, '44444444A')",
                 "INSERT INTO ExplUSUARPROF VALUES ('22222222J', 2023, '55555555K')"});
-    LlenaListaUsuarProf(bd, &lista, "22222222J", 2024);
+    LlenaFilasUsuarProf(bd, lista, "22222222J", 2024);
     EXPECT_EQ(FilasLista(lista), (QStringList{"k33333333P|Pablo Aplicador|33333333P|C-1|Básico|01/01/2020|01/01/2030",
                                               "k44444444A|No en agenda|44444444A"}));
 }
 
 TEST_F(DatosExplotacion, PuntosDeAguaPorNombreYParcelaNumeradosDesdeUno)
 {
-    lista.setColumnCount(4);
     EnParcelas({"INSERT INTO ExplPtoAGUA VALUES ('22222222J', 2024, 'Pozo B', '41-087-002', 10, Null)",
                 "INSERT INTO ExplPtoAGUA VALUES ('22222222J', 2024, 'Pozo B', '41-087-001', 20, 'Nota')",
                 "INSERT INTO ExplPtoAGUA VALUES ('22222222J', 2024, 'Pozo A', '41-087-003', Null, Null)",
                 "INSERT INTO ExplPtoAGUA VALUES ('22222222J', 2023, 'Pozo 0', '41-087-003', Null, Null)"});
-    EXPECT_EQ(LlenaListaPtosAgua(bd, &lista, "22222222J", 2024), 1);
+    EXPECT_EQ(LlenaFilasPtosAgua(bd, lista, "22222222J", 2024), 1);
     EXPECT_EQ(FilasLista(lista), (QStringList{"k1|Pozo A|41-087-003", "k2|Pozo B|41-087-001|20|Nota",
                                               "k3|Pozo B|41-087-002|10"}));
 }
 
 TEST_F(DatosExplotacion, LasMaquinasValenParaTodasLasCampanias)
 {
-    lista.setColumnCount(8);
     EnParcelas({"INSERT INTO ExplMAQUINAS VALUES ('22222222J', 'R-1', '01/02/2020', Null, 'Propia')",
                 "INSERT INTO D_MAQUINAS VALUES ('R-1', 'G', 'Pulverizador', 'Marca M', '01/01/2019', '')"});
-    LlenaListaMaquinasExpl(bd, &lista, "22222222J", 2024);
+    LlenaFilasMaquinasExpl(bd, lista, "22222222J", 2024);
     const QStringList en2024 = FilasLista(lista);
     EXPECT_EQ(en2024, QStringList{"kR-1|R-1|Pulverizador|Marca M|01/01/2019||01/02/2020||Propia"});
-    LlenaListaMaquinasExpl(bd, &lista, "22222222J", 1990);
+    LlenaFilasMaquinasExpl(bd, lista, "22222222J", 1990);
     EXPECT_EQ(FilasLista(lista), en2024);
 }
 

@@ -23,6 +23,8 @@ public:
     BDatos &Bd() override { return m_bd; }
     const ParcelaSeleccionada &Seleccion() const override { return sel; }
     QWidget *Ventana() override { return nullptr; }
+    void MuestraVentana() override {}
+    Progreso &Avance() override { return SinProgreso(); }
     bool Desbloqueada() const override { return desbloqueada; }
     bool Bloquea() override
     {
