@@ -200,7 +200,10 @@ def plan_operaciones(clave, especie):
                 + trat(5, 8, 2, 1, "Spinosad 48 SC (muestra)", "Spinosad", "0,25", "Prays (Prays oleae)")
                 + trat(9, 20, 3, 1, "Deltametrina 2,5 EC (muestra)", "Deltametrina", "0,5",
                        "Mosca del olivo (Bactrocera oleae)")
-                + [(12, 1, "RECOLEC", "Mecánica", {1: "Mecánica", 2: "6500"})])
+                + [(12, 1, "RECOLEC", "Mecánica",
+                    {1: "Mecánica", 2: "6500"} if clave == "Olivo"
+                    # The other crops' harvest layout: method, surface, gross, discount, net, yield.
+                    else {1: "Mecánica", 3: "2,5", 4: "6500", 6: "2", 7: "6370", 8: "2548"})])
     if clave == "Vid":
         return ([(1, 20, "LABOREO", "Cultivador", {1: "Cultivador"}),
                  (3, 15, "FERTILI", "Abono orgánico", {1: "Abono orgánico", 2: "Suelo", 6: "5000"})]

@@ -3,9 +3,14 @@
 #include "agenda/frmagenda.h"
 #include "core/frmclave.h"
 #include "core/registroventanas.h"
+#include "dialogs/frmcalcif.h"
 #include "dialogs/frmfenologia.h"
 #include "dialogs/frmintrofecha.h"
+#include "dialogs/frmintroporcent.h"
 #include "dialogs/frmnuevafecha.h"
+#include "dialogs/frmrecolec.h"
+#include "dialogs/frmseldatodeopc.h"
+#include "dialogs/frmselecsp.h"
 #include "farms/frmmaquinaria.h"
 #include "model/frmcodigo.h"
 #include "model/frmopenlist.h"
@@ -68,6 +73,29 @@ void InstalaVentanas()
         dialogo.BDnf = &BD;
         return dialogo.Mostrar(TipoDato, Descripcion, Tipo, Campania, Parcela.Provincia, Parcela.CodProvincia,
                                Parcela.Termino, Parcela.CodTermino, Parcela.TextoParcela, Parcela.CodParcela, Fecha);
+    };
+    v.IntroPorcent = [](const QString &Modo, QString &Valor1, QString &Valor2) {
+        frmIntroPorcent dialogo(QApplication::activeWindow());
+        return dialogo.Mostrar(Modo, Valor1, Valor2);
+    };
+    v.SelecSp = [](QString &Cultivo) {
+        frmSelecSp dialogo(QApplication::activeWindow());
+        return dialogo.Mostrar(Cultivo);
+    };
+    v.Recolec = [](BDatos &BD, const QString &CodigoPT, short Anio) {
+        frmRecolec dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        dialogo.Mostrar(CodigoPT, Anio);
+    };
+    v.SelDatoDeOPC = [](BDatos &BD, const QString &CodigoPT, const QString &Identificacion, short Anio,
+                        const QString &Modo) {
+        frmSelDatoDeOPC dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        return dialogo.Mostrar(CodigoPT, Identificacion, Anio, Modo);
+    };
+    v.IndiceMadurez = [] {
+        frmCalcIF dialogo(QApplication::activeWindow());
+        return dialogo.Mostrar();
     };
 
     v.Fenologia = [](const QString &Modo, QString &Estados) {

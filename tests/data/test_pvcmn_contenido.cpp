@@ -1,5 +1,6 @@
 #include "entornoprueba.h"
 
+#include "dialogs/resumenrecolec.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 
@@ -320,4 +321,82 @@ TEST_F(PVCmnContenido, TextosDeLosCodigos)
     }
     // Captions of the zone check boxes, 1 to 5.
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LITERALES2 WHERE CODIGO = 'ZONAdesc' AND NoOrden >= 1 AND NoOrden <= 5"), 5);
+}
+
+// The harvest layouts of the crops with a harvest summary hold every column
+// the summary reads; the olive's marks its maturity-index datum in blue.
+TEST_F(PVCmnContenido, RecoleccionDeLosCultivosConResumen)
+{
+    auto capa = [this](int cultivo) {
+        return Cuenta(QStringLiteral("SELECT CODCULT FROM B_OPCcmn WHERE NoCULTIVO = %1 AND TIPOMUESTREO = 'RECOLEC'")
+                          .arg(cultivo));
+    };
+    for (int c : {8, 10, 11, 18, 21}) {
+        const MapaRecolec mapa = MapaRecolecCultivo(short(c));
+        const int cc = capa(c);
+        ASSERT_NE(cc, 99) << "cultivo " << c;
+        for (int k = 1; k <= 10; ++k) {
+            if (mapa[size_t(k)].Columna.isEmpty())
+                continue;
+            const int dato = mapa[size_t(k)].Columna.mid(4).toInt();
+            const auto filas = Filas(QStringLiteral("SELECT TIPOENTRADA FROM X_OPCcmn WHERE NoCULTIVO = %1 AND "
+                                                    "TIPOMUESTREO = 'RECOLEC' AND CODDATO = %2")
+                                         .arg(cc)
+                                         .arg(dato),
+                                     {"TIPOENTRADA"});
+            ASSERT_EQ(filas.size(), 1u) << "cultivo " << c << " dato " << dato;
+            // A number: typed as a decimal, or computed from the others.
+            const int tipo = filas.front().value("TIPOENTRADA").toInt();
+            EXPECT_TRUE(tipo == 3 || tipo == 8) << "cultivo " << c << " dato " << dato;
+        }
+    }
+    EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM X_OPCcmn WHERE NoCULTIVO = %1 AND TIPOMUESTREO = 'RECOLEC' "
+                                    "AND FICHACOLOR = 9")
+                         .arg(capa(2))),
+              1);
+}
+
+// What the entry dialogs of the sheets read: the purchases a fertiliser
+// refers to, the other crops by group and subgroup, the dehesa percentages.
+TEST_F(PVCmnContenido, DatosDeLosDialogosDeEntrada)
+{
+    for (int c = 0; c < NumCultivos; ++c) {
+        const auto referencia = Filas(QStringLiteral("SELECT X.CODDATO FROM B_OPCcmn B INNER JOIN X_OPCcmn X ON "
+                                                     "(B.CODCULT = X.NoCULTIVO AND B.TIPOMUESTREO = X.TIPOMUESTREO) "
+                                                     "WHERE B.NoCULTIVO = %1 AND X.TIPOENTRADA = 650")
+                                          .arg(c),
+                                      {"CODDATO"});
+        if (referencia.empty())
+            continue;
+        const int compras = Cuenta(QStringLiteral("SELECT COUNT(*) FROM B_OPCcmn B INNER JOIN X_OPCcmn X ON "
+                                                  "(B.CODCULT = X.NoCULTIVO AND B.TIPOMUESTREO = X.TIPOMUESTREO) WHERE "
+                                                  "B.NoCULTIVO = %1 AND B.TIPOMUESTREO = 'XCOMPRA' AND X.CODDATO IN (1, 2, 3) "
+                                                  "AND X.DESCDATO <> ''")
+                                       .arg(c));
+        EXPECT_EQ(compras, 3) << "cultivo " << c;
+    }
+
+    const auto grupos = Filas(QStringLiteral("SELECT DISTINCT NoOrdGrupo, Grupo FROM z_CultPvlOtros ORDER BY NoOrdGrupo"),
+                              {"NoOrdGrupo", "Grupo"});
+    QList<int> numeros;
+    for (const auto &g : grupos) {
+        numeros << g.value("NoOrdGrupo").toInt();
+        EXPECT_GT(Cuenta(QStringLiteral("SELECT COUNT(*) FROM z_CultPvlOtros WHERE NoOrdGrupo = %1 AND Duracion <> ''")
+                             .arg(g.value("NoOrdGrupo"))),
+                  0);
+    }
+    // Group 3 opens its first subgroup at once: it must be there.
+    ASSERT_GE(numeros.size(), 3);
+    SinHuecos(numeros, QStringLiteral("grupos de otros cultivos"));
+    EXPECT_GE(Cuenta("SELECT COUNT(*) FROM X_PARCELAS WHERE NoCULTIVO = 18 AND TIPOENTRADA IN (21, 22)"), 1);
+
+    // The dehesa: age, the two halves of regeneration, grasses and legumes.
+    for (int tipo : {17, 18, 19, 20})
+        EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM X_PARCELAS WHERE NoCULTIVO = 14 AND TIPOENTRADA = %1").arg(tipo)), 1)
+            << tipo;
+    const auto regeneracion = Filas(
+        QStringLiteral("SELECT CODDATO FROM X_PARCELAS WHERE NoCULTIVO = 14 AND TIPOENTRADA IN (18, 19) ORDER BY TIPOENTRADA"),
+        {"CODDATO"});
+    ASSERT_EQ(regeneracion.size(), 2u);
+    EXPECT_EQ(regeneracion.at(1).value("CODDATO").mid(1).toInt(), regeneracion.at(0).value("CODDATO").mid(1).toInt() + 1);
 }

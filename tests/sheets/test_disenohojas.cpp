@@ -228,7 +228,8 @@ TEST_F(DisenoHojas, TipoDeOperacionDelOlivo)
 
 TEST_F(DisenoHojas, LasFilasDeOperacionSiguenSusLineasYColores)
 {
-    Cultivo(2);
+    // Cotton harvests on the shared layout (the olive has its own).
+    Cultivo(0);
     // Swap the lines of data 1 and 2 of the shared harvest layout and give
     // them colour marks.
     Comun("UPDATE X_OPCcmn SET NORDEN = 90 WHERE NoCULTIVO = 99 AND TIPOMUESTREO = 'RECOLEC' AND CODDATO = 1");
@@ -256,7 +257,7 @@ TEST_F(DisenoHojas, LasFilasDeOperacionSiguenSusLineasYColores)
 
 TEST_F(DisenoHojas, LaDisposicionDeOperacionSeDetieneEnUnaFilaErronea)
 {
-    Cultivo(2);
+    Cultivo(0);
     Comun("UPDATE X_OPCcmn SET CODDATO = 40 WHERE NoCULTIVO = 99 AND TIPOMUESTREO = 'RECOLEC' AND CODDATO = 4");
     const DisenoOperacion d = ConstruyeFichaOPC(BDCmn, QStringLiteral("RECOLEC"));
     EXPECT_FALSE(d.Completo);

@@ -202,10 +202,12 @@ TEST_F(HojaOperaciones, LaCargaAbreLaFichaMasReciente)
     EXPECT_EQ(hoja->lblLinkHlp()->text(), QStringLiteral("Cáculo índice madurez"));
     EXPECT_EQ(hoja->Campos().Texto(1), QStringLiteral("Mecánica"));
     EXPECT_EQ(hoja->Campos().Texto(2), QStringLiteral("6500"));
-    // Rows 9 on are hidden after the eight data of a harvest.
-    EXPECT_FALSE(hoja->Campos().Valor(8)->isHidden());
-    EXPECT_TRUE(hoja->Campos().Valor(9)->isHidden());
-    EXPECT_TRUE(hoja->Campos().Etiqueta(9)->isHidden());
+    // Rows 10 on are hidden after the nine data of an olive harvest, whose
+    // ninth, the maturity index, has a blue caption.
+    EXPECT_FALSE(hoja->Campos().Valor(9)->isHidden());
+    EXPECT_EQ(hoja->Campos().Etiqueta(9)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_TRUE(hoja->Campos().Valor(10)->isHidden());
+    EXPECT_TRUE(hoja->Campos().Etiqueta(10)->isHidden());
     EXPECT_EQ(hoja->TipoEntradaOPC[6], 715);
     EXPECT_FALSE(hoja->Campos().Boton(6)->isHidden());
     EXPECT_EQ(hoja->Campos().Etiqueta(1)->property("dato").toInt(), 1);
