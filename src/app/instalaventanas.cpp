@@ -1,6 +1,7 @@
 #include "instalaventanas.h"
 
 #include "agenda/frmagenda.h"
+#include "charts/frmgraf2.h"
 #include "core/frmclave.h"
 #include "core/registroventanas.h"
 #include "dialogs/frmcalcif.h"
@@ -101,6 +102,13 @@ void InstalaVentanas()
     v.Fenologia = [](const QString &Modo, QString &Estados) {
         frmFenologia dialogo(QApplication::activeWindow());
         return dialogo.Mostrar(Modo, Estados);
+    };
+
+    v.GraficoTarta = [](BDatos &BD, const QString &TituloVentana, const QString &TituloGrafico,
+                        const QStringList &Nombres, const QList<double> &Valores, short Modo) {
+        frmGraf2 ventana(QApplication::activeWindow());
+        ventana.BD = &BD;
+        ventana.Mostrar(TituloVentana, TituloGrafico, Nombres, Valores, Modo);
     };
 
     v.Agenda = [](BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif) {

@@ -2,6 +2,7 @@
 
 #include "core/parcelaseleccionada.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -201,11 +202,19 @@ struct RegistroVentanas {
     // The phenology dialog (mode "VORN" or "", the stage text by reference):
     // 1 accepted, 0 cancelled.
     Apertura<short(const QString &Modo, QString &Estados)> Fenologia;
-    // The charts window on a pie (window title, chart title, names, values,
-    // default mode 1 to 5).
-    Apertura<void(const QString &TituloVentana, const QString &TituloGrafico, const QStringList &Nombres,
-                  const QList<double> &Valores, int Modo)>
+    // frmGraf2.Mostrar (window caption, chart title, the names and values
+    // of the series, chart mode 1 to 5 or 0 or less for the default
+    // style's): the chart of percentages, styles kept in BD.
+    Apertura<void(BDatos &BD, const QString &TituloVentana, const QString &TituloGrafico, const QStringList &Nombres,
+                  const QList<double> &Valores, short Modo)>
         GraficoTarta;
+    // frmPreImp.Presenta (caller "GP" or "G2", the chart's picture, left and
+    // top margins, chart height and width in printer twips by reference,
+    // header height in millimetres): 1 accepted with the four measures
+    // written back; any other result leaves them.
+    Apertura<short(const QString &Origen, const QImage &Imagen, short &MargenX, short &MargenY, short &AltoG,
+                   short &AnchoG, float AltoCab)>
+        PresentacionImpresion;
 
     // ---- Treatments
     // frmNewAplic2.Mostrar on the rows of a treatment (mode "NEW" or "EDIT",

@@ -214,7 +214,8 @@ frmHojaMuestreos::frmHojaMuestreos(VentanaHojas &ventana, QWidget *padre) : QWid
     connect(m_cmdImpPatata, &QPushButton::clicked, this, [this] {
         if (TipoPatata()) {
             const TitulosPatata t = TitulosGraficaPatata(m_txtTituloChart->text(), m_cmbFechas->currentText());
-            Ventanas().GraficoTarta(t.ventana, t.grafico, m_tarta.nombres, m_tarta.valores, m_cmbEstilo[2]->currentIndex() + 1);
+            Ventanas().GraficoTarta(m_ventana.Bd(), t.ventana, t.grafico, m_tarta.nombres, m_tarta.valores,
+                                    short(m_cmbEstilo[2]->currentIndex() + 1));
         }
         m_cmdDummy->setFocus();
     });
