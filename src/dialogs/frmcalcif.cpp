@@ -36,7 +36,7 @@ frmCalcIF::frmCalcIF(QWidget *parent)
     const QStringList clases = ClasesIndiceMadurez();
     int anchoEtiqueta = 0;
     for (const QString &c : clases)
-        anchoEtiqueta = std::max(anchoEtiqueta, TwipsDePixeles(fontMetrics().horizontalAdvance(c)) + 120);
+        anchoEtiqueta = std::max(anchoEtiqueta, TwipsDePixeles(fontMetrics().horizontalAdvance(c)) + 300);
     const int izqCaja = Izquierda + anchoEtiqueta + 15;
     const int derecha = izqCaja + AnchoCaja;
 
@@ -169,6 +169,8 @@ bool frmCalcIF::eventFilter(QObject *objeto, QEvent *evento)
         return QDialog::eventFilter(objeto, evento);
     switch (evento->type()) {
     case QEvent::FocusIn:
+        // Now for the keys, and again after a click has placed the cursor.
+        caja->selectAll();
         QTimer::singleShot(0, caja, &QLineEdit::selectAll);
         break;
     case QEvent::FocusOut:

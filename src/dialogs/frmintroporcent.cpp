@@ -93,7 +93,8 @@ bool frmIntroPorcent::eventFilter(QObject *objeto, QEvent *evento)
     if (k < 0)
         return QDialog::eventFilter(objeto, evento);
     if (evento->type() == QEvent::FocusIn) {
-        // After the click that gave the focus has placed the cursor.
+        // Now for the keys, and again after a click has placed the cursor.
+        caja->selectAll();
         QTimer::singleShot(0, caja, &QLineEdit::selectAll);
     } else if (evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(evento)->key();

@@ -8,6 +8,7 @@
 #include "platform/twips.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -50,17 +51,26 @@ void frmRecolec::Mostrar(const QString &CodigoPT, short AnioC)
 {
     const QStringList titulos = TitulosRecolec(NoCultivoActual, UnidadSuperficie);
     const QStringList titulosTotal = TitulosTotalRecolec(NoCultivoActual, UnidadSuperficie);
+    // Both lists share their column widths: at least 1650 twips, wider where
+    // a title would be cut.
+    QList<int> anchos;
+    int ancho = 0;
+    for (int c = 0; c < titulos.size(); ++c) {
+        const QFontMetrics fm = m_lvwRecolec->header()->fontMetrics();
+        const int texto = std::max(fm.horizontalAdvance(titulos.at(c)), fm.horizontalAdvance(titulosTotal.value(c)));
+        anchos << std::max(PixelesDeTwips(AnchoColumna), texto + 24);
+        ancho += anchos.last();
+    }
     for (QTreeWidget *l : {m_lvwRecolec, m_lvwTotales}) {
         const QStringList &t = l == m_lvwRecolec ? titulos : titulosTotal;
         l->setColumnCount(int(t.size()));
         l->setHeaderLabels(t);
         for (int c = 0; c < t.size(); ++c) {
-            l->setColumnWidth(c, PixelesDeTwips(AnchoColumna));
+            l->setColumnWidth(c, anchos.at(c));
             l->headerItem()->setTextAlignment(c, c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
         }
     }
-    const int ancho = int(titulos.size()) * AnchoColumna + 2 * 120 + 300;
-    resize(PixelesDeTwips(QSize(std::max(ancho, 6000), 5400)));
+    resize(std::max(ancho + PixelesDeTwips(2 * 120 + 300), PixelesDeTwips(6000)), PixelesDeTwips(5400));
     setMinimumSize(PixelesDeTwips(QSize(4000, 2500)));
     llena(CodigoPT, AnioC);
     exec();

@@ -24,12 +24,14 @@ frmSelDatoDeOPC::frmSelDatoDeOPC(QWidget *parent)
     m_lblHelp = new QLabel(QStringLiteral(" Seleccione la operación con el dato a buscar y haga clic en Aceptar"), this);
     m_lblHelp->setGeometry(PixelesDeTwips(120, 120, Ancho - 240, 285));
     m_lblCabecera = new QLabel(this);
-    m_lblCabecera->setGeometry(PixelesDeTwips(120, 450, Ancho - 240, 285));
+    m_lblCabecera->setGeometry(PixelesDeTwips(120, 420, Ancho - 240, 570));
+    m_lblCabecera->setWordWrap(true);
+    m_lblCabecera->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont negrita = m_lblCabecera->font();
     negrita.setBold(true);
     m_lblCabecera->setFont(negrita);
     m_lvwOpcTipo = new QTreeWidget(this);
-    m_lvwOpcTipo->setGeometry(PixelesDeTwips(120, 780, Ancho - 240, 3000));
+    m_lvwOpcTipo->setGeometry(PixelesDeTwips(120, 1050, Ancho - 240, 2730));
     m_lvwOpcTipo->setRootIsDecorated(false);
     m_lvwOpcTipo->setColumnCount(4);
     m_lvwOpcTipo->setColumnWidth(0, PixelesDeTwips(1300));

@@ -26,7 +26,7 @@ using namespace Globales;
 namespace {
 
 constexpr int IzqGrupos = 120;
-constexpr int ArribaGrupos = 960;
+constexpr int ArribaGrupos = 1170;
 constexpr int IzqBusca = 5700;
 constexpr int AnchoBusca = 3780;
 constexpr int Ancho = IzqBusca + AnchoBusca + 120;
@@ -61,29 +61,29 @@ frmSelecSp::frmSelecSp(QWidget *parent)
     Etiqueta(this,
              QStringLiteral("Seleccione Grupo y subgrupo y finalmente haga clic en un cultivo en la lista, o utilice la "
                             "opción 'buscar' a la derecha."),
-             {120, 120, 5400, 480}, true);
-    Etiqueta(this, QStringLiteral("Grupo:"), {120, 660, 1200, 255});
-    m_lvwSubGrupos = Vista(this, QStringLiteral("Subgrupo"), {120, 1320, 2640, 3360});
-    m_lvwCultivos = Vista(this, QStringLiteral("Cultivo"), {2880, 1320, 2640, 3360});
+             {120, 120, 5400, 720}, true);
+    Etiqueta(this, QStringLiteral("Grupo:"), {120, 900, 1200, 255});
+    m_lvwSubGrupos = Vista(this, QStringLiteral("Subgrupo"), {120, 1560, 2640, 3120});
+    m_lvwCultivos = Vista(this, QStringLiteral("Cultivo"), {2880, 1560, 2640, 3120});
 
     Etiqueta(this,
              QStringLiteral("Teclee parte del nombre del cultivo a buscar; haga clic en en el cultivo buscado para "
                             "seleccionarlo."),
-             {IzqBusca, 120, AnchoBusca, 480}, true);
-    Etiqueta(this, QStringLiteral("Buscar:"), {IzqBusca, 660, 1200, 255});
+             {IzqBusca, 120, AnchoBusca, 720}, true);
+    Etiqueta(this, QStringLiteral("Buscar:"), {IzqBusca, 900, 1200, 255});
     m_txtBuscar = new QLineEdit(this);
     m_txtBuscar->setMaxLength(40);
-    m_txtBuscar->setGeometry(PixelesDeTwips(IzqBusca, 930, AnchoBusca, 315));
+    m_txtBuscar->setGeometry(PixelesDeTwips(IzqBusca, 1140, AnchoBusca, 315));
     auto *fraOptBusca = new QFrame(this);
     fraOptBusca->setFrameShape(QFrame::NoFrame);
-    fraOptBusca->setGeometry(PixelesDeTwips(IzqBusca, 1320, AnchoBusca, 300));
+    fraOptBusca->setGeometry(PixelesDeTwips(IzqBusca, 1560, AnchoBusca, 300));
     m_optBusca1 = new QRadioButton(QStringLiteral("Que comience..."), fraOptBusca);
     m_optBusca1->setGeometry(PixelesDeTwips(0, 0, 1850, 300));
     m_optBusca1->setChecked(true);
     m_optBusca2 = new QRadioButton(QStringLiteral("Que contenga..."), fraOptBusca);
     m_optBusca2->setGeometry(PixelesDeTwips(1890, 0, 1850, 300));
     m_lstEncontrado = new QListWidget(this);
-    m_lstEncontrado->setGeometry(PixelesDeTwips(IzqBusca, 1680, AnchoBusca, 3000));
+    m_lstEncontrado->setGeometry(PixelesDeTwips(IzqBusca, 1920, AnchoBusca, 2760));
 
     Etiqueta(this, QStringLiteral(" Haga clic en [Aceptar] para aplicar a la parcela el"), {120, 4800, 5400, 255});
     Etiqueta(this, QStringLiteral("Cultivo seleccionado:"), {120, 5100, 2000, 330});

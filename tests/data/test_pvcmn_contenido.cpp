@@ -374,6 +374,14 @@ TEST_F(PVCmnContenido, DatosDeLosDialogosDeEntrada)
                                                   "AND X.DESCDATO <> ''")
                                        .arg(c));
         EXPECT_EQ(compras, 3) << "cultivo " << c;
+        // The datum handed back is the purchase's delivery note.
+        const auto nota = Filas(QStringLiteral("SELECT X.DESCDATO FROM B_OPCcmn B INNER JOIN X_OPCcmn X ON "
+                                               "(B.CODCULT = X.NoCULTIVO AND B.TIPOMUESTREO = X.TIPOMUESTREO) WHERE "
+                                               "B.NoCULTIVO = %1 AND B.TIPOMUESTREO = 'XCOMPRA' AND X.CODDATO = 1")
+                                    .arg(c),
+                                {"DESCDATO"});
+        ASSERT_EQ(nota.size(), 1u) << c;
+        EXPECT_TRUE(nota.front().value("DESCDATO").contains(QStringLiteral("albarán"))) << c;
     }
 
     const auto grupos = Filas(QStringLiteral("SELECT DISTINCT NoOrdGrupo, Grupo FROM z_CultPvlOtros ORDER BY NoOrdGrupo"),
