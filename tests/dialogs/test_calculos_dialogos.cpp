@@ -1,9 +1,11 @@
 // What the entry dialogs compute, without their windows: the dehesa
-// percentage texts, the maturity index and the harvest totals.
+// percentage texts, the maturity index, the harvest totals and the crop
+// search pattern.
 
 #include "entornoprueba.h"
 
 #include "core/constantes.h"
+#include "dialogs/cultivosotros.h"
 #include "dialogs/indicemadurez.h"
 #include "dialogs/porcentajes.h"
 #include "dialogs/resumenrecolec.h"
@@ -207,4 +209,24 @@ TEST_F(CalculosDialogos, TitulosDeRecoleccion)
     EXPECT_EQ(TitulosTotalRecolec(10, QStringLiteral("m²")).at(1), QStringLiteral("Superf. total m²"));
     EXPECT_EQ(TitulosRecolec(18, QStringLiteral("Ha")).at(2), QStringLiteral("kg brutos"));
     EXPECT_EQ(TitulosRecolec(11, QStringLiteral("Ha")).at(2), QStringLiteral("kg brutos entregados"));
+}
+
+TEST_F(CalculosDialogos, PatronDeBusquedaDeCultivos)
+{
+    struct Caso {
+        const char *texto;
+        bool contiene;
+        const char *patron;
+    };
+    const QList<Caso> casos{
+        {"to", false, "to*"},
+        {"to", true, "*to*"},
+        {"c?b*", false, "c?b**"},       // the engine's wildcards stay
+        {"#1", true, "*[#]1*"},         // a digit wildcard matches itself
+        {"[a-z]", false, "[[]a-z]*"},   // a character class matches itself
+        {"o'", false, "o'*"},           // the quote is doubled when quoted
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(PatronBusquedaCultivo(QString::fromLatin1(c.texto), c.contiene), QString::fromLatin1(c.patron))
+            << c.texto;
 }
