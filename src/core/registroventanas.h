@@ -199,6 +199,15 @@ struct RegistroVentanas {
         SelDatoDeOPC;
     // frmRecolec.Mostrar (parcel key, campaign): the harvest summary.
     Apertura<void(BDatos &BD, const QString &CodigoPT, short Anio)> Recolec;
+    // frmFichaRes.Mostrar (parcel-campaign, the date to show first as
+    // "dd/mm/yyyy" or "", the flag that makes the own card rebuild its
+    // layout by reference, alert-network card, the species of an
+    // alert-network card): the sampling summary card, which writes the
+    // samplings itself and sets the flag (false after an own card, true
+    // after an alert-network card).
+    Apertura<void(BDatos &BD, const ParcelaSeleccionada &Parcela, const QString &Fecha, bool &ActLista, bool ModoVORN,
+                  const QString &Especie)>
+        FichaResumen;
     // The phenology dialog (mode "VORN" or "", the stage text by reference):
     // 1 accepted, 0 cancelled.
     Apertura<short(const QString &Modo, QString &Estados)> Fenologia;

@@ -351,6 +351,9 @@ void EntradaParcela::TomaLista()
 
 void EntradaParcela::asignaOtrasParcelas(int campo, const QString &valor)
 {
+    // Not asked while no window can apply the answer.
+    if (Ventanas().MultiParcelas.Vacia())
+        return;
     const ParcelaSeleccionada &p = m_ventana.Seleccion();
     QString titulo;
     int columna = campo;

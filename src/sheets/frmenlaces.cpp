@@ -283,6 +283,9 @@ public:
             connect(m_lista, &QListWidget::itemDoubleClicked, this, [this] { m_entrada.TomaLista(); });
         if (m_agenda)
             connect(m_agenda, &QTreeWidget::itemDoubleClicked, this, [this] { m_entrada.TomaAgenda(); });
+        Hoja.VeAsociada = [this](const QString &titulo) {
+            return EnlaceParcelaAsociada(m_ventana, *this, m_ficha, titulo);
+        };
         connect(&Hoja, &frmHojaParcela::campoPulsado, this, [this](int n) { click(n); });
         connect(&Hoja, &frmHojaParcela::botonDatoPulsado, this, [this](int n) { boton(n); });
     }
@@ -536,7 +539,7 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         if (objeto == m_hoja.lblDscOpc() && evento->type() == QEvent::MouseButtonPress
-            && ResumenCosechaDisponible(m_hoja.TipoHoja, NoCultivoActual) && !Ventanas().Recolec.Vacia()) {
+            && ResumenCosechaDisponible(m_hoja.TipoHoja, NoCultivoActual)) {
             const ParcelaSeleccionada &p = m_ventana.Seleccion();
             Ventanas().Recolec(m_ventana.Bd(), p.CodigoPT, p.Anio);
         }

@@ -10,6 +10,8 @@
 #include "core/claves.h"
 #include "core/constantes.h"
 #include "core/cultivoactual.h"
+#include "core/diascampania.h"
+#include "core/disponibilidad_ventanas.h"
 #include "core/estadoventana.h"
 #include "core/registroventanas.h"
 #include "workwindow/hojadatos.h"
@@ -36,6 +38,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -140,10 +144,13 @@ frmHojaMuestreos::frmHojaMuestreos(VentanaHojas &ventana, QWidget *padre) : QWid
     m_chkParcAsoc->setGeometry(PixelesDeTwips(8700, 30, 2400, 270));
     m_chkParcAsoc->setToolTip(QStringLiteral("Ver los datos de la parcela asociada"));
     m_lblLinkPasoc = new QLabel(QStringLiteral("Parc. asociada:"), m_fraControl);
+    m_lblLinkPasoc->setObjectName(QStringLiteral("lblLinkPasoc"));
+    m_lblLinkPasoc->setCursor(Qt::PointingHandCursor);
     m_lblLinkPasoc->setGeometry(PixelesDeTwips(6390, 375, 1140, 255));
     m_lblLinkPasoc->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     m_lblLinkPasoc->hide();
     m_lblParcelaAso = new QLabel(m_fraControl);
+    m_lblParcelaAso->setObjectName(QStringLiteral("lblParcelaAso"));
     m_lblParcelaAso->setGeometry(PixelesDeTwips(7560, 375, 4140, 255));
     m_lblParcelaAso->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: rgb(128, 255, 255);"));
     m_lblParcelaAso->hide();
@@ -152,6 +159,7 @@ frmHojaMuestreos::frmHojaMuestreos(VentanaHojas &ventana, QWidget *padre) : QWid
         b->setObjectName(QStringLiteral("cmdFichaRes%1").arg(n));
         b->setGeometry(PixelesDeTwips(n == 1 ? 3300 : 4860, 6255, 1500, 300));
         b->setVisible(n == 1);
+        AtaAVentana(b, HayVentana(Ventanas().FichaResumen));
         m_cmdFichaRes[size_t(n - 1)] = b;
     }
     m_chkSoloConMuestr = new QCheckBox(QStringLiteral("Ver sólo parc. muestreadas"), this);
@@ -207,8 +215,9 @@ frmHojaMuestreos::frmHojaMuestreos(VentanaHojas &ventana, QWidget *padre) : QWid
     m_cmdChartSize = new QPushButton(QStringLiteral("↕"), this);
     m_cmdChartSize->setToolTip(QStringLiteral("Ampliar o reducir el gráfico"));
     m_cmdImpPatata = new QPushButton(QStringLiteral("Gráfica"), this);
+    m_cmdImpPatata->setObjectName(QStringLiteral("cmdImpPatata"));
     m_cmdImpPatata->hide();
-    m_cmdImpPatata->setEnabled(!Ventanas().GraficoTarta.Vacia());
+    AtaAVentana(m_cmdImpPatata, HayVentana(Ventanas().GraficoTarta));
     connect(m_grafico[1], &frmGraficoMuestreo::filaPulsada, this, [this](int fila) { PulsaPuntoGrafico(fila); });
     connect(m_cmdChartSize, &QPushButton::clicked, this, [this] { CambiaTamanoGrafico(); });
     connect(m_cmdImpPatata, &QPushButton::clicked, this, [this] {
@@ -1091,6 +1100,18 @@ void frmHojaMuestreos::QuitaParcelaAsociada()
 void frmHojaMuestreos::OcultaParcelaAsociada()
 {
     m_chkParcAsoc->hide();
+}
+
+QString frmHojaMuestreos::FechaRegistro() const
+{
+    if (!m_rec.IsOpen() || m_rec.Eof() || m_rec.Bof())
+        return QString();
+    return FechaDeDiaJes(m_rec.Field(QStringLiteral("DIAJES")).toInt(), 2);
+}
+
+bool frmHojaMuestreos::TomaCambioFichaResumen()
+{
+    return std::exchange(m_actualizarFichaRes, false);
 }
 
 bool frmHojaMuestreos::FiltroMuestreadas() const

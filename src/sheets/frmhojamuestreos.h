@@ -53,6 +53,8 @@ public:
     void QuitaParcelaAsociada() override;
     void OcultaParcelaAsociada() override;
     bool FiltroMuestreadas() const override;
+    QString FechaRegistro() const override;
+    bool TomaCambioFichaResumen() override;
     void MarcaFiltroMuestreadas(bool activo) override;
     void MuestraLeyenda(bool visible) override;
     void SubeLeyenda() override;

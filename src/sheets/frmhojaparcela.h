@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "datoshojaparcela.h"
 #include "disenoparcela.h"
 #include "workwindow/hojadatos.h"
@@ -36,6 +38,12 @@ public:
     void EnfocaEdicion() override;
     bool AjustaControl(const QString &nombre, short visible, const QString &texto) override;
     bool LeeDato(int noDato, QString &texto) const override;
+    bool VeParcelaAsociada(const QString &tituloAsociada) override
+    {
+        return VeAsociada && VeAsociada(tituloAsociada);
+    }
+    // Set by the entry routines of the sheet (frmenlaces).
+    std::function<bool(const QString &)> VeAsociada;
     QStringList Paginas() const override;
 
     // Reads a parcel-campaign into the sheet (LeeDatosParcela); the row

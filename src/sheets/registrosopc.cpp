@@ -3,6 +3,7 @@
 #include "core/diascampania.h"
 #include "core/numeros.h"
 #include "model/clopcscultivo.h"
+#include "vistasopc.h"
 #include "platform/bdatos.h"
 #include "platform/fallos.h"
 
@@ -135,7 +136,7 @@ TextosOperacion TextosTipoOperacion(const QString &Tipo, const QString &Desc1, s
 {
     TextosOperacion t;
     t.Descripcion = Desc1;
-    if ((Cultivo == 8 || Cultivo == 10 || Cultivo == 18) && Tipo == QLatin1String("RECOLEC")) {
+    if (ResumenCosechaDisponible(Tipo, Cultivo)) {
         t.Descripcion += QStringLiteral(" << clic para ver totales");
         t.EnlaceTotales = true;
     }

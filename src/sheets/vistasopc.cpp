@@ -1,6 +1,7 @@
 #include "vistasopc.h"
 
 #include "core/diascampania.h"
+#include "core/registroventanas.h"
 #include "core/textosql.h"
 #include "model/clopcscultivo.h"
 #include "model/sqlmodelo.h"
@@ -68,5 +69,6 @@ int OpcionPanel(int Pestana, int NoOpcActual, int NoOpcPanel, int NumOpciones)
 
 bool ResumenCosechaDisponible(const QString &Tipo, short Cultivo)
 {
-    return Tipo == QLatin1String("RECOLEC") && (Cultivo == 8 || Cultivo == 10 || Cultivo == 18);
+    return Tipo == QLatin1String("RECOLEC") && (Cultivo == 8 || Cultivo == 10 || Cultivo == 18)
+           && !Ventanas().Recolec.Vacia();
 }

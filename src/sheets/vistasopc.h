@@ -56,5 +56,5 @@ int AnchoPanelTrasClick(int AnchoActual);
 int OpcionPanel(int Pestana, int NoOpcActual, int NoOpcPanel, int NumOpciones);
 
 // True when a click on the type description opens the harvest summary: a
-// "RECOLEC" record on crops 8, 10 and 18.
+// "RECOLEC" record on crops 8, 10 and 18, with the summary window installed.
 bool ResumenCosechaDisponible(const QString &Tipo, short Cultivo);

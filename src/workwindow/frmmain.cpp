@@ -664,6 +664,12 @@ bool frmMain::eventFilter(QObject *objeto, QEvent *e)
             && raton->modifiers() == Qt::ControlModifier) {
             Menu(QStringLiteral("mnuDelParcelasmarcadas"))->setVisible(true);
             Mensajes::MsgBox(QStringLiteral("Se añade la opción de mnú: Archivo / Eliminar parcelas marcadas"));
+        } else if (objeto == m_lblLinkPasoc && raton->button() == Qt::LeftButton) {
+            veParcelaAsociada(m_lblParcelaAso->text());
+        } else if (objeto->objectName() == QLatin1String("lblLinkPasoc") && raton->button() == Qt::LeftButton) {
+            // The samplings sheet's own link, with its caption beside it.
+            const auto *titulo = objeto->parent()->findChild<QLabel *>(QStringLiteral("lblParcelaAso"));
+            veParcelaAsociada(titulo ? titulo->text() : QString());
         } else if (objeto == m_lblZV) {
             m_comandos.Aviso().AvisoZonaVulnerable(m_lblZV->text(), m_lblZV->toolTip());
         } else if (objeto == m_lblAviso) {

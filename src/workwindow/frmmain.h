@@ -207,6 +207,8 @@ private:
     // The text of datum n's box on the parcel sheet; false when none.
     bool datoParcela(int noDato, QString &texto) const;
     void imprimeOrden(int indice);
+    void fichaResumen(int indice);
+    void veParcelaAsociada(const QString &titulo);
     QIcon imagenBarra(int n) const;
 
     // Start-up and shutdown (frmmainarranque.cpp).

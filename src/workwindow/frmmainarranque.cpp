@@ -2,6 +2,8 @@
 
 #include "frmmain.h"
 
+#include "core/disponibilidad_ventanas.h"
+
 #include "ajustesventana.h"
 #include "frmpanelexplotacion.h"
 #include "historialventana.h"
@@ -270,9 +272,9 @@ void frmMain::preparaVentana()
     QAction *hueco = Boton(QStringLiteral("~cmdGI"));
     if (PasoGestionIntegrada == 0) {
         hueco->setVisible(true);
-        m_cmdGI->setEnabled(!Ventanas().ConfiguraGestionIntegrada.Vacia());
+        AtaAVentana(m_cmdGI, HayVentana(Ventanas().ConfiguraGestionIntegrada));
     } else if (ModoInicio == 2) {
-        m_cmdGI->setEnabled(!Ventanas().GestionIntegrada.Vacia());
+        AtaAVentana(m_cmdGI, HayVentana(Ventanas().GestionIntegrada));
         m_cmdGI->setStyleSheet(QStringLiteral("background-color: rgb(255, 192, 255);"));
         m_cmdGI->setText(QStringLiteral("Volver a G.I."));
         m_cmdGI->setToolTip(QStringLiteral("Volver a G.I."));
@@ -324,6 +326,7 @@ void frmMain::construyeFichas()
     for (int clase = 1; clase <= 5; ++clase)
         if (HojaDatos *h = Hoja(clase))
             h->HabilitaEdicion(false);
+    ReleeDisponibles(this);
 }
 
 bool frmMain::event(QEvent *e)

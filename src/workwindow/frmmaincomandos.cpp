@@ -4,14 +4,20 @@
 
 #include "frmmain.h"
 
+#include "core/disponibilidad_ventanas.h"
 #include "core/registroventanas.h"
 #include "frmpanelexplotacion.h"
 
+#include "core/bdparcelas.h"
+#include "core/claves.h"
 #include "core/cultivoactual.h"
 #include "core/diascampania.h"
+#include "core/diccionariocampos.h"
 #include "model/clopcscultivo.h"
+#include "platform/mensajes.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
@@ -64,13 +70,14 @@ void frmMain::construyePanelNodo()
 void frmMain::conectaComandos()
 {
     ComandosTrabajo &c = m_comandos;
-    // Each item runs its command and is enabled when the command's window
+    // Each item runs its command and is enabled while the command's window
     // exists.
-    const auto enlaza = [this](const QString &nombre, bool disponible, std::function<void()> orden) {
+    const auto enlaza = [this](const QString &nombre, Disponible disponible, std::function<void()> orden) {
         QAction *a = Menu(nombre);
         if (!a)
             return;
-        a->setEnabled(disponible);
+        a->setEnabled(true);
+        AtaAVentana(a, std::move(disponible));
         connect(a, &QAction::triggered, this, [this, orden] {
             CierraListas();
             orden();
@@ -78,20 +85,23 @@ void frmMain::conectaComandos()
         });
     };
     MantenimientoParcelas &m = c.Mantenimiento();
-    const bool conCodigo = MantenimientoParcelas::Disponible();
-    enlaza(QStringLiteral("mnuNuevaParcAño"), NuevaParcela::Disponible(0), [&c] { c.Nueva().NuevaParcelaCampania(); });
+    const Disponible conCodigo = [] { return MantenimientoParcelas::Disponible(); };
+    const Disponible siempre;
+    enlaza(QStringLiteral("mnuNuevaParcAño"), [] { return NuevaParcela::Disponible(0); },
+           [&c] { c.Nueva().NuevaParcelaCampania(); });
     enlaza(QStringLiteral("mnuDuplica"), conCodigo, [&m] { m.DuplicaParcelaCampania(); });
-    enlaza(QStringLiteral("mnuDelParcela"), true, [&m] { m.EliminaParcelaCampania(); });
-    enlaza(QStringLiteral("mnuDelParcelasmarcadas"), true, [&m] { m.EliminaParcelasMarcadas(); });
+    enlaza(QStringLiteral("mnuDelParcela"), siempre, [&m] { m.EliminaParcelaCampania(); });
+    enlaza(QStringLiteral("mnuDelParcelasmarcadas"), siempre, [&m] { m.EliminaParcelasMarcadas(); });
     enlaza(QStringLiteral("mnuReCodifica"), conCodigo, [&m] { m.RecodificaParcelaCampania(); });
-    enlaza(QStringLiteral("mnuFParcCP0"), true, [&m] { m.CopiaPegaFicha(0); });
-    enlaza(QStringLiteral("mnuFParcCP1"), true, [&m] { m.CopiaPegaFicha(1); });
-    enlaza(QStringLiteral("mnuInverSelecc"), true, [&m] { m.InvierteSeleccion(); });
+    enlaza(QStringLiteral("mnuFParcCP0"), siempre, [&m] { m.CopiaPegaFicha(0); });
+    enlaza(QStringLiteral("mnuFParcCP1"), siempre, [&m] { m.CopiaPegaFicha(1); });
+    enlaza(QStringLiteral("mnuInverSelecc"), siempre, [&m] { m.InvierteSeleccion(); });
     for (Herramientas::Comando h : Herramientas::Todas())
-        enlaza(nombreAccion(Herramientas::NombreMenu(h)), Herramientas::Disponible(h),
+        enlaza(nombreAccion(Herramientas::NombreMenu(h)), [h] { return Herramientas::Disponible(h); },
                [&c, h] { c.Utiles().Ejecuta(h); });
     for (MenusDatos::Comando d : MenusDatos::Todas())
-        enlaza(nombreAccion(MenusDatos::NombreMenu(d)), c.Datos().Disponible(d), [&c, d] { c.Datos().Ejecuta(d); });
+        enlaza(nombreAccion(MenusDatos::NombreMenu(d)), [&c, d] { return c.Datos().Disponible(d); },
+               [&c, d] { c.Datos().Ejecuta(d); });
 
     // "Imprime orden", popped up by the print command of the applications
     // sheet.
@@ -102,6 +112,7 @@ void frmMain::conectaComandos()
     for (int i = 1; i <= ordenes.size(); ++i) {
         QAction *a = m_mnuImprOrden->addAction(ordenes.at(i - 1));
         a->setObjectName(QStringLiteral("mnuIOrden%1").arg(i));
+        AtaAVentana(a, [] { return Avisos::OrdenesDisponible(); });
         connect(a, &QAction::triggered, this, [this, i] { imprimeOrden(i); });
     }
     c.Datos().ImprimeHojaOperaciones = [this] {
@@ -118,6 +129,19 @@ void frmMain::conectaComandos()
         m_cmdDummy->setFocus();
     };
 
+    // The samplings sheet's card buttons: 1 own card, 2 alert-network card.
+    if (HojaDatos *h = Hoja(3))
+        for (int n : {1, 2})
+            if (auto *b = h->Widget()->findChild<QPushButton *>(QStringLiteral("cmdFichaRes%1").arg(n)))
+                connect(b, &QPushButton::clicked, this, [this, n] { fichaResumen(n); });
+
+    // The "Parc. asociada:" links of the parcel band and of the samplings
+    // sheet.
+    m_lblLinkPasoc->installEventFilter(this);
+    if (HojaDatos *h = Hoja(3))
+        if (auto *l = h->Widget()->findChild<QLabel *>(QStringLiteral("lblLinkPasoc")))
+            l->installEventFilter(this);
+
     // The panel's own commands leave the focus where the window's do.
     connect(m_panel->tabExplot(), &QTabBar::tabBarClicked, this, [this] { m_cmdDummy->setFocus(); });
     connect(m_panel->cmdNewCampExplot(), &QPushButton::clicked, this, [this] { m_cmdDummy->setFocus(); });
@@ -126,23 +150,27 @@ void frmMain::conectaComandos()
     m_lblZV->setCursor(Qt::PointingHandCursor);
 }
 
-// The toolbar and the pop-up menus follow the menu items.
+// The toolbar keys follow the menu items they run.
 void frmMain::habilitaComandos()
 {
     for (const auto &[boton, menu] : kBotonesMenu)
         if (QAction *b = Boton(QString::fromUtf8(boton)))
-            if (QAction *a = Menu(QString::fromUtf8(menu)))
-                b->setEnabled(a->isEnabled());
-    Boton(QStringLiteral("OPI"))->setEnabled(Avisos::OperadoresDisponible());
+            if (QAction *a = Menu(QString::fromUtf8(menu))) {
+                b->setEnabled(true);
+                AtaAVentana(b, [a] { return EstaDisponible(a); });
+            }
+    Boton(QStringLiteral("OPI"))->setEnabled(true);
+    AtaAVentana(Boton(QStringLiteral("OPI")), [] { return Avisos::OperadoresDisponible(); });
     Boton(QStringLiteral("EXPLOT"))->setEnabled(true);
     if (QMenu *nueva = Boton(QStringLiteral("NuevaParcAño"))->menu()) {
         // The drop-down entries stay usable when the face's command is not.
         Boton(QStringLiteral("NuevaParcAño"))->setEnabled(true);
-        for (QAction *i : nueva->actions())
-            i->setEnabled(NuevaParcela::Disponible(i->objectName() == QStringLiteral("NewAñoC") ? 1 : 2));
+        AtaAVentana(Boton(QStringLiteral("NuevaParcAño")), Disponible());
+        for (QAction *i : nueva->actions()) {
+            const int indice = i->objectName() == QStringLiteral("NewAñoC") ? 1 : 2;
+            AtaAVentana(i, [indice] { return NuevaParcela::Disponible(indice); });
+        }
     }
-    for (QAction *i : m_mnuImprOrden->actions())
-        i->setEnabled(Avisos::OrdenesDisponible());
 }
 
 // A toolbar key that runs a menu item (when that item is enabled) or the
@@ -167,6 +195,42 @@ void frmMain::imprimeOrden(int indice)
     const bool hay = hoja && hoja->AplicacionElegida(dia, orden) && dia > 0;
     m_comandos.Aviso().ImprimeOrden(indice, hay, short(hay ? dia / 1000 : 0), short(hay ? dia % 1000 : 0),
                                     hay ? orden : QString());
+}
+
+void frmMain::fichaResumen(int indice)
+{
+    m_cmdDummy->setFocus();
+    if (Ventanas().FichaResumen.Vacia() || !CompruebaClaveUsuario(ClaveBDAct, QStringLiteral("ClaveBD"), ClaveBDDada))
+        return;
+    if (Desbloqueada() && !Bloquea())
+        return;
+    HojaDatos *muestreos = Hoja(3);
+    const QString fecha = muestreos ? muestreos->FechaRegistro() : QString();
+    QString especie;
+    if (indice == 2 && NoCultivoActual == 10) {
+        especie = TextoCampoParcela(NoDatoEspecie).trimmed();
+        if (especie.isEmpty()) {
+            Mensajes::MsgBox(QStringLiteral("Es necesario indicar la especie para la parcela"), Mensajes::vbOKOnly);
+            return;
+        }
+    }
+    bool &rehacer = m_comandos.Datos().RehacerFichaRes();
+    if (muestreos && muestreos->TomaCambioFichaResumen())
+        rehacer = true;
+    Ventanas().FichaResumen(m_bd, Seleccion(), fecha, rehacer, indice == 2, especie);
+    RecargaParcela();
+}
+
+// The associated parcel becomes current; the samplings sheet then shows
+// that parcel's own samplings.
+void frmMain::veParcelaAsociada(const QString &titulo)
+{
+    HojaDatos *parcela = Hoja(1);
+    if (!parcela || !parcela->VeParcelaAsociada(titulo))
+        return;
+    if (HojaDatos *muestreos = Hoja(3))
+        if (auto *c = muestreos->Widget()->findChild<QCheckBox *>(QStringLiteral("chkParcAsoc")); c && c->isChecked())
+            c->click();
 }
 
 void frmMain::CopiaPegaFicha(int indice)

@@ -3,6 +3,8 @@
 
 #include "frmmain.h"
 
+#include "core/disponibilidad_ventanas.h"
+
 #include "frmpanelexplotacion.h"
 #include "historialventana.h"
 
@@ -315,6 +317,8 @@ void frmMain::TabClick(int indice)
     m_pilaHojas->setCurrentWidget(m_paginas[size_t(clase)]);
     m_pilaHojas->setVisible(!(NoCultivoActual == CultivoMulticultivo && clase == 3));
     m_hoja = clase;
+    // The print command depends on the sheet shown.
+    ReleeDisponibles(this);
     m_cmdDummy->setFocus();
     if (desbloquear)
         Desbloquea();

@@ -1,5 +1,6 @@
 #include "frmpanelexplotacion.h"
 
+#include "core/disponibilidad_ventanas.h"
 #include "core/registroventanas.h"
 #include "comandostrabajo.h"
 #include "datosexplotacion_ventanas.h"
@@ -317,12 +318,12 @@ void frmPanelExplotacion::pintaGuardar(bool guardadas)
 
 void frmPanelExplotacion::habilitaComandos()
 {
-    m_cmdAgenda->setEnabled(!Ventanas().Agenda.Vacia());
-    m_cmdNewCamp->setEnabled(!Ventanas().NuevaCampaniaExplotaciones.Vacia());
+    AtaAVentana(m_cmdAgenda, HayVentana(Ventanas().Agenda));
+    AtaAVentana(m_cmdNewCamp, HayVentana(Ventanas().NuevaCampaniaExplotaciones));
     for (int i = 1; i <= 2; ++i) {
-        m_cmdApl[size_t(i)]->setEnabled(!Ventanas().UsuariosExplotacion.Vacia());
-        m_cmdMaq[size_t(i)]->setEnabled(!Ventanas().MaquinasExplotacion.Vacia());
-        m_cmdPtos[size_t(i)]->setEnabled(!Ventanas().PuntoAgua.Vacia());
+        AtaAVentana(m_cmdApl[size_t(i)], HayVentana(Ventanas().UsuariosExplotacion));
+        AtaAVentana(m_cmdMaq[size_t(i)], HayVentana(Ventanas().MaquinasExplotacion));
+        AtaAVentana(m_cmdPtos[size_t(i)], HayVentana(Ventanas().PuntoAgua));
     }
 }
 

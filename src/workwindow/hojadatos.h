@@ -125,6 +125,9 @@ public:
     // The parcel sheet: the text of datum n's box (false when it has no box
     // for it) and the captions of its pages.
     virtual bool LeeDato(int /*noDato*/, QString & /*texto*/) const { return false; }
+    // The parcel sheet: the "Parc. asociada:" link with the associated
+    // parcel's caption beside it; true when that parcel became current.
+    virtual bool VeParcelaAsociada(const QString & /*tituloAsociada*/) { return false; }
     virtual QStringList Paginas() const { return QStringList(); }
 
     // The samplings and analyses sheets: true while the sheet shows the
@@ -139,6 +142,11 @@ public:
     // ticked with its filter on; MarcaFiltroMuestreadas ticks or unticks it
     // without running it and colours it on or off.
     virtual bool FiltroMuestreadas() const { return false; }
+    // The samplings sheet: the date of the open sampling ("dd/mm/yyyy", ""
+    // none), and whether the user changed the summary card's choice of data
+    // since the last call (the flag goes back to false).
+    virtual QString FechaRegistro() const { return QString(); }
+    virtual bool TomaCambioFichaResumen() { return false; }
     virtual void MarcaFiltroMuestreadas(bool /*activo*/) {}
     // The samplings sheet's phenology legend: shown while unlocked; raised
     // a line for the crops that need the room.

@@ -1,6 +1,7 @@
 #include "menusdatos.h"
 
 #include "core/registroventanas.h"
+#include "avisos.h"
 #include "cursorespera.h"
 #include "herramientas.h"
 #include "mantenimientoparcelas.h"
@@ -156,12 +157,32 @@ bool MenusDatos::Disponible(Comando c) const
         return !Ventanas().Maquinaria.Vacia();
     case DatosClima:
         return !Ventanas().HojaClima.Vacia();
-    case NuevaPlantillaExcel:
     case ImprimeFicha:
+        return ImprimeFichaDisponible(m_v.HojaActual());
+    case NuevaPlantillaExcel:
     case ReponeFichaRes:
         return true;
     }
     return false;
+}
+
+// The print window of each sheet: the parcel sheet prints the parcels
+// chosen in the selection window, the operations sheet its type, the
+// samplings sheet the summary card, the applications sheet an order.
+bool MenusDatos::ImprimeFichaDisponible(int hoja) const
+{
+    switch (hoja) {
+    case 1:
+        return !Ventanas().SeleccionParcela.Vacia() && !Ventanas().ImprimeDatosParcelas.Vacia();
+    case 2:
+        return !Ventanas().ImprimeOperaciones.Vacia();
+    case 3:
+        return Disponible(FichaResumen);
+    case 5:
+        return Avisos::OrdenesDisponible();
+    default:
+        return false;
+    }
 }
 
 void MenusDatos::Ejecuta(Comando c)
@@ -360,15 +381,14 @@ void MenusDatos::imprimeFicha()
     }
     switch (m_v.HojaActual()) {
     case 1: {
-        if (!m_v.Bloquea() || Ventanas().SeleccionParcela.Vacia())
+        if (!ImprimeFichaDisponible(1) || !m_v.Bloquea())
             return;
         const ParcelaSeleccionada sel = m_v.Seleccion();
         QString campania = sel.Campania, prov, term, nombre;
         short ciclo = sel.Ciclo;
         if (Ventanas().SeleccionParcela(bd, sel.Provincia, campania, prov, term, nombre, QStringLiteral("COMPLETO"),
                                         ciclo)
-                == 99
-            && !Ventanas().ImprimeDatosParcelas.Vacia())
+                == 99)
             Ventanas().ImprimeDatosParcelas(bd, prov, term);
         break;
     }

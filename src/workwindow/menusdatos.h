@@ -77,6 +77,7 @@ private:
     void nuevaPlantilla();
     void importaParvel();
     void imprimeFicha();
+    bool ImprimeFichaDisponible(int hoja) const;
     void fichasMuestreos(int indice);
     void parcelaMedia();
     void buscaParcela();

@@ -328,6 +328,15 @@ TEST_F(EntradaParcelaOlivo, TomarEntradasDeLaLista)
     ficha.tipos[16] = 5;
     ficha.titulos[16] = QStringLiteral("Origen del agua de riego");
     Ejecuta({QStringLiteral("INSERT INTO Z_DATOS_PAR VALUES ('P16', 'Pozo')")});
+    // Without the window that applies the answer, nothing is asked.
+    Ventanas().MultiParcelas.Vaciar();
+    Mensajes::LimpiaGuion();
+    ASSERT_EQ(entrada->Click(16), EntradaParcela::Lista::Valores);
+    lista.setCurrentItem(lista.findItems(QStringLiteral("Pozo"), Qt::MatchExactly).value(0));
+    entrada->TomaLista();
+    EXPECT_EQ(ficha.textos[16], QStringLiteral("Pozo"));
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+
     QStringList multiparcelas;
     Ventanas().MultiParcelas = [&](BDatos &, short &modo, const QString &prov, const QString &term,
                                    const QString &titulo, const QString &valor, const QString &campania,

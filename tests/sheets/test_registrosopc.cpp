@@ -5,6 +5,7 @@
 // several records on one day added.
 
 #include "pruebahojas.h"
+#include "registroguardado.h"
 
 #include "sheets/frmbarraregistros.h"
 #include "sheets/frmhojaaplicaciones.h"
@@ -144,6 +145,14 @@ TEST(TextosOperacion, EnlacesPorTipoYCultivo)
         {"RIEGO", 5, "Zona vulnerable", "Recolección", false, "Zona vulnerable a nitratos de origen agrario"},
         {"SUELTA", 10, "", "Recolección", false, "Organismos de control biológico"},
     };
+    // Without the harvest summary window the description is no link.
+    const RegistroGuardado registro;
+    Ventanas().Recolec.Vaciar();
+    const TextosOperacion sinVentana =
+        TextosTipoOperacion(QStringLiteral("RECOLEC"), QStringLiteral("Recolección"), 10, QString());
+    EXPECT_EQ(sinVentana.Descripcion, QStringLiteral("Recolección"));
+    EXPECT_FALSE(sinVentana.EnlaceTotales);
+    Ventanas().Recolec = [](BDatos &, const QString &, short) {};
     for (const auto &c : casos) {
         const TextosOperacion t = TextosTipoOperacion(QString::fromLatin1(c.tipo), QStringLiteral("Recolección"),
                                                       c.cultivo, QString::fromUtf8(c.zv));

@@ -1,4 +1,5 @@
 #include "test_entrada_entorno.h"
+#include "registroguardado.h"
 
 #include "core/cultivoactual.h"
 #include "sheets/frmrejillaopc.h"
@@ -100,6 +101,12 @@ TEST(VistasOPC, ReglasDeLaVista)
                             Opcion{6, 13, 5, 14, 13}, Opcion{6, 0, 14, 14, 14}, Opcion{6, 11, 2, 14, 12}})
         EXPECT_EQ(OpcionPanel(o.pestana, o.noOpcActual, o.noOpcPanel, o.opciones), o.esperada)
             << o.pestana << " " << o.noOpcActual << " " << o.noOpcPanel;
+    // The harvest summary only once its window is installed.
+    const RegistroGuardado registro;
+    Ventanas().Recolec.Vaciar();
+    for (short c = 0; c < NumCultivos; ++c)
+        EXPECT_FALSE(ResumenCosechaDisponible(QStringLiteral("RECOLEC"), c)) << c;
+    Ventanas().Recolec = [](BDatos &, const QString &, short) {};
     for (short c = 0; c < NumCultivos; ++c) {
         EXPECT_EQ(ResumenCosechaDisponible(QStringLiteral("RECOLEC"), c), c == 8 || c == 10 || c == 18) << c;
         EXPECT_FALSE(ResumenCosechaDisponible(QStringLiteral("RIEGO"), c));

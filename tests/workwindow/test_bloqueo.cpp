@@ -250,16 +250,16 @@ TEST_F(PruebaVentana, SoloLasOrdenesSinVentanaSeVenDeshabilitadas)
     ASSERT_NE(w, nullptr);
     for (const char *n : {"mnuAbrirBD", "mnuCerrarBD", "mnuDescBD", "mnuClave", "mnuClave2", "mnuSalir",
                           "mnuDelParcela", "mnuInverSelecc", "mnuFParcCP0", "mnuInfoBD",
-                          "mnuHelp", "mnuCalculadora", "mnuImpDatos", "mnuAgenda"})
+                          "mnuHelp", "mnuCalculadora", "mnuAgenda"})
         EXPECT_TRUE(w->Menu(QString::fromUtf8(n))->isEnabled()) << n;
-    for (const char *n : {"mnuGraficas", "mnuResumenes", "mnuExportar1"}) {
+    for (const char *n : {"mnuGraficas", "mnuResumenes", "mnuExportar1", "mnuImpDatos"}) {
         EXPECT_FALSE(w->Menu(QString::fromUtf8(n))->isEnabled()) << n;
         EXPECT_TRUE(w->Menu(QString::fromUtf8(n))->isVisible()) << n;
     }
     for (const char *k : {"AbrirBD", "BuscaPorParc", "SoloMarcadas", "Salir", "Herramientas", "DelParcela",
                           "InfoBD", "EXPLOT", "NuevaParcAño", "Agenda"})
         EXPECT_TRUE(w->Boton(QString::fromUtf8(k))->isEnabled()) << k;
-    for (const char *k : {"Graficas", "Resumenes", "OPI"})
+    for (const char *k : {"Graficas", "Resumenes", "OPI", "Imprimir"})
         EXPECT_FALSE(w->Boton(QString::fromUtf8(k))->isEnabled()) << k;
     // The olive crop has no "Baja lucha biológica".
     EXPECT_FALSE(w->Menu(QStringLiteral("mnuBajaLuchaBio"))->isVisible());

@@ -157,8 +157,7 @@ TEST_F(HerramientasPrueba, LasOrdenesDeVentanasQueNoExistenNoEstanDisponibles)
         EXPECT_FALSE(Herramientas::NombreMenu(c).isEmpty());
         EXPECT_EQ(Herramientas::Disponible(c), siempre.contains(c)) << Herramientas::NombreMenu(c).toStdString();
     }
-    const QList<MenusDatos::Comando> propios{MenusDatos::NuevaPlantillaExcel, MenusDatos::ImprimeFicha,
-                                             MenusDatos::ReponeFichaRes};
+    const QList<MenusDatos::Comando> propios{MenusDatos::NuevaPlantillaExcel, MenusDatos::ReponeFichaRes};
     for (MenusDatos::Comando c : MenusDatos::Todas())
         EXPECT_EQ(datos.Disponible(c), propios.contains(c)) << MenusDatos::NombreMenu(c).toStdString();
     // A disabled command does nothing if it runs all the same.
@@ -397,12 +396,26 @@ TEST_F(HerramientasPrueba, ImprimirLaHojaDependeDeLaHojaMostrada)
         term = "Total: 2";
         return short(99);
     };
+    datos.MenuImprimeOrden = [&] { pedidos << "mnuImprOrden"; };
+
+    // Without the window that prints, the selection (which clears the
+    // user's marks) is not even opened, and no sheet offers the command.
+    for (int hoja : {1, 2, 3, 4, 5}) {
+        ventana.hoja = hoja;
+        EXPECT_FALSE(datos.Disponible(MenusDatos::ImprimeFicha)) << hoja;
+        datos.Ejecuta(MenusDatos::ImprimeFicha);
+    }
+    EXPECT_EQ(pedidos, QStringList());
+    EXPECT_EQ(ventana.llamadas, QStringList());
+
     Ventanas().ImprimeDatosParcelas = [&](BDatos &, const QString &cabecera, const QString &pie) {
         pedidos << cabecera + '|' + pie;
     };
-    datos.MenuImprimeOrden = [&] { pedidos << "mnuImprOrden"; };
+    Ventanas().OrdenTratamiento = [](BDatos &, const QString &, const QString &, short, short, short,
+                                     const QString &) {};
     for (int hoja : {1, 4, 5}) {
         ventana.hoja = hoja;
+        EXPECT_EQ(datos.Disponible(MenusDatos::ImprimeFicha), hoja != 4) << hoja;
         datos.Ejecuta(MenusDatos::ImprimeFicha);
     }
     EstadoBDActualizada = actualizada;

@@ -5,6 +5,7 @@
 
 #include "bdprueba_comun.h"
 
+#include "core/diascampania.h"
 #include "core/literales.h"
 #include "model/registrosdia.h"
 #include "platform/mensajes.h"
@@ -20,6 +21,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -246,4 +248,105 @@ TEST_F(PruebaVentana, RePagYAvPagRecorrenLosMuestreos)
     EXPECT_EQ(barra->Seleccionado(), 0);
     QTest::keyClick(h, Qt::Key_PageDown);
     EXPECT_EQ(barra->Seleccionado(), 1);
+}
+
+namespace {
+
+// The enabled state of the controls of the program's missing windows.
+QStringList Habilitados(frmMain *w)
+{
+    QStringList r;
+    for (const char *m : {"mnuImpDatos"})
+        if (w->Menu(QString::fromUtf8(m))->isEnabled())
+            r << QString::fromUtf8(m);
+    if (w->Boton(QStringLiteral("Imprimir"))->isEnabled())
+        r << QStringLiteral("tlbImprimir");
+    QWidget *muestreos = w->Hoja(3)->Widget();
+    for (const char *b : {"cmdFichaRes1", "cmdFichaRes2"})
+        if (muestreos->findChild<QPushButton *>(QString::fromUtf8(b))->isEnabled())
+            r << QString::fromUtf8(b);
+    return r;
+}
+
+} // namespace
+
+// With the program's windows installed, a control whose window does not
+// exist yet is disabled on every sheet, locked or not; the unlock that
+// enables the sheet's controls does not enable them.
+TEST_F(PruebaVentana, LosControlesDeVentanasQueNoExistenEstanDeshabilitados)
+{
+    InstalaHojasRegistro();
+    ASSERT_TRUE(Ventanas().FichaResumen.Vacia());
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    for (int t = 1; t <= w->tbsDatos()->count(); ++t) {
+        w->TabClick(t);
+        EXPECT_EQ(Habilitados(w), QStringList()) << "pestaña " << t;
+        w->ButtonClick(QStringLiteral("AbrirBD"));
+        ASSERT_EQ(w->EstadoBloqueo(), 1);
+        EXPECT_EQ(Habilitados(w), QStringList()) << "pestaña " << t << " desbloqueada";
+        w->ButtonClick(QStringLiteral("AbrirBD"));
+        ASSERT_EQ(w->EstadoBloqueo(), -1);
+    }
+    // The print command run all the same opens nothing and keeps the marks.
+    CierraModales modales;
+    LimpiaMensajes();
+    w->TabClick(1);
+    w->Menu(QStringLiteral("mnuImpDatos"))->trigger();
+    EXPECT_EQ(modales.abiertas, QStringList());
+    EXPECT_EQ(Textos(), QStringList());
+}
+
+// A window installed in its slot enables its controls with no other change:
+// the summary-card buttons open it on the current parcel with the open
+// sampling's date, and "Imprimir ficha..." follows the sheet shown.
+TEST_F(PruebaVentana, UnaVentanaInstaladaHabilitaSusControles)
+{
+    InstalaHojasRegistro();
+    QStringList abiertas;
+    Ventanas().FichaResumen = [&](BDatos &, const ParcelaSeleccionada &p, const QString &fecha, bool &rehacer,
+                                  bool vorn, const QString &especie) {
+        abiertas << p.CodigoPT + '|' + fecha + '|' + (rehacer ? "rehacer" : "") + '|' + (vorn ? "VORN" : "") + '|'
+                        + especie;
+        rehacer = false;
+    };
+    Ventanas().ImprimeOperaciones = [](const QString &, const QString &, const QString &) {};
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    BDatos &bd = w->Bd();
+    const ParcelaSeleccionada p = w->Seleccion();
+    CreaRegistroDia(bd, 3, p.CodProvincia, p.CodTermino, p.Anio, p.Anio, p.CodParcela,
+                    FilasTexto(bd, QStringLiteral("SELECT TIPOMUESTREO FROM D_MUESTREOS")).value(0), 100, false,
+                    QString(), QString());
+    QStringList porHoja;
+    for (int t = 1; t <= w->tbsDatos()->count(); ++t) {
+        w->TabClick(t);
+        if (w->Menu(QStringLiteral("mnuImpDatos"))->isEnabled())
+            porHoja << QString::number(w->HojaActual());
+        EXPECT_EQ(w->Boton(QStringLiteral("Imprimir"))->isEnabled(), w->Menu(QStringLiteral("mnuImpDatos"))->isEnabled());
+    }
+    porHoja.removeDuplicates();
+    EXPECT_EQ(porHoja, QStringList{QStringLiteral("2")});
+
+    for (int t = 1; t <= w->tbsDatos()->count() && w->HojaActual() != 3; ++t)
+        w->TabClick(t);
+    ASSERT_EQ(w->HojaActual(), 3);
+    auto *boton = w->Hoja(3)->Widget()->findChild<QPushButton *>(QStringLiteral("cmdFichaRes1"));
+    ASSERT_NE(boton, nullptr);
+    EXPECT_TRUE(boton->isEnabled());
+    frmBarraRegistros *barra = w->Hoja(3)->Widget()->findChild<frmBarraRegistros *>();
+    const QString fecha = FechaDeDiaJes(p.Anio * 1000 + 100, 2);
+    int entrada = -1;
+    for (int i = 0; i < barra->Cuenta(); ++i)
+        if (barra->Textos().value(i).contains(fecha.left(6)))
+            entrada = i;
+    ASSERT_GE(entrada, 0) << barra->Textos().join(' ').toStdString();
+    barra->Selecciona(entrada);
+    // Unlocked, the card locks first (the sheet is saved).
+    w->ButtonClick(QStringLiteral("AbrirBD"));
+    ASSERT_EQ(w->EstadoBloqueo(), 1);
+    EXPECT_TRUE(boton->isEnabled());
+    QTest::mouseClick(boton, Qt::LeftButton);
+    EXPECT_EQ(w->EstadoBloqueo(), -1);
+    EXPECT_EQ(abiertas, QStringList{p.CodigoPT + '|' + fecha + "|||"});
 }
