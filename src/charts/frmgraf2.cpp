@@ -36,6 +36,26 @@ const QString TextoAyudaRotar =
                    "pulse la tecla <Control>\r 2. Manteniendo pulsada la tecla <Control> y a la vez el botón izquierdo "
                    "del ratón, muévalo orientando el gráfico.");
 
+// Asks until the answer is valid (true, valor set) or empty (false, valor
+// untouched); the default shown is the same every time.
+template<typename T>
+bool preguntaHastaValida(const QString &pregunta, const QString &defecto, RespuestaEscala (*lee)(const QString &, T &),
+                         T &valor)
+{
+    for (;;) {
+        T v{};
+        switch (lee(Mensajes::InputBox(pregunta, QString(), defecto), v)) {
+        case RespuestaEscala::Fin:
+            return false;
+        case RespuestaEscala::Valida:
+            valor = v;
+            return true;
+        case RespuestaEscala::Repite:
+            break;
+        }
+    }
+}
+
 // A CR alone breaks a line on the screen.
 QString lineas(QString texto)
 {
@@ -478,17 +498,23 @@ void frmGraf2::textoPie()
     m_msc1->Refresh();
 }
 
-void frmGraf2::textoSerie()
+SerieGrafico *frmGraf2::serieElegida()
 {
-    Grafico &g = m_msc1->Propiedades();
     if (m_serie == 0) {
         Mensajes::MsgBox(QStringLiteral("Haga primero 'clic' sobre el valor de la gráfica que desee modificar"),
                          Mensajes::vbInformation);
-        return;
+        return nullptr;
     }
-    if (m_serie > g.ColumnCount())
+    Grafico &g = m_msc1->Propiedades();
+    return m_serie <= g.ColumnCount() ? &g.Columnas[m_serie - 1] : nullptr;
+}
+
+void frmGraf2::textoSerie()
+{
+    SerieGrafico *elegida = serieElegida();
+    if (!elegida)
         return;
-    SerieGrafico &s = g.Columnas[m_serie - 1];
+    SerieGrafico &s = *elegida;
     const QString r = Mensajes::InputBox(QStringLiteral("Teclee el Texto para la Etiqueta del valor seleccionado"),
                                          QStringLiteral("Etiqueta del valor seleccionado"), s.ColumnLabel);
     if (r.isEmpty())
@@ -499,60 +525,28 @@ void frmGraf2::textoSerie()
 
 void frmGraf2::colorSerie()
 {
-    Grafico &g = m_msc1->Propiedades();
-    if (m_serie == 0) {
-        Mensajes::MsgBox(QStringLiteral("Haga primero 'clic' sobre el valor de la gráfica que desee modificar"),
-                         Mensajes::vbInformation);
-        return;
-    }
+    SerieGrafico *s = serieElegida();
     QColor c;
-    if (m_serie > g.ColumnCount() || !DialogoArchivo::Color(this, c))
+    if (!s || !DialogoArchivo::Color(this, c))
         return;
-    g.Columnas[m_serie - 1].Color = QColor(c.red(), c.green(), c.blue());
+    s->Color = QColor(c.red(), c.green(), c.blue());
     m_msc1->Refresh();
 }
 
 void frmGraf2::valorMaximo()
 {
     EscalaGrafico &e = m_msc1->Propiedades().ValueScale;
-    const QString defecto = TextoNumero(float(e.Maximum));
-    for (;;) {
-        double v = 0;
-        switch (LeeMaximoEscala(
-            Mensajes::InputBox(QStringLiteral("Teclee el Valor máximo para la gráfica (1 a 100)"), QString(), defecto),
-            v)) {
-        case RespuestaEscala::Fin:
-            return;
-        case RespuestaEscala::Repite:
-            continue;
-        case RespuestaEscala::Valida:
-            e.Maximum = v;
-            m_msc1->Refresh();
-            return;
-        }
-    }
+    if (preguntaHastaValida(QStringLiteral("Teclee el Valor máximo para la gráfica (1 a 100)"),
+                            TextoNumero(float(e.Maximum)), LeeMaximoEscala, e.Maximum))
+        m_msc1->Refresh();
 }
 
 void frmGraf2::divisiones()
 {
     EscalaGrafico &e = m_msc1->Propiedades().ValueScale;
-    const QString defecto = QString::number(e.MajorDivision);
-    for (;;) {
-        short v = 0;
-        switch (LeeDivisionesEscala(
-            Mensajes::InputBox(QStringLiteral("Teclee el Nº divisiones de escala para la gráfica (1 a 10)"), QString(),
-                               defecto),
-            v)) {
-        case RespuestaEscala::Fin:
-            return;
-        case RespuestaEscala::Repite:
-            continue;
-        case RespuestaEscala::Valida:
-            e.MajorDivision = v;
-            m_msc1->Refresh();
-            return;
-        }
-    }
+    if (preguntaHastaValida(QStringLiteral("Teclee el Nº divisiones de escala para la gráfica (1 a 10)"),
+                            QString::number(e.MajorDivision), LeeDivisionesEscala, e.MajorDivision))
+        m_msc1->Refresh();
 }
 
 void frmGraf2::mostrarDivisiones()

@@ -17,6 +17,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QToolBar;
+struct SerieGrafico;
 
 // The chart window: the percentages a caller hands over, drawn as a pie or
 // bars in the chart styles of X_CONFCHART. It opens in the style
@@ -75,6 +76,8 @@ private:
     void propiedades(short ficha);
     void textoTitulo();
     void textoPie();
+    // The series clicked last; null (with a message when none was) otherwise.
+    SerieGrafico *serieElegida();
     void textoSerie();
     void colorSerie();
     void valorMaximo();

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QChart>
+#include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -27,6 +28,8 @@
 #include <QLegendMarker>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QtTest/QTest>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -541,5 +544,47 @@ TEST_F(FrmGraf2, AyudaYTamano)
         QApplication::processEvents();
         const QSize interior = w.msc1()->parentWidget()->size();
         EXPECT_EQ(w.msc1()->size(), QSize(interior.width() - 7, interior.height() - 38));
+    });
+}
+
+TEST_F(FrmGraf2, ElRatonSobreLosElementosAbreSusMenus)
+{
+    Abre(-1, [&](frmGraf2 &w) {
+        ControlGrafico &c = *w.msc1();
+        QWidget *titulo = c.CajaTitulo();
+        QTest::mouseDClick(titulo, Qt::LeftButton, {}, titulo->rect().center());
+        EXPECT_TRUE(w.Emergente(QStringLiteral("mnuTituloR"))->isVisible());
+        w.Emergente(QStringLiteral("mnuTituloR"))->hide();
+
+        // A click selects the title; dragging moves it.
+        const QPoint antes = titulo->pos();
+        QTest::mousePress(titulo, Qt::LeftButton, {}, QPoint(4, 4));
+        EXPECT_EQ(c.Seleccionado(), ControlGrafico::Titulo);
+        QMouseEvent mueve(QEvent::MouseMove, QPointF(34, 24), titulo->mapToGlobal(QPointF(34, 24)), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(titulo, &mueve);
+        QTest::mouseRelease(titulo, Qt::LeftButton, {}, QPoint(34, 24));
+        EXPECT_EQ(titulo->pos(), antes + QPoint(30, 20));
+
+        // An empty place of the plot: the "Gráfica" menu.
+        QWidget *vista = c.Vista()->viewport();
+        const QPoint esquina = c.Vista()->mapFromScene(c.Chart()->plotArea().topLeft() + QPointF(3, 3));
+        QTest::mouseDClick(vista, Qt::LeftButton, {}, esquina);
+        QApplication::processEvents();
+        EXPECT_TRUE(w.Emergente(QStringLiteral("mnuGraf"))->isVisible());
+        w.Emergente(QStringLiteral("mnuGraf"))->hide();
+
+        // The legend: the style dialog at its tab.
+        bool visto = false;
+        AlAbrir([&](QDialog *d) {
+            auto *p = qobject_cast<frmGraf2Prop *>(d);
+            ASSERT_NE(p, nullptr);
+            visto = true;
+            EXPECT_EQ(p->TabStrip1()->currentIndex(), 2);
+            p->cmdCancelar()->click();
+        });
+        const QPoint leyenda = c.Vista()->mapFromScene(c.Chart()->legend()->sceneBoundingRect().center());
+        QTest::mouseDClick(vista, Qt::LeftButton, {}, leyenda);
+        EXPECT_TRUE(visto);
     });
 }
