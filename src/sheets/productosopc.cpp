@@ -4,53 +4,27 @@
 
 #include "core/basesdatos.h"
 #include "core/diccionariocampos.h"
+#include "core/listas_ventanas.h"
 #include "core/textosql.h"
 #include "model/sqlmodelo.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "treatments/catalogoproductos.h"
 
 #include <QListWidget>
 
 using namespace Globales;
 
-namespace {
-
-// The condition on CODDATO of the product type of a product code.
-QString CondicionTipo(const QString &tipo)
-{
-    if (tipo < QLatin1String("3") || tipo == QLatin1String("5") || tipo == QLatin1String("8"))
-        return QStringLiteral(" CODDATO = ") + TextoSQL(tipo);
-    QString c = QStringLiteral(" CODDATO > '2' AND CODDATO <> '5'");
-    if (TipoCultivoParcela == QLatin1String("ANUAL"))
-        c += QStringLiteral(" AND CODDATO <> '8'");
-    return c;
-}
-
-} // namespace
-
 short LlenaListaProductosOPC(QListWidget *Lista, const CodigoProductoOPC &Codigo)
 {
-    Lista->clear();
-    QString columna;
-    if (Codigo.clase == 1)
-        columna = QStringLiteral("Nombre");
-    else if (Codigo.clase == 2)
-        columna = QStringLiteral("MATERIA_ACTIVA");
-    else
-        return 0;
-    try {
-        Recordset rs = BDCmn.AbreStatic(QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM P1PRODUCTOS WHERE")
-                                        + CondicionTipo(Codigo.tipoProducto)
-                                        + QStringLiteral(" AND Formulado IS NOT NULL AND ") + columna
-                                        + QStringLiteral(" IS NOT NULL GROUP BY ") + columna);
-        for (; !rs.Eof(); rs.MoveNext())
-            Lista->addItem(rs.Text(columna));
-        return short(Lista->count());
-    } catch (const ErrorBD &e) {
-        Mensajes::MsgBox(e.Description());
+    if (Codigo.clase != 1 && Codigo.clase != 2) {
+        Lista->clear();
         return 0;
     }
+    return LlenaListaProductos(BDCmn, ListaDe(Lista), Codigo.tipoProducto,
+                               Codigo.clase == 1 ? QStringLiteral("Nombre") : QStringLiteral("MATERIA_ACTIVA"),
+                               QString(), 0, QString());
 }
 
 void RellenaDatosProductoOPC(FichaEntrada &Ficha, const CodigoProductoOPC &Codigo, const QString &Nombre)
