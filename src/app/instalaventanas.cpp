@@ -22,6 +22,7 @@
 #include "startup/frmconvui.h"
 #include "startup/frmintro.h"
 #include "startup/frmprefs.h"
+#include "treatments/frmnewaplic2.h"
 #include "workwindow/frmmain.h"
 
 #include <QApplication>
@@ -116,6 +117,22 @@ void InstalaVentanas()
     };
     v.Maquinaria = [](BDatos &BD, const QString &MaquinaK, short AnioC) {
         return frmMaquinaria::Abre(BD, MaquinaK, AnioC);
+    };
+
+    v.NuevaAplicacion = [](BDatos &BD, Recordset &Filas, QString &Fecha, QString &Orden, const QString &Modo,
+                           const ParcelaSeleccionada &Parcela, const QString &ClaveProducto) {
+        // The working window hides while the card is shown: the card is not
+        // its child, so it stays on screen.
+        frmMain *principal = frmMain::Instancia();
+        QWidget *padre = QApplication::activeWindow();
+        frmNewAplic2 dialogo(padre == principal ? nullptr : padre);
+        dialogo.BD = &BD;
+        dialogo.VentanaTrabajo = principal;
+        const short r = dialogo.Mostrar(Filas, Fecha, Orden, Modo, Parcela.Provincia, Parcela.Termino, Parcela.Anio,
+                                        Parcela.TextoParcela, ClaveProducto);
+        if (principal)
+            principal->show();
+        return r;
     };
 
     v.Opciones = [](BDatos &BD) {

@@ -14,6 +14,7 @@
 
 class BDatos;
 class Recordset;
+class clProducto;
 
 template<typename Firma>
 class Apertura;
@@ -232,6 +233,9 @@ struct RegistroVentanas {
     Apertura<short(BDatos &BD, Recordset &Filas, QString &Fecha, QString &Orden, const QString &Modo,
                    const ParcelaSeleccionada &Parcela, const QString &ClaveProducto)>
         NuevaAplicacion;
+    // frmNewAProd.Mostrar on one line of a treatment (mode 1 new, 2 edit,
+    // parcel key, campaign): above 0 when accepted, the line edited in place.
+    Apertura<short(BDatos &BD, clProducto &Linea, short Modo, const QString &CodigoPT, short Anio)> EntradaProducto;
     // frmCalcIF.Mostrar: the maturity index as text, "" when not saved.
     Apertura<QString()> IndiceMadurez;
     // frmVistaPrevImp.Mostrar_1Aplic (mode "1", "2", "3", parcel key,

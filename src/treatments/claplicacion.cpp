@@ -9,6 +9,7 @@
 #include "core/diascampania.h"
 #include "core/numeros.h"
 #include "core/valortabla.h"
+#include "model/sqlmodelo.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
@@ -31,11 +32,6 @@ const std::array<int, 11> clAplicacion::AnchosColumnas = {2200, 1080, 2800, 2730
 namespace {
 
 constexpr int LargoClave = 75;
-
-QString Dato(int n)
-{
-    return QStringLiteral("DATO") + QString::number(n);
-}
 
 // A key or day column of the header: Null is a failure of the read.
 QVariant Obligado(const Recordset &Rec, const QString &columna)
@@ -69,17 +65,21 @@ const auto ClaveFertilizante = [](const clProducto &p) { return p.FertKey(); };
 template<typename F>
 short Guarda(std::vector<clProducto> &lineas, const QString &anterior, const clProducto &linea, F clave)
 {
+    auto it = lineas.end();
     if (!anterior.isEmpty()) {
-        auto it = Busca(lineas, anterior, clave);
+        it = Busca(lineas, anterior, clave);
         if (it == lineas.end())
             return 0;
-        lineas.erase(it);
     }
-    if (Busca(lineas, clave(linea), clave) != lineas.end()) {
+    // Checked before the old line goes, so a refused change keeps it.
+    auto otra = Busca(lineas, clave(linea), clave);
+    if (otra != lineas.end() && otra != it) {
         Mensajes::MsgBox(QStringLiteral("Ya existe otro producto con ") + linea.DatoP(4), Mensajes::vbOKOnly,
                          QString());
         return 0;
     }
+    if (it != lineas.end())
+        lineas.erase(it);
     lineas.push_back(linea);
     return 1;
 }
@@ -189,7 +189,7 @@ void clAplicacion::LeeFilaCabecera(const Recordset &Rec)
     if (!Rec.Field(QStringLiteral("DATO1")).isNull())
         NoOrden = Rec.Text(QStringLiteral("DATO1"));
     for (int i = 1; i <= 20; ++i) {
-        const QVariant v = Rec.Field(Dato(i));
+        const QVariant v = Rec.Field(ColumnaDato(i));
         if (!v.isNull())
             m_datos[size_t(i)] = v.toString();
     }
@@ -200,7 +200,7 @@ void clAplicacion::LeeFilaProducto(const Recordset &Rec)
     clProducto p;
     p.pTipoMuest = Rec.Text(QStringLiteral("TIPOMUESTREO"));
     for (int i = 1; i <= 15; ++i)
-        p.SetDatoP(i, Rec.Text(Dato(i)));
+        p.SetDatoP(i, Rec.Text(ColumnaDato(i)));
     if (p.DatoP(15).isEmpty()) {
         const QString nombre = p.DatoP(3);
         QString registro = LeeValorTabla(BDCmn, QStringLiteral("P1PRODUCTOS"), QStringLiteral("Nombre"), nombre,
@@ -221,7 +221,7 @@ void clAplicacion::LeeFilaFertilizante(const Recordset &Rec)
     clProducto p;
     p.pTipoMuest = Rec.Text(QStringLiteral("TIPOMUESTREO"));
     for (int i = 1; i <= 20; ++i)
-        p.SetDatoF(i, Rec.Text(Dato(i)));
+        p.SetDatoF(i, Rec.Text(ColumnaDato(i)));
     if (Busca(m_fertilizantes, p.FertKey(), ClaveFertilizante) != m_fertilizantes.end())
         throw ErrorBD(457, QStringLiteral("Esta clave ya está asociada a un elemento de esta colección"));
     m_fertilizantes.push_back(p);
@@ -449,12 +449,12 @@ short clAplicacion::GuardaAplicacion(BDatos &BD) const
             Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_OPC"));
             escribeFila(rs, QStringLiteral("TRATFA0"), NoOrden);
             for (int i = 2; i <= 20; ++i)
-                rs.SetField(Dato(i), m_datos[size_t(i)]);
+                rs.SetField(ColumnaDato(i), m_datos[size_t(i)]);
             rs.Update();
             for (const clProducto &p : m_productos) {
                 escribeFila(rs, p.pTipoMuest, p.DatoP(4));
                 for (int i = 2; i <= 15; ++i)
-                    rs.SetField(Dato(i), p.DatoP(i));
+                    rs.SetField(ColumnaDato(i), p.DatoP(i));
                 rs.Update();
             }
             for (const clProducto &f : m_fertilizantes) {
@@ -465,8 +465,8 @@ short clAplicacion::GuardaAplicacion(BDatos &BD) const
                     segunda = QStringLiteral("---");
                 escribeFila(rs, f.pTipoMuest, segunda);
                 for (int i = 1; i <= 20; ++i)
-                    rs.SetField(Dato(i), f.DatoF(i).trimmed().isEmpty() ? QVariant() : QVariant(f.DatoF(i)));
-                rs.SetField(Dato(12), NoOrden);
+                    rs.SetField(ColumnaDato(i), f.DatoF(i).trimmed().isEmpty() ? QVariant() : QVariant(f.DatoF(i)));
+                rs.SetField(ColumnaDato(12), NoOrden);
                 rs.Update();
             }
         });

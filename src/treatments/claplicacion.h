@@ -60,8 +60,8 @@ public:
     // Stores a line: with ProdKey not empty the line held under it is
     // removed first; then pProducto is appended under its own key. When
     // another line holds that key, "Ya existe otro producto con " + slot 4
-    // is shown and the line is not added (the removed one stays removed).
-    // 1 stored, 0 not.
+    // is shown and nothing changes (the line under ProdKey stays). 1
+    // stored, 0 not.
     short SetProducto(const QString &ProdKey, const clProducto &pProducto);
     short SetFertiliz(const QString &ProdKey, const clProducto &pProducto);
     // The fertiliser line at position Numero (from 1); another position

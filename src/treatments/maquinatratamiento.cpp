@@ -3,14 +3,24 @@
 #include "core/numeros.h"
 #include "platform/fallos.h"
 
+bool PartesClaveMaquina(const QString &Clave, QString &Tipo, QString &MarcaModelo, QString &Identificador)
+{
+    const QStringList partes = Clave.mid(1).split(QStringLiteral("¦"));
+    if (Clave.isEmpty() || partes.size() != 3)
+        return false;
+    Tipo = partes[0].trimmed();
+    MarcaModelo = partes[1].trimmed();
+    Identificador = partes[2].trimmed();
+    return true;
+}
+
 QString IdentificadorMaquinaTratamiento(const QString &DatoMaquina)
 {
-    // The machine key "K" + type + " ¦ " + brand-model + " ¦ " + id, with any
-    // type: only the identifier counts.
-    const QStringList partes = (QStringLiteral("Pulverizador ¦") + DatoMaquina.trimmed()).split(QStringLiteral("¦"));
-    if (partes.size() != 3)
+    // As a machine key of any type: only the identifier counts.
+    QString tipo, marca, id;
+    if (!PartesClaveMaquina(QStringLiteral("kPulverizador ¦") + DatoMaquina.trimmed(), tipo, marca, id))
         return QString();
-    return partes[2].trimmed();
+    return id;
 }
 
 float VolumenCubaTratamiento(BDatos &BD, const QString &DatoMaquina)

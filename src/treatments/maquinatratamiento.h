@@ -7,6 +7,11 @@
 // The machine of a treatment, as its header datum 6 names it ("brand and
 // model ¦ identifier"), for the amount per tank.
 
+// The three parts of a machine key ("K" + type + " ¦ " + brand and model +
+// " ¦ " + identifier), trimmed; false (and nothing set) for an empty key or
+// another number of parts.
+bool PartesClaveMaquina(const QString &Clave, QString &Tipo, QString &MarcaModelo, QString &Identificador);
+
 // The official identifier of datum 6 (its part after "¦", trimmed); "" when
 // the datum does not split into brand-model and identifier.
 QString IdentificadorMaquinaTratamiento(const QString &DatoMaquina);
