@@ -13,6 +13,7 @@ inline float NumUltActBD = 0;          // value of LASTACT, 0 when no number
 inline QString DescripcionBD;
 inline QString ClaveBDAct;             // stored database password ("" none); a hash or legacy text
 inline QString ClaveListasAct;         // stored list-editing password ("" none)
+inline QString RutaClaves;             // file the two passwords were read from ("" none)
 inline bool ClaveBDDada = false;       // password given since the last load
 inline bool ClaveListasDada = false;
 inline QString ActClima;

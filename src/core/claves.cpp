@@ -4,6 +4,8 @@
 #include "registroventanas.h"
 #include "versionbd.h"
 
+#include "platform/bdatos.h"
+
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
@@ -55,6 +57,24 @@ bool iguales(const QByteArray &a, const QByteArray &b)
     return dif == 0;
 }
 
+// A password still kept in the clear in the open parcel database is stored
+// hashed once it was given right. Only the file it was read from is
+// written, and only while it still holds that very text; a file that
+// cannot be written keeps it as it is.
+void cifraClaveEnClaro(const QString &clara, const QString &tipo)
+{
+    const bool listas = tipo == QLatin1String("Clave2");
+    if (EsClaveCifrada(clara) || Globales::RutaClaves.isEmpty()
+        || clara != (listas ? Globales::ClaveListasAct : Globales::ClaveBDAct))
+        return;
+    BDatos bd;
+    if (bd.AbrirGrupo(Globales::RutaClaves, false) != 1)
+        return;
+    if (!bd.SoloLectura() && LeeCampoVersion(bd, listas ? QStringLiteral("CLAVE2") : QStringLiteral("CLAVE")) == clara)
+        GuardaClaveUsuario(bd, tipo, clara);
+    bd.Cerrar();
+}
+
 } // namespace
 
 bool EsClaveCifrada(const QString &Almacenada)
@@ -93,9 +113,11 @@ bool CompruebaClaveUsuario(const QString &ClaveAlmacenada, const QString &TipoCl
         return true;
     if (Ventanas().Clave.Vacia())
         return false;
-    const QString r = Ventanas().Clave(QStringLiteral("SOLICITAR"), TipoClave, ClaveAlmacenada);
-    if (r == ClaveAlmacenada) {
+    const QString almacenada = ClaveAlmacenada;  // may be the global rewritten below
+    const QString r = Ventanas().Clave(QStringLiteral("SOLICITAR"), TipoClave, almacenada);
+    if (r == almacenada) {
         ClaveDada = true;
+        cifraClaveEnClaro(almacenada, TipoClave);
         return true;
     }
     return false;

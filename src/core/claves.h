@@ -9,7 +9,8 @@ class BDatos;
 // The users' password gate. The database password is kind "ClaveBD", the
 // list-editing password kind "Clave2". Stored passwords (CLAVE, CLAVE2 of
 // 0VERSION) are salted PBKDF2-SHA256 hashes ("pbkdf2$…"); a file that still
-// holds a plain password opens with it until the next change.
+// holds a plain password opens with it, and its first correct entry stores
+// the hash in its place (in the file LeeVersionBD read, RutaClaves).
 
 // True when the command may go on: no stored password, the flag already set,
 // or the password entered in the dialog (mode "SOLICITAR"). Sets ClaveDada on

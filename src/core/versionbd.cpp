@@ -54,6 +54,7 @@ void LeeVersionBD(BDatos &BD)
     DescripcionBD.clear();
     ClaveBDAct.clear();
     ClaveListasAct.clear();
+    RutaClaves.clear();
     ActClima.clear();
     FechaIniCamp.clear();
     NumUltActBD = 0;
@@ -111,6 +112,7 @@ void LeeVersionBD(BDatos &BD)
     leeColumna(rs, QStringLiteral("DESCRIPCION"), DescripcionBD);
     leeColumna(rs, QStringLiteral("CLAVE"), ClaveBDAct);
     leeColumna(rs, QStringLiteral("CLAVE2"), ClaveListasAct);
+    RutaClaves = BD.Ruta();
     leeColumna(rs, QStringLiteral("ACTCLIMA"), ActClima);
 
     QString fecha;

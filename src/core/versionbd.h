@@ -8,8 +8,8 @@
 // last row is the record). Every column is read and written as text.
 
 // Loads the record into the process-wide state (UltVersBD, UltActBD,
-// NumUltActBD, DescripcionBD, ClaveBDAct, ClaveListasAct, ActClima,
-// FechaIniCamp, CampDesplazada) and sets ClaveBDDada and ClaveListasDada back
+// NumUltActBD, DescripcionBD, ClaveBDAct, ClaveListasAct with RutaClaves,
+// ActClima, FechaIniCamp, CampDesplazada) and sets ClaveBDDada and ClaveListasDada back
 // to false. A record that cannot be read, or that belongs to another crop,
 // shows a message, may change the settings BDLocate or BDRemind and leaves
 // every value empty. A record with LASTVERS "000" gets the value lists of

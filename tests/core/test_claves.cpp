@@ -8,6 +8,7 @@
 #include "core/versionbd.h"
 
 #include "entornoprueba.h"
+#include "huellas.h"
 #include "teclado.h"
 #include "app/instalaventanas.h"
 
@@ -258,6 +259,69 @@ TEST_F(PruebaPuertaClave, ClaveGuardadaCifradaYClaveAntigua)
     EXPECT_EQ(Filas(bd, "SELECT CLAVE FROM 0VERSION"), QStringList{"<Null>"});
     EXPECT_EQ(Globales::ClaveBDAct, "");
     bd.Cerrar();
+}
+
+// A password an older file keeps in the clear is replaced by its hash at
+// the first correct entry; a wrong one, or a file that cannot be written,
+// leaves the file as it was.
+TEST_F(PruebaPuertaClave, UnaClaveEnClaroSeCifraAlDarlaBien)
+{
+    InstalaVentanas();
+    Globales::NoCultivoActual = 5;
+    Globales::ModoInicio = 0;
+    struct Caso {
+        const char *nombre;
+        const char *tipo;
+        const char *columna;
+        const char *respuesta;
+        bool inmutable;
+        bool cifrada;
+    } casos[] = {
+        {"correcta", "ClaveBD", "CLAVE", "vieja", false, true},
+        {"de listas", "Clave2", "CLAVE2", "lista", false, true},
+        {"errónea", "ClaveBD", "CLAVE", "VIEJA", false, false},
+        {"archivo que no se escribe", "ClaveBD", "CLAVE", "vieja", true, false},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString ruta = Ruta(QStringLiteral("clara%1.mdb").arg(++n));
+        ASSERT_TRUE(CreaBD(ruta, {"CREATE TABLE 0VERSION (sCULTIVO TEXT(5), LASTVERS TEXT(10), CLAVE TEXT(50), "
+                                  "CLAVE2 TEXT(50))",
+                                  "INSERT INTO 0VERSION VALUES ('5', 'AGR', 'vieja', 'lista')"}));
+        BDatos bd;
+        ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+        LeeVersionBD(bd);
+        RestauraEscritura restaura{ruta};
+        if (c.inmutable && !(restaura.inmutable = FijaInmutable(ruta, true)))
+            continue;
+        const QString antes = Huella(ruta);
+        const bool listas = QLatin1String(c.tipo) == QLatin1String("Clave2");
+        const QString almacenada = listas ? Globales::ClaveListasAct : Globales::ClaveBDAct;
+        EnDialogo([r = QString::fromUtf8(c.respuesta)](frmClave *d) {
+            Escribe(d->txtClave(), r);
+            d->cmdAceptar()->click();
+            if (d->isVisible())
+                d->close();
+        });
+        bool dada = false;
+        EXPECT_EQ(CompruebaClaveUsuario(listas ? Globales::ClaveListasAct : Globales::ClaveBDAct, c.tipo, dada),
+                  c.cifrada || c.inmutable);
+        const QString guardada = LeeCampoVersion(bd, c.columna);
+        if (c.cifrada) {
+            EXPECT_TRUE(EsClaveCifrada(guardada)) << guardada.toStdString();
+            EXPECT_TRUE(ClaveCoincide(almacenada, guardada));
+            EXPECT_EQ(listas ? Globales::ClaveListasAct : Globales::ClaveBDAct, guardada);
+            // The other password is left as it was.
+            EXPECT_EQ(LeeCampoVersion(bd, listas ? "CLAVE" : "CLAVE2"), listas ? "vieja" : "lista");
+        } else {
+            EXPECT_EQ(guardada, almacenada);
+            EXPECT_EQ(Huella(ruta), antes);
+        }
+        if (restaura.inmutable)
+            FijaInmutable(ruta, false);
+        bd.Cerrar();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "agenda/frmagenda.h"
 
 #include "core/basesdatos.h"
+#include "core/bdparcelas.h"
 #include "core/claves.h"
 #include "platform/mensajes.h"
 #include "platform/recordset.h"
@@ -119,6 +120,35 @@ TEST_F(PruebaVentana, UnaBaseConContraseniaLaPideAlDesbloquear)
     w->Desbloquea();
     EXPECT_EQ(respuestasClave.modos, QStringList{QStringLiteral("SOLICITAR")});
     EXPECT_EQ(w->EstadoBloqueo(), 1);
+}
+
+// A password kept in the clear by an older file: a cancelled request leaves
+// it, the first correct unlock stores its hash in the version record.
+TEST_F(PruebaVentana, UnaContraseniaEnClaroSeGuardaCifradaAlDesbloquear)
+{
+    EnBD(bdUsuario, {QStringLiteral("UPDATE 0VERSION SET CLAVE = 'pw'")});
+    UsaHojasFalsas();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    respuestasClave.respuestas << QString();
+    w->Desbloquea();
+    EXPECT_EQ(w->EstadoBloqueo(), -1);
+    EXPECT_EQ(clave(*this, QStringLiteral("CLAVE")), QStringLiteral("pw"));
+    respuestasClave.respuestas << QStringLiteral("pw");
+    w->Desbloquea();
+    EXPECT_EQ(w->EstadoBloqueo(), 1);
+    const QString guardada = clave(*this, QStringLiteral("CLAVE"));
+    EXPECT_TRUE(EsClaveCifrada(guardada)) << qPrintable(guardada);
+    EXPECT_TRUE(ClaveCoincide(QStringLiteral("pw"), guardada));
+    EXPECT_EQ(ClaveBDAct, guardada);
+
+    // Locked and unlocked after a reload, the stored hash is what is asked.
+    w->Bloquea();
+    ClaveBDDada = false;
+    respuestasClave.respuestas << QStringLiteral("pw");
+    w->Desbloquea();
+    EXPECT_EQ(w->EstadoBloqueo(), 1);
+    EXPECT_EQ(clave(*this, QStringLiteral("CLAVE")), guardada);
 }
 
 // A sheet that cannot save keeps its typed values: the user is told, the
