@@ -68,9 +68,9 @@ QString LeeValorTabla(BDatos &BD, const QString &Tabla, const QString &CampoClav
             sql += QStringLiteral(" AND ") + NombreSQL(clave2) + QStringLiteral(" = ?");
             valores << (ValorClave2Texto.isEmpty() ? QVariant(int(ValorClave2Num)) : QVariant(ValorClave2Texto));
         }
-        Recordset rs = BD.AbreStatic(sql, valores);
-        rs.MoveLast();
-        return TextoValor(rs.Field(0));
+        QVariant valor;
+        BD.UltimoValor(sql, valores, valor);
+        return TextoValor(valor);
     } catch (const std::exception &) {
         return QString();
     }
@@ -79,10 +79,10 @@ QString LeeValorTabla(BDatos &BD, const QString &Tabla, const QString &CampoClav
 QString NombreTipoAgenda(short Orden)
 {
     try {
-        Recordset rs = Globales::BDCmn.AbreStatic(QStringLiteral("SELECT * FROM X_AGENDAcmn WHERE NORDEN = ?"),
-                                                  {int(Orden)});
-        rs.MoveLast();
-        return TextoValor(rs.Field(QStringLiteral("DESCTIPO")));
+        QVariant valor;
+        Globales::BDCmn.UltimoValor(QStringLiteral("SELECT DESCTIPO FROM X_AGENDAcmn WHERE NORDEN = ?"), {int(Orden)},
+                                    valor);
+        return TextoValor(valor);
     } catch (const std::exception &) {
         return QString();
     }

@@ -135,6 +135,45 @@ QString sinComillas(QString nombre)
     return nombre;
 }
 
+// The fields of a prepared select from column `primera` on; the origin of
+// each is kept when it is a column of tablaBase.
+std::shared_ptr<const CamposConsulta> camposDe(sqlite3_stmt *st, int primera, const QString &tablaBase)
+{
+    auto campos = std::make_shared<CamposConsulta>();
+    campos->ncols = sqlite3_column_count(st) - primera;
+    campos->tipos.resize(size_t(campos->ncols));
+    campos->origen.resize(size_t(campos->ncols));
+    for (int i = 0; i < campos->ncols; ++i) {
+        const int k = i + primera;
+        const QString nombre = QString::fromUtf8(sqlite3_column_name(st, k));
+        campos->nombres << nombre;
+        campos->tipos[size_t(i)] = tipoDeclarado(sqlite3_column_decltype(st, k));
+        const char *tabla = sqlite3_column_table_name(st, k);
+        const char *col = sqlite3_column_origin_name(st, k);
+        if (!tablaBase.isEmpty() && tabla && col && tablaBase.compare(QString::fromUtf8(tabla), Qt::CaseInsensitive) == 0)
+            campos->origen[size_t(i)] = QString::fromUtf8(col);
+        const QString clave = nombre.toUpper();
+        if (!campos->indice.contains(clave))
+            campos->indice.insert(clave, i);
+        // Fields of the same name from two tables are also known as table.field.
+        if (tabla) {
+            const QString calificado = (QString::fromUtf8(tabla) + QLatin1Char('.') + nombre).toUpper();
+            if (!campos->indice.contains(calificado))
+                campos->indice.insert(calificado, i);
+        }
+    }
+    return campos;
+}
+
+// Binds the values of a statement; a count other than its markers' raises 3061.
+void enlazaValores(sqlite3_stmt *st, const QVariantList &valores)
+{
+    if (valores.size() != sqlite3_bind_parameter_count(st))
+        throw ErrorBD(3061, QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(sqlite3_bind_parameter_count(st)));
+    for (int i = 0; i < valores.size(); ++i)
+        enlazaValor(st, i + 1, valores.at(i), TipoColumna::Otro);
+}
+
 } // namespace
 
 BDatos::BDatos() = default;
@@ -285,7 +324,7 @@ Recordset BDatos::abre(const QString &sql, bool actualizable, const QVariantList
     requiereAbierta();
     Conexion &con = *m_con;
     con.vigilaEsquema();
-    const JetSql::Resultado r = con.traduce(sql);
+    const JetSql::Resultado &r = con.traduce(sql);
     if (r.accion != JetSql::Resultado::Sentencia)
         throw ErrorBD(3065, QStringLiteral("No se puede ejecutar una consulta de selección de acciones."));
 
@@ -305,37 +344,9 @@ Recordset BDatos::abre(const QString &sql, bool actualizable, const QVariantList
     ConsultaPreparada c = con.tomaConsulta(texto);
     sqlite3_stmt *st = c.st;
     try {
-        if (valores.size() != sqlite3_bind_parameter_count(st))
-            throw ErrorBD(3061, QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(sqlite3_bind_parameter_count(st)));
-        for (int i = 0; i < valores.size(); ++i)
-            enlazaValor(st, i + 1, valores.at(i), TipoColumna::Otro);
-        if (!c.campos) {
-            auto campos = std::make_shared<CamposConsulta>();
-            campos->ncols = sqlite3_column_count(st) - primera;
-            campos->tipos.resize(size_t(campos->ncols));
-            campos->origen.resize(size_t(campos->ncols));
-            for (int i = 0; i < campos->ncols; ++i) {
-                const int k = i + primera;
-                const QString nombre = QString::fromUtf8(sqlite3_column_name(st, k));
-                campos->nombres << nombre;
-                campos->tipos[size_t(i)] = tipoDeclarado(sqlite3_column_decltype(st, k));
-                const char *tabla = sqlite3_column_table_name(st, k);
-                const char *col = sqlite3_column_origin_name(st, k);
-                if (d->actualizable && tabla && col
-                    && d->tabla.compare(QString::fromUtf8(tabla), Qt::CaseInsensitive) == 0)
-                    campos->origen[size_t(i)] = QString::fromUtf8(col);
-                const QString clave = nombre.toUpper();
-                if (!campos->indice.contains(clave))
-                    campos->indice.insert(clave, i);
-                // Fields of the same name from two tables are also known as table.field.
-                if (tabla) {
-                    const QString calificado = (QString::fromUtf8(tabla) + QLatin1Char('.') + nombre).toUpper();
-                    if (!campos->indice.contains(calificado))
-                        campos->indice.insert(calificado, i);
-                }
-            }
-            c.campos = std::move(campos);
-        }
+        enlazaValores(st, valores);
+        if (!c.campos)
+            c.campos = camposDe(st, primera, d->actualizable ? d->tabla : QString());
         d->ncols = c.campos->ncols;
         d->nombres = c.campos->nombres;
         d->tipos = c.campos->tipos;
@@ -349,6 +360,41 @@ Recordset BDatos::abre(const QString &sql, bool actualizable, const QVariantList
     con.devuelve(texto, c);
     d->pos = 0;
     return Recordset(std::move(d));
+}
+
+bool BDatos::UltimoValor(const QString &SQLsent, const QVariantList &Valores, QVariant &Valor)
+{
+    requiereAbierta();
+    Conexion &con = *m_con;
+    con.vigilaEsquema();
+    const JetSql::Resultado &r = con.traduce(SQLsent);
+    if (r.accion != JetSql::Resultado::Sentencia)
+        throw ErrorBD(3065, QStringLiteral("No se puede ejecutar una consulta de selección de acciones."));
+    const QString texto = r.sql;
+    ConsultaPreparada c = con.tomaConsulta(texto);
+    bool hay = false;
+    try {
+        sqlite3_stmt *st = c.st;
+        enlazaValores(st, Valores);
+        if (!c.campos)
+            c.campos = camposDe(st, 0, QString());
+        if (c.campos->ncols < 1)
+            throw ErrorBD(ErrorBD::ColumnaNoEncontrada, QStringLiteral("Elemento no encontrado en esta colección."));
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            hay = true;
+            Valor = ValorColumna(sqlite3_column_value(st, 0), c.campos->tipos[0]);
+        }
+        if (rc != SQLITE_DONE)
+            con.lanza(rc);
+    } catch (...) {
+        con.devuelve(texto, c);
+        throw;
+    }
+    con.devuelve(texto, c);
+    if (!hay)
+        Valor = QVariant();
+    return hay;
 }
 
 Recordset BDatos::AbreDynamic(const QString &SQLsent)

@@ -47,6 +47,10 @@ public:
     Recordset AbreDynamic(const QString &SQLsent, const QVariantList &Valores);
     Recordset AbreStatic(const QString &SQLsent, const QVariantList &Valores);
     void Ejecutar(const QString &SQLsent, const QVariantList &Valores);
+    // The first field of the last row of a select with bound values, as a
+    // record set gives it, read without one; false (Valor Null) when there
+    // is no row.
+    bool UltimoValor(const QString &SQLsent, const QVariantList &Valores, QVariant &Valor);
     void EliminaTabla(const QString &Tabla);
 
     // Transactions; they nest. A commit the engine refuses raises and undoes

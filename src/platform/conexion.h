@@ -16,6 +16,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 class EsquemaBD;
 
 // Kinds of value a column gives, from its declared type.
@@ -100,6 +101,9 @@ struct Conexion {
 
 
 TipoColumna tipoDeclarado(const char *decltype_);
+
+// A stored value as a record set gives it, by its column's kind.
+QVariant ValorColumna(sqlite3_value *v, TipoColumna tipo);
 
 // Binds a QVariant as the value of a column of the given kind. Dates go in as
 // ISO text, truth values as -1/0.
@@ -187,9 +191,17 @@ struct RecordsetDatos {
 
     // Fields that identify a row of the base table, beside its row number:
     // its primary key or a unique index, else the indexed columns, else
-    // every column read. Found at the first change.
+    // every column read. Found at the first change, with its condition.
     std::vector<int> clave;
     bool claveBuscada = false;
+    QString condicion;
+
+    // Statements owned by the connection's cache, kept while the
+    // connection is open: the read of one row, and the update of the
+    // fields last changed.
+    sqlite3_stmt *stRelee = nullptr;
+    sqlite3_stmt *stEdicion = nullptr;
+    std::vector<uint8_t> mascaraEdicion;
 
     void leeFilas(sqlite3_stmt *st, int primera);
     // A row not deleted (snapshots delete none).

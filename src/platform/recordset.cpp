@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -54,7 +55,42 @@ QDateTime fechaIso(const char *p, uint32_t len)
     return QDateTime(d, t.isValid() ? t : QTime(0, 0));
 }
 
+QVariant valorEntero(int64_t i, TipoColumna tipo)
+{
+    if (tipo == TipoColumna::Real)
+        return double(i);
+    if (i >= INT32_MIN && i <= INT32_MAX)
+        return int(i);
+    return qlonglong(i);
+}
+
+QVariant valorTexto(const char *p, uint32_t len, TipoColumna tipo)
+{
+    if (tipo == TipoColumna::Fecha) {
+        const QDateTime f = fechaIso(p, len);
+        if (f.isValid())
+            return f;
+    }
+    return QString::fromUtf8(p, qsizetype(len));
+}
+
 } // namespace
+
+QVariant ValorColumna(sqlite3_value *v, TipoColumna tipo)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return valorEntero(sqlite3_value_int64(v), tipo);
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
+    case SQLITE_NULL:
+        return QVariant();
+    default: {
+        const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        return valorTexto(p, uint32_t(sqlite3_value_bytes(v)), tipo);
+    }
+    }
+}
 
 // ---------------------------------------------------------------------------
 // RecordsetDatos
@@ -113,35 +149,28 @@ QVariant RecordsetDatos::valor(int fila, int col) const
     case Celda::Nulo:
         return QVariant();
     case Celda::Entero:
-        if (tipos[size_t(col)] == TipoColumna::Real)
-            return double(c.i);
-        if (c.i >= INT32_MIN && c.i <= INT32_MAX)
-            return int(c.i);
-        return qlonglong(c.i);
+        return valorEntero(c.i, tipos[size_t(col)]);
     case Celda::Real:
         return c.d;
     case Celda::Texto:
         break;
     }
-    const char *p = texto.datos(c.s.off);
-    if (tipos[size_t(col)] == TipoColumna::Fecha) {
-        const QDateTime f = fechaIso(p, c.s.len);
-        if (f.isValid())
-            return f;
-    }
-    return QString::fromUtf8(p, qsizetype(c.s.len));
+    return valorTexto(texto.datos(c.s.off), c.s.len, tipos[size_t(col)]);
 }
 
 void RecordsetDatos::releeFila(int fila)
 {
-    QString lista;
-    for (int c = 0; c < ncols; ++c) {
-        if (!lista.isEmpty())
-            lista += QLatin1Char(',');
-        lista += origen[size_t(c)].isEmpty() ? QStringLiteral("NULL") : JetSql::Identificador(origen[size_t(c)]);
+    con->requiereAbierta();
+    if (!stRelee) {
+        QString lista;
+        for (int c = 0; c < ncols; ++c) {
+            if (!lista.isEmpty())
+                lista += QLatin1Char(',');
+            lista += origen[size_t(c)].isEmpty() ? QStringLiteral("NULL") : JetSql::Identificador(origen[size_t(c)]);
+        }
+        stRelee = con->preparada(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(lista, JetSql::Identificador(tabla)));
     }
-    sqlite3_stmt *st = con->preparada(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
-                                          .arg(lista, JetSql::Identificador(tabla)));
+    sqlite3_stmt *st = stRelee;
     sqlite3_bind_int64(st, 1, rowids[size_t(fila)]);
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
@@ -241,11 +270,11 @@ QString RecordsetDatos::condicionFila()
             for (int c = 0; c < ncols; ++c)
                 if (!origen[size_t(c)].isEmpty())
                     clave.push_back(c);
+        condicion = QStringLiteral(" WHERE rowid=?");
+        for (int c : clave)
+            condicion += QStringLiteral(" AND ") + JetSql::Identificador(origen[size_t(c)]) + QStringLiteral(" IS ?");
     }
-    QString r = QStringLiteral(" WHERE rowid=?");
-    for (int c : clave)
-        r += QStringLiteral(" AND ") + JetSql::Identificador(origen[size_t(c)]) + QStringLiteral(" IS ?");
-    return r;
+    return condicion;
 }
 
 void RecordsetDatos::enlazaFila(sqlite3_stmt *st, int desde, int fila)
@@ -595,23 +624,27 @@ void Recordset::Update()
     const size_t n = size_t(d->ncols);
 
     if (d->modo == EnEdicion) {
-        QString sets;
-        for (size_t c = 0; c < n; ++c) {
-            if (!d->cambiado[c])
-                continue;
-            if (!sets.isEmpty())
-                sets += QLatin1Char(',');
-            sets += JetSql::Identificador(d->origen[c]) + QStringLiteral("=?");
-        }
-        if (!sets.isEmpty()) {
+        if (std::find(d->cambiado.begin(), d->cambiado.end(), 1) != d->cambiado.end()) {
             // A row added here is read before it is compared.
             if (d->pendiente[size_t(d->pos)])
                 d->releeFila(d->pos);
             if (d->borrada[size_t(d->pos)])
                 throw ErrorBD(ErrorBD::RegistroBorrado, QStringLiteral("El registro se ha eliminado."));
-            sqlite3_stmt *st = d->con->preparada(QStringLiteral("UPDATE %1 SET %2")
-                                                     .arg(JetSql::Identificador(d->tabla), sets)
+            // The statement is kept while the same fields change.
+            if (!d->stEdicion || d->mascaraEdicion != d->cambiado) {
+                QString sets;
+                for (size_t c = 0; c < n; ++c) {
+                    if (!d->cambiado[c])
+                        continue;
+                    if (!sets.isEmpty())
+                        sets += QLatin1Char(',');
+                    sets += JetSql::Identificador(d->origen[c]) + QStringLiteral("=?");
+                }
+                d->stEdicion = d->con->preparada(QStringLiteral("UPDATE %1 SET %2").arg(JetSql::Identificador(d->tabla), sets)
                                                  + d->condicionFila());
+                d->mascaraEdicion = d->cambiado;
+            }
+            sqlite3_stmt *st = d->stEdicion;
             int k = 1;
             for (size_t c = 0; c < n; ++c)
                 if (d->cambiado[c])

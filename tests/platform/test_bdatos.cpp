@@ -471,6 +471,42 @@ TEST_F(PruebaBDatos, ConsultaConValores)
     EXPECT_EQ(numeroError([&] { bd.AbreStatic("SELECT COD FROM T WHERE N = ?", {}); }), 3061);
 }
 
+// A single value read without a record set is the first field of the
+// record set's last row, of the same kind.
+TEST_F(PruebaBDatos, UnValorSueltoEsElDeLaUltimaFilaDeSuConsulta)
+{
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(creaBase(), false), 1);
+    const struct {
+        const char *sql;
+        QVariantList valores;
+    } casos[] = {
+        {"SELECT NOMBRE FROM T WHERE COD = ?", {"001"}},
+        {"SELECT NOMBRE FROM T WHERE COD = ?", {"003"}},    // Null
+        {"SELECT N FROM T WHERE N >= ? ORDER BY N", {2}},  // the last of two rows
+        {"SELECT X FROM T WHERE COD = ?", {"001"}},
+        {"SELECT F FROM T WHERE COD = ?", {"001"}},
+        {"SELECT S FROM T WHERE COD = ?", {"002"}},
+        {"SELECT N * 2 AS D FROM T WHERE NOMBRE = ?", {QString::fromUtf8("ñandú")}},
+        {"SELECT COD, N FROM T WHERE N = ?", {2}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.sql);
+        Recordset rs = bd.AbreStatic(QString::fromUtf8(c.sql), c.valores);
+        rs.MoveLast();
+        QVariant v(QStringLiteral("antes"));
+        EXPECT_TRUE(bd.UltimoValor(QString::fromUtf8(c.sql), c.valores, v));
+        EXPECT_EQ(v.typeId(), rs.Field(0).typeId());
+        EXPECT_EQ(v, rs.Field(0));
+    }
+    QVariant v(1);
+    EXPECT_FALSE(bd.UltimoValor(QStringLiteral("SELECT NOMBRE FROM T WHERE COD = ?"), {"009"}, v));
+    EXPECT_TRUE(v.isNull());
+    EXPECT_EQ(numeroError([&] { bd.UltimoValor(QStringLiteral("SELECT NOMBRE FROM T WHERE COD = ?"), {}, v); }), 3061);
+    EXPECT_EQ(numeroError([&] { bd.UltimoValor(QStringLiteral("SELECT NOEXISTE FROM T WHERE COD = ?"), {"001"}, v); }),
+              3061);
+}
+
 } // namespace
 
 TEST_F(PruebaBDatos, ValoresEnlazados)
