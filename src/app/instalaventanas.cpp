@@ -6,6 +6,7 @@
 #include "core/registroventanas.h"
 #include "dialogs/frmcalcif.h"
 #include "dialogs/frmfenologia.h"
+#include "dialogs/frmfichares.h"
 #include "dialogs/frmintrofecha.h"
 #include "dialogs/frmintroporcent.h"
 #include "dialogs/frmnuevafecha.h"
@@ -110,6 +111,16 @@ void InstalaVentanas()
         frmGraf2 ventana(QApplication::activeWindow());
         ventana.BD = &BD;
         ventana.Mostrar(TituloVentana, TituloGrafico, Nombres, Valores, Modo);
+    };
+
+    v.FichaResumen = [](BDatos &BD, const ParcelaSeleccionada &Parcela, const QString &Fecha, bool &ActLista,
+                        bool ModoVORN, const QString &Especie) {
+        frmFichaRes dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        short rehacer = ActLista ? -1 : 0;
+        dialogo.Mostrar(Parcela.CodigoPT, Parcela.Provincia, Parcela.Termino, Parcela.TextoParcela, Parcela.Anio, Fecha,
+                        rehacer, ModoVORN ? -1 : 0, Especie);
+        ActLista = rehacer == -1;
     };
 
     v.Agenda = [](BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif) {

@@ -278,6 +278,62 @@ TEST_F(Referencia, RelacionesApuntanADatosExistentes)
     }
 }
 
+// The summary cards: every cell of the network card and of the fixed rows
+// of crop 0 is a datum of the crop (a coded cell with its whole range), a
+// relation points to a cell of the same card, each vegetable species has
+// cells; the data marked at first bring the data they relate to.
+TEST_F(Referencia, FichasResumenConDatosDelCultivo)
+{
+    const QStringList especies{"TOMATE", "PIMIENTO", "PEPINO", "CALABACIN", "BERENJENA", "MELON", "SANDIA", "JUDIA"};
+    int conVORN = 0;
+    for (const Cultivo &c : Cultivos) {
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Auxiliar(c), ClaveAux));
+        const auto existe = [&](const QString &codigo) {
+            return !bd.AbreStatic(QStringLiteral("SELECT * FROM X_ELABORADOS WHERE CODDATO = ?"), {codigo}).Eof();
+        };
+        for (const QString tabla : {QStringLiteral("X_FICHA_VORN"), QStringLiteral("X_FICHA_RES_o")}) {
+            Recordset f = bd.AbreStatic(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" ORDER BY NORDEN"));
+            QSet<QString> celdas;
+            QStringList relaciones;
+            for (; !f.Eof(); f.MoveNext()) {
+                const QString cod = f.Text(QStringLiteral("CODDATO"));
+                celdas.insert(cod);
+                EXPECT_TRUE(existe(cod)) << c.clave << " " << tabla.toStdString() << " " << cod.toStdString();
+                EXPECT_FALSE(f.Text(QStringLiteral("DESCDATO")).isEmpty()) << c.clave << " " << cod.toStdString();
+                const int fin = f.Field(QStringLiteral("NoDATOFIN")).toInt();
+                for (int d = Numero(cod); fin > 0 && d <= fin; ++d)
+                    EXPECT_TRUE(existe(cod.left(1) + QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'))))
+                        << c.clave << " " << cod.toStdString() << " " << d;
+                if (!f.Text(QStringLiteral("RELACION")).isEmpty())
+                    relaciones << f.Text(QStringLiteral("RELACION"));
+            }
+            for (const QString &r : relaciones)
+                EXPECT_TRUE(celdas.contains(r.left(3))) << c.clave << " " << r.toStdString();
+            if (tabla == QLatin1String("X_FICHA_VORN") && !celdas.isEmpty())
+                ++conVORN;
+        }
+        if (c.numero == 10)
+            for (const QString &e : especies)
+                EXPECT_FALSE(bd.AbreStatic(QStringLiteral("SELECT * FROM X_FICHA_VORN WHERE ") + e + QStringLiteral(" > 0")).Eof())
+                    << e.toStdString();
+        Recordset m = bd.AbreStatic(QStringLiteral("SELECT X_ELABORADOS_FR.CODDATO, RELACION FROM X_ELABORADOS_FR "
+                                                   "INNER JOIN X_ELABORADOS ON X_ELABORADOS.CODDATO = X_ELABORADOS_FR.CODDATO "
+                                                   "WHERE SELECC = 1 AND RELACION Is Not Null"));
+        for (; !m.Eof(); m.MoveNext()) {
+            const QString rel = m.Text(QStringLiteral("RELACION"));
+            if (rel.mid(3) == QLatin1String("000"))
+                continue;
+            EXPECT_FALSE(bd.AbreStatic(QStringLiteral("SELECT * FROM X_ELABORADOS_FR WHERE CODDATO = ? AND SELECC = 1"),
+                                       {rel.left(3)})
+                             .Eof())
+                << c.clave << " " << m.Text(QStringLiteral("CODDATO")).toStdString() << " " << rel.toStdString();
+        }
+        bd.Cerrar();
+    }
+    EXPECT_GE(conVORN, 5);
+}
+
 // The blank field card: three grids, at most 43 data lines numbered without
 // gaps, the fixed-type line first, themes inside the grid.
 TEST_F(Referencia, FichaDeCampo)

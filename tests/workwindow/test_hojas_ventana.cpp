@@ -8,7 +8,9 @@
 #include "core/diascampania.h"
 #include "core/literales.h"
 #include "model/registrosdia.h"
+#include "dialogs/frmfichares.h"
 #include "platform/mensajes.h"
+#include "ventanamodal.h"
 #include "platform/recordset.h"
 #include "sheets/frmbarraregistros.h"
 #include "sheets/frmhojacampos.h"
@@ -19,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -276,7 +279,7 @@ QStringList Habilitados(frmMain *w)
 TEST_F(PruebaVentana, LosControlesDeVentanasQueNoExistenEstanDeshabilitados)
 {
     InstalaHojasRegistro();
-    ASSERT_TRUE(Ventanas().FichaResumen.Vacia());
+    Ventanas().FichaResumen.Vaciar();
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
     for (int t = 1; t <= w->tbsDatos()->count(); ++t) {
@@ -349,4 +352,34 @@ TEST_F(PruebaVentana, UnaVentanaInstaladaHabilitaSusControles)
     QTest::mouseClick(boton, Qt::LeftButton);
     EXPECT_EQ(w->EstadoBloqueo(), -1);
     EXPECT_EQ(abiertas, QStringList{p.CodigoPT + '|' + fecha + "|||"});
+}
+
+// The summary-card button opens the installed card on the current parcel,
+// at the open sampling's date, built anew the first time.
+TEST_F(PruebaVentana, LaFichaResumenInstaladaSeAbreDesdeSuBoton)
+{
+    InstalaHojasRegistro();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    for (int t = 1; t <= w->tbsDatos()->count() && w->HojaActual() != 3; ++t)
+        w->TabClick(t);
+    ASSERT_EQ(w->HojaActual(), 3);
+    auto *boton = w->Hoja(3)->Widget()->findChild<QPushButton *>(QStringLiteral("cmdFichaRes1"));
+    ASSERT_NE(boton, nullptr);
+    ASSERT_TRUE(boton->isEnabled());
+    const QString fecha = w->Hoja(3)->FechaRegistro();
+    const ParcelaSeleccionada p = w->Seleccion();
+    QStringList vistas;
+    AlAbrir([&](QDialog *d) {
+        auto *f = qobject_cast<frmFichaRes *>(d);
+        ASSERT_NE(f, nullptr);
+        vistas << f->lblFecha()->text().right(10);
+        EXPECT_GT(f->NumCeldas(), 1);
+        EXPECT_EQ(f->Celda(1).tipo, 11);
+        f->close();
+    });
+    QTest::mouseClick(boton, Qt::LeftButton);
+    EXPECT_EQ(vistas, QStringList{fecha.isEmpty() ? vistas.value(0) : fecha});
+    EXPECT_FALSE(w->Comandos().Datos().RehacerFichaRes());
+    EXPECT_EQ(w->Seleccion().CodigoPT, p.CodigoPT);
 }
