@@ -16,6 +16,23 @@ QSet<QString> FiltroMuestreadas::LeeMarcas(BDatos &BD)
     return r;
 }
 
+void FiltroMuestreadas::PonMarcas(BDatos &BD, const QSet<QString> &Marcas)
+{
+    EnTransaccion(BD, [&] {
+        Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT CODIGOPT, ANIO, MARCA FROM D_PARCELAS"));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const bool marcada =
+                Marcas.contains(rs.Text(QStringLiteral("CODIGOPT")) + QLatin1Char('|') + rs.Text(QStringLiteral("ANIO")));
+            const bool ahora = rs.Field(QStringLiteral("MARCA")).toInt() != 0;
+            if (marcada == ahora)
+                continue;
+            rs.Edit();
+            rs.SetField(QStringLiteral("MARCA"), marcada ? -1 : 0);
+            rs.Update();
+        }
+    });
+}
+
 void FiltroMuestreadas::Activa(BDatos &BD, short Ciclo)
 {
     const QSet<QString> usuario = m_activo ? m_usuario : LeeMarcas(BD);
@@ -40,19 +57,7 @@ void FiltroMuestreadas::Desactiva(BDatos &BD)
     try {
         if (LeeMarcas(BD) != m_filtro)
             return;
-        EnTransaccion(BD, [&] {
-            Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT CODIGOPT, ANIO, MARCA FROM D_PARCELAS"));
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const bool marcada = m_usuario.contains(rs.Text(QStringLiteral("CODIGOPT")) + QLatin1Char('|')
-                                                        + rs.Text(QStringLiteral("ANIO")));
-                const bool ahora = rs.Field(QStringLiteral("MARCA")).toInt() != 0;
-                if (marcada == ahora)
-                    continue;
-                rs.Edit();
-                rs.SetField(QStringLiteral("MARCA"), marcada ? -1 : 0);
-                rs.Update();
-            }
-        });
+        PonMarcas(BD, m_usuario);
     } catch (const std::exception &) {
         AnotaFallo();
     }

@@ -37,6 +37,9 @@ public:
     // The marked parcel-campaigns, as CODIGOPT + "|" + ANIO. Errors reach
     // the caller.
     static QSet<QString> LeeMarcas(BDatos &BD);
+    // Marks exactly the parcel-campaigns of Marcas, in one transaction.
+    // Errors reach the caller; the marks are then as they were.
+    static void PonMarcas(BDatos &BD, const QSet<QString> &Marcas);
 
 private:
     bool m_activo = false;
