@@ -5,14 +5,17 @@
 #include "core/frmclave.h"
 #include "core/registroventanas.h"
 #include "dialogs/frmcalcif.h"
+#include "dialogs/frmcalibrepatata.h"
 #include "dialogs/frmfenologia.h"
 #include "dialogs/frmfichares.h"
 #include "dialogs/frmintrofecha.h"
 #include "dialogs/frmintroporcent.h"
+#include "dialogs/frmivarremol.h"
 #include "dialogs/frmnuevafecha.h"
 #include "dialogs/frmrecolec.h"
 #include "dialogs/frmseldatodeopc.h"
 #include "dialogs/frmselecsp.h"
+#include "dialogs/frmtotalopc.h"
 #include "farms/frmmaquinaria.h"
 #include "model/frmcodigo.h"
 #include "model/frmopenlist.h"
@@ -111,6 +114,22 @@ void InstalaVentanas()
         frmGraf2 ventana(QApplication::activeWindow());
         ventana.BD = &BD;
         ventana.Mostrar(TituloVentana, TituloGrafico, Nombres, Valores, Modo);
+    };
+
+    v.CalibrePatata = [](long Kilos, const QString &Calibre) {
+        frmCalibrePatata dialogo(QApplication::activeWindow());
+        return dialogo.Mostrar(Kilos, Calibre);
+    };
+    v.IVarRemol = [](BDatos &BD, const QString &Modo, std::array<QString, 5> &Variedades) {
+        frmIVarRemol dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        return dialogo.Mostrar(Modo, Variedades);
+    };
+    v.TotalesOperaciones = [](BDatos &BD, const QString &Titulo, const QString &CodProvincia,
+                              const QString &CodTermino, short AnioC, const QString &CodParcela) {
+        frmTotalOpc dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        dialogo.Mostrar(Titulo, CodProvincia, CodTermino, AnioC, CodParcela);
     };
 
     v.FichaResumen = [](BDatos &BD, const ParcelaSeleccionada &Parcela, const QString &Fecha, bool &ActLista,
