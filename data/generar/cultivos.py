@@ -376,7 +376,12 @@ LISTAS_OPC = [
     ("TRATFP3", 9, ["Regulación del crecimiento", "Aclareo de frutos", "Cuajado"]),
     ("MAQUINA", 1, ["Pulverizador hidráulico", "Atomizador", "Espolvoreador",
                     "Nebulizador", "Pulverizador de mochila"]),
-    ("TRATFA0", 1, ["Pulverización", "Espolvoreo", "Cebo", "Aplicación al suelo"]),
+    # Treatment header data picked from value lists: distribution, way of
+    # application, anti-drift system and nozzles.
+    ("TRATFA0", 4, ["Pulverización", "Espolvoreo", "Cebo", "Aplicación al suelo"]),
+    ("TRATFA0", 9, ["Pulverización hidráulica", "Pulverización neumática", "Nebulización", "Aplicación localizada"]),
+    ("TRATFA0", 18, ["Boquillas antideriva", "Pantallas deflectoras", "Asistencia de aire", "Ninguno"]),
+    ("TRATFA0", 19, ["Abanico plano", "Cono hueco", "Cono lleno", "Inyección de aire"]),
 ]
 
 # Crop zones of the auxiliary databases: key -> (zones, municipality prefixes).

@@ -315,6 +315,9 @@ def plantilla(numero, clave, tipos):
     s.append(version(numero))
     s.append(ins("X_MUESTREOS", ["CODDATO", "SELECC", "NoRDEN"], seleccion_inicial(tipos, numero)))
     s.append(listas_maquinaria())
+    # The application card picks treatment header data from these lists.
+    s.append(ins("Z_DATOS_OPC", ["TIPOOPC", "CODDATO", "DESCDATO"],
+                 [f for f in listas_opc(clave, numero) if f[0] == "TRATFA0"]))
     return "".join(s)
 
 

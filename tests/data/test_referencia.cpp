@@ -872,3 +872,55 @@ TEST_F(Referencia, CoherenciaConLaBaseComun)
     }
     cmn.Cerrar();
 }
+
+// What the application card reads for every crop: the value lists of its
+// list-kind header data in the empty and example parcel databases, and a
+// register with authorised formulations, integrated-production uses and
+// crop patterns under the crop's regulation code.
+TEST_F(Referencia, FichaDeAplicacionDeCadaCultivo)
+{
+    BDatos cmn;
+    ASSERT_TRUE(Abre(cmn, QStringLiteral("PVCmn.MDB"), ClaveAux));
+    QList<int> conLista;
+    for (Recordset a = cmn.AbreStatic(QStringLiteral("SELECT CODDATO FROM X_APLIC WHERE CODDATO LIKE 'A*' AND "
+                                                     "FILADATO > 0 AND TIPOENTRADA = 5"));
+         !a.Eof(); a.MoveNext())
+        conLista << Numero(a.Text(QStringLiteral("CODDATO")));
+    ASSERT_FALSE(conLista.isEmpty());
+    const auto cuenta = [](BDatos &bd, const QString &sql, const QVariantList &valores) {
+        Recordset rs = bd.AbreStatic(sql, valores);
+        return rs.Field(0).toInt();
+    };
+    for (const Cultivo &c : Cultivos) {
+        for (const QString &archivo : {Vacia(c), Ejemplo(c)}) {
+            BDatos bd;
+            ASSERT_TRUE(Abre(bd, archivo, QString())) << archivo.toStdString();
+            for (int n : conLista)
+                EXPECT_GT(cuenta(bd, QStringLiteral("SELECT COUNT(*) FROM Z_DATOS_OPC WHERE TIPOOPC = 'TRATFA0' AND "
+                                                    "CODDATO = ?"),
+                                 {n}),
+                          0)
+                    << archivo.toStdString() << " dato " << n;
+            bd.Cerrar();
+        }
+        const QString reglamento =
+            QStringLiteral("%1").arg(c.numero, 2, 10, QLatin1Char('0')) + QString::fromLatin1(c.clave).left(5);
+        const QString columna = QStringLiteral("k") + reglamento;
+        ASSERT_TRUE(cmn.ExisteColumna(QStringLiteral("P1FORMCULT"), columna)) << c.clave;
+        EXPECT_GT(cuenta(cmn, QStringLiteral("SELECT COUNT(*) FROM P1FORMCULT WHERE [%1] Is Not Null").arg(columna), {}), 0)
+            << c.clave;
+        EXPECT_GT(cuenta(cmn, QStringLiteral("SELECT COUNT(*) FROM P_PROD_PI INNER JOIN P1PRODUCTOS ON "
+                                             "P_PROD_PI.MATERIA_ACTIVA = P1PRODUCTOS.MATERIA_ACTIVA WHERE Reglamento = ?"),
+                         {reglamento}),
+                  0)
+            << c.clave;
+        EXPECT_GT(cuenta(cmn, QStringLiteral("SELECT COUNT(*) FROM zz_CultivosReglamento WHERE CODREGLAMENTO = ?"),
+                         {reglamento}),
+                  0)
+            << c.clave;
+    }
+    // The register is sample data and says so.
+    EXPECT_EQ(cuenta(cmn, QStringLiteral("SELECT COUNT(*) FROM P1PRODUCTOS WHERE TITULAR <> 'DATOS DE EJEMPLO'"), {}), 0);
+    EXPECT_EQ(cuenta(cmn, QStringLiteral("SELECT COUNT(*) FROM PRODUCTOSTIPOS WHERE CODDATO LIKE 'P0#'"), {}), 9);
+    cmn.Cerrar();
+}

@@ -386,15 +386,16 @@ TEST_F(FichaAplicacion, FichaPegadaAvisaYSeGuardaEnSuParcela)
 TEST_F(FichaAplicacion, ListasDeEleccionSegunTipoDeEntrada)
 {
     EnComun({QStringLiteral("UPDATE X_APLIC_LA SET LISTAABIERTA = False WHERE TIPOMUESTREO = 'TRATFA0' AND CODDATO = 19")});
-    EnParcelas({QStringLiteral("INSERT INTO Z_DATOS_OPC (TIPOOPC, CODDATO, DESCDATO) VALUES ('TRATFA0', 19, 'Antideriva')"),
-                QStringLiteral("INSERT INTO Z_DATOS_OPC (TIPOOPC, CODDATO, DESCDATO) VALUES ('TRATFA0', 4, 'Pulverización')")});
     AbreEdicion(QStringLiteral("1"), 106, [&](frmNewAplic2 *f) {
         QListWidget *l = f->lstOpc();
         QTest::mouseClick(f->txtDAplic(19), Qt::LeftButton);
         ASSERT_TRUE(l->isVisible());
-        EXPECT_EQ(Entradas(l), (QStringList{QStringLiteral("(Sin dato - Borrar dato)"), QStringLiteral("Antideriva")}));
-        Elige(l, QStringLiteral("Antideriva"));
-        EXPECT_EQ(f->txtDAplic(19)->text(), QStringLiteral(" Antideriva"));
+        // The shipped list, without the entry to add to it.
+        EXPECT_EQ(Entradas(l), (QStringList{QStringLiteral("(Sin dato - Borrar dato)"), QStringLiteral("Abanico plano"),
+                                            QStringLiteral("Cono hueco"), QStringLiteral("Cono lleno"),
+                                            QStringLiteral("Inyección de aire")}));
+        Elige(l, QStringLiteral("Cono hueco"));
+        EXPECT_EQ(f->txtDAplic(19)->text(), QStringLiteral(" Cono hueco"));
         EXPECT_FALSE(l->isVisible());
         QTest::mouseClick(f->txtDAplic(19), Qt::LeftButton);
         Elige(l, QStringLiteral("(Sin dato - Borrar dato)"));
