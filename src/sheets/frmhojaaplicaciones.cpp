@@ -7,7 +7,6 @@
 #include "core/apariencia_ventanas.h"
 #include "core/basesdatos.h"
 #include "core/cultivoactual.h"
-#include "core/listas_ventanas.h"
 #include "core/literales.h"
 #include "core/registroventanas.h"
 #include "core/terminaprograma.h"
@@ -16,6 +15,7 @@
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
+#include "treatments/listaproductos_ventanas.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -65,12 +65,7 @@ frmHojaAplicaciones::frmHojaAplicaciones(VentanaHojas &ventana, QWidget *padre) 
     m_productos->setObjectName(QStringLiteral("lvwProductos"));
     m_productos->setRootIsDecorated(false);
     m_productos->setGeometry(PixelesDeTwips(QRect(IzqProductos, ArribaProductos, AnchoProductos, AltoProductos)));
-    QStringList titulos;
-    for (const char *t : clAplicacion::TitulosColumnas)
-        titulos << QString::fromUtf8(t);
-    m_productos->setHeaderLabels(titulos);
-    for (int i = 0; i < int(clAplicacion::AnchosColumnas.size()); ++i)
-        m_productos->setColumnWidth(i, PixelesDeTwips(clAplicacion::AnchosColumnas[size_t(i)]));
+    PreparaListaProductos(m_productos);
     m_incidencia = new QLabel(this);
     m_incidencia->setObjectName(QStringLiteral("lblIncidenciaA"));
     m_incidencia->setGeometry(PixelesDeTwips(QRect(195, 5505, AnchoProductos, 255)));
@@ -171,10 +166,8 @@ void frmHojaAplicaciones::MuestraAplicacion()
 {
     m_aplicacion = std::make_unique<clAplicacion>();
     m_productos->clear();
-    QList<FilaVista> filas;
-    if (m_aplicacion->LeeAplicacionDeRec(m_ventana.Bd(), RecAplicacion, -1) > 0
-        && m_aplicacion->ListaProductos(filas) > 0)
-        AnadeFilas(m_productos, filas);
+    if (m_aplicacion->LeeAplicacionDeRec(m_ventana.Bd(), RecAplicacion, -1) > 0)
+        MuestraLineasAplicacion(m_productos, *m_aplicacion);
     for (int n = 1; n <= 20; ++n)
         m_campos->FijaTexto(n, QLatin1Char(' ') + m_aplicacion->DatoApl(n) + QLatin1Char(' '));
     const QString dato20 = m_aplicacion->DatoApl(20);

@@ -1,7 +1,5 @@
 #include "claplicacion.h"
 
-#include "maquinatratamiento.h"
-
 #include "core/basesdatos.h"
 #include "core/calendario.h"
 #include "core/constantes.h"
@@ -9,6 +7,7 @@
 #include "core/diascampania.h"
 #include "core/numeros.h"
 #include "core/valortabla.h"
+#include "farms/clmaquina.h"
 #include "model/sqlmodelo.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
@@ -389,7 +388,14 @@ QString clAplicacion::DosisCubaProducto(BDatos &BD, int NoProducto) const
     const float dosis = ValorNumerico(p.DatoP(7).trimmed(), -1);
     if (!(dosis > 0))
         return QString();
-    const float cuba = VolumenCubaTratamiento(BD, m_datos[6]);
+    if (m_datos[6].trimmed().isEmpty())
+        return QString();
+    // Only the identifier of the machine datum counts.
+    clMaquina maquina;
+    maquina.LeeDeMaquinaK(QStringLiteral("kPulverizador ¦") + m_datos[6].trimmed());
+    if (maquina.IdentifM.isEmpty() || maquina.LeeDeIdmaquina(BD, maquina.IdentifM) == 0)
+        return QString();
+    const float cuba = maquina.VolCubaDecimal();
     if (!(cuba > 0))
         return QString();
     float cantidad = 0;

@@ -1,7 +1,7 @@
 #include "frmnewaplic2.h"
 
 #include "fichaaplicacion.h"
-#include "maquinatratamiento.h"
+#include "listaproductos_ventanas.h"
 
 #include "core/apariencia_ventanas.h"
 #include "core/basesdatos.h"
@@ -17,6 +17,7 @@
 #include "core/literales.h"
 #include "core/numeros.h"
 #include "core/registroventanas.h"
+#include "farms/clmaquina.h"
 #include "model/camposcultivo.h"
 #include "model/clopcscultivo.h"
 #include "model/llenalistas.h"
@@ -38,7 +39,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
@@ -78,38 +78,6 @@ QLabel *Titulo(QWidget *padre, const QString &texto, int izq, int arriba, const 
     l->setFont(f);
     l->adjustSize();
     return l;
-}
-
-// A small picture: a coloured square with a letter (toolbar and list icons).
-QIcon Icono(const QString &letra, const QColor &color)
-{
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setBrush(color);
-    g.setPen(color.darker(140));
-    g.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-    g.setPen(Qt::white);
-    QFont f = g.font();
-    f.setBold(true);
-    f.setPixelSize(11);
-    g.setFont(f);
-    g.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, letra);
-    return QIcon(p);
-}
-
-QIcon IconoLinea(const QString &tipo)
-{
-    if (tipo == QLatin1String("TRATFP1"))
-        return Icono(QStringLiteral("I"), QColor(190, 50, 40));
-    if (tipo == QLatin1String("TRATFP2"))
-        return Icono(QStringLiteral("F"), QColor(40, 90, 180));
-    if (tipo == QLatin1String("TRATFP3"))
-        return Icono(QStringLiteral("O"), QColor(110, 110, 110));
-    if (tipo == QLatin1String("TRATFP4"))
-        return Icono(QStringLiteral("H"), QColor(40, 140, 60));
-    return Icono(QStringLiteral("A"), QColor(150, 100, 40));
 }
 
 // dd/mm/yy or dd/mm/yyyy.
@@ -180,7 +148,7 @@ void frmNewAplic2::construye()
                              {0, "NewA", "Agregar Abono foliar, Corrector carencias...", "FERTI"}};
     for (size_t i = 0; i < 5; ++i) {
         const Boton &b = botones[i];
-        QAction *a = m_toolbar->addAction(IconoLinea(QLatin1String(b.tipo)), QString::fromUtf8(b.ayuda));
+        QAction *a = m_toolbar->addAction(IconoLineaAplicacion(QLatin1String(b.tipo)), QString::fromUtf8(b.ayuda));
         a->setObjectName(QLatin1String(b.clave));
         a->setToolTip(QString::fromUtf8(b.ayuda));
         const int clase = b.clase;
@@ -311,12 +279,7 @@ void frmNewAplic2::construye()
     m_productos->setObjectName(QStringLiteral("lvwProductos"));
     m_productos->setRootIsDecorated(false);
     m_productos->setGeometry(PixelesDeTwips(QRect(195, ArribaLista, 11250, AltoLista)));
-    QStringList titulos;
-    for (const char *t : clAplicacion::TitulosColumnas)
-        titulos << QString::fromUtf8(t);
-    m_productos->setHeaderLabels(titulos);
-    for (int i = 0; i < int(clAplicacion::AnchosColumnas.size()); ++i)
-        m_productos->setColumnWidth(i, PixelesDeTwips(clAplicacion::AnchosColumnas[size_t(i)]));
+    PreparaListaProductos(m_productos);
     connect(m_productos, &QTreeWidget::itemDoubleClicked, this, [this] { editaProducto(); });
     Etiqueta(m_fraDatos, QStringLiteral("puede hacer doble clic sobre un producto para editar"),
              QRect(195, ArribaLista + AltoLista + 30, 6000, AltoCaja), QStringLiteral("lblDobleclic"));
@@ -737,10 +700,10 @@ void frmNewAplic2::eligeMaquina(int indice)
     } else if (clave == QLatin1String("Añadir~")) {
         Ventanas().Maquinaria(*BD, QString(), m_anio);
     } else {
-        QString tipo, marca, id;
-        if (PartesClaveMaquina(clave, tipo, marca, id)) {
-            fija(5, tipo);
-            fija(6, marca + QStringLiteral(" ¦ ") + id);
+        clMaquina maquina;
+        if (maquina.LeeDeMaquinaK(clave) == 1) {
+            fija(5, maquina.TipoM);
+            fija(6, maquina.Referencia());
         }
     }
     m_maquina->hide();
@@ -806,15 +769,7 @@ void frmNewAplic2::verOrdenes()
 
 void frmNewAplic2::listaProductos()
 {
-    m_productos->clear();
-    QList<FilaVista> filas;
-    if (m_aplic.ListaProductos(filas) <= 0)
-        return;
-    AnadeFilas(m_productos, filas);
-    for (int i = 0; i < m_productos->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = m_productos->topLevelItem(i);
-        item->setIcon(0, IconoLinea(filas[i].imagen));
-    }
+    MuestraLineasAplicacion(m_productos, m_aplic);
 }
 
 void frmNewAplic2::actualizaComandos()
