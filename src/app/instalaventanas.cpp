@@ -17,6 +17,11 @@
 #include "dialogs/frmselecsp.h"
 #include "dialogs/frmtotalopc.h"
 #include "farms/frmmaquinaria.h"
+#include "farms/frmnewce.h"
+#include "farms/frmnewopi.h"
+#include "farms/frmnewopianio.h"
+#include "farms/frmnewopianio2.h"
+#include "farms/frmresdecaim.h"
 #include "model/frmcodigo.h"
 #include "model/frmopenlist.h"
 #include "model/frmselparcela.h"
@@ -147,6 +152,30 @@ void InstalaVentanas()
     };
     v.Maquinaria = [](BDatos &BD, const QString &MaquinaK, short AnioC) {
         return frmMaquinaria::Abre(BD, MaquinaK, AnioC);
+    };
+    v.OperadoresPI = [](BDatos &BD, const QString &CodCEini, const QString &KeyParcIni, short AnioC, short Ciclo) {
+        return frmNewOPIanio::Abre(BD, CodCEini, KeyParcIni, AnioC, Ciclo);
+    };
+    v.OperadorPI = [](BDatos &BD, int Modo, const QString &OldCodOPI, const QString &NomOPI) {
+        frmNewOPI dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        return dialogo.Mostrar(Modo, OldCodOPI, NomOPI);
+    };
+    v.CampaniaOPI = [](BDatos &BD, const QString &CodOPI, const QString &NomOPI, short AnioC, QString &Ecc,
+                       QString &CodAPI, int Modo) {
+        frmNewOPIanio2 dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        return dialogo.Mostrar(CodOPI, NomOPI, AnioC, Ecc, CodAPI, Modo);
+    };
+    v.NuevoCuaderno = [](BDatos &BD, short AnioC, QString &CodActCE) {
+        frmNewCE dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        return dialogo.Mostrar(AnioC, CodActCE);
+    };
+    v.Decaimiento = [](BDatos &BD, const QString &CodVADAD, short AnioC) {
+        frmResDecaim dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        return dialogo.Mostrar(CodVADAD, AnioC);
     };
 
     v.NuevaAplicacion = [](BDatos &BD, Recordset &Filas, QString &Fecha, QString &Orden, const QString &Modo,

@@ -136,6 +136,22 @@ struct RegistroVentanas {
     // to refresh.
     Apertura<QString(BDatos &BD, const QString &CodCEini, const QString &KeyParcIni, short AnioC, short Ciclo)>
         OperadoresPI;
+    // frmNewOPI.Mostrar (mode 1 new or 2 edit, the operator's code and
+    // name): the operator code saved, "" when nothing was saved.
+    Apertura<QString(BDatos &BD, int Modo, const QString &OldCodOPI, const QString &NomOPI)> OperadorPI;
+    // frmNewOPIaño2.Mostrar (operator code and name, year, certification
+    // body and API flag by reference, mode 1 new or 2 edit): the campaign
+    // year saved; 0 when nothing was, or in mode 2 with both values as given.
+    Apertura<short(BDatos &BD, const QString &CodOPI, const QString &NomOPI, short AnioC, QString &Ecc,
+                   QString &CodAPI, int Modo)>
+        CampaniaOPI;
+    // frmNewCE.Mostrar (campaign or 0, the notebook code by reference: in,
+    // an operator code + "-----" to preset; out, the code made): 1 created,
+    // 0 closed, -99 a new operator was asked for.
+    Apertura<short(BDatos &BD, short AnioC, QString &CodActCE)> NuevoCuaderno;
+    // frmResDecaim.Mostrar (grower-group code, campaign): a parcel to open
+    // (identification "~" year key), "" when none was picked.
+    Apertura<QString(BDatos &BD, const QString &CodVADAD, short AnioC)> Decaimiento;
     // frmAgenda.Mostrar (entity to select or "", type, open a new entity at
     // once, tax number for it): 1 when a record was created, saved or
     // assigned.

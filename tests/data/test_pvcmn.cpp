@@ -37,6 +37,8 @@ TEST_F(PruebaPVCmn, ProvinciasConSusCodigos)
         EXPECT_EQ(rs.Text(QStringLiteral("CODPROVINCIA")), QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
         nombres.insert(rs.Text(QStringLiteral("CODPROVINCIA")), rs.Text(QStringLiteral("DESCPROVINCIA")));
         ++porComunidad[rs.Text(QStringLiteral("CODCOMUNIDAD"))];
+        // The community's letters open the operator codes.
+        EXPECT_EQ(rs.Text(QStringLiteral("CODCA")).size(), 2) << rs.Text(QStringLiteral("CODPROVINCIA")).toStdString();
     }
     EXPECT_EQ(n, 52);
 

@@ -1,0 +1,325 @@
+#include "pruebaoperadores.h"
+#include "registroguardado.h"
+#include "teclado.h"
+#include "ventanamodal.h"
+
+#include "app/instalaventanas.h"
+#include "core/bdparcelas.h"
+#include "core/cultivoactual.h"
+#include "core/registroventanas.h"
+#include "farms/frmnewce.h"
+#include "farms/frmnewopi.h"
+#include "farms/frmnewopianio.h"
+#include "farms/frmnewopianio2.h"
+#include "farms/frmresdecaim.h"
+#include "platform/mensajes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+using namespace Globales;
+
+namespace {
+
+QStringList columna(const QTreeWidget *l, int c)
+{
+    QStringList r;
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        r << l->topLevelItem(i)->text(c);
+    return r;
+}
+
+template<typename V>
+void EnVentana(std::function<void(V *)> pasos)
+{
+    AlAbrir([pasos](QDialog *d) {
+        auto *v = qobject_cast<V *>(d);
+        if (!v) {
+            ADD_FAILURE() << "otra ventana: " << d->metaObject()->className();
+            d->reject();
+            return;
+        }
+        pasos(v);
+    });
+}
+
+class FrmOperadores : public PruebaOperadores
+{
+protected:
+    void SetUp() override
+    {
+        PruebaOperadores::SetUp();
+        InstalaVentanas();
+        frmNewOPIanio::FijaDialogoImpresora([this](QPrinter *) {
+            ++dialogosImpresora;
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        frmNewOPIanio::FijaDialogoImpresora({});
+        PruebaOperadores::TearDown();
+    }
+    QStringList Textos() const
+    {
+        QStringList r;
+        for (const auto &m : Mensajes::Mostrados())
+            r << m.texto;
+        return r;
+    }
+    QString Abre(const QString &cuaderno, short anio, std::function<void(frmNewOPIanio *)> pasos)
+    {
+        EnVentana<frmNewOPIanio>([pasos](frmNewOPIanio *v) {
+            pasos(v);
+            if (v->isVisible())
+                v->cmdSalir()->click();
+        });
+        return Ventanas().OperadoresPI(bd, cuaderno, QStringLiteral("~202323-050-000-00002-00-00"), anio, 1);
+    }
+
+    RegistroGuardado registro;
+    int dialogosImpresora = 0;
+};
+
+} // namespace
+
+TEST_F(FrmOperadores, MuestraOperadorCampaniaCuadernosYParcelas)
+{
+    ASSERT_FALSE(Ventanas().OperadoresPI.Vacia());
+    const QString r = Abre(QStringLiteral("AN/23-00012-23-12345678Z"), 2023, [this](frmNewOPIanio *v) {
+        EXPECT_EQ(v->cmbOPI()->currentText(), QStringLiteral("AN/23-00012 - Aceites del Sur"));
+        EXPECT_EQ(v->cmbAnios()->itemText(0), QStringLiteral("2024"));
+        EXPECT_EQ(v->cmbAnios()->currentText(), QStringLiteral("2023"));
+        EXPECT_EQ(v->txtEcc()->text() + v->txtCodAPI()->text(), QStringLiteral("Certifica SLSi"));
+        EXPECT_EQ(v->lblOPICampania()->text(), QStringLiteral("2 Cuadernos Explotación de: AN/23-00012-23"));
+        EXPECT_EQ(v->fraCE()->title(), QStringLiteral("C. Explotación: AN/23-00012-23-12345678Z"));
+        EXPECT_EQ(v->txtDCE(4)->text(), QStringLiteral("Luis Ruiz"));
+        EXPECT_EQ(columna(v->lvwParcelas(), 3),
+                  (QStringList{QStringLiteral("23-050-000-00001-00-00"), QStringLiteral("23-050-000-00002-00-00")}));
+        EXPECT_EQ(v->lvwParcelas()->currentItem()->text(3), QStringLiteral("23-050-000-00002-00-00"));
+        EXPECT_FALSE(v->cmdDelOPI()->isEnabled());
+        EXPECT_FALSE(v->cmdDelCampaniaOPI()->isEnabled());
+        // The other campaign lists only the notebooks of this operator.
+        v->cmbAnios()->setCurrentIndex(0);
+        v->cmbAnios()->activated(0);
+        EXPECT_EQ(columna(v->lvwCExplot(), 0), QStringList{QStringLiteral("AN/23-00012-24-12345678Z")});
+        // A cancelled print dialog prints nothing.
+        v->cmdImprCE()->click();
+        EXPECT_EQ(dialogosImpresora, 1);
+        // A double click on a parcel hands it to the working window.
+        v->cmbAnios()->setCurrentIndex(1);
+        v->cmbAnios()->activated(1);
+        QTreeWidgetItem *ce = v->lvwCExplot()->topLevelItem(1);
+        v->lvwCExplot()->setCurrentItem(ce);
+        v->lvwCExplot()->itemClicked(ce, 0);
+        QTreeWidgetItem *p = v->lvwParcelas()->topLevelItem(1);
+        v->lvwParcelas()->setCurrentItem(p);
+        v->lvwParcelas()->itemDoubleClicked(p, 0);
+    });
+    EXPECT_TRUE(r.endsWith(QStringLiteral("~202323-050-000-00002-00-00"))) << r.toStdString();
+    EXPECT_EQ(dialogosImpresora, 1);
+    EXPECT_EQ(Textos(), QStringList{});
+}
+
+TEST_F(FrmOperadores, BorrarOperadorSinCampaniasDejaSuTitular)
+{
+    EnParcelas({QStringLiteral("DELETE FROM D_OPIs"), QStringLiteral("DELETE FROM D_CUADERNOS")});
+    Abre(QString(), 2023, [](frmNewOPIanio *v) {
+        EXPECT_EQ(v->cmbAnios()->count(), 0);
+        EXPECT_TRUE(v->cmdDelOPI()->isEnabled());
+        EXPECT_TRUE(v->lblOPICampania()->text().isEmpty());
+        Mensajes::Responde(Mensajes::vbYes);
+        v->cmdDelOPI()->click();
+        EXPECT_EQ(v->cmbOPI()->count(), 0);
+        // No notebook window yet: its command is not offered.
+        EXPECT_FALSE(v->cmdNewCuaderno()->isEnabled());
+        v->cmdAgendaOPI()->click();
+    });
+    EXPECT_EQ(Textos(), (QStringList{QStringLiteral("Borrar el Operador seleccionado"),
+                                     QStringLiteral("No hay operador seleccinado")}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO, TIPODATO FROM D_AGENDA2 ORDER BY TIPODATO")),
+              (QStringList{QStringLiteral("Aceites del Sur|3"), QStringLiteral("Certifica SL|6")}));
+}
+
+TEST_F(FrmOperadores, TraspasoDeCuadernosDiceLoQueOmite)
+{
+    Abre(QString(), 2024, [](frmNewOPIanio *v) {
+        EXPECT_EQ(v->cmbAnios()->currentText(), QStringLiteral("2024"));
+        v->cmdNewMultiCE()->click();
+        EXPECT_FALSE(v->fraCabecera()->isEnabled());
+        EXPECT_EQ(v->lblActCE()->text(), QStringLiteral("Cuadernos Campaña: 2023"));
+        EXPECT_EQ(v->lvwAdCE()->topLevelItemCount(), 2);
+        v->cmdActualizaCE()->click();
+        v->cmdSelParc(1)->click();
+        v->cmdActualizaCE()->click();
+        v->cmdCancelActCE()->click();
+        EXPECT_TRUE(v->fraCabecera()->isEnabled());
+        EXPECT_EQ(v->lvwCExplot()->topLevelItemCount(), 2);
+    });
+    ASSERT_EQ(Textos().size(), 2);
+    EXPECT_EQ(Textos()[0], QStringLiteral("No hay Cuadernos marcados"));
+    EXPECT_TRUE(Textos()[1].contains(QStringLiteral("AN/23-00012-24-12345678Z"))) << Textos()[1].toStdString();
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO5 FROM D_PARCELAS WHERE ANIO = 2024 ORDER BY CODIGOPT")),
+              (QStringList{QStringLiteral("~"), QStringLiteral("AN/23-00012-24-0002")}));
+}
+
+TEST_F(FrmOperadores, CambioDeProvinciaDelOperadorLoRecodifica)
+{
+    Abre(QString(), 2023, [](frmNewOPIanio *v) {
+        EnVentana<frmNewOPI>([](frmNewOPI *f) {
+            EXPECT_EQ(f->txtNombre()->text(), QStringLiteral("Aceites del Sur"));
+            EXPECT_TRUE(f->optPersona(2)->isChecked());
+            EXPECT_FALSE(f->fraApell()->isVisibleTo(f));
+            EXPECT_EQ(f->txtLetra()->text() + f->txtCIFNIF()->text(), QStringLiteral("B23000001"));
+            EXPECT_EQ(f->txtCod(1)->text(), QStringLiteral("23"));
+            EXPECT_EQ(f->txtCod(2)->text(), QStringLiteral("00012"));
+            f->cmbProvincias()->setCurrentIndex(f->cmbProvincias()->findText(QStringLiteral("Córdoba")));
+            EXPECT_EQ(f->txtCod(1)->text(), QStringLiteral("14"));
+            EXPECT_EQ(f->lblCA()->text(), QStringLiteral("01"));
+            f->cmdAceptar()->click();
+        });
+        v->cmdNewOPI(2)->click();
+        EXPECT_EQ(v->cmbOPI()->currentText(), QStringLiteral("01/14-00012 - Aceites del Sur"));
+        EXPECT_EQ(columna(v->lvwCExplot(), 0), QStringList{QStringLiteral("01/14-00012-24-12345678Z")});
+    });
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT CODOPI FROM D_OPIs")), QStringList{QStringLiteral("01/14-00012")});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO5 FROM D_PARCELAS WHERE ANIO = 2023")),
+              (QStringList{QStringLiteral("01/14-00012-23-12345678Z"), QStringLiteral("01/14-00012-23-12345678Z")}));
+}
+
+TEST_F(FrmOperadores, NuevoOperadorYSuCampania)
+{
+    Abre(QString(), 2023, [](frmNewOPIanio *v) {
+        EnVentana<frmNewOPI>([](frmNewOPI *f) {
+            Teclea(f->txtCIFNIF(), QStringLiteral("1"));
+            f->optPersona(1)->click();
+            EXPECT_TRUE(f->fraApell()->isVisibleTo(f));
+            Teclea(f->txtCIFNIF(), QStringLiteral("2222a2222"));
+            EXPECT_EQ(f->txtCIFNIF()->text(), QStringLiteral("22222222"));
+            Teclea(f->txtLetra(), QStringLiteral("j"));
+            EXPECT_EQ(f->txtLetra()->text(), QStringLiteral("J"));
+            f->txtNombre()->setText(QStringLiteral("Eva"));
+            f->cmdAceptar()->click();
+            f->txtApell(1)->setText(QStringLiteral("Sol"));
+            f->txtApell(2)->setText(QStringLiteral("Luna"));
+            f->cmdAceptar()->click();
+            f->cmbProvincias()->setCurrentIndex(f->cmbProvincias()->findText(QStringLiteral("Jaén")));
+            f->cmdAceptar()->click();
+            f->txtCod(2)->setText(QStringLiteral("00077"));
+            f->cmdAceptar()->click();
+        });
+        v->cmdNewOPI(1)->click();
+        EXPECT_EQ(v->cmbOPI()->currentText(), QStringLiteral("01/23-00077 - Eva Sol Luna"));
+        EXPECT_TRUE(v->cmdDelOPI()->isEnabled());
+        EnVentana<frmNewOPIanio2>([](frmNewOPIanio2 *c) {
+            EXPECT_EQ(c->windowTitle(), QStringLiteral(" Nueva campaña Operador"));
+            c->txtCampania()->setText(QStringLiteral("2024"));
+            c->cmbEcc()->setCurrentIndex(c->cmbEcc()->findText(QStringLiteral("Certifica SL")));
+            c->chkEsAPI()->setChecked(true);
+            c->cmdAceptar()->click();
+        });
+        v->cmdNewCampaniaOPI()->click();
+        EXPECT_EQ(v->cmbAnios()->currentText(), QStringLiteral("2024"));
+        EXPECT_FALSE(v->cmdDelOPI()->isEnabled());
+        EXPECT_TRUE(v->cmdDelCampaniaOPI()->isEnabled());
+    });
+    EXPECT_EQ(Textos(), (QStringList{QStringLiteral("Indicar antes el tipo de persona: Física o Jurídica"),
+                                     QStringLiteral("Debe introducir los Apellidos"),
+                                     QStringLiteral("Debe seleccionar la provincia"),
+                                     QStringLiteral("Debe introducir el código de Operador (5 dígitos)")}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO, TIPOPERSONA, DATO4 FROM D_AGENDA2 WHERE DATO16 = '01/23-00077'")),
+              QStringList{QStringLiteral("Eva Sol Luna|F|22222222J")});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT AÑOC, EMPRCERT, CODAPI FROM D_OPIs WHERE CODOPI = '01/23-00077'")),
+              QStringList{QStringLiteral("2024|Certifica SL|Si")});
+}
+
+TEST_F(FrmOperadores, NuevoCuadernoConElCifDelTitular)
+{
+    EnVentana<frmNewCE>([](frmNewCE *f) {
+        EXPECT_EQ(f->txtCampania()->text(), QStringLiteral("2023"));
+        EXPECT_EQ(f->txtCod(0)->text(), QStringLiteral("AN/23-00012"));
+        EXPECT_TRUE(f->chkModoCE()->isChecked());
+        f->cmdAceptar()->click();
+        QTest::mouseClick(f->txtTitular(), Qt::LeftButton);
+        ASSERT_TRUE(f->lvwListaDPAg()->isVisible());
+        const auto filas = f->lvwListaDPAg()->findItems(QStringLiteral("Aceites del Sur"), Qt::MatchExactly);
+        ASSERT_EQ(filas.size(), 1);
+        f->lvwListaDPAg()->setCurrentItem(filas.first());
+        f->cmdAceptar()->click();
+        EXPECT_EQ(f->txtCod(2)->text(), QStringLiteral("B23000001"));
+        f->cmdAceptar()->click();
+    });
+    QString codigo = QStringLiteral("AN/23-00012-----");
+    EXPECT_EQ(Ventanas().NuevoCuaderno(bd, 2023, codigo), 1);
+    EXPECT_EQ(codigo, QStringLiteral("AN/23-00012-23-B23000001"));
+    EXPECT_EQ(Textos(), QStringList{QStringLiteral("Debe rellenar todos los datos")});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO3, DATO8, DATO9 FROM D_CUADERNOS WHERE CODIGO = 'AN/23-00012-23-B23000001'")),
+              QStringList{QStringLiteral("Aceites del Sur|Certifica SL|B23000001")});
+}
+
+TEST_F(FrmOperadores, ResumenDeDecaimientoEscapeNoEligeParcela)
+{
+    CamposAgenda[5] = {QString(), QStringLiteral("DATO11"), QString()};
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO11 = 'Aceites del Sur'")});
+    EnVentana<frmResDecaim>([](frmResDecaim *d) {
+        EXPECT_EQ(d->txtVADAD()->text(), QStringLiteral("Aceites del Sur"));
+        EXPECT_EQ(d->cmbExplotacion()->count(), 3);
+        EXPECT_EQ(d->lvwParcelas()->topLevelItemCount(), 2);
+        Tecla(d, Qt::Key_Escape);
+    });
+    EXPECT_EQ(Ventanas().Decaimiento(bd, QStringLiteral("AN/23-00012"), 2023), QString());
+    EnVentana<frmResDecaim>([](frmResDecaim *d) {
+        d->lvwParcelas()->setCurrentItem(d->lvwParcelas()->topLevelItem(0));
+        d->cmdSelParcela()->click();
+    });
+    EXPECT_TRUE(Ventanas().Decaimiento(bd, QStringLiteral("AN/23-00012"), 2023).contains(QStringLiteral("~2023")));
+}
+
+// Pictures of the windows, to be looked at (PARVEL_CAPTURAS names the
+// folder; without it nothing is written).
+TEST_F(FrmOperadores, Capturas)
+{
+    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
+    if (carpeta.isEmpty())
+        GTEST_SKIP();
+    Abre(QStringLiteral("AN/23-00012-23-12345678Z"), 2023, [&](frmNewOPIanio *v) {
+        v->resize(1200, 700);
+        v->grab().save(QDir(carpeta).filePath(QStringLiteral("frmnewopianio.png")));
+        v->cmdNewMultiCE()->click();
+        v->grab().save(QDir(carpeta).filePath(QStringLiteral("frmnewopianio_panel.png")));
+        v->cmdCancelActCE()->click();
+        EnVentana<frmNewOPI>([&](frmNewOPI *f) {
+            f->grab().save(QDir(carpeta).filePath(QStringLiteral("frmnewopi.png")));
+            f->cmdCancelar()->click();
+        });
+        v->cmdNewOPI(2)->click();
+        EnVentana<frmNewOPIanio2>([&](frmNewOPIanio2 *c) {
+            c->grab().save(QDir(carpeta).filePath(QStringLiteral("frmnewopianio2.png")));
+            c->cmdCancelar()->click();
+        });
+        v->cmdEditCampania()->click();
+    });
+    EnVentana<frmNewCE>([&](frmNewCE *f) {
+        f->grab().save(QDir(carpeta).filePath(QStringLiteral("frmnewce.png")));
+        f->cmdCancelar()->click();
+    });
+    QString codigo;
+    Ventanas().NuevoCuaderno(bd, 2023, codigo);
+    CamposAgenda[5] = {QString(), QStringLiteral("DATO11"), QString()};
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO11 = 'Aceites del Sur'")});
+    EnVentana<frmResDecaim>([&](frmResDecaim *d) {
+        d->grab().save(QDir(carpeta).filePath(QStringLiteral("frmresdecaim.png")));
+        d->cmdSalir()->click();
+    });
+    Ventanas().Decaimiento(bd, QStringLiteral("AN/23-00012"), 2023);
+}
