@@ -287,9 +287,9 @@ TEST_F(PruebaVentana, SoloLasOrdenesSinVentanaSeVenDeshabilitadas)
         EXPECT_TRUE(w->Menu(QString::fromUtf8(n))->isVisible()) << n;
     }
     for (const char *k : {"AbrirBD", "BuscaPorParc", "SoloMarcadas", "Salir", "Herramientas", "DelParcela",
-                          "InfoBD", "EXPLOT", "NuevaParcAño", "Agenda"})
+                          "InfoBD", "EXPLOT", "NuevaParcAño", "Agenda", "OPI"})
         EXPECT_TRUE(w->Boton(QString::fromUtf8(k))->isEnabled()) << k;
-    for (const char *k : {"Graficas", "Resumenes", "OPI", "Imprimir"})
+    for (const char *k : {"Graficas", "Resumenes", "Imprimir"})
         EXPECT_FALSE(w->Boton(QString::fromUtf8(k))->isEnabled()) << k;
     // The olive crop has no "Baja lucha biológica".
     EXPECT_FALSE(w->Menu(QStringLiteral("mnuBajaLuchaBio"))->isVisible());
