@@ -7,6 +7,7 @@
 
 #include "core/diascampania.h"
 #include "core/literales.h"
+#include "model/camposcultivo.h"
 #include "model/registrosdia.h"
 #include "dialogs/frmfichares.h"
 #include "platform/mensajes.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -382,4 +384,47 @@ TEST_F(PruebaVentana, LaFichaResumenInstaladaSeAbreDesdeSuBoton)
     EXPECT_EQ(vistas, QStringList{fecha.isEmpty() ? vistas.value(0) : fecha});
     EXPECT_FALSE(w->Comandos().Datos().RehacerFichaRes());
     EXPECT_EQ(w->Seleccion().CodigoPT, p.CodigoPT);
+}
+
+// "Parc. asociada:" on the samplings sheet showing the associated parcel's
+// samplings makes that parcel current and goes back to its own samplings.
+TEST_F(PruebaVentana, ElEnlaceParcAsociadaLlevaALaParcelaAsociada)
+{
+    InstalaHojasRegistro();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(Globales::CampoParcAsocMuestreo, QStringLiteral("DATO39"));
+    const ParcelaSeleccionada p = w->Seleccion();
+    const QStringList otra =
+        FilasTexto(w->Bd(), QStringLiteral("SELECT CODPROVINCIA, CODTERMINO, CODPARCELA, DATO1 FROM D_PARCELAS "
+                                           "WHERE ANIO = %1 AND CODIGOPT <> '%2' ORDER BY CODIGOPT")
+                                .arg(p.Anio)
+                                .arg(p.CodigoPT))
+            .value(0)
+            .split(QLatin1Char('|'));
+    ASSERT_EQ(otra.size(), 4);
+    const QString asociada = otra[3].leftJustified(21, QLatin1Char(' '), true) + otra[0] + QLatin1Char('-') + otra[1]
+                             + QLatin1Char('-') + otra[2];
+    w->Bd().Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET DATO39 = '%1' WHERE CODIGOPT = '%2' AND ANIO = %3")
+                         .arg(asociada, p.CodigoPT)
+                         .arg(p.Anio));
+    w->RecargaParcela();
+    for (int t = 1; t <= w->tbsDatos()->count() && w->HojaActual() != 3; ++t)
+        w->TabClick(t);
+    ASSERT_EQ(w->HojaActual(), 3);
+    QWidget *hoja = w->Hoja(3)->Widget();
+    auto *casilla = hoja->findChild<QCheckBox *>(QStringLiteral("chkParcAsoc"));
+    ASSERT_NE(casilla, nullptr);
+    QTest::mouseClick(casilla, Qt::LeftButton);
+    ASSERT_TRUE(casilla->isChecked());
+    auto *enlace = hoja->findChild<QLabel *>(QStringLiteral("lblLinkPasoc"));
+    ASSERT_NE(enlace, nullptr);
+    ASSERT_TRUE(enlace->isVisible());
+    LimpiaMensajes();
+    QTest::mouseClick(enlace, Qt::LeftButton);
+    EXPECT_EQ(Textos(), QStringList());
+    EXPECT_EQ(w->Seleccion().CodParcela, otra[2]);
+    EXPECT_EQ(w->Seleccion().CodProvincia, otra[0]);
+    EXPECT_FALSE(casilla->isChecked());
+    EXPECT_FALSE(enlace->isVisible());
 }
