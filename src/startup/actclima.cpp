@@ -6,6 +6,7 @@
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
 #include "core/calendario.h"
+#include "core/clavesajustes.h"
 #include "core/clima.h"
 #include "core/copiatabla.h"
 #include "core/diascampania.h"
@@ -16,6 +17,7 @@
 #include "platform/carpetaprograma.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/recordset.h"
 #include "platform/transaccion.h"
 
 #include <QDate>
@@ -32,6 +34,32 @@ namespace {
 bool esModo(const char *modo)
 {
     return ModoBDClima == QLatin1String(modo);
+}
+
+const char *const kTablasClima[] = {"Estaciones", "EstacionAnio", "Datos"};
+
+// The climate tables and no parcel records: a parcel database also holds
+// climate tables.
+bool esBDClima(BDatos &bd)
+{
+    for (const char *t : kTablasClima)
+        if (!bd.ExisteTabla(QString::fromLatin1(t)))
+            return false;
+    return !bd.ExisteTabla(QStringLiteral("D_PARCELAS"));
+}
+
+// Rows of a table; 0 when it is missing or cannot be read.
+qint64 filas(BDatos &bd, const QString &tabla)
+{
+    try {
+        if (!bd.ExisteTabla(tabla))
+            return 0;
+        Recordset rs = bd.AbreStatic(QStringLiteral("SELECT COUNT(*) AS N FROM [") + tabla + QStringLiteral("]"));
+        return rs.Field(QStringLiteral("N")).toLongLong();
+    } catch (const std::exception &) {
+        AnotaFallo();
+        return 0;
+    }
 }
 
 // The numeric value of a climate level text; 0 when it is not a number.
@@ -122,6 +150,17 @@ short CreaBDClima(const QString &Ruta)
     if (QFileInfo::exists(Ruta)) {
         if (BloqueoBD::EnUso(Ruta))
             return -1;
+        BDatos prueba;
+        if (prueba.AbrirGrupo(Ruta, false) == 1) {
+            const bool clima = esBDClima(prueba);
+            prueba.Cerrar();
+            if (!clima) {
+                Mensajes::MsgBox(QStringLiteral("El archivo no es una Base de datos climáticos:")
+                                     + QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(Ruta),
+                                 Mensajes::vbExclamation);
+                return -2;
+            }
+        }
     } else {
         const QString plantilla = CarpetaPrograma::Ruta() + QStringLiteral("/PvlClima.ejp");
         const QString real = CarpetaPrograma::Archivo(QStringLiteral("PvlClima.ejp"));
@@ -138,14 +177,28 @@ short CreaBDClima(const QString &Ruta)
     return AbreBDClima(Ruta, true) == 1 ? 1 : 0;
 }
 
-void ActualizaBDClima(BDatos &BD)
+bool ActualizaBDClima(BDatos &BD)
 {
-    CopiaTablaCompleta(BD, BDClima, QStringLiteral("Estaciones"), QStringLiteral("Estaciones"));
-    CopiaTablaCompleta(BD, BDClima, QStringLiteral("EstacionAnio"), QStringLiteral("EstacionAnio"));
-    CopiaTablaCompleta(BD, BDClima, QStringLiteral("Datos"), QStringLiteral("Datos"));
+    bool completa = BDClima.EstaAbierta() && esBDClima(BDClima);
+    for (const char *t : kTablasClima) {
+        if (!completa)
+            break;
+        const QString tabla = QString::fromLatin1(t);
+        const qint64 origen = filas(BD, tabla);
+        CopiaTablaCompleta(BD, BDClima, tabla, tabla);
+        // Rows the climate database already had count as copied.
+        completa = filas(BDClima, tabla) >= origen;
+    }
+    if (!completa) {
+        BDClima.Cerrar();
+        RutaBDClima.clear();
+        AjustesParvel::BDClimaLocate.Guarda(QString());
+        return false;
+    }
     CalculaDiaJutClima(BD);
     GuardaCampoVersion(BD, QStringLiteral("ACTCLIMA"), QStringLiteral("3.0"));
     ActClima = QStringLiteral("3.0");
+    return true;
 }
 
 void CalculaDiaJutClima(BDatos &BD)

@@ -24,12 +24,17 @@ short CompruebaVersionClima(BDatos &BD);
 // there first when no file exists. 1 open (BDClima, RutaBDClima and the
 // setting "BDClimaLocate" set); 0 the template is missing ("Falta fichero: "
 // shown) or the file does not open; -1 the file exists and another program
-// holds its lock file. A failing copy raises std::runtime_error.
+// holds its lock file; -2 the file is no climate database (no climate
+// tables, or a parcel database: "El archivo no es una Base de datos
+// climáticos:" and the path shown, nothing opened or recorded). A failing
+// copy raises std::runtime_error.
 short CreaBDClima(const QString &Ruta);
 
 // Appends the climate tables of BD to BDClima, fills their day codes and
-// writes ACTCLIMA "3.0". Never raises.
-void ActualizaBDClima(BDatos &BD);
+// writes ACTCLIMA "3.0". False when BDClima is no climate database or a
+// table's rows did not all arrive: nothing recorded, BDClima closed and its
+// location forgotten, so the next start asks for it again. Never raises.
+bool ActualizaBDClima(BDatos &BD);
 
 // Fills Fecha and DiaJut of the climate rows without a day code (mode
 // "Int": BD; "Ext": BDClima; other modes nothing). Never raises.

@@ -394,14 +394,19 @@ void frmMain::pideBDClima()
     }
     QApplication::restoreOverrideCursor();
     if (resultado == 1) {
-        ActualizaBDClima(m_bd);
-        Mensajes::MsgBox(QStringLiteral("Se ha creado/actualizado la Base de Datos climáticos:")
-                             + QStringLiteral("\r\n\r\n") + ruta,
-                         Mensajes::vbInformation);
+        if (ActualizaBDClima(m_bd))
+            Mensajes::MsgBox(QStringLiteral("Se ha creado/actualizado la Base de Datos climáticos:")
+                                 + QStringLiteral("\r\n\r\n") + ruta,
+                             Mensajes::vbInformation);
+        else
+            Mensajes::MsgBox(QStringLiteral("No se han podido copiar los datos climáticos a la Base de Datos "
+                                            "climáticos:")
+                                 + QStringLiteral("\r\n\r\n") + ruta,
+                             Mensajes::vbExclamation);
     } else if (resultado == -1) {
         Mensajes::MsgBox(QStringLiteral("Ya existe una Base de datos climáticos con ese nombre y está en uso."),
                          Mensajes::vbInformation);
-    } else {
+    } else if (resultado == 0) {
         Mensajes::MsgBox(QStringLiteral("Error al crear Base de datos climáticos"), Mensajes::vbExclamation);
     }
 }

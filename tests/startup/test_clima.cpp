@@ -5,11 +5,13 @@
 
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
+#include "core/clavesajustes.h"
 #include "core/versionbd.h"
 
 #include "platform/carpetaprograma.h"
 #include "platform/mensajes.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace Globales;
@@ -128,6 +130,53 @@ TEST_F(BDPrueba, BaseClimaticaDesdeLaPlantilla)
     EXPECT_EQ(Mensajes::Mostrados().first().estilo, Mensajes::vbCritical);
 }
 
+// A file the user points to that is no climate database is refused before
+// anything is opened or remembered: a parcel database (which holds climate
+// tables too, and would receive the rows) or a file without them.
+TEST_F(BDPrueba, UnArchivoQueNoEsClimaticoSeRechaza)
+{
+    PreparaCultivo(2);
+    const QString parcelas = PreparaBD(QStringLiteral("siN"), QStringLiteral("70062"));
+    m_bd.Cerrar();
+    const QString otra = Ruta(QStringLiteral("otra.mdb"));
+    ASSERT_TRUE(CreaBD(otra, {QStringLiteral("CREATE TABLE ESTACIONES (CodEstac TEXT(10))")}));
+    AjustesParvel::BDClimaLocate.Guarda(QString());
+    for (const QString &ruta : {parcelas, otra}) {
+        Mensajes::LimpiaGuion();
+        EXPECT_EQ(CreaBDClima(ruta), -2) << ruta.toStdString();
+        ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+        EXPECT_EQ(Mensajes::Mostrados().first().texto,
+                  QStringLiteral("El archivo no es una Base de datos climáticos:\r\n\r\n") + QDir::toNativeSeparators(ruta));
+        EXPECT_FALSE(BDClima.EstaAbierta());
+        EXPECT_TRUE(RutaBDClima.isEmpty());
+        EXPECT_TRUE(AjustesParvel::BDClimaLocate.Lee().isEmpty());
+    }
+}
+
+// A copy whose rows do not arrive records nothing and forgets the climate
+// database, so the next start asks again.
+TEST_F(BDPrueba, SiLasFilasClimaticasNoLleganNoSeRegistraNada)
+{
+    PreparaCultivo(2);
+    PreparaBD(QStringLiteral("siN"), QStringLiteral("70062"));
+    Ejecuta({QStringLiteral("INSERT INTO ESTACIONES (CodEstac, DesEstac) VALUES ('E1', 'Uno')"),
+             QStringLiteral("INSERT INTO DATOS (CODESTAC, ANIO, DIAJUL, TempMax) VALUES ('E1', 2019, 32, 12.5)")});
+    GuardaCampoVersion(m_bd, QStringLiteral("ACTCLIMA"), QStringLiteral("2.5"));
+    ActClima = QStringLiteral("2.5");
+    ModoBDClima = QStringLiteral("Ext");
+    ASSERT_EQ(CreaBDClima(Ruta(QStringLiteral("clima.mdb"))), 1);
+    // A table that refuses every row of the parcel database.
+    BDClima.Ejecutar(QStringLiteral("DROP TABLE DATOS"));
+    BDClima.Ejecutar(QStringLiteral("CREATE TABLE DATOS (CODESTAC TEXT(10), ANIO SHORT, DIAJUL SHORT, "
+                                    "OBLIGADO TEXT(5) NOT NULL)"));
+    EXPECT_FALSE(ActualizaBDClima(m_bd));
+    EXPECT_EQ(ActClima, QStringLiteral("2.5"));
+    EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("ACTCLIMA")), QStringLiteral("2.5"));
+    EXPECT_FALSE(BDClima.EstaAbierta());
+    EXPECT_TRUE(RutaBDClima.isEmpty());
+    EXPECT_TRUE(AjustesParvel::BDClimaLocate.Lee().isEmpty());
+}
+
 TEST_F(BDPrueba, TablasClimaticasALaBaseSeparada)
 {
     PreparaCultivo(2);
@@ -140,7 +189,7 @@ TEST_F(BDPrueba, TablasClimaticasALaBaseSeparada)
     ModoBDClima = QStringLiteral("Ext");
     ASSERT_EQ(CreaBDClima(Ruta(QStringLiteral("clima.mdb"))), 1);
     BDClima.Ejecutar(QStringLiteral("INSERT INTO DATOS (CODESTAC, ANIO, DIAJUL, TempMax) VALUES ('E1', 2020, 1, 99)"));
-    ActualizaBDClima(m_bd);
+    EXPECT_TRUE(ActualizaBDClima(m_bd));
     EXPECT_EQ(ActClima, QStringLiteral("3.0"));
     EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("ACTCLIMA")), QStringLiteral("3.0"));
     // Rows already there are kept; the others arrive with their day codes.
