@@ -1,6 +1,7 @@
 #include "frmnewce.h"
 
 #include "cuadernos.h"
+#include "frmbotonesficha.h"
 
 #include "core/archivos.h"
 #include "core/cultivoactual.h"
@@ -145,19 +146,12 @@ void frmNewCE::construye()
     m_lvwLista->setColumnWidth(0, 260);
     m_lvwLista->hide();
 
-    auto *botones = new QHBoxLayout;
-    auto *ayuda = new QPushButton(this);
-    ayuda->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    ayuda->setToolTip(QStringLiteral("Ayuda"));
-    ayuda->setAutoDefault(false);
-    botones->addWidget(ayuda);
-    botones->addStretch(1);
-    m_cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    const BotonesFicha botones = CreaBotonesFicha(this);
+    QPushButton *ayuda = botones.ayuda;
+    m_cmdAceptar = botones.aceptar;
     m_cmdAceptar->setDefault(true);
-    m_cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    botones->addWidget(m_cmdAceptar);
-    botones->addWidget(m_cmdCancelar);
-    principal->addLayout(botones);
+    m_cmdCancelar = botones.cancelar;
+    principal->addLayout(botones.fila);
 
     connect(m_cmbOPI, &QComboBox::currentIndexChanged, this, [this] { m_txtCod[0]->setText(m_cmbOPI->currentText().left(11)); });
     connect(m_cmdAtras, &QToolButton::clicked, this, [this] { cambiaAnio(-1); });

@@ -1,5 +1,6 @@
 #include "frmnewopi.h"
 
+#include "frmbotonesficha.h"
 #include "operadores.h"
 
 #include "core/archivos.h"
@@ -135,20 +136,11 @@ void frmNewOPI::construye()
                            this);
     pie->setWordWrap(true);
     principal->addWidget(pie);
-    auto *botones = new QHBoxLayout;
-    m_cmdAyuda = new QPushButton(this);
-    m_cmdAyuda->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    m_cmdAyuda->setToolTip(QStringLiteral("Ayuda"));
-    m_cmdAyuda->setAutoDefault(false);
-    botones->addWidget(m_cmdAyuda);
-    botones->addStretch(1);
-    m_cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    m_cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    m_cmdAceptar->setAutoDefault(false);
-    m_cmdCancelar->setAutoDefault(false);
-    botones->addWidget(m_cmdAceptar);
-    botones->addWidget(m_cmdCancelar);
-    principal->addLayout(botones);
+    const BotonesFicha botones = CreaBotonesFicha(this);
+    m_cmdAyuda = botones.ayuda;
+    m_cmdAceptar = botones.aceptar;
+    m_cmdCancelar = botones.cancelar;
+    principal->addLayout(botones.fila);
 
     FiltroTeclas::Instala(m_txtCIFNIF, FiltroTeclas::Entero, false);
     m_txtCIFNIF->installEventFilter(this);

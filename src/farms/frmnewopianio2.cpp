@@ -1,5 +1,6 @@
 #include "frmnewopianio2.h"
 
+#include "frmbotonesficha.h"
 #include "operadores.h"
 
 #include "core/archivos.h"
@@ -128,20 +129,11 @@ void frmNewOPIanio2::construye()
     m_lstPar->hide();
     m_lstPar->installEventFilter(this);
 
-    auto *botones = new QHBoxLayout;
-    auto *ayuda = new QPushButton(this);
-    ayuda->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    ayuda->setToolTip(QStringLiteral("Ayuda"));
-    ayuda->setAutoDefault(false);
-    botones->addWidget(ayuda);
-    botones->addStretch(1);
-    m_cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    m_cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    m_cmdAceptar->setAutoDefault(false);
-    m_cmdCancelar->setAutoDefault(false);
-    botones->addWidget(m_cmdAceptar);
-    botones->addWidget(m_cmdCancelar);
-    principal->addLayout(botones);
+    const BotonesFicha botones = CreaBotonesFicha(this);
+    QPushButton *ayuda = botones.ayuda;
+    m_cmdAceptar = botones.aceptar;
+    m_cmdCancelar = botones.cancelar;
+    principal->addLayout(botones.fila);
 
     connect(m_cmdAtras, &QToolButton::clicked, this, [this] { cambiaAnio(-1); });
     connect(m_cmdAvance, &QToolButton::clicked, this, [this] { cambiaAnio(1); });
