@@ -32,6 +32,7 @@
 #include "startup/frmintro.h"
 #include "startup/frmprefs.h"
 #include "treatments/frmnewaplic2.h"
+#include "treatments/frmvistaprevimp.h"
 #include "workwindow/frmmain.h"
 
 #include <QApplication>
@@ -107,6 +108,12 @@ void InstalaVentanas()
     v.IndiceMadurez = [] {
         frmCalcIF dialogo(QApplication::activeWindow());
         return dialogo.Mostrar();
+    };
+    v.OrdenTratamiento = [](BDatos &BD, const QString &Modo, const QString &CodigoPT, short AnioC, short AnioA,
+                            short DiaJul, const QString &NoOrden) {
+        frmVistaPrevImp ventana(QApplication::activeWindow());
+        ventana.BD = &BD;
+        ventana.Mostrar_1Aplic(Modo, CodigoPT, AnioC, AnioA, DiaJul, NoOrden);
     };
 
     v.Fenologia = [](const QString &Modo, QString &Estados) {

@@ -29,6 +29,13 @@ inline const Ajuste<QString> CitaZonasVulnerables{
                    "establecen medidas contra la contaminación por nitratos de origen agrario)")};
 // The auxiliary-database password.
 inline const Ajuste<QString> ClaveBDAux{"Configuracion", QStringLiteral("ClaveBDAux"), QStringLiteral("Pv5Aux08")};
+// The poison information service named in the safety text of treatment orders.
+inline const Ajuste<QString> TelefonoToxicologia{"Configuracion", QStringLiteral("TelefonoToxicologia"),
+                                                 QStringLiteral("91 562 04 20")};
+inline const Ajuste<QString> ServicioToxicologia{"Configuracion", QStringLiteral("ServicioToxicologia"),
+                                                 QStringLiteral("Servicio de Información Toxicológica")};
+// The region that issues the built-in integrated-production logo.
+inline const Ajuste<QString> RegionLogoPI{"Configuracion", QStringLiteral("RegionLogoPI"), QStringLiteral("de Andalucía")};
 
 // ---- "Climaticos"
 inline const Ajuste<QString> BDClimaLocate{"Climaticos", QStringLiteral("BDClimaLocate")};
@@ -49,6 +56,8 @@ inline const Ajuste<QString> LastBDPath{SeccionCultivo, QStringLiteral("LastBDPa
 inline const Ajuste<QString> BDPathMultiC{SeccionCultivo, QStringLiteral("BDPathMultiC")};
 inline const Ajuste<bool> BDRemind{SeccionCultivo, QStringLiteral("BDRemind"), false};
 inline const Ajuste<bool> SoloPPI{SeccionCultivo, QStringLiteral("SoloPPI"), false};
+inline const Ajuste<QString> LogoPrint{SeccionCultivo, QStringLiteral("LogoPrint"), QStringLiteral("-")};
+inline const Ajuste<QString> TextoOptOrden{SeccionCultivo, QStringLiteral("TextoOptOrden")};
 inline const Ajuste<int> ModoListParc{SeccionCultivo, QStringLiteral("ModoListParc"), 2};
 inline const Ajuste<QString> fechaDef{SeccionCultivo, QStringLiteral("fechaDef")};
 inline const Ajuste<int> DefTipeMiniCh1{SeccionCultivo, QStringLiteral("DefTipeMiniCh1"), 1};

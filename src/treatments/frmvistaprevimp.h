@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class BDatos;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPrinter;
+class QScrollArea;
+
+// " Vista previa": the page of a treatment order as it will print, with its
+// logo and optional heading line, and its printing.
+class frmVistaPrevImp : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmVistaPrevImp(QWidget *parent = nullptr);
+
+    BDatos *BD = nullptr;
+
+    // The page of kind Modo ("1" order, "2" blank order, "3" treatment done)
+    // of the treatment of cdPT on day Djul of year AnioA (-1, -1 and "" for a
+    // blank order), campaign AnioC.
+    void Mostrar_1Aplic(const QString &Modo, const QString &cdPT, short AnioC, short AnioA, short Djul,
+                        const QString &NoOrden);
+
+    // Redraws the preview.
+    void DibujaVistaPrevia();
+
+    // The printer dialog: given the printer, true to print. A test installs a
+    // script in its place; empty, the Qt printer dialog (which offers a PDF
+    // file) is shown.
+    using DialogoImpresora = std::function<bool(QPrinter *)>;
+    static void FijaDialogoImpresora(DialogoImpresora dialogo);
+
+    QLabel *pctPrev() const { return m_pctPrev; }
+    QLineEdit *txtOpcional() const { return m_txtOpcional; }
+    QLabel *imgLogoZerna() const { return m_imgLogo; }
+    QAction *mnuImprimir() const { return m_mnuImprimir; }
+    QAction *mnuDefLogoPI() const { return m_mnuDefLogo; }
+    QAction *mnuLogoPI() const { return m_mnuLogo; }
+    QAction *mnuSinLogo() const { return m_mnuSinLogo; }
+    QMenu *mnuOrdenBl() const { return m_mnuOrdenBl; }
+    QAction *mnuNumProd(int n) const;
+    // Sheets of the page drawn last.
+    int Hojas() const { return m_hojas; }
+
+protected:
+    void done(int r) override;
+
+private:
+    void cargaLogo();
+    void eligeLogo(const QString &valor);
+    void eligeFicheroLogo();
+    void imprimir();
+    void dibujaPagina(class Lienzo &lienzo, const QString &salida);
+
+    short m_modo = 1;
+    QString m_cdPT;
+    short m_anioC = 0, m_anioA = -1, m_djul = -1;
+    QString m_noOrden;
+    short m_bloquesBlanco = 5;
+    QString m_logo;
+    int m_hojas = 1;
+    bool m_guardado = false;
+
+    QScrollArea *m_scroll = nullptr;
+    QLabel *m_pctPrev = nullptr;
+    QLineEdit *m_txtOpcional = nullptr;
+    QLabel *m_lblLogoZerna = nullptr;
+    QLabel *m_imgLogo = nullptr;
+    QLabel *m_imgControl = nullptr;
+    QAction *m_mnuImprimir = nullptr;
+    QAction *m_mnuDefLogo = nullptr;
+    QAction *m_mnuLogo = nullptr;
+    QAction *m_mnuSinLogo = nullptr;
+    QMenu *m_mnuOrdenBl = nullptr;
+    QList<QAction *> m_mnuNumProd;
+};

@@ -1,0 +1,235 @@
+// The printed page of a treatment order, checked in the recorded drawing
+// (texts and their positions in millimetres) on a PDF page of the olive
+// example's treatments.
+
+#include "treatments/ordentratamiento.h"
+
+#include "cultivoprueba.h"
+
+#include "core/cultivoactual.h"
+#include "core/lienzo.h"
+#include "core/textosql.h"
+
+#include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
+
+#include <gtest/gtest.h>
+
+using namespace Globales;
+
+namespace {
+
+const QString Parcela = QStringLiteral("23-050-003-00047-01-00");
+
+class OrdenTratamiento : public EntornoCultivo
+{
+protected:
+    void SetUp() override
+    {
+        EntornoPrueba::SetUp();
+        AbreCultivo(2, QStringLiteral("Olivo"));
+        FijaValoresCultivo(2);
+        TituloCultivo = QStringLiteral("Olivar");
+    }
+
+    // Draws a page of kind modo of the treatment of day 102 of 2023 (order
+    // "1") into a PDF, recording what is drawn; the sheets used.
+    int Dibuja(short modo, short bloques = 5, const QString &salida = QStringLiteral("Imprimir"))
+    {
+        // The printer is a PDF file; the preview a picture of one A4 sheet.
+        m_lienzo.reset();
+        m_pdf = std::make_unique<QPdfWriter>(Ruta(QStringLiteral("orden%1.pdf").arg(modo)));
+        m_pdf->setPageSize(QPageSize(QPageSize::A4));
+        m_pdf->setResolution(300);
+        m_imagen = QImage(840, 1188, QImage::Format_RGB32);
+        m_imagen.setDotsPerMeterX(4000);
+        m_imagen.setDotsPerMeterY(4000);
+        m_imagen.fill(Qt::white);
+        m_dispositivo = salida == QLatin1String("VPrev") ? static_cast<QPaintDevice *>(&m_imagen) : m_pdf.get();
+        m_lienzo = std::make_unique<Lienzo>(m_dispositivo, Lienzo::Milimetros);
+        m_lienzo->GrabaTrazos(true);
+        PreparaSalidaImpresion(salida, *m_lienzo, 1);
+        ImprimeCabeceraOrden(*m_lienzo, LogoProduccionIntegrada(), QSizeF(2805, 2025), QStringLiteral("-"), modo,
+                             QStringLiteral("Campaña de prueba"));
+        const int hojas = ImprimeOrdenTratamiento(bd, *m_lienzo, salida, modo, bloques, Parcela, 2023, 2023, 102,
+                                                  modo == 2 ? QString() : QStringLiteral("1"));
+        m_lienzo->FinDocumento();
+        return hojas;
+    }
+
+    // The texts drawn: their sheet and top-left corner in millimetres.
+    struct Texto {
+        QString texto;
+        int pagina;
+        double x, y;
+    };
+    QList<Texto> Textos() const
+    {
+        QList<Texto> r;
+        for (const Lienzo::Trazo &t : m_lienzo->Trazos())
+            if (t.tipo == Lienzo::Trazo::Texto)
+                r.append({t.texto, t.pagina, t.p1.x() / m_lienzo->PixelesPorMmX(), t.p1.y() / m_lienzo->PixelesPorMmY()});
+        return r;
+    }
+    const Texto *Busca(const QList<Texto> &ts, const QString &empieza) const
+    {
+        for (const Texto &t : ts)
+            if (t.texto.startsWith(empieza))
+                return &t;
+        return nullptr;
+    }
+    int Cuenta(const QList<Texto> &ts, const QString &empieza) const
+    {
+        int n = 0;
+        for (const Texto &t : ts)
+            n += t.texto.startsWith(empieza) ? 1 : 0;
+        return n;
+    }
+    // The line step of the body: 1.1 times the height of "P" at 10 points.
+    double Paso()
+    {
+        Lienzo l(m_dispositivo, Lienzo::Milimetros);
+        l.SetFontName(QStringLiteral("Times New Roman"));
+        l.SetFontSize(10);
+        return l.TextHeight(QStringLiteral("P")) * 1.1;
+    }
+
+    std::unique_ptr<QPdfWriter> m_pdf;
+    QImage m_imagen;
+    QPaintDevice *m_dispositivo = nullptr;
+    std::unique_ptr<Lienzo> m_lienzo;
+};
+
+} // namespace
+
+TEST_F(OrdenTratamiento, OrdenDeUnTratamientoRegistrado)
+{
+    EXPECT_EQ(Dibuja(1), 1);
+    const QList<Texto> ts = Textos();
+    const double W = Metricas().AnchoPagina;
+    const double h = Paso();
+    struct Caso {
+        const char *texto;
+        double x, y;
+    };
+    const QList<Caso> casos{
+        {"Campaña de prueba", 40, 12},
+        {"FECHA ORDEN: ", 10, 30},
+        {"Nº DE ORDEN: 1", W / 2, 30},
+        {"CUADERNO EXPL: ", 10, 30 + h},
+        {"PARCELA: Jaén - Jaén (", 10, 30 + 3 * h},
+        {"Pol-Parcela-Recinto: 003-00047-01-00", 10, 30 + 4 * h},
+        {"CULTIVO/VARIEDAD: ", W / 2, 30 + 4 * h},
+        {"SUPERFICIE A TRATAR: 1,57 Ha (100%)", W / 2, 28 + 6 * h},
+        {"PRODUCTOS:", 10, 33 + 9 * h},
+        {"Oxicloruro de cobre 50 WP (muestra)", 10, std::round(30 + 10 * h) + h},
+        {"MATERIA ACTIVA: Cobre (compuestos de)", 10, std::round(30 + 10 * h) + 2 * h},
+        {"OBJETO: Repilo (Venturia oleaginea)", 10, std::round(30 + 10 * h) + 3 * h},
+        {"RESPONSABLE DE LA APLICACIÓN - NIF: ", W / 2, 0},
+    };
+    for (const Caso &c : casos) {
+        const Texto *t = Busca(ts, QString::fromUtf8(c.texto));
+        ASSERT_NE(t, nullptr) << c.texto;
+        EXPECT_NEAR(t->x, c.x, 0.2) << c.texto;
+        if (c.y > 0)
+            EXPECT_NEAR(t->y, c.y, 0.2) << c.texto;
+    }
+    // The title centred on the page, at 20 mm.
+    const Texto *titulo = Busca(ts, QStringLiteral("ORDEN DE TRATAMIENTO"));
+    ASSERT_TRUE(titulo);
+    EXPECT_NEAR(titulo->y, 20, 0.2);
+    const double anchoTitulo = titulo->x > 0 ? W - 2 * titulo->x : 0;
+    EXPECT_GT(anchoTitulo, 40);
+    EXPECT_LT(anchoTitulo, W - 40);
+    // One product block, the footer and the ten safety lines with the
+    // poison service's telephone.
+    EXPECT_EQ(Cuenta(ts, QStringLiteral("MATERIA ACTIVA: ")), 1);
+    EXPECT_NE(Busca(ts, QStringLiteral("En caso de INTOXICACIÓN, llamar al 91 562 04 20 (")), nullptr);
+    EXPECT_NE(Busca(ts, QStringLiteral("Los fitosanitarios sólo deben ser manejados")), nullptr);
+    EXPECT_EQ(Busca(ts, QStringLiteral("APLICACIÓN")), nullptr);
+}
+
+TEST_F(OrdenTratamiento, OrdenEnBlancoYTratamientoRealizado)
+{
+    Dibuja(2, 3);
+    QList<Texto> ts = Textos();
+    EXPECT_EQ(Cuenta(ts, QStringLiteral("PRODUCTO: ")), 3);
+    EXPECT_EQ(Cuenta(ts, QStringLiteral("OBJETO (Plaga, enfermedad...): ")), 3);
+    EXPECT_NE(Busca(ts, QStringLiteral("CULTIVO/VARIEDAD: ")), nullptr);
+    EXPECT_EQ(Busca(ts, QStringLiteral("CULTIVO/VARIEDAD: "))->texto, QStringLiteral("CULTIVO/VARIEDAD: "));
+    EXPECT_EQ(Busca(ts, QStringLiteral("Nº DE ORDEN: "))->texto, QStringLiteral("Nº DE ORDEN: "));
+    EXPECT_EQ(Busca(ts, QStringLiteral("USUARIO PROFESIONAL: ")), nullptr);
+    EXPECT_EQ(Cuenta(ts, QStringLiteral("Firma: ")), 2);
+
+    Dibuja(3);
+    ts = Textos();
+    EXPECT_NE(Busca(ts, QStringLiteral("TRATAMIENTO REALIZADO")), nullptr);
+    EXPECT_NE(Busca(ts, QStringLiteral("FECHA APLICACIÓN: 12/04/23")), nullptr);
+    EXPECT_NE(Busca(ts, QStringLiteral("TIPO MAQUINARIA: Atomizador")), nullptr);
+    EXPECT_NE(Busca(ts, QStringLiteral("MARCA/MODELO/Identif: Atomizador arrastrado 2000 l ¦ ROMA-EJ-000123")), nullptr);
+    EXPECT_EQ(Busca(ts, QStringLiteral("RESPETAR LOS PLAZOS")), nullptr);
+}
+
+// An order of more lines than a sheet goes on to a second sheet: no text
+// falls under the printable height, every block is whole on its sheet, and
+// the footer comes with its safety text.
+TEST_F(OrdenTratamiento, OrdenLargaEnDosHojas)
+{
+    QStringList sentencias;
+    for (int k = 1; k <= 9; ++k)
+        sentencias << QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, CODPARCELA_old, "
+                                     "CAMPAÑA, ANIO, DIAJUL, DIAJES, DIAJUT, DIAORD, DIAOR2, TIPOMUESTREO, DATOCLAVE, "
+                                     "DATO1, DATO2, DATO3, DATO4, DATO7, DATO8, DATO9) VALUES (%1, '23', '050', "
+                                     "'003-00047-01-00', 2, 2023, 2023, 102, 2023102, 45027, 102, 102, 'TRATFP2', "
+                                     "'1Materia %2', '1', 'FUNGICIDAS-BACTERICIDAS', 'Producto %2 (muestra)', "
+                                     "'Materia %2', '1', 'Kg-l/Ha', 'Objeto %2')")
+                           .arg(TextoSQL(Parcela))
+                           .arg(k);
+    EnParcelas(sentencias);
+    for (const char *salida : {"Imprimir", "VPrev"}) {
+        SCOPED_TRACE(salida);
+        const int hojas = Dibuja(1, 5, QString::fromLatin1(salida));
+        ASSERT_EQ(hojas, 2);
+        const QList<Texto> ts = Textos();
+        EXPECT_EQ(Cuenta(ts, QStringLiteral("MATERIA ACTIVA: ")), 10);
+        const double alto = Metricas().AltoUtil;
+        // On a surface without pages the second sheet stands under the first.
+        const bool paginada = QLatin1String(salida) == QLatin1String("Imprimir");
+        auto hoja = [&](const Texto &t) { return paginada ? t.pagina : (t.y > alto ? 2 : 1); };
+        auto y = [&](const Texto &t) { return paginada || t.y <= alto ? t.y : t.y - alto; };
+        for (const Texto &t : ts)
+            EXPECT_LE(y(t), alto) << t.texto.toStdString();
+        // Each block's four rows on one sheet.
+        for (int k = 1; k <= 9; ++k) {
+            const Texto *nombre = Busca(ts, QStringLiteral("Producto %1 (muestra)").arg(k));
+            const Texto *objeto = Busca(ts, QStringLiteral("OBJETO: Objeto %1").arg(k));
+            ASSERT_TRUE(nombre && objeto) << k;
+            EXPECT_EQ(hoja(*nombre), hoja(*objeto)) << k;
+        }
+        const Texto *observaciones = Busca(ts, QStringLiteral("OBSERVACIONES"));
+        const Texto *seguridad = Busca(ts, QStringLiteral("Los fitosanitarios sólo deben"));
+        ASSERT_TRUE(observaciones && seguridad);
+        EXPECT_EQ(hoja(*observaciones), 2);
+        EXPECT_EQ(hoja(*seguridad), 2);
+        EXPECT_EQ(hoja(*Busca(ts, QStringLiteral("ORDEN DE TRATAMIENTO"))), 1);
+    }
+    EXPECT_EQ(m_lienzo->Paginas(), 1);  // the preview surface has no pages
+}
+
+TEST_F(OrdenTratamiento, SinTratamientoSoloLaCabecera)
+{
+    m_pdf = std::make_unique<QPdfWriter>(Ruta(QStringLiteral("vacia.pdf")));
+    m_dispositivo = m_pdf.get();
+    m_lienzo = std::make_unique<Lienzo>(m_dispositivo, Lienzo::Milimetros);
+    m_lienzo->GrabaTrazos(true);
+    PreparaSalidaImpresion(QStringLiteral("Imprimir"), *m_lienzo, 1);
+    ImprimeCabeceraOrden(*m_lienzo, QImage(), QSizeF(), QStringLiteral("NO"), 1, QString());
+    EXPECT_EQ(ImprimeOrdenTratamiento(bd, *m_lienzo, QStringLiteral("Imprimir"), 1, 5, Parcela, 2023, 2023, 103,
+                                      QStringLiteral("1")),
+              1);
+    m_lienzo->FinDocumento();
+    const QList<Texto> ts = Textos();
+    ASSERT_EQ(ts.size(), 1);
+    EXPECT_EQ(ts.at(0).texto, QStringLiteral("ORDEN DE TRATAMIENTO"));
+}
