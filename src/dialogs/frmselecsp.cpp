@@ -41,6 +41,20 @@ QTreeWidget *Vista(QWidget *padre, const QString &titulo, const QRect &twips)
     return v;
 }
 
+// Makes the item of that text current and shows it; nullptr when none.
+QTreeWidgetItem *Selecciona(QTreeWidget *lista, const QString &texto)
+{
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = lista->topLevelItem(i);
+        if (item->text(0) == texto) {
+            lista->setCurrentItem(item);
+            lista->scrollToItem(item);
+            return item;
+        }
+    }
+    return nullptr;
+}
+
 QLabel *Etiqueta(QWidget *padre, const QString &texto, const QRect &twips, bool ajusta = false)
 {
     auto *l = new QLabel(texto, padre);
@@ -251,23 +265,10 @@ void frmSelecSp::seleccionaCultivo(const QString &nombre)
             reject();
         return;
     }
-    for (int i = 0; i < m_lvwSubGrupos->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *s = m_lvwSubGrupos->topLevelItem(i);
-        if (s->text(0) != subgrupo)
-            continue;
-        m_lvwSubGrupos->setCurrentItem(s);
+    if (QTreeWidgetItem *s = Selecciona(m_lvwSubGrupos, subgrupo))
         eligeSubgrupo(s);
-        break;
-    }
-    for (int i = 0; i < m_lvwCultivos->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *c = m_lvwCultivos->topLevelItem(i);
-        if (c->text(0) != nombre)
-            continue;
-        m_lvwCultivos->setCurrentItem(c);
-        m_lvwCultivos->scrollToItem(c);
+    if (Selecciona(m_lvwCultivos, nombre))
         m_lblCultSel->setText(QLatin1Char(' ') + nombre);
-        break;
-    }
 }
 
 void frmSelecSp::aceptar()
