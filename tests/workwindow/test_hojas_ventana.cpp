@@ -282,6 +282,7 @@ TEST_F(PruebaVentana, LosControlesDeVentanasQueNoExistenEstanDeshabilitados)
 {
     InstalaHojasRegistro();
     Ventanas().FichaResumen.Vaciar();
+    Ventanas().OrdenTratamiento.Vaciar();
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
     for (int t = 1; t <= w->tbsDatos()->count(); ++t) {
@@ -330,8 +331,10 @@ TEST_F(PruebaVentana, UnaVentanaInstaladaHabilitaSusControles)
             porHoja << QString::number(w->HojaActual());
         EXPECT_EQ(w->Boton(QStringLiteral("Imprimir"))->isEnabled(), w->Menu(QStringLiteral("mnuImpDatos"))->isEnabled());
     }
+    // Operations print their sheet; treatments their order (installed).
     porHoja.removeDuplicates();
-    EXPECT_EQ(porHoja, QStringList{QStringLiteral("2")});
+    porHoja.sort();
+    EXPECT_EQ(porHoja, QStringList({QStringLiteral("2"), QStringLiteral("5")}));
 
     for (int t = 1; t <= w->tbsDatos()->count() && w->HojaActual() != 3; ++t)
         w->TabClick(t);
