@@ -136,6 +136,8 @@ public:
 
     uint32_t anade(const char *p, size_t n)
     {
+        if (n == 0)  // an empty text may come as a null pointer
+            return uint32_t(m_n);
         if (m_n + n > m_cap) {
             size_t cap = m_cap ? m_cap * 2 : 4 * 1024;
             while (cap < m_n + n)

@@ -333,7 +333,8 @@ void ControlGrafico::resizeEvent(QResizeEvent *)
 
 bool ControlGrafico::ratonEnCaja(int i, QEvent *evento)
 {
-    auto *m = static_cast<QMouseEvent *>(evento);
+    // Only the mouse events below are QMouseEvents.
+    auto *m = dynamic_cast<QMouseEvent *>(evento);
     QWidget *c = m_cajas[i];
     const Elemento propio = i == 0 ? Titulo : Pie;
     switch (evento->type()) {

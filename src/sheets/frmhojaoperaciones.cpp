@@ -23,8 +23,10 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -34,6 +36,16 @@ using namespace Globales;
 namespace {
 constexpr int AnchoMarco = 11760, AltoMarco = 6630;
 } // namespace
+
+frmHojaOperaciones::~frmHojaOperaciones()
+{
+    QList<QPointer<QObject>> ayudantes;
+    for (QObject *o : children())
+        if (!o->isWidgetType() && !qobject_cast<QLayout *>(o))
+            ayudantes << o;
+    for (const QPointer<QObject> &o : std::as_const(ayudantes))
+        delete o.data();
+}
 
 frmHojaOperaciones::frmHojaOperaciones(VentanaHojas &ventana, QWidget *padre) : QWidget(padre), m_ventana(ventana)
 {

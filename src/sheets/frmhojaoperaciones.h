@@ -23,6 +23,9 @@ class frmHojaOperaciones : public QWidget, public HojaDatos
     Q_OBJECT
 public:
     frmHojaOperaciones(VentanaHojas &ventana, QWidget *padre);
+    // Its helpers that watch its controls (links, filters) go before its
+    // widgets, so none of them sees a half-destroyed sheet.
+    ~frmHojaOperaciones() override;
 
     // HojaDatos.
     QWidget *Widget() override { return this; }

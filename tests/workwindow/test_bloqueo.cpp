@@ -196,11 +196,10 @@ TEST_F(PruebaVentana, ElCierreGuardaLaFichaAbierta)
     ASSERT_NE(w, nullptr);
     w->Desbloquea();
     HojaFalsa *hoja = Falsa(1);
-    int guardados = -1;
-    QObject::connect(w, &QObject::destroyed, [&] { guardados = hoja->guardados; });
     const int antes = hoja->guardados;
+    w->close();  // the sheets go with the window later
+    EXPECT_EQ(hoja->guardados, antes + 1);
     Cierra();
-    EXPECT_EQ(guardados, antes + 1);
 }
 
 TEST_F(PruebaVentana, LaDescripcionSeRecortaYBorrarlaPregunta)
