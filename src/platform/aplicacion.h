@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QApplication>
+#include <QString>
 
-// The program's application object. An exception that escapes an event
-// handler (a database error, a failed write) is caught where the event is
-// delivered: its text is shown through the message service, in Spanish, and
-// the window that raised it stays open and usable.
-class Aplicacion : public QApplication
-{
-public:
-    Aplicacion(int &argc, char **argv);
+#include <exception>
+#include <memory>
 
-    bool notify(QObject *receptor, QEvent *evento) override;
+class QCoreApplication;
 
-    // The text shown for an escaped exception (the engine's number and
-    // description for a database error).
-    static QString TextoError(const std::exception *e);
-};
+// The program's application object, a QApplication. An exception that
+// escapes an event handler (a database error, a failed write) is caught
+// where the event is delivered: its text is shown through the message
+// service, in Spanish, and the window that raised it stays open and usable.
+// The caller owns it; it must outlive every window.
+std::unique_ptr<QCoreApplication> CreaAplicacion(int &argc, char **argv);
+
+// The text shown for an escaped exception (the engine's number and
+// description for a database error).
+QString TextoErrorAplicacion(const std::exception *e);

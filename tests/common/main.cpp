@@ -7,12 +7,9 @@
 
 #ifdef PARVEL_PRUEBA_VENTANAS
 #include "platform/aplicacion.h"
-using AplicacionPrueba = Aplicacion;
-#else
-#include <QGuiApplication>
-using AplicacionPrueba = QGuiApplication;
 #endif
 #include <QDir>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 // Where main() points the settings and the program folder; the fixture goes
@@ -29,7 +26,11 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     // The application the program runs, with its catch of escaped exceptions;
     // a QGuiApplication for plain code.
-    AplicacionPrueba app(argc, argv);
+#ifdef PARVEL_PRUEBA_VENTANAS
+    const auto app = CreaAplicacion(argc, argv);
+#else
+    QGuiApplication app(argc, argv);
+#endif
     QCoreApplication::setOrganizationName(QStringLiteral("Parvel"));
     QCoreApplication::setApplicationName(QStringLiteral("Parvel"));
 

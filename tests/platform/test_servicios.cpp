@@ -1,8 +1,10 @@
 #include "entornoprueba.h"
 
 #include "platform/ajustes.h"
+#include "platform/aplicacion.h"
 #include "platform/carpetaprograma.h"
 #include "platform/dialogoarchivo.h"
+#include "platform/errorbd.h"
 #include "platform/escritorio.h"
 #include "platform/mensajes.h"
 
@@ -15,6 +17,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -437,4 +441,59 @@ TEST_F(PruebaEscritorio, AbreArchivoSoloSiExiste)
     EXPECT_TRUE(Escritorio::AbreArchivo(doc));
     ASSERT_EQ(Escritorio::Abiertos().size(), 1);
     EXPECT_EQ(QUrl(Escritorio::Abiertos().first()).toLocalFile(), doc);
+}
+
+// ---------------------------------------------------------------- Aplicación
+
+namespace {
+
+// An object whose handler of a posted event raises what it is given.
+class Lanzador : public QObject
+{
+public:
+    std::function<void()> lanza;
+    int atendidos = 0;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        ++atendidos;
+        lanza();
+        return true;
+    }
+};
+
+} // namespace
+
+class PruebaAplicacion : public EntornoPrueba
+{
+};
+
+// An exception that escapes a handler is shown in Spanish and the program
+// goes on delivering events.
+TEST_F(PruebaAplicacion, UnaExcepcionDeUnManejadorSeMuestraYElProgramaSigue)
+{
+    struct Caso {
+        std::function<void()> lanza;
+        QString texto;
+    } casos[] = {
+        {[] { throw ErrorBD(ErrorBD::ClaveDuplicada, QStringLiteral("Clave repetida")); },
+         QStringLiteral("Error 3022: Clave repetida")},
+        {[] { throw std::runtime_error("disco lleno"); },
+         QStringLiteral("Se ha producido un error inesperado: disco lleno")},
+        {[] { throw 7; }, QStringLiteral("Se ha producido un error inesperado.")},
+    };
+    Lanzador objeto;
+    for (const Caso &c : casos) {
+        Mensajes::LimpiaGuion();
+        objeto.lanza = c.lanza;
+        QCoreApplication::postEvent(&objeto, new QEvent(QEvent::User));
+        QCoreApplication::sendPostedEvents(&objeto, QEvent::User);
+        ASSERT_EQ(Mensajes::Mostrados().size(), 1) << c.texto.toStdString();
+        EXPECT_EQ(Mensajes::Mostrados()[0].texto, c.texto);
+        EXPECT_EQ(Mensajes::Mostrados()[0].estilo & 0x70, int(Mensajes::vbCritical));
+    }
+    EXPECT_EQ(objeto.atendidos, 3);
 }
