@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -79,16 +80,18 @@ std::optional<QString> consultaOrigen(BDatos &Origen, const QString &Tabla, cons
         + QLatin1Char(' ');
 }
 
-// The copy. With soloNuevas a source row equal to a destination row in every
-// shared field is not offered again.
-void copia(BDatos &Origen, BDatos &Destino, const QString &Tabla, const QString &Campo, const QString &ValorTexto,
-           short ValorNum, bool soloNuevas)
+// The copy into TablaDestino of the rows of the source statement (none:
+// nothing to copy). With soloNuevas a source row equal to a destination row
+// in every shared field is not offered again; with vaciosNulos empty texts
+// are written as Null. A destination that cannot be opened raises ErrorBD.
+void copia(BDatos &Origen, BDatos &Destino, const QString &TablaDestino,
+           const std::function<std::optional<QString>()> &consulta, bool soloNuevas, bool vaciosNulos)
 {
-    Recordset destino = Destino.AbreDynamic(QStringLiteral("SELECT * FROM ") + NombreSQL(Tabla) + QLatin1Char(' '));
+    Recordset destino = Destino.AbreDynamic(QStringLiteral("SELECT * FROM ") + NombreSQL(TablaDestino) + QLatin1Char(' '));
 
     Recordset origen;
     try {
-        const std::optional<QString> sql = consultaOrigen(Origen, Tabla, Campo, ValorTexto, ValorNum);
+        const std::optional<QString> sql = consulta();
         if (!sql)
             return;
         origen = Origen.AbreStatic(*sql);
@@ -133,7 +136,7 @@ void copia(BDatos &Origen, BDatos &Destino, const QString &Tabla, const QString 
                     if (d < 0)
                         continue;
                     QVariant v = origen.Field(i);
-                    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+                    if (vaciosNulos && v.typeId() == QMetaType::QString && v.toString().isEmpty())
                         v = QVariant();
                     Tolera([&] { destino.SetField(d, v); });
                 }
@@ -143,12 +146,31 @@ void copia(BDatos &Origen, BDatos &Destino, const QString &Tabla, const QString 
     });
 }
 
+// The copy of a table into the table of the same name.
+void copia(BDatos &Origen, BDatos &Destino, const QString &Tabla, const QString &Campo, const QString &ValorTexto,
+           short ValorNum, bool soloNuevas)
+{
+    copia(Origen, Destino, Tabla, [&] { return consultaOrigen(Origen, Tabla, Campo, ValorTexto, ValorNum); },
+          soloNuevas, true);
+}
+
 } // namespace
 
 void CopiaTabla(BDatos &Origen, BDatos &Destino, const QString &Tabla, const QString &Campo,
                 const QString &ValorTexto, short ValorNum)
 {
     copia(Origen, Destino, Tabla, Campo, ValorTexto, ValorNum, false);
+}
+
+void CopiaTablaCompleta(BDatos &Origen, BDatos &Destino, const QString &TablaOrigen, const QString &TablaDestino)
+{
+    Tolera([&] {
+        if (!Origen.ExisteTabla(TablaOrigen) || !Destino.ExisteTabla(TablaDestino))
+            return;
+        copia(Origen, Destino, TablaDestino,
+              [&] { return std::optional<QString>(QStringLiteral("SELECT * FROM ") + NombreSQL(TablaOrigen) + QLatin1Char(' ')); },
+              false, false);
+    });
 }
 
 void ReponeListas(BDatos &Origen, BDatos &Destino)

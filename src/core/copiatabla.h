@@ -18,6 +18,13 @@
 void CopiaTabla(BDatos &Origen, BDatos &Destino, const QString &Tabla, const QString &Campo,
                 const QString &ValorTexto, short ValorNum);
 
+// Appends every row of TablaOrigen of Origen to TablaDestino of Destino,
+// column by column by name, values unchanged. A missing table or an empty
+// source copies nothing; refused rows are dropped. Runs in one transaction
+// of Destino. Shows nothing, never raises (a failure is logged).
+void CopiaTablaCompleta(BDatos &Origen, BDatos &Destino, const QString &TablaOrigen,
+                        const QString &TablaDestino);
+
 // Adds the missing rows of the value lists (LMR, Z_DATOS_OPC, Z_DATOS_PAR,
 // and by crop Z_VARIEDADES, Z_AGENTESBIO2) from Origen and refreshes the
 // product tables from BDCmn. A source row already present in the destination

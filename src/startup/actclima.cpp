@@ -1,7 +1,6 @@
 #include "actclima.h"
 
 #include "bloqueobd.h"
-#include "gestionbdext.h"
 
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"

@@ -1,10 +1,10 @@
 #include "actualizaestructura.h"
 
 #include "actclima.h"
-#include "gestionbdext.h"
 #include "listasactualizacion.h"
 
 #include "core/basesdatos.h"
+#include "core/copiatabla.h"
 #include "core/cultivoactual.h"
 #include "core/productos.h"
 #include "core/textosql.h"

@@ -107,44 +107,6 @@ short CompruebaVersionBDext(BDatos &BD, short NoCultivo)
     }
 }
 
-void CopiaTablaCompleta(BDatos &Origen, BDatos &Destino, const QString &TablaOrigen, const QString &TablaDestino)
-{
-    Recordset origen;
-    Recordset destino;
-    try {
-        if (!Origen.ExisteTabla(TablaOrigen) || !Destino.ExisteTabla(TablaDestino))
-            return;
-        origen = Origen.AbreStatic(QStringLiteral("SELECT * FROM [") + TablaOrigen + QStringLiteral("] "));
-        destino = Destino.AbreDynamic(QStringLiteral("SELECT * FROM [") + TablaDestino + QStringLiteral("] "));
-    } catch (const std::exception &) {
-        AnotaFallo();
-        return;
-    }
-    if (origen.Eof())
-        return;
-    const int campos = origen.FieldCount();
-    QStringList nombres;
-    for (int i = 0; i < campos; ++i)
-        nombres << origen.FieldName(i);
-    // A row the table refuses is left out; the others stay.
-    try {
-        EnTransaccion(Destino, [&] {
-            for (; !origen.Eof(); origen.MoveNext()) {
-                ToleraFila(destino, {ErrorBD::ClaveDuplicada}, [&] {
-                    destino.AddNew();
-                    for (int i = 0; i < campos; ++i) {
-                        if (destino.HasField(nombres[i]))
-                            fijaCampo(destino, nombres[i], origen.Field(i));
-                    }
-                    destino.Update();
-                });
-            }
-        });
-    } catch (const std::exception &) {
-        AnotaFallo();
-    }
-}
-
 void RepararFechasBDext(BDatos &BD)
 {
     for (const char *tabla : {"D_MUESTREOS", "D_OPC", "D_ANALISIS"}) {

@@ -23,13 +23,6 @@ short CompruebaCultivoBD(BDatos &BD, short NoCultivo);
 // (the error's description shown). Never raises.
 short CompruebaVersionBDext(BDatos &BD, short NoCultivo);
 
-// Appends every row of TablaOrigen of Origen to TablaDestino of Destino,
-// column by column by name, values unchanged. A missing table or an empty
-// source copies nothing; refused rows are dropped. Shows nothing, never
-// raises.
-void CopiaTablaCompleta(BDatos &Origen, BDatos &Destino, const QString &TablaOrigen,
-                        const QString &TablaDestino);
-
 // Repairs DIAJUT, DIAOR2 and DIAORD of the dated rows (D_MUESTREOS, D_OPC,
 // D_ANALISIS) where any of them is 0 or Null. Shows nothing, never raises.
 void RepararFechasBDext(BDatos &BD);

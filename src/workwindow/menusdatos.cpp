@@ -11,6 +11,7 @@
 #include "core/archivos.h"
 #include "core/basesdatos.h"
 #include "core/cambios.h"
+#include "core/copiatabla.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoinicio.h"
@@ -28,7 +29,6 @@
 #include "platform/mensajes.h"
 #include "platform/transaccion.h"
 #include "startup/compruebaversion.h"
-#include "startup/gestionbdext.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

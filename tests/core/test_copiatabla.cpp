@@ -274,3 +274,38 @@ TEST_F(PruebaProductos, UnFalloNoDejaLaTablaAMedias)
 }
 
 } // namespace
+
+TEST_F(EntornoPrueba, CopiaDeUnaTablaEntera)
+{
+    const QString a = Ruta(QStringLiteral("a.mdb"));
+    const QString b = Ruta(QStringLiteral("b.mdb"));
+    ASSERT_TRUE(CreaBD(a, {QStringLiteral("CREATE TABLE T (K TEXT(5), V TEXT(10), SOLO TEXT(5))"),
+                           QStringLiteral("INSERT INTO T VALUES ('1', '', 'x')"),
+                           QStringLiteral("INSERT INTO T VALUES ('2', Null, 'x')"),
+                           QStringLiteral("INSERT INTO T VALUES ('3', 'tres', 'x')"),
+                           QStringLiteral("CREATE TABLE VACIA (K TEXT(5))")}));
+    ASSERT_TRUE(CreaBD(b, {QStringLiteral("CREATE TABLE U (K TEXT(5) NOT NULL, V TEXT(10), OTRA TEXT(5) DEFAULT 'd')"),
+                           QStringLiteral("CREATE UNIQUE INDEX Clave ON U (K)"),
+                           QStringLiteral("INSERT INTO U (K, V) VALUES ('3', 'antes')")}));
+    BDatos oa;
+    BDatos ob;
+    ASSERT_EQ(oa.AbrirGrupo(a, false), 1);
+    ASSERT_EQ(ob.AbrirGrupo(b, false), 1);
+    CopiaTablaCompleta(oa, ob, QStringLiteral("T"), QStringLiteral("U"));
+    QStringList filas;
+    Recordset rs = ob.AbreStatic(QStringLiteral("SELECT K, V, OTRA FROM U ORDER BY K"));
+    for (; !rs.Eof(); rs.MoveNext())
+        filas << rs.Text(QStringLiteral("K")) + QLatin1Char('|')
+                     + (rs.Field(QStringLiteral("V")).isNull() ? QStringLiteral("<Null>") : rs.Text(QStringLiteral("V")))
+                     + QLatin1Char('|') + rs.Text(QStringLiteral("OTRA"));
+    // Empty text stays empty, Null stays Null, the refused duplicate is dropped.
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("1||d"), QStringLiteral("2|<Null>|d"), QStringLiteral("3|antes|d")}));
+    // Missing tables and empty sources change nothing.
+    CopiaTablaCompleta(oa, ob, QStringLiteral("NOHAY"), QStringLiteral("U"));
+    CopiaTablaCompleta(oa, ob, QStringLiteral("T"), QStringLiteral("NOHAY"));
+    CopiaTablaCompleta(oa, ob, QStringLiteral("VACIA"), QStringLiteral("U"));
+    EXPECT_EQ(ob.AbreStatic(QStringLiteral("SELECT * FROM U")).RecordCount(), 3);
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+    oa.Cerrar();
+    ob.Cerrar();
+}
