@@ -14,17 +14,12 @@
 #include "model/datosparcela.h"
 #include "platform/mensajes.h"
 
-#include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 
 using namespace Globales;
 
 namespace {
-
-void EventosPendientes()
-{
-    QCoreApplication::processEvents();
-}
 
 // The parcel a pointer text names, made current when it has a row in the
 // campaign shown.
@@ -183,7 +178,7 @@ void EnlaceDatoOPC(VentanaHojas &Ventana, EntornoEntrada &Entorno, const QString
             Ventana.Bloquea();
             bloqueada = true;
         }
-        EventosPendientes();
+        Ventana.Avance().Avanza();
         AbreAgenda(Ventana, Entorno, Texto, TipoAgenda, false);
     } else {
         Mensajes::MsgBox(QStringLiteral("Debe introducir el dato antes"), Mensajes::vbInformation);
@@ -204,7 +199,7 @@ bool EnlaceDatoAplicacion(VentanaHojas &Ventana, EntornoEntrada &Entorno, int Ca
     bool editada = false;
     const QString texto = Texto.trimmed();
     if (!texto.isEmpty()) {
-        EventosPendientes();
+        Ventana.Avance().Avanza();
         if (Ventana.Desbloqueada()) {
             Ventana.Bloquea();
             bloqueada = true;

@@ -36,6 +36,10 @@ public:
     // ---- Both sheets
     // Hides the open pick lists (CierraListas).
     virtual void CierraListas() {}
+    // Hides the value pick list while a window opened from it is shown, and
+    // shows it again where it was.
+    virtual void OcultaLista() {}
+    virtual void MuestraLista() {}
     // Moves the focus to the field after campo (the Down key).
     virtual void SiguienteCampo(int /*campo*/) {}
 

@@ -16,7 +16,8 @@
 #include "core/diascampania.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
-#include "core/listas_ventanas.h"
+#include "core/controllista.h"
+#include "core/listas.h"
 #include "core/literales.h"
 #include "core/numeros.h"
 #include "core/valortabla.h"
@@ -28,12 +29,10 @@
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 
-#include <QCoreApplication>
-#include <QListWidget>
 
 using namespace Globales;
 
-EntradaOPC::EntradaOPC(VentanaHojas &Ventana, FichaEntrada &Ficha, EntornoEntrada &Entorno, QListWidget *Lista)
+EntradaOPC::EntradaOPC(VentanaHojas &Ventana, FichaEntrada &Ficha, EntornoEntrada &Entorno, ControlLista &Lista)
     : m_ventana(Ventana)
     , m_ficha(Ficha)
     , m_entorno(Entorno)
@@ -109,13 +108,13 @@ bool EntradaOPC::Click(int campo)
             Mensajes::MsgBox(LeeLiteral(QStringLiteral("FALTAsp")), Mensajes::vbInformation);
             return false;
         }
-        entradas = LlenaListaDatoOPC(bd, ListaDe(m_lista), codigo, campo, m_ficha.ListaAbierta(campo), tipo(), p.CodProvincia,
+        entradas = LlenaListaDatoOPC(bd, m_lista, codigo, campo, m_ficha.ListaAbierta(campo), tipo(), p.CodProvincia,
                                      p.CodTermino, p.CodParcela, anio, dia, EspecieParcela);
         break;
     case A::LineasTratamiento:
     case A::CabecerasTratamiento:
         m_ventana.MuestraAviso(QStringLiteral("NoORDEN"));
-        entradas = LlenaListaDatoOPC(bd, ListaDe(m_lista), codigo, campo, false, tipo(), p.CodProvincia, p.CodTermino,
+        entradas = LlenaListaDatoOPC(bd, m_lista, codigo, campo, false, tipo(), p.CodProvincia, p.CodTermino,
                                      p.CodParcela, anio, dia, QString());
         if (entradas <= 0) {
             m_ventana.MuestraAviso(QStringLiteral("DEF"));
@@ -132,7 +131,7 @@ bool EntradaOPC::Click(int campo)
             Mensajes::MsgBox(QStringLiteral("Debe introducir antes el dato Especie en Datos Parcela"));
             return false;
         }
-        entradas = LlenaListaDatoOPC(bd, ListaDe(m_lista), codigo, campo, false, tipo(), p.CodProvincia, p.CodTermino,
+        entradas = LlenaListaDatoOPC(bd, m_lista, codigo, campo, false, tipo(), p.CodProvincia, p.CodTermino,
                                      p.CodParcela, anio, dia, especie);
         break;
     }
@@ -168,7 +167,7 @@ bool EntradaOPC::Click(int campo)
         Mensajes::MsgBox(QStringLiteral("Este dato se rellena al seleccionar el producto comercial "));
         return false;
     default:
-        entradas = LlenaListaDatoOPC(bd, ListaDe(m_lista), codigo, campo, m_ficha.ListaAbierta(campo), tipo(), p.CodProvincia,
+        entradas = LlenaListaDatoOPC(bd, m_lista, codigo, campo, m_ficha.ListaAbierta(campo), tipo(), p.CodProvincia,
                                      p.CodTermino, p.CodParcela, anio, dia, EspecieParcela);
         break;
     }
@@ -279,21 +278,21 @@ void EntradaOPC::AceptaDato(int campo)
 
 void EntradaOPC::TomaLista()
 {
-    if (!m_lista || !m_lista->currentItem() || !m_ventana.Desbloqueada()) {
+    if (m_lista.ListIndex() < 0 || !m_ventana.Desbloqueada()) {
         m_entorno.CierraListas();
         return;
     }
-    const QString valor = m_lista->currentItem()->text();
+    const QString valor = m_lista.List(m_lista.ListIndex());
     const int campo = m_campoActivo;
     const long codigo = m_ficha.TipoEntrada(campo);
     const QString t = tipo().toUpper();
     switch (ClaseEntradaLista(valor)) {
     case ClaseEntrada::Anadir:
-        m_lista->hide();
+        m_entorno.OcultaLista();
         if (codigo >= 701 && codigo <= 749)
             AbreAgenda(m_ventana, m_entorno, QString(), short(codigo - 700), true);
         else if (EditaListaValoresOPC())
-            m_lista->show();
+            m_entorno.MuestraLista();
         return;
     case ClaseEntrada::Borrar:
         m_ficha.FijaTexto(campo, QStringLiteral(" "));

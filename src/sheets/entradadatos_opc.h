@@ -4,9 +4,9 @@
 
 #include <QString>
 
+class ControlLista;
 class EntornoEntrada;
 class FichaEntrada;
-class QListWidget;
 class VentanaHojas;
 
 // The operations sheet's field handlers: a click (or Enter) on a field by
@@ -22,7 +22,8 @@ class VentanaHojas;
 class EntradaOPC
 {
 public:
-    EntradaOPC(VentanaHojas &Ventana, FichaEntrada &Ficha, EntornoEntrada &Entorno, QListWidget *Lista);
+    // Lista is the sheet's lstOpc (borrowed).
+    EntradaOPC(VentanaHojas &Ventana, FichaEntrada &Ficha, EntornoEntrada &Entorno, ControlLista &Lista);
 
     int CampoActivo() const { return m_campoActivo; }
     void FijaCampoActivo(int campo) { m_campoActivo = campo; }
@@ -70,7 +71,7 @@ private:
     VentanaHojas &m_ventana;
     FichaEntrada &m_ficha;
     EntornoEntrada &m_entorno;
-    QListWidget *m_lista;
+    ControlLista &m_lista;
     int m_campoActivo = 0;
     CodigoProductoOPC m_producto;
 };

@@ -16,7 +16,7 @@
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
-#include "core/listas_ventanas.h"
+#include "core/listas.h"
 #include "core/literales.h"
 #include "core/numeros.h"
 #include "core/textosql.h"
@@ -28,10 +28,6 @@
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 
-#include <QCoreApplication>
-#include <QListWidget>
-#include <QTreeWidget>
-
 using namespace Globales;
 
 namespace {
@@ -40,11 +36,6 @@ namespace {
 // of cultivation in field 34; the sugar-beet variety mix uses 32, 57 to 60.
 constexpr int CampoTipoCultivo = 34;
 constexpr int CamposMezcla[5] = {32, 57, 58, 59, 60};
-
-void EventosPendientes()
-{
-    QCoreApplication::processEvents();
-}
 
 // The field number of a "DATOn" column name; 0 for another name.
 int NumeroColumna(const QString &columna)
@@ -55,12 +46,11 @@ int NumeroColumna(const QString &columna)
 } // namespace
 
 EntradaParcela::EntradaParcela(VentanaHojas &Ventana, FichaEntrada &Ficha, EntornoEntrada &Entorno,
-                               QListWidget *Lista, QTreeWidget *Agenda)
+                               ControlLista &Lista)
     : m_ventana(Ventana)
     , m_ficha(Ficha)
     , m_entorno(Entorno)
     , m_lista(Lista)
-    , m_agenda(Agenda)
 {
 }
 
@@ -137,25 +127,25 @@ EntradaParcela::Lista EntradaParcela::Click(int campo)
         return Lista::Ninguna;
     case A::Agenda: {
         m_tipoAgenda = short(tipo - 400);
-        QList<FilaVista> filas;
-        const short lleno = LlenaAgendaDatoParcela(bd, filas, tipo);
-        if (m_agenda) {
-            m_agenda->clear();
-            AnadeFilas(m_agenda, filas);
-        }
-        if (lleno <= 0)
+        m_filasAgenda.clear();
+        m_filaAgenda = -1;
+        const short lleno = LlenaAgendaDatoParcela(bd, m_filasAgenda, tipo);
+        if (lleno <= 0 || m_filasAgenda.isEmpty())
             return Lista::Ninguna;
         if (!texto.isEmpty()) {
-            try {
-                SeleccionaEnListView(true, m_agenda, texto, 1);
-            } catch (const std::exception &) {
-                AnotaFallo();
+            // The first row when none matches.
+            m_filaAgenda = 0;
+            for (int i = 0; i < m_filasAgenda.size(); ++i) {
+                if (CoincideEnLista(true, m_filasAgenda.at(i).textos.value(0), texto)) {
+                    m_filaAgenda = i;
+                    break;
+                }
             }
         }
         return Lista::Agenda;
     }
     default: {
-        const short n = LlenaListaDatoParcela(bd, ListaDe(m_lista), tipo, campo, m_ficha.ListaAbierta(campo), p.Anio,
+        const short n = LlenaListaDatoParcela(bd, m_lista, tipo, campo, m_ficha.ListaAbierta(campo), p.Anio,
                                               EspecieParcela);
         if (n <= 0)
             return Lista::Ninguna;
@@ -315,11 +305,11 @@ bool EntradaParcela::SaleCampo(int campo)
 
 void EntradaParcela::TomaLista()
 {
-    if (!m_lista || !m_lista->currentItem() || !m_ventana.Desbloqueada()) {
+    if (m_lista.ListIndex() < 0 || !m_ventana.Desbloqueada()) {
         m_entorno.CierraListas();
         return;
     }
-    const QString valor = m_lista->currentItem()->text();
+    const QString valor = m_lista.List(m_lista.ListIndex());
     const int campo = m_campoActivo;
     switch (ClaseEntradaLista(valor)) {
     case ClaseEntrada::Anadir:
@@ -346,7 +336,7 @@ void EntradaParcela::TomaLista()
     }
     }
     m_entorno.CierraListas();
-    EventosPendientes();
+    m_ventana.Avance().Avanza();
 }
 
 void EntradaParcela::asignaOtrasParcelas(int campo, const QString &valor)
@@ -415,16 +405,16 @@ void EntradaParcela::tomaReferencia(int campo, const QString &valor)
     m_ventana.IrAParcela(true, p.Provincia, p.Termino, p.Campania, p.CodParcela, m_ficha.Texto(1), QString());
 }
 
-void EntradaParcela::TomaAgenda()
+void EntradaParcela::TomaAgenda(int fila)
 {
-    if (!m_agenda || !m_agenda->currentItem() || !m_ventana.Desbloqueada()) {
+    if (fila < 0 || fila >= m_filasAgenda.size() || !m_ventana.Desbloqueada()) {
         m_entorno.CierraListas();
         return;
     }
-    const QTreeWidgetItem *item = m_agenda->currentItem();
-    const QString clave = item->data(0, Qt::UserRole).toString();
-    const QString texto = item->text(0);
-    const QString cif = item->text(1);
+    const FilaVista &elegida = m_filasAgenda.at(fila);
+    const QString clave = elegida.clave;
+    const QString texto = elegida.textos.value(0);
+    const QString cif = elegida.textos.value(1);
     const int campo = m_campoActivo;
     const short tipo = m_tipoAgenda;
 
@@ -481,11 +471,11 @@ void EntradaParcela::derivaCuaderno(const QString &cifNif)
     fijaCampo(NoDatoCuaderno, QStringLiteral("01/CU-EXPLO-") + anio.right(2) + QLatin1Char('-') + cifNif);
 }
 
-void EntradaParcela::TeclaLista(int tecla, bool agenda)
+void EntradaParcela::TeclaLista(int tecla, bool agenda, int filaAgenda)
 {
     if (tecla == 13) {
         if (agenda)
-            TomaAgenda();
+            TomaAgenda(filaAgenda);
         else
             TomaLista();
         m_entorno.SiguienteCampo(m_campoActivo);
@@ -500,9 +490,8 @@ void EntradaParcela::AbreEditorListas()
         return;
     if (!CompruebaClaveUsuario(ClaveListasAct, QStringLiteral("Clave2"), ClaveListasDada))
         return;
-    EventosPendientes();
-    if (m_lista)
-        m_lista->hide();
+    m_ventana.Avance().Avanza();
+    m_entorno.OcultaLista();
     const int campo = m_campoActivo;
     const int tipo = int(m_ficha.TipoEntrada(campo));
     BDatos &bd = m_ventana.Bd();
@@ -531,7 +520,7 @@ void EntradaParcela::AbreEditorListas()
             Ventanas().ListasDatos(bd, 1, m_ficha.Titulo(dato).trimmed(), QString());
         }
     }
-    EventosPendientes();
+    m_ventana.Avance().Avanza();
 }
 
 void EntradaParcela::PideVariedades(VentanaHojas &Ventana, EntornoEntrada &Entorno, FichaEntrada &Parcela,

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/controllista.h"
+
+#include <QList>
 #include <QString>
 
 class EntornoEntrada;
 class FichaEntrada;
-class QListWidget;
-class QTreeWidget;
 class VentanaHojas;
 
 // The parcel data sheet's field handlers: a click (or Enter) on a field by
@@ -14,14 +15,14 @@ class VentanaHojas;
 // entry does, the value-list editor behind the two password gates and the
 // sugar-beet variety mix.
 //
-// The sheet places and shows the list a click filled (ColocaLista) and
-// wires the widgets' events to these calls; everything else happens here.
+// The sheet places and shows the list a click filled (ColocaLista), shows
+// the agenda rows a click gave in lvwListaDPAg, and wires the widgets'
+// events to these calls; everything else happens here.
 class EntradaParcela
 {
 public:
-    // The lists are the sheet's (borrowed).
-    EntradaParcela(VentanaHojas &Ventana, FichaEntrada &Ficha, EntornoEntrada &Entorno, QListWidget *Lista,
-                   QTreeWidget *Agenda);
+    // Lista is the sheet's lstPar (borrowed).
+    EntradaParcela(VentanaHojas &Ventana, FichaEntrada &Ficha, EntornoEntrada &Entorno, ControlLista &Lista);
 
     // The field last clicked or reached with the arrow keys (CampoActivo).
     int CampoActivo() const { return m_campoActivo; }
@@ -49,12 +50,19 @@ public:
     // True when the focus must go back to field 1.
     bool SaleCampo(int campo);
 
+    // The rows of the agenda list the last click of Lista::Agenda gave (key
+    // in column 0, then the name and the tax number), and the row chosen by
+    // the field's text (exact, else the first; -1 none for an empty field).
+    const QList<FilaVista> &FilasAgenda() const { return m_filasAgenda; }
+    int FilaAgendaElegida() const { return m_filaAgenda; }
+
     // Taking the selected entry of lstPar (double click, Enter).
     void TomaLista();
-    // Taking the selected item of the agenda list view.
-    void TomaAgenda();
-    // Enter (13) or Esc (27) in one of the lists.
-    void TeclaLista(int tecla, bool agenda);
+    // Taking row fila of the agenda rows (-1 none selected).
+    void TomaAgenda(int fila);
+    // Enter (13) or Esc (27) in one of the lists; in the agenda list its
+    // current row is filaAgenda.
+    void TeclaLista(int tecla, bool agenda, int filaAgenda = -1);
 
     // "(Añadir dato a lista)": the value-list editor of the active field,
     // behind the database password and the list password.
@@ -80,8 +88,9 @@ private:
     VentanaHojas &m_ventana;
     FichaEntrada &m_ficha;
     EntornoEntrada &m_entorno;
-    QListWidget *m_lista;
-    QTreeWidget *m_agenda;
+    ControlLista &m_lista;
+    QList<FilaVista> m_filasAgenda;
+    int m_filaAgenda = -1;
     int m_campoActivo = 0;
     short m_tipoAgenda = 0;
 };

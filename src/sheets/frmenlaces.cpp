@@ -19,6 +19,7 @@
 
 #include "core/cultivoactual.h"
 #include "core/diascampania.h"
+#include "core/listas_ventanas.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -254,7 +256,7 @@ public:
                   Hoja.TipoEntradaDParc, Hoja.ListaAbiertaDParc)
         , m_lista(Hoja.findChild<QListWidget *>(QString(), Qt::FindDirectChildrenOnly))
         , m_agenda(Hoja.findChild<QTreeWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        , m_entrada(Ventana, m_ficha, *this, m_lista, m_agenda)
+        , m_entrada(Ventana, m_ficha, *this, ListaDe(m_lista))
     {
         if (m_agenda) {
             m_agenda->setColumnCount(2);
@@ -282,7 +284,7 @@ public:
         if (m_lista)
             connect(m_lista, &QListWidget::itemDoubleClicked, this, [this] { m_entrada.TomaLista(); });
         if (m_agenda)
-            connect(m_agenda, &QTreeWidget::itemDoubleClicked, this, [this] { m_entrada.TomaAgenda(); });
+            connect(m_agenda, &QTreeWidget::itemDoubleClicked, this, [this] { m_entrada.TomaAgenda(filaAgenda()); });
         Hoja.VeAsociada = [this](const QString &titulo) {
             return EnlaceParcelaAsociada(m_ventana, *this, m_ficha, titulo);
         };
@@ -294,6 +296,16 @@ public:
 
     // EntornoEntrada.
     void CierraListas() override { m_hoja.CierraListas(); }
+    void OcultaLista() override
+    {
+        if (m_lista)
+            m_lista->hide();
+    }
+    void MuestraLista() override
+    {
+        if (m_lista)
+            m_lista->show();
+    }
     void SiguienteCampo(int campo) override { mueve(campo, 1); }
     FichaEntrada *FichaParcela() override { return &m_ficha; }
     void GuardaDatosParcela() override
@@ -325,11 +337,28 @@ private:
         QLineEdit *campo = m_ficha.Controles().Valor(n);
         if (!campo || lista == EntradaParcela::Lista::Ninguna)
             return;
-        if (lista == EntradaParcela::Lista::Valores && m_lista)
+        if (lista == EntradaParcela::Lista::Valores && m_lista) {
             ColocaLista(m_lista, campo, m_lista->count(), true, m_hoja.height());
-        else if (lista == EntradaParcela::Lista::Agenda && m_agenda)
+        } else if (lista == EntradaParcela::Lista::Agenda && m_agenda) {
+            const QSignalBlocker bloqueo(m_agenda);
+            m_agenda->clear();
+            AnadeFilas(m_agenda, m_entrada.FilasAgenda());
+            if (QTreeWidgetItem *elegida = m_agenda->topLevelItem(m_entrada.FilaAgendaElegida())) {
+                m_agenda->setCurrentItem(elegida);
+                m_agenda->scrollToItem(elegida);
+            }
             ColocaLista(m_agenda, campo, m_agenda->topLevelItemCount(), true, m_hoja.height());
+            // The names whole, the tax numbers in the rest.
+            m_agenda->resizeColumnToContents(0);
+            m_agenda->resizeColumnToContents(1);
+            const int ancho = m_agenda->viewport()->width();
+            m_agenda->setColumnWidth(0, qMin(m_agenda->columnWidth(0), ancho - qMin(m_agenda->columnWidth(1), ancho / 3)));
+            m_agenda->setColumnWidth(1, ancho - m_agenda->columnWidth(0));
+        }
     }
+
+    // The current row of the agenda list; -1 none.
+    int filaAgenda() const { return m_agenda ? m_agenda->indexOfTopLevelItem(m_agenda->currentItem()) : -1; }
 
     bool tecla(int n, QLineEdit *caja, QKeyEvent *k)
     {
@@ -357,7 +386,7 @@ private:
         if (e->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent *>(e)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) {
-                m_entrada.TeclaLista(k == Qt::Key_Escape ? 27 : 13, agenda);
+                m_entrada.TeclaLista(k == Qt::Key_Escape ? 27 : 13, agenda, filaAgenda());
                 return true;
             }
         } else if (e->type() == QEvent::FocusOut && o == m_lista && m_lista->isVisible()) {
@@ -402,7 +431,7 @@ public:
         , m_parcela(Parcela)
         , m_ficha(Hoja.Campos(), [&Hoja]() -> const std::vector<CampoHoja> & { return Hoja.Diseno().Campos; },
                   Hoja.TipoEntradaOPC, Hoja.ListaAbiertaOPC)
-        , m_entrada(Ventana, m_ficha, *this, Hoja.lstOpc())
+        , m_entrada(Ventana, m_ficha, *this, ListaDe(Hoja.lstOpc()))
     {
         if (Parcela)
             m_fichaParcela = std::make_unique<CamposHoja>(
@@ -472,6 +501,8 @@ public:
 
     // EntornoEntrada.
     void CierraListas() override { m_hoja.CierraListas(); }
+    void OcultaLista() override { m_hoja.lstOpc()->hide(); }
+    void MuestraLista() override { m_hoja.lstOpc()->show(); }
     void SiguienteCampo(int campo) override { mueve(campo, 1); }
     FichaEntrada *FichaParcela() override { return m_fichaParcela.get(); }
     void GuardaDatosParcela() override

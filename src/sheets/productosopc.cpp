@@ -3,8 +3,8 @@
 #include "entradadatos_ficha.h"
 
 #include "core/basesdatos.h"
+#include "core/controllista.h"
 #include "core/diccionariocampos.h"
-#include "core/listas_ventanas.h"
 #include "core/textosql.h"
 #include "model/sqlmodelo.h"
 #include "platform/errorbd.h"
@@ -12,17 +12,15 @@
 #include "platform/mensajes.h"
 #include "treatments/catalogoproductos.h"
 
-#include <QListWidget>
-
 using namespace Globales;
 
-short LlenaListaProductosOPC(QListWidget *Lista, const CodigoProductoOPC &Codigo)
+short LlenaListaProductosOPC(ControlLista &Lista, const CodigoProductoOPC &Codigo)
 {
     if (Codigo.clase != 1 && Codigo.clase != 2) {
-        Lista->clear();
+        Lista.Clear();
         return 0;
     }
-    return LlenaListaProductos(BDCmn, ListaDe(Lista), Codigo.tipoProducto,
+    return LlenaListaProductos(BDCmn, Lista, Codigo.tipoProducto,
                                Codigo.clase == 1 ? QStringLiteral("Nombre") : QStringLiteral("MATERIA_ACTIVA"),
                                QString(), 0, QString());
 }

@@ -6,8 +6,8 @@
 
 #include <QString>
 
+class ControlLista;
 class FichaEntrada;
-class QListWidget;
 
 // The product data of operations: the product lists of a product code, the
 // register data that a commercial name brings, and the fertiliser data of
@@ -19,7 +19,7 @@ class QListWidget;
 // exactly; any other type every type above "2" but "5" (and "8" for an
 // annual crop). Returns the number of entries; a failing query shows the
 // engine's description and gives 0.
-short LlenaListaProductosOPC(QListWidget *Lista, const CodigoProductoOPC &Codigo);
+short LlenaListaProductosOPC(ControlLista &Lista, const CodigoProductoOPC &Codigo);
 
 // The register data of the commercial name Nombre (the last row of that
 // name) into the fields of the product's active substance, richness and

@@ -1,5 +1,6 @@
 #include "test_entrada_entorno.h"
 
+#include "core/listamemoria.h"
 #include "core/literales.h"
 #include "core/textosql.h"
 #include "model/clopcscultivo.h"
@@ -106,7 +107,8 @@ TEST_F(ClaveOPC, AlAceptarElDatoNoAlTeclear)
     entorno.tipo = QStringLiteral("LABOREO");
     entorno.noOpc = Catalogo().NordDCod(QStringLiteral("LABOREO"));
     ASSERT_EQ(Catalogo().NoDClaveDCod(QStringLiteral("LABOREO")), 1);
-    EntradaOPC entrada(ventana, ficha, entorno, nullptr);
+    ListaMemoria lista(ListaMemoria::Caja);
+    EntradaOPC entrada(ventana, ficha, entorno, lista);
 
     for (const QChar c : QStringLiteral("Poda baja")) {
         const QChar k = entrada.Tecla(1, c);

@@ -4,6 +4,7 @@
 #include "core/claves.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
+#include "core/listamemoria.h"
 #include "core/textosql.h"
 #include "model/camposcultivo.h"
 #include "model/clopcscultivo.h"
@@ -15,8 +16,6 @@
 #include "core/registroventanas.h"
 #include "sheets/productosopc.h"
 
-#include <QListWidget>
-#include <QTreeWidget>
 
 using namespace Globales;
 
@@ -270,21 +269,27 @@ protected:
         Abre(2, QStringLiteral("Olivo"), ParcelaOlivo, 2024);
         for (int n = 1; n <= 42; ++n)
             ficha.tipos[n] = 1;
-        entrada = std::make_unique<EntradaParcela>(ventana, ficha, entorno, &lista, &agenda);
+        entrada = std::make_unique<EntradaParcela>(ventana, ficha, entorno, lista);
     }
 
-    QStringList Entradas() const
+    QStringList Entradas() const { return lista.Textos(); }
+
+    // Makes the entry of that text the current one of the list.
+    void EligeEntrada(const QString &texto) { lista.SetListIndex(int(lista.Textos().indexOf(texto))); }
+
+    // The agenda row of that text; -1 none.
+    int FilaAgenda(const QString &texto) const
     {
-        QStringList r;
-        for (int i = 0; i < lista.count(); ++i)
-            r << lista.item(i)->text();
-        return r;
+        const QList<FilaVista> &filas = entrada->FilasAgenda();
+        for (int i = 0; i < filas.size(); ++i)
+            if (filas[i].textos.value(0) == texto)
+                return i;
+        return -1;
     }
 
     FichaFalsa ficha;
     EntornoFalso entorno;
-    QListWidget lista;
-    QTreeWidget agenda;
+    ListaMemoria lista{ListaMemoria::Caja};
     std::unique_ptr<EntradaParcela> entrada;
 };
 
@@ -319,7 +324,7 @@ TEST_F(EntradaParcelaOlivo, ListasDeValoresDelDato)
         EXPECT_EQ(Entradas(), c.entradas) << c.campo;
         // The entry equal to the field's text, whatever its case; else the first.
         const int esperada = int(c.entradas.indexOf(QStringLiteral("Picual")));
-        EXPECT_EQ(lista.currentRow(), esperada < 0 ? 0 : esperada) << c.campo;
+        EXPECT_EQ(lista.ListIndex(), esperada < 0 ? 0 : esperada) << c.campo;
     }
 }
 
@@ -332,7 +337,7 @@ TEST_F(EntradaParcelaOlivo, TomarEntradasDeLaLista)
     Ventanas().MultiParcelas.Vaciar();
     Mensajes::LimpiaGuion();
     ASSERT_EQ(entrada->Click(16), EntradaParcela::Lista::Valores);
-    lista.setCurrentItem(lista.findItems(QStringLiteral("Pozo"), Qt::MatchExactly).value(0));
+    EligeEntrada(QStringLiteral("Pozo"));
     entrada->TomaLista();
     EXPECT_EQ(ficha.textos[16], QStringLiteral("Pozo"));
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
@@ -357,7 +362,7 @@ TEST_F(EntradaParcelaOlivo, TomarEntradasDeLaLista)
         multiparcelas.clear();
         entorno.llamadas.clear();
         ASSERT_EQ(entrada->Click(16), EntradaParcela::Lista::Valores);
-        lista.setCurrentItem(lista.findItems(QString::fromUtf8(c.entrada), Qt::MatchExactly).value(0));
+        EligeEntrada(QString::fromUtf8(c.entrada));
         if (c.respuesta)
             Mensajes::Responde(c.respuesta);
         entrada->TomaLista();
@@ -392,11 +397,11 @@ TEST_F(EntradaParcelaOlivo, TomarEntradasDeLaLista)
     };
     for (int vez = 0; vez < 2; ++vez) {
         ASSERT_EQ(entrada->Click(16), EntradaParcela::Lista::Valores);
-        lista.show();
-        lista.setCurrentRow(1);
-        ASSERT_EQ(lista.currentItem()->text(), EntradaAnadir);
+        entorno.listaVisible = true;
+        lista.SetListIndex(1);
+        ASSERT_EQ(lista.List(lista.ListIndex()), EntradaAnadir);
         entrada->TomaLista();
-        EXPECT_EQ(lista.isVisible(), vez == 0);
+        EXPECT_EQ(entorno.listaVisible, vez == 0);
     }
     Ventanas().Clave.Vaciar();
     EXPECT_EQ(pedidas, (QStringList{QStringLiteral("ClaveBD"), QStringLiteral("Clave2"), QStringLiteral("Clave2")}));
@@ -423,15 +428,18 @@ TEST_F(EntradaParcelaOlivo, AgendaYCodigoDeCuaderno)
     ASSERT_EQ(entrada->Click(2), EntradaParcela::Lista::Agenda);
     EXPECT_EQ(entrada->TipoAgendaLista(), 3);
     QStringList claves;
-    for (int i = 0; i < agenda.topLevelItemCount(); ++i)
-        claves << agenda.topLevelItem(i)->data(0, Qt::UserRole).toString();
+    for (const FilaVista &f : entrada->FilasAgenda())
+        claves << f.clave;
     EXPECT_EQ(claves.mid(0, 3), (QStringList{QStringLiteral("K0"), QStringLiteral("K1"), QStringLiteral("K3")}));
-    EXPECT_EQ(agenda.currentItem()->text(0), QStringLiteral("María Jiménez Ortega"));
+    // The row of the field's text, whatever its case.
+    ASSERT_GE(entrada->FilaAgendaElegida(), 0);
+    EXPECT_EQ(entrada->FilasAgenda()[entrada->FilaAgendaElegida()].textos.value(0),
+              QStringLiteral("María Jiménez Ortega"));
 
     // A holder with a 9-character CIF/NIF fills the holder and its CIF/NIF;
     // for integrated management also the notebook code.
     CultivoBD = QStringLiteral("Otros");
-    entrada->TomaAgenda();
+    entrada->TomaAgenda(entrada->FilaAgendaElegida());
     CultivoBD = QStringLiteral("Olivo");
     EXPECT_EQ(ficha.textos[2], QStringLiteral("María Jiménez Ortega"));
     EXPECT_EQ(ficha.textos[3], QStringLiteral("31000206R"));
@@ -440,8 +448,7 @@ TEST_F(EntradaParcelaOlivo, AgendaYCodigoDeCuaderno)
     // Without one: the message and the agenda on a new entity; the field stays.
     Mensajes::LimpiaGuion();
     entrada->Click(2);
-    agenda.setCurrentItem(agenda.findItems(QStringLiteral("Sin CIF"), Qt::MatchExactly).value(0));
-    entrada->TomaAgenda();
+    entrada->TomaAgenda(FilaAgenda(QStringLiteral("Sin CIF")));
     EXPECT_EQ(Mensajes::Mostrados().value(0).texto, QStringLiteral("Debe introducir el CIF/NIF de este dato en la agenda"));
     EXPECT_EQ(agendas, QStringList{QStringLiteral("Sin CIF|3|1")});
     EXPECT_EQ(ficha.textos[2], QStringLiteral("María Jiménez Ortega"));
@@ -456,8 +463,7 @@ TEST_F(EntradaParcelaOlivo, AgendaYCodigoDeCuaderno)
     EXPECT_EQ(entrada->Click(8), EntradaParcela::Lista::Ninguna);
     ventana.desbloqueada = true;
     ASSERT_EQ(entrada->Click(8), EntradaParcela::Lista::Agenda);
-    agenda.setCurrentItem(agenda.topLevelItem(0));
-    entrada->TomaAgenda();
+    entrada->TomaAgenda(0);
     EXPECT_EQ(ficha.textos[8], QString());
     EXPECT_EQ(ficha.textos[9], QString());
     EXPECT_EQ(entorno.llamadas, (QStringList{QStringLiteral("CierraListas"), QStringLiteral("GuardaDatosParcela"),
@@ -535,7 +541,7 @@ protected:
         Abre(2, QStringLiteral("Olivo"), ParcelaOlivo, 2024);
         Ejecuta({QStringLiteral("DELETE FROM D_OPC WHERE CODIGOPT = '") + ParcelaOlivo + QStringLiteral("'")});
         entorno.parcela = &parcelaFicha;
-        entrada = std::make_unique<EntradaOPC>(ventana, ficha, entorno, &lista);
+        entrada = std::make_unique<EntradaOPC>(ventana, ficha, entorno, lista);
     }
 
     // Opens an operation of the type on day 100 of 2024.
@@ -552,7 +558,7 @@ protected:
 
     FichaFalsa ficha, parcelaFicha;
     EntornoFalso entorno;
-    QListWidget lista;
+    ListaMemoria lista{ListaMemoria::Caja};
     Recordset registro;
     std::unique_ptr<EntradaOPC> entrada;
 };
@@ -611,7 +617,7 @@ TEST_F(EntradaOPCOlivo, ProductosDeUnaSiembra)
         TipoCultivoParcela = QString::fromLatin1(t.cultivo);
         ficha.tipos[16] = t.codigo;
         ASSERT_TRUE(entrada->Click(16));
-        EXPECT_EQ(lista.count(), t.entradas) << t.codigo << " " << t.cultivo;
+        EXPECT_EQ(lista.ListCount(), t.entradas) << t.codigo << " " << t.cultivo;
     }
     TipoCultivoParcela = QStringLiteral("PANUAL");
     ficha.tipos[16] = 167892;
@@ -620,7 +626,7 @@ TEST_F(EntradaOPCOlivo, ProductosDeUnaSiembra)
     // A commercial name picked fills the linked data (fields + 10 in a sowing).
     ASSERT_TRUE(entrada->Click(16));
     EXPECT_EQ(entrada->CamposProducto().clase, 1);
-    lista.setCurrentRow(1);
+    lista.SetListIndex(1);
     entrada->TomaLista();
     EXPECT_EQ(ficha.textos[16], QStringLiteral("EJEMPLO METRIBU 70 WG"));
     EXPECT_EQ(ficha.textos[17], QStringLiteral("METRIBUZINA"));
@@ -628,7 +634,7 @@ TEST_F(EntradaOPCOlivo, ProductosDeUnaSiembra)
     EXPECT_EQ(ficha.textos[19], QStringLiteral("EJ-0009"));
     // A substance picked by itself drops the name, richness and number.
     ASSERT_TRUE(entrada->Click(17));
-    lista.setCurrentItem(lista.findItems(QStringLiteral("GLIFOSATO"), Qt::MatchExactly).value(0));
+    lista.SetListIndex(int(lista.Textos().indexOf(QStringLiteral("GLIFOSATO"))));
     entrada->TomaLista();
     EXPECT_EQ(ficha.textos[17], QStringLiteral("GLIFOSATO"));
     EXPECT_EQ(ficha.textos[16] + ficha.textos[18] + ficha.textos[19], QString());
@@ -659,7 +665,7 @@ TEST_F(EntradaOPCOlivo, ListasDelDiaAgentesYSegundaSiembra)
     EXPECT_EQ(Mensajes::Mostrados().value(0).texto, QStringLiteral("No se encuentra la aplicación correspondiente a esta fecha"));
     Alta(QStringLiteral("D_OPC"), 2024, 2024, 100, QStringLiteral("TRATFP1"), QStringLiteral("DATO1='12'|DATO4='Insecticida'"));
     EXPECT_TRUE(entrada->Click(5));
-    EXPECT_EQ(lista.item(1)->text(), QStringLiteral("12 - Insecticida"));
+    EXPECT_EQ(lista.List(1), QStringLiteral("12 - Insecticida"));
 
     // Biological agents of a release on crop 10.
     NoCultivoActual = 10;
@@ -669,13 +675,13 @@ TEST_F(EntradaOPCOlivo, ListasDelDiaAgentesYSegundaSiembra)
     ficha.tipos[7] = 512;
     ficha.tipos[8] = 513;
     ASSERT_TRUE(entrada->Click(6));
-    lista.setCurrentItem(lista.findItems(QStringLiteral("Orius-Sistem"), Qt::MatchExactly).value(0));
+    lista.SetListIndex(int(lista.Textos().indexOf(QStringLiteral("Orius-Sistem"))));
     entrada->TomaLista();
     EXPECT_EQ(QStringList({ficha.textos[6], ficha.textos[7], ficha.textos[8]}),
               (QStringList{QStringLiteral("Orius-Sistem"), QStringLiteral("Biocontrol SA"), QStringLiteral("Orius laevigatus")}));
     ASSERT_TRUE(entrada->Click(8));
-    EXPECT_EQ(lista.item(0)->text(), QStringLiteral("Orius laevigatus"));
-    lista.setCurrentRow(0);
+    EXPECT_EQ(lista.List(0), QStringLiteral("Orius laevigatus"));
+    lista.SetListIndex(0);
     entrada->TomaLista();
     EXPECT_EQ(ficha.textos[6] + ficha.textos[7], QString());
     NoCultivoActual = 2;
@@ -683,9 +689,9 @@ TEST_F(EntradaOPCOlivo, ListasDelDiaAgentesYSegundaSiembra)
     // "Si" for a datum of code 48 adds a second sowing on the same day.
     entorno.tipo = QStringLiteral("RIEGO");
     ficha.tipos[14] = 48;
-    lista.clear();
-    lista.addItem(QStringLiteral("Si"));
-    lista.setCurrentRow(0);
+    lista.Clear();
+    lista.AddItem(QStringLiteral("Si"));
+    lista.SetListIndex(0);
     entrada->FijaCampoActivo(14);
     ventana.llamadas.clear();
     entrada->TomaLista();

@@ -69,8 +69,11 @@ public:
     bool hayRegistros = true;
     short modoArbol = 1;
     QString dato1;
+    bool listaVisible = true;
 
     void CierraListas() override { llamadas << QStringLiteral("CierraListas"); }
+    void OcultaLista() override { listaVisible = false; }
+    void MuestraLista() override { listaVisible = true; }
     void SiguienteCampo(int campo) override { llamadas << QStringLiteral("Siguiente %1").arg(campo); }
     FichaEntrada *FichaParcela() override { return parcela; }
     void GuardaDatosParcela() override { llamadas << QStringLiteral("GuardaDatosParcela"); }

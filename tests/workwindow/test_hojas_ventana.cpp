@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -430,4 +432,63 @@ TEST_F(PruebaVentana, ElEnlaceParcAsociadaLlevaALaParcelaAsociada)
     EXPECT_EQ(w->Seleccion().CodProvincia, otra[0]);
     EXPECT_FALSE(casilla->isChecked());
     EXPECT_FALSE(enlace->isVisible());
+}
+
+// A click on an agenda datum of the parcel sheet shows the agenda's entities
+// beside the field with the field's own entity chosen; Enter on another one
+// writes it into the field.
+TEST_F(PruebaVentana, LaListaDeAgendaMuestraLasEntidadesYEscribeLaElegida)
+{
+    InstalaHojasRegistro();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    w->showNormal();
+    w->resize(1366, 768);
+    auto *parcela = dynamic_cast<frmHojaParcela *>(w->Hoja(1));
+    ASSERT_NE(parcela, nullptr);
+    w->ButtonClick(QStringLiteral("AbrirBD"));
+    ASSERT_EQ(w->EstadoBloqueo(), 1);
+    QTreeWidget *agenda = parcela->findChild<QTreeWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(agenda, nullptr);
+    CierraModales modales;
+    int campo = 0;
+    for (int n : parcela->Campos().Valores()) {
+        QLineEdit *e = parcela->Campos().Valor(n);
+        const long tipo = parcela->TipoEntradaDParc.size() > size_t(n) ? parcela->TipoEntradaDParc[size_t(n)] : 0;
+        if (!e->isVisible() || tipo <= 400 || tipo >= 500 || parcela->Campos().Texto(n).trimmed().isEmpty())
+            continue;
+        QTest::mouseClick(e, Qt::LeftButton);
+        if (agenda->isVisible()) {
+            campo = n;
+            break;
+        }
+    }
+    ASSERT_GT(campo, 0);
+    const QString antes = parcela->Campos().Texto(campo);
+    ASSERT_NE(agenda->currentItem(), nullptr);
+    EXPECT_EQ(agenda->currentItem()->text(0).compare(antes, Qt::CaseInsensitive), 0);
+    // Names are shown whole beside their tax numbers.
+    const QFontMetrics medida(agenda->font());
+    EXPECT_GE(agenda->columnWidth(0), medida.horizontalAdvance(antes));
+    EXPECT_LE(agenda->columnWidth(0) + agenda->columnWidth(1), agenda->viewport()->width() + 1);
+    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURA");
+    if (!carpeta.isEmpty())
+        w->grab().save(QDir(carpeta).filePath(QStringLiteral("frmmain_agenda.png")));
+
+    // Another entity of the list (not a command row "K0", "K1", "K3").
+    const QStringList ordenes{QStringLiteral("K0"), QStringLiteral("K1"), QStringLiteral("K3")};
+    QTreeWidgetItem *otra = nullptr;
+    for (int i = 0; i < agenda->topLevelItemCount() && !otra; ++i) {
+        QTreeWidgetItem *f = agenda->topLevelItem(i);
+        if (!ordenes.contains(f->data(0, Qt::UserRole).toString()) && f != agenda->currentItem())
+            otra = f;
+    }
+    ASSERT_NE(otra, nullptr);
+    const QString elegida = otra->text(0);
+    agenda->setCurrentItem(otra);
+    Mensajes::Responde(Mensajes::vbNo);
+    QTest::keyClick(agenda, Qt::Key_Return);
+    EXPECT_EQ(parcela->Campos().Texto(campo), elegida);
+    EXPECT_FALSE(agenda->isVisible());
+    EXPECT_EQ(modales.abiertas, QStringList());
 }
