@@ -257,6 +257,7 @@ void frmPanelExplotacion::construye()
                                   QStringLiteral("Técnico / Asesor"),
                                   QStringLiteral("Asesor Casa comercial Ins. auxiliares"), QStringLiteral("Sist. protección")},
                                  {3900, 2200, 900, 1700, 2200, 1900, 1900, 2600, 6000});
+        m_lvwExplot->setObjectName(QStringLiteral("lvwExplot"));
         m_lvwExplot->setMinimumHeight(7 * m_lvwExplot->fontMetrics().height() + 30);
         m_lvwExplot->header()->setStretchLastSection(false);
         m_lvwExplot->setSortingEnabled(false);

@@ -1,9 +1,13 @@
 #include "pruebaventana.h"
 
+#include "bdprueba_comun.h"
+
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
 #include "platform/ajustes.h"
+#include "workwindow/frmpanelexplotacion.h"
+#include "platform/escritorio.h"
 #include "platform/mensajes.h"
 #include "platform/recordset.h"
 
@@ -370,4 +374,33 @@ TEST_F(PruebaVentana, ArbolYCampaniasEnElOrdenDeJet)
     }
     EXPECT_EQ(textos(w->cmbCampania()),
               (QStringList{QStringLiteral("2001"), QStringLiteral("2023"), QStringLiteral("2024")}));
+}
+
+// With the farm's parcel list shown, the Excel button exports that list,
+// not the history below it.
+TEST_F(PruebaVentana, ExcelExportaLaListaDeLaExplotacionCuandoSeVe)
+{
+    EnBD(bdUsuario, {QStringLiteral("DELETE FROM D_OPC")});
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    auto *panel = dynamic_cast<frmPanelExplotacion *>(w->fraNodo());
+    ASSERT_NE(panel, nullptr);
+    const QString titular =
+        FilasTexto(w->Bd(), QStringLiteral("SELECT DATO%1 FROM D_PARCELAS WHERE DATO%1 <> '' AND ANIO = %2")
+                                .arg(NoDatoTitular)
+                                .arg(w->Seleccion().Anio))
+            .value(0);
+    ASSERT_FALSE(titular.isEmpty());
+    panel->MuestraPanelExplotacion(titular);
+    panel->show();
+    auto *lista = w->findChild<QTreeWidget *>(QStringLiteral("lvwExplot"));
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(lista->isVisibleTo(w));
+    ASSERT_GT(lista->topLevelItemCount(), 0);
+    ASSERT_EQ(w->lvwHistParc()->topLevelItemCount(), 0);
+    LimpiaMensajes();
+    Escritorio::LimpiaAbiertos();
+    w->Lista2ExcelClick();
+    EXPECT_EQ(Textos(), QStringList());
+    EXPECT_EQ(Escritorio::Abiertos().size(), 1);
 }
