@@ -17,6 +17,7 @@
 #include "dialogs/frmselecsp.h"
 #include "dialogs/frmtotalopc.h"
 #include "farms/frmmaquinaria.h"
+#include "farms/frmnewcampexpl.h"
 #include "farms/frmnewce.h"
 #include "farms/frmnewopi.h"
 #include "farms/frmnewopianio.h"
@@ -178,6 +179,11 @@ void InstalaVentanas()
         frmNewCE dialogo(QApplication::activeWindow());
         dialogo.BD = &BD;
         return dialogo.Mostrar(AnioC, CodActCE);
+    };
+    v.NuevaCampaniaExplotaciones = [](BDatos &BD, short AnioC) {
+        frmNewCampExpl dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        return dialogo.Mostrar(AnioC);
     };
     v.Decaimiento = [](BDatos &BD, const QString &CodVADAD, short AnioC) {
         frmResDecaim dialogo(QApplication::activeWindow());

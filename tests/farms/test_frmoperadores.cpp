@@ -7,6 +7,7 @@
 #include "core/bdparcelas.h"
 #include "core/cultivoactual.h"
 #include "core/registroventanas.h"
+#include "farms/frmnewcampexpl.h"
 #include "farms/frmnewce.h"
 #include "farms/frmnewopi.h"
 #include "farms/frmnewopianio.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
@@ -322,4 +324,30 @@ TEST_F(FrmOperadores, Capturas)
         d->cmdSalir()->click();
     });
     Ventanas().Decaimiento(bd, QStringLiteral("AN/23-00012"), 2023);
+}
+
+TEST_F(FrmOperadores, NuevaCampaniaDeLasExplotacionesMarcadas)
+{
+    NoDatoCifNifTitular = 9;
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO9 = '12345678Z' WHERE DATO2 = 'Ana Ruiz Paz'"),
+                QStringLiteral("DELETE FROM ExplUSUARPROF"),
+                QStringLiteral("INSERT INTO ExplUSUARPROF VALUES ('12345678Z', 2023, '22222222J')")});
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        EnVentana<frmNewCampExpl>([](frmNewCampExpl *d) {
+            EXPECT_EQ(d->cmbAnios()->currentText(), QStringLiteral("2023"));
+            ASSERT_EQ(d->lvwExplotaciones()->topLevelItemCount(), 1);
+            EXPECT_EQ(d->lvwExplotaciones()->topLevelItem(0)->text(1), QStringLiteral("12345678Z"));
+            d->txtAnio()->setText(QStringLiteral("2025"));
+            d->cmdAtras()->click();
+            d->cmdSelExplot(1)->click();
+            const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
+            if (!carpeta.isEmpty())
+                d->grab().save(QDir(carpeta).filePath(QStringLiteral("frmnewcampexpl.png")));
+            d->cmdAceptar()->click();
+        });
+        EXPECT_EQ(Ventanas().NuevaCampaniaExplotaciones(bd, 2023), 1);
+    }
+    EXPECT_EQ(Textos(), (QStringList{QStringLiteral("Actualización terminada"), QStringLiteral("Actualización terminada")}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT NifUsuarProf FROM ExplUSUARPROF WHERE AÑOC = 2024")),
+              QStringList{QStringLiteral("22222222J")});
 }

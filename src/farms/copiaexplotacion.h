@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class BDatos;
+
+// Carrying a farm's per-campaign data (staff, water points, protected
+// zones) into a new campaign.
+
+// The tables copied, in order.
+QStringList TablasCampaniaExplotacion();
+
+// Copies into campaign AnioNuevo the farm's rows of Tabla of its most
+// recent campaign before AnioNuevo; a later campaign is never copied
+// backwards and a row the new campaign already has is not repeated, so a
+// second run adds nothing. The number of rows added; -1 on failure, with
+// the description in Error and nothing added.
+int CopiaDatosExplNuevaCampania(BDatos &BD, const QString &Tabla, const QString &CifNif, short AnioNuevo,
+                                QString &Error);
