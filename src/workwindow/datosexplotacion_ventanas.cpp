@@ -8,30 +8,36 @@
 
 using namespace Globales;
 
+namespace {
+
+// Empties the list and shows the rows; hands back the filler's result.
+short Muestra(QTreeWidget *Lista, const QList<FilaVista> &filas, short resultado)
+{
+    Lista->clear();
+    AnadeFilas(Lista, filas);
+    return resultado;
+}
+
+} // namespace
+
 void LlenaListaUsuarProf(BDatos &BD, QTreeWidget *Lista, const QString &CifNif, short AnioC)
 {
     QList<FilaVista> filas;
     Lista->clear();
     LlenaFilasUsuarProf(BD, filas, CifNif, AnioC);
-    AnadeFilas(Lista, filas);
+    Muestra(Lista, filas, 1);
 }
 
 short LlenaListaMaquinasExpl(BDatos &BD, QTreeWidget *Lista, const QString &CifNif, short AnioC)
 {
     QList<FilaVista> filas;
-    const short r = LlenaFilasMaquinasExpl(BD, filas, CifNif, AnioC);
-    Lista->clear();
-    AnadeFilas(Lista, filas);
-    return r;
+    return Muestra(Lista, filas, LlenaFilasMaquinasExpl(BD, filas, CifNif, AnioC));
 }
 
 short LlenaListaPtosAgua(BDatos &BD, QTreeWidget *Lista, const QString &CifNif, short AnioC)
 {
     QList<FilaVista> filas;
-    const short r = LlenaFilasPtosAgua(BD, filas, CifNif, AnioC);
-    Lista->clear();
-    AnadeFilas(Lista, filas);
-    return r;
+    return Muestra(Lista, filas, LlenaFilasPtosAgua(BD, filas, CifNif, AnioC));
 }
 
 short LlenaListaParcelasExpl(BDatos &BD, QTreeWidget *Parcelas, QTreeWidget *Asesores, const QString &Titular,
@@ -39,10 +45,8 @@ short LlenaListaParcelasExpl(BDatos &BD, QTreeWidget *Parcelas, QTreeWidget *Ase
 {
     QList<FilaVista> parcelas, asesores;
     const short r = LlenaFilasParcelasExpl(BD, parcelas, asesores, Titular, AnioC, Ciclo);
-    Parcelas->clear();
-    Asesores->clear();
-    AnadeFilas(Parcelas, parcelas);
-    AnadeFilas(Asesores, asesores);
+    Muestra(Parcelas, parcelas, r);
+    Muestra(Asesores, asesores, r);
     if (CultivoAct == QLatin1String("Horticolas"))
         Parcelas->setColumnWidth(8, PixelesDeTwips(6000));
     if (Imagenes) {

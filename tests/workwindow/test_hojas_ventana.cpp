@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
+
 
 namespace {
 
@@ -66,6 +68,22 @@ QStringList TextosCampos(frmHojaCampos &campos)
     for (int n : campos.Valores())
         r << campos.Texto(n);
     return r;
+}
+
+// Clicks, in order, the visible fields of the parcel sheet whose entry type
+// passes vale until the pick list shows; the field that showed it, 0 none.
+int PulsaHastaLista(frmHojaParcela *parcela, const QWidget *lista, const std::function<bool(int, long)> &vale)
+{
+    for (int n : parcela->Campos().Valores()) {
+        QLineEdit *e = parcela->Campos().Valor(n);
+        const long tipo = parcela->TipoEntradaDParc.size() > size_t(n) ? parcela->TipoEntradaDParc[size_t(n)] : 0;
+        if (!e->isVisible() || !vale(n, tipo))
+            continue;
+        QTest::mouseClick(e, Qt::LeftButton);
+        if (lista->isVisible())
+            return n;
+    }
+    return 0;
 }
 
 bool HayListaVisible(QWidget *hoja)
@@ -120,17 +138,7 @@ TEST_F(PruebaVentana, ConLaBaseBloqueadaNingunCampoSeEdita)
     ASSERT_EQ(w->EstadoBloqueo(), 1);
     QListWidget *lista = parcela->findChild<QListWidget *>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(lista, nullptr);
-    int conLista = 0;
-    for (int n : parcela->Campos().Valores()) {
-        QLineEdit *e = parcela->Campos().Valor(n);
-        if (!e->isVisible() || parcela->TipoEntradaDParc.size() <= size_t(n) || parcela->TipoEntradaDParc[size_t(n)] != 5)
-            continue;
-        QTest::mouseClick(e, Qt::LeftButton);
-        if (lista->isVisible()) {
-            conLista = n;
-            break;
-        }
-    }
+    const int conLista = PulsaHastaLista(parcela, lista, [](int, long tipo) { return tipo == 5; });
     ASSERT_GT(conLista, 0);
     const QString texto = parcela->Campos().Texto(conLista);
     w->ButtonClick(QStringLiteral("AbrirBD"));
@@ -451,18 +459,9 @@ TEST_F(PruebaVentana, LaListaDeAgendaMuestraLasEntidadesYEscribeLaElegida)
     QTreeWidget *agenda = parcela->findChild<QTreeWidget *>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(agenda, nullptr);
     CierraModales modales;
-    int campo = 0;
-    for (int n : parcela->Campos().Valores()) {
-        QLineEdit *e = parcela->Campos().Valor(n);
-        const long tipo = parcela->TipoEntradaDParc.size() > size_t(n) ? parcela->TipoEntradaDParc[size_t(n)] : 0;
-        if (!e->isVisible() || tipo <= 400 || tipo >= 500 || parcela->Campos().Texto(n).trimmed().isEmpty())
-            continue;
-        QTest::mouseClick(e, Qt::LeftButton);
-        if (agenda->isVisible()) {
-            campo = n;
-            break;
-        }
-    }
+    const int campo = PulsaHastaLista(parcela, agenda, [parcela](int n, long tipo) {
+        return tipo > 400 && tipo < 500 && !parcela->Campos().Texto(n).trimmed().isEmpty();
+    });
     ASSERT_GT(campo, 0);
     const QString antes = parcela->Campos().Texto(campo);
     ASSERT_NE(agenda->currentItem(), nullptr);
