@@ -26,6 +26,7 @@
 #include "model/frmcodigo.h"
 #include "model/frmopenlist.h"
 #include "model/frmselparcela.h"
+#include "reports/frmresumen.h"
 #include "sheets/frmhojasregistro.h"
 #include "startup/frmacercade.h"
 #include "startup/frmacercade2.h"
@@ -153,6 +154,12 @@ void InstalaVentanas()
         dialogo.Mostrar(Parcela.CodigoPT, Parcela.Provincia, Parcela.Termino, Parcela.TextoParcela, Parcela.Anio, Fecha,
                         rehacer, ModoVORN ? -1 : 0, Especie);
         ActLista = rehacer == -1;
+    };
+
+    v.Resumenes = [](BDatos &BD, const QString &Provin, const QString &Termin, short AnioC) {
+        frmResumen ventana(QApplication::activeWindow());
+        ventana.BDr = &BD;
+        ventana.Resumenes(Provin, Termin, AnioC);
     };
 
     v.Agenda = [](BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif) {

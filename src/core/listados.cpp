@@ -221,10 +221,17 @@ QString LineaCsv(const QStringList &campos)
 QString ListadoACsv(const Listado &Lista, const QString &Nombre)
 {
     const QString ruta = CarpetaPrograma::Archivo(Nombre + QStringLiteral(".csv"));
-    QString error;
     if (ruta.isEmpty()) {
-        error = QStringLiteral("Nombre de fichero no válido: ") + Nombre;
-    } else {
+        Mensajes::MsgBox(QStringLiteral("Nombre de fichero no válido: ") + Nombre, Mensajes::vbCritical);
+        return QString();
+    }
+    return ListadoACsvEn(Lista, ruta);
+}
+
+QString ListadoACsvEn(const Listado &Lista, const QString &ruta)
+{
+    QString error;
+    {
         QSaveFile f(ruta);
         if (f.open(QIODevice::WriteOnly)) {
             for (const QStringList &fila : FilasListado(Lista))

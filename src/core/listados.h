@@ -52,6 +52,8 @@ QString ListadoAExcelTexto(const Listado &Lista);
 // quotes doubled), so it stays one field. Returns the file's path; "" after
 // a failure, which is shown (critical icon).
 QString ListadoACsv(const Listado &Lista, const QString &Nombre);
+// The same at the full path ruta.
+QString ListadoACsvEn(const Listado &Lista, const QString &ruta);
 
 // ---- The pieces, for callers with their own rows
 

@@ -1,5 +1,7 @@
 #include "core/listados_ventanas.h"
 
+#include <QPrintDialog>
+
 #include "core/lienzo.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
@@ -68,4 +70,12 @@ QString ListViewAExcelTexto(QTreeWidget *Lista)
 QString ListViewACsv(QTreeWidget *Lista, const QString &Nombre)
 {
     return Lista ? ListadoACsv(ListadoDe(Lista), Nombre) : sinLista();
+}
+
+bool AceptaDialogoImpresora(QWidget *padre, QPrinter *printer, const std::function<bool(QPrinter *)> &guion)
+{
+    if (guion)
+        return guion(printer);
+    QPrintDialog dialogo(printer, padre);
+    return dialogo.exec() == QDialog::Accepted;
 }

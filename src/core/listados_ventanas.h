@@ -4,8 +4,12 @@
 
 #include <QString>
 
+#include <functional>
+
 class Lienzo;
+class QPrinter;
 class QTreeWidget;
+class QWidget;
 
 // The list routines of listados.h on a list view: a QTreeWidget read as the
 // list of a report, one row per top-level item, its columns in the order
@@ -27,3 +31,7 @@ void ImprimeListView(Lienzo &Impresora, QTreeWidget *Lista, const QString &Titul
 QString ListViewAExcel(QTreeWidget *Lista);
 QString ListViewAExcelTexto(QTreeWidget *Lista);
 QString ListViewACsv(QTreeWidget *Lista, const QString &Nombre);
+
+// The print dialog on printer, or guion in its place when set (the tests'
+// script): true when the user accepted, false when cancelled.
+bool AceptaDialogoImpresora(QWidget *padre, QPrinter *printer, const std::function<bool(QPrinter *)> &guion);

@@ -658,14 +658,7 @@ void frmSelParcela::imprimir()
         }
         Lienzo &impresora = Lienzo::ImpresoraSistema();
         auto *printer = static_cast<QPrinter *>(impresora.Dispositivo());
-        bool imprime = false;
-        if (dialogoImpresora()) {
-            imprime = dialogoImpresora()(printer);
-        } else {
-            QPrintDialog dialogo(printer, this);
-            imprime = dialogo.exec() == QDialog::Accepted;
-        }
-        if (!imprime)
+        if (!AceptaDialogoImpresora(this, printer, dialogoImpresora()))
             return;
         ImprimeListView(m_lvwParcelas, DescripcionCriterio(m_motor.Pestana), QString(), QString());
         Mensajes::MsgBox(QStringLiteral("Documento enviado a la impresora"));

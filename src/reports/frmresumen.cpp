@@ -1,0 +1,790 @@
+#include "frmresumen.h"
+
+#include "core/archivos.h"
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
+#include "core/constantes.h"
+#include "core/cultivoactual.h"
+#include "core/diascampania.h"
+#include "core/estadoventana.h"
+#include "core/listados.h"
+#include "core/listados_ventanas.h"
+#include "core/listas_ventanas.h"
+#include "core/registroventanas.h"
+#include "model/arbolparcelas.h"
+#include "model/catalogos_ventanas.h"
+#include "model/clopcscultivo.h"
+#include "model/llenalistas.h"
+#include "model/llenalugares.h"
+#include "platform/bdatos.h"
+#include "platform/fallos.h"
+#include "platform/mensajes.h"
+#include "reports/estadisticamuestreos.h"
+#include "reports/estadisticaopc.h"
+#include "core/lienzo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+frmResumen::DialogoImpresora &dialogoImpresora()
+{
+    static frmResumen::DialogoImpresora d;
+    return d;
+}
+
+struct ColumnaLista {
+    const char *titulo;
+    int ancho;  // twips
+    bool derecha;
+};
+
+void Columnas(QTreeWidget *l, std::initializer_list<ColumnaLista> cols)
+{
+    QStringList t;
+    for (const auto &c : cols)
+        t << QString::fromUtf8(c.titulo);
+    l->setColumnCount(int(t.size()));
+    l->setHeaderLabels(t);
+    int i = 0;
+    for (const auto &c : cols) {
+        const int titulo = c.ancho > 0 ? l->fontMetrics().horizontalAdvance(QString::fromUtf8(c.titulo)) + 20 : 0;
+        l->setColumnWidth(i, std::max(c.ancho / 15, titulo));
+        if (c.derecha)
+            l->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+        ++i;
+    }
+}
+
+QString TextoFecha(const QDateEdit *d)
+{
+    return d->date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+void frmResumen::FijaDialogoImpresora(DialogoImpresora dialogo)
+{
+    dialogoImpresora() = std::move(dialogo);
+}
+
+QString frmResumen::RutaCsv()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    return QDir(dir).filePath(QStringLiteral("Parvel-") + qEnvironmentVariable("USER", QStringLiteral("usuario"))
+                              + QStringLiteral("-Informe_tmp.csv"));
+}
+
+frmResumen::frmResumen(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Parvel: Informes periódicos"));
+    construye();
+}
+
+frmResumen::~frmResumen() = default;
+
+void frmResumen::construye()
+{
+    auto *raiz = new QVBoxLayout(this);
+    auto *menu = new QMenuBar(this);
+    raiz->setMenuBar(menu);
+    QMenu *archivo = menu->addMenu(QStringLiteral("&Archivo"));
+    archivo->addAction(QStringLiteral("&Imprimir"), QKeySequence(QStringLiteral("Ctrl+I")), this, [this] { imprimir(); });
+    archivo->addSeparator();
+    archivo->addAction(QStringLiteral("&Salir"), QKeySequence(QStringLiteral("Ctrl+E")), this, [this] { reject(); });
+    menu->addMenu(QStringLiteral("&Periodo"))
+        ->addAction(QStringLiteral("C&ampaña completa"), this, [this] { campaniaCompleta(); });
+    menu->addAction(QStringLiteral("&Calcular"), this, [this] { calcular(); });
+    menu->addAction(QStringLiteral("Ay&uda"), this, [this] { MuestraAyuda(this, Globales::ArchivoAyuda, 15, 1420); });
+
+    auto *barra = new QToolBar(this);
+    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction *imp = barra->addAction(QStringLiteral("Imprimir"), this, [this] { imprimir(); });
+    imp->setToolTip(QStringLiteral("Imprimir Informe"));
+    imp->setObjectName(QStringLiteral("Imprimir"));
+    QAction *calc = barra->addAction(QStringLiteral("Calcular"), this, [this] { calcular(); });
+    calc->setToolTip(QStringLiteral("Calcular"));
+    calc->setObjectName(QStringLiteral("Calcular"));
+    barra->addAction(QStringLiteral("Excel"), this, [this] { exportaExcel(); })->setToolTip(QStringLiteral("Exportar a Excel"));
+    barra->addAction(QStringLiteral("Salir"), this, [this] { reject(); })->setToolTip(QStringLiteral("Salir"));
+    m_accCsv = barra->addAction(QStringLiteral("ExpCSV"), this, [this] { exportaCsv(); });
+    m_accCsv->setToolTip(QStringLiteral("Exportar a Libre Ofice"));
+    m_accCsv->setVisible(false);
+    raiz->addWidget(barra);
+
+    // Criteria
+    auto *frame1 = new QGroupBox(this);
+    auto *f1 = new QGridLayout(frame1);
+    const char *modos[] = {"por Municipios", "por otros criterios", "preseleccionadas"};
+    auto *opciones = new QVBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        m_optCriterio[i] = new QRadioButton(QString::fromUtf8(modos[i]), frame1);
+        opciones->addWidget(m_optCriterio[i]);
+        connect(m_optCriterio[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                cambiaModo(i + 1);
+        });
+    }
+    f1->addLayout(opciones, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        m_fraCriterio[i] = new QGroupBox(frame1);
+        f1->addWidget(m_fraCriterio[i], 0, 1);
+    }
+    {
+        auto *g = new QGridLayout(m_fraCriterio[0]);
+        g->addWidget(new QLabel(QStringLiteral("Provincia: ")), 0, 0);
+        g->addWidget(m_cmbProvincias = new QComboBox, 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("Municipio:")), 1, 0);
+        g->addWidget(m_cmbTerminos = new QComboBox, 1, 1);
+        auto *h = new QGridLayout(m_fraCriterio[1]);
+        h->addWidget(new QLabel(QStringLiteral("Dato parcela:")), 0, 0);
+        h->addWidget(m_cmbDatParc = new QComboBox, 0, 1);
+        h->addWidget(new QLabel(QStringLiteral("Valor Dato:")), 1, 0);
+        h->addWidget(m_cmbCriterio = new QComboBox, 1, 1);
+        auto *k = new QVBoxLayout(m_fraCriterio[2]);
+        k->addWidget(new QLabel(QStringLiteral("Grupo de Parcelas preseleccionado:")));
+        k->addWidget(m_cmbPM = new QComboBox);
+        for (QComboBox *c : {m_cmbProvincias, m_cmbTerminos, m_cmbDatParc, m_cmbCriterio, m_cmbPM})
+            c->setMinimumWidth(220);
+    }
+    // Period
+    auto *periodo = new QGroupBox(frame1);
+    auto *p = new QGridLayout(periodo);
+    p->addWidget(m_lblAnios = new QLabel, 0, 0);
+    p->addWidget(m_cmbAnios = new QComboBox, 0, 1);
+    p->addWidget(new QLabel(QStringLiteral("Fecha inicio:")), 1, 0);
+    p->addWidget(m_dtp[0] = new QDateEdit, 1, 1);
+    p->addWidget(m_chkd7 = new QCheckBox(QStringLiteral("Fecha fin = Fecha ini + 7 dias =>")), 1, 2);
+    p->addWidget(new QLabel(QStringLiteral("Fecha final: (ambas fechas inclusive)")), 2, 0);
+    p->addWidget(m_dtp[1] = new QDateEdit, 2, 1);
+    p->addWidget(m_lblTotDias = new QLabel, 2, 2);
+    for (QDateEdit *d : m_dtp) {
+        d->setDateRange(QDate(1601, 1, 1), QDate(3000, 12, 31));
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+    }
+    f1->addWidget(periodo, 0, 2);
+    f1->setColumnStretch(3, 1);
+    raiz->addWidget(frame1);
+
+    m_tabs = new QTabBar(this);
+    m_tabs->addTab(QStringLiteral("Datos Muestreos"));
+    m_tabs->addTab(QStringLiteral("Operaciones"));
+    raiz->addWidget(m_tabs);
+
+    m_fraOpciones[0] = new QGroupBox(this);
+    {
+        auto *h = new QHBoxLayout(m_fraOpciones[0]);
+        h->addWidget(new QLabel(QStringLiteral("Muestreo:")));
+        h->addWidget(m_cmbMuestreos = new QComboBox);
+        m_cmbMuestreos->setMinimumWidth(260);
+        h->addStretch();
+    }
+    m_fraOpciones[1] = new QGroupBox(this);
+    {
+        auto *g = new QGridLayout(m_fraOpciones[1]);
+        g->addWidget(new QLabel(QStringLiteral("Operación:")), 0, 0);
+        g->addWidget(m_cmbOpc = new QComboBox, 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("Dato 1:")), 0, 2);
+        g->addWidget(m_cmbDatOpc[0] = new QComboBox, 0, 3);
+        g->addWidget(m_cmbValor = new QComboBox, 0, 4);
+        g->addWidget(new QLabel(QStringLiteral("Dato 2:")), 1, 2);
+        g->addWidget(m_cmbDatOpc[1] = new QComboBox, 1, 3);
+        g->addWidget(new QLabel(QStringLiteral("Agrupar Nº operaciones menor ó =")), 1, 0);
+        g->addWidget(m_upd1 = new QSpinBox, 1, 1);
+        m_upd1->setRange(0, 25);
+        g->addWidget(new QLabel(QStringLiteral("Gráfica (*)")), 0, 5);
+        auto *graf = new QPushButton(QStringLiteral("Gráfica"));
+        graf->setObjectName(QStringLiteral("cmdGraf"));
+        graf->setEnabled(!Ventanas().GraficoTarta.Vacia());
+        connect(graf, &QPushButton::clicked, this, [this] { grafica(); });
+        g->addWidget(graf, 1, 5);
+        g->addWidget(m_lblNoParcOpc = new QLabel, 1, 4);
+        for (QComboBox *c : {m_cmbOpc, m_cmbDatOpc[0], m_cmbDatOpc[1], m_cmbValor})
+            c->setMinimumWidth(180);
+        g->setColumnStretch(6, 1);
+    }
+    m_tabs->setObjectName(QStringLiteral("tbs1"));
+    m_cmbOpc->setObjectName(QStringLiteral("cmbOpc"));
+    m_cmbPM->setObjectName(QStringLiteral("cmbPM"));
+    m_cmbMuestreos->setObjectName(QStringLiteral("cmbMuestreos"));
+    m_lblTotDias->setObjectName(QStringLiteral("lblTotDias"));
+    for (QGroupBox *f : m_fraOpciones) {
+        raiz->addWidget(f);
+        f->installEventFilter(this);
+    }
+    raiz->addWidget(m_txtNoParc = new QLabel(this));
+    for (int i = 0; i < 2; ++i) {
+        m_lvw[i] = new QTreeWidget(this);
+        m_lvw[i]->setObjectName(QStringLiteral("lvwDatos%1").arg(i + 1));
+        m_lvw[i]->setRootIsDecorated(false);
+        m_lvw[i]->setAlternatingRowColors(true);
+        raiz->addWidget(m_lvw[i], 1);
+    }
+    Columnas(m_lvw[0], {{"Dato", 4304, false}, {"Máximo", 1411, true}, {"Media", 1411, true},
+                        {"Mínimo", 1411, true}, {"nº Observaciones", 1587, true},
+                        {"% Observ. con presencia", 3528, true}, {"Parcelas", 1411, true},
+                        {"% Parcelas con presencia", 3528, false}});
+    m_lvw[0]->header()->setSectionsClickable(false);
+    Columnas(m_lvw[1], {{"Dato1", 2440, false}, {"Dato2", 0, false}, {"Nº Operaciones Tipo", 1800, true},
+                        {"% del total", 1400, true}, {"Operaciones/Parcela", 1800, true}, {"Fecha Media", 3000, false}});
+    connect(m_lvw[1]->header(), &QHeaderView::sectionClicked, this, [this](int col) {
+        QTreeWidget *l = m_lvw[1];
+        if (l->topLevelItemCount() == 0)
+            return;
+        const bool inversa = col == m_ultimaColumna && l->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+        l->sortItems(col, inversa ? Qt::DescendingOrder : Qt::AscendingOrder);
+        l->header()->setSortIndicator(col, inversa ? Qt::DescendingOrder : Qt::AscendingOrder);
+        m_ultimaColumna = col;
+    });
+    m_lvw[1]->header()->setSectionsClickable(true);
+    raiz->addWidget(m_txtHlpGraf = new QLabel(
+                        QStringLiteral("(*) La gráfica presentará los elementos en el orden mostrado arriba. Para ordenar "
+                                       "por una columna, 'clic' en la cabecera de esa columna."),
+                        this));
+    m_txtHlpGraf->setWordWrap(true);
+
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int i) { cambiaTab(i + 1); });
+    connect(m_cmbProvincias, &QComboBox::activated, this, [this] { provincia(); });
+    connect(m_cmbTerminos, &QComboBox::activated, this, [this] { termino(); });
+    connect(m_cmbDatParc, &QComboBox::activated, this, [this] { datoParcela(); });
+    connect(m_cmbCriterio, &QComboBox::activated, this, [this] { valorCriterio(); });
+    connect(m_cmbPM, &QComboBox::activated, this, [this] { grupo(); });
+    connect(m_cmbAnios, &QComboBox::activated, this, [this] { campania(); });
+    connect(m_dtp[0], &QDateEdit::editingFinished, this, [this] { cambiaPeriodo(1); });
+    connect(m_dtp[1], &QDateEdit::editingFinished, this, [this] { cambiaPeriodo(2); });
+    connect(m_chkd7, &QCheckBox::clicked, this, [this] { cambiaPeriodo(1); });
+    connect(m_cmbMuestreos, &QComboBox::activated, this, [this] {
+        m_lvw[0]->clear();
+        muestraNumParcelas();
+    });
+    connect(m_cmbOpc, &QComboBox::activated, this, [this] { tipoOpc(); });
+    connect(m_cmbDatOpc[0], &QComboBox::activated, this, [this] { datoOpc1(); });
+    resize(1100, 720);
+}
+
+bool frmResumen::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick && (o == m_fraOpciones[0] || o == m_fraOpciones[1]))
+        m_accCsv->setVisible(true);
+    return QDialog::eventFilter(o, e);
+}
+
+void frmResumen::Resumenes(const QString &Provin, const QString &Termin, short AnioC)
+{
+    m_provin = Provin;
+    m_termin = Termin;
+    m_c.Anio = AnioC;
+    carga();
+    exec();
+}
+
+void frmResumen::carga()
+{
+    m_cargando = true;
+    m_marcas.Guarda(*BDr);
+    m_c.Modo = 1;
+    m_lblAnios->setText(Globales::EtiqCampaniaCorta);
+    m_cmbMuestreos->setVisible(Globales::NoCultivoActual != Globales::CultivoMulticultivo);
+    LlenaComboMuestreos(m_cmbMuestreos);
+    if (m_cmbMuestreos->count() > 0)
+        m_cmbMuestreos->setCurrentIndex(0);
+    Tolera([&] { LlenaComboTiposOPC(ListaDe(m_cmbOpc), true, false, true); });
+    Tolera([&] { LlenaComboCamposDatos(ListaDe(m_cmbDatParc), true, QStringLiteral("X_PARCELAS"),
+                                       QStringLiteral("CAMPOBUSCA"), QString()); });
+    Tolera([&] {
+        LlenaComboAnios(*BDr, ListaDe(m_cmbAnios), QString(), QString(), QString(), Globales::CampDesplazada, false, -1);
+    });
+    SeleccionaEnLista(true, m_cmbAnios, EtiquetaCampania(QString::number(m_c.Anio)), 0);
+    Tolera([&] { LlenaComboProvinciasParc(*BDr, ListaDe(m_cmbProvincias), 0, true, false, 0); });
+    m_cmbProvincias->addItem(QStringLiteral(" ~ REGIONAL"), -1);
+    SeleccionaEnLista(true, m_cmbProvincias, m_provin, 0);
+    m_chkd7->setChecked(true);
+    m_optCriterio[0]->setChecked(true);
+    campaniaCompleta();
+    m_tab = 0;
+    m_cargando = false;
+    provincia();
+    SeleccionaEnLista(true, m_cmbTerminos, m_termin, 0);
+    termino();
+    m_cmbPM->clear();
+    Tolera([&] { LlenaComboMedias(*BDr, ListaDe(m_cmbPM), m_c.Anio); });
+    m_cmbPM->setCurrentIndex(-1);
+    {
+        const QSignalBlocker b(m_tabs);
+        m_tabs->setCurrentIndex(1);
+    }
+    m_tab = 0;
+    cambiaTab(2);
+    if (m_cmbOpc->count() > 0)
+        tipoOpc();
+}
+
+void frmResumen::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (QWidget *w = parentWidget(); w && w->window() != this && w->window()->isVisible())
+        w->window()->hide();
+    if (Globales::NoCultivoActual == 0 && !Globales::EstadoBDActualizada)
+        Globales::EstadoBDActualizada = true;
+    muestraNumParcelas();
+}
+
+void frmResumen::done(int r)
+{
+    if (BDr)
+        m_marcas.Restaura(*BDr);
+    QDialog::done(r);
+}
+
+void frmResumen::cambiaTab(int indice)
+{
+    if (indice == m_tab)
+        return;
+    campaniaCompleta();
+    for (int i = 0; i < 2; ++i) {
+        m_fraOpciones[i]->setVisible(i + 1 == indice);
+        m_lvw[i]->setVisible(i + 1 == indice);
+    }
+    m_txtNoParc->clear();
+    if (indice == 1 && m_c.Modo == 3)
+        m_optCriterio[0]->setChecked(true);
+    m_txtHlpGraf->setVisible(indice == 2);
+    m_optCriterio[2]->setEnabled(indice == 2);
+    m_tab = short(indice);
+    muestraNumParcelas();
+    layout()->activate();
+}
+
+void frmResumen::cambiaModo(int modo)
+{
+    m_c.Modo = short(modo);
+    for (int i = 0; i < 3; ++i)
+        m_fraCriterio[i]->setVisible(i + 1 == modo);
+    if (m_cargando)
+        return;
+    if (modo == 1)
+        termino();
+    else if (modo == 2)
+        datoParcela();
+    else
+        aplicaCriterios();
+}
+
+void frmResumen::provincia()
+{
+    const int i = m_cmbProvincias->currentIndex();
+    if (i < 0 || m_cargando)
+        return;
+    const int n = ListaDe(m_cmbProvincias).ItemData(i);
+    m_c.CodProv = n < 0 ? QStringLiteral("-1") : QString::number(n).rightJustified(2, QLatin1Char('0'));
+    m_cmbTerminos->clear();
+    if (n < 0)
+        m_cmbTerminos->addItem(QStringLiteral(" ~ PROVINCIAL"), -11);
+    else
+        Tolera([&] {
+            LlenaComboTerminosParc(*BDr, ListaDe(m_cmbTerminos), m_c.CodProv, m_c.Anio, QStringLiteral("SIEMPRE"),
+                                   false, 0);
+        });
+    m_cmbTerminos->setCurrentIndex(0);
+    if (m_c.Modo == 1)
+        termino();
+    else if (m_c.Modo == 2)
+        datoParcela();
+}
+
+void frmResumen::termino()
+{
+    const int i = m_cmbTerminos->currentIndex();
+    if (i < 0 || m_cargando)
+        return;
+    const int n = ListaDe(m_cmbTerminos).ItemData(i);
+    m_c.CodTerm = n <= 0 ? QStringLiteral("-") + QString::number(-n).right(2)
+                         : QString::number(n).rightJustified(3, QLatin1Char('0'));
+    aplicaCriterios();
+}
+
+void frmResumen::datoParcela()
+{
+    const int i = m_cmbDatParc->currentIndex();
+    if (i < 0 || m_tab == 0 || m_cargando)
+        return;
+    const QString antes = m_cmbCriterio->currentText();
+    m_c.Campo = QStringLiteral("DATO") + QString::number(ListaDe(m_cmbDatParc).ItemData(i));
+    m_cmbCriterio->clear();
+    LlenaComboValoresDatoParc(*BDr, ListaDe(m_cmbCriterio), m_c.Campo, m_c.CodProv, QString(), m_c.Anio);
+    if (m_cmbCriterio->count() == 0) {
+        vaciaListas();
+        m_lblNoParcOpc->setText(QStringLiteral("Parcelas encontradas: 0"));
+        return;
+    }
+    SeleccionaEnLista(true, m_cmbCriterio, antes, 0);
+    valorCriterio();
+}
+
+void frmResumen::valorCriterio()
+{
+    if (m_cmbCriterio->count() == 0)
+        return;
+    m_c.Valor = m_cmbCriterio->currentText();
+    aplicaCriterios();
+}
+
+void frmResumen::grupo()
+{
+    if (m_cmbPM->currentIndex() < 0) {
+        m_lblNoParcOpc->setText(QStringLiteral("Parcelas encontradas: 0"));
+        return;
+    }
+    const QString codigo = m_cmbPM->currentText().mid(23).trimmed();
+    try {
+        const QString prov = MarcaGrupoParcelas(*BDr, codigo);
+        m_marcas.AnotaPropias(*BDr);
+        Q_UNUSED(prov);
+    } catch (const std::exception &) {
+        AnotaFallo();
+        Mensajes::MsgBox(QStringLiteral("No se ha podido abrir el grupo de parcelas seleccionado"),
+                         Mensajes::vbExclamation);
+        return;
+    }
+    aplicaCriterios();
+}
+
+void frmResumen::campania()
+{
+    if (m_cmbAnios->currentIndex() < 0)
+        return;
+    const short y = short(m_cmbAnios->currentText().left(4).toInt());
+    if (y == m_c.Anio)
+        return;
+    m_c.Anio = y;
+    // The period follows the campaign.
+    campaniaCompleta();
+    m_cmbPM->clear();
+    Tolera([&] { LlenaComboMedias(*BDr, ListaDe(m_cmbPM), m_c.Anio); });
+    m_cmbPM->setCurrentIndex(-1);
+    if (m_c.Modo == 2)
+        datoParcela();
+    else
+        aplicaCriterios();
+}
+
+void frmResumen::campaniaCompleta()
+{
+    QDate ini = m_dtp[0]->date(), fin = m_dtp[1]->date();
+    PeriodoCampania(m_c.Anio, ini, fin);
+    m_dtp[0]->setDate(ini);
+    m_dtp[1]->setDate(fin);
+    muestraTotalDias();
+    vaciaListas();
+}
+
+void frmResumen::cambiaPeriodo(int indice)
+{
+    vaciaListas();
+    if (indice == 1 && m_chkd7->isChecked()) {
+        const QDate f = m_dtp[0]->date().addDays(6);
+        m_dtp[1]->setDate(f > m_dtp[1]->maximumDate() ? m_dtp[1]->maximumDate() : f);
+    }
+    muestraTotalDias();
+    muestraNumParcelas();
+}
+
+bool frmResumen::leePeriodo()
+{
+    if (m_dtp[1]->date() < m_dtp[0]->date()) {
+        Mensajes::MsgBox(QStringLiteral("La fecha final de periodo debe ser mayor o igual a la fecha inicial"),
+                         Mensajes::vbInformation);
+        return false;
+    }
+    m_c.DiaIni = DiaJesDe(m_dtp[0]->date());
+    m_c.DiaFin = DiaJesDe(m_dtp[1]->date());
+    return true;
+}
+
+void frmResumen::muestraTotalDias()
+{
+    m_lblTotDias->setText(QStringLiteral("Total: ") + QString::number(m_dtp[0]->date().daysTo(m_dtp[1]->date()) + 1)
+                          + QStringLiteral(" dias"));
+}
+
+void frmResumen::vaciaListas()
+{
+    for (QTreeWidget *l : m_lvw)
+        l->clear();
+    m_etiquetas.clear();
+    m_valores.clear();
+}
+
+void frmResumen::aplicaCriterios()
+{
+    if (m_cargando)
+        return;
+    vaciaListas();
+    try {
+        m_numParcCriterio = CuentaParcelasCriterio(*BDr, m_c);
+        m_numParcConOpc = m_tipoOpc.isEmpty() ? 0 : CuentaParcelasOpc(*BDr, m_c, m_tipoOpc);
+    } catch (const std::exception &) {
+        AnotaFallo();
+        m_numParcCriterio = m_numParcConOpc = 0;
+    }
+    m_numParcMarcadas = m_cmbPM->currentIndex() < 0 ? 0 : CuentaParcelasMarcadas(*BDr);
+    muestraNumParcelas();
+    m_lblNoParcOpc->setText(QStringLiteral("Cálculos sobre ") + QString::number(m_numParcCriterio)
+                            + QStringLiteral(" parcelas"));
+    datoOpc1();
+}
+
+void frmResumen::muestraNumParcelas()
+{
+    if (m_tab == 0 || !isVisible() && m_cargando)
+        return;
+    if (m_dtp[1]->date() >= m_dtp[0]->date()) {
+        m_c.DiaIni = DiaJesDe(m_dtp[0]->date());
+        m_c.DiaFin = DiaJesDe(m_dtp[1]->date());
+    }
+    if (m_tab == 1) {
+        const QString tipo = QString(QChar(m_cmbMuestreos->currentData().toInt()));
+        qint64 n = 0;
+        Tolera([&] { n = CuentaMuestreos(*BDr, m_c, FilasMuestreo::Parcelas, ValoresMuestreo::Todos, tipo, 1); });
+        m_txtNoParc->setText(QString::number(n) + QStringLiteral(" parcelas muestreadas para ")
+                             + m_cmbMuestreos->currentText());
+    } else {
+        m_txtNoParc->setText(QString::number(m_numParcConOpc) + QStringLiteral(" parcelas con ")
+                             + m_cmbOpc->currentText());
+    }
+}
+
+void frmResumen::tipoOpc()
+{
+    const int i = m_cmbOpc->currentIndex();
+    if (i < 0 || !Globales::CatalogoOPC)
+        return;
+    m_tipoOpc = Globales::CatalogoOPC->CodDNrd(short(ListaDe(m_cmbOpc).ItemData(i)));
+    for (QComboBox *c : m_cmbDatOpc)
+        c->clear();
+    Tolera([&] {
+        Recordset rs = Globales::BDCmn.AbreStatic(QStringLiteral("SELECT CODDATO, DESCDATO FROM X_OPCcmn WHERE NoCULTIVO = ? "
+                                                       "AND TIPOMUESTREO = ? ORDER BY NORDEN"),
+                                        {int(Globales::CatalogoOPC->NoCdCultDCod(m_tipoOpc)), m_tipoOpc});
+        for (; !rs.Eof(); rs.MoveNext())
+            for (QComboBox *c : m_cmbDatOpc)
+                c->addItem(rs.Text(QStringLiteral("DESCDATO")), rs.Field(QStringLiteral("CODDATO")).toInt());
+    });
+    m_cmbDatOpc[0]->setCurrentIndex(m_cmbDatOpc[0]->count() > 0 ? 0 : -1);
+    m_cmbDatOpc[1]->setCurrentIndex(-1);
+    aplicaCriterios();
+}
+
+void frmResumen::datoOpc1()
+{
+    const int i = m_cmbDatOpc[0]->currentIndex();
+    if (i < 0 || m_tipoOpc.isEmpty())
+        return;
+    m_cmbDatOpc[1]->setCurrentIndex(-1);
+    m_cmbValor->clear();
+    Tolera([&] {
+        const bool marcadas = m_c.Modo == 3;
+        LlenaComboValoresDatoOPC(*BDr, marcadas ? QStringLiteral("Marcadas") : QStringLiteral("ResOPC"),
+                                 ListaDe(m_cmbValor), m_tipoOpc,
+                                 QStringLiteral("DATO") + QString::number(m_cmbDatOpc[0]->currentData().toInt()),
+                                 m_c.CodProv, m_c.CodTerm, m_c.Anio, m_c.Modo, m_c.Campo, m_c.Valor, m_c.DiaIni,
+                                 m_c.DiaFin);
+    });
+    if (m_cmbValor->count() > 0)
+        m_cmbValor->setCurrentIndex(0);
+}
+
+void frmResumen::calcular()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_tab == 1) {
+        calculaMuestreos();
+    } else if (m_tab == 2) {
+        if (m_numParcCriterio != 0) {
+            calculaOpc();
+        } else {
+            QApplication::restoreOverrideCursor();
+            Mensajes::MsgBox(QStringLiteral("No hay ninguna parcela para los criterios seleccionados"),
+                             Mensajes::vbInformation);
+            return;
+        }
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void frmResumen::calculaMuestreos()
+{
+    if (!leePeriodo())
+        return;
+    m_lvw[0]->clear();
+    const QString tipo = QString(QChar(m_cmbMuestreos->currentData().toInt()));
+    try {
+        for (const FilaEstadisticaMuestreo &f :
+             CalculaMuestreos(*BDr, Globales::BDAux, m_c, tipo, Globales::NoCultivoActual, Globales::NumEstadosFenol)) {
+            auto *it = new QTreeWidgetItem(m_lvw[0], QStringList{f.Dato} + f.Columnas);
+            it->setData(0, Qt::UserRole, f.Clave);
+            for (int c = 1; c < 7; ++c)
+                it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        }
+    } catch (const std::exception &e) {
+        AnotaFallo();
+        m_lvw[0]->clear();
+        QApplication::restoreOverrideCursor();
+        Mensajes::MsgBox(QString::fromUtf8(e.what()), Mensajes::vbExclamation);
+    }
+}
+
+void frmResumen::calculaOpc()
+{
+    if (!leePeriodo())
+        return;
+    vaciaListas();
+    const int a = m_cmbDatOpc[0]->currentData().toInt();
+    int b = m_cmbDatOpc[1]->currentIndex() > 0 ? m_cmbDatOpc[1]->currentData().toInt() : 0;
+    if (b == a)
+        b = 0;
+    const QString valor = m_cmbValor->currentIndex() > 0 ? m_cmbValor->currentText() : QString();
+    QList<FilaEstadisticaOpc> filas;
+    try {
+        CreaTablaOpc(*BDr, m_c, m_tipoOpc, a, b, valor);
+        filas = ListaEstadisticaOpc(GruposOpc(*BDr, a, b), m_upd1->value(), m_numParcCriterio, b > 0);
+    } catch (const std::exception &e) {
+        AnotaFallo();
+        QApplication::restoreOverrideCursor();
+        Mensajes::MsgBox(QStringLiteral("No se ha podido preparar la tabla de trabajo del informe: ")
+                             + QString::fromUtf8(e.what()),
+                         Mensajes::vbExclamation);
+        return;
+    }
+    if (filas.isEmpty()) {
+        QApplication::restoreOverrideCursor();
+        Mensajes::MsgBox(QStringLiteral("No se encuentra ninguna operación (con datos) de las características "
+                                        "especificadas en el entorno de Parcelas seleccionado, para el periodo del ")
+                             + TextoFecha(m_dtp[0]) + QStringLiteral(" al ") + TextoFecha(m_dtp[1]),
+                         Mensajes::vbInformation);
+        return;
+    }
+    QTreeWidget *l = m_lvw[1];
+    l->headerItem()->setText(0, m_cmbDatOpc[0]->currentText());
+    l->headerItem()->setText(1, b > 0 ? m_cmbDatOpc[1]->currentText() : QStringLiteral(" "));
+    l->setColumnWidth(1, b > 0 ? 2440 / 15 : 0);
+    l->setColumnHidden(1, b == 0);
+    for (const FilaEstadisticaOpc &f : filas) {
+        auto *it = new QTreeWidgetItem(l, {f.Dato1, f.Dato2, f.Cuenta, f.Porcentaje, f.PorParcela, f.FechaMedia});
+        it->setData(0, Qt::UserRole, f.Clave);
+        for (int c = 2; c < 5; ++c)
+            it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        m_etiquetas.insert(f.Clave, f.Etiqueta);
+        m_valores.insert(f.Clave, f.Valor);
+    }
+}
+
+QTreeWidget *frmResumen::listaActual() const
+{
+    return m_tab >= 1 && m_tab <= 2 ? m_lvw[m_tab - 1] : nullptr;
+}
+
+QString frmResumen::tituloInforme() const
+{
+    QString t;
+    if (m_c.Modo == 1)
+        t = m_cmbProvincias->currentText() + QStringLiteral("  -  ") + m_cmbTerminos->currentText();
+    else if (m_c.Modo == 2)
+        t = m_cmbProvincias->currentText() + QStringLiteral("  -  ") + m_cmbDatParc->currentText()
+            + QStringLiteral(":  ") + m_cmbCriterio->currentText();
+    else
+        t = QStringLiteral("Grupo de parcelas preseleccionadas: ") + m_cmbPM->currentText();
+    return t + QStringLiteral("  Campaña: ") + m_cmbAnios->currentText() + QStringLiteral("  de ")
+        + TextoFecha(m_dtp[0]) + QStringLiteral("  a  ") + TextoFecha(m_dtp[1]);
+}
+
+void frmResumen::imprimir()
+{
+    QTreeWidget *l = listaActual();
+    if (!l || l->topLevelItemCount() == 0)
+        return;
+    try {
+        Lienzo &impresora = Lienzo::ImpresoraSistema();
+        auto *printer = static_cast<QPrinter *>(impresora.Dispositivo());
+        if (!AceptaDialogoImpresora(this, printer, dialogoImpresora()))
+            return;
+        const QString subtitulo = m_tab == 1 ? m_cmbMuestreos->currentText() : m_cmbOpc->currentText();
+        ImprimeListView(impresora, l, tituloInforme(), subtitulo, QString());
+        Mensajes::MsgBox(QStringLiteral("Documento enviado a la impresora"));
+    } catch (const std::exception &) {
+        AnotaFallo();
+    }
+}
+
+void frmResumen::exportaExcel()
+{
+    QTreeWidget *l = listaActual();
+    if (!l || l->topLevelItemCount() == 0) {
+        Mensajes::MsgBox(QStringLiteral("No hay resultados que exportar"), Mensajes::vbExclamation);
+        return;
+    }
+    ListViewAExcel(l);
+}
+
+void frmResumen::exportaCsv()
+{
+    QTreeWidget *l = listaActual();
+    if (!l || l->topLevelItemCount() == 0) {
+        Mensajes::MsgBox(QStringLiteral("No hay resultados que exportar"), Mensajes::vbExclamation);
+        return;
+    }
+    const QString ruta = ListadoACsvEn(ListadoDe(l), RutaCsv());
+    if (!ruta.isEmpty())
+        AbreDocumento(ruta);
+}
+
+void frmResumen::grafica()
+{
+    QTreeWidget *l = m_lvw[1];
+    if (l->topLevelItemCount() == 0) {
+        calcular();
+        if (l->topLevelItemCount() == 0) {
+            Mensajes::MsgBox(QStringLiteral("No hay resultados que representar"), Mensajes::vbInformation);
+            return;
+        }
+    }
+    QStringList nombres;
+    QList<double> valores;
+    for (int i = 0; i < l->topLevelItemCount(); ++i) {
+        const QString k = l->topLevelItem(i)->data(0, Qt::UserRole).toString();
+        nombres << m_etiquetas.value(k);
+        valores << m_valores.value(k);
+    }
+    QString titulo = m_cmbOpc->currentText() + QStringLiteral(": ") + m_cmbDatOpc[0]->currentText();
+    if (!m_cmbDatOpc[1]->currentText().isEmpty())
+        titulo += QStringLiteral(" y ") + m_cmbDatOpc[1]->currentText();
+    titulo += QStringLiteral(". (") + TextoFecha(m_dtp[0]) + QStringLiteral(" a ") + TextoFecha(m_dtp[1])
+        + QStringLiteral(")");
+    Ventanas().GraficoTarta(*BDr, QStringLiteral("Gráfica Operaciones"), titulo, nombres, valores, -1);
+}

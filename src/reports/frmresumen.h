@@ -1,0 +1,107 @@
+#pragma once
+
+#include "reports/criteriosinforme.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class BDatos;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QPrinter;
+class QRadioButton;
+class QSpinBox;
+class QTabBar;
+class QTreeWidget;
+
+// The periodic reports window: statistics of samplings and of operations
+// over a parcel selection and a period of one campaign.
+class frmResumen : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmResumen(QWidget *parent = nullptr);
+    ~frmResumen() override;
+
+    BDatos *BDr = nullptr;
+
+    // Shows the window modally on the operations tab with the whole campaign
+    // as period; the user's parcel marks are back when it closes.
+    void Resumenes(const QString &Provin, const QString &Termin, short AnioC);
+
+    // The print dialog (tests script it): true prints on the printer given.
+    using DialogoImpresora = std::function<bool(QPrinter *)>;
+    static void FijaDialogoImpresora(DialogoImpresora dialogo);
+
+    // Where the ";"-separated export is written: a per-user temporary file.
+    static QString RutaCsv();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void done(int r) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void construye();
+    void carga();
+    void cambiaTab(int indice);
+    void cambiaModo(int modo);
+    void provincia();
+    void termino();
+    void datoParcela();
+    void valorCriterio();
+    void grupo();
+    void campania();
+    void campaniaCompleta();
+    void cambiaPeriodo(int indice);
+    bool leePeriodo();
+    void muestraTotalDias();
+    void aplicaCriterios();
+    void muestraNumParcelas();
+    void tipoOpc();
+    void datoOpc1();
+    void calcular();
+    void calculaMuestreos();
+    void calculaOpc();
+    void imprimir();
+    void exportaExcel();
+    void exportaCsv();
+    void grafica();
+    QTreeWidget *listaActual() const;
+    QString tituloInforme() const;
+    void vaciaListas();
+
+    CriteriosInforme m_c;
+    short m_tab = 0;
+    qint64 m_numParcCriterio = 0, m_numParcConOpc = 0, m_numParcMarcadas = 0;
+    QString m_tipoOpc;
+    QString m_provin, m_termin;
+    bool m_primera = true;
+    bool m_cargando = false;
+    MarcasUsuario m_marcas;
+    QHash<QString, QString> m_etiquetas;
+    QHash<QString, double> m_valores;
+    int m_ultimaColumna = -1;
+
+    QTabBar *m_tabs = nullptr;
+    QRadioButton *m_optCriterio[3] = {};
+    QGroupBox *m_fraCriterio[3] = {};
+    QComboBox *m_cmbProvincias = nullptr, *m_cmbTerminos = nullptr, *m_cmbDatParc = nullptr,
+              *m_cmbCriterio = nullptr, *m_cmbPM = nullptr, *m_cmbAnios = nullptr;
+    QLabel *m_lblAnios = nullptr, *m_lblTotDias = nullptr, *m_txtNoParc = nullptr, *m_lblNoParcOpc = nullptr,
+           *m_txtHlpGraf = nullptr;
+    QDateEdit *m_dtp[2] = {};
+    QCheckBox *m_chkd7 = nullptr;
+    QGroupBox *m_fraOpciones[2] = {};
+    QComboBox *m_cmbMuestreos = nullptr, *m_cmbOpc = nullptr, *m_cmbDatOpc[2] = {}, *m_cmbValor = nullptr;
+    QSpinBox *m_upd1 = nullptr;
+    QTreeWidget *m_lvw[2] = {};
+    QAction *m_accCsv = nullptr;
+};

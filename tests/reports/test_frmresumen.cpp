@@ -1,0 +1,148 @@
+#include "cultivoprueba.h"
+#include "ventanamodal.h"
+
+#include "app/instalaventanas.h"
+#include "core/constantes.h"
+#include "core/registroventanas.h"
+#include "model/clopcscultivo.h"
+#include "platform/mensajes.h"
+#include "reports/frmresumen.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QPrinter>
+#include <QTabBar>
+#include <QTreeWidget>
+
+namespace {
+
+// The olive example: Jaén, Baeza, campaign 2024, six parcels each tilled once
+// ("Pase de grada").
+class FrmResumen : public EntornoCultivo
+{
+protected:
+    void SetUp() override
+    {
+        EntornoCultivo::SetUp();
+        AbreCultivo(2, QStringLiteral("Olivo"));
+        if (HasFatalFailure())
+            return;
+        Globales::SepDecimal = QStringLiteral(",");
+        InstalaVentanas();
+    }
+    void TearDown() override
+    {
+        frmResumen::FijaDialogoImpresora({});
+        EntornoCultivo::TearDown();
+    }
+
+    void Abre(std::function<void(frmResumen &)> pasos)
+    {
+        bool abierta = false;
+        AlAbrir([&](QDialog *d) {
+            auto *w = qobject_cast<frmResumen *>(d);
+            ASSERT_NE(w, nullptr);
+            abierta = true;
+            pasos(*w);
+            if (w->isVisible())
+                w->close();
+        });
+        Ventanas().Resumenes(bd, QStringLiteral("Jaén"), QStringLiteral("Baeza"), 2024);
+        EXPECT_TRUE(abierta);
+    }
+    static void EligeOpc(frmResumen &w, const QString &tipo)
+    {
+        auto *c = w.findChild<QComboBox *>("cmbOpc");
+        for (int i = 0; i < c->count(); ++i)
+            if (Globales::CatalogoOPC->CodDNrd(short(c->itemData(i).toInt())) == tipo) {
+                c->setCurrentIndex(i);
+                emit c->activated(i);
+                return;
+            }
+        ADD_FAILURE() << "sin tipo " << tipo.toStdString();
+    }
+    static void Captura(QWidget &w, const QString &nombre)
+    {
+        if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
+            w.grab().save(QDir(carpeta).filePath(nombre));
+    }
+    static QStringList Fila(QTreeWidget *l, int r)
+    {
+        QStringList t;
+        for (int c = 0; c < l->columnCount(); ++c)
+            t << l->topLevelItem(r)->text(c);
+        return t;
+    }
+};
+
+TEST_F(FrmResumen, AbreEnOperacionesConLaCampaniaYCalcula)
+{
+    ASSERT_FALSE(Ventanas().Resumenes.Vacia());
+    Abre([&](frmResumen &w) {
+        EXPECT_EQ(w.windowTitle(), "Parvel: Informes periódicos");
+        EXPECT_EQ(w.findChild<QTabBar *>("tbs1")->currentIndex(), 1);
+        EXPECT_EQ(w.findChild<QLabel *>("lblTotDias")->text(), "Total: 366 dias");
+        EligeOpc(w, "LABOREO");
+        w.findChild<QAction *>("Calcular")->trigger();
+        auto *l = w.findChild<QTreeWidget *>("lvwDatos2");
+        ASSERT_EQ(l->topLevelItemCount(), 1);
+        EXPECT_EQ(Fila(l, 0).mid(2, 3), (QStringList{"     6", "100,00", "  1,000"}));
+        Captura(w, "frmresumen_operaciones.png");
+
+        // Print: a cancelled dialog prints nothing; accepted, the page goes out.
+        Mensajes::LimpiaGuion();
+        frmResumen::FijaDialogoImpresora([](QPrinter *) { return false; });
+        w.findChild<QAction *>("Imprimir")->trigger();
+        EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+        const QString pdf = QDir(Carpeta()).filePath("informe.pdf");
+        frmResumen::FijaDialogoImpresora([pdf](QPrinter *p) {
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            return true;
+        });
+        w.findChild<QAction *>("Imprimir")->trigger();
+        ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+        EXPECT_EQ(Mensajes::Mostrados()[0].texto, "Documento enviado a la impresora");
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+        w.findChild<QTabBar *>("tbs1")->setCurrentIndex(0);
+        Mensajes::LimpiaGuion();
+        auto *m = w.findChild<QComboBox *>("cmbMuestreos");
+        const int p = m->findData(int('P'));
+        ASSERT_GE(p, 0);
+        m->setCurrentIndex(p);
+        emit m->activated(p);
+        w.findChild<QAction *>("Calcular")->trigger();
+        for (const auto &t : Mensajes::Mostrados())
+            ADD_FAILURE() << t.texto.toStdString();
+        EXPECT_GT(w.findChild<QTreeWidget *>("lvwDatos1")->topLevelItemCount(), 0);
+        Captura(w, "frmresumen_muestreos.png");
+    });
+}
+
+TEST_F(FrmResumen, LasMarcasDelUsuarioVuelvenAlCerrar)
+{
+    EnParcelas({"CREATE TABLE B_MEDIAS2 (CODMEDIA TEXT(10), DESCMEDIA TEXT(20), CODPROVINCIA SHORT, "
+                "ANIO SHORT)",
+                "CREATE TABLE X_MEDIAS2 (CODMEDIA TEXT(10), ANIO SHORT, CODIGOPT TEXT(25))",
+                "UPDATE D_PARCELAS SET MARCA = 0",
+                "UPDATE D_PARCELAS SET MARCA = True WHERE CODTERMINO = '050' AND ANIO = 2024",
+                "INSERT INTO B_MEDIAS2 (CODMEDIA, DESCMEDIA, CODPROVINCIA, ANIO) VALUES ('G1', 'Baeza', 23, 2024)",
+                "INSERT INTO X_MEDIAS2 (CODMEDIA, ANIO, CODIGOPT) SELECT 'G1', ANIO, CODIGOPT FROM D_PARCELAS "
+                "WHERE CODTERMINO = '009' AND ANIO = 2024"});
+    const QStringList antes = Filas("SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE MARCA = True ORDER BY 1, 2");
+    Abre([&](frmResumen &w) {
+        auto *pm = w.findChild<QComboBox *>("cmbPM");
+        ASSERT_GT(pm->count(), 0);
+        pm->setCurrentIndex(0);
+        emit pm->activated(0);
+        EXPECT_EQ(Filas("SELECT Count(*) FROM D_PARCELAS WHERE MARCA = True AND CODTERMINO = '009'"),
+                  QStringList{"6"});
+    });
+    EXPECT_EQ(Filas("SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE MARCA = True ORDER BY 1, 2"), antes);
+}
+
+} // namespace
