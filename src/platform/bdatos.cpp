@@ -165,6 +165,17 @@ std::shared_ptr<const CamposConsulta> camposDe(sqlite3_stmt *st, int primera, co
     return campos;
 }
 
+// The translation of a select (from the connection's cache); raises 3065
+// for an action query.
+const JetSql::Resultado &traduceConsulta(Conexion &con, const QString &sql)
+{
+    con.vigilaEsquema();
+    const JetSql::Resultado &r = con.traduce(sql);
+    if (r.accion != JetSql::Resultado::Sentencia)
+        throw ErrorBD(3065, QStringLiteral("No se puede ejecutar una consulta de selección de acciones."));
+    return r;
+}
+
 // Binds the values of a statement; a count other than its markers' raises 3061.
 void enlazaValores(sqlite3_stmt *st, const QVariantList &valores)
 {
@@ -323,10 +334,7 @@ Recordset BDatos::abre(const QString &sql, bool actualizable, const QVariantList
 {
     requiereAbierta();
     Conexion &con = *m_con;
-    con.vigilaEsquema();
-    const JetSql::Resultado &r = con.traduce(sql);
-    if (r.accion != JetSql::Resultado::Sentencia)
-        throw ErrorBD(3065, QStringLiteral("No se puede ejecutar una consulta de selección de acciones."));
+    const JetSql::Resultado &r = traduceConsulta(con, sql);
 
     auto d = std::make_unique<RecordsetDatos>();
     d->con = m_con;
@@ -366,11 +374,7 @@ bool BDatos::UltimoValor(const QString &SQLsent, const QVariantList &Valores, QV
 {
     requiereAbierta();
     Conexion &con = *m_con;
-    con.vigilaEsquema();
-    const JetSql::Resultado &r = con.traduce(SQLsent);
-    if (r.accion != JetSql::Resultado::Sentencia)
-        throw ErrorBD(3065, QStringLiteral("No se puede ejecutar una consulta de selección de acciones."));
-    const QString texto = r.sql;
+    const QString texto = traduceConsulta(con, SQLsent).sql;
     ConsultaPreparada c = con.tomaConsulta(texto);
     bool hay = false;
     try {
