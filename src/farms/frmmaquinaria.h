@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clmaquina.h"
+#include "model/clmaquina.h"
 
 #include <QDialog>
 #include <QString>

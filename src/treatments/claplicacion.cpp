@@ -7,7 +7,7 @@
 #include "core/diascampania.h"
 #include "core/numeros.h"
 #include "core/valortabla.h"
-#include "farms/clmaquina.h"
+#include "model/clmaquina.h"
 #include "model/sqlmodelo.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"

@@ -17,7 +17,7 @@
 #include "core/literales.h"
 #include "core/numeros.h"
 #include "core/registroventanas.h"
-#include "farms/clmaquina.h"
+#include "model/clmaquina.h"
 #include "model/camposcultivo.h"
 #include "model/clopcscultivo.h"
 #include "model/llenalistas.h"

@@ -1,6 +1,6 @@
 #include "pruebamaquinas.h"
 
-#include "farms/clmaquina.h"
+#include "model/clmaquina.h"
 #include "farms/registromaquinas.h"
 
 #include <QVariantList>
