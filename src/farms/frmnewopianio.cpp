@@ -35,7 +35,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -850,15 +849,8 @@ void frmNewOPIanio::imprime()
     try {
         Lienzo &impresora = Lienzo::ImpresoraSistema();
         auto *printer = static_cast<QPrinter *>(impresora.Dispositivo());
-        bool imprimir = false;
-        if (dialogoImpresora()) {
-            imprimir = dialogoImpresora()(printer);
-        } else {
-            QPrintDialog dialogo(printer, this);
-            imprimir = dialogo.exec() == QDialog::Accepted;
-        }
         // A cancelled dialog prints nothing.
-        if (!imprimir)
+        if (!AceptaDialogoImpresora(this, printer, dialogoImpresora()))
             return;
         QString titulo = QStringLiteral("Cuadernos en Operador: ") + m_cmbOPI->currentText()
             + QStringLiteral("   campaña: ") + m_cmbAnios->currentText();

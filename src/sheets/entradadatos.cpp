@@ -247,11 +247,6 @@ bool LeeCodigoProducto(long codigo, const QString &tipoOperacion, CodigoProducto
     return true;
 }
 
-QString CodigoReglamento()
-{
-    return CultivoRecursos.left(5) + RellenaCeros(NoCultivoActual, 2);
-}
-
 ClaseEntrada ClaseEntradaLista(const QString &texto)
 {
     const QString inicio = texto.left(8);

@@ -143,10 +143,6 @@ struct CodigoProductoOPC {
 // False (and clase -1) for a code outside 1000 to 300000.
 bool LeeCodigoProducto(long codigo, const QString &tipoOperacion, CodigoProductoOPC &producto);
 
-// The regulation code of the crop's product lists: the first five letters
-// of CultivoRecursos and the crop number in two digits ("Olivo02").
-QString CodigoReglamento();
-
 // ---- Pick lists
 
 inline const QString EntradaBorrar = QStringLiteral("(Sin dato - Borrar dato)");

@@ -5,6 +5,7 @@
 #include "core/apariencia_ventanas.h"
 #include "core/clavesajustes.h"
 #include "core/lienzo.h"
+#include "core/listados_ventanas.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/twips.h"
 
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QToolBar>
@@ -230,15 +230,8 @@ void frmVistaPrevImp::imprimir()
     Lienzo &impresora = Lienzo::ImpresoraSistema();
     auto *printer = static_cast<QPrinter *>(impresora.Dispositivo());
     printer->setPageOrientation(QPageLayout::Portrait);
-    bool imprime = false;
-    if (Dialogo()) {
-        imprime = Dialogo()(printer);
-    } else {
-        QPrintDialog dialogo(printer, this);
-        imprime = dialogo.exec() == QDialog::Accepted;
-    }
     // A cancelled dialog prints nothing.
-    if (!imprime)
+    if (!AceptaDialogoImpresora(this, printer, Dialogo()))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PreparaSalidaImpresion(QStringLiteral("Imprimir"), impresora, 1);
