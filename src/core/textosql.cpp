@@ -7,6 +7,18 @@ QString TextoSQL(const QString &texto)
     return QLatin1Char('\'') + r + QLatin1Char('\'');
 }
 
+QString SinComodines(const QString &texto)
+{
+    QString r;
+    for (const QChar c : texto) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('['))
+            r += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            r += c;
+    }
+    return r;
+}
+
 QString NumeroSQL(int numero)
 {
     return QString::number(numero);

@@ -4,6 +4,7 @@
 #include "core/cultivoactual.h"
 #include "core/diascampania.h"
 #include "core/diccionariocampos.h"
+#include "core/textosql.h"
 #include "core/valortabla.h"
 #include "model/camposcultivo.h"
 #include "model/etiquetaparcela.h"
@@ -41,14 +42,7 @@ QString condicionCiclo(short Ciclo)
 
 QString PatronComienzo(const QString &Texto)
 {
-    QString r;
-    for (const QChar c : Texto) {
-        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('['))
-            r += QLatin1Char('[') + QString(c) + QLatin1Char(']');
-        else
-            r += c;
-    }
-    return r + QLatin1Char('*');
+    return SinComodines(Texto) + QLatin1Char('*');
 }
 
 QString DigitosCampania(short Anio)

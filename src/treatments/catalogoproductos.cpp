@@ -5,6 +5,7 @@
 #include "core/estadoventana.h"
 #include "core/numeros.h"
 #include "core/productos.h"
+#include "core/textosql.h"
 #include "core/valortabla.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
@@ -13,19 +14,6 @@
 using namespace Globales;
 
 namespace {
-
-// A text as a Jet LIKE pattern that matches it literally.
-QString SinComodines(const QString &texto)
-{
-    QString r;
-    for (const QChar c : texto) {
-        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('['))
-            r += QLatin1Char('[') + c + QLatin1Char(']');
-        else
-            r += c;
-    }
-    return r;
-}
 
 bool EsOtrosProductos(const QString &tipo)
 {
