@@ -7,6 +7,7 @@
 #include "dialogs/frmcalcif.h"
 #include "dialogs/frmcalibrepatata.h"
 #include "dialogs/frmfenologia.h"
+#include "dialogs/frmfertiliz.h"
 #include "dialogs/frmfichares.h"
 #include "dialogs/frmintrofecha.h"
 #include "dialogs/frmintroporcent.h"
@@ -33,6 +34,7 @@
 #include "startup/frmconvui.h"
 #include "startup/frmintro.h"
 #include "startup/frmprefs.h"
+#include "treatments/clproducto.h"
 #include "treatments/frmnewaplic2.h"
 #include "treatments/frmvistaprevimp.h"
 #include "workwindow/frmmain.h"
@@ -130,6 +132,18 @@ void InstalaVentanas()
         ventana.Mostrar(TituloVentana, TituloGrafico, Nombres, Valores, Modo);
     };
 
+    v.Fertiliz = [](std::array<QString, 21> &DatosF, QString &Fertirriego) {
+        clProducto linea;
+        linea.pTipoMuest = QStringLiteral("FERTILI");
+        for (int n = 1; n <= 20; ++n)
+            linea.SetDatoF(n, DatosF[size_t(n)]);
+        frmFertiliz dialogo(QApplication::activeWindow());
+        const short r = dialogo.Mostrar2(linea, Fertirriego);
+        if (r == 1)
+            for (int n = 1; n <= 20; ++n)
+                DatosF[size_t(n)] = linea.DatoF(n);
+        return r;
+    };
     v.CalibrePatata = [](long Kilos, const QString &Calibre) {
         frmCalibrePatata dialogo(QApplication::activeWindow());
         return dialogo.Mostrar(Kilos, Calibre);
