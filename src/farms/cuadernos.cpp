@@ -30,15 +30,14 @@ QString columnaDato(short n)
     return n > 0 ? QStringLiteral("DATO%1").arg(n) : QString();
 }
 
-// The vegetable crop's cycle condition on CODIGOPT; "" otherwise.
-QString condicionCiclo(short Ciclo)
+} // namespace
+
+QString CondicionCicloCE(short Ciclo)
 {
     if (CultivoAct != QLatin1String("Horticolas"))
         return QString();
     return QStringLiteral(" AND CODIGOPT LIKE '??-???-???-?????-??-??%1'").arg(Ciclo < 1 || Ciclo > 3 ? 1 : Ciclo);
 }
-
-} // namespace
 
 QString PatronComienzo(const QString &Texto)
 {
@@ -137,7 +136,7 @@ QList<FilaVista> FilasParcelasCE(BDatos &BD, const QString &Codigo, short Anio, 
     const QString colNumero = BD.ExisteColumna(QStringLiteral("D_PARCELAS"), CampoCodParcCE) ? CampoCodParcCE : QString();
     try {
         Recordset rs = BD.AbreStatic(QStringLiteral("SELECT * FROM D_PARCELAS WHERE [%1] = ? AND ANIO = ?").arg(colCuaderno)
-                                         + condicionCiclo(Ciclo)
+                                         + CondicionCicloCE(Ciclo)
                                          + (colNumero.isEmpty() ? QString()
                                                                 : QStringLiteral(" ORDER BY [%1], CODIGOPT").arg(colNumero)),
                                      {Codigo, int(Anio)});

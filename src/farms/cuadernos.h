@@ -20,6 +20,10 @@ QString PatronComienzo(const QString &Texto);
 // campaign label of the year.
 QString DigitosCampania(short Anio);
 
+// The vegetable crop's cycle condition on CODIGOPT (" AND CODIGOPT LIKE
+// …" + the cycle digit, Ciclo outside 1..3 being 1); "" for other crops.
+QString CondicionCicloCE(short Ciclo);
+
 // The notebook column of the parcels ("DATO" + NoDatoCuaderno); "" when the
 // crop has none.
 QString ColumnaCuaderno();
