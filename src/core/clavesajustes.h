@@ -66,6 +66,24 @@ inline const Ajuste<int> iModoMArbol{SeccionCultivo, QStringLiteral("iModoMArbol
 inline const Ajuste<int> ModoBusca{SeccionCultivo, QStringLiteral("ModoBusca"), 1};
 inline const Ajuste<int> CicloHortic{SeccionCultivo, QStringLiteral("CicloHortic"), 0};
 inline const Ajuste<bool> BDActualizada{SeccionCultivo, QStringLiteral("BDActualizada"), false};
+// The seasonal graph's options and its chart folder ("" = the program folder).
+inline const Ajuste<QString> PrefsLeyenda{SeccionCultivo, QStringLiteral("PrefsLeyenda"), QStringLiteral("1111")};
+inline const Ajuste<bool> SALEPIEGRAF{SeccionCultivo, QStringLiteral("SALEPIEGRAF"), false};
+inline const Ajuste<bool> ESCALLEYEN{SeccionCultivo, QStringLiteral("ESCALLEYEN"), true};
+inline const Ajuste<bool> BORDECABEC{SeccionCultivo, QStringLiteral("BORDECABEC"), true};
+inline const Ajuste<bool> BORDECABEC3D{SeccionCultivo, QStringLiteral("BORDECABEC3D"), true};
+inline const Ajuste<bool> BORDEGRAFC3D{SeccionCultivo, QStringLiteral("BORDEGRAFC3D"), true};
+inline const Ajuste<bool> BORDELEYEN3D{SeccionCultivo, QStringLiteral("BORDELEYEN3D"), false};
+inline const Ajuste<int> ColorFONDOGr{SeccionCultivo, QStringLiteral("ColorFONDOGr"), 7};
+inline const Ajuste<QString> TEXTPIEGRAF{SeccionCultivo, QStringLiteral("TEXTPIEGRAF")};
+inline const Ajuste<int> COLORPIEGRAF{SeccionCultivo, QStringLiteral("COLORPIEGRAF"), 0};
+inline const Ajuste<QString> FTIPOPIEGRAF{SeccionCultivo, QStringLiteral("FTIPOPIEGRAF"), QStringLiteral("-")};
+inline const Ajuste<bool> FITALPIEGRAF{SeccionCultivo, QStringLiteral("FITALPIEGRAF"), false};
+inline const Ajuste<bool> FNEGRPIEGRAF{SeccionCultivo, QStringLiteral("FNEGRPIEGRAF"), false};
+inline const Ajuste<int> FTAMAPIEGRAF{SeccionCultivo, QStringLiteral("FTAMAPIEGRAF"), 10};
+inline const Ajuste<bool> LinVert{SeccionCultivo, QStringLiteral("LinVert"), true};
+inline const Ajuste<bool> LinHori{SeccionCultivo, QStringLiteral("LinHori"), true};
+inline const Ajuste<QString> TrabajoDG{SeccionCultivo, QStringLiteral("TrabajoDG")};
 
 // ---- The position section: where the working window was left, and the
 // parcel search's last choice

@@ -247,12 +247,10 @@ void Lienzo::Linea(double x1, double y1, double x2, double y2, const QColor &col
         a.ry() -= desplazamiento;
         b.ry() -= desplazamiento;
     }
-    QPen lapiz(color);
-    lapiz.setWidth(m_grosor);
-    m_pintor->setPen(lapiz);
+    m_pintor->setPen(lapiz(color));
     m_pintor->drawLine(a, b);
     if (m_grabar)
-        m_trazos.append({Trazo::Linea, m_paginas, a, b, QString(), m_fuente});
+        graba(Trazo::Linea, a, b, color);
     m_x = b.x();
     m_y = b.y();
 }
@@ -266,12 +264,12 @@ void Lienzo::Imprime(const QString &texto, bool finLinea)
             throw std::runtime_error("No se puede dibujar en el destino de impresión");
         saltoSiNoCabe(fm.lineSpacing());
         m_pintor->setFont(m_fuente);
-        m_pintor->setPen(Qt::black);
+        m_pintor->setPen(m_colorTexto);
         m_pintor->drawText(QPointF(m_x, m_y + fm.ascent()), texto);
         avance = fm.horizontalAdvance(texto);
         if (m_grabar)
-            m_trazos.append({Trazo::Texto, m_paginas, QPointF(m_x, m_y), QPointF(m_x + avance, m_y),
-                             texto, m_fuente});
+            m_trazos.append(Trazo{Trazo::Texto, m_paginas, QPointF(m_x, m_y), QPointF(m_x + avance, m_y),
+                                  texto, m_fuente, m_colorTexto, QColor()});
     }
     if (finLinea) {
         m_x = 0;
@@ -279,6 +277,123 @@ void Lienzo::Imprime(const QString &texto, bool finLinea)
     } else {
         m_x += avance;
     }
+}
+
+void Lienzo::SetDrawStyle(int estilo)
+{
+    m_estilo = estilo;
+}
+
+void Lienzo::SetFillStyle(int estilo)
+{
+    m_estiloRelleno = estilo;
+}
+
+QPen Lienzo::lapiz(const QColor &color) const
+{
+    QPen p(color);
+    p.setWidth(m_grosor);
+    // Line styles show only on thin lines, as on the original devices.
+    if (m_grosor == 1) {
+        static const Qt::PenStyle estilos[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                               Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
+        if (m_estilo >= 0 && m_estilo <= 5)
+            p.setStyle(estilos[m_estilo]);
+    }
+    return p;
+}
+
+QBrush Lienzo::brocha() const
+{
+    static const Qt::BrushStyle estilos[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,
+                                             Qt::VerPattern,   Qt::BDiagPattern, Qt::FDiagPattern,
+                                             Qt::CrossPattern, Qt::DiagCrossPattern};
+    if (m_estiloRelleno < 0 || m_estiloRelleno > 7)
+        return QBrush(Qt::NoBrush);
+    return QBrush(m_relleno, estilos[m_estiloRelleno]);
+}
+
+void Lienzo::graba(Trazo::Tipo tipo, const QPointF &a, const QPointF &b, const QColor &color,
+                   const QColor &relleno)
+{
+    if (m_grabar)
+        m_trazos.append(Trazo{tipo, m_paginas, a, b, QString(), m_fuente, color, relleno});
+}
+
+void Lienzo::Caja(double x1, double y1, double x2, double y2, const QColor &contorno)
+{
+    if (!empieza())
+        throw std::runtime_error("No se puede dibujar en el destino de impresión");
+    const QPointF a(aPixelesX(x1), aPixelesY(y1));
+    const QPointF b(aPixelesX(x2), aPixelesY(y2));
+    const QBrush br = brocha();
+    m_pintor->setPen(lapiz(contorno));
+    m_pintor->setBrush(br);
+    m_pintor->drawRect(QRectF(a, b).normalized());
+    m_pintor->setBrush(Qt::NoBrush);
+    graba(Trazo::Caja, a, b, contorno, br.style() == Qt::NoBrush ? QColor() : br.color());
+    m_x = b.x();
+    m_y = b.y();
+}
+
+void Lienzo::Punto(double x, double y, const QColor &color)
+{
+    if (!empieza())
+        throw std::runtime_error("No se puede dibujar en el destino de impresión");
+    const QPointF a(aPixelesX(x), aPixelesY(y));
+    QPen p(color);
+    p.setWidth(m_grosor);
+    m_pintor->setPen(p);
+    m_pintor->drawPoint(a);
+    graba(Trazo::Punto, a, a, color);
+    m_x = a.x();
+    m_y = a.y();
+}
+
+void Lienzo::Elipse(double x, double y, double radio, const QColor &contorno, double aspecto)
+{
+    if (!empieza())
+        throw std::runtime_error("No se puede dibujar en el destino de impresión");
+    if (aspecto <= 0)
+        aspecto = 1;
+    double rx = aPixelesX(radio);
+    double ry = aPixelesY(radio);
+    if (aspecto < 1)
+        ry = rx * aspecto;
+    else
+        rx = ry / aspecto;
+    const QPointF c(aPixelesX(x), aPixelesY(y));
+    const QRectF caja(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
+    const QBrush br = brocha();
+    m_pintor->setPen(lapiz(contorno));
+    m_pintor->setBrush(br);
+    m_pintor->drawEllipse(caja);
+    m_pintor->setBrush(Qt::NoBrush);
+    graba(Trazo::Elipse, caja.topLeft(), caja.bottomRight(), contorno,
+          br.style() == Qt::NoBrush ? QColor() : br.color());
+}
+
+void Lienzo::PintaImagen(const QImage &imagen, double x, double y, double ancho, double alto)
+{
+    if (!empieza())
+        throw std::runtime_error("No se puede dibujar en el destino de impresión");
+    const QRectF r(QPointF(aPixelesX(x), aPixelesY(y)), QPointF(aPixelesX(x + ancho), aPixelesY(y + alto)));
+    m_pintor->drawImage(r, imagen);
+    graba(Trazo::Imagen, r.topLeft(), r.bottomRight(), QColor());
+}
+
+void Lienzo::Recorta(double x, double y, double ancho, double alto)
+{
+    if (!empieza())
+        return;
+    m_pintor->setClipRect(QRectF(QPointF(aPixelesX(x), aPixelesY(y)),
+                                 QPointF(aPixelesX(x + ancho), aPixelesY(y + alto))));
+}
+
+void Lienzo::QuitaRecorte()
+{
+    if (m_pintor && m_pintor->isActive())
+        m_pintor->setClipping(false);
 }
 
 bool Lienzo::NuevaPagina()

@@ -5,9 +5,12 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QBrush>
+#include <QPen>
 
 #include <memory>
 
+class QImage;
 class QPaintDevice;
 class QPainter;
 
@@ -33,13 +36,18 @@ public:
 
     // One drawn element, in device pixels, as recorded when GrabaTrazos is on.
     struct Trazo {
-        enum Tipo { Texto, Linea };
+        enum Tipo { Texto, Linea, Caja, Punto, Elipse, Imagen };
         Tipo tipo = Texto;
         int pagina = 1;        // 1-based page it was drawn on
         QPointF p1;            // text: top-left corner; line: start
         QPointF p2;            // line: end; text: end of the text's advance
         QString texto;
         QFont fuente;
+        // Colour of the text, line, outline or dot; fill of a box or an
+        // ellipse (invalid when transparent). Boxes, ellipses and pictures
+        // span the corners p1 and p2.
+        QColor color = Qt::black;
+        QColor relleno;
     };
 
     explicit Lienzo(QPaintDevice *dispositivo, Unidad unidad = Twips);
@@ -86,6 +94,21 @@ public:
     int DrawWidth() const { return m_grosor; }
     void SetDrawWidth(int pixeles);
 
+    // Line style of lines and outlines drawn 1 pixel wide: 0 solid, 1 dash,
+    // 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none; other values solid.
+    int DrawStyle() const { return m_estilo; }
+    void SetDrawStyle(int estilo);
+    // Fill of boxes and ellipses: 0 solid, 1 transparent, 2 horizontal
+    // lines, 3 vertical, 4 upward diagonal, 5 downward diagonal, 6 cross,
+    // 7 diagonal cross; other values transparent.
+    int FillStyle() const { return m_estiloRelleno; }
+    void SetFillStyle(int estilo);
+    const QColor &FillColor() const { return m_relleno; }
+    void SetFillColor(const QColor &color) { m_relleno = color; }
+    // Colour of printed texts (black unless set).
+    const QColor &ForeColor() const { return m_colorTexto; }
+    void SetForeColor(const QColor &color) { m_colorTexto = color; }
+
     // Width and line height of a text in the current font and unit.
     double TextWidth(const QString &texto) const;
     double TextHeight(const QString &texto = QString()) const;
@@ -93,6 +116,21 @@ public:
     // A straight line between two points in the current unit; the current
     // position moves to its end.
     void Linea(double x1, double y1, double x2, double y2, const QColor &color = Qt::black);
+    // A box between two corners, outlined in contorno and filled as the fill
+    // style says; the current position moves to the second corner.
+    void Caja(double x1, double y1, double x2, double y2, const QColor &contorno);
+    // One dot of the line width.
+    void Punto(double x, double y, const QColor &color);
+    // An ellipse centred at (x, y): the radius is the horizontal half-axis
+    // when aspecto (height / width) is below 1 and the vertical one
+    // otherwise; outlined in contorno and filled as the fill style says.
+    void Elipse(double x, double y, double radio, const QColor &contorno, double aspecto = 1.0);
+    // Paints the picture stretched over the rectangle.
+    void PintaImagen(const QImage &imagen, double x, double y, double ancho, double alto);
+    // Keeps drawing inside the rectangle until QuitaRecorte.
+    void Recorta(double x, double y, double ancho, double alto);
+    void QuitaRecorte();
+
     // Prints texto at the current position. With finLinea the position goes
     // to the start of the next line; without, it stays on the line after the
     // text.
@@ -132,6 +170,10 @@ private:
     double dePixelesX(double v) const;
     double dePixelesY(double v) const;
     bool empieza();
+    QPen lapiz(const QColor &color) const;
+    QBrush brocha() const;
+    void graba(Trazo::Tipo tipo, const QPointF &a, const QPointF &b, const QColor &color,
+               const QColor &relleno = QColor());
     void saltoSiNoCabe(double altoPixeles);
 
     QPaintDevice *m_dispositivo = nullptr;
@@ -142,6 +184,10 @@ private:
     QString m_nombreFuente;
     QFont m_fuente;
     int m_grosor = 1;
+    int m_estilo = 0;
+    int m_estiloRelleno = 1;
+    QColor m_relleno = Qt::black;
+    QColor m_colorTexto = Qt::black;
     int m_paginas = 0;
     bool m_grabar = false;
     QList<Trazo> m_trazos;

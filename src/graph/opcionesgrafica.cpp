@@ -1,0 +1,36 @@
+#include "opcionesgrafica.h"
+
+#include "core/clavesajustes.h"
+
+void LeePrefsGraficas(OpcionesGrafica &O)
+{
+    using namespace AjustesParvel;
+    const QString leyenda = PrefsLeyenda.Lee();
+    for (int i = 0; i < 4 && i < leyenda.size(); ++i) {
+        const QChar c = leyenda.at(i);
+        O.OpcLeyendaGraf[size_t(i + 1)] = c >= QLatin1Char('1') && c <= QLatin1Char('9');
+    }
+    for (size_t i = 1; i <= 4; ++i)
+        FuentePorDefecto(O.FuentesGraf[i]);
+    O.OpcBoolGraf[1] = false;
+    O.OpcBoolGraf[2] = SALEPIEGRAF.Lee();
+    O.OpcBoolGraf[3] = ESCALLEYEN.Lee();
+    O.OpcBoolGraf[4] = BORDECABEC.Lee();
+    O.OpcBoolGraf[5] = BORDECABEC3D.Lee();
+    O.OpcBoolGraf[7] = BORDEGRAFC3D.Lee();
+    O.OpcBoolGraf[8] = BORDELEYEN3D.Lee();
+    const int fondo = ColorFONDOGr.Lee();
+    O.ColorFondoGraf = short(fondo >= 0 && fondo <= 15 ? fondo : 7);
+    O.TextoPieGrafica = TEXTPIEGRAF.Lee();
+    O.ColorPieGrafica = COLORPIEGRAF.Lee();
+    const QString tipo = FTIPOPIEGRAF.Lee();
+    if (tipo != QLatin1String("-")) {
+        Fuente &f = O.FuentesGraf[4];
+        f.Nombre_F = tipo;
+        f.Italica_F = FITALPIEGRAF.Lee();
+        f.Negrita_F = FNEGRPIEGRAF.Lee();
+        f.Tamaño_F = short(FTAMAPIEGRAF.Lee());
+    }
+    O.DivisionesVertGraf = LinVert.Lee();
+    O.DivisionesHoriGraf = LinHori.Lee();
+}
