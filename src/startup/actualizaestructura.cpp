@@ -162,6 +162,12 @@ short Actualizacion::Corre()
     }
 
     try {
+        CreaTablasMedias(bd);
+    } catch (...) {
+        AnotaFallo();
+    }
+
+    try {
         ReparaColumnasSiNo(bd);
     } catch (...) {
         AnotaFallo();
@@ -402,6 +408,22 @@ void CreaTablaSIG3(BDatos &BD)
                             + QStringLiteral("CONSTRAINT MiCampoRestringido PRIMARY KEY ")
                             + QStringLiteral("(CODIGOPT, AÑOC, CODPROVINCIA, CODTERMINO, POLIGONO,PARCELA , RECINTO, "
                                              "SUBRECINTO)) "));
+}
+
+void CreaTablasMedias(BDatos &BD)
+{
+    if (!BD.ExisteTabla(QStringLiteral("B_MEDIAS2")))
+        EnTransaccion(BD, [&] {
+            BD.Ejecutar(QStringLiteral("CREATE TABLE B_MEDIAS2 (CODMEDIA TEXT(9) NOT NULL, DESCMEDIA TEXT(20), "
+                                       "CODPROVINCIA TEXT(2), ANIO SHORT, MINPARCELAS LONG)"));
+            BD.Ejecutar(QStringLiteral("CREATE UNIQUE INDEX Clave ON B_MEDIAS2 (CODMEDIA)"));
+        });
+    if (!BD.ExisteTabla(QStringLiteral("X_MEDIAS2")))
+        EnTransaccion(BD, [&] {
+            BD.Ejecutar(QStringLiteral("CREATE TABLE X_MEDIAS2 (CODMEDIA TEXT(9) NOT NULL, CODIGOPT TEXT(25) NOT NULL, "
+                                       "ANIO SHORT NOT NULL)"));
+            BD.Ejecutar(QStringLiteral("CREATE UNIQUE INDEX Clave ON X_MEDIAS2 (CODMEDIA, CODIGOPT, ANIO)"));
+        });
 }
 
 void CopiaRecintosSIG2(BDatos &BD)

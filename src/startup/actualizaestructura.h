@@ -47,6 +47,9 @@ void ReparaColumnasSiNo(BDatos &BD);
 bool ExisteTablaSIG3(BDatos &BD);
 // Creates zRELPARCELAS_SIG3; an existing table is left alone.
 void CreaTablaSIG3(BDatos &BD);
+// Creates the average-parcel tables B_MEDIAS2 and X_MEDIAS2 that BD lacks.
+// Raises ErrorBD; each table is made whole or not at all.
+void CreaTablasMedias(BDatos &BD);
 // Appends the rows of zRELPARCELAS_SIG2 (every field by position but the
 // last; RECINTO cut to its last two characters) to zRELPARCELAS_SIG3.
 void CopiaRecintosSIG2(BDatos &BD);

@@ -139,7 +139,8 @@ TEST_F(BDPrueba, ActualizacionOlivoDesdeNivelAntiguo)
                             "('23-001-P1', 2019, 'FERTILI', 'FOLIAR', '30', '15-15-15')"),
              QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DATOCLAVE, DATO1, DATO14) VALUES "
                             "('23-001-P1', 2019, 'TRATFA0', '1', 'Orden 1', '100')"),
-             QStringLiteral("INSERT INTO DATOS (CODESTAC, ANIO, DIAJUL) VALUES ('E1', 2019, 32)")});
+             QStringLiteral("INSERT INTO DATOS (CODESTAC, ANIO, DIAJUL) VALUES ('E1', 2019, 32)"),
+             QStringLiteral("DROP TABLE B_MEDIAS2"), QStringLiteral("DROP TABLE X_MEDIAS2")});
     // The columns the steps add are missing at this level.
     ASSERT_FALSE(m_bd.ExisteColumna(QStringLiteral("TEMPmezclaMA"), QStringLiteral("MA06")));
     ASSERT_FALSE(m_bd.ExisteColumna(QStringLiteral("DATOS"), QStringLiteral("DiaJut")));
@@ -150,7 +151,8 @@ TEST_F(BDPrueba, ActualizacionOlivoDesdeNivelAntiguo)
     EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("NUEVOCODIGO")), QStringLiteral("siN"));
     EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("ESTADO")), QStringLiteral("70062"));
     for (const auto &[tabla, columna] : {std::pair{"TEMPmezclaMA", "MA06"}, {"D_OPC", "DATO20"}, {"DATOS", "Fecha"},
-                                         {"DATOS", "DiaJut"}, {"zRELPARCELAS_SIG3", "GRUPOCT"}})
+                                         {"DATOS", "DiaJut"}, {"zRELPARCELAS_SIG3", "GRUPOCT"},
+                                         {"B_MEDIAS2", "MINPARCELAS"}, {"X_MEDIAS2", "CODIGOPT"}})
         EXPECT_TRUE(m_bd.ExisteColumna(QString::fromLatin1(tabla), QString::fromLatin1(columna))) << tabla << "." << columna;
 
     // Enclosures: copied from the earlier table with the last two characters

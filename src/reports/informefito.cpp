@@ -1,0 +1,297 @@
+#include "informefito.h"
+
+#include "core/consultas.h"
+#include "core/literales.h"
+#include "core/numeros.h"
+#include "platform/bdatos.h"
+#include "platform/transaccion.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const QString ColumnasMA = QStringLiteral("CODPROVINCIA TEXT(2), CODTERMINO TEXT(3), CODPARCELA TEXT(18), "
+                                          "DIAJES LONG, DATO9 TEXT(75), DATO4 TEXT(75), CuentaMA LONG");
+const int MaxMezcla = 6;
+
+void RehaceTabla(BDatos &BD, const QString &tabla, const QString &columnas)
+{
+    if (BD.ExisteTabla(tabla))
+        BD.EliminaTabla(tabla);
+    BD.Ejecutar(QStringLiteral("CREATE TABLE ") + tabla + QStringLiteral(" (") + columnas + QStringLiteral(")"));
+}
+
+// The product lines of the type on the marked real parcels in the period.
+QString LineasMarcadas(const ParametrosFito &p, QVariantList &v)
+{
+    v << p.Tipo << p.DiaIni << p.DiaFin;
+    return QStringLiteral(" FROM D_PARCELAS INNER JOIN D_OPC ON ") + JoinParcelasOPC()
+        + QStringLiteral(" WHERE D_PARCELAS.MARCA = True AND D_PARCELAS.CODTERMINO NOT LIKE '-*' "
+                         "AND D_OPC.TIPOMUESTREO = ? AND D_OPC.DIAJES >= ? AND D_OPC.DIAJES <= ? ");
+}
+
+void CreaTablasMA(BDatos &BD, const ParametrosFito &p)
+{
+    const QString campos = QStringLiteral("D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, D_OPC.DIAJES, "
+                                          "D_OPC.DATO9, D_OPC.DATO4");
+    for (const auto &[tabla, condicion] : {std::pair{QStringLiteral("TEMPma"), QStringLiteral("NOT LIKE")},
+                                           std::pair{QStringLiteral("TEMPma2"), QStringLiteral("LIKE")}}) {
+        RehaceTabla(BD, tabla, ColumnasMA);
+        QVariantList v;
+        BD.Ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" SELECT ") + campos
+                        + QStringLiteral(", Count(D_OPC.DATO4)") + LineasMarcadas(p, v) + QStringLiteral(" AND D_OPC.DATO4 ")
+                        + condicion + QStringLiteral(" '*+*' GROUP BY ") + campos,
+                    v);
+    }
+}
+
+// Each ingredient of a mixture line becomes a line of its own.
+void DesglosaMezclasMA(BDatos &BD)
+{
+    Recordset rs = BD.AbreStatic(QStringLiteral("SELECT * FROM TEMPma2"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        for (const QString &ma : SeparaMA(rs.Text(QStringLiteral("DATO4"))))
+            BD.Ejecutar(QStringLiteral("INSERT INTO TEMPma (CODPROVINCIA, CODTERMINO, CODPARCELA, DIAJES, DATO9, DATO4, "
+                                       "CuentaMA) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        {rs.Field(QStringLiteral("CODPROVINCIA")), rs.Field(QStringLiteral("CODTERMINO")),
+                         rs.Field(QStringLiteral("CODPARCELA")), rs.Field(QStringLiteral("DIAJES")),
+                         rs.Field(QStringLiteral("DATO9")), ma, rs.Field(QStringLiteral("CuentaMA"))});
+    }
+}
+
+// TEMP: one row per treatment (parcel and day; DIAJES keeps two years apart).
+void CreaTablaTratamientos(BDatos &BD, const ParametrosFito &p, const QString &objeto)
+{
+    RehaceTabla(BD, QStringLiteral("TEMP"),
+                QStringLiteral("CODPROVINCIA TEXT(2), CODTERMINO TEXT(3), CODPARCELA TEXT(18), DIAJES LONG, "
+                               "CuentaCODPARC LONG"));
+    QVariantList v;
+    const QString desde = LineasMarcadas(p, v);
+    v << objeto;
+    BD.Ejecutar(QStringLiteral("INSERT INTO TEMP SELECT D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, "
+                               "D_PARCELAS.CODPARCELA, D_OPC.DIAJES, Count(D_PARCELAS.CODPARCELA)")
+                    + desde
+                    + QStringLiteral(" AND D_OPC.DATO9 = ? GROUP BY D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, "
+                                     "D_PARCELAS.CODPARCELA, D_OPC.DIAJES"),
+                v);
+}
+
+QString Tres(double v)
+{
+    return FormatoNumero(v, 3);
+}
+
+double Porciento(qint64 n, qint64 base)
+{
+    return base > 0 ? double(n) * 100.0 / double(base) : 0;
+}
+
+// Fills the figures of treated parcels; returns the treatments (rows of TEMP).
+qint64 TratamientosParcela(BDatos &BD, qint64 parcelas, FilaFito &f)
+{
+    qint64 tratadas = 0, tratamientos = 0, conN[5] = {};
+    Recordset rs = BD.AbreStatic(QStringLiteral("SELECT Count(*) AS NoTratXparc FROM TEMP "
+                                                "GROUP BY CODPROVINCIA, CODTERMINO, CODPARCELA"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const qint64 n = rs.Field(0).toLongLong();
+        ++tratadas;
+        tratamientos += n;
+        ++conN[std::min<qint64>(n, 5) - 1];
+    }
+    f.Columnas[0] = Tres(Porciento(tratadas, parcelas));
+    for (int i = 0; i < 5; ++i)
+        f.Columnas[2 + i] = FormatoPorcentaje(float(Porciento(conN[i], parcelas)));
+    if (tratadas > 0) {
+        f.ConTratamientos = true;
+        f.TratamParcela = RedondeaPar(double(tratamientos) / double(parcelas), 3);
+        f.Columnas[1] = Tres(double(tratamientos) / double(parcelas));
+    }
+    return tratadas > 0 ? tratamientos : 0;
+}
+
+void MAporAplicacion(BDatos &BD, const QString &objeto, qint64 tratamientos, FilaFito &f)
+{
+    Recordset rs = BD.AbreStatic(QStringLiteral("SELECT Count(*) AS ContMA FROM TEMPma WHERE DATO9 = ? "
+                                                "GROUP BY CODPROVINCIA, CODTERMINO, CODPARCELA, DIAJES, DATO9"),
+                                 {objeto});
+    if (rs.Eof() || tratamientos <= 0)
+        return;
+    qint64 conN[4] = {};
+    for (; !rs.Eof(); rs.MoveNext())
+        ++conN[std::min<qint64>(rs.Field(0).toLongLong(), 4) - 1];
+    f.Columnas[7] = objeto;
+    for (int i = 0; i < 4; ++i)
+        f.Columnas[8 + i] = FormatoPorcentaje(float(Porciento(conN[i], tratamientos)));
+}
+
+// The rows of a use list and, when wanted, its chart series.
+void ListaUsos(Recordset &rs, const QString &objeto, std::function<QString(const Recordset &)> nombre, int umbral,
+               bool conSerie, QList<UsoFito> &usos, SerieFito &serie)
+{
+    QList<std::pair<QString, qint64>> filas;
+    qint64 total = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const qint64 n = rs.Field(QStringLiteral("Cuenta")).toLongLong();
+        filas << std::pair{nombre(rs), n};
+        total += n;
+    }
+    if (filas.isEmpty())
+        return;
+    for (const auto &[n, c] : filas)
+        usos << UsoFito{objeto, n, FormatoPorcentaje(float(Porciento(c, total)))};
+    usos << UsoFito{QStringLiteral(" "), QString(), QString()};
+    if (!conSerie)
+        return;
+    serie = SerieFito();
+    double resto = 0;
+    for (const auto &[n, c] : filas) {
+        const double pc = Porciento(c, total);
+        if (umbral > 0 && pc <= umbral) {
+            resto += pc;
+        } else {
+            serie.Nombres << n;
+            serie.Valores << (pc <= 0.01 ? 0.0 : RedondeaPar(pc, 2));
+        }
+    }
+    if (umbral > 0) {
+        serie.Nombres << QStringLiteral("* Resto");
+        serie.Valores << resto;
+    }
+}
+
+void LlenaTablaMezclas(BDatos &BD, const QString &objeto)
+{
+    Recordset rs = BD.AbreStatic(QStringLiteral("SELECT CODPROVINCIA, CODTERMINO, CODPARCELA, DIAJES, DATO4 FROM TEMPma "
+                                                "WHERE DATO9 = ? ORDER BY CODPROVINCIA, CODTERMINO, CODPARCELA, "
+                                                "DIAJES, DATO4"),
+                                 {objeto});
+    QString parcela;
+    QVariant dia;
+    QStringList mas;
+    const auto guarda = [&] {
+        if (mas.isEmpty())
+            return;
+        // A seventh ingredient and on go with the sixth.
+        while (mas.size() > MaxMezcla)
+            mas[MaxMezcla - 1] += QStringLiteral(" + ") + mas.takeAt(MaxMezcla);
+        QVariantList v{parcela, dia, objeto};
+        for (int i = 0; i < MaxMezcla; ++i)
+            v << (i < mas.size() ? QVariant(mas[i]) : QVariant());
+        BD.Ejecutar(QStringLiteral("INSERT INTO TEMPmezclaMA (PARCELA, DIAJES, PLAGA, MA01, MA02, MA03, MA04, MA05, "
+                                   "MA06) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    v);
+        mas.clear();
+    };
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString p = rs.Text(QStringLiteral("CODPROVINCIA")) + QLatin1Char('-') + rs.Text(QStringLiteral("CODTERMINO"))
+            + QLatin1Char('-') + rs.Text(QStringLiteral("CODPARCELA"));
+        const QVariant d = rs.Field(QStringLiteral("DIAJES"));
+        if (p != parcela || d != dia) {
+            guarda();
+            parcela = p;
+            dia = d;
+        }
+        mas << rs.Text(QStringLiteral("DATO4"));
+    }
+    guarda();
+}
+
+void CalculaObjeto(BDatos &BD, const ParametrosFito &p, const QString &objeto, bool conSerie, ResultadoFito &r)
+{
+    FilaFito f;
+    f.Objeto = objeto;
+    for (int i = 0; i < 12; ++i)
+        f.Columnas << QString();
+    CreaTablaTratamientos(BD, p, objeto);
+    const qint64 tratamientos = TratamientosParcela(BD, p.NumParcelas, f);
+
+    const QString orden = p.OrdenPorcentaje ? QStringLiteral(" ORDER BY Count(*) DESC, ") : QStringLiteral(" ORDER BY ");
+    {
+        Recordset rs = BD.AbreStatic(QStringLiteral("SELECT DATO4, Count(*) AS Cuenta FROM TEMPma WHERE DATO9 = ? "
+                                                    "GROUP BY DATO4")
+                                         + orden + QStringLiteral("DATO4"),
+                                     {objeto});
+        ListaUsos(rs, objeto, [](const Recordset &x) { return x.Text(QStringLiteral("DATO4")); }, p.Umbral, conSerie,
+                  r.UsosMA, r.SerieMA);
+    }
+    MAporAplicacion(BD, objeto, tratamientos, f);
+    LlenaTablaMezclas(BD, objeto);
+    {
+        const QString mas = QStringLiteral("MA01, MA02, MA03, MA04, MA05, MA06");
+        Recordset rs = BD.AbreStatic(QStringLiteral("SELECT ") + mas
+                                         + QStringLiteral(", Count(*) AS Cuenta FROM TEMPmezclaMA WHERE PLAGA = ? "
+                                                          "GROUP BY ")
+                                         + mas + orden + mas,
+                                     {objeto});
+        ListaUsos(rs, objeto,
+                  [](const Recordset &x) {
+                      QStringList partes;
+                      for (int i = 1; i <= MaxMezcla; ++i) {
+                          const QVariant v = x.Field(QStringLiteral("MA0") + QString::number(i));
+                          if (!v.isNull())
+                              partes << v.toString();
+                      }
+                      return partes.join(QStringLiteral(" + "));
+                  },
+                  p.Umbral, conSerie, r.UsosMezcla, r.SerieMezcla);
+    }
+    r.Filas << f;
+}
+
+} // namespace
+
+QStringList SeparaMA(const QString &Texto)
+{
+    QStringList r;
+    for (const QString &parte : Texto.split(QLatin1Char('+'))) {
+        const QString t = parte.trimmed();
+        if (!t.isEmpty())
+            r << t;
+    }
+    return r;
+}
+
+ResultadoFito CalculaInformeFito(BDatos &BD, const ParametrosFito &p)
+{
+    ResultadoFito r;
+    EnTransaccion(BD, [&] {
+        CreaTablasMA(BD, p);
+        DesglosaMezclasMA(BD);
+        BD.Ejecutar(QStringLiteral("DELETE * FROM TEMPmezclaMA"));
+        for (const QString &objeto : p.Objetos)
+            CalculaObjeto(BD, p, objeto, !p.TodosObjetos, r);
+    });
+    return r;
+}
+
+QList<SemanaFito> IndiceFrecuenciaSemanal(BDatos &BD, ParametrosFito p, const QDate &Ini, const QDate &Fin,
+                                          bool Hasta7, const QDate &Limite)
+{
+    QList<SemanaFito> r;
+    QHash<QString, double> acumulado;
+    p.TodosObjetos = true;
+    const auto diaJes = [](const QDate &d) { return d.year() * 1000 + d.dayOfYear(); };
+    for (QDate d = Ini; d <= Fin; d = d.addDays(7)) {
+        const QDate fin = std::min(d.addDays(6), Hasta7 ? Limite : Fin);
+        p.DiaIni = diaJes(d);
+        p.DiaFin = diaJes(fin);
+        const ResultadoFito semana = CalculaInformeFito(BD, p);
+        SemanaFito s;
+        s.Inicio = d;
+        for (const QString &objeto : p.Objetos) {
+            const auto f = std::find_if(semana.Filas.begin(), semana.Filas.end(),
+                                        [&](const FilaFito &x) { return x.Objeto == objeto; });
+            if (f == semana.Filas.end() || !f->ConTratamientos) {
+                s.Celdas << QString() << QString();
+                continue;
+            }
+            acumulado[objeto] += f->TratamParcela;
+            s.Celdas << f->Columnas[1] << Tres(acumulado[objeto]);
+        }
+        r << s;
+    }
+    return r;
+}

@@ -1,0 +1,180 @@
+#include "bdprueba_comun.h"
+#include "entornoprueba.h"
+
+#include "core/constantes.h"
+#include "platform/bdatos.h"
+#include "reports/informefito.h"
+
+namespace {
+
+// Ten marked parcels of Sevilla (41-087-P01 … P10) in campaign 2024, an
+// unmarked one (P11) and a marked average parcel ("-11"). Insect treatments
+// ("TRATFP1"), one product line each, DATO9 the object, DATO4 the
+// ingredients:
+//   "Mosca": P01 day 10 Dimetoato and Spinosad + Lambda (one treatment, three
+//            ingredients), day 20 Dimetoato; P02 day 10 Spinosad, day 30
+//            A + B + C + D; P03 day 15 Dimetoato; P04 days 5 to 9 Dimetoato;
+//            P11 and the average parcel also, never counted.
+//   "Prays": P05 on day 50 of 2024 and on day 50 of 2025, Fosmet.
+//   "Vacío": P06 in 2026, outside every period.
+// So for "Mosca": 4 of 10 parcels treated (twice, twice, once, five times):
+// 10 treatments; 10 applications: 8 of one ingredient, one of three, one of
+// four; uses: Dimetoato 8, Spinosad 2, Lambda, A, B, C, D 1 each (15).
+class InformeFito : public EntornoPrueba
+{
+protected:
+    void SetUp() override
+    {
+        EntornoPrueba::SetUp();
+        Globales::SepDecimal = QStringLiteral(",");
+        QStringList s{
+            "CREATE TABLE D_PARCELAS (CODIGOPT TEXT(25), CODPROVINCIA TEXT(2), CODTERMINO TEXT(3), "
+            "CODPARCELA TEXT(18), ANIO SHORT, MARCA YESNO DEFAULT False)",
+            "CREATE TABLE D_OPC (CODPROVINCIA TEXT(2), CODTERMINO TEXT(3), CODPARCELA TEXT(18), CAMPAÑA SHORT, "
+            "DIAJUL SHORT, DIAJES LONG, TIPOMUESTREO TEXT(7), DATO4 TEXT(75), DATO9 TEXT(75))",
+            "CREATE TABLE TEMPmezclaMA (PARCELA TEXT(25), DIAJES LONG, PLAGA TEXT(100), MA01 TEXT(100), "
+            "MA02 TEXT(100), MA03 TEXT(100), MA04 TEXT(100), MA05 TEXT(100), MA06 TEXT(100))",
+            "INSERT INTO D_PARCELAS VALUES ('41-087-P11','41','087','P11',2024,False)",
+            "INSERT INTO D_PARCELAS VALUES ('41--11-M','41','-11','M',2024,True)",
+        };
+        for (int i = 1; i <= 10; ++i)
+            s << QString("INSERT INTO D_PARCELAS VALUES ('41-087-P%1','41','087','P%1',2024,True)")
+                     .arg(i, 2, 10, QChar('0'));
+        ASSERT_TRUE(CreaBD(bd, Ruta("p.mdb"), s));
+        Linea("P01", 10, "Dimetoato", "Mosca");
+        Linea("P01", 10, "Spinosad + Lambda", "Mosca");
+        Linea("P01", 20, "Dimetoato", "Mosca");
+        Linea("P02", 10, "Spinosad", "Mosca");
+        Linea("P02", 30, "A + B + C + D", "Mosca");
+        Linea("P03", 15, "Dimetoato", "Mosca");
+        for (int d = 5; d <= 9; ++d)
+            Linea("P04", d, "Dimetoato", "Mosca");
+        Linea("P11", 10, "Dimetoato", "Mosca");
+        Linea("M", 10, "Dimetoato", "Mosca", "-11");
+        Linea("P05", 50, "Fosmet", "Prays");
+        Linea("P05", 50, "Fosmet", "Prays", "087", 2025);
+        Linea("P06", 100, "Cobre", "Vacío", "087", 2026);
+
+        p.Tipo = "TRATFP1";
+        p.NumParcelas = 10;
+        p.DiaIni = 2024001;
+        p.DiaFin = 2025365;
+    }
+    void TearDown() override
+    {
+        CierraSiAbierta(bd);
+        EntornoPrueba::TearDown();
+    }
+    void Linea(const char *parc, int dia, const char *ma, const char *objeto, const char *term = "087",
+               int anio = 2024)
+    {
+        ASSERT_TRUE(EjecutaSentencias(
+            bd, {QString("INSERT INTO D_OPC VALUES ('41','%1','%2',2024,%3,%4,'TRATFP1','%5','%6')")
+                     .arg(term, parc)
+                     .arg(dia)
+                     .arg(anio * 1000 + dia)
+                     .arg(ma, objeto)}));
+    }
+    static QStringList Usos(const QList<UsoFito> &u)
+    {
+        QStringList r;
+        for (const UsoFito &x : u)
+            r << x.Objeto + "|" + x.Nombre + "|" + x.Porcentaje;
+        return r;
+    }
+
+    BDatos bd;
+    ParametrosFito p;
+};
+
+TEST(SeparaMA, CadaIngredienteDeLaMezcla)
+{
+    const struct {
+        const char *texto;
+        QStringList partes;
+    } casos[] = {
+        {"Dimetoato", {"Dimetoato"}},
+        {"A + B", {"A", "B"}},
+        {"A+B+C+D", {"A", "B", "C", "D"}},
+        {" A + B + C + D + E ", {"A", "B", "C", "D", "E"}},
+        {"A + + B +", {"A", "B"}},
+        {"", {}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(SeparaMA(c.texto), c.partes) << c.texto;
+}
+
+TEST_F(InformeFito, CifrasDeCadaObjetoSobreLasParcelasMarcadas)
+{
+    p.Objetos = {"Mosca", "Prays", "Vacío"};
+    p.TodosObjetos = true;
+    const ResultadoFito r = CalculaInformeFito(bd, p);
+    ASSERT_EQ(r.Filas.size(), 3);
+    // Incidence, treatments per parcel, parcels with 1, 2, 3, 4, >4
+    // treatments, the object, applications with 1, 2, 3, >3 ingredients.
+    EXPECT_EQ(r.Filas[0].Columnas, (QStringList{"40,000", "1,000", "10,00", "20,00", "0", "0", "10,00", "Mosca",
+                                                "80,00", "0", "10,00", "10,00"}));
+    // The same day of two years is two treatments.
+    EXPECT_EQ(r.Filas[1].Columnas, (QStringList{"10,000", "0,200", "0", "10,00", "0", "0", "0", "Prays", "100,00",
+                                                "0", "0", "0"}));
+    EXPECT_EQ(r.Filas[2].Columnas, (QStringList{"0,000", "", "0", "0", "0", "0", "0", "", "", "", "", ""}));
+    EXPECT_FALSE(r.Filas[2].ConTratamientos);
+
+    // By percentage; equal counts by name. Each object ends in a separator.
+    EXPECT_EQ(Usos(r.UsosMA), (QStringList{"Mosca|Dimetoato|53,33", "Mosca|Spinosad|13,33", "Mosca|A|6,67",
+                                           "Mosca|B|6,67", "Mosca|C|6,67", "Mosca|D|6,67", "Mosca|Lambda|6,67",
+                                           " ||", "Prays|Fosmet|100,00", " ||"}));
+    EXPECT_EQ(Usos(r.UsosMezcla),
+              (QStringList{"Mosca|Dimetoato|70,00", "Mosca|A + B + C + D|10,00",
+                           "Mosca|Dimetoato + Lambda + Spinosad|10,00", "Mosca|Spinosad|10,00", " ||",
+                           "Prays|Fosmet|100,00", " ||"}));
+    EXPECT_TRUE(r.SerieMA.Nombres.isEmpty());
+}
+
+TEST_F(InformeFito, UnObjetoDaLasSeriesDeLaGraficaConElResto)
+{
+    p.Objetos = {"Mosca"};
+    p.OrdenPorcentaje = false;
+    p.Umbral = 7;
+    const ResultadoFito r = CalculaInformeFito(bd, p);
+    EXPECT_EQ(Usos(r.UsosMA).first(), "Mosca|A|6,67");
+    EXPECT_EQ(r.SerieMA.Nombres, (QStringList{"Dimetoato", "Spinosad", "* Resto"}));
+    ASSERT_EQ(r.SerieMA.Valores.size(), 3);
+    EXPECT_DOUBLE_EQ(r.SerieMA.Valores[0], 53.33);
+    EXPECT_DOUBLE_EQ(r.SerieMA.Valores[1], 13.33);
+    EXPECT_NEAR(r.SerieMA.Valores[2], 100.0 * 5 / 15, 1e-9);
+    // No mixture at or below the threshold: the rest row still comes, at 0.
+    EXPECT_EQ(r.SerieMezcla.Nombres, (QStringList{"A + B + C + D", "Dimetoato", "Dimetoato + Lambda + Spinosad",
+                                                  "Spinosad", "* Resto"}));
+    EXPECT_EQ(r.SerieMezcla.Valores.last(), 0.0);
+
+    // Threshold 0: no rest row.
+    p.Umbral = 0;
+    EXPECT_EQ(CalculaInformeFito(bd, p).SerieMA.Nombres.size(), 7);
+    // The mixtures of the run replace those of the last one.
+    EXPECT_EQ(FilasTexto(bd, "SELECT Count(*) FROM TEMPmezclaMA"), QStringList{"10"});
+}
+
+TEST_F(InformeFito, IndiceSemanalSinSolaparSemanas)
+{
+    p.Objetos = {"Mosca", "Prays"};
+    const QDate ini(2024, 1, 1), fin(2024, 1, 20), limite(3000, 12, 31);
+    // Weeks 1-7, 8-14 and 15-21: 3, 4 and 2 treatments of "Mosca".
+    const QList<SemanaFito> con7 = IndiceFrecuenciaSemanal(bd, p, ini, fin, true, limite);
+    ASSERT_EQ(con7.size(), 3);
+    EXPECT_EQ(con7[0].Inicio, ini);
+    EXPECT_EQ(con7[0].Celdas, (QStringList{"0,300", "0,300", "", ""}));
+    EXPECT_EQ(con7[1].Celdas, (QStringList{"0,400", "0,700", "", ""}));
+    EXPECT_EQ(con7[2].Inicio, QDate(2024, 1, 15));
+    EXPECT_EQ(con7[2].Celdas, (QStringList{"0,200", "0,900", "", ""}));
+    // Without the seven-day option each week still ends after seven days
+    // (the last one at the period's end), so no treatment counts twice.
+    const QList<SemanaFito> sin7 = IndiceFrecuenciaSemanal(bd, p, ini, fin, false, limite);
+    ASSERT_EQ(sin7.size(), 3);
+    EXPECT_EQ(sin7[1].Celdas, con7[1].Celdas);
+    EXPECT_EQ(sin7[2].Celdas, con7[2].Celdas);
+    // One day: one row.
+    EXPECT_EQ(IndiceFrecuenciaSemanal(bd, p, ini, ini, false, limite).size(), 1);
+}
+
+} // namespace
