@@ -58,13 +58,9 @@ frmResumen::DialogoImpresora &dialogoImpresora()
     return d;
 }
 
-struct ColumnaLista {
-    const char *titulo;
-    int ancho;  // twips
-    bool derecha;
-};
+} // namespace
 
-void Columnas(QTreeWidget *l, std::initializer_list<ColumnaLista> cols)
+void frmResumen::Columnas(QTreeWidget *l, std::initializer_list<ColumnaLista> cols)
 {
     QStringList t;
     for (const auto &c : cols)
@@ -80,6 +76,8 @@ void Columnas(QTreeWidget *l, std::initializer_list<ColumnaLista> cols)
         ++i;
     }
 }
+
+namespace {
 
 QString TextoFecha(const QDateEdit *d)
 {
@@ -120,6 +118,10 @@ void frmResumen::construye()
     menu->addMenu(QStringLiteral("&Periodo"))
         ->addAction(QStringLiteral("C&ampaña completa"), this, [this] { campaniaCompleta(); });
     menu->addAction(QStringLiteral("&Calcular"), this, [this] { calcular(); });
+    QMenu *herramientas = menu->addMenu(QStringLiteral("&Herramientas"));
+    m_accExportarIF = herramientas->addAction(QStringLiteral("Exportar IF"), this, [this] { exportaIF(); });
+    m_menuHerramientas = herramientas->menuAction();
+    m_menuHerramientas->setVisible(false);
     menu->addAction(QStringLiteral("Ay&uda"), this, [this] { MuestraAyuda(this, Globales::ArchivoAyuda, 15, 1420); });
 
     auto *barra = new QToolBar(this);
@@ -195,6 +197,7 @@ void frmResumen::construye()
     m_tabs = new QTabBar(this);
     m_tabs->addTab(QStringLiteral("Datos Muestreos"));
     m_tabs->addTab(QStringLiteral("Operaciones"));
+    m_tabs->addTab(QStringLiteral("Inf. Fitosanitario"));
     raiz->addWidget(m_tabs);
 
     m_fraOpciones[0] = new QGroupBox(this);
@@ -234,17 +237,19 @@ void frmResumen::construye()
     m_cmbPM->setObjectName(QStringLiteral("cmbPM"));
     m_cmbMuestreos->setObjectName(QStringLiteral("cmbMuestreos"));
     m_lblTotDias->setObjectName(QStringLiteral("lblTotDias"));
+    construyeFito();
     for (QGroupBox *f : m_fraOpciones) {
         raiz->addWidget(f);
         f->installEventFilter(this);
     }
     raiz->addWidget(m_txtNoParc = new QLabel(this));
-    for (int i = 0; i < 2; ++i) {
-        m_lvw[i] = new QTreeWidget(this);
-        m_lvw[i]->setObjectName(QStringLiteral("lvwDatos%1").arg(i + 1));
-        m_lvw[i]->setRootIsDecorated(false);
-        m_lvw[i]->setAlternatingRowColors(true);
-        raiz->addWidget(m_lvw[i], 1);
+    for (int i = 0; i < 6; ++i) {
+        auto *l = new QTreeWidget(this);
+        l->setObjectName(i < 4 ? QStringLiteral("lvwDatos%1").arg(i + 1) : QStringLiteral("lvwMAplaga%1").arg(i - 3));
+        l->setRootIsDecorated(false);
+        l->setAlternatingRowColors(true);
+        raiz->addWidget(l, 1);
+        (i < 4 ? m_lvw[i] : m_lvwMAplaga[i - 4]) = l;
     }
     Columnas(m_lvw[0], {{"Dato", 4304, false}, {"Máximo", 1411, true}, {"Media", 1411, true},
                         {"Mínimo", 1411, true}, {"nº Observaciones", 1587, true},
@@ -253,16 +258,27 @@ void frmResumen::construye()
     m_lvw[0]->header()->setSectionsClickable(false);
     Columnas(m_lvw[1], {{"Dato1", 2440, false}, {"Dato2", 0, false}, {"Nº Operaciones Tipo", 1800, true},
                         {"% del total", 1400, true}, {"Operaciones/Parcela", 1800, true}, {"Fecha Media", 3000, false}});
-    connect(m_lvw[1]->header(), &QHeaderView::sectionClicked, this, [this](int col) {
-        QTreeWidget *l = m_lvw[1];
-        if (l->topLevelItemCount() == 0)
-            return;
-        const bool inversa = col == m_ultimaColumna && l->header()->sortIndicatorOrder() == Qt::AscendingOrder;
-        l->sortItems(col, inversa ? Qt::DescendingOrder : Qt::AscendingOrder);
-        l->header()->setSortIndicator(col, inversa ? Qt::DescendingOrder : Qt::AscendingOrder);
-        m_ultimaColumna = col;
-    });
-    m_lvw[1]->header()->setSectionsClickable(true);
+    Columnas(m_lvw[2], {{"PLaga, enfermedad...", 2600, false}, {"Incid.: % parc.", 1300, true},
+                        {"Tratam./Parcela", 1300, true}, {"% Parc. 1 trat.", 1300, true}, {"% con 2 trat.", 1200, true},
+                        {"% con 3 trat.", 1200, true}, {"% con 4 trat.", 1200, true}, {"% > 4 trat.", 1200, true},
+                        {"Plaga", 2000, false}, {"% 1 MA/aplic", 1200, true}, {"% 2 MA/aplic", 1200, true},
+                        {"% 3 MA/aplic", 1200, true}, {"% >3 MA/aplic", 1200, true}});
+    Columnas(m_lvwMAplaga[0], {{"Plaga/Enfermedad", 3000, false}, {"M. Activa", 4000, false}, {"%", 1200, true}});
+    Columnas(m_lvwMAplaga[1],
+             {{"Plaga/Enfermedad", 3000, false}, {"M. Activa o Mezcla", 6000, false}, {"%", 1200, true}});
+    for (int k = 1; k < 4; ++k) {
+        QTreeWidget *l = m_lvw[k];
+        connect(l->header(), &QHeaderView::sectionClicked, this, [this, l, k](int col) {
+            if (l->topLevelItemCount() == 0)
+                return;
+            int &ultima = m_ultimaColumna[k - 1];
+            const bool inversa = col == ultima && l->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+            l->sortItems(col, inversa ? Qt::DescendingOrder : Qt::AscendingOrder);
+            l->header()->setSortIndicator(col, inversa ? Qt::DescendingOrder : Qt::AscendingOrder);
+            ultima = col;
+        });
+        l->header()->setSectionsClickable(true);
+    }
     raiz->addWidget(m_txtHlpGraf = new QLabel(
                         QStringLiteral("(*) La gráfica presentará los elementos en el orden mostrado arriba. Para ordenar "
                                        "por una columna, 'clic' en la cabecera de esa columna."),
@@ -290,8 +306,16 @@ void frmResumen::construye()
 
 bool frmResumen::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::MouseButtonDblClick && (o == m_fraOpciones[0] || o == m_fraOpciones[1]))
-        m_accCsv->setVisible(true);
+    if (std::find(std::begin(m_fraOpciones), std::end(m_fraOpciones), o) != std::end(m_fraOpciones)) {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            m_accCsv->setVisible(true);
+            m_cmdIF2->setVisible(true);
+            m_menuHerramientas->setVisible(true);
+        } else if (e->type() == QEvent::MouseButtonPress && m_lvw[3]->isVisible()) {
+            m_lvw[3]->setVisible(false);
+            verUsos(-1);
+        }
+    }
     return QDialog::eventFilter(o, e);
 }
 
@@ -367,16 +391,26 @@ void frmResumen::cambiaTab(int indice)
     if (indice == m_tab)
         return;
     campaniaCompleta();
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         m_fraOpciones[i]->setVisible(i + 1 == indice);
         m_lvw[i]->setVisible(i + 1 == indice);
     }
+    m_lvw[3]->setVisible(false);
+    for (int i = 0; i < 2; ++i) {
+        const QSignalBlocker b(m_chkVerIFMA[i]);
+        m_chkVerIFMA[i]->setChecked(false);
+        m_lvwMAplaga[i]->setVisible(false);
+    }
     m_txtNoParc->clear();
+    m_tab = short(indice);
     if (indice == 1 && m_c.Modo == 3)
         m_optCriterio[0]->setChecked(true);
+    else if (indice == 3 && m_c.Modo != 3)
+        m_optCriterio[2]->setChecked(true);
     m_txtHlpGraf->setVisible(indice == 2);
-    m_optCriterio[2]->setEnabled(indice == 2);
-    m_tab = short(indice);
+    m_optCriterio[0]->setEnabled(indice != 3);
+    m_optCriterio[1]->setEnabled(indice != 3);
+    m_optCriterio[2]->setEnabled(indice != 1);
     muestraNumParcelas();
     layout()->activate();
 }
@@ -440,7 +474,8 @@ void frmResumen::datoParcela()
     LlenaComboValoresDatoParc(*BDr, ListaDe(m_cmbCriterio), m_c.Campo, m_c.CodProv, QString(), m_c.Anio);
     if (m_cmbCriterio->count() == 0) {
         vaciaListas();
-        m_lblNoParcOpc->setText(QStringLiteral("Parcelas encontradas: 0"));
+        for (QLabel *l : {m_lblNoParcOpc, m_lblNoParcIncFit})
+            l->setText(QStringLiteral("Parcelas encontradas: 0"));
         return;
     }
     SeleccionaEnLista(true, m_cmbCriterio, antes, 0);
@@ -458,7 +493,8 @@ void frmResumen::valorCriterio()
 void frmResumen::grupo()
 {
     if (m_cmbPM->currentIndex() < 0) {
-        m_lblNoParcOpc->setText(QStringLiteral("Parcelas encontradas: 0"));
+        for (QLabel *l : {m_lblNoParcOpc, m_lblNoParcIncFit})
+            l->setText(QStringLiteral("Parcelas encontradas: 0"));
         return;
     }
     const QString codigo = m_cmbPM->currentText().mid(23).trimmed();
@@ -537,6 +573,8 @@ void frmResumen::vaciaListas()
 {
     for (QTreeWidget *l : m_lvw)
         l->clear();
+    for (QTreeWidget *l : m_lvwMAplaga)
+        l->clear();
     m_etiquetas.clear();
     m_valores.clear();
 }
@@ -555,14 +593,17 @@ void frmResumen::aplicaCriterios()
     }
     m_numParcMarcadas = m_cmbPM->currentIndex() < 0 ? 0 : CuentaParcelasMarcadas(*BDr);
     muestraNumParcelas();
-    m_lblNoParcOpc->setText(QStringLiteral("Cálculos sobre ") + QString::number(m_numParcCriterio)
-                            + QStringLiteral(" parcelas"));
+    const QString calculos = QStringLiteral("Cálculos sobre ") + QString::number(m_numParcCriterio)
+        + QStringLiteral(" parcelas");
+    m_lblNoParcOpc->setText(calculos);
+    m_lblNoParcIncFit->setText(calculos);
     datoOpc1();
+    tipoProd();
 }
 
 void frmResumen::muestraNumParcelas()
 {
-    if (m_tab == 0 || !isVisible() && m_cargando)
+    if (m_tab == 0 || (!isVisible() && m_cargando))
         return;
     if (m_dtp[1]->date() >= m_dtp[0]->date()) {
         m_c.DiaIni = DiaJesDe(m_dtp[0]->date());
@@ -574,9 +615,14 @@ void frmResumen::muestraNumParcelas()
         Tolera([&] { n = CuentaMuestreos(*BDr, m_c, FilasMuestreo::Parcelas, ValoresMuestreo::Todos, tipo, 1); });
         m_txtNoParc->setText(QString::number(n) + QStringLiteral(" parcelas muestreadas para ")
                              + m_cmbMuestreos->currentText());
-    } else {
+    } else if (m_tab == 2) {
         m_txtNoParc->setText(QString::number(m_numParcConOpc) + QStringLiteral(" parcelas con ")
                              + m_cmbOpc->currentText());
+    } else {
+        const QString t = QString::number(m_numParcMarcadas) + QStringLiteral(" Parcelas ")
+            + m_optCriterio[m_c.Modo - 1]->text() + QLatin1Char(' ');
+        m_txtNoParc->setText(t);
+        m_lblNoParcOpc->setText(t);
     }
 }
 
@@ -634,6 +680,17 @@ void frmResumen::calcular()
                              Mensajes::vbInformation);
             return;
         }
+    } else if (m_tab == 3) {
+        QApplication::restoreOverrideCursor();
+        if (m_numParcMarcadas == 0) {
+            Mensajes::MsgBox(QStringLiteral("No hay ninguna parcela para los criterios seleccionados"),
+                             Mensajes::vbInformation);
+        } else if (m_cmbObjeto->currentIndex() < 0 || m_cmbTipoProd->currentIndex() < 0) {
+            Mensajes::MsgBox(QStringLiteral("Seleccionar Grupo y Objeto"), Mensajes::vbExclamation);
+        } else if (leePeriodo()) {
+            calculaFito();
+        }
+        return;
     }
     QApplication::restoreOverrideCursor();
 }
@@ -707,7 +764,16 @@ void frmResumen::calculaOpc()
 
 QTreeWidget *frmResumen::listaActual() const
 {
-    return m_tab >= 1 && m_tab <= 2 ? m_lvw[m_tab - 1] : nullptr;
+    return m_tab >= 1 && m_tab <= 3 ? m_lvw[m_tab - 1] : nullptr;
+}
+
+QTreeWidget *frmResumen::listaMostrada() const
+{
+    if (m_tab == 3)
+        for (int i = 0; i < 2; ++i)
+            if (m_chkVerIFMA[i]->isChecked())
+                return m_lvwMAplaga[i];
+    return listaActual();
 }
 
 QString frmResumen::tituloInforme() const
@@ -726,15 +792,23 @@ QString frmResumen::tituloInforme() const
 
 void frmResumen::imprimir()
 {
-    QTreeWidget *l = listaActual();
-    if (!l || l->topLevelItemCount() == 0)
+    QTreeWidget *l = listaMostrada();
+    const bool usos = l && l != listaActual();
+    if (!l || (!usos && l->topLevelItemCount() == 0))
         return;
     try {
         Lienzo &impresora = Lienzo::ImpresoraSistema();
         auto *printer = static_cast<QPrinter *>(impresora.Dispositivo());
         if (!AceptaDialogoImpresora(this, printer, dialogoImpresora()))
             return;
-        const QString subtitulo = m_tab == 1 ? m_cmbMuestreos->currentText() : m_cmbOpc->currentText();
+        if (usos) {
+            ImprimeListView(impresora, l, m_cmbTipoProd->currentText() + QStringLiteral(" - ") + m_cmbObjeto->currentText(),
+                            QString(), QString());
+            return;
+        }
+        const QString subtitulo = m_tab == 1   ? m_cmbMuestreos->currentText()
+                                  : m_tab == 2 ? m_cmbOpc->currentText()
+                                               : QString();
         ImprimeListView(impresora, l, tituloInforme(), subtitulo, QString());
         Mensajes::MsgBox(QStringLiteral("Documento enviado a la impresora"));
     } catch (const std::exception &) {
@@ -759,7 +833,7 @@ void frmResumen::exportaCsv()
         Mensajes::MsgBox(QStringLiteral("No hay resultados que exportar"), Mensajes::vbExclamation);
         return;
     }
-    const QString ruta = ListadoACsvEn(ListadoDe(l), RutaCsv());
+    const QString ruta = ListadoACsvEn(ListadoDe(listaMostrada()), RutaCsv());
     if (!ruta.isEmpty())
         AbreDocumento(ruta);
 }

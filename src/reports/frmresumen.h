@@ -1,12 +1,14 @@
 #pragma once
 
 #include "reports/criteriosinforme.h"
+#include "reports/informefito.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class BDatos;
 class QAction;
@@ -16,6 +18,7 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPrinter;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabBar;
@@ -49,6 +52,13 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    struct ColumnaLista {
+        const char *titulo;
+        int ancho;  // twips
+        bool derecha;
+    };
+    static void Columnas(QTreeWidget *l, std::initializer_list<ColumnaLista> cols);
+
     void construye();
     void carga();
     void cambiaTab(int indice);
@@ -74,7 +84,19 @@ private:
     void exportaExcel();
     void exportaCsv();
     void grafica();
+    // The phytosanitary tab (frmresumenfito.cpp).
+    void construyeFito();
+    void tipoProd();
+    void calculaFito();
+    void verUsos(int indice);
+    void graficaFito();
+    void indiceFrecuencia();
+    void exportaIF();
+
     QTreeWidget *listaActual() const;
+    // The list that printing and the file export take: on the phytosanitary
+    // tab the use list whose box is ticked.
+    QTreeWidget *listaMostrada() const;
     QString tituloInforme() const;
     void vaciaListas();
 
@@ -88,7 +110,10 @@ private:
     MarcasUsuario m_marcas;
     QHash<QString, QString> m_etiquetas;
     QHash<QString, double> m_valores;
-    int m_ultimaColumna = -1;
+    int m_ultimaColumna[3] = {-1, -1, -1};
+    QString m_tipoTratamiento;
+    bool m_todosObjetos = false;
+    SerieFito m_serieMA, m_serieMezcla;
 
     QTabBar *m_tabs = nullptr;
     QRadioButton *m_optCriterio[3] = {};
@@ -99,9 +124,17 @@ private:
            *m_txtHlpGraf = nullptr;
     QDateEdit *m_dtp[2] = {};
     QCheckBox *m_chkd7 = nullptr;
-    QGroupBox *m_fraOpciones[2] = {};
+    QGroupBox *m_fraOpciones[3] = {};
     QComboBox *m_cmbMuestreos = nullptr, *m_cmbOpc = nullptr, *m_cmbDatOpc[2] = {}, *m_cmbValor = nullptr;
     QSpinBox *m_upd1 = nullptr;
-    QTreeWidget *m_lvw[2] = {};
+    QTreeWidget *m_lvw[4] = {};
     QAction *m_accCsv = nullptr;
+    QComboBox *m_cmbTipoProd = nullptr, *m_cmbObjeto = nullptr;
+    QSpinBox *m_upd2 = nullptr;
+    QCheckBox *m_chkVerIFMA[2] = {};
+    QRadioButton *m_optOrden[2] = {};
+    QPushButton *m_cmdIF2 = nullptr;
+    QLabel *m_lblNoParcIncFit = nullptr;
+    QTreeWidget *m_lvwMAplaga[2] = {};
+    QAction *m_accExportarIF = nullptr, *m_menuHerramientas = nullptr;
 };

@@ -5,11 +5,17 @@
 #include "core/constantes.h"
 #include "core/registroventanas.h"
 #include "model/clopcscultivo.h"
+#include "platform/escritorio.h"
 #include "platform/mensajes.h"
 #include "reports/frmresumen.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -125,10 +131,7 @@ TEST_F(FrmResumen, AbreEnOperacionesConLaCampaniaYCalcula)
 
 TEST_F(FrmResumen, LasMarcasDelUsuarioVuelvenAlCerrar)
 {
-    EnParcelas({"CREATE TABLE B_MEDIAS2 (CODMEDIA TEXT(10), DESCMEDIA TEXT(20), CODPROVINCIA SHORT, "
-                "ANIO SHORT)",
-                "CREATE TABLE X_MEDIAS2 (CODMEDIA TEXT(10), ANIO SHORT, CODIGOPT TEXT(25))",
-                "UPDATE D_PARCELAS SET MARCA = 0",
+    EnParcelas({"UPDATE D_PARCELAS SET MARCA = 0",
                 "UPDATE D_PARCELAS SET MARCA = True WHERE CODTERMINO = '050' AND ANIO = 2024",
                 "INSERT INTO B_MEDIAS2 (CODMEDIA, DESCMEDIA, CODPROVINCIA, ANIO) VALUES ('G1', 'Baeza', 23, 2024)",
                 "INSERT INTO X_MEDIAS2 (CODMEDIA, ANIO, CODIGOPT) SELECT 'G1', ANIO, CODIGOPT FROM D_PARCELAS "
@@ -143,6 +146,83 @@ TEST_F(FrmResumen, LasMarcasDelUsuarioVuelvenAlCerrar)
                   QStringList{"6"});
     });
     EXPECT_EQ(Filas("SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE MARCA = True ORDER BY 1, 2"), antes);
+}
+
+// The Baeza group (municipality 009, six parcels) on the phytosanitary tab:
+// each parcel treated once against each pest, "Mosca" on days 264 to 268.
+TEST_F(FrmResumen, InformeFitosanitarioDelGrupoYSuIndiceSemanal)
+{
+    EnParcelas({"UPDATE D_PARCELAS SET MARCA = 0",
+                "INSERT INTO B_MEDIAS2 (CODMEDIA, DESCMEDIA, CODPROVINCIA, ANIO) VALUES ('G1', 'Baeza', '23', 2024)",
+                "INSERT INTO X_MEDIAS2 (CODMEDIA, ANIO, CODIGOPT) SELECT 'G1', ANIO, CODIGOPT FROM D_PARCELAS "
+                "WHERE CODTERMINO = '009' AND ANIO = 2024"});
+    Abre([&](frmResumen &w) {
+        auto *tabs = w.findChild<QTabBar *>("tbs1");
+        tabs->setCurrentIndex(2);
+        auto opciones = w.findChildren<QRadioButton *>();
+        const auto opcion = [&](const QString &t) {
+            for (QRadioButton *r : opciones)
+                if (r->text() == t)
+                    return r;
+            return static_cast<QRadioButton *>(nullptr);
+        };
+        ASSERT_TRUE(opcion("preseleccionadas")->isChecked());
+        EXPECT_FALSE(opcion("por Municipios")->isEnabled());
+        EXPECT_FALSE(opcion("por otros criterios")->isEnabled());
+        auto *pm = w.findChild<QComboBox *>("cmbPM");
+        ASSERT_EQ(pm->count(), 1);
+        pm->setCurrentIndex(0);
+        emit pm->activated(0);
+        auto *objeto = w.findChild<QComboBox *>("cmbObjeto");
+        ASSERT_EQ(objeto->count(), 3);
+        EXPECT_EQ(objeto->itemText(0), "TODO");
+        Mensajes::LimpiaGuion();
+        w.findChild<QPushButton *>("cmdCalcIF")->click();
+        for (const auto &t : Mensajes::Mostrados())
+            ADD_FAILURE() << t.texto.toStdString();
+        auto *l = w.findChild<QTreeWidget *>("lvwDatos3");
+        ASSERT_EQ(l->topLevelItemCount(), 2);
+        const QStringList mosca = Fila(l, 0)[0].startsWith("Mosca") ? Fila(l, 0) : Fila(l, 1);
+        EXPECT_EQ(mosca.mid(1, 3), (QStringList{"100,000", "1,000", "100,00"}));
+        EXPECT_EQ(mosca.mid(9, 2), (QStringList{"100,00", "0"}));
+        Captura(w, "frmresumen_fitosanitario.png");
+
+        // The uses by ingredient: shown, printed and exported in place of the list.
+        w.findChild<QCheckBox *>("chkVerIFMA1")->setChecked(true);
+        auto *usos = w.findChild<QTreeWidget *>("lvwMAplaga1");
+        EXPECT_TRUE(usos->isVisible());
+        EXPECT_FALSE(l->isVisible());
+        ASSERT_EQ(usos->topLevelItemCount(), 4);
+        EXPECT_EQ(Fila(usos, 1), (QStringList{" ", "", ""}));
+        Captura(w, "frmresumen_usosma.png");
+        w.findChild<QCheckBox *>("chkVerIFMA2")->setChecked(true);
+        EXPECT_FALSE(w.findChild<QCheckBox *>("chkVerIFMA1")->isChecked());
+        EXPECT_TRUE(w.findChild<QTreeWidget *>("lvwMAplaga2")->isVisible());
+        EXPECT_FALSE(usos->isVisible());
+
+        // The weekly index is hidden until a double click on the options.
+        auto *if2 = w.findChild<QPushButton *>("cmdIF2");
+        EXPECT_FALSE(if2->isVisible());
+        QTest::mouseDClick(if2->parentWidget(), Qt::LeftButton, {}, QPoint(2, 2));
+        ASSERT_TRUE(if2->isVisible());
+        Escritorio::LimpiaAbiertos();
+        Mensajes::LimpiaGuion();
+        if2->click();
+        for (const auto &t : Mensajes::Mostrados())
+            ADD_FAILURE() << t.texto.toStdString();
+        auto *semanas = w.findChild<QTreeWidget *>("lvwDatos4");
+        ASSERT_TRUE(semanas->isVisible());
+        ASSERT_EQ(semanas->topLevelItemCount(), 53);
+        const int colMosca = semanas->headerItem()->text(1).startsWith("Mosca") ? 1 : 3;
+        // Week of 16 September (days 260-266): four of six; the next: two.
+        EXPECT_EQ(semanas->topLevelItem(37)->text(0), "16/09/2024");
+        EXPECT_EQ(semanas->topLevelItem(37)->text(colMosca), "0,667");
+        EXPECT_EQ(semanas->topLevelItem(38)->text(colMosca), "0,333");
+        EXPECT_EQ(semanas->topLevelItem(38)->text(colMosca + 1), "1,000");
+        EXPECT_EQ(semanas->topLevelItem(39)->text(colMosca + 1), "");
+        EXPECT_EQ(Escritorio::Abiertos().size(), 1);
+        Captura(w, "frmresumen_if2.png");
+    });
 }
 
 } // namespace
