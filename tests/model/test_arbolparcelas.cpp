@@ -266,7 +266,9 @@ TEST_F(ArbolParcelas, CasoIndefinido)
 
 TEST_F(ArbolParcelas, ConfiguracionesDeMediasYUsosSigpac)
 {
-    EnParcelas({QStringLiteral("CREATE TABLE B_MEDIAS2 (CODMEDIA TEXT(10), DESCMEDIA TEXT(50), ANIO SHORT)"),
+    // A description longer than the window allows still lists whole.
+    EnParcelas({QStringLiteral("DROP TABLE B_MEDIAS2"),
+                QStringLiteral("CREATE TABLE B_MEDIAS2 (CODMEDIA TEXT(10), DESCMEDIA TEXT(50), ANIO SHORT)"),
                 QStringLiteral("INSERT INTO B_MEDIAS2 VALUES ('M1', 'Media comarcal', 2021)"),
                 QStringLiteral("INSERT INTO B_MEDIAS2 VALUES ('M2', 'Una descripción de 25 car', 2022)")});
     QComboBox combo;
