@@ -17,6 +17,7 @@
 #include "dialogs/frmseldatodeopc.h"
 #include "dialogs/frmselecsp.h"
 #include "dialogs/frmtotalopc.h"
+#include "enclosures/frmnewmultiparc2.h"
 #include "farms/frmmaquinaria.h"
 #include "farms/frmnewcampexpl.h"
 #include "farms/frmnewce.h"
@@ -65,6 +66,11 @@ void InstalaVentanas()
         dialogo.BDc = &BD;
         return dialogo.Mostrar(Titulo, Prov, CodProv, Term, OldCodTCat, OldCodParc, DevCodTerm, DevCodTCat,
                                DevMultiAnio);
+    };
+    v.MultiParcelas = [](BDatos &BD, short &Modo, const QString &DefNomProv, const QString &DefNomTerm,
+                         const QString &AuxDato, const QString &AuxDato2, const QString &Campania,
+                         const QString &CdDato) {
+        return frmNewMultiParc2::Abre(BD, Modo, DefNomProv, DefNomTerm, AuxDato, AuxDato2, Campania, CdDato);
     };
     v.SeleccionParcela = [](BDatos &BD, const QString &Valor, QString &Campania, QString &Prov, QString &Term,
                             QString &NomParc, const QString &Modo, short &Ciclo) {

@@ -84,6 +84,10 @@ inline const Ajuste<int> FTAMAPIEGRAF{SeccionCultivo, QStringLiteral("FTAMAPIEGR
 inline const Ajuste<bool> LinVert{SeccionCultivo, QStringLiteral("LinVert"), true};
 inline const Ajuste<bool> LinHori{SeccionCultivo, QStringLiteral("LinHori"), true};
 inline const Ajuste<QString> TrabajoDG{SeccionCultivo, QStringLiteral("TrabajoDG")};
+// The parcel-group window's search mode and datum, the bulk land use's search mode.
+inline const Ajuste<int> ModoBusqMultParc{SeccionCultivo, QStringLiteral("ModoBusqMultParc"), 3};
+inline const Ajuste<int> DParcBusqMultParc{SeccionCultivo, QStringLiteral("DParcBusqMultParc"), 0};
+inline const Ajuste<int> ModoBusqMultUso{SeccionCultivo, QStringLiteral("ModoBusqMultUso"), 1};
 
 // ---- The position section: where the working window was left, and the
 // parcel search's last choice
