@@ -35,7 +35,7 @@ INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('GRAFLBL4', 'Seleccione las oper
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('GRAFMSG01', '¿Imprimir la gráfica en horizontal?');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('GRAFMSG03', 'Esta serie ya está representada en la gráfica.');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('GRAFMSG04', 'Se ha alcanzado el número máximo de iconos de operaciones en la gráfica; no se dibujarán más.');
-INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('HLPCOPYOPC01', 'Seleccione las parcelas a las que desea copiar la operación o aplicación y pulse Copiar.');
+INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('HLPCOPYOPC01', 'Seleccione las parcelas a las que desea copiar la operación o aplicación y pulse Terminar.');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('HLPCOPYOPC02', 'Las operaciones se copian con la misma fecha; compruebe después los datos de cada parcela.');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('HorticFALTAsp', 'Antes de añadir productos debe indicar la especie de la parcela en la ficha de datos de parcela.');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('IMPORTMSG01', 'Debe seleccionar y aceptar antes la base de datos de origen.');

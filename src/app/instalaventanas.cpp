@@ -36,6 +36,7 @@
 #include "startup/frmintro.h"
 #include "startup/frmprefs.h"
 #include "treatments/clproducto.h"
+#include "treatments/frmcopiaopc.h"
 #include "treatments/frmnewaplic2.h"
 #include "treatments/frmvistaprevimp.h"
 #include "workwindow/frmmain.h"
@@ -124,6 +125,11 @@ void InstalaVentanas()
         frmVistaPrevImp ventana(QApplication::activeWindow());
         ventana.BD = &BD;
         ventana.Mostrar_1Aplic(Modo, CodigoPT, AnioC, AnioA, DiaJul, NoOrden);
+    };
+    v.CopiaParcelas = [](BDatos &BD, const QString &Modo, short AnioC, Recordset &Origen, Recordset *DParcelas) {
+        frmCopiaOpc ventana(QApplication::activeWindow());
+        ventana.BD = &BD;
+        ventana.Mostrar(Modo, AnioC, Origen, DParcelas);
     };
 
     v.Fenologia = [](const QString &Modo, QString &Estados) {

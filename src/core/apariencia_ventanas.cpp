@@ -66,8 +66,12 @@ void MarcaTodosLista(QListWidget *lista, bool seleccionado)
     if (!lista || lista->count() == 0)
         return;
     lista->setUpdatesEnabled(false);
-    for (int i = 0; i < lista->count(); ++i)
-        lista->item(i)->setSelected(seleccionado);
+    for (int i = 0; i < lista->count(); ++i) {
+        QListWidgetItem *item = lista->item(i);
+        item->setSelected(seleccionado);
+        if (item->flags() & Qt::ItemIsUserCheckable)
+            item->setCheckState(seleccionado ? Qt::Checked : Qt::Unchecked);
+    }
     lista->setUpdatesEnabled(true);
 }
 

@@ -22,8 +22,9 @@ void CargaImagenAjustada(const QString &ruta, QLabel *imagen, QLabel *imagenCarg
 // system's names), size in points (0 keeps its size), italic and bold.
 void AsignaFuente(QWidget *Objeto, const QString &nombre, short tamano, bool cursiva, bool negrita);
 
-// Selects (or deselects) every entry of a multiple-selection list; an empty
-// list is left alone.
+// Selects (or deselects) every entry of a multiple-selection list, and
+// ticks (or unticks) the entries that have a check box; an empty list is
+// left alone.
 void MarcaTodosLista(QListWidget *lista, bool seleccionado);
 
 // Column-click handler of a list view: sorts by the clicked column (headers

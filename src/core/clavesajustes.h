@@ -58,6 +58,10 @@ inline const Ajuste<bool> BDRemind{SeccionCultivo, QStringLiteral("BDRemind"), f
 inline const Ajuste<bool> SoloPPI{SeccionCultivo, QStringLiteral("SoloPPI"), false};
 inline const Ajuste<QString> LogoPrint{SeccionCultivo, QStringLiteral("LogoPrint"), QStringLiteral("-")};
 inline const Ajuste<QString> TextoOptOrden{SeccionCultivo, QStringLiteral("TextoOptOrden")};
+// The copy to parcels: the list position of the datum chosen (default: that
+// of the farm holder's datum), and the order number mode.
+inline const Ajuste<int> CritBuscaCopy{SeccionCultivo, QStringLiteral("CritBuscaCopy")};
+inline const Ajuste<int> ModoCopyAplic{SeccionCultivo, QStringLiteral("ModoCopyAplic"), 1};
 inline const Ajuste<int> ModoListParc{SeccionCultivo, QStringLiteral("ModoListParc"), 2};
 inline const Ajuste<QString> fechaDef{SeccionCultivo, QStringLiteral("fechaDef")};
 inline const Ajuste<int> DefTipeMiniCh1{SeccionCultivo, QStringLiteral("DefTipeMiniCh1"), 1};

@@ -259,6 +259,12 @@ struct RegistroVentanas {
     Apertura<void(BDatos &BD, const QString &Modo, const QString &CodigoPT, short AnioC, short AnioA, short DiaJul,
                   const QString &NoOrden)>
         OrdenTratamiento;
+    // frmCopiaOpc.Mostrar (mode "Aplic" a treatment, whose rows Origen
+    // holds, header first; any other text the operation on Origen's current
+    // row; campaign; the current parcel-campaign row or nullptr): the copy
+    // to parcels of the campaign, written by the window itself.
+    Apertura<void(BDatos &BD, const QString &Modo, short AnioC, Recordset &Origen, Recordset *DParcelas)>
+        CopiaParcelas;
     // frmVistaPrevImp.MostrarMultiOrden (campaign text, province,
     // municipality, cycle).
     Apertura<void(BDatos &BD, const QString &Campania, const QString &DefNomProv, const QString &DefNomTerm,

@@ -89,22 +89,7 @@ void PegaOPCsDia(BDatos &BD, Recordset &rs, const QString &CodigoPT, const QStri
                         tmp.SetField(QStringLiteral("DATOCLAVE"), QString::number(DiaJul));
                 }
                 AsignaDatoFijoOPC(tmp, tipo, superficie);
-                if (tipo == QLatin1String("SIEMBRA") && !CampoVariedadSiembra.isEmpty()) {
-                    const QVariant variedad = tmp.Field(CampoVariedadSiembra);
-                    if (!variedad.isNull()) {
-                        const QString fila = QStringLiteral(" WHERE CODIGOPT = ") + TextoSQL(CodigoPT)
-                                             + QStringLiteral(" AND ANIO = ") + NumeroSQL(int(Campania));
-                        if (!CampoVariedad.isEmpty()) {
-                            CompruebaColumna(BD, QStringLiteral("D_PARCELAS"), CampoVariedad);
-                            BD.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET ") + NombreSQL(CampoVariedad)
-                                        + QStringLiteral(" = ") + TextoSQL(variedad.toString()) + fila);
-                        }
-                        const QVariant codigo = tmp.Field(QStringLiteral("DATO2"));
-                        if (NoCultivoActual == 3 && !codigo.isNull())
-                            BD.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET DATO23 = ")
-                                        + TextoSQL(codigo.toString()) + fila);
-                    }
-                }
+                PasaVariedadSiembra(BD, tmp, CodigoPT, Campania);
                 tmp.Update();
                 tmp.MoveNext();
             }
@@ -116,6 +101,25 @@ void PegaOPCsDia(BDatos &BD, Recordset &rs, const QString &CodigoPT, const QStri
     } catch (const std::exception &) {
         AnotaFallo({ErrorBD::SinRegistroActual});
     }
+}
+
+void PasaVariedadSiembra(BDatos &BD, const Recordset &Fila, const QString &CodigoPT, short Campania)
+{
+    if (Fila.Text(QStringLiteral("TIPOMUESTREO")) != QLatin1String("SIEMBRA") || CampoVariedadSiembra.isEmpty())
+        return;
+    const QVariant variedad = Fila.Field(CampoVariedadSiembra);
+    if (variedad.isNull())
+        return;
+    const QString fila = QStringLiteral(" WHERE CODIGOPT = ") + TextoSQL(CodigoPT) + QStringLiteral(" AND ANIO = ")
+                         + NumeroSQL(int(Campania));
+    if (!CampoVariedad.isEmpty()) {
+        CompruebaColumna(BD, QStringLiteral("D_PARCELAS"), CampoVariedad);
+        BD.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET ") + NombreSQL(CampoVariedad) + QStringLiteral(" = ")
+                    + TextoSQL(variedad.toString()) + fila);
+    }
+    const QVariant codigo = Fila.Field(QStringLiteral("DATO2"));
+    if (NoCultivoActual == 3 && !codigo.isNull())
+        BD.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET DATO23 = ") + TextoSQL(codigo.toString()) + fila);
 }
 
 void AsignaDatoFijoOPC(Recordset &rs, const QString &Tipo, const QString &Valor)

@@ -31,6 +31,12 @@ void PegaOPCsDia(BDatos &BD, Recordset &rs, const QString &CodigoPT, const QStri
 // get nothing. Errors reach the caller.
 void AsignaDatoFijoOPC(Recordset &rs, const QString &Tipo, const QString &Valor);
 
+// A sowing ("SIEMBRA") whose variety column (CampoVariedadSiembra) holds a
+// value passes it on to the variety column of the D_PARCELAS row of
+// CodigoPT and Campania, and for crop 3 its DATO2 to DATO23. Other rows
+// change nothing. Errors reach the caller.
+void PasaVariedadSiembra(BDatos &BD, const Recordset &Fila, const QString &CodigoPT, short Campania);
+
 // Deletes the treatment with order number Orden of the parcel's year and day:
 // its "TRAT*" rows and its fertiliser rows (DATO12 = Orden), both or
 // neither. Errors reach the caller.

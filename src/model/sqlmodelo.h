@@ -27,6 +27,17 @@ inline QString ColumnaDato(int numero)
     return QStringLiteral("DATO") + QString::number(numero);
 }
 
+// Copies into the row being added or edited in destino every column of
+// origen's current row that destino has, by name.
+inline void CopiaColumnas(const Recordset &origen, Recordset &destino)
+{
+    for (int i = 0; i < destino.FieldCount(); ++i) {
+        const int j = origen.FieldIndex(destino.FieldName(i));
+        if (j >= 0)
+            destino.SetField(i, origen.Field(j));
+    }
+}
+
 // Raises ErrorBD 3265 when the table lacks the column; names that come from
 // data are checked this way before they go into SQL text.
 inline void CompruebaColumna(BDatos &BD, const QString &tabla, const QString &columna)

@@ -8,6 +8,7 @@
 #include "core/claves.h"
 #include "core/diascampania.h"
 #include "model/opcsdia.h"
+#include "model/parcelaactual.h"
 #include "model/registrosdia.h"
 #include "model/sqlmodelo.h"
 #include "platform/errorbd.h"
@@ -15,21 +16,6 @@
 #include "platform/transaccion.h"
 
 using namespace Globales;
-
-namespace {
-
-// Copies every column of the current row of origen that destino has into
-// destino's row being added.
-void CopiaColumnas(const Recordset &origen, Recordset &destino)
-{
-    for (int i = 0; i < destino.FieldCount(); ++i) {
-        const int j = origen.FieldIndex(destino.FieldName(i));
-        if (j >= 0)
-            destino.SetField(i, origen.Field(j));
-    }
-}
-
-} // namespace
 
 short CopiaOperacion(BDatos &BD, const Recordset &Registro)
 {
@@ -234,5 +220,33 @@ void PegaRegistro(VentanaHojas &Ventana, HojaRegistros &Hoja, EstadoBarra &Estad
             Hoja.SeleccionaEntrada(posicion);
     }
     if (bloqueada)
+        Ventana.Desbloquea();
+}
+
+void CopiaAParcelas(VentanaHojas &Ventana, HojaRegistros &Hoja)
+{
+    if (Ventanas().CopiaParcelas.Vacia() || !CompruebaClaveUsuario(ClaveBDAct, QStringLiteral("ClaveBD"), ClaveBDDada))
+        return;
+    const bool aplicacion = Hoja.Hoja() == 5;
+    auto origen = [&]() -> Recordset * {
+        Recordset *rs = aplicacion ? Hoja.Aplicacion() : Hoja.Registros();
+        if (Hoja.EntradaSeleccionada() < 0 || !rs || !rs->IsOpen() || rs->RecordCount() == 0)
+            return nullptr;
+        return aplicacion || (!rs->Eof() && !rs->Bof()) ? rs : nullptr;
+    };
+    if (!origen()) {
+        Mensajes::MsgBox(aplicacion ? QStringLiteral("No hay ninguna Aplicación seleccionada")
+                                    : QStringLiteral("No hay ninguna Operación seleccionada"),
+                         Mensajes::vbInformation);
+        return;
+    }
+    // The operation is copied as saved: the lock saves what is on the sheet.
+    const bool desbloqueada = !aplicacion && Ventana.Desbloqueada();
+    if (desbloqueada && !Ventana.Bloquea())
+        return;
+    if (Recordset *rs = origen())
+        Ventanas().CopiaParcelas(Ventana.Bd(), aplicacion ? QStringLiteral("Aplic") : QStringLiteral("Opc"),
+                                 Ventana.Seleccion().Anio, *rs, RecDParc);
+    if (desbloqueada)
         Ventana.Desbloquea();
 }

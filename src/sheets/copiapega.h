@@ -61,3 +61,10 @@ void CopiaRegistro(VentanaHojas &Ventana, HojaRegistros &Hoja, EstadoBarra &Esta
 // Aplicación") and opens the application card on the copied rows, keyed to
 // the current parcel.
 void PegaRegistro(VentanaHojas &Ventana, HojaRegistros &Hoja, EstadoBarra &Estado);
+
+// The copy of the open record to many parcels (cmdMultOpc on sheet 2,
+// cmdMultAplic on sheet 5): passes the database password gate, needs a
+// record chosen ("No hay ninguna Operación seleccionada", "No hay ninguna
+// Aplicación seleccionada") and opens the copy window on it. Sheet 2 saves
+// and locks an unlocked sheet first and unlocks it again afterwards.
+void CopiaAParcelas(VentanaHojas &Ventana, HojaRegistros &Hoja);

@@ -42,6 +42,8 @@ frmBarraRegistros::frmBarraRegistros(int hoja, QWidget *padre) : QWidget(padre)
     if (hoja == 2 || hoja == 5) {
         cmdOpcCopia = boton(QStyle::SP_CustomBase, QStringLiteral("C"), QStringLiteral("Copiar ficha"));
         cmdOpcPega = boton(QStyle::SP_CustomBase, QStringLiteral("P"), QStringLiteral("Pegar ficha"));
+        cmdMult = boton(QStyle::SP_CustomBase, QStringLiteral("C+"), QStringLiteral("Copiar ficha a varias parcelas"));
+        cmdMult->setObjectName(hoja == 2 ? QStringLiteral("cmdMultOpc") : QStringLiteral("cmdMultAplic"));
     }
 
     int x = 0;
@@ -62,6 +64,7 @@ frmBarraRegistros::frmBarraRegistros(int hoja, QWidget *padre) : QWidget(padre)
     if (cmdOpcCopia) {
         coloca(cmdOpcCopia, AnchoBoton, 120);
         coloca(cmdOpcPega, AnchoBoton);
+        coloca(cmdMult, AnchoBoton + 75, 120);
     }
     setFixedSize(PixelesDeTwips(x), PixelesDeTwips(Alto));
     HabilitaEdicion(false);
@@ -77,6 +80,7 @@ frmBarraRegistros::frmBarraRegistros(int hoja, QWidget *padre) : QWidget(padre)
     if (cmdOpcCopia) {
         connect(cmdOpcCopia, &QToolButton::clicked, this, &frmBarraRegistros::copiaPedida);
         connect(cmdOpcPega, &QToolButton::clicked, this, &frmBarraRegistros::pegaPedida);
+        connect(cmdMult, &QToolButton::clicked, this, &frmBarraRegistros::copiaParcelasPedida);
     }
 }
 

@@ -53,6 +53,9 @@ public:
     QToolButton *cmdPrimero, *cmdAtras, *cmdAvance, *cmdUltimo;
     QToolButton *cmdNuevoMuest, *cmdEditFecha, *cmdDelMuestr;
     QToolButton *cmdOpcCopia = nullptr, *cmdOpcPega = nullptr;
+    // Sheets 2 and 5: the copy of the open record to many parcels
+    // (cmdMultOpc, cmdMultAplic).
+    QToolButton *cmdMult = nullptr;
 
 signals:
     void registroElegido(int pos);
@@ -65,6 +68,7 @@ signals:
     void borradoPedido();
     void copiaPedida();
     void pegaPedida();
+    void copiaParcelasPedida();
 
 private:
     QToolButton *boton(QStyle::StandardPixmap imagen, const QString &texto, const QString &ayuda);

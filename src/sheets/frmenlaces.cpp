@@ -18,6 +18,7 @@
 #include "vistasopc.h"
 
 #include "core/cultivoactual.h"
+#include "core/disponibilidad_ventanas.h"
 #include "core/diascampania.h"
 #include "core/listas_ventanas.h"
 #include "platform/errorbd.h"
@@ -797,6 +798,11 @@ void ConectaBarraRegistros(frmBarraRegistros &Barra, QObject *Enlace, HojaRegist
                      [&Hoja, &Ventana, &estado] { CopiaRegistro(Ventana, Hoja, estado); });
     QObject::connect(&Barra, &frmBarraRegistros::pegaPedida, Enlace,
                      [&Hoja, &Ventana, &estado] { PegaRegistro(Ventana, Hoja, estado); });
+    if (Barra.cmdMult) {
+        AtaAVentana(Barra.cmdMult, HayVentana(Ventanas().CopiaParcelas));
+        QObject::connect(&Barra, &frmBarraRegistros::copiaParcelasPedida, Enlace,
+                         [&Hoja, &Ventana] { CopiaAParcelas(Ventana, Hoja); });
+    }
 }
 
 void ConectaHojaParcela(frmHojaParcela &Hoja, VentanaHojas &Ventana)

@@ -83,10 +83,9 @@ short Guarda(std::vector<clProducto> &lineas, const QString &anterior, const clP
     return 1;
 }
 
-// The DATOCLAVE of a row: the first 75 characters of the order number and the
-// second key. A cut key already given to another row of the same save ends
-// in "~" and a number instead, so the rows of one treatment keep apart.
-QString ClaveFila(const QString &orden, const QString &segunda, QSet<QString> &usadas)
+} // namespace
+
+QString ClaveFilaAplicacion(const QString &orden, const QString &segunda, QSet<QString> &usadas)
 {
     const QString entera = orden + segunda;
     QString clave = entera.left(LargoClave);
@@ -98,7 +97,13 @@ QString ClaveFila(const QString &orden, const QString &segunda, QSet<QString> &u
     return clave;
 }
 
-} // namespace
+QString SegundaClaveFertilizante(const clProducto &Linea)
+{
+    QString segunda = Linea.DatoF(3).trimmed();
+    if (segunda.isEmpty())
+        segunda = Linea.DatoF(4).trimmed();
+    return segunda.isEmpty() ? QStringLiteral("---") : segunda;
+}
 
 clAplicacion::clAplicacion() = default;
 
@@ -447,7 +452,7 @@ short clAplicacion::GuardaAplicacion(BDatos &BD) const
         rs.SetField(QStringLiteral("ANIO"), int(AnioA));
         rs.SetField(QStringLiteral("TIPOMUESTREO"), tipo);
         rs.SetField(QStringLiteral("DIAJUL"), int(diaJulA));
-        rs.SetField(QStringLiteral("DATOCLAVE"), ClaveFila(NoOrden, segunda, claves));
+        rs.SetField(QStringLiteral("DATOCLAVE"), ClaveFilaAplicacion(NoOrden, segunda, claves));
         rs.SetField(QStringLiteral("DATO1"), NoOrden);
     };
     try {
@@ -464,12 +469,7 @@ short clAplicacion::GuardaAplicacion(BDatos &BD) const
                 rs.Update();
             }
             for (const clProducto &f : m_fertilizantes) {
-                QString segunda = f.DatoF(3).trimmed();
-                if (segunda.isEmpty())
-                    segunda = f.DatoF(4).trimmed();
-                if (segunda.isEmpty())
-                    segunda = QStringLiteral("---");
-                escribeFila(rs, f.pTipoMuest, segunda);
+                escribeFila(rs, f.pTipoMuest, SegundaClaveFertilizante(f));
                 for (int i = 1; i <= 20; ++i)
                     rs.SetField(ColumnaDato(i), f.DatoF(i).trimmed().isEmpty() ? QVariant() : QVariant(f.DatoF(i)));
                 rs.SetField(ColumnaDato(12), NoOrden);

@@ -7,6 +7,7 @@
 #include "platform/bdatos.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -128,3 +129,12 @@ private:
     std::vector<clDproductoOrden> m_orden;
     bool m_ordenLeido = false;
 };
+
+// The DATOCLAVE of a treatment row: the first 75 characters of the order
+// number and the row's second key (the header the order number again, a
+// product its active substance, a fertiliser its name or type). A cut key
+// already in Usadas (letter case ignored) ends in "~" and a number instead;
+// the key given is added to Usadas.
+QString ClaveFilaAplicacion(const QString &Orden, const QString &Segunda, QSet<QString> &Usadas);
+// The second key of a fertiliser line: its name, else its type, else "---".
+QString SegundaClaveFertilizante(const clProducto &Linea);

@@ -10,6 +10,7 @@
 #include "model/camposcultivo.h"
 #include "model/registrosdia.h"
 #include "dialogs/frmfichares.h"
+#include "treatments/frmcopiaopc.h"
 #include "platform/mensajes.h"
 #include "ventanamodal.h"
 #include "platform/recordset.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -280,6 +282,10 @@ QStringList Habilitados(frmMain *w)
     for (const char *b : {"cmdFichaRes1", "cmdFichaRes2"})
         if (muestreos->findChild<QPushButton *>(QString::fromUtf8(b))->isEnabled())
             r << QString::fromUtf8(b);
+    for (int h : {2, 5})
+        for (auto *b : w->Hoja(h)->Widget()->findChildren<QToolButton *>(QRegularExpression(QStringLiteral("^cmdMult"))))
+            if (b->isEnabled())
+                r << b->objectName();
     return r;
 }
 
@@ -293,6 +299,7 @@ TEST_F(PruebaVentana, LosControlesDeVentanasQueNoExistenEstanDeshabilitados)
     InstalaHojasRegistro();
     Ventanas().FichaResumen.Vaciar();
     Ventanas().OrdenTratamiento.Vaciar();
+    Ventanas().CopiaParcelas.Vaciar();
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
     for (int t = 1; t <= w->tbsDatos()->count(); ++t) {
@@ -490,4 +497,68 @@ TEST_F(PruebaVentana, LaListaDeAgendaMuestraLasEntidadesYEscribeLaElegida)
     EXPECT_EQ(parcela->Campos().Texto(campo), elegida);
     EXPECT_FALSE(agenda->isVisible());
     EXPECT_EQ(modales.abiertas, QStringList());
+}
+
+// The copy buttons of the operations and applications sheets open the
+// installed copy window on the record shown; the operation is saved first
+// (the unlocked sheet is locked while the window is open, then unlocked).
+TEST_F(PruebaVentana, LosBotonesDeCopiaAParcelasCopianLaFichaAbierta)
+{
+    InstalaHojasRegistro();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    const ParcelaSeleccionada p = w->Seleccion();
+    struct Caso {
+        int hoja;
+        const char *boton, *titulo, *tipos;
+    };
+    for (const Caso &c : {Caso{5, "cmdMultAplic", "Copiar ficha Aplicación", "TIPOMUESTREO LIKE 'TRAT*'"},
+                          Caso{2, "cmdMultOpc", "Copiar ficha Operación", "TIPOMUESTREO NOT LIKE 'TRAT*'"}}) {
+        SCOPED_TRACE(c.boton);
+        for (int t = 1; t <= w->tbsDatos()->count() && w->HojaActual() != c.hoja; ++t)
+            w->TabClick(t);
+        ASSERT_EQ(w->HojaActual(), c.hoja);
+        auto *boton = w->Hoja(c.hoja)->Widget()->findChild<QToolButton *>(QString::fromUtf8(c.boton));
+        ASSERT_NE(boton, nullptr);
+        EXPECT_TRUE(boton->isEnabled());
+        frmBarraRegistros *barra = w->Hoja(c.hoja)->Widget()->findChild<frmBarraRegistros *>();
+        ASSERT_GE(barra->Seleccionado(), 0);
+        const bool desbloquea = c.hoja == 2;
+        if (desbloquea) {
+            w->ButtonClick(QStringLiteral("AbrirBD"));
+            ASSERT_EQ(w->EstadoBloqueo(), 1);
+        }
+        QString destino;
+        AlAbrir([&](QDialog *d) {
+            auto *f = qobject_cast<frmCopiaOpc *>(d);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.titulo));
+            EXPECT_EQ(w->EstadoBloqueo(), -1);
+            QListWidget *l = f->lstParcelas();
+            for (int i = 0; i < l->count() && destino.isEmpty(); ++i)
+                if (!l->item(i)->text().contains(p.CodParcela)) {
+                    l->item(i)->setCheckState(Qt::Checked);
+                    destino = QRegularExpression(QStringLiteral("\\d{3}-\\d{5}-\\d{2}-\\d{2}"))
+                                  .match(l->item(i)->text())
+                                  .captured();
+                }
+            f->cmdTerminar()->click();
+        });
+        LimpiaMensajes();
+        QTest::mouseClick(boton, Qt::LeftButton);
+        ASSERT_FALSE(destino.isEmpty());
+        EXPECT_EQ(Textos(), QStringList{QStringLiteral("Operación copiada en las parcelas seleccionadas")});
+        EXPECT_EQ(w->EstadoBloqueo(), desbloquea ? 1 : -1);
+        const QString dia = w->Hoja(c.hoja)->TextoRegistro();
+        EXPECT_FALSE(FilasTexto(w->Bd(), QStringLiteral("SELECT DIAJUL FROM D_OPC WHERE CODPARCELA = '") + destino
+                                             + QStringLiteral("' AND CAMPAÑA = ") + QString::number(p.Anio)
+                                             + QStringLiteral(" AND ") + QString::fromUtf8(c.tipos)
+                                             + QStringLiteral(" AND DIAJUL IN (SELECT DIAJUL FROM D_OPC WHERE "
+                                                              "CODIGOPT = '")
+                                             + p.CodigoPT + QStringLiteral("')"))
+                         .isEmpty())
+            << dia.toStdString();
+        if (desbloquea)
+            w->ButtonClick(QStringLiteral("AbrirBD"));
+    }
 }
