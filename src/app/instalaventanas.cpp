@@ -18,6 +18,8 @@
 #include "dialogs/frmselecsp.h"
 #include "dialogs/frmtotalopc.h"
 #include "enclosures/frmnewmultiparc2.h"
+#include "enclosures/frmrecintmultuso.h"
+#include "enclosures/frmrecintos.h"
 #include "farms/frmmaquinaria.h"
 #include "farms/frmnewcampexpl.h"
 #include "farms/frmnewce.h"
@@ -72,6 +74,22 @@ void InstalaVentanas()
                          const QString &AuxDato, const QString &AuxDato2, const QString &Campania,
                          const QString &CdDato) {
         return frmNewMultiParc2::Abre(BD, Modo, DefNomProv, DefNomTerm, AuxDato, AuxDato2, Campania, CdDato);
+    };
+    v.RecintosParcela = [](BDatos &BD, const QString &TitExplot, const QString &CifNifTitExpl, const QString &CodParcT,
+                           short AnioC, const QString &IdParcDato1, const QString &Modo, short CicloH) {
+        frmRecintos ventana(QApplication::activeWindow());
+        ventana.BD = &BD;
+        return ventana.MostrarRecintosPAR(TitExplot, CifNifTitExpl, CodParcT, AnioC, IdParcDato1, Modo, CicloH);
+    };
+    v.RecintosUHC = [](BDatos &BD, short Anio, const QString &UHC, const QString &Cuaderno, short Ciclo) {
+        frmRecintos ventana(QApplication::activeWindow());
+        ventana.BD = &BD;
+        ventana.MostrarRecintosUHC(Anio, UHC, Cuaderno, Ciclo);
+    };
+    v.UsosRecintos = [](BDatos &BD, short AnioC, const QString &DefNomProv, const QString &DefNomTerm) {
+        frmRecintMultUSO ventana(QApplication::activeWindow());
+        ventana.BD = &BD;
+        ventana.Mostrar(AnioC, DefNomProv, DefNomTerm);
     };
     v.SeleccionParcela = [](BDatos &BD, const QString &Valor, QString &Campania, QString &Prov, QString &Term,
                             QString &NomParc, const QString &Modo, short &Ciclo) {

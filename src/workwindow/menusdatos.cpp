@@ -328,8 +328,12 @@ void MenusDatos::recintos()
     } catch (const std::exception &) {
         AnotaFallo();
     }
-    if (Ventanas().RecintosParcela(m_v.Bd(), titular, cif, sel.CodigoPT, sel.Anio, sel.NombreParcela, modo, sel.Ciclo)
-        == 99)
+    const short r =
+        Ventanas().RecintosParcela(m_v.Bd(), titular, cif, sel.CodigoPT, sel.Anio, sel.NombreParcela, modo, sel.Ciclo);
+    // The window may have written the parcel's cultivated surface.
+    if (modo == QLatin1String("PAR"))
+        m_v.RecargaFichaParcela();
+    if (r == 99)
         m_herramientas.Ejecuta(Herramientas::AsignaUsoRecintos);
 }
 

@@ -9,6 +9,7 @@
 
 #include "cultivoprueba.h"
 
+#include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "model/camposcultivo.h"
 
@@ -26,6 +27,7 @@ protected:
         if (HasFatalFailure())
             return;
         TipoConvenio = QStringLiteral("Operador");
+        UnidadSuperficie = QStringLiteral("Ha");
         CamposAgenda[1] = {QString(), QStringLiteral("DATO4"), QString()};
         CamposAgenda[2] = {QString(), QStringLiteral("DATO8"), QString()};
         CamposAgenda[3] = {QString(), QStringLiteral("DATO2"), QStringLiteral("DATO11")};
