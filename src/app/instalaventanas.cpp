@@ -30,6 +30,7 @@
 #include "model/frmcodigo.h"
 #include "model/frmopenlist.h"
 #include "model/frmselparcela.h"
+#include "reports/frmparcmed.h"
 #include "reports/frmresumen.h"
 #include "sheets/frmhojasregistro.h"
 #include "startup/frmacercade.h"
@@ -204,6 +205,11 @@ void InstalaVentanas()
         frmResumen ventana(QApplication::activeWindow());
         ventana.BDr = &BD;
         ventana.Resumenes(Provin, Termin, AnioC);
+    };
+    v.ParcelaMedia = [](BDatos &BD, const QString &Provin, const QString &Termin, short Anio) {
+        frmParcMed ventana(QApplication::activeWindow());
+        ventana.BDr = &BD;
+        return ventana.Mostrar(Provin, Termin, Anio);
     };
 
     v.Agenda = [](BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif) {

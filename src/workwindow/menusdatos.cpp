@@ -437,9 +437,16 @@ void MenusDatos::fichasMuestreos(int indice)
 
 void MenusDatos::parcelaMedia()
 {
+    // The window can delete parcels: the open record is saved first.
+    bool ok = true;
+    const bool desbloquear = BloqueaPrimero(m_v, ok);
+    if (!ok)
+        return;
     const ParcelaSeleccionada sel = m_v.Seleccion();
     const short r = Ventanas().ParcelaMedia(m_v.Bd(), sel.Provincia, sel.Termino, sel.Anio);
     ReiniciaDatosFijos(ValoresMuestreo, MaxDatosMuestreo);
+    if (desbloquear && r != 99)
+        m_v.Desbloquea();
     if (r == 1 || (r == 0 && m_v.SoloMarcadas())) {
         if (m_v.SoloMarcadas())
             m_v.FijaSoloMarcadas(false);
