@@ -3,25 +3,10 @@
 #include "basesdatos.h"
 #include "constantes.h"
 #include "numeros.h"
-#include "textosql.h"
 
 #include <QDateTime>
 
 #include <stdexcept>
-
-namespace {
-
-// The real name of a column of a table (as the table spells it), "" when
-// the table has no such column.
-QString columnaReal(const QStringList &columnas, const QString &nombre)
-{
-    for (const QString &c : columnas)
-        if (c.compare(nombre, Qt::CaseInsensitive) == 0)
-            return c;
-    return QString();
-}
-
-} // namespace
 
 QString TextoValor(const QVariant &valor)
 {
@@ -49,27 +34,16 @@ QString LeeValorTabla(BDatos &BD, const QString &Tabla, const QString &CampoClav
                       const QString &CampoResultado)
 {
     try {
-        // Names are checked against the table, so no caller's text reaches
-        // the statement as SQL.
-        const QStringList columnas = BD.Columnas(Tabla);
-        const QString clave1 = columnaReal(columnas, CampoClave1);
-        const QString resultado = columnaReal(columnas, CampoResultado);
-        if (clave1.isEmpty() || resultado.isEmpty())
-            return QString();
-        // The values go in as parameters, so the statement is the same for
-        // every value and stays prepared between calls.
-        QString sql = QStringLiteral("SELECT ") + NombreSQL(resultado) + QStringLiteral(" FROM ") + NombreSQL(Tabla)
-            + QStringLiteral(" WHERE ") + NombreSQL(clave1) + QStringLiteral(" = ?");
+        // The names are matched against the table's columns and the values
+        // go in as parameters.
+        QStringList claves{CampoClave1};
         QVariantList valores{ValorClave1};
         if (!CampoClave2.isEmpty()) {
-            const QString clave2 = columnaReal(columnas, CampoClave2);
-            if (clave2.isEmpty())
-                return QString();
-            sql += QStringLiteral(" AND ") + NombreSQL(clave2) + QStringLiteral(" = ?");
+            claves << CampoClave2;
             valores << (ValorClave2Texto.isEmpty() ? QVariant(int(ValorClave2Num)) : QVariant(ValorClave2Texto));
         }
         QVariant valor;
-        BD.UltimoValor(sql, valores, valor);
+        BD.ValorDeTabla(Tabla, claves, valores, CampoResultado, valor);
         return TextoValor(valor);
     } catch (const std::exception &) {
         return QString();

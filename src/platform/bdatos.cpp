@@ -370,16 +370,16 @@ Recordset BDatos::abre(const QString &sql, bool actualizable, const QVariantList
     return Recordset(std::move(d));
 }
 
-bool BDatos::UltimoValor(const QString &SQLsent, const QVariantList &Valores, QVariant &Valor)
+namespace {
+
+// Runs a translated select and keeps the first field of its last row.
+bool ultimoValorDe(Conexion &con, const QString &texto, const QVariantList &valores, QVariant &valor)
 {
-    requiereAbierta();
-    Conexion &con = *m_con;
-    const QString texto = traduceConsulta(con, SQLsent).sql;
     ConsultaPreparada c = con.tomaConsulta(texto);
     bool hay = false;
     try {
         sqlite3_stmt *st = c.st;
-        enlazaValores(st, Valores);
+        enlazaValores(st, valores);
         if (!c.campos)
             c.campos = camposDe(st, 0, QString());
         if (c.campos->ncols < 1)
@@ -387,7 +387,7 @@ bool BDatos::UltimoValor(const QString &SQLsent, const QVariantList &Valores, QV
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             hay = true;
-            Valor = ValorColumna(sqlite3_column_value(st, 0), c.campos->tipos[0]);
+            valor = ValorColumna(sqlite3_column_value(st, 0), c.campos->tipos[0]);
         }
         if (rc != SQLITE_DONE)
             con.lanza(rc);
@@ -397,8 +397,31 @@ bool BDatos::UltimoValor(const QString &SQLsent, const QVariantList &Valores, QV
     }
     con.devuelve(texto, c);
     if (!hay)
-        Valor = QVariant();
+        valor = QVariant();
     return hay;
+}
+
+} // namespace
+
+bool BDatos::UltimoValor(const QString &SQLsent, const QVariantList &Valores, QVariant &Valor)
+{
+    requiereAbierta();
+    Conexion &con = *m_con;
+    return ultimoValorDe(con, traduceConsulta(con, SQLsent).sql, Valores, Valor);
+}
+
+bool BDatos::ValorDeTabla(const QString &Tabla, const QStringList &Claves, const QVariantList &Valores,
+                          const QString &Resultado, QVariant &Valor)
+{
+    requiereAbierta();
+    Conexion &con = *m_con;
+    con.vigilaEsquema();
+    const QString texto = con.busqueda(Tabla, Claves, Resultado);
+    if (texto.isEmpty()) {
+        Valor = QVariant();
+        return false;
+    }
+    return ultimoValorDe(con, texto, Valores, Valor);
 }
 
 Recordset BDatos::AbreDynamic(const QString &SQLsent)

@@ -51,6 +51,13 @@ public:
     // record set gives it, read without one; false (Valor Null) when there
     // is no row.
     bool UltimoValor(const QString &SQLsent, const QVariantList &Valores, QVariant &Valor);
+    // The value of column Resultado in the last row of Tabla whose columns
+    // Claves hold Valores, in order. Names are matched against the table's
+    // columns without regard to case, so no caller's text reaches SQL; false
+    // (Valor Null) when one is not a column or no row matches. The statement
+    // stays prepared for the next lookup of the same columns.
+    bool ValorDeTabla(const QString &Tabla, const QStringList &Claves, const QVariantList &Valores,
+                      const QString &Resultado, QVariant &Valor);
     void EliminaTabla(const QString &Tabla);
 
     // Transactions; they nest. A commit the engine refuses raises and undoes

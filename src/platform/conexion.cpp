@@ -88,6 +88,7 @@ void Conexion::olvidaEsquema()
     consultas.clear();
     columnas.clear();
     tablas.clear();
+    busquedas.clear();
 }
 
 void Conexion::vigilaEsquema()
@@ -161,6 +162,49 @@ const QStringList &Conexion::columnasDe(const QString &tabla)
         for (const auto &col : *c)
             nombres << col.first;
     return columnas.insert(clave, std::move(nombres)).value();
+}
+
+const QString &Conexion::busqueda(const QString &tabla, const QStringList &claves, const QString &resultado)
+{
+    QString clave = tabla;
+    clave += QChar(0x1f);
+    clave += resultado;
+    for (const QString &c : claves) {
+        clave += QChar(0x1f);
+        clave += c;
+    }
+    auto it = busquedas.constFind(clave);
+    if (it != busquedas.constEnd())
+        return it.value();
+    const QStringList &cols = columnasDe(tabla);
+    auto real = [&cols](const QString &nombre) {
+        for (const QString &c : cols)
+            if (c.compare(nombre, Qt::CaseInsensitive) == 0) {
+                QString r = c;
+                r.remove(QLatin1Char(']'));
+                return QLatin1Char('[') + r + QLatin1Char(']');
+            }
+        return QString();
+    };
+    QString sql;
+    const QString campo = real(resultado);
+    QString t = tabla;
+    t.remove(QLatin1Char(']'));
+    if (!campo.isEmpty() && !claves.isEmpty()) {
+        sql = QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM [") + t + QStringLiteral("] WHERE ");
+        for (qsizetype i = 0; i < claves.size() && !sql.isEmpty(); ++i) {
+            const QString k = real(claves.at(i));
+            if (k.isEmpty())
+                sql.clear();
+            else
+                sql += (i ? QStringLiteral(" AND ") : QString()) + k + QStringLiteral(" = ?");
+        }
+    }
+    if (!sql.isEmpty())
+        sql = traduce(sql).sql;
+    if (busquedas.size() >= kMaxTraducciones)
+        busquedas.clear();
+    return busquedas.insert(clave, sql).value();
 }
 
 bool Conexion::existeTabla(const QString &tabla)

@@ -62,6 +62,9 @@ struct Conexion {
     QHash<QString, ConsultaPreparada> consultas;
     QHash<QString, QStringList> columnas;    // key: table name case-folded
     QHash<QString, bool> tablas;             // key: table name case-folded
+    // Single-value lookups: table, result and key columns -> the translated
+    // select, empty when a name is not a column of the table.
+    QHash<QString, QString> busquedas;
 
     ~Conexion();
 
@@ -78,6 +81,8 @@ struct Conexion {
     // The column names of a table or view; empty when there is none.
     const QStringList &columnasDe(const QString &tabla);
     bool existeTabla(const QString &tabla);
+    // The translated select of a single-value lookup (see busquedas).
+    const QString &busqueda(const QString &tabla, const QStringList &claves, const QString &resultado);
 
     // A prepared statement kept for the life of the connection; it is reset
     // and its bindings cleared before it is handed out. Raises ErrorBD.

@@ -425,7 +425,7 @@ TEST_F(PruebaBDatos, PatronesConPrefijoDanLasFilasDeJet)
         << plan.Field(plan.FieldCount() - 1).toString().toStdString();
 }
 
-// Columns, existence of tables and prepared statements are remembered; a
+// Columns, existence of tables, lookups and prepared statements are remembered; a
 // change of the schema, made here or by another connection, renews them.
 TEST_F(PruebaBDatos, CambioDeEsquemaRenuevaLoRecordado)
 {
@@ -436,6 +436,8 @@ TEST_F(PruebaBDatos, CambioDeEsquemaRenuevaLoRecordado)
     EXPECT_FALSE(bd.ExisteTabla("U"));
     EXPECT_EQ(bd.AbreStatic("SELECT * FROM T").FieldCount(), 7);
     EXPECT_EQ(bd.AbreStatic("SELECT * FROM T WHERE COD = ?", {"002"}).Field("NOMBRE").toString(), "olivo");
+    QVariant z;
+    EXPECT_FALSE(bd.ValorDeTabla("T", {"COD"}, {"002"}, "Z", z));
 
     BDatos otra;
     ASSERT_EQ(otra.AbrirGrupo(ruta, false), 1);
@@ -449,6 +451,8 @@ TEST_F(PruebaBDatos, CambioDeEsquemaRenuevaLoRecordado)
     EXPECT_TRUE(bd.ExisteTabla("U"));
     EXPECT_EQ(bd.AbreStatic("SELECT * FROM T").FieldCount(), 8);
     EXPECT_EQ(bd.AbreStatic("SELECT * FROM T WHERE COD = ?", {"002"}).Field("Z").toString(), "z");
+    EXPECT_TRUE(bd.ValorDeTabla("T", {"cod"}, {"002"}, "z", z));
+    EXPECT_EQ(z.toString(), "z");
     bd.EliminaTabla("U");
     EXPECT_FALSE(bd.ExisteTabla("U"));
     EXPECT_TRUE(bd.Columnas("U").isEmpty());
