@@ -41,6 +41,7 @@
 #include "treatments/clproducto.h"
 #include "treatments/frmcopiaopc.h"
 #include "treatments/frmnewaplic2.h"
+#include "treatments/frmnewaprod.h"
 #include "treatments/frmvistaprevimp.h"
 #include "workwindow/frmmain.h"
 
@@ -262,6 +263,13 @@ void InstalaVentanas()
         if (principal)
             principal->show();
         return r;
+    };
+
+    v.EntradaProducto = [](BDatos &BD, clProducto &Linea, short Modo, const QString &CodigoPT, short Anio) {
+        frmNewAProd dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        int modo = Modo;
+        return dialogo.Mostrar(Linea, modo, CodigoPT, Anio);
     };
 
     v.Opciones = [](BDatos &BD) {

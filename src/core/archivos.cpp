@@ -65,6 +65,12 @@ const QHash<QString, QString> &direccionesPorDefecto()
         {QStringLiteral("PlagasEnfermedades"), QStringLiteral("https://www.example.org/vorn/manuales/")},
         {QStringLiteral("DescargaParvel"), QStringLiteral("https://www.example.org/parvel/descargas/")},
         {QStringLiteral("ReglamentoPI"), QStringLiteral("https://www.example.org/parvel/reglamento/")},
+        {QStringLiteral("MateriasPIFitosanitarios"),
+         QStringLiteral("https://www.mapa.gob.es/es/agricultura/temas/sanidad-vegetal/productos-fitosanitarios/")},
+        {QStringLiteral("MateriasPIHerbicidas"),
+         QStringLiteral("https://www.mapa.gob.es/es/agricultura/temas/sanidad-vegetal/productos-fitosanitarios/")},
+        {QStringLiteral("AutorizacionesProvisionalesPI"),
+         QStringLiteral("https://www.mapa.gob.es/es/agricultura/temas/sanidad-vegetal/productos-fitosanitarios/")},
     };
     return t;
 }
@@ -196,4 +202,34 @@ bool AbrePaginaWeb(const QString &Clave, const QString &Complemento)
         return false;
     const QString direccion = base + QString::fromLatin1(QUrl::toPercentEncoding(Complemento));
     return Escritorio::AbreWeb(direccion);
+}
+
+QString DireccionDocumentoProducto(const QString &NoRegistro)
+{
+    const QString numero = NoRegistro.trimmed();
+    if (numero.isEmpty() || numero.size() > 20)
+        return QString();
+    bool conCifra = false;
+    for (const QChar c : numero) {
+        if (c.isLetterOrNumber())
+            conCifra = true;
+        else if (c != u' ' && c != u'.' && c != u'-' && c != u'_' && c != u'/')
+            return QString();
+    }
+    QUrl base(DireccionWeb(QStringLiteral("DocumentoProducto")).trimmed(), QUrl::StrictMode);
+    if (!conCifra || !base.isValid() || base.scheme().toLower() != QLatin1String("https") || base.host().isEmpty()
+        || base.hasQuery() || base.hasFragment())
+        return QString();
+    QString ruta = base.path(QUrl::FullyEncoded);
+    if (!ruta.endsWith(QLatin1Char('/')))
+        ruta += QLatin1Char('/');
+    ruta += QString::fromLatin1(QUrl::toPercentEncoding(numero)) + QStringLiteral(".pdf");
+    base.setPath(ruta, QUrl::StrictMode);
+    return base.isValid() ? base.toString(QUrl::FullyEncoded) : QString();
+}
+
+bool AbreDocumentoProducto(const QString &NoRegistro)
+{
+    const QString direccion = DireccionDocumentoProducto(NoRegistro);
+    return !direccion.isEmpty() && Escritorio::AbreWeb(direccion);
 }

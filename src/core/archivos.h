@@ -56,10 +56,23 @@ QString CorrigeUtf8(const QString &Texto);
 // keys ("RegistroFitosanitarios", "DocumentoProducto", "MateriaActiva",
 // "OtrasDenominaciones", "ImportacionesParalelas", "LMRUE",
 // "OrganismosControlBiologico", "GuiasGestionPlagas", "VORN",
-// "PlagasEnfermedades", "DescargaParvel", "ReglamentoPI").
+// "PlagasEnfermedades", "DescargaParvel", "ReglamentoPI", and the pages of
+// the active substances authorised in integrated production
+// "MateriasPIFitosanitarios", "MateriasPIHerbicidas",
+// "AutorizacionesProvisionalesPI").
 QString DireccionWeb(const QString &Clave, const QString &PorDefecto = QString());
 
 // Opens the page's address followed by Complemento (percent-encoded) in the
 // browser. Only http and https addresses are opened; false otherwise or
 // when the browser cannot be started. Shows nothing.
 bool AbrePaginaWeb(const QString &Clave, const QString &Complemento = QString());
+
+// The address of a product's document in the official register: the https
+// address of "DocumentoProducto" followed by the registration number as one
+// path segment (percent-encoded) and ".pdf". "" when the setting is no https
+// address or the number is empty, longer than 20 characters or holds
+// anything but letters, digits, blanks and ". - _ /".
+QString DireccionDocumentoProducto(const QString &NoRegistro);
+// Opens that address in the browser; false when there is none or the
+// browser cannot be started. Shows nothing.
+bool AbreDocumentoProducto(const QString &NoRegistro);

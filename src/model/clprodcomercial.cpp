@@ -117,12 +117,11 @@ short clProdComercial::LeeUsosPI(BDatos &BD, const QString &Reglamento, const QS
                                  const QString &TipoAgente)
 {
     try {
-        const QString patron = QLatin1Char('*') + LeeFiltroCultivo(BD, Reglamento, Especie) + QLatin1Char('*');
-        Recordset rs = BD.AbreStatic(
-            QStringLiteral("SELECT * FROM P_PROD_PI WHERE Reglamento = ") + TextoSQL(Reglamento)
-            + QStringLiteral("  AND CodCultivo LIKE ") + TextoSQL(patron)
-            + QStringLiteral("  AND CODTipoAgent = ") + TextoSQL(TipoAgente)
-            + QStringLiteral("  AND MATERIA_ACTIVA = ") + TextoSQL(MAParvel) + QLatin1Char(' '));
+        // The crop pattern is the register's text: its wildcards match literally.
+        const QString patron = QLatin1Char('*') + SinComodines(LeeFiltroCultivo(BD, Reglamento, Especie)) + QLatin1Char('*');
+        Recordset rs = BD.AbreStatic(QStringLiteral("SELECT * FROM P_PROD_PI WHERE Reglamento = ? AND CodCultivo LIKE ? "
+                                                    "AND CODTipoAgent = ? AND MATERIA_ACTIVA = ?"),
+                                     {Reglamento, patron, TipoAgente, MAParvel});
         rs.MoveFirst();
         PI_NoUsos = 0;
         PI_UsosRes.clear();
@@ -131,16 +130,11 @@ short clProdComercial::LeeUsosPI(BDatos &BD, const QString &Reglamento, const QS
         short n = 0;
         while (!rs.Eof()) {
             clPMAenPI uso;
-            const QVariant agente = rs.Field(QStringLiteral("Agente"));
-            if (agente.isNull())
-                return 0;
-            uso.AgentePI = agente.toString();
+            uso.AgentePI = rs.Text(QStringLiteral("Agente"));
             PI_UsosRes += uso.AgentePI;
-            const QVariant restr = rs.Field(QStringLiteral("Restr_Agent"));
-            if (restr.isNull())
-                return 0;
-            if (restr.toString() != QLatin1String("-")) {
-                uso.RestAgent = restr.toString();
+            const QString restr = rs.Text(QStringLiteral("Restr_Agent"));
+            if (restr != QLatin1String("-")) {
+                uso.RestAgent = restr;
                 PI_UsosRes += QStringLiteral(" (") + uso.RestAgent + QLatin1Char(')');
             }
             PI_UsosRes += QStringLiteral(", ");

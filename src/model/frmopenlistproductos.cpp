@@ -477,5 +477,5 @@ void frmOpenList::infoProducto()
 {
     if (filaActual() < 0)
         return;
-    AbrePaginaWeb(QStringLiteral("DocumentoProducto"), valorFila(QStringLiteral("NoREGISTRO")) + QStringLiteral(".pdf"));
+    AbreDocumentoProducto(valorFila(QStringLiteral("NoREGISTRO")));
 }

@@ -552,18 +552,8 @@ void frmNewAplic2::fija(int n, const QString &valor)
 
 bool frmNewAplic2::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == m_lstOpc && evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent *>(evento)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            eligeEnLista();
-            return true;
-        }
-        if (tecla == Qt::Key_Escape) {
-            ocultaListas();
-            return true;
-        }
-        return false;
-    }
+    if (objeto == m_lstOpc && evento->type() == QEvent::KeyPress)
+        return TeclaDeListaEleccion(evento, [this] { eligeEnLista(); }, [this] { ocultaListas(); });
     if (objeto == m_fraDatos && evento->type() == QEvent::MouseButtonPress) {
         ocultaListas();
         return false;

@@ -5,6 +5,7 @@
 #include "core/listas_ventanas.h"
 #include "platform/twips.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QTreeWidget>
@@ -64,4 +65,18 @@ void MuestraLineasAplicacion(QTreeWidget *Lista, const clAplicacion &Aplicacion)
     AnadeFilas(Lista, filas);
     for (int i = 0; i < Lista->topLevelItemCount() && i < filas.size(); ++i)
         Lista->topLevelItem(i)->setIcon(0, IconoLineaAplicacion(filas[i].imagen));
+}
+
+bool TeclaDeListaEleccion(QEvent *Evento, const std::function<void()> &Elige, const std::function<void()> &Oculta)
+{
+    const int tecla = static_cast<QKeyEvent *>(Evento)->key();
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        Elige();
+        return true;
+    }
+    if (tecla == Qt::Key_Escape) {
+        Oculta();
+        return true;
+    }
+    return false;
 }

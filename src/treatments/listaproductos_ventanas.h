@@ -3,6 +3,9 @@
 #include <QIcon>
 #include <QString>
 
+#include <functional>
+
+class QEvent;
 class QTreeWidget;
 class clAplicacion;
 
@@ -19,3 +22,7 @@ void MuestraLineasAplicacion(QTreeWidget *Lista, const clAplicacion &Aplicacion)
 
 // The picture of a line kind ("TRATFP1" to "TRATFP4", "FERTI").
 QIcon IconoLineaAplicacion(const QString &Tipo);
+
+// A key pressed in a pick list of the card or of the product entry: Enter
+// chooses, Esc hides. True when it was one of them (the key is taken).
+bool TeclaDeListaEleccion(QEvent *Evento, const std::function<void()> &Elige, const std::function<void()> &Oculta);

@@ -408,3 +408,50 @@ TEST_F(PVCmnContenido, DatosDeLosDialogosDeEntrada)
     ASSERT_EQ(regeneracion.size(), 2u);
     EXPECT_EQ(regeneracion.at(1).value("CODDATO").mid(1).toInt(), regeneracion.at(0).value("CODDATO").mid(1).toInt() + 1);
 }
+
+// The product entry dialog: the foliar fertiliser rows of every crop cover
+// data 1 to 20 with the richness datum, the product rows open the register
+// and the dose units, and every restriction a use names has its wording.
+TEST_F(PVCmnContenido, EntradaDeProductosYAbonos)
+{
+    for (int c = 0; c < NumCultivos; ++c) {
+        QList<int> datos;
+        int riqueza = 0;
+        for (const auto &f : Filas(QStringLiteral("SELECT X.CODDATO, X.TIPOENTRADA FROM B_OPCcmn B INNER JOIN X_OPCcmn X ON "
+                                                  "(B.CODCULT = X.NoCULTIVO AND B.TIPOMUESTREO = X.TIPOMUESTREO) "
+                                                  "WHERE B.NoCULTIVO = %1 AND B.TIPOMUESTREO = 'FERTILI'")
+                                       .arg(c),
+                                   {"CODDATO", "TIPOENTRADA"})) {
+            datos << f.value("CODDATO").toInt();
+            riqueza += f.value("TIPOENTRADA") == QLatin1String("610");
+        }
+        EXPECT_EQ(datos.size(), 20) << "cultivo " << c;
+        SinHuecos(datos, QStringLiteral("abono foliar del cultivo %1").arg(c));
+        EXPECT_EQ(riqueza, 1) << "cultivo " << c;
+    }
+    EXPECT_GE(Cuenta("SELECT COUNT(*) FROM X_APLIC WHERE CODDATO = 'P03' AND TIPOENTRADA >= 1000"), 1);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM X_APLIC WHERE CODDATO = 'P08' AND TIPOENTRADA = 111"), 1);
+
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM (SELECT DISTINCT P.Reglamento FROM P_PROD_PI P LEFT JOIN zz_CultivosReglamento Z "
+                     "ON P.Reglamento = Z.CODREGLAMENTO WHERE Z.CODREGLAMENTO Is Null)"),
+              0);
+    QSet<QString> codigos;
+    for (const auto &f : Filas(QStringLiteral("SELECT Reglamento, AP, CodRestric FROM P_PROD_PI"), {"Reglamento", "AP", "CodRestric"})) {
+        QStringList partes = f.value("CodRestric").split(QLatin1Char('+'), Qt::SkipEmptyParts);
+        const QString ap = f.value("AP").trimmed();
+        if (!ap.isEmpty() && ap != QLatin1String("AP"))
+            partes << ap;
+        for (const QString &p : partes)
+            if (!p.trimmed().isEmpty())
+                codigos.insert(f.value("Reglamento") + QLatin1Char('|') + p.trimmed());
+    }
+    EXPECT_FALSE(codigos.isEmpty());
+    for (const QString &c : codigos) {
+        const QStringList r = c.split(QLatin1Char('|'));
+        EXPECT_EQ(Cuenta(QStringLiteral("SELECT COUNT(*) FROM zz_Restricc WHERE CODREGLAMENTO = '%1' AND CODRESTRIC = '%2' "
+                                        "AND Restriccion <> ''")
+                             .arg(r.at(0), r.at(1))),
+                  1)
+            << c.toStdString();
+    }
+}

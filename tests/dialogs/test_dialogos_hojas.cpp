@@ -6,6 +6,7 @@
 #include "core/diccionariocampos.h"
 #include "core/registroventanas.h"
 #include "dialogs/frmcalcif.h"
+#include "dialogs/frmfertiliz.h"
 #include "dialogs/frmintroporcent.h"
 #include "dialogs/frmrecolec.h"
 #include "dialogs/frmseldatodeopc.h"
@@ -16,6 +17,7 @@
 #include "sheets/frmhojaparcela.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -478,4 +480,32 @@ TEST_F(HojasDialogos, DatoDeUnaCompraEnElAbonado)
     });
     Pulsa(hoja.Campos().Valor(20));
     EXPECT_EQ(hoja.Campos().Texto(20), QStringLiteral("A-1"));
+}
+
+// The richness datum of a fertiliser operation opens the richness dialog
+// with the operation's way of application; accepting writes the nutrient
+// data back into the sheet.
+TEST_F(HojasDialogos, RiquezaDeUnAbonado)
+{
+    AbreHojas(2, QStringLiteral("Olivo"));
+    ASSERT_FALSE(HasFatalFailure());
+    frmHojaOperaciones &hoja = HojaOperaciones(
+        QStringLiteral("FERTILI"),
+        {{120, QStringLiteral("DATO2='Fertirrigación'|DATO6='200'|DATO14='15-15-15'|DATO17='Kg/Ha'")}});
+    ASSERT_EQ(hoja.TipoHoja, QStringLiteral("FERTILI"));
+    AlAbrir([this](QDialog *d) {
+        auto *f = qobject_cast<frmFertiliz *>(d);
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->optFertirrig()->isChecked());
+        EXPECT_EQ(f->lblNPKuf(2)->text(), QStringLiteral("30 "));
+        f->txtNPKoo(1)->setText(QStringLiteral("20"));
+        f->txtDensidad()->setText(QStringLiteral("1,3"));
+        Captura(f, QStringLiteral("riqueza_abonado"));
+        Pulsa(f->cmdAceptar());
+    });
+    Pulsa(hoja.Campos().Valor(14));
+    EXPECT_EQ(hoja.Campos().Texto(14).trimmed(), QStringLiteral("20-15-15"));
+    EXPECT_EQ(hoja.Campos().Texto(7).trimmed(), QStringLiteral("40"));
+    EXPECT_EQ(hoja.Campos().Texto(2).trimmed(), QStringLiteral("Fertirriego"));
+    EXPECT_EQ(hoja.Campos().Texto(18).trimmed(), QStringLiteral("1,3"));
 }

@@ -13,6 +13,7 @@
 #include "model/sqlmodelo.h"
 #include "platform/mensajes.h"
 #include "treatments/frmnewaplic2.h"
+#include "treatments/frmnewaprod.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -501,6 +503,54 @@ TEST_F(FichaAplicacion, ComandosDeProductosSoloConSuVentana)
     });
     EXPECT_EQ(FilasDe(QStringLiteral("1")),
               (QStringList{QStringLiteral("TRATFA0|106|1|"), QStringLiteral("TRATFP1|106|1|")}));
+}
+
+// The card's product commands open the installed product entry dialog: a
+// new fungicide from the register, and a stored line edited.
+TEST_F(FichaAplicacion, LineasConLaEntradaDeProductos)
+{
+    AbreEdicion(QStringLiteral("1"), 106, [&](frmNewAplic2 *f) {
+        AlAbrir([](QDialog *d) {
+            auto *p = qobject_cast<frmNewAProd *>(d);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->lblTipoP()->text(), p->txtDProd(2)->text().trimmed());
+            QTest::mouseClick(p->optModoProd(0), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+            QTest::mouseClick(p->txtDProd(3), Qt::LeftButton);
+            Elige(p->lstOpc(), QStringLiteral("EJEMPLO COBRE 50 WP"));
+            Mensajes::Responde(Mensajes::vbNo);
+            p->cmdSalir(1)->click();
+            EXPECT_FALSE(p->isVisible());
+        });
+        QAction *fungicida = nullptr;
+        for (QAction *a : f->Toolbar1()->actions())
+            if (a->objectName() == QLatin1String("NewF2"))
+                fungicida = a;
+        ASSERT_NE(fungicida, nullptr);
+        fungicida->trigger();
+        ASSERT_EQ(f->lvwProductos()->topLevelItemCount(), 3);
+
+        AlAbrir([](QDialog *d) {
+            auto *p = qobject_cast<frmNewAProd *>(d);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->txtDProd(3)->text(), QStringLiteral(" EJEMPLO DELTA 2,5 EC"));
+            p->txtDProd(7)->setText(QStringLiteral("0,75"));
+            p->txtDProd(9)->setText(QStringLiteral(" Prays oleae"));
+            p->cmdSalir(1)->click();
+        });
+        QTreeWidgetItem *delta = nullptr;
+        for (int i = 0; i < f->lvwProductos()->topLevelItemCount(); ++i)
+            if (f->lvwProductos()->topLevelItem(i)->data(0, Qt::UserRole).toString().startsWith(QLatin1Char('P'))
+                && f->lvwProductos()->topLevelItem(i)->text(0).contains(QStringLiteral("DELTA")))
+                delta = f->lvwProductos()->topLevelItem(i);
+        ASSERT_NE(delta, nullptr);
+        f->lvwProductos()->setCurrentItem(delta);
+        f->cmdGestProd(2)->click();
+        f->cmdSalir(1)->click();
+    });
+    EXPECT_EQ(Filas(QStringLiteral("SELECT TIPOMUESTREO, DATO3, DATO7, DATO9, DATO15 FROM D_OPC WHERE DATO1 = '1' AND "
+                                   "TIPOMUESTREO LIKE 'TRATFP*' ORDER BY TIPOMUESTREO")),
+              (QStringList{QStringLiteral("TRATFP1|EJEMPLO DELTA 2,5 EC|0,75|Prays oleae|EJ-0001"),
+                           QStringLiteral("TRATFP2|EJEMPLO COBRE 50 WP|||EJ-0013")}));
 }
 
 TEST_F(FichaAplicacion, LaVentanaDeTrabajoSeOcultaMientrasSeMuestra)
