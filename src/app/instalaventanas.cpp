@@ -20,6 +20,7 @@
 #include "enclosures/frmnewmultiparc2.h"
 #include "enclosures/frmrecintmultuso.h"
 #include "enclosures/frmrecintos.h"
+#include "farms/cuadernos.h"
 #include "farms/frmmaquinaria.h"
 #include "farms/frmnewcampexpl.h"
 #include "farms/frmnewce.h"
@@ -30,6 +31,8 @@
 #include "model/frmcodigo.h"
 #include "model/frmopenlist.h"
 #include "model/frmselparcela.h"
+#include "model/parcelacampania.h"
+#include "notebook/frmcuadernexp.h"
 #include "reports/frmparcmed.h"
 #include "reports/frmresumen.h"
 #include "sheets/frmhojasregistro.h"
@@ -238,6 +241,12 @@ void InstalaVentanas()
         dialogo.BD = &BD;
         return dialogo.Mostrar(AnioC, CodActCE);
     };
+    v.CuadernoExplotacion = [](BDatos &BD, const QString &Origen, const QString &CuadernoSel, QString &Provincia,
+                               short &AnioC, int &Modo, short Ciclo) {
+        return frmCuadernExp::Abre(BD, Origen, CuadernoSel, Provincia, AnioC, Modo, Ciclo);
+    };
+    // The notebook that the creation of an integrated-management parcel makes.
+    FijaCreaCuaderno(CreaCuaderno);
     v.NuevaCampaniaExplotaciones = [](BDatos &BD, short AnioC) {
         frmNewCampExpl dialogo(QApplication::activeWindow());
         dialogo.BD = &BD;

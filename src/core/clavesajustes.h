@@ -104,4 +104,11 @@ inline const Ajuste<int> TipoBusca{SeccionPosicion, QStringLiteral("TipoBusca"),
 inline const Ajuste<int> CritBusca{SeccionPosicion, QStringLiteral("CritBusca"), 1};
 inline const Ajuste<int> CritBusca2{SeccionPosicion, QStringLiteral("CritBusca2"), 1};
 
+// ---- The farm-notebook window: its integrated-production logo ("-" the
+// built-in one, "X" none, else a picture path; no default of its own: "-"
+// for operators, "X" otherwise) and the irrigation unit of the printed
+// notebook ("1" m3/ha, "2" l/m2).
+inline const Ajuste<QString> LogoPI{SeccionPosicion, QStringLiteral("LogoPI")};
+inline const Ajuste<QString> RiegoLm2{SeccionCultivo, QStringLiteral("uiRIEGOlm2"), QStringLiteral("2")};
+
 } // namespace AjustesParvel

@@ -45,6 +45,8 @@ QString FechaInundacion(BDatos &BD, const QString &CodProvincia, const QString &
         Recordset r = BD.AbreStatic(QStringLiteral("SELECT DIAJES, DATO1 FROM D_OPC")
                                     + WhereParcelaCampania(CodProvincia, CodTermino, Campania, CodParcela)
                                     + QStringLiteral("AND TIPOMUESTREO = 'MNJAGUA'"));
+        if (r.Eof())
+            return QString();
         int dia = 0;
         for (; !r.Eof(); r.MoveNext()) {
             const QVariant d = r.Field(QStringLiteral("DATO1"));

@@ -29,6 +29,7 @@ QString TextoTotal(float Valor);
 
 // Flood date of a rice campaign: the day of the last water-management
 // operation whose DATO1 begins with "SIEMBRA", by the date mode (0 dd/mm, 1
-// dd/mm/yy, 2 dd/mm/yyyy); "Sin dato" when none; "" on a database error.
+// dd/mm/yy, 2 dd/mm/yyyy); "Sin dato" when none is a sowing; "" when the
+// parcel-campaign has no water-management operation or on a database error.
 QString FechaInundacion(BDatos &BD, const QString &CodProvincia, const QString &CodTermino,
                         const QString &CodParcela, short Campania, short ModoFecha);

@@ -5,7 +5,6 @@
 #include "core/basesdatos.h"
 #include "core/consultas.h"
 #include "core/cultivoactual.h"
-#include "core/diascampania.h"
 #include "farms/cuadernos.h"
 #include "model/camposcultivo.h"
 #include "platform/bdatos.h"
@@ -148,27 +147,4 @@ short CompruebaCodParcCE(BDatos &BD, const QString &CodigoCE, short Anio, short 
         return 0;
     }
     return anomalias;
-}
-
-QString FechaInundacion(BDatos &BD, const QString &CodProvincia, const QString &CodTermino,
-                        const QString &CodParcela, short Campania, short ModoFecha)
-{
-    try {
-        Recordset rs = BD.AbreStatic(QStringLiteral("SELECT DATO1, DIAJES FROM D_OPC WHERE CODPROVINCIA = ? "
-                                                    "AND CODTERMINO = ? AND CAMPAÑA = ? AND CODPARCELA = ? "
-                                                    "AND TIPOMUESTREO = 'MNJAGUA'"),
-                                     {CodProvincia, CodTermino, int(Campania), CodParcela});
-        if (rs.Eof())
-            return QString();
-        int dia = 0;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QVariant d1 = rs.Field(QStringLiteral("DATO1"));
-            if (!d1.isNull() && d1.toString().left(7).toUpper() == QLatin1String("SIEMBRA"))
-                dia = rs.Field(QStringLiteral("DIAJES")).toInt();
-        }
-        return dia != 0 ? FechaDeDiaJes(dia, ModoFecha) : QStringLiteral("Sin dato");
-    } catch (const ErrorBD &) {
-        AnotaFallo();
-        return QString();
-    }
 }

@@ -37,10 +37,3 @@ QString TextoFichasCE(BDatos &BD, const QString &TipoMuestreo, const QString &Et
 // names, and missing numbers once. The number of anomalies; 0 when none or
 // on failure.
 short CompruebaCodParcCE(BDatos &BD, const QString &CodigoCE, short Anio, short Ciclo);
-
-// The date of the parcel-campaign's last water-management operation whose
-// first datum begins with "SIEMBRA", in date mode ModoFecha (0, 1, 2); ""
-// when it has no water-management operation or on failure, "Sin dato" when
-// none is a sowing.
-QString FechaInundacion(BDatos &BD, const QString &CodProvincia, const QString &CodTermino,
-                        const QString &CodParcela, short Campania, short ModoFecha);

@@ -1,5 +1,6 @@
 #include "pruebacuaderno.h"
 
+#include "dialogs/totalesopc.h"
 #include "notebook/datosce.h"
 #include "notebook/parcelasce.h"
 #include "platform/errorbd.h"

@@ -1,0 +1,357 @@
+// The print-options panel of the notebook window and the preparation before
+// the record sheets are printed.
+
+#include "frmcuadernexp.h"
+
+#include "noaplicace.h"
+#include "parcelasce.h"
+#include "periodoce.h"
+
+#include "core/cultivoactual.h"
+#include "core/literales.h"
+#include "platform/bdatos.h"
+#include "platform/mensajes.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace Globales;
+
+namespace {
+
+QPushButton *boton(QWidget *padre, const QString &texto)
+{
+    auto *b = new QPushButton(texto, padre);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel *ayuda(QWidget *padre, const QString &texto)
+{
+    auto *l = new QLabel(texto, padre);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+    return l;
+}
+
+// A scrolling column of the sheet entries.
+QVBoxLayout *columnaFichas(QWidget *padre, QVBoxLayout *capa)
+{
+    auto *scroll = new QScrollArea(padre);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::StyledPanel);
+    auto *dentro = new QWidget(scroll);
+    auto *col = new QVBoxLayout(dentro);
+    col->setSpacing(2);
+    col->addStretch(1);
+    scroll->setWidget(dentro);
+    capa->addWidget(scroll, 1);
+    return col;
+}
+
+} // namespace
+
+void frmCuadernExp::construyeOpciones()
+{
+    m_fraOpImp = new QFrame(this);
+    m_fraOpImp->setFrameShape(QFrame::StyledPanel);
+    auto *capa = new QVBoxLayout(m_fraOpImp);
+    m_lblOpImp = new QLabel(m_fraOpImp);
+    QFont f = m_lblOpImp->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    m_lblOpImp->setFont(f);
+    capa->addWidget(m_lblOpImp);
+    auto *cuerpo = new QHBoxLayout;
+    capa->addLayout(cuerpo, 1);
+
+    // Period, irrigation unit and the buttons.
+    auto *izq = new QVBoxLayout;
+    cuerpo->addLayout(izq);
+    auto *periodo = new QGroupBox(QStringLiteral("Intervalo fechas"), m_fraOpImp);
+    auto *cp = new QGridLayout(periodo);
+    for (int k = 0; k <= 2; ++k) {
+        m_dtp[size_t(k)] = new QDateEdit(periodo);
+        m_dtp[size_t(k)]->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        m_dtp[size_t(k)]->setCalendarPopup(true);
+        m_dtp[size_t(k)]->setDateRange(QDate(1601, 1, 1), QDate(3000, 12, 31));
+    }
+    m_dtp[0]->hide();
+    cp->addWidget(new QLabel(QStringLiteral("Desde fecha"), periodo), 0, 0);
+    cp->addWidget(m_dtp[1], 0, 1);
+    cp->addWidget(new QLabel(QStringLiteral("Hasta fecha"), periodo), 1, 0);
+    cp->addWidget(m_dtp[2], 1, 1);
+    m_lblHlpFechImp = ayuda(periodo, LeeLiteral(QStringLiteral("lblHlpFechImp")));
+    cp->addWidget(m_lblHlpFechImp, 2, 0, 1, 2);
+    izq->addWidget(periodo);
+    m_fraRiego = new QGroupBox(QStringLiteral("Unidades de riego"), m_fraOpImp);
+    auto *cr = new QVBoxLayout(m_fraRiego);
+    m_optRiego[1] = new QRadioButton(QStringLiteral("Riego en m3/ha"), m_fraRiego);
+    m_optRiego[2] = new QRadioButton(QStringLiteral("Riego en l/m2"), m_fraRiego);
+    m_optRiego[2]->setChecked(true);
+    cr->addWidget(m_optRiego[1]);
+    cr->addWidget(m_optRiego[2]);
+    izq->addWidget(m_fraRiego);
+    izq->addStretch(1);
+    // Printing and the document are the notebook's printing engine.
+    m_cmdImp = boton(m_fraOpImp, QStringLiteral("Imprimir"));
+    m_cmdImpDoc = boton(m_fraOpImp, QStringLiteral("Imprimir en .doc"));
+    m_cmdImp->setEnabled(false);
+    m_cmdImpDoc->setEnabled(false);
+    m_cmdOpImpSalir = boton(m_fraOpImp, QStringLiteral("Cancelar"));
+    for (QPushButton *b : {m_cmdImp, m_cmdImpDoc, m_cmdOpImpSalir})
+        izq->addWidget(b);
+    connect(m_cmdOpImpSalir, &QPushButton::clicked, this, &frmCuadernExp::cierraOpciones);
+
+    // The two forms: sheets to print, or the sheet to preview.
+    auto *formas = new QStackedWidget(m_fraOpImp);
+    cuerpo->addWidget(formas, 1);
+    m_fraImp = new QWidget(formas);
+    auto *ci = new QVBoxLayout(m_fraImp);
+    auto *grupo = new QButtonGroup(m_fraImp);
+    m_optSelFicha[0] = new QRadioButton(QStringLiteral("Imprimir todas las fichas."), m_fraImp);
+    m_optSelFicha[1] = new QRadioButton(QStringLiteral("Imprimir sólo las fichas seleccionadas..."), m_fraImp);
+    grupo->addButton(m_optSelFicha[0]);
+    grupo->addButton(m_optSelFicha[1]);
+    auto *filaSel = new QHBoxLayout;
+    filaSel->addWidget(m_optSelFicha[0]);
+    filaSel->addWidget(m_optSelFicha[1]);
+    filaSel->addStretch(1);
+    m_cmdMarcaTodas[0] = boton(m_fraImp, QStringLiteral("Desmarcar todas"));
+    m_cmdMarcaTodas[1] = boton(m_fraImp, QStringLiteral("Marcar todas"));
+    filaSel->addWidget(m_cmdMarcaTodas[0]);
+    filaSel->addWidget(m_cmdMarcaTodas[1]);
+    ci->addLayout(filaSel);
+    m_chkPortada = new QCheckBox(QStringLiteral("Imprimir portada"), m_fraImp);
+    ci->addWidget(m_chkPortada);
+    m_capaChk = columnaFichas(m_fraImp, ci);
+    m_lblHlpImp[2] = ayuda(m_fraImp, LeeLiteral(QStringLiteral("lblHlpImp")));
+    ci->addWidget(m_lblHlpImp[2]);
+    formas->addWidget(m_fraImp);
+
+    m_fraPrev = new QWidget(formas);
+    auto *cv = new QVBoxLayout(m_fraPrev);
+    m_capaOpt = columnaFichas(m_fraPrev, cv);
+    auto *filaPrev = new QHBoxLayout;
+    m_cmdPrevImp = boton(m_fraPrev, QStringLiteral("Vista previa"));
+    m_cmdPrevPortada = boton(m_fraPrev, QStringLiteral("Ver"));
+    m_cmdPrevImp->setEnabled(false);
+    m_cmdPrevPortada->setEnabled(false);
+    filaPrev->addWidget(m_cmdPrevImp);
+    filaPrev->addStretch(1);
+    filaPrev->addWidget(new QLabel(QStringLiteral("Vista previa portada"), m_fraPrev));
+    filaPrev->addWidget(m_cmdPrevPortada);
+    cv->addLayout(filaPrev);
+    m_lblHlpImp[1] = ayuda(m_fraPrev, LeeLiteral(QStringLiteral("lblHlpPrev")));
+    cv->addWidget(m_lblHlpImp[1]);
+    formas->addWidget(m_fraPrev);
+    m_formas = formas;
+
+    connect(m_optSelFicha[0], &QRadioButton::clicked, this, [this] { seleccionFichas(0); });
+    connect(m_optSelFicha[1], &QRadioButton::clicked, this, [this] { seleccionFichas(1); });
+    for (int e = 0; e <= 1; ++e)
+        connect(m_cmdMarcaTodas[size_t(e)], &QPushButton::clicked, this, [this, e] {
+            for (QCheckBox *c : std::as_const(m_chkFicha))
+                c->setChecked(e == 1);
+            m_cmdDummy->setFocus();
+        });
+}
+
+void frmCuadernExp::llenaListaFichas()
+{
+    QString error;
+    const QList<EntradaListaFichasCE> lista = LeeListaFichasCE(error);
+    if (!error.isEmpty())
+        Mensajes::MsgBox(error);
+    auto *grupo = new QButtonGroup(m_fraPrev);
+    for (int i = 1; i <= lista.size(); ++i) {
+        const EntradaListaFichasCE &e = lista.at(i - 1);
+        m_codigosFichas << e.Codigo;
+        if (e.Codigo == QLatin1String("TRATA2"))
+            m_posTrata2 = i;
+        else if (e.Codigo == QLatin1String("TRATAM"))
+            m_posTratam = i;
+        const QString titulo = i == 1 ? LeeLiteral2(QStringLiteral("TitFicha1CE"), 1) : e.Titulo;
+        auto *chk = new QCheckBox(titulo, m_fraImp);
+        auto *opt = new QRadioButton(titulo, m_fraPrev);
+        grupo->addButton(opt);
+        if (e.Color >= 0) {
+            // The colour is stored as the original system kept it: blue, green, red.
+            const QString fondo = QStringLiteral("background-color: rgb(%1, %2, %3);")
+                                      .arg(e.Color & 0xFF)
+                                      .arg((e.Color >> 8) & 0xFF)
+                                      .arg((e.Color >> 16) & 0xFF);
+            chk->setStyleSheet(fondo);
+            opt->setStyleSheet(fondo);
+        }
+        const bool visible = i == 1 || i > 3;
+        chk->setVisible(visible);
+        opt->setVisible(visible);
+        m_capaChk->insertWidget(m_capaChk->count() - 1, chk);
+        m_capaOpt->insertWidget(m_capaOpt->count() - 1, opt);
+        m_chkFicha << chk;
+        m_optFicha << opt;
+        connect(chk, &QCheckBox::clicked, this, [this, i] { marcaGrupoFicha(i); });
+    }
+    if (!m_optFicha.isEmpty())
+        m_optFicha.first()->setChecked(true);
+}
+
+void frmCuadernExp::seleccionFichas(int e)
+{
+    m_optSelFicha[size_t(e)]->setChecked(true);
+    for (int i = 1; i <= m_chkFicha.size(); ++i) {
+        QCheckBox *c = m_chkFicha.at(i - 1);
+        if (e == 1) {
+            c->setEnabled(true);
+            c->setChecked(FichaMarcadaPorDefecto(i, m_posTrata2, m_posTratam));
+        } else {
+            c->setChecked(true);
+            c->setEnabled(false);
+        }
+    }
+    m_lblHlpImp[2]->setVisible(e == 1);
+    m_cmdMarcaTodas[0]->setVisible(e == 1);
+    m_cmdMarcaTodas[1]->setVisible(e == 1);
+    m_cmdDummy->setFocus();
+}
+
+void frmCuadernExp::marcaGrupoFicha(int k)
+{
+    if (k < 1 || k > 3 || m_chkFicha.size() < 3)
+        return;
+    const bool v = m_chkFicha.at(k - 1)->isChecked();
+    for (int i = 0; i < 3; ++i)
+        m_chkFicha.at(i)->setChecked(v);
+}
+
+QStringList frmCuadernExp::FichasElegidas() const
+{
+    QStringList r;
+    for (int i = 0; i < m_chkFicha.size(); ++i)
+        if (m_chkFicha.at(i)->isChecked())
+            r << m_codigosFichas.at(i);
+    return r;
+}
+
+QString frmCuadernExp::FichaPrevia() const
+{
+    for (int i = 0; i < m_optFicha.size(); ++i)
+        if (m_optFicha.at(i)->isChecked())
+            return m_codigosFichas.at(i);
+    return QString();
+}
+
+bool frmCuadernExp::RiegoEnLitros() const
+{
+    return m_optRiego[2]->isChecked();
+}
+
+void frmCuadernExp::periodoPorDefecto()
+{
+    QDate desde, hasta;
+    PeriodoPorDefecto(m_anio, desde, hasta);
+    m_dtp[1]->setDate(desde);
+    m_dtp[2]->setDate(hasta);
+    m_fechaMedia = FechaMediaPeriodo(desde, hasta);
+    m_dtp[0]->setDate(m_fechaMedia);
+}
+
+void frmCuadernExp::muestraMenus(bool visible)
+{
+    m_toolbar->setVisible(visible);
+    m_menus->setVisible(visible);
+    m_colLista->setEnabled(visible);
+    m_derecha->setCurrentWidget(visible ? static_cast<QWidget *>(m_fraFicha) : m_fraOpImp);
+}
+
+void frmCuadernExp::muestraOpciones(const QString &Modo)
+{
+    const bool imp = Modo == QLatin1String("Imp");
+    m_lblOpImp->setText((imp ? QStringLiteral("Opciones de impresión   ") : QStringLiteral("Vista previa   "))
+                        + m_tituloCuaderno + QStringLiteral(": ") + m_lblNombre->text());
+    m_formas->setCurrentWidget(imp ? m_fraImp : m_fraPrev);
+    m_cmdImp->setVisible(imp);
+    m_cmdImpDoc->setVisible(imp);
+    m_cmdOpImpSalir->setText(imp ? QStringLiteral("Cancelar") : QStringLiteral("Cerrar"));
+    periodoPorDefecto();
+    muestraMenus(false);
+}
+
+void frmCuadernExp::cierraOpciones()
+{
+    muestraMenus(true);
+}
+
+short frmCuadernExp::compruebaCuaderno()
+{
+    const QString codigo = m_lblNombre->text();
+    if (codigo.isEmpty()) {
+        Mensajes::MsgBox(QStringLiteral("No hay seleccionado ninguna explotación"));
+        return 0;
+    }
+    if (m_lvwParcelas->topLevelItemCount() == 0) {
+        QString texto = QStringLiteral("No hay parcelas asociadas a este cuaderno");
+        if (NoCultivoActual == 10)
+            texto += QStringLiteral(" de ") + m_cmbCiclo->currentText();
+        Mensajes::MsgBox(texto);
+        return 0;
+    }
+    if (CompruebaCodParcCE(*BD, codigo, m_anio, short(m_cmbCiclo->currentIndex() + 1)) > 0) {
+        if (Mensajes::MsgBox(LeeLiteral(QStringLiteral("ANOMALIACE1")) + QLatin1Char('\r')
+                                 + LeeLiteral(QStringLiteral("SIoNO1")),
+                             Mensajes::vbQuestion | Mensajes::vbYesNo)
+            != Mensajes::vbYes) {
+            close();
+            return 7;
+        }
+    }
+    return 6;
+}
+
+void frmCuadernExp::creaRegistrosNoAplica()
+{
+    CompruebaPeriodo(m_dtp[1]->date(), m_dtp[2]->date(), m_diaIni, m_diaFin);
+    QList<FilaVista> filas;
+    for (int i = 0; i < m_lvwParcelas->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *it = m_lvwParcelas->topLevelItem(i);
+        FilaVista f;
+        for (int c = 0; c < m_lvwParcelas->columnCount(); ++c)
+            f.textos << it->text(c);
+        filas << f;
+    }
+    CreaRegistrosNoAplica(*BD, filas, FechaNoAplicaCE(m_dtp[1]->date(), m_dtp[2]->date(), m_anio), m_anio);
+}
+
+void frmCuadernExp::opcionesImpresion()
+{
+    QApplication::processEvents();
+    if (compruebaCuaderno() != 6)
+        return;
+    muestraOpciones(QStringLiteral("Imp"));
+    creaRegistrosNoAplica();
+}
+
+void frmCuadernExp::vistaPrevia()
+{
+    QApplication::processEvents();
+    if (compruebaCuaderno() != 6)
+        return;
+    muestraOpciones(QStringLiteral("Prev"));
+    creaRegistrosNoAplica();
+}

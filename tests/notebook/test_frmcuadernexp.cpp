@@ -1,0 +1,387 @@
+#include "pruebacuaderno.h"
+#include "ventanamodal.h"
+
+#include "app/instalaventanas.h"
+#include "core/bdparcelas.h"
+#include "core/constantes.h"
+#include "core/registroventanas.h"
+#include "model/parcelacampania.h"
+#include "notebook/frmcuadernexp.h"
+#include "notebook/noaplicace.h"
+#include "platform/mensajes.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+using namespace Globales;
+
+namespace {
+
+QStringList columna(const QTreeWidget *l, int c)
+{
+    QStringList r;
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        r << l->topLevelItem(i)->text(c);
+    return r;
+}
+
+void Captura(QWidget *w, const QString &nombre)
+{
+    // With PARVEL_CAPTURAS set to a folder, the pictures are kept there.
+    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
+    if (carpeta.isEmpty())
+        return;
+    QDir().mkpath(carpeta);
+    w->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+}
+
+class FrmCuaderno : public PruebaCuaderno
+{
+protected:
+    void SetUp() override
+    {
+        PruebaCuaderno::SetUp();
+        InstalaVentanas();
+        frmCuadernExp::FijaDialogoImpresora([this](QPrinter *) {
+            ++dialogosImpresora;
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        frmCuadernExp::FijaDialogoImpresora({});
+        PruebaCuaderno::TearDown();
+    }
+    QStringList Textos() const
+    {
+        QStringList r;
+        for (const auto &m : Mensajes::Mostrados())
+            r << m.texto;
+        return r;
+    }
+    // Opens the window from the working window on a notebook (mode 2) and
+    // runs pasos in it; the window is closed afterwards if still open.
+    QString Abre(const QString &cuaderno, std::function<void(frmCuadernExp *)> pasos, int modo = 2,
+                 const QString &origen = QStringLiteral("MAIN"))
+    {
+        AlAbrir([pasos](QDialog *d) {
+            auto *v = qobject_cast<frmCuadernExp *>(d);
+            if (!v) {
+                ADD_FAILURE() << "otra ventana: " << d->metaObject()->className();
+                d->reject();
+                return;
+            }
+            pasos(v);
+            if (v->isVisible())
+                v->close();
+            if (v->isVisible())
+                v->close();
+        });
+        QString provincia;
+        short anio = 2023;
+        return Ventanas().CuadernoExplotacion(bd, origen, cuaderno, provincia, anio, modo, 1);
+    }
+    // The placeholders the record sheets would read.
+    QStringList Marcadores()
+    {
+        return Filas(QStringLiteral("SELECT CODIGOPT, TIPOMUESTREO FROM ") + OrigenOPCCE(bd)
+                     + QStringLiteral(" WHERE DATOCLAVE = '~No Aplica' ORDER BY CODIGOPT, TIPOMUESTREO"));
+    }
+
+    int dialogosImpresora = 0;
+};
+
+} // namespace
+
+TEST_F(FrmCuaderno, MuestraCuadernoDatosParcelasYAvisos)
+{
+    ASSERT_FALSE(Ventanas().CuadernoExplotacion.Vacia());
+    EnParcelas({QStringLiteral("INSERT INTO zRELPARCELAS_SIG3 (CODIGOPT, AÑOC, CODPROVINCIA, CODTERMINO, POLIGONO, "
+                               "PARCELA, RECINTO, SUBRECINTO, SUPERFTotal, SUPERFPI, USO) VALUES ('%1', 2023, '23', "
+                               "'050', '000', '00001', '00', '00', 2.5, 2.25, 'OV')")
+                    .arg(kCerro)});
+    Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
+    Abre(kCuaderno1, [this](frmCuadernExp *v) {
+        v->resize(1240, 760);
+        EXPECT_EQ(v->windowTitle(), QStringLiteral("  CUADERNO DE EXPLOTACIÓN DE PRODUCCIÓN INTEGRADA"));
+        EXPECT_EQ(v->cmbAnios()->currentText(), QStringLiteral("2023"));
+        EXPECT_EQ(columna(v->lvwLista(), 0), (QStringList{kCuaderno1, kCuaderno2}));
+        EXPECT_EQ(v->lblNombre()->text(), kCuaderno1);
+        EXPECT_EQ(v->lblExplotacion()->text(), QStringLiteral("Ana Ruiz Paz"));
+        EXPECT_EQ(v->lblCIFNIF()->text(), QStringLiteral("Cif/Nif: 12345678Z"));
+        EXPECT_EQ(v->lblREGEPA()->text(), QStringLiteral("REGEPA: ES230001"));
+        EXPECT_EQ(v->txtDCuaderno(4)->text(), QStringLiteral("Luis Ruiz"));
+        EXPECT_FALSE(v->txtDCuaderno(9)->isVisible());
+        EXPECT_FALSE(v->txtDCuaderno(4)->isEnabled());
+        EXPECT_TRUE(v->cmdAgenda(4)->isVisible());
+        EXPECT_EQ(columna(v->lvwParcelas(), 2), (QStringList{QStringLiteral("Vega"), QStringLiteral("Cerro"),
+                                                            QStringLiteral("Llano")}));
+        EXPECT_EQ(columna(v->lvwParcelas(), 9), (QStringList{QStringLiteral("NO APLICA"), QStringLiteral("1 Aplicacion"),
+                                                            QStringLiteral("NO APLICA")}));
+        EXPECT_TRUE(v->fraAvisoNoAplica()->isVisible());
+        EXPECT_TRUE(v->lblNoTF()->isVisible());
+        EXPECT_TRUE(v->lblNoEstima()->isVisible());
+        // What the program lacks is not offered; what it has is.
+        EXPECT_FALSE(v->Accion(QStringLiteral("mnuImpPortada1"))->isEnabled());
+        EXPECT_TRUE(v->Accion(QStringLiteral("Nuevo"))->isEnabled());
+        Captura(v, QStringLiteral("cuaderno_explotacion"));
+        v->TabParcYRecin()->setCurrentIndex(1);
+        EXPECT_EQ(v->lvwRefParcSIG()->topLevelItemCount(), 1);
+        EXPECT_EQ(v->lvwRefParcSIG()->topLevelItem(0)->text(11), QStringLiteral("OV"));
+        Captura(v, QStringLiteral("cuaderno_recintos"));
+
+        // The other notebook of the campaign: no parcels, no warnings.
+        v->lvwLista()->setCurrentItem(v->lvwLista()->topLevelItem(1));
+        EXPECT_EQ(v->lblNombre()->text(), kCuaderno2);
+        EXPECT_EQ(v->lblCIFNIF()->text(), QStringLiteral("Cif/Nif: 11111111H"));
+        EXPECT_EQ(v->lblREGEPA()->text(), QStringLiteral("REGEPA: "));
+        EXPECT_EQ(v->lvwParcelas()->topLevelItemCount(), 0);
+        EXPECT_FALSE(v->fraAvisoNoAplica()->isVisible());
+    });
+    EXPECT_EQ(Textos().value(0), QStringLiteral("Algunas parcelas del cuederno no estan numeradas. \r"
+                                                "¿Desea renumerarlas automaticamente '01, 02...'?"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO1, DATO6 FROM D_PARCELAS ORDER BY DATO1")),
+              (QStringList{QStringLiteral("Cerro|01"), QStringLiteral("Llano|02"), QStringLiteral("Vega|~")}));
+}
+
+TEST_F(FrmCuaderno, RenumerarLasParcelasAlAbrir)
+{
+    Mensajes::Responde(Mensajes::vbYes);
+    Abre(kCuaderno1, [](frmCuadernExp *v) {
+        EXPECT_EQ(columna(v->lvwParcelas(), 0),
+                  (QStringList{QStringLiteral("    01"), QStringLiteral("    02"), QStringLiteral("    03")}));
+    });
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO1, DATO6 FROM D_PARCELAS ORDER BY DATO6")),
+              (QStringList{QStringLiteral("Cerro|01"), QStringLiteral("Llano|02"), QStringLiteral("Vega|03")}));
+}
+
+TEST_F(FrmCuaderno, OpcionesDeImpresionYMarcadoresNoAplica)
+{
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO6 = '03' WHERE DATO1 = 'Vega'")});
+    Abre(kCuaderno1, [this](frmCuadernExp *v) {
+        v->resize(1240, 760);
+        v->Accion(QStringLiteral("mnuImpFichas"))->trigger();
+        ASSERT_TRUE(v->fraOpImp()->isVisible());
+        EXPECT_FALSE(v->fraFicha()->isVisible());
+        EXPECT_FALSE(v->Toolbar1()->isVisible());
+        EXPECT_EQ(v->lblOpImp()->text(), QStringLiteral("Opciones de impresión   Cuaderno Explotación PRODUCCIÓN "
+                                                        "INTEGRADA: ")
+                                             + kCuaderno1);
+        EXPECT_EQ(v->DTP(1)->date(), QDate(2023, 1, 1));
+        EXPECT_EQ(v->DTP(2)->date(), QDate(2023, 12, 31));
+        EXPECT_EQ(v->cmdOpImpSalir()->text(), QStringLiteral("Cancelar"));
+        // All sheets, ticked and fixed; the farm page is one entry.
+        ASSERT_GT(v->chkFicha().size(), 6);
+        EXPECT_FALSE(v->chkFicha().at(1)->isVisibleTo(v->fraOpImp()));
+        EXPECT_TRUE(v->chkFicha().at(0)->isChecked());
+        EXPECT_FALSE(v->chkFicha().at(0)->isEnabled());
+        EXPECT_EQ(v->FichasElegidas().size(), v->chkFicha().size());
+        Captura(v, QStringLiteral("cuaderno_opciones_impresion"));
+        // The chosen sheets: the farm page, the two after it and the treatments.
+        v->optSelFicha(1)->click();
+        QStringList marcadas = v->FichasElegidas();
+        EXPECT_EQ(marcadas.mid(0, 5), (QStringList{QStringLiteral("AUMEXPL"), QStringLiteral("UPEXPL"),
+                                                   QStringLiteral("EXPLMAQ"), QStringLiteral("RELPARC"),
+                                                   QStringLiteral("RELRECINT")}));
+        EXPECT_TRUE(marcadas.contains(QStringLiteral("TRATAM")));
+        EXPECT_TRUE(marcadas.contains(QStringLiteral("TRATA2")));
+        EXPECT_FALSE(marcadas.contains(QStringLiteral("RIEGO")));
+        v->chkFicha().at(0)->click();
+        EXPECT_FALSE(v->FichasElegidas().contains(QStringLiteral("UPEXPL")));
+        v->cmdMarcaTodas(0)->click();
+        EXPECT_TRUE(v->FichasElegidas().isEmpty());
+        Captura(v, QStringLiteral("cuaderno_fichas_elegidas"));
+
+        EXPECT_EQ(Marcadores(), (QStringList{kLlano + QStringLiteral("|FERTILI"), kLlano + QStringLiteral("|TRATFA0"),
+                                             kVega + QStringLiteral("|FERTILI"), kVega + QStringLiteral("|TRATFA0")}));
+        EXPECT_EQ(v->DiaJesDesde(), 2023001);
+        EXPECT_EQ(v->DiaJesHasta(), 2023365);
+        // Cancel closes the panel only.
+        v->cmdOpImpSalir()->click();
+        EXPECT_TRUE(v->fraFicha()->isVisible());
+        // The preview form, opened again: the placeholders are not doubled.
+        v->Accion(QStringLiteral("mnuVistaPrevC"))->trigger();
+        EXPECT_EQ(v->cmdOpImpSalir()->text(), QStringLiteral("Cerrar"));
+        EXPECT_EQ(v->FichaPrevia(), QStringLiteral("AUMEXPL"));
+        Captura(v, QStringLiteral("cuaderno_vista_previa"));
+        EXPECT_EQ(Marcadores().size(), 4);
+        v->close();
+        EXPECT_TRUE(v->isVisible());
+    });
+    EXPECT_TRUE(Marcadores().isEmpty());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_OPC")), QStringList{QStringLiteral("4")});
+}
+
+TEST_F(FrmCuaderno, ComprobacionAntesDeImprimir)
+{
+    struct Caso {
+        const char *nombre;
+        QString cuaderno;
+        int respuesta;
+        QStringList mensajes;
+        bool panel, abierta;
+    } casos[] = {
+        {"sin parcelas", kCuaderno2, 0, {QStringLiteral("No hay parcelas asociadas a este cuaderno")}, false, true},
+        {"numero que falta, seguir", kCuaderno1, Mensajes::vbYes,
+         {QStringLiteral("Algunas parcelas no tienen relleno el dato \rCODIGO PARCELA EN CUADERNO DE EXPLOTACIÓN"),
+          QStringLiteral("Se han encontrado números de parcela en el cuaderno que faltan o están repetidos.\r"
+                         "¿Desea continuar de todos modos?")},
+         true, true},
+        {"numero que falta, no seguir", kCuaderno1, Mensajes::vbNo,
+         {QStringLiteral("Algunas parcelas no tienen relleno el dato \rCODIGO PARCELA EN CUADERNO DE EXPLOTACIÓN"),
+          QStringLiteral("Se han encontrado números de parcela en el cuaderno que faltan o están repetidos.\r"
+                         "¿Desea continuar de todos modos?")},
+         false, false},
+    };
+    for (const Caso &c : casos) {
+        Mensajes::Responde(Mensajes::vbNo);  // renumbering: no
+        Abre(c.cuaderno, [&](frmCuadernExp *v) {
+            Mensajes::LimpiaGuion();
+            if (c.respuesta)
+                Mensajes::Responde(c.respuesta);
+            v->Accion(QStringLiteral("Imprimir"))->trigger();
+            EXPECT_EQ(Textos(), c.mensajes) << c.nombre;
+            EXPECT_EQ(v->fraOpImp()->isVisible(), c.panel) << c.nombre;
+            EXPECT_EQ(v->isVisible(), c.abierta) << c.nombre;
+        });
+        EXPECT_TRUE(Marcadores().isEmpty()) << c.nombre;
+    }
+}
+
+TEST_F(FrmCuaderno, EliminarCuadernoSegunElConvenio)
+{
+    // Integrated management from its own crop: a notebook with parcels stays.
+    TipoConvenio.clear();
+    Mensajes::Responde(Mensajes::vbNo);
+    Abre(kCuaderno1, [this](frmCuadernExp *v) {
+        Mensajes::LimpiaGuion();
+        EXPECT_FALSE(v->Accion(QStringLiteral("Nuevo"))->isEnabled());
+        v->Accion(QStringLiteral("Eliminar"))->trigger();
+        EXPECT_EQ(Textos(), QStringList{QStringLiteral("No se puede eliminar el cuaderno mientras tenga parcelas "
+                                                       "asociadas")});
+    });
+    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_CUADERNOS")), QStringList{QStringLiteral("2")});
+    // Closing in integrated management writes its decree.
+    EXPECT_EQ(Filas(QStringLiteral("SELECT ORDEN FROM [0VERSION]")).value(0), QStringLiteral("Real Decreto 1311/2012, de 14 de septiembre"));
+
+    // An operator's notebook goes with its plans, and its parcels lose its code.
+    TipoConvenio = QStringLiteral("Operador");
+    Mensajes::Responde(Mensajes::vbNo);
+    Abre(kCuaderno1, [this](frmCuadernExp *v) {
+        Mensajes::LimpiaGuion();
+        Mensajes::Responde(Mensajes::vbYes);
+        v->Accion(QStringLiteral("Eliminar"))->trigger();
+        EXPECT_EQ(Textos(), QStringList{QStringLiteral("Eliminar cuaderno: ") + kCuaderno1});
+        EXPECT_EQ(columna(v->lvwLista(), 0), QStringList{kCuaderno2});
+        EXPECT_EQ(v->lblNombre()->text(), kCuaderno2);
+    });
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO FROM D_CUADERNOS")), QStringList{kCuaderno2});
+    EXPECT_TRUE(Filas(QStringLiteral("SELECT * FROM D_PLANOS")).isEmpty());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT DATO5 FROM D_PARCELAS")), QStringList{QStringLiteral("~")});
+}
+
+TEST_F(FrmCuaderno, EliminarQueFallaSeAvisaYNoCambiaNada)
+{
+    EnParcelas({QStringLiteral("CREATE TRIGGER falla BEFORE DELETE ON D_PLANOS BEGIN SELECT RAISE(ABORT, 'bloqueada'); END")});
+    Mensajes::Responde(Mensajes::vbNo);
+    Abre(kCuaderno1, [this](frmCuadernExp *v) {
+        Mensajes::LimpiaGuion();
+        Mensajes::Responde(Mensajes::vbYes);
+        v->Accion(QStringLiteral("Eliminar"))->trigger();
+        ASSERT_EQ(Textos().size(), 2);
+        EXPECT_TRUE(Textos().at(1).startsWith(QStringLiteral("No se ha podido eliminar el cuaderno ") + kCuaderno1));
+        EXPECT_EQ(v->lblNombre()->text(), kCuaderno1);
+    });
+    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_CUADERNOS")), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS WHERE DATO5 = '%1'").arg(kCuaderno1)),
+              QStringList{QStringLiteral("3")});
+}
+
+TEST_F(FrmCuaderno, EdicionConListaDeAgendaYRepresentanteEnParcelas)
+{
+    EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, DATO4) VALUES "
+                               "('Juan O''Neill', 1, '22222222J', '22222222J')")});
+    Mensajes::Responde(Mensajes::vbNo);
+    Abre(kCuaderno1, [this](frmCuadernExp *v) {
+        v->resize(1240, 760);
+        v->Accion(QStringLiteral("Editar"))->trigger();
+        EXPECT_TRUE(v->txtDCuaderno(4)->isEnabled());
+        EXPECT_FALSE(v->lvwLista()->isEnabled());
+        // The representative's pick list of agenda type 1.
+        QTest::mouseClick(v->txtDCuaderno(4), Qt::LeftButton);
+        ASSERT_TRUE(v->lvwListaDPAg()->isVisible());
+        Captura(v, QStringLiteral("cuaderno_lista_agenda"));
+        QTreeWidgetItem *juan = nullptr;
+        for (int i = 0; i < v->lvwListaDPAg()->topLevelItemCount(); ++i)
+            if (v->lvwListaDPAg()->topLevelItem(i)->text(0) == QLatin1String("Juan O'Neill"))
+                juan = v->lvwListaDPAg()->topLevelItem(i);
+        ASSERT_NE(juan, nullptr);
+        v->lvwListaDPAg()->setCurrentItem(juan);
+        QTest::keyClick(v->lvwListaDPAg(), Qt::Key_Return);
+        EXPECT_FALSE(v->lvwListaDPAg()->isVisible());
+        EXPECT_EQ(v->txtDCuaderno(4)->text(), QStringLiteral("Juan O'Neill"));
+        // Quotes are refused; the Yes/No-free date box is a click, not typing.
+        QTest::keyClicks(v->txtDCuaderno(4), QStringLiteral("'\""));
+        EXPECT_EQ(v->txtDCuaderno(4)->text(), QStringLiteral("Juan O'Neill"));
+        // The adviser kind list.
+        QTest::mouseClick(v->txtDCuaderno(5), Qt::LeftButton);
+        EXPECT_EQ(columna(v->lvwListaDPAg(), 0).size(), 3);
+        QTest::keyClick(v->lvwListaDPAg(), Qt::Key_Escape);
+        EXPECT_FALSE(v->lvwListaDPAg()->isVisible());
+        v->Accion(QStringLiteral("Editar"))->trigger();
+        EXPECT_TRUE(v->lvwLista()->isEnabled());
+    });
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO4 FROM D_CUADERNOS WHERE CODIGO = '%1'").arg(kCuaderno1)),
+              QStringList{QStringLiteral("Juan O'Neill")});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT DATO4 FROM D_PARCELAS")), QStringList{QStringLiteral("Juan O'Neill")});
+}
+
+TEST_F(FrmCuaderno, DobleClicEnUnaParcelaLaDevuelve)
+{
+    struct Caso {
+        QString origen, esperado;
+    } casos[] = {
+        {QStringLiteral("MAIN"), QStringLiteral("000-00001-00-00 Cerro~2023") + kCerro},
+        {QStringLiteral("OPI"), QString()},
+    };
+    for (const Caso &c : casos) {
+        Mensajes::Responde(Mensajes::vbNo);
+        const QString r = Abre(
+            kCuaderno1,
+            [](frmCuadernExp *v) {
+                QTreeWidgetItem *cerro = v->lvwParcelas()->topLevelItem(1);
+                v->lvwParcelas()->setCurrentItem(cerro);
+                emit v->lvwParcelas()->itemDoubleClicked(cerro, 0);
+                EXPECT_FALSE(v->isVisible());
+            },
+            2, c.origen);
+        EXPECT_EQ(r.section(QLatin1Char('~'), 1), c.esperado.section(QLatin1Char('~'), 1)) << c.origen.toStdString();
+        EXPECT_EQ(r.isEmpty(), c.esperado.isEmpty());
+    }
+}
+
+TEST_F(FrmCuaderno, GestionIntegradaCreaElCuadernoDeUnaParcelaNueva)
+{
+    NoCultivoActual = CultivoMulticultivo;
+    TipoConvenio.clear();
+    ASSERT_EQ(CreaParcelaCampania(bd, QStringLiteral("23"), QStringLiteral("050"), 2023, QStringLiteral("000-00009-00-00"),
+                                  QStringLiteral("Nueva"), QString(), QStringLiteral("PNC"), 0,
+                                  QStringLiteral("Ana Ruiz Paz"), QStringLiteral("12345678Z"), QString(), QString()),
+              1);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT ANIO, DATO1, DATO3, DATO9 FROM D_CUADERNOS WHERE CODIGO = "
+                                   "'01/CU-EXPLO-23-12345678Z'")),
+              QStringList{QStringLiteral("2023|01/CU-EXPLO|Ana Ruiz Paz|12345678Z")});
+}
