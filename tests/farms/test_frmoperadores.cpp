@@ -143,8 +143,8 @@ TEST_F(FrmOperadores, BorrarOperadorSinCampaniasDejaSuTitular)
         Mensajes::Responde(Mensajes::vbYes);
         v->cmdDelOPI()->click();
         EXPECT_EQ(v->cmbOPI()->count(), 0);
-        // No notebook window yet: its command is not offered.
-        EXPECT_FALSE(v->cmdNewCuaderno()->isEnabled());
+        // The notebook window is installed: its command is offered.
+        EXPECT_TRUE(v->cmdNewCuaderno()->isEnabled());
         v->cmdAgendaOPI()->click();
     });
     EXPECT_EQ(Textos(), (QStringList{QStringLiteral("Borrar el Operador seleccionado"),
