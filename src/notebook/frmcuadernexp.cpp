@@ -256,6 +256,10 @@ void frmCuadernExp::carga()
         m_optRiego[AjustesParvel::RiegoLm2.Lee() == QLatin1String("1") ? 1 : 2]->setChecked(true);
     }
     m_lblCampAzucar->setVisible(CultivoBD == QLatin1String("Remolacha"));
+    if (CultivoAct == QLatin1String("Horticolas")) {
+        m_cmbCiclo->setCurrentIndex(m_ciclo - 1);
+        m_cmbCiclo->show();
+    }
 
     if (TipoConvenio == QLatin1String("Operador")) {
         m_tituloCuaderno = QStringLiteral("Cuaderno Explotación PRODUCCIÓN INTEGRADA");
@@ -483,6 +487,9 @@ void frmCuadernExp::anadeParcelas()
         Mensajes::MsgBox(QStringLiteral("No hay cuaderno seleccionado"), Mensajes::vbExclamation);
         return;
     }
+    // It writes the notebook's code into many parcels.
+    if (!pideClave())
+        return;
     short modo = 2;
     if (Ventanas().MultiParcelas(*BD, modo, QString(), QString(), m_lblNombre->text(), m_txtDato[3]->text(), QString(),
                                  QString())

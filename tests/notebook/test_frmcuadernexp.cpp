@@ -385,3 +385,19 @@ TEST_F(FrmCuaderno, GestionIntegradaCreaElCuadernoDeUnaParcelaNueva)
                                    "'01/CU-EXPLO-23-12345678Z'")),
               QStringList{QStringLiteral("2023|01/CU-EXPLO|Ana Ruiz Paz|12345678Z")});
 }
+
+TEST_F(FrmCuaderno, AnadirParcelasAbreLaVentanaDeGruposDeParcelas)
+{
+    Mensajes::Responde(Mensajes::vbNo);
+    Abre(kCuaderno1, [](frmCuadernExp *v) {
+        ASSERT_TRUE(v->Accion(QStringLiteral("AdParc"))->isEnabled());
+        QString abierta;
+        AlAbrir([&abierta](QDialog *d) {
+            abierta = QString::fromLatin1(d->metaObject()->className());
+            d->reject();
+        });
+        v->Accion(QStringLiteral("AdParc"))->trigger();
+        EXPECT_EQ(abierta, QStringLiteral("frmNewMultiParc2"));
+        EXPECT_EQ(v->lblNombre()->text(), kCuaderno1);
+    });
+}
