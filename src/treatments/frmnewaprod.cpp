@@ -443,7 +443,6 @@ void frmNewAProd::configura()
     EtiquetaPanel(QStringLiteral("lblObserv"))->clear();
     const QString tipo = m_linea.pTipoMuest;
     if (m_modo == ModoLinea::Producto) {
-        m_linea.SetDatoP(1, QString());
         for (int n : {1, 2, 6})
             m_prod[size_t(n)]->clear();
         Colorea(m_fra[1], ColorLinea(tipo));

@@ -298,8 +298,16 @@ TEST_F(EntradaDeProductos, FilasDeDescripcionCortasNoPierdenDatos)
     linea.SetDatoP(13, QStringLiteral("Agro S.L."));
     linea.SetDatoP(14, QStringLiteral("Buena"));
     linea.SetDatoP(15, QStringLiteral("EJ-0101"));
-    ASSERT_EQ(Abre(linea, [](frmNewAProd *f) { f->cmdSalir(1)->click(); }, 2), 1);
-    EXPECT_EQ(Ranuras(linea, {12, 13, 14, 15}), QStringLiteral("Observación|Agro S.L.|Buena|EJ-0101"));
+    linea.SetDatoP(1, QStringLiteral("7"));
+    ASSERT_EQ(Abre(linea,
+                   [](frmNewAProd *f) {
+                       EXPECT_EQ(f->txtDProd(1)->text(), QString());
+                       f->cmdSalir(1)->click();
+                   },
+                   2),
+              1);
+    // The order number is not the dialog's: the line keeps it.
+    EXPECT_EQ(Ranuras(linea, {1, 12, 13, 14, 15}), QStringLiteral("7|Observación|Agro S.L.|Buena|EJ-0101"));
 }
 
 TEST_F(EntradaDeProductos, AbonoFoliarConRiquezaYUltimoAbonoIgual)
