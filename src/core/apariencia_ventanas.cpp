@@ -2,11 +2,13 @@
 
 #include "apariencia.h"
 #include "lienzo.h"
+#include "platform/dialogoarchivo.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -94,4 +96,18 @@ void OrdenaListView(QTreeWidget *lista, int columnaPulsada, short &columnaEnUso)
     const QList<QTreeWidgetItem *> elegidos = lista->selectedItems();
     if (QTreeWidgetItem *actual = elegidos.isEmpty() ? lista->currentItem() : elegidos.first())
         lista->scrollToItem(actual);
+}
+
+QString EligeFicheroLogo(QWidget *padre, const QString &Tipo)
+{
+    const QString ruta = DialogoArchivo::Abrir(padre, QStringLiteral("Logotipo ") + Tipo, QString(),
+                                               QStringLiteral("Imágenes (*.bmp;*.dib;*.jpg;*.gif)|*.bmp;*.dib;*.jpg;*.gif"));
+    return !ruta.isEmpty() && QFileInfo(ruta).isFile() ? ruta : QString();
+}
+
+QPushButton *BotonComando(QWidget *padre, const QString &texto)
+{
+    auto *b = new QPushButton(texto, padre);
+    b->setAutoDefault(false);
+    return b;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QPushButton;
+
 class QLabel;
 class QListWidget;
 class QTreeWidget;
@@ -32,3 +34,12 @@ void MarcaTodosLista(QListWidget *lista, bool seleccionado);
 // (columnaEnUso + 1), in the direction opposite to the last one. columnaEnUso
 // becomes the clicked index - 1. A list without items is left alone.
 void OrdenaListView(QTreeWidget *lista, int columnaPulsada, short &columnaEnUso);
+
+// The picture file of a logo: the open dialog titled "Logotipo " + Tipo on
+// bmp, dib, jpg and gif pictures. The path of an existing file; "" when
+// cancelled or not a file.
+QString EligeFicheroLogo(QWidget *padre, const QString &Tipo);
+
+// A command button that is never the dialog's default (Enter in a box does
+// not press it).
+QPushButton *BotonComando(QWidget *padre, const QString &texto);

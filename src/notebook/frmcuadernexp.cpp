@@ -17,7 +17,6 @@
 #include "model/llenavalores.h"
 #include "model/llenavalores_ventanas.h"
 #include "platform/bdatos.h"
-#include "platform/dialogoarchivo.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
@@ -27,7 +26,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -562,9 +560,8 @@ void frmCuadernExp::eligeLogo(const QString &valor)
 
 void frmCuadernExp::eligeFicheroLogo()
 {
-    const QString ruta = DialogoArchivo::Abrir(this, QStringLiteral("Logotipo Producción Integrada"), QString(),
-                                               QStringLiteral("Imágenes (*.bmp;*.dib;*.jpg;*.gif)|*.bmp;*.dib;*.jpg;*.gif"));
-    if (ruta.isEmpty() || !QFileInfo(ruta).isFile())
+    const QString ruta = EligeFicheroLogo(this, QStringLiteral("Producción Integrada"));
+    if (ruta.isEmpty())
         return;
     eligeLogo(ruta);
 }

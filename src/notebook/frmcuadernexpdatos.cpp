@@ -66,13 +66,6 @@ QTreeWidget *lista(QWidget *padre, const QStringList &columnas)
     return l;
 }
 
-QPushButton *boton(QWidget *padre, const QString &texto)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QString claveFila(const QTreeWidgetItem *it)
 {
     return it ? it->data(0, Qt::UserRole).toString() : QString();
@@ -215,8 +208,8 @@ void frmCuadernExp::construyeFicha()
         auto *cp = new QVBoxLayout(pagina);
         auto *fila = new QHBoxLayout;
         m_lblPAyRec[size_t(i)] = new QLabel(titulos[i], pagina);
-        m_cmdImpLista[size_t(i)] = boton(pagina, QStringLiteral("Imprimir"));
-        m_cmdExcel[size_t(i)] = boton(pagina, QStringLiteral("Excel"));
+        m_cmdImpLista[size_t(i)] = BotonComando(pagina, QStringLiteral("Imprimir"));
+        m_cmdExcel[size_t(i)] = BotonComando(pagina, QStringLiteral("Excel"));
         m_cmdExcel[size_t(i)]->setToolTip(QStringLiteral("Exportar a Excel"));
         fila->addWidget(m_lblPAyRec[size_t(i)], 1);
         if (i == 1) {
@@ -291,7 +284,7 @@ bool frmCuadernExp::configuraDatos()
     for (int i = 1; i <= 12; ++i) {
         m_lblDato[size_t(i)] = new QLabel(m_panelDatos);
         m_txtDato[size_t(i)] = new QLineEdit(m_panelDatos);
-        m_cmdAgenda[size_t(i)] = boton(m_panelDatos, QStringLiteral("Agenda"));
+        m_cmdAgenda[size_t(i)] = BotonComando(m_panelDatos, QStringLiteral("Agenda"));
         m_txtDato[size_t(i)]->installEventFilter(this);
         connect(m_cmdAgenda[size_t(i)], &QPushButton::clicked, this, [this, i] { botonAgenda(i); });
         const bool hay = i <= datos.size();

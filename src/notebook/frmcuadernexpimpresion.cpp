@@ -7,6 +7,7 @@
 #include "parcelasce.h"
 #include "periodoce.h"
 
+#include "core/apariencia_ventanas.h"
 #include "core/cultivoactual.h"
 #include "core/literales.h"
 #include "platform/bdatos.h"
@@ -33,13 +34,6 @@
 using namespace Globales;
 
 namespace {
-
-QPushButton *boton(QWidget *padre, const QString &texto)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel *ayuda(QWidget *padre, const QString &texto)
 {
@@ -109,11 +103,11 @@ void frmCuadernExp::construyeOpciones()
     izq->addWidget(m_fraRiego);
     izq->addStretch(1);
     // Printing and the document are the notebook's printing engine.
-    m_cmdImp = boton(m_fraOpImp, QStringLiteral("Imprimir"));
-    m_cmdImpDoc = boton(m_fraOpImp, QStringLiteral("Imprimir en .doc"));
+    m_cmdImp = BotonComando(m_fraOpImp, QStringLiteral("Imprimir"));
+    m_cmdImpDoc = BotonComando(m_fraOpImp, QStringLiteral("Imprimir en .doc"));
     m_cmdImp->setEnabled(false);
     m_cmdImpDoc->setEnabled(false);
-    m_cmdOpImpSalir = boton(m_fraOpImp, QStringLiteral("Cancelar"));
+    m_cmdOpImpSalir = BotonComando(m_fraOpImp, QStringLiteral("Cancelar"));
     for (QPushButton *b : {m_cmdImp, m_cmdImpDoc, m_cmdOpImpSalir})
         izq->addWidget(b);
     connect(m_cmdOpImpSalir, &QPushButton::clicked, this, &frmCuadernExp::cierraOpciones);
@@ -132,8 +126,8 @@ void frmCuadernExp::construyeOpciones()
     filaSel->addWidget(m_optSelFicha[0]);
     filaSel->addWidget(m_optSelFicha[1]);
     filaSel->addStretch(1);
-    m_cmdMarcaTodas[0] = boton(m_fraImp, QStringLiteral("Desmarcar todas"));
-    m_cmdMarcaTodas[1] = boton(m_fraImp, QStringLiteral("Marcar todas"));
+    m_cmdMarcaTodas[0] = BotonComando(m_fraImp, QStringLiteral("Desmarcar todas"));
+    m_cmdMarcaTodas[1] = BotonComando(m_fraImp, QStringLiteral("Marcar todas"));
     filaSel->addWidget(m_cmdMarcaTodas[0]);
     filaSel->addWidget(m_cmdMarcaTodas[1]);
     ci->addLayout(filaSel);
@@ -148,8 +142,8 @@ void frmCuadernExp::construyeOpciones()
     auto *cv = new QVBoxLayout(m_fraPrev);
     m_capaOpt = columnaFichas(m_fraPrev, cv);
     auto *filaPrev = new QHBoxLayout;
-    m_cmdPrevImp = boton(m_fraPrev, QStringLiteral("Vista previa"));
-    m_cmdPrevPortada = boton(m_fraPrev, QStringLiteral("Ver"));
+    m_cmdPrevImp = BotonComando(m_fraPrev, QStringLiteral("Vista previa"));
+    m_cmdPrevPortada = BotonComando(m_fraPrev, QStringLiteral("Ver"));
     m_cmdPrevImp->setEnabled(false);
     m_cmdPrevPortada->setEnabled(false);
     filaPrev->addWidget(m_cmdPrevImp);

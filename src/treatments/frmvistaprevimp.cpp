@@ -6,11 +6,9 @@
 #include "core/clavesajustes.h"
 #include "core/lienzo.h"
 #include "core/listados_ventanas.h"
-#include "platform/dialogoarchivo.h"
 #include "platform/twips.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -179,9 +177,8 @@ void frmVistaPrevImp::eligeLogo(const QString &valor)
 
 void frmVistaPrevImp::eligeFicheroLogo()
 {
-    const QString ruta = DialogoArchivo::Abrir(this, QStringLiteral("Logotipo Producción Integrada"), QString(),
-                                               QStringLiteral("Imágenes (*.bmp;*.dib;*.jpg;*.gif)|*.bmp;*.dib;*.jpg;*.gif"));
-    if (ruta.isEmpty() || !QFileInfo(ruta).isFile())
+    const QString ruta = EligeFicheroLogo(this, QStringLiteral("Producción Integrada"));
+    if (ruta.isEmpty())
         return;
     eligeLogo(ruta);
 }
