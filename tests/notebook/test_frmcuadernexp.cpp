@@ -8,6 +8,8 @@
 #include "model/parcelacampania.h"
 #include "notebook/frmcuadernexp.h"
 #include "notebook/noaplicace.h"
+#include "core/clavesajustes.h"
+#include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
 
 #include <QAction>
@@ -400,4 +402,39 @@ TEST_F(FrmCuaderno, AnadirParcelasAbreLaVentanaDeGruposDeParcelas)
         EXPECT_EQ(abierta, QStringLiteral("frmNewMultiParc2"));
         EXPECT_EQ(v->lblNombre()->text(), kCuaderno1);
     });
+}
+
+TEST_F(FrmCuaderno, EleccionDelLogotipoSeGuardaAlMomento)
+{
+    QImage imagen(40, 20, QImage::Format_RGB32);
+    imagen.fill(Qt::darkGreen);
+    const QString ruta = Ruta(QStringLiteral("logo.jpg"));
+    ASSERT_TRUE(imagen.save(ruta));
+    Globales::SeccionPosicion = QStringLiteral("Olivo");
+    Mensajes::Responde(Mensajes::vbNo);
+    Abre(kCuaderno1, [&](frmCuadernExp *v) {
+        struct Paso {
+            const char *accion;
+            QString respuesta, guardado;
+        } pasos[] = {
+            {"mnuSelecLogoPI", ruta, ruta},
+            // A cancelled dialog or a file that is not there changes nothing.
+            {"mnuSelecLogoPI", QString(), ruta},
+            {"mnuSelecLogoPI", Ruta(QStringLiteral("no_existe.jpg")), ruta},
+            {"mnuSinLogo", QString(), QStringLiteral("X")},
+            {"mnuDefLogoPI", QString(), QStringLiteral("-")},
+        };
+        for (const Paso &p : pasos) {
+            DialogoArchivo::LimpiaGuion();
+            if (!p.respuesta.isEmpty())
+                DialogoArchivo::RespondeRuta(p.respuesta);
+            v->Accion(QLatin1String(p.accion))->trigger();
+            EXPECT_EQ(AjustesParvel::LogoPI.Lee(), p.guardado) << p.accion;
+            if (QLatin1String(p.accion) == QLatin1String("mnuSelecLogoPI")) {
+                ASSERT_EQ(DialogoArchivo::Llamadas().size(), 1);
+                EXPECT_EQ(DialogoArchivo::Llamadas().at(0).titulo, QStringLiteral("Logotipo Producción Integrada"));
+            }
+        }
+    });
+    Globales::SeccionPosicion.clear();
 }
