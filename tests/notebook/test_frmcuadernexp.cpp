@@ -140,6 +140,8 @@ TEST_F(FrmCuaderno, MuestraCuadernoDatosParcelasYAvisos)
         EXPECT_FALSE(v->Accion(QStringLiteral("mnuImpPortada1"))->isEnabled());
         EXPECT_TRUE(v->Accion(QStringLiteral("Nuevo"))->isEnabled());
         Captura(v, QStringLiteral("cuaderno_explotacion"));
+        v->cmdAgenda(6)->click();
+        EXPECT_EQ(Textos().value(1), QStringLiteral("Debe rellenar el dato antes"));
         v->TabParcYRecin()->setCurrentIndex(1);
         EXPECT_EQ(v->lvwRefParcSIG()->topLevelItemCount(), 1);
         EXPECT_EQ(v->lvwRefParcSIG()->topLevelItem(0)->text(11), QStringLiteral("OV"));
@@ -157,6 +159,8 @@ TEST_F(FrmCuaderno, MuestraCuadernoDatosParcelasYAvisos)
                                                 "¿Desea renumerarlas automaticamente '01, 02...'?"));
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO1, DATO6 FROM D_PARCELAS ORDER BY DATO1")),
               (QStringList{QStringLiteral("Cerro|01"), QStringLiteral("Llano|02"), QStringLiteral("Vega|~")}));
+    // An operator's decree left as it was is not written.
+    EXPECT_EQ(Filas(QStringLiteral("SELECT ORDEN FROM [0VERSION]")).value(0), QStringLiteral("~"));
 }
 
 TEST_F(FrmCuaderno, RenumerarLasParcelasAlAbrir)
@@ -437,4 +441,36 @@ TEST_F(FrmCuaderno, EleccionDelLogotipoSeGuardaAlMomento)
         }
     });
     Globales::SeccionPosicion.clear();
+}
+
+TEST_F(FrmCuaderno, NuevoCuadernoDeUnOperadorCanceladoCierraLaVentana)
+{
+    struct Caso {
+        QString cuaderno;
+        bool abierta;
+    } casos[] = {
+        {QStringLiteral("AN/23-00012-----"), false},
+        {kCuaderno1, true},
+    };
+    for (const Caso &c : casos) {
+        int nuevos = 0;
+        bool abiertaTrasCancelar = false;
+        Mensajes::Responde(Mensajes::vbNo);
+        const QString r = Abre(
+            c.cuaderno,
+            [&](frmCuadernExp *v) {
+                // The first activation opens the new-notebook dialog once.
+                AlAbrir([&](QDialog *d) {
+                    nuevos += QLatin1String(d->metaObject()->className()) == QLatin1String("frmNewCE");
+                    d->reject();
+                });
+                QTest::qWait(50);
+                abiertaTrasCancelar = v->isVisible();
+                EXPECT_EQ(v->lblNombre()->text(), kCuaderno1);
+            },
+            1, QStringLiteral("OPI"));
+        EXPECT_EQ(nuevos, 1) << c.cuaderno.toStdString();
+        EXPECT_EQ(abiertaTrasCancelar, c.abierta) << c.cuaderno.toStdString();
+        EXPECT_TRUE(r.isEmpty());
+    }
 }
