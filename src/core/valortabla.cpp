@@ -50,6 +50,18 @@ QString LeeValorTabla(BDatos &BD, const QString &Tabla, const QString &CampoClav
     }
 }
 
+QString NombreProvincia(const QString &CodProvincia)
+{
+    return LeeValorTabla(Globales::BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"), CodProvincia,
+                         QString(), QString(), 0, QStringLiteral("DESCPROVINCIA"));
+}
+
+QString NombreTermino(const QString &CodProvincia, const QString &CodTermino)
+{
+    return LeeValorTabla(Globales::BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"), CodTermino,
+                         QStringLiteral("CODPROVINCIA"), CodProvincia, 0, QStringLiteral("DESCTERMINO"));
+}
+
 QString NombreTipoAgenda(short Orden)
 {
     try {

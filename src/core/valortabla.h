@@ -17,6 +17,11 @@ QString LeeValorTabla(BDatos &BD, const QString &Tabla, const QString &CampoClav
                       const QString &ValorClave2Texto, short ValorClave2Num,
                       const QString &CampoResultado);
 
+// The names of a province and of a municipality in B_PROVINCIAS and
+// B_TERMINOS of BDCmn; "" when not found.
+QString NombreProvincia(const QString &CodProvincia);
+QString NombreTermino(const QString &CodProvincia, const QString &CodTermino);
+
 // DESCTIPO of X_AGENDAcmn (BDCmn) with that NORDEN; "" on any error.
 QString NombreTipoAgenda(short Orden);
 

@@ -129,15 +129,9 @@ short frmRefParcSIG::Mostrar(const QString &NomParcela, const QString &CodParcel
 
     const QString prov = Modo == 1 ? CodParcelaT.left(2) : Recinto.DatoRecinto(1);
     const QString term = Modo == 1 ? CodParcelaT.mid(3, 3) : Recinto.DatoRecinto(2);
-    SeleccionaEnLista(true, m_cmbProvincias,
-                      LeeValorTabla(BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"), prov,
-                                    QString(), QString(), 0, QStringLiteral("DESCPROVINCIA")),
-                      0);
+    SeleccionaEnLista(true, m_cmbProvincias, NombreProvincia(prov), 0);
     eligeProvincia();
-    SeleccionaEnLista(true, m_cmbTerminos,
-                      LeeValorTabla(BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"), term,
-                                    QStringLiteral("CODPROVINCIA"), m_codProvincia, 0, QStringLiteral("DESCTERMINO")),
-                      0);
+    SeleccionaEnLista(true, m_cmbTerminos, NombreTermino(m_codProvincia, term), 0);
     eligeTermino();
     if (Modo == 2) {
         m_txtCodParc[1]->setText(Recinto.DatoRecinto(3));

@@ -62,18 +62,6 @@ void porParcela(BDatos &BD, ResultadoLote &r, const QString &clave, F &&trabajo)
     }
 }
 
-QString nombreProvincia(const QString &cod)
-{
-    return LeeValorTabla(BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"), cod, QString(),
-                         QString(), 0, QStringLiteral("DESCPROVINCIA"));
-}
-
-QString nombreTermino(const QString &prov, const QString &term)
-{
-    return LeeValorTabla(BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"), term,
-                         QStringLiteral("CODPROVINCIA"), prov, 0, QStringLiteral("DESCTERMINO"));
-}
-
 // Adds the notebook Codigo of campaign Anio from the old notebook's data;
 // raises FalloParcela when the old notebook cannot be read.
 void creaCuadernoDesde(BDatos &BD, const QString &anterior, const QString &codigo, short anio,
@@ -144,9 +132,9 @@ QList<FilaVista> FilasGrupoParcelas(BDatos &BD, const CriterioGrupo &Criterio)
             continue;
         // Names are looked up once per province and per municipality.
         if (primera || prov != provAnterior)
-            nomProv = nombreProvincia(prov);
+            nomProv = NombreProvincia(prov);
         if (primera || prov != provAnterior || term != termAnterior)
-            nomTerm = nombreTermino(prov, term);
+            nomTerm = NombreTermino(prov, term);
         primera = false;
         anterior = clave;
         provAnterior = prov;

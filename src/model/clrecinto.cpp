@@ -29,14 +29,12 @@ void clRecinto::SetDatoRecinto(long NoDato, const QString &valor)
 
 QString clRecinto::NomProvin() const
 {
-    return LeeValorTabla(Globales::BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"),
-                         m_datos[0], QString(), QString(), 0, QStringLiteral("DESCPROVINCIA"));
+    return NombreProvincia(m_datos[0]);
 }
 
 QString clRecinto::NomTermin() const
 {
-    return LeeValorTabla(Globales::BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"), m_datos[1],
-                         QStringLiteral("CODPROVINCIA"), m_datos[0], 0, QStringLiteral("DESCTERMINO"));
+    return NombreTermino(m_datos[0], m_datos[1]);
 }
 
 QString clRecinto::CodigoRecinto() const

@@ -20,18 +20,6 @@ namespace {
 
 const QChar CR(13);
 
-QString NombreProvincia(const QString &cod)
-{
-    return LeeValorTabla(BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"), cod, QString(),
-                         QString(), 0, QStringLiteral("DESCPROVINCIA"));
-}
-
-QString NombreTermino(const QString &prov, const QString &term)
-{
-    return LeeValorTabla(BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"), term,
-                         QStringLiteral("CODPROVINCIA"), prov, 0, QStringLiteral("DESCTERMINO"));
-}
-
 void FijaParcela(Recordset &rs, const ParcelaCopia &d)
 {
     rs.SetField(QStringLiteral("CODIGOPT"), d.Clave());

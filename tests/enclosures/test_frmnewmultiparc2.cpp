@@ -1,8 +1,5 @@
-#include "pruebarecintos.h"
-#include "ventanamodal.h"
+#include "ventanasrecintos.h"
 
-#include "app/instalaventanas.h"
-#include "core/bdparcelas.h"
 #include "core/claves.h"
 #include "core/registroventanas.h"
 #include "enclosures/frmnewmultiparc2.h"
@@ -27,14 +24,6 @@ namespace {
 const QString J1 = QStringLiteral("23-050-003-00047-01-00");
 const QString J2 = QStringLiteral("23-050-003-00054-01-00");
 
-// A picture of the window to be looked at, when PARVEL_CAPTURAS names a folder.
-void Captura(QWidget *w, const QString &nombre)
-{
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-    if (!carpeta.isEmpty())
-        w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
-}
-
 QStringList columna(const QTreeWidget *l, int c)
 {
     QStringList r;
@@ -51,51 +40,27 @@ void marca(QTreeWidget *l, const QString &codigo)
     }
 }
 
-class FrmNewMultiParc2 : public PruebaRecintos
+class FrmNewMultiParc2 : public PruebaVentanasRecintos
 {
 protected:
     void SetUp() override
     {
-        PruebaRecintos::SetUp();
+        PruebaVentanasRecintos::SetUp();
         if (HasFatalFailure())
             return;
-        InstalaVentanas();
-        Mensajes::InstalaGuion();
-        ClaveBDAct.clear();
-        ClaveBDDada = false;
         EnParcelas({QStringLiteral("INSERT INTO D_OPIs (CODOPI, AÑOC, EMPRCERT, CODAPI) VALUES "
                                    "('01/23-00033', 2025, 'Certificadora de Ejemplo S.L.', 'No')")});
-    }
-    void TearDown() override
-    {
-        Mensajes::QuitaGuion();
-        ClaveBDAct.clear();
-        ClaveBDDada = false;
-        PruebaRecintos::TearDown();
     }
     short Abre(short modo, const QString &aux, const QString &aux2, const QString &campania, const QString &dato,
                std::function<void(frmNewMultiParc2 *)> pasos)
     {
-        AlAbrir([pasos](QDialog *d) {
-            auto *v = qobject_cast<frmNewMultiParc2 *>(d);
-            if (!v) {
-                ADD_FAILURE() << "otra ventana";
-                d->reject();
-                return;
-            }
+        EnVentana<frmNewMultiParc2>([pasos](frmNewMultiParc2 *v) {
             pasos(v);
             if (v->isVisible())
                 v->cmdSalir()->click();
         });
         return Ventanas().MultiParcelas(bd, modo, QStringLiteral("Jaén"), QStringLiteral("Jaén"), aux, aux2, campania,
                                         dato);
-    }
-    QStringList Textos() const
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
-        return r;
     }
 };
 

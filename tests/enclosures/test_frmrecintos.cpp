@@ -1,8 +1,5 @@
-#include "pruebarecintos.h"
-#include "ventanamodal.h"
+#include "ventanasrecintos.h"
 
-#include "app/instalaventanas.h"
-#include "core/bdparcelas.h"
 #include "core/clavesajustes.h"
 #include "core/cultivoactual.h"
 #include "core/registroventanas.h"
@@ -27,27 +24,6 @@ namespace {
 
 const QString J1 = QStringLiteral("23-050-003-00047-01-00");
 
-void Captura(QWidget *w, const QString &nombre)
-{
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-    if (!carpeta.isEmpty())
-        w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
-}
-
-template<typename V>
-void EnVentana(std::function<void(V *)> pasos)
-{
-    AlAbrir([pasos](QDialog *d) {
-        auto *v = qobject_cast<V *>(d);
-        if (!v) {
-            ADD_FAILURE() << "otra ventana: " << d->metaObject()->className();
-            d->reject();
-            return;
-        }
-        pasos(v);
-    });
-}
-
 // The enclosure dialog's entries, then Aceptar (or Cancelar when cancela).
 void Rellena(const QStringList &codigos, const QString &total, const QString &cultivada, bool cancela = false,
              std::function<void(frmRefParcSIG *)> antes = {})
@@ -65,18 +41,14 @@ void Rellena(const QStringList &codigos, const QString &total, const QString &cu
     });
 }
 
-class FrmRecintos : public PruebaRecintos
+class FrmRecintos : public PruebaVentanasRecintos
 {
 protected:
     void SetUp() override
     {
-        PruebaRecintos::SetUp();
+        PruebaVentanasRecintos::SetUp();
         if (HasFatalFailure())
             return;
-        InstalaVentanas();
-        Mensajes::InstalaGuion();
-        ClaveBDAct.clear();
-        ClaveBDDada = false;
         ModoInicio = 0;
         NoDatoSuperficie = 13;
         frmRecintos::FijaDialogoImpresora([this](QPrinter *) {
@@ -87,9 +59,8 @@ protected:
     void TearDown() override
     {
         frmRecintos::FijaDialogoImpresora({});
-        Mensajes::QuitaGuion();
         ModoInicio = 0;
-        PruebaRecintos::TearDown();
+        PruebaVentanasRecintos::TearDown();
     }
     short AbreParcela(const QString &clave, short anio, std::function<void(frmRecintos *)> pasos)
     {
@@ -112,13 +83,6 @@ protected:
         return Filas(QStringLiteral("SELECT DATO13 FROM D_PARCELAS WHERE CODIGOPT = '") + J1
                      + QStringLiteral("' AND ANIO = ") + QString::number(anio))
             .value(0);
-    }
-    QStringList Textos() const
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
-        return r;
     }
     int dialogosImpresora = 0;
 };

@@ -1,0 +1,71 @@
+#pragma once
+
+// The example database of pruebarecintos.h with the program's windows
+// installed, the message script on and no database password; the window
+// test programs of this folder use it.
+
+#include "pruebarecintos.h"
+#include "ventanamodal.h"
+
+#include "app/instalaventanas.h"
+#include "core/bdparcelas.h"
+#include "platform/mensajes.h"
+
+#include <QDir>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+// Runs pasos on the next modal window, which must be a V.
+template<typename V>
+void EnVentana(std::function<void(V *)> pasos)
+{
+    AlAbrir([pasos](QDialog *d) {
+        auto *v = qobject_cast<V *>(d);
+        if (!v) {
+            ADD_FAILURE() << "otra ventana: " << d->metaObject()->className();
+            d->reject();
+            return;
+        }
+        pasos(v);
+    });
+}
+
+// A picture of the window to be looked at, when PARVEL_CAPTURAS names a folder.
+inline void Captura(QWidget *w, const QString &nombre)
+{
+    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
+    if (!carpeta.isEmpty())
+        w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
+}
+
+class PruebaVentanasRecintos : public PruebaRecintos
+{
+protected:
+    void SetUp() override
+    {
+        PruebaRecintos::SetUp();
+        if (HasFatalFailure())
+            return;
+        InstalaVentanas();
+        Mensajes::InstalaGuion();
+        Globales::ClaveBDAct.clear();
+        Globales::ClaveBDDada = false;
+    }
+    void TearDown() override
+    {
+        Mensajes::QuitaGuion();
+        Globales::ClaveBDAct.clear();
+        Globales::ClaveBDDada = false;
+        PruebaRecintos::TearDown();
+    }
+    // The texts of the messages shown so far.
+    static QStringList Textos()
+    {
+        QStringList r;
+        for (const auto &m : Mensajes::Mostrados())
+            r << m.texto;
+        return r;
+    }
+};
