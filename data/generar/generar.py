@@ -217,6 +217,23 @@ def decisiones(clave, numero, titulo, tipos):
     return b, x
 
 
+# Colours of the seasonal graph's curves by datum order (palette indices
+# that show on the graph's grey, white or black background).
+COLORES_CURVA = [12, 9, 2, 5, 4, 1, 6, 3, 13, 8]
+
+
+def curvas_elaborados(tipos):
+    """How the seasonal graph draws each datum: phenological stages as presence
+    bands, every other datum as a line, coloured by its order."""
+    largo = max(len(t[3]) for t in tipos)
+    s = ["-- Curves of the seasonal graph.\n"]
+    for n in range(1, largo + 1):
+        s.append(f"UPDATE X_ELABORADOS SET CURVACOLOR = {COLORES_CURVA[(n - 1) % len(COLORES_CURVA)]}, "
+                 f"CURVAGROSOR = 2 WHERE NORDEN = {n};\n")
+    s.append("UPDATE X_ELABORADOS SET CURVATIPO = 7 WHERE TIPOMUESTREO = 'F';\n\n")
+    return "".join(s)
+
+
 def auxiliar(numero, clave, titulo):
     tipos = tipos_muestreo(clave, numero)
     s = [CABECERA, f"-- Auxiliary crop database of {clave}.\n\n"]
@@ -229,6 +246,7 @@ def auxiliar(numero, clave, titulo):
     s.append(ins("X_ELABORADOS", ["TIPOMUESTREO", "CODDATO", "NORDEN", "DESCDATO", "DESCDATO2", "COMENTARIO",
                                   "VALORAVISO", "VALORMAX", "RELACION", "TIPOENTRADA", "NoDATOFIN"],
                  filas_elaborados(tipos)))
+    s.append(curvas_elaborados(tipos))
     s.append(ins("X_ELABORADOS_FR", ["CODDATO", "SELECC", "NoRDEN"], seleccion_inicial(tipos, numero)))
     s.append(ins("B_ANALISIS", ["TIPOMUESTREO", "DESCANALISIS", "NORDEN"],
                  [(c, d, i) for i, (c, d) in enumerate(C.ANALISIS, 1)]))

@@ -28,6 +28,7 @@
 #include "farms/frmnewopianio.h"
 #include "farms/frmnewopianio2.h"
 #include "farms/frmresdecaim.h"
+#include "graph/frmgraficas.h"
 #include "model/frmcodigo.h"
 #include "model/frmopenlist.h"
 #include "model/frmselparcela.h"
@@ -214,6 +215,11 @@ void InstalaVentanas()
         frmParcMed ventana(QApplication::activeWindow());
         ventana.BDr = &BD;
         return ventana.Mostrar(Provin, Termin, Anio);
+    };
+    v.Graficas = [](BDatos &BD, DatosGrafica &Datos) {
+        frmGraficas ventana(QApplication::activeWindow());
+        ventana.BDg = &BD;
+        ventana.Mostrar(Datos);
     };
 
     v.Agenda = [](BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif) {

@@ -59,8 +59,9 @@ short PintaImagenFondo(Lienzo &Superficie, QString &Ruta)
 
 namespace {
 
-// The bevel of a 3-D or flat border around a rectangle, in pixels.
-void Borde(Lienzo &S, double x, double y, double w, double h, bool tresD)
+} // namespace
+
+void DibujaBorde(Lienzo &S, double x, double y, double w, double h, bool tresD)
 {
     const int grosor = S.DrawWidth();
     const int relleno = S.FillStyle();
@@ -77,6 +78,8 @@ void Borde(Lienzo &S, double x, double y, double w, double h, bool tresD)
     S.SetDrawWidth(grosor);
     S.SetFillStyle(relleno);
 }
+
+namespace {
 
 void Escribe(Lienzo &S, double x, double y, const QString &texto, const QColor &color)
 {
@@ -104,7 +107,7 @@ void DibujaCabecera(Lienzo &Superficie, short Modo, const Cabecera &Linea1, cons
             Superficie.SetFillStyle(1);
         }
         if (O.OpcBoolGraf[4])
-            Borde(Superficie, 0, 0, Superficie.ScaleWidth(), Superficie.ScaleHeight(), O.OpcBoolGraf[5]);
+            DibujaBorde(Superficie, 0, 0, Superficie.ScaleWidth(), Superficie.ScaleHeight(), O.OpcBoolGraf[5]);
     }
     const Cabecera *lineas[3] = {&Linea1, &Linea2, &Linea3};
     double y1 = 0;
@@ -311,4 +314,37 @@ void DibujaLineaLeyenda(Lienzo &Superficie, const Curva &C, short Fila, double X
     Superficie.SetDrawWidth(1);
     Escribe(Superficie, px + h / 2, medio - h / 2, TextoLeyendaCurva(C, O), ColorGrafica(ColorTexto));
     Superficie.SetForeColor(Qt::black);
+}
+
+void DibujaEntradaLeyenda(Lienzo &Superficie, const Curva &C, const OpcionesGrafica &O)
+{
+    const double h = Superficie.ScaleHeight();
+    const QColor color = ColorDeValor(C.Color_C);
+    switch (C.TipoGraf_C) {
+    case 0: {
+        const double y = h / 2 - C.Grosor_C / 2.0 + 1;
+        Superficie.SetDrawWidth(C.Grosor_C);
+        Superficie.SetDrawStyle(C.Trazo_C);
+        Superficie.Linea(10, y, 40, y, color);
+        break;
+    }
+    case 7:
+    case 1:
+    case 15:
+        Superficie.SetDrawWidth(1);
+        Superficie.SetFillStyle(C.Relleno_C);
+        Superficie.SetFillColor(color);
+        if (C.TipoGraf_C == 7)
+            Superficie.Caja(10, 3, 40, 11, color);
+        else
+            Superficie.Caja(22, 3, 28, 11, color);
+        Superficie.SetFillStyle(1);
+        break;
+    default:
+        break;
+    }
+    Superficie.SetDrawStyle(0);
+    Superficie.SetDrawWidth(1);
+    Escribe(Superficie, 60, h / 2 - Superficie.TextHeight(QStringLiteral("X")) / 2 - 1, TextoLeyendaCurva(C, O),
+            Qt::black);
 }

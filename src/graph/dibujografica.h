@@ -55,6 +55,9 @@ QColor ColorFondo(short indice, const EstadoDibujo &E);
 // A palette index that shows on background f.
 short ColorContraste(short c, short f);
 
+// A border around a rectangle of the surface: sunken 3-D or a flat line.
+void DibujaBorde(Lienzo &Superficie, double X, double Y, double Ancho, double Alto, bool TresD);
+
 // Paints the picture file stretched over the whole surface. 1 painted; 0
 // when it cannot be read as a picture, and the path is then emptied. The
 // file is read directly (never through the clipboard).
@@ -85,6 +88,10 @@ void DibujaEscala(float Min, float Max, const QColor &Color, Lienzo &Superficie,
 // The legend text of a curve: with the scale option on and the type
 // neither 7 nor 15 its range follows, " E:(min-max)".
 QString TextoLeyendaCurva(const Curva &C, const OpcionesGrafica &O);
+// The entry of a curve in the legend panel, on a surface as high as the
+// entry: its sample from x 10 to 40 and its text from x 60.
+void DibujaEntradaLeyenda(Lienzo &Superficie, const Curva &C, const OpcionesGrafica &O);
+
 // One legend row of a curve: its sample and its text, in the surface's
 // current font.
 void DibujaLineaLeyenda(Lienzo &Superficie, const Curva &C, short Fila, double X, double Y, double Dx,

@@ -455,3 +455,32 @@ TEST_F(PVCmnContenido, EntradaDeProductosYAbonos)
             << c.toStdString();
     }
 }
+
+// Every climate datum names a column of the climate records and has what
+// the seasonal graph needs to draw it: a scale top and a palette colour.
+TEST_F(PVCmnContenido, DatosClimaticosSonColumnasDeLosRegistrosDiarios)
+{
+    BDatos clima;
+    ASSERT_EQ(clima.Abrir(QDir(CarpetaProgramaConstruida()).filePath(QStringLiteral("PvlClima.ejp")), QString()), 1);
+    const auto datos = Filas(QStringLiteral("SELECT * FROM X_CLIMA ORDER BY NORDEN"),
+                             {"CODDATO", "DesDato", "ValorMax", "CURVATIPO", "CURVACOLOR"});
+    ASSERT_GE(datos.size(), 3u);
+    for (const auto &d : datos) {
+        const std::string cod = d.value("CODDATO").toStdString();
+        EXPECT_TRUE(clima.ExisteColumna(QStringLiteral("DATOS"), d.value("CODDATO"))) << cod;
+        EXPECT_FALSE(d.value("DesDato").isEmpty()) << cod;
+        EXPECT_GT(d.value("ValorMax").toDouble(), 0) << cod;
+        EXPECT_TRUE(d.value("CURVATIPO") == "0" || d.value("CURVATIPO") == "1") << cod;
+        const int color = d.value("CURVACOLOR").toInt();
+        EXPECT_TRUE(color >= 1 && color <= 14 && color != 7) << cod;
+    }
+    clima.Cerrar();
+}
+
+// The seasonal graph has ten icon rows: every operation type names one of
+// them, or 0 to stay off the graph.
+TEST_F(PVCmnContenido, FilasDeIconosDeLaGraficaEstacional)
+{
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM B_OPCcmn WHERE YGRAFICAS < 0 OR YGRAFICAS > 10 OR YGRAFICAS Is Null"), 0);
+    EXPECT_GT(Cuenta("SELECT COUNT(*) FROM B_OPCcmn WHERE YGRAFICAS > 0"), 0);
+}

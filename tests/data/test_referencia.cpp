@@ -50,7 +50,7 @@ const QMap<QString, QStringList> ColumnasAuxiliar = {
     {"0_CULTIVO", {"NoUltLetraF"}},
     {"B_MUESTREOS", {"TIPOMUESTREO", "DESCMUESTREO", "NORDEN", "NUMDATOS", "COLORBOTON"}},
     {"X_ELABORADOS", {"TIPOMUESTREO", "CODDATO", "NORDEN", "DESCDATO", "DESCDATO2", "COMENTARIO", "VALORAVISO",
-                      "VALORMAX", "RELACION"}},
+                      "VALORMAX", "RELACION", "CURVATIPO", "CURVACOLOR", "CURVATRAZO", "Posicion", "CURVAGROSOR"}},
     {"X_ELABORADOS_FR", {"CODDATO", "SELECC", "NoRDEN"}},
     {"B_ANALISIS", {"TIPOMUESTREO", "DESCANALISIS", "NORDEN"}},
     {"FICHA", {"CODIGO", "NUMORD", "CODTABLADAT", "DESCRIPCION", "NUMDATO", "DATOINI", "DATOFIN", "X0mm", "Y0mm",
@@ -925,4 +925,26 @@ TEST_F(Referencia, FichaDeAplicacionDeCadaCultivo)
     EXPECT_EQ(cuenta(cmn, QStringLiteral("SELECT COUNT(*) FROM P1PRODUCTOS WHERE TITULAR <> 'DATOS DE EJEMPLO'"), {}), 0);
     EXPECT_EQ(cuenta(cmn, QStringLiteral("SELECT COUNT(*) FROM PRODUCTOSTIPOS WHERE CODDATO LIKE 'P0#'"), {}), 9);
     cmn.Cerrar();
+}
+
+// The seasonal graph draws every datum: phenological stages as presence
+// bands, the rest as lines, each in a colour of the palette other than the
+// graph's grey and white backgrounds.
+TEST_F(Referencia, CurvasDeLaGraficaEstacionalDeCadaDato)
+{
+    for (const Cultivo &c : Cultivos) {
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Auxiliar(c), ClaveAux)) << c.clave;
+        Recordset r = bd.AbreStatic(QStringLiteral("SELECT * FROM X_ELABORADOS"));
+        ASSERT_FALSE(r.Eof()) << c.clave;
+        for (; !r.Eof(); r.MoveNext()) {
+            const QString dato = c.clave + QLatin1Char(' ') + r.Text(QStringLiteral("CODDATO"));
+            const int color = r.Field(QStringLiteral("CURVACOLOR")).toInt();
+            EXPECT_TRUE(color >= 1 && color <= 14 && color != 7) << dato.toStdString();
+            EXPECT_GE(r.Field(QStringLiteral("CURVAGROSOR")).toInt(), 1) << dato.toStdString();
+            EXPECT_EQ(r.Field(QStringLiteral("CURVATIPO")).toInt(), r.Text(QStringLiteral("TIPOMUESTREO")) == "F" ? 7 : 0)
+                << dato.toStdString();
+        }
+        bd.Cerrar();
+    }
 }

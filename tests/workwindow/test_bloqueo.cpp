@@ -279,16 +279,16 @@ TEST_F(PruebaVentana, SoloLasOrdenesSinVentanaSeVenDeshabilitadas)
     ASSERT_NE(w, nullptr);
     for (const char *n : {"mnuAbrirBD", "mnuCerrarBD", "mnuDescBD", "mnuClave", "mnuClave2", "mnuSalir",
                           "mnuDelParcela", "mnuInverSelecc", "mnuFParcCP0", "mnuInfoBD",
-                          "mnuHelp", "mnuCalculadora", "mnuAgenda", "mnuResumenes"})
+                          "mnuHelp", "mnuCalculadora", "mnuAgenda", "mnuResumenes", "mnuGraficas"})
         EXPECT_TRUE(w->Menu(QString::fromUtf8(n))->isEnabled()) << n;
-    for (const char *n : {"mnuGraficas", "mnuExportar1", "mnuImpDatos"}) {
+    for (const char *n : {"mnuExportar1", "mnuImpDatos"}) {
         EXPECT_FALSE(w->Menu(QString::fromUtf8(n))->isEnabled()) << n;
         EXPECT_TRUE(w->Menu(QString::fromUtf8(n))->isVisible()) << n;
     }
     for (const char *k : {"AbrirBD", "BuscaPorParc", "SoloMarcadas", "Salir", "Herramientas", "DelParcela",
-                          "InfoBD", "EXPLOT", "NuevaParcAño", "Agenda", "OPI", "Resumenes"})
+                          "InfoBD", "EXPLOT", "NuevaParcAño", "Agenda", "OPI", "Resumenes", "Graficas"})
         EXPECT_TRUE(w->Boton(QString::fromUtf8(k))->isEnabled()) << k;
-    for (const char *k : {"Graficas", "Imprimir"})
+    for (const char *k : {"Imprimir"})
         EXPECT_FALSE(w->Boton(QString::fromUtf8(k))->isEnabled()) << k;
     // The olive crop has no "Baja lucha biológica".
     EXPECT_FALSE(w->Menu(QStringLiteral("mnuBajaLuchaBio"))->isVisible());

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "core/registroventanas.h"
+#include "graph/definicionesgrafica.h"
+#include "graph/grafica.h"
+
+#include <QDialog>
+#include <QImage>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class BDatos;
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QToolBar;
+class PanelGrafica;
+
+// The seasonal graph window: curves of a parcel's samplings and of a
+// station's climate data and the icons of the parcel's crop operations along
+// the days of a campaign, with its header, legend and printing.
+class frmGraficas : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmGraficas(QWidget *parent = nullptr);
+    ~frmGraficas() override;
+
+    BDatos *BDg = nullptr;
+
+    // Shows the window modally on the selection handed over and writes back
+    // what the user left selected.
+    void Mostrar(DatosGrafica &Datos);
+
+    // The print dialog (tests script it): true prints on the printer given.
+    using DialogoImpresora = std::function<bool(QPrinter *)>;
+    static void FijaDialogoImpresora(DialogoImpresora dialogo);
+
+    // What the window holds, for its commands and their checks.
+    const Grafica &Contenido() const { return m_g; }
+    const SeleccionGrafica &Seleccion() const { return m_sel; }
+    // The picture of the screen graph as last drawn.
+    const QImage &ImagenGrafica() const;
+
+protected:
+    void done(int r) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void construye();
+    void construyeMenus();
+    void construyePanel();
+    void construyeLeyenda();
+    void carga();
+
+    // Selectors.
+    void restauraSeleccion(const QString &Provincia, const QString &Termino, const QString &Campania,
+                           const QString &Parcela);
+    void llenaSelectoresParcela();
+    void eligeEnLista(QComboBox *lista, const QString &texto, void (frmGraficas::*manejador)());
+    void tipoDatos();
+    void optTipo(int i);
+    void provincia();
+    void termino();
+    void campania();
+    void parcela();
+    void actualizaSelParcela();
+    void llenaMuestreosParcela();
+    void muestreo();
+    void dato();
+    void estacion();
+    void anioEstacion();
+    void ciclo();
+
+    // Drawing.
+    void representar();
+    void alRedimensionar();
+    void preparaImagen();
+    void redibujaGrafica();
+    void borraGraficas();
+    void dibujaCabecera();
+    void creaEntradasLeyenda();
+    void refrescaLeyenda();
+    void muestraLeyenda();
+    void desplazaLeyenda(int valor);
+    void cambiaModoPantalla(bool Representar, bool OcultaBarra);
+    QImage capturaGrafica();
+    void sueltaLeyenda(const QPoint &punto, const QPoint &agarre);
+
+    // Commands.
+    void toolbar();
+    void leyendaCurvas();
+    void preguntaBorrar();
+    void imprimir();
+    void soloMarcadas();
+    void comando(const std::function<void()> &orden);
+
+    QAction *accion(const QString &nombre) const;
+
+    Grafica m_g;
+    SeleccionGrafica m_sel;
+    SeleccionGrafica m_selGuardada;
+    DatosGrafica m_datos;
+    std::vector<DefDatoMuestreo> m_defMuestreo;
+    std::vector<DefDatoClima> m_defClima;
+    QString m_carpetaGraficas;
+    QString m_provinciaEstacion;
+    short m_tipoPrevio = 3;
+    bool m_cargando = false;
+    QImage m_imagen;
+
+    QToolBar *m_tlbOpc = nullptr;
+    QFrame *m_fraParcela = nullptr;
+    QComboBox *m_cmbProvincias = nullptr;
+    QComboBox *m_cmbTerminos = nullptr;
+    QComboBox *m_cmbAnios = nullptr;
+    QComboBox *m_cmbParcelas = nullptr;
+    QComboBox *m_cmbCiclo = nullptr;
+    QLabel *m_lblAnios = nullptr;
+    QComboBox *m_cmbTipoDatos = nullptr;
+    std::array<QRadioButton *, 5> m_optTipo{};
+    std::array<QGroupBox *, 6> m_fraSelTipo{};
+    QComboBox *m_cmbOpc = nullptr;
+    QComboBox *m_cmbMuestreos = nullptr;
+    QComboBox *m_cmbDatos = nullptr;
+    QComboBox *m_cmbEstac = nullptr;
+    QLabel *m_lblEstac = nullptr;
+    QComboBox *m_cmbAnioEstac = nullptr;
+    QComboBox *m_cmbDClima = nullptr;
+    QComboBox *m_cmbDecisiones = nullptr;
+    QPushButton *m_cmdRepresentar = nullptr;
+    QLabel *m_pctTitulo = nullptr;
+    PanelGrafica *m_pctGraf = nullptr;
+    QLabel *m_pctLeyenda2 = nullptr;
+    QFrame *m_pctLeyenda = nullptr;
+    QWidget *m_pct1 = nullptr;
+    std::vector<QLabel *> m_pctLeyCurv;
+    QScrollBar *m_vsc1 = nullptr;
+};

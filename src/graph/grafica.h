@@ -1,0 +1,123 @@
+#pragma once
+
+#include "definicionesgrafica.h"
+#include "dibujografica.h"
+#include "opcionesgrafica.h"
+#include "registrosgrafica.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class BDatos;
+class Lienzo;
+
+// The crop operations of one type on one parcel in one campaign.
+struct SerieOperaciones {
+    QString Clave;  // identity and legend text
+    QString CodProvincia;
+    QString CodTermino;
+    short Anio = 0;
+    QString CodParcela;
+    QString TipoOpc;  // TIPOMUESTREO of its D_OPC rows
+    short FilaGraf = 0;
+};
+
+// One operation icon placed on the graph. The user's choices (picture, row,
+// text) survive redraws until the table is cleared.
+struct IconoOperacion {
+    short SerieIcono = 0;
+    QString RutaIcono;  // "~DEF" the type's icon, a picture file, "" not set up
+    short FilaIcono = 0;  // 1 to 10 from the bottom; 0 hidden
+    short PosTextoIcono = 0;  // 0 none, 1 above, 2 below
+    QString TextoIcono;
+    short DiaIcono = 0;
+    short DuracionIcono = -1;
+    short TipoOpcIcono = 0;
+    // Where it stands on the screen graph (empty when hidden).
+    QRectF Rect;
+};
+
+// The picture of an operation type's icon number (the working window's
+// operation icons).
+QImage ImagenIconoOperacion(short NoIco);
+
+// The seasonal graph as the window holds it: curves, operation series and
+// icons, header lines, month window, print layout and the drawing state the
+// screen and the paper share. It draws itself on a surface; it shows no
+// window. Messages go through the platform's message service.
+class Grafica
+{
+public:
+    static constexpr int MaxCurvas = 125;
+    static constexpr int MaxSeries = 20;
+    static constexpr int MaxIconos = 100;
+
+    std::vector<Curva> Curvas;
+    std::vector<SerieOperaciones> SeriesOpc;
+    std::array<IconoOperacion, MaxIconos + 1> Iconos{};  // rows 1 to 100
+    short NumIconos = 0;
+    std::array<Cabecera, 3> Cabeceras{};
+    short MesIni = 1;
+    short MesFin = 12;
+    QString NomFichGrafica;
+    // Operation types without records met while a decision set is drawn.
+    QString OpcSinDatos;
+    bool ModoDecision = false;
+    EstadoDibujo Dibujo;
+    // Print layout in printer twips.
+    short MargenXImp = 0;
+    short MargenYImp = 0;
+    short AnchoGImp = 0;
+    short AltoGImp = 0;
+
+    // As the window loads: no curves nor icons, months 1 to 12, header
+    // lines reset.
+    void Inicia();
+    // Empties the graph: curves, series, icons, scale titles, file name.
+    void Borra();
+    // Clears the icon rows a to b.
+    void LimpiaIconos(short a, short b);
+
+    // Screen geometry for a graph picture of the given size; paper
+    // geometry from the print layout.
+    void FijaDestinoGrafica(short Destino, double AnchoPantalla = 0, double AltoPantalla = 0);
+
+    // The background, border, scales registry and month axis of the screen
+    // surface (the graph picture and the band of month names below it).
+    void PreparaGrafica(Lienzo &Pantalla, OpcionesGrafica &O);
+    // PreparaGrafica, then every curve and every series.
+    void Redibuja(BDatos &BD, Lienzo &Pantalla, OpcionesGrafica &O);
+
+    // Adds the series of operation type NoOpc of the catalogue for the
+    // selected parcel and draws it: 1 added; 0 when it is on the graph
+    // already (message "GRAFMSG03"), the table of 20 is full (message), the
+    // type is not in the catalogue, or it has no records.
+    short AnadeSerieOperaciones(BDatos &BD, Lienzo &Pantalla, const SeleccionGrafica &S, short NoOpc);
+    // Reads the series' records and places one icon per record on the
+    // screen; returns the number of records.
+    short CurvasOperaciones(BDatos &BD, const SerieOperaciones &Serie, Lienzo &Pantalla, short Numero);
+    // Prints the icons of the table on paper (geometry of the paper set).
+    void ImprimeOperaciones(Lienzo &Impresora);
+
+    // The legend box of the curves for the screen: its picture (empty with
+    // no curves).
+    QImage LeyendaPantalla(const OpcionesGrafica &O) const;
+    // The legend box on paper, at the relative place of the screen box.
+    void LeyendaPapel(Lienzo &Impresora, const OpcionesGrafica &O, QPointF PosPantalla, QSizeF TamPantalla);
+
+    // Prints the graph on one page in the print layout: header band, month
+    // axis, curves, scales, icons and legend; ends the document. TamPantalla
+    // is the size of the screen graph, PosLeyenda the legend box's place on
+    // it. The screen geometry is set back afterwards.
+    void Imprime(BDatos &BD, Lienzo &Impresora, OpcionesGrafica &O, QSizeF TamPantalla, QPointF PosLeyenda);
+
+private:
+    void colocaIcono(Lienzo &Pantalla, IconoOperacion &Icono, short Dia, double Desplazamiento, short &Duracion);
+    QSizeF m_pantalla;
+};

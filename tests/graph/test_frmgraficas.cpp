@@ -1,0 +1,234 @@
+#include "cultivoprueba.h"
+#include "ventanamodal.h"
+
+#include "app/instalaventanas.h"
+#include "core/constantes.h"
+#include "core/lienzo.h"
+#include "core/registroventanas.h"
+#include "graph/frmgraficas.h"
+#include "graph/opcionesgrafica.h"
+#include "platform/mensajes.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The olive example: Jaén, Baeza, campaign 2024, with pest and phenology
+// samplings, operations and the March climate of the station "Jaén (ejemplo)".
+class FrmGraficas : public EntornoCultivo
+{
+protected:
+    void SetUp() override
+    {
+        EntornoCultivo::SetUp();
+        AbreCultivo(2, QStringLiteral("Olivo"));
+        if (HasFatalFailure())
+            return;
+        Globales::SepDecimal = QStringLiteral(",");
+        Globales::OpcionesGraf = OpcionesGrafica();
+        InstalaVentanas();
+        datos.Provincia = QStringLiteral("Jaén");
+        datos.Termino = QStringLiteral("Baeza");
+        datos.Campania = QStringLiteral("2024");
+    }
+    void TearDown() override
+    {
+        frmGraficas::FijaDialogoImpresora({});
+        EntornoCultivo::TearDown();
+    }
+
+    void Abre(std::function<void(frmGraficas &)> pasos)
+    {
+        bool abierta = false;
+        AlAbrir([&](QDialog *d) {
+            auto *w = qobject_cast<frmGraficas *>(d);
+            ASSERT_NE(w, nullptr);
+            abierta = true;
+            w->resize(1200, 800);
+            QCoreApplication::processEvents();
+            pasos(*w);
+            if (w->isVisible())
+                w->close();
+        });
+        Ventanas().Graficas(bd, datos);
+        EXPECT_TRUE(abierta);
+    }
+    static void Elige(frmGraficas &w, const char *combo, const QString &texto)
+    {
+        auto *c = w.findChild<QComboBox *>(QString::fromUtf8(combo));
+        ASSERT_NE(c, nullptr) << combo;
+        const int i = c->findText(texto);
+        ASSERT_GE(i, 0) << combo << " " << texto.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    static void EligeQueEmpiece(frmGraficas &w, const char *combo, const QString &texto)
+    {
+        auto *c = w.findChild<QComboBox *>(QString::fromUtf8(combo));
+        for (int i = 0; i < c->count(); ++i)
+            if (c->itemText(i).startsWith(texto)) {
+                c->setCurrentIndex(i);
+                emit c->activated(i);
+                return;
+            }
+        ADD_FAILURE() << combo << " sin " << texto.toStdString();
+    }
+    static QString Texto(frmGraficas &w, const char *combo)
+    {
+        return w.findChild<QComboBox *>(QString::fromUtf8(combo))->currentText();
+    }
+    static void Representa(frmGraficas &w)
+    {
+        w.findChild<QPushButton *>("cmdRepresentar")->click();
+    }
+    static QStringList Mostrados()
+    {
+        QStringList t;
+        for (const auto &m : Mensajes::Mostrados())
+            t << m.texto;
+        return t;
+    }
+    static void Captura(QWidget &w, const QString &nombre)
+    {
+        if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
+            w.grab().save(QDir(carpeta).filePath(nombre));
+    }
+
+    DatosGrafica datos;
+};
+
+} // namespace
+
+TEST_F(FrmGraficas, ColocaLaSeleccionRecibidaYDevuelveLaQueDejaElUsuario)
+{
+    ASSERT_FALSE(Ventanas().Graficas.Vacia());
+    Abre([&](frmGraficas &w) {
+        EXPECT_EQ(w.windowTitle(), " Parvel: Gestion Gráfica");
+        EXPECT_EQ(Texto(w, "cmbProvincias"), "Jaén");
+        EXPECT_EQ(Texto(w, "cmbTerminos"), "Baeza");
+        EXPECT_EQ(Texto(w, "cmbAños"), "2024");
+        EXPECT_FALSE(Texto(w, "cmbParcelas").isEmpty());
+        EXPECT_EQ(w.Seleccion().CodTerminoSel, "009");
+        EXPECT_EQ(w.Seleccion().AbrevProvinciaSel, "Jaé");
+        EXPECT_EQ(Texto(w, "cmbTipoDatos"), "MUESTREOS");
+        EXPECT_TRUE(w.findChild<QWidget *>("fraSelTipo3")->isVisible());
+        EXPECT_FALSE(Texto(w, "cmbMuestreos").isEmpty());
+        EXPECT_FALSE(Texto(w, "cmbDatos").isEmpty());
+        EXPECT_EQ(w.findChild<QLabel *>("lblEstac")->text(), "Estaciones en Jaén:");
+        // Commands whose windows come later are shown disabled.
+        for (const char *n : {"mnuLoad", "mnuSave", "mnuBMP", "mnuGrafCopy", "mnuMeses", "mnuCabecera", "mnuPrefs"})
+            EXPECT_FALSE(w.findChild<QAction *>(n)->isEnabled()) << n;
+        for (const char *n : {"mnuImprimir", "mnuBorrar", "mnuLeyenda", "mnuModoPrev", "Imprimir", "Borrar"})
+            EXPECT_TRUE(w.findChild<QAction *>(n)->isEnabled()) << n;
+        Captura(w, "frmgraficas_vacia.png");
+        Elige(w, "cmbTerminos", "Jaén");
+        EXPECT_EQ(w.Seleccion().CodTerminoSel, "050");
+        EXPECT_EQ(Texto(w, "cmbAños"), "2024");
+        EXPECT_TRUE(Texto(w, "cmbParcelas").contains("Jaén"));
+    });
+    EXPECT_EQ(datos.Termino, "Jaén");
+    EXPECT_EQ(datos.Campania, "2024");
+    EXPECT_TRUE(datos.Parcela.contains("Jaén"));
+}
+
+TEST_F(FrmGraficas, MuestreosClimaYOperacionesEnLaPantallaYEnUnaPaginaImpresa)
+{
+    const QString pdf = QDir(Carpeta()).filePath("grafica.pdf");
+    Abre([&](frmGraficas &w) {
+        w.setWindowState(Qt::WindowNoState);
+        w.resize(1280, 860);
+        QCoreApplication::processEvents();
+        // A pest curve and a phenological band.
+        Elige(w, "cmbMuestreos", "Plagas");
+        EligeQueEmpiece(w, "cmbDatos", "Prays");
+        Representa(w);
+        Elige(w, "cmbMuestreos", "Fenología");
+        EligeQueEmpiece(w, "cmbDatos", "B ");
+        Representa(w);
+        ASSERT_EQ(w.Contenido().Curvas.size(), 2u);
+        const Curva &plaga = w.Contenido().Curvas[0];
+        EXPECT_EQ(plaga.TipoDat_C, 3);
+        EXPECT_EQ(plaga.CodMuestr_C, "P");
+        EXPECT_EQ(plaga.NoDato_C, 1);
+        EXPECT_EQ(plaga.Max_C, 100);
+        EXPECT_EQ(plaga.Grosor_C, 2);
+        EXPECT_TRUE(plaga.Leyend_C.startsWith("Jaé2024 Baeza Parcela Baeza 1 Plagas Prays")) << plaga.Leyend_C.toStdString();
+        EXPECT_EQ(w.Contenido().Curvas[1].TipoGraf_C, 7);
+        // The first curve brings the legend panel up.
+        EXPECT_TRUE(w.findChild<QFrame *>("pctLeyenda")->isVisible());
+        EXPECT_TRUE(w.findChild<QAction *>("mnuLeyenda")->isChecked());
+
+        // Climate of the station's 2024 campaign.
+        Elige(w, "cmbTipoDatos", "CLIMÁTICOS");
+        EXPECT_TRUE(w.findChild<QWidget *>("fraSelTipo4")->isVisible());
+        EXPECT_EQ(Texto(w, "cmbEstac"), "Jaén (ejemplo)");
+        Elige(w, "cmbAñoEstac", "2024");
+        Elige(w, "cmbDClima", "Temperatura máxima (ºC)");
+        Representa(w);
+        ASSERT_EQ(w.Contenido().Curvas.size(), 3u);
+        EXPECT_EQ(w.Contenido().Curvas[2].Leyend_C, "Jaén (ejemplo) 2024 Temperatura máxima (ºC)");
+        EXPECT_EQ(w.Contenido().Curvas[2].Grosor_C, 3);
+        // A climate datum without records is dropped silently.
+        Elige(w, "cmbDClima", "Radiación solar (MJ/m²)");
+        Representa(w);
+        EXPECT_EQ(w.Contenido().Curvas.size(), 3u);
+        EXPECT_TRUE(Mostrados().isEmpty());
+
+        // Back to samplings: the parcel chosen before comes back.
+        Elige(w, "cmbTipoDatos", "OPERACIONES");
+        EXPECT_EQ(Texto(w, "cmbTerminos"), "Baeza");
+        EXPECT_TRUE(Texto(w, "cmbParcelas").startsWith("Parcela Baeza 1"));
+        Elige(w, "cmbOpc", "Abonado");
+        Representa(w);
+        Elige(w, "cmbOpc", "Insecticidas, acaricidas");
+        Representa(w);
+        EXPECT_EQ(w.Contenido().SeriesOpc.size(), 2u);
+        EXPECT_GE(w.Contenido().NumIconos, 2);
+        Mensajes::LimpiaGuion();
+        Representa(w);
+        EXPECT_EQ(w.Contenido().SeriesOpc.size(), 2u);
+        EXPECT_EQ(Mostrados(), QStringList{"Esta serie ya está representada en la gráfica."});
+        Mensajes::LimpiaGuion();
+        Captura(w, "frmgraficas_curvas.png");
+
+        // Preview mode: the graph alone with its legend box.
+        w.findChild<QAction *>("mnuModoPrev")->trigger();
+        EXPECT_FALSE(w.findChild<QFrame *>("fraParcela")->isVisible());
+        EXPECT_TRUE(w.findChild<QLabel *>("pctLeyenda2")->isVisible());
+        QCoreApplication::processEvents();
+        Captura(w, "frmgraficas_vistaprevia.png");
+
+        // Printed on one landscape page of a PDF.
+        Lienzo::ImpresoraSistema().GrabaTrazos(true);
+        frmGraficas::FijaDialogoImpresora([pdf](QPrinter *p) {
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            return true;
+        });
+        Mensajes::Responde(Mensajes::vbYes);
+        w.findChild<QAction *>("Imprimir")->trigger();
+        EXPECT_EQ(Mostrados(), QStringList{"¿Imprimir la gráfica en horizontal?"});
+        // The toolbar hidden for the picture comes back.
+        EXPECT_TRUE(w.findChild<QAction *>("mnuToolbar")->isChecked());
+        QStringList textos;
+        for (const Lienzo::Trazo &t : Lienzo::ImpresoraSistema().Trazos())
+            if (t.tipo == Lienzo::Trazo::Texto)
+                textos << t.texto;
+        Lienzo::ImpresoraSistema().GrabaTrazos(false);
+        EXPECT_TRUE(textos.contains("Ene"));
+        EXPECT_TRUE(textos.contains("Dic"));
+        EXPECT_TRUE(textos.contains("Jaén (ejemplo) 2024 Temperatura máxima (ºC) E:(0-45)"));
+        EXPECT_EQ(Lienzo::ImpresoraSistema().Paginas(), 1);
+    });
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
+        QFile::copy(pdf, QDir(carpeta).filePath("frmgraficas_impresa.pdf"));
+}
