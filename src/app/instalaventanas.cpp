@@ -27,6 +27,9 @@
 #include "farms/frmnewopi.h"
 #include "farms/frmnewopianio.h"
 #include "farms/frmnewopianio2.h"
+#include "farms/frmprexplmaquinas.h"
+#include "farms/frmprexplpozos.h"
+#include "farms/frmprexplusuarprof.h"
 #include "farms/frmresdecaim.h"
 #include "graph/frmgraficas.h"
 #include "model/frmcodigo.h"
@@ -257,6 +260,22 @@ void InstalaVentanas()
         frmNewCampExpl dialogo(QApplication::activeWindow());
         dialogo.BD = &BD;
         return dialogo.Mostrar(AnioC);
+    };
+    v.UsuariosExplotacion = [](BDatos &BD, const QString &Titular, const QString &CifNif, short AnioC) {
+        frmPrExplUsuarProf dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        return dialogo.Mostrar(Titular, CifNif, AnioC);
+    };
+    v.MaquinasExplotacion = [](BDatos &BD, const QString &Titular, const QString &CifNif) {
+        frmPrExplMaquinas dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        return dialogo.Mostrar(Titular, CifNif);
+    };
+    v.PuntoAgua = [](BDatos &BD, const QString &Titular, const QString &CifNif, short AnioC,
+                     const QString &DescPunto, short Modo) {
+        frmPrExplPozos dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        return dialogo.Mostrar(Titular, CifNif, AnioC, DescPunto, Modo);
     };
     v.Decaimiento = [](BDatos &BD, const QString &CodVADAD, short AnioC) {
         frmResDecaim dialogo(QApplication::activeWindow());

@@ -1,6 +1,7 @@
 #include "frmnewcampexpl.h"
 
 #include "copiaexplotacion.h"
+#include "frmlistamarcas.h"
 
 #include "core/basesdatos.h"
 #include "core/diascampania.h"
@@ -123,6 +124,7 @@ short frmNewCampExpl::Mostrar(short AnioC)
         } catch (const std::exception &) {
             AnotaFallo();
         }
+        m_cmbAnios->model()->sort(0);
         if (m_cmbAnios->count() > 0 && SeleccionaEnLista(true, m_cmbAnios, EtiquetaCampania(QString::number(AnioC)), -1) < 0)
             m_cmbAnios->setCurrentIndex(m_cmbAnios->count() - 1);
     }
@@ -162,6 +164,8 @@ void frmNewCampExpl::llenaExplotaciones()
 
 void frmNewCampExpl::actualizar()
 {
+    if (!PideClaveGuardar())
+        return;
     const short anio = short(m_txtAnio->text().left(4).toInt());
     QStringList fallos;
     for (int r = 0; r < m_lvwExplotaciones->topLevelItemCount(); ++r) {
