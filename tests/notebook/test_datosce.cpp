@@ -112,3 +112,14 @@ TEST_F(DatosCE, DisenoDelPanelSegunElConvenio)
     QList<DatoPanelCE> datos;
     EXPECT_FALSE(LeeDisenoDatosCE(datos));
 }
+
+TEST_F(DatosCE, GuardarQueFallaDejaLaFilaComoEstaba)
+{
+    EnParcelas({QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON D_CUADERNOS BEGIN SELECT RAISE(ABORT, 'no'); END")});
+    ValoresCE v;
+    ASSERT_TRUE(LeeDatosCE(bd, kCuaderno1, v));
+    v[3] = QStringLiteral("Otro titular");
+    EXPECT_THROW(GuardaDatosCE(bd, kCuaderno1, 2023, v), ErrorBD);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO3 FROM D_CUADERNOS WHERE CODIGO = '%1'").arg(kCuaderno1)),
+              QStringList{QStringLiteral("Ana Ruiz Paz")});
+}

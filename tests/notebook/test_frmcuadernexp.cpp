@@ -142,6 +142,10 @@ TEST_F(FrmCuaderno, MuestraCuadernoDatosParcelasYAvisos)
         Captura(v, QStringLiteral("cuaderno_explotacion"));
         v->cmdAgenda(6)->click();
         EXPECT_EQ(Textos().value(1), QStringLiteral("Debe rellenar el dato antes"));
+        // A cancelled print dialog prints nothing and says nothing.
+        v->cmdImpPAyRec(1)->click();
+        EXPECT_EQ(dialogosImpresora, 1);
+        EXPECT_EQ(Textos().size(), 2);
         v->TabParcYRecin()->setCurrentIndex(1);
         EXPECT_EQ(v->lvwRefParcSIG()->topLevelItemCount(), 1);
         EXPECT_EQ(v->lvwRefParcSIG()->topLevelItem(0)->text(11), QStringLiteral("OV"));
@@ -154,6 +158,8 @@ TEST_F(FrmCuaderno, MuestraCuadernoDatosParcelasYAvisos)
         EXPECT_EQ(v->lblREGEPA()->text(), QStringLiteral("REGEPA: "));
         EXPECT_EQ(v->lvwParcelas()->topLevelItemCount(), 0);
         EXPECT_FALSE(v->fraAvisoNoAplica()->isVisible());
+        v->cmdPAyRecExcel(1)->click();
+        EXPECT_EQ(Textos().last(), QStringLiteral("No hay datos que exportar"));
     });
     EXPECT_EQ(Textos().value(0), QStringLiteral("Algunas parcelas del cuederno no estan numeradas. \r"
                                                 "¿Desea renumerarlas automaticamente '01, 02...'?"));

@@ -122,3 +122,39 @@ TEST_F(ParcelasCE, FechaDeInundacion)
               QStringLiteral("Sin dato"));
     EXPECT_EQ(FechaInundacion(bd, QStringLiteral("23"), QStringLiteral("050"), QStringLiteral("C"), 2023, 1), QString());
 }
+
+TEST_F(ParcelasCE, CiclosDeHorticolas)
+{
+    CultivoAct = QStringLiteral("Horticolas");
+    const QString parcela = QStringLiteral(
+        "INSERT INTO D_PARCELAS (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, CODPARCELA_old, ANIO, DATO1, DATO5, "
+        "DATO6) VALUES ('%1', '23', '050', '%2', 10, 2023, '%3', 'AN/23-00012-23-0002', %4)");
+    EnParcelas({parcela.arg(QStringLiteral("23-050-000-00004-00-001"), QStringLiteral("000-00004-00-001"),
+                            QStringLiteral("Huerta 1"), QStringLiteral("'01'")),
+                parcela.arg(QStringLiteral("23-050-000-00005-00-002"), QStringLiteral("000-00005-00-002"),
+                            QStringLiteral("Huerta 2"), QStringLiteral("'01'")),
+                parcela.arg(QStringLiteral("23-050-000-00006-00-002"), QStringLiteral("000-00006-00-002"),
+                            QStringLiteral("Huerta 2b"), QStringLiteral("'01'"))});
+    struct Caso {
+        short ciclo;
+        QStringList nombres;
+        short anomalias;
+    } casos[] = {
+        {1, {QStringLiteral("Huerta 1")}, 0},
+        {2, {QStringLiteral("Huerta 2"), QStringLiteral("Huerta 2b")}, 1},
+        {3, {}, 0},
+        // Outside 1..3 is cycle 1.
+        {0, {QStringLiteral("Huerta 1")}, 0},
+    };
+    for (const Caso &c : casos) {
+        QList<FilaVista> filas;
+        QString faltas;
+        LlenaParcelasCE(bd, kCuaderno2, 2023, c.ciclo, false, filas, faltas);
+        QStringList nombres;
+        for (const FilaVista &f : filas)
+            nombres << f.textos.at(2);
+        nombres.sort();
+        EXPECT_EQ(nombres, c.nombres) << c.ciclo;
+        EXPECT_EQ(CompruebaCodParcCE(bd, kCuaderno2, 2023, c.ciclo), c.anomalias) << c.ciclo;
+    }
+}
