@@ -280,6 +280,9 @@ TEST_F(FrmCuaderno, EliminarCuadernoSegunElConvenio)
     Mensajes::Responde(Mensajes::vbNo);
     Abre(kCuaderno1, [this](frmCuadernExp *v) {
         Mensajes::LimpiaGuion();
+        v->resize(1240, 760);
+        Captura(v, QStringLiteral("cuaderno_gestion_integrada"));
+        EXPECT_EQ(v->lblCEGI()->text(), QStringLiteral("CUADERNO DE EXPLOTACIÓN DE GESTIÓN INTEGRADA"));
         EXPECT_FALSE(v->Accion(QStringLiteral("Nuevo"))->isEnabled());
         v->Accion(QStringLiteral("Eliminar"))->trigger();
         EXPECT_EQ(Textos(), QStringList{QStringLiteral("No se puede eliminar el cuaderno mientras tenga parcelas "
