@@ -14,6 +14,7 @@
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "model/camposcultivo.h"
+#include "platform/mensajes.h"
 
 inline const QString kCuaderno1 = QStringLiteral("AN/23-00012-23-0001");
 inline const QString kCuaderno2 = QStringLiteral("AN/23-00012-23-0002");
@@ -24,6 +25,15 @@ inline const QString kVega = QStringLiteral("23-050-000-00003-00-00");
 class PruebaCuaderno : public EntornoCultivo
 {
 protected:
+    // The texts of the message boxes shown so far.
+    static QStringList Textos()
+    {
+        QStringList r;
+        for (const auto &m : Mensajes::Mostrados())
+            r << m.texto;
+        return r;
+    }
+
     void SetUp() override
     {
         using namespace Globales;

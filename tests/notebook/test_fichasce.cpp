@@ -8,17 +8,7 @@ using namespace Globales;
 
 namespace {
 
-class FichasCE : public PruebaCuaderno
-{
-protected:
-    QStringList Textos() const
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
-        return r;
-    }
-};
+using FichasCE = PruebaCuaderno;
 
 QStringList datos(const ColumnasFichaCE &c)
 {

@@ -67,13 +67,6 @@ protected:
         frmCuadernExp::FijaDialogoImpresora({});
         PruebaCuaderno::TearDown();
     }
-    QStringList Textos() const
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
-        return r;
-    }
     // Opens the window from the working window on a notebook (mode 2) and
     // runs pasos in it; the window is closed afterwards if still open.
     QString Abre(const QString &cuaderno, std::function<void(frmCuadernExp *)> pasos, int modo = 2,

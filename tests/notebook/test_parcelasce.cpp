@@ -10,17 +10,7 @@ using namespace Globales;
 
 namespace {
 
-class ParcelasCE : public PruebaCuaderno
-{
-protected:
-    QStringList Textos() const
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
-        return r;
-    }
-};
+using ParcelasCE = PruebaCuaderno;
 
 } // namespace
 
