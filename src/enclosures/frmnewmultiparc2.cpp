@@ -621,7 +621,7 @@ QList<QTreeWidgetItem *> frmNewMultiParc2::marcadas() const
 
 void frmNewMultiParc2::abrir()
 {
-    const bool conCuaderno = m_modo == 1 && m_chkActCE->isVisible() && m_chkActCE->isChecked();
+    const bool conCuaderno = m_modo == 1 && !m_chkActCE->isHidden() && m_chkActCE->isChecked();
     if (conCuaderno && m_cmbOPI->currentIndex() < 0) {
         const QPalette antes = m_chkActCE->palette();
         QPalette rojo = antes;

@@ -268,3 +268,18 @@ TEST_F(GrupoParcelas, BusquedaUnaFilaPorParcela)
     EXPECT_THROW(FilasGrupoParcelas(bd, {QString(), QString(), QString(), 0, QStringLiteral("DATO1 FROM x --")}),
                  ErrorBD);
 }
+
+TEST_F(GrupoParcelas, AnadirAlGrupoVADADPoneElNombreDelGrupo)
+{
+    TipoConvenio = QStringLiteral("VADAD");
+    CamposAgenda[5] = {QString(), QStringLiteral("DATO7"), QString()};
+    EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, DATO1) VALUES "
+                               "('01/23-00033', 22, 'G1', 'Grupo Olivo Sur')")});
+    bool leido = false;
+    EXPECT_EQ(AnadeParcelasCuaderno(bd, {J1}, 2024, QStringLiteral("01/23-00033-24-0002"), &leido).Hechas, 1);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO7, DATO5 FROM D_PARCELAS WHERE ANIO = 2024 AND CODIGOPT = '") + J1
+                    + QStringLiteral("'")),
+              QStringList{QStringLiteral("Grupo Olivo Sur|01/23-00033-24-0002")});
+    CamposAgenda[5] = {};
+    TipoConvenio = QStringLiteral("Operador");
+}
