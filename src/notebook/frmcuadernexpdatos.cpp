@@ -38,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -413,7 +414,10 @@ bool frmCuadernExp::eventFilter(QObject *objeto, QEvent *evento)
         return true;
     }
     if (objeto == m_fraFicha) {
-        if (evento->type() == QEvent::MouseButtonRelease)
+        // Only a click on the frame's own background, not one a control
+        // inside it passed on.
+        if (evento->type() == QEvent::MouseButtonRelease
+            && !m_fraFicha->childAt(static_cast<QMouseEvent *>(evento)->position().toPoint()))
             editar();
         else if (evento->type() == QEvent::MouseMove && m_lvwListaDPAg->isVisible())
             cierraListaDato();

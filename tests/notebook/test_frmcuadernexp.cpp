@@ -325,7 +325,10 @@ TEST_F(FrmCuaderno, EdicionConListaDeAgendaYRepresentanteEnParcelas)
     Mensajes::Responde(Mensajes::vbNo);
     Abre(kCuaderno1, [this](frmCuadernExp *v) {
         v->resize(1240, 760);
-        v->Accion(QStringLiteral("Editar"))->trigger();
+        // A click on a label of the frame is not a click on the frame.
+        QTest::mouseClick(v->lblNombre(), Qt::LeftButton);
+        EXPECT_FALSE(v->txtDCuaderno(4)->isEnabled());
+        QTest::mouseClick(v->fraFicha(), Qt::LeftButton, {}, QPoint(3, 3));
         EXPECT_TRUE(v->txtDCuaderno(4)->isEnabled());
         EXPECT_FALSE(v->lvwLista()->isEnabled());
         // The representative's pick list of agenda type 1.
