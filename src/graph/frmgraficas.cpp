@@ -957,27 +957,31 @@ void frmGraficas::creaEntradasLeyenda()
     }
 }
 
+void frmGraficas::dibujaLeyenda()
+{
+    const QImage img = m_g.LeyendaPantalla(Globales::OpcionesGraf);
+    m_pctLeyenda2->setPixmap(QPixmap::fromImage(img));
+    m_pctLeyenda2->resize(img.size());
+    m_pctLeyenda2->show();
+    m_pctLeyenda2->raise();
+}
+
 void frmGraficas::refrescaLeyenda()
 {
-    if (m_pctLeyenda2->isVisible())
-        muestraLeyenda();
     if (m_g.Curvas.empty())
         m_pctLeyenda2->hide();
+    else if (m_pctLeyenda2->isVisible())
+        dibujaLeyenda();
 }
 
 void frmGraficas::muestraLeyenda()
 {
     if (m_g.Curvas.empty())
         return;
-    if (QObject::sender() && m_pctLeyenda2->isVisible()) {
+    if (m_pctLeyenda2->isVisible())
         m_pctLeyenda2->hide();
-        return;
-    }
-    const QImage img = m_g.LeyendaPantalla(Globales::OpcionesGraf);
-    m_pctLeyenda2->setPixmap(QPixmap::fromImage(img));
-    m_pctLeyenda2->resize(img.size());
-    m_pctLeyenda2->show();
-    m_pctLeyenda2->raise();
+    else
+        dibujaLeyenda();
 }
 
 void frmGraficas::sueltaLeyenda(const QPoint &punto, const QPoint &agarre)
@@ -1000,15 +1004,10 @@ void frmGraficas::cambiaModoPantalla(bool Representar, bool OcultaBarra)
     m_fraParcela->setVisible(Representar);
     if (m_pctLeyenda->isVisible() != Representar)
         leyendaCurvas();
-    if (Representar || m_g.Curvas.empty()) {
+    if (Representar || m_g.Curvas.empty())
         m_pctLeyenda2->hide();
-    } else {
-        const QImage img = m_g.LeyendaPantalla(Globales::OpcionesGraf);
-        m_pctLeyenda2->setPixmap(QPixmap::fromImage(img));
-        m_pctLeyenda2->resize(img.size());
-        m_pctLeyenda2->show();
-        m_pctLeyenda2->raise();
-    }
+    else
+        dibujaLeyenda();
     if (m_tlbOpc->isVisible() && OcultaBarra)
         toolbar();
     accion(QStringLiteral("mnuModoTrabaja"))->setChecked(Representar);

@@ -89,6 +89,7 @@ private:
     void borraGraficas();
     void dibujaCabecera();
     void creaEntradasLeyenda();
+    void dibujaLeyenda();
     void refrescaLeyenda();
     void muestraLeyenda();
     void desplazaLeyenda(int valor);

@@ -11,7 +11,12 @@
 #include "core/lienzo.h"
 #include "platform/bdatos.h"
 
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -529,4 +534,65 @@ TEST_F(CampaniaPrueba, LasBandasDePresenciaForjanUnaFranjaContinuaDesplazadaPorS
     EXPECT_DOUBLE_EQ(cajas[1].p1.y(), 300 + 12);
     // Bands get no scale of their own.
     EXPECT_EQ(p.E.NumEscalas[1], 0);
+}
+
+TEST_F(CampaniaPrueba, EnPapelLaCurvaSeSituaEnTwipsDentroDelAreaDeImpresion)
+{
+    Muestreo(10, 3);
+    Muestreo(20, 8);
+    QPdfWriter pdf(Ruta("c.pdf"));
+    Lienzo papel(&pdf, Lienzo::Twips);
+    papel.GrabaTrazos(true);
+    EstadoDibujo e;
+    e.IzqGraf = 1000;
+    e.ArribaGraf = 2000;
+    e.AnchoGraf = 7320;
+    e.AltoGraf = 3000;
+    e.MultGrosorGraf = 3;
+    e.AnioCampania = 2024;
+    OpcionesGrafica o;
+    DibujaEjeMeses(1, 12, 15, papel, SalidaGrafica::Papel, false, e, o);
+    Curva c = CurvaMuestreo(0);
+    c.Grosor_C = 2;
+    DibujaCurva(bd, c, papel, SalidaGrafica::Papel, true, e, o);
+    papel.FinDocumento();
+    const double twip = papel.PixelesPorMmX() * 25.4 / 1440;
+    QList<Lienzo::Trazo> lineas;
+    for (const Lienzo::Trazo &t : papel.Trazos())
+        if (t.tipo == Lienzo::Trazo::Linea)
+            lineas.append(t);
+    ASSERT_EQ(lineas.size(), 2);
+    // Day 20 centred: 1000 + 19.5 days of 20 twips; value 8 of 30 over 3000.
+    EXPECT_NEAR(lineas[1].p2.x() / twip, 1390, 0.5);
+    EXPECT_NEAR(lineas[1].p2.y() / twip, 2000 + 3000 - 800, 0.5);
+    // No scale is drawn with the curve on paper: the page draws them all.
+    EXPECT_EQ(e.NumEscalas[2], 0);
+}
+
+TEST(FondoGrafica, LaImagenDeFondoSeLeeDelArchivoSinPasarPorElPortapapeles)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath("fondo.png");
+    QImage verde(10, 10, QImage::Format_ARGB32);
+    verde.fill(Qt::green);
+    ASSERT_TRUE(verde.save(png));
+    QFile texto(dir.filePath("no.png"));
+    ASSERT_TRUE(texto.open(QIODevice::WriteOnly));
+    texto.write("no es una imagen");
+    texto.close();
+    QGuiApplication::clipboard()->setText("del usuario");
+
+    QImage img(40, 20, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    {
+        Lienzo l(&img, Lienzo::Pixeles);
+        QString ruta = png;
+        EXPECT_EQ(PintaImagenFondo(l, ruta), 1);
+        EXPECT_EQ(ruta, png);
+        QString mala = texto.fileName();
+        EXPECT_EQ(PintaImagenFondo(l, mala), 0);
+        EXPECT_TRUE(mala.isEmpty());
+    }
+    EXPECT_EQ(img.pixelColor(39, 19), QColor(Qt::green));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "del usuario");
 }

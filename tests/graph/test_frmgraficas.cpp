@@ -15,6 +15,10 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QScrollBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -231,4 +235,127 @@ TEST_F(FrmGraficas, MuestreosClimaYOperacionesEnLaPantallaYEnUnaPaginaImpresa)
     EXPECT_GT(QFileInfo(pdf).size(), 0);
     if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
         QFile::copy(pdf, QDir(carpeta).filePath("frmgraficas_impresa.pdf"));
+}
+
+TEST_F(FrmGraficas, UnDatoSinDefinicionYLaCurvaCientoVeintiseisAvisanSinLeerFueraDeLaTabla)
+{
+    // A datum numbered past the rows of its type is listed without a
+    // definition.
+    EnAuxiliar({"INSERT INTO X_ELABORADOS (TIPOMUESTREO, CODDATO, NORDEN, DESCDATO) VALUES ('P', 'P40', 40, 'Sin definición')"});
+    Abre([&](frmGraficas &w) {
+        Elige(w, "cmbMuestreos", "Plagas");
+        Elige(w, "cmbDatos", "Sin definición");
+        Representa(w);
+        EXPECT_TRUE(w.Contenido().Curvas.empty());
+        EXPECT_EQ(Mostrados(), QStringList{"El dato elegido no tiene definición para representarlo"});
+        Mensajes::LimpiaGuion();
+
+        EligeQueEmpiece(w, "cmbDatos", "Prays");
+        for (int i = 0; i < Grafica::MaxCurvas; ++i)
+            Representa(w);
+        EXPECT_EQ(w.Contenido().Curvas.size(), 125u);
+        EXPECT_TRUE(Mostrados().isEmpty());
+        Representa(w);
+        EXPECT_EQ(w.Contenido().Curvas.size(), 125u);
+        EXPECT_EQ(Mostrados(), QStringList{"El máximo de curvas representadas está limitado a 125"});
+        // The legend scroll bar reaches the last three entries.
+        auto *barra = w.findChild<QScrollBar *>("vsc1");
+        EXPECT_EQ(barra->maximum(), 122);
+        w.findChild<QPushButton *>("cmdFinCurvas")->click();
+        EXPECT_EQ(barra->value(), 122);
+    });
+}
+
+TEST_F(FrmGraficas, LaLetraVPreguntaAntesDeBorrarYLaPulsacionEnLaGraficaCambiaDeModo)
+{
+    Abre([&](frmGraficas &w) {
+        Elige(w, "cmbMuestreos", "Plagas");
+        Representa(w);
+        ASSERT_EQ(w.Contenido().Curvas.size(), 1u);
+        auto *combo = w.findChild<QComboBox *>("cmbDatos");
+        w.activateWindow();
+        combo->setFocus();
+        QCoreApplication::processEvents();
+        Mensajes::LimpiaGuion();
+        Mensajes::Responde(Mensajes::vbCancel);
+        QTest::keyClick(combo, Qt::Key_V);
+        EXPECT_EQ(Mostrados(), QStringList{"¿Borrar Gráfica?"});
+        EXPECT_EQ(w.Contenido().Curvas.size(), 1u);
+        Mensajes::Responde(Mensajes::vbOK);
+        QTest::keyClick(combo, Qt::Key_V, Qt::ShiftModifier);
+        EXPECT_TRUE(w.Contenido().Curvas.empty());
+        EXPECT_TRUE(w.findChild<QFrame *>("fraParcela")->isVisible());
+
+        // A click on the graph toggles the mode; a double click toggles twice.
+        auto *grafica = w.findChild<QWidget *>("pctGraf");
+        QTest::mouseClick(grafica, Qt::LeftButton);
+        EXPECT_FALSE(w.findChild<QFrame *>("fraParcela")->isVisible());
+        EXPECT_TRUE(w.findChild<QAction *>("mnuModoPrev")->isChecked());
+        // What a double click delivers: a press, a release, then the second
+        // press as a double click.
+        QTest::mousePress(grafica, Qt::LeftButton);
+        QTest::mouseRelease(grafica, Qt::LeftButton);
+        QMouseEvent doble(QEvent::MouseButtonDblClick, QPointF(5, 5), grafica->mapToGlobal(QPointF(5, 5)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grafica, &doble);
+        QTest::mouseRelease(grafica, Qt::LeftButton);
+        EXPECT_FALSE(w.findChild<QFrame *>("fraParcela")->isVisible());
+        QTest::mouseClick(grafica, Qt::LeftButton);
+        EXPECT_TRUE(w.findChild<QFrame *>("fraParcela")->isVisible());
+    });
+}
+
+TEST_F(FrmGraficas, LaLeyendaSoltadaSobreLaGraficaSeQuedaDondeSeSueltaYElRedimensionadoConservaLosIconos)
+{
+    Abre([&](frmGraficas &w) {
+        Elige(w, "cmbTipoDatos", "OPERACIONES");
+        Elige(w, "cmbOpc", "Abonado");
+        Representa(w);
+        const short iconos = w.Contenido().NumIconos;
+        ASSERT_GT(iconos, 0);
+        w.setWindowState(Qt::WindowNoState);
+        w.resize(900, 700);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.Contenido().NumIconos, iconos);
+        EXPECT_EQ(w.ImagenGrafica().width(), w.findChild<QWidget *>("pctGraf")->width());
+
+        Elige(w, "cmbTipoDatos", "MUESTREOS");
+        Representa(w);
+        w.findChild<QAction *>("mnuModoPrev")->trigger();
+        auto *caja = w.findChild<QLabel *>("pctLeyenda2");
+        ASSERT_TRUE(caja->isVisible());
+        auto *grafica = w.findChild<QWidget *>("pctGraf");
+        QMimeData datos;
+        datos.setData("application/x-parvel-leyenda", "5,4");
+        QDragEnterEvent entra(QPoint(300, 120), Qt::MoveAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grafica, &entra);
+        QDropEvent suelta(QPointF(300, 120), Qt::MoveAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grafica, &suelta);
+        EXPECT_TRUE(suelta.isAccepted());
+        EXPECT_EQ(caja->pos(), QPoint(295, 116));
+        EXPECT_TRUE(caja->isVisible());
+    });
+}
+
+TEST_F(FrmGraficas, SinLaRespuestaSiOConElDialogoCanceladoNoSeImprimeNada)
+{
+    Abre([&](frmGraficas &w) {
+        Elige(w, "cmbMuestreos", "Plagas");
+        Representa(w);
+        bool dialogo = false;
+        frmGraficas::FijaDialogoImpresora([&](QPrinter *) { return dialogo = true, false; });
+        Lienzo::ImpresoraSistema().GrabaTrazos(true);
+        const auto antes = Lienzo::ImpresoraSistema().Trazos().size();
+        Mensajes::Responde(Mensajes::vbNo);
+        w.findChild<QAction *>("mnuImprimir")->trigger();
+        EXPECT_FALSE(dialogo);
+        Mensajes::Responde(Mensajes::vbYes);
+        w.findChild<QAction *>("mnuImprimir")->trigger();
+        EXPECT_TRUE(dialogo);
+        EXPECT_EQ(Lienzo::ImpresoraSistema().Trazos().size(), antes);
+        Lienzo::ImpresoraSistema().GrabaTrazos(false);
+        // Both times the window stays in the preview mode with its toolbar.
+        EXPECT_TRUE(w.findChild<QAction *>("mnuModoPrev")->isChecked());
+        EXPECT_TRUE(w.findChild<QAction *>("mnuToolbar")->isChecked());
+    });
 }

@@ -1,0 +1,217 @@
+#include "cultivoprueba.h"
+
+#include "core/bdparcelas.h"
+#include "core/lienzo.h"
+#include "graph/grafica.h"
+#include "model/clopcscultivo.h"
+#include "platform/mensajes.h"
+
+#include <QImage>
+#include <QPdfWriter>
+
+namespace {
+
+// The olive example's operations catalogue on a fixture parcel of Baeza:
+// tillage (duration datum 6) and fertiliser rows written by each test.
+class GraficaPrueba : public EntornoCultivo
+{
+protected:
+    void SetUp() override
+    {
+        EntornoCultivo::SetUp();
+        AbreCultivo(2, QStringLiteral("Olivo"));
+        if (HasFatalFailure())
+            return;
+        EnParcelas({"DELETE FROM D_OPC"});
+        sel.CodProvinciaSel = "23";
+        sel.CodTerminoSel = "009";
+        sel.CodParcelaSel = "P9";
+        sel.AnioSel = 2023;
+        sel.CampaniaSel = "2023";
+        sel.AbrevProvinciaSel = "Jaé";
+        sel.NomTerminoSel = "Baeza";
+        sel.NomParcelaSel = "Fixture";
+        g.Inicia();
+        g.FijaDestinoGrafica(1, 730, 300);
+        g.Dibujo.AnioCampania = 2023;
+        g.PreparaGrafica(lienzo, opciones);
+    }
+    void Operacion(const QString &tipo, short diaOrd, const QString &dato6 = QString(), short campania = 2023)
+    {
+        bd.Ejecutar("INSERT INTO D_OPC (CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA, ANIO, DIAJUL, DIAJES, DIAORD, "
+                    "TIPOMUESTREO, DATO6) VALUES ('23', '009', 'P9', ?, ?, ?, ?, ?, ?, ?)",
+                    {campania, campania, diaOrd, campania * 1000 + diaOrd, diaOrd, tipo,
+                     dato6.isNull() ? QVariant() : QVariant(dato6)});
+    }
+    short Orden(const QString &tipo) const { return Globales::CatalogoOPC->NordDCod(tipo); }
+    static QStringList Mostrados()
+    {
+        QStringList t;
+        for (const auto &m : Mensajes::Mostrados())
+            t << m.texto;
+        return t;
+    }
+
+    QImage imagen{730, 340, QImage::Format_ARGB32};
+    Lienzo lienzo{&imagen, Lienzo::Pixeles};
+    OpcionesGrafica opciones;
+    SeleccionGrafica sel;
+    Grafica g;
+};
+
+} // namespace
+
+TEST_F(GraficaPrueba, LosIconosDelMismoDiaSeApilanYLasDuracionesTerminanConLaCampania)
+{
+    // Three fertiliser applications on day 100, one more on day 200.
+    for (short d : {100, 100, 100, 200})
+        Operacion("FERTILI", d);
+    ASSERT_EQ(g.AnadeSerieOperaciones(bd, lienzo, sel, Orden("FERTILI")), 1);
+    ASSERT_EQ(g.NumIconos, 4);
+    const double fila = g.Iconos[1].FilaIcono;
+    const double arriba = 300 - (fila - 1) * 30 - 16;
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_DOUBLE_EQ(g.Iconos[size_t(i)].Rect.top(), arriba + 16 * (i - 1)) << i;
+    EXPECT_DOUBLE_EQ(g.Iconos[4].Rect.top(), arriba);
+    EXPECT_EQ(g.Iconos[1].DuracionIcono, -1);
+    EXPECT_EQ(g.Iconos[1].TextoIcono.left(9), "Abonado: ");
+
+    // Tillage lasts the days of its datum 6: a bar of its days, cut at the
+    // campaign's end; no duration gives an 11-pixel bar, and so does the
+    // campaign's last day.
+    sel.NomParcelaSel = "Otra";
+    Operacion("LABOREO", 10, "0");
+    Operacion("LABOREO", 20, "5");
+    Operacion("LABOREO", 360, "30");
+    Operacion("LABOREO", 365, "3");
+    ASSERT_EQ(g.AnadeSerieOperaciones(bd, lienzo, sel, Orden("LABOREO")), 1);
+    ASSERT_EQ(g.NumIconos, 8);
+    const double dia = 730.0 / 365;
+    struct Caso { int fila; double ancho; short duracion; };
+    const Caso casos[] = {{5, 11, 0}, {6, 5 * dia, 5}, {7, 5 * dia, 5}, {8, 11, 0}};
+    for (const Caso &k : casos) {
+        const IconoOperacion &ic = g.Iconos[size_t(k.fila)];
+        EXPECT_NEAR(ic.Rect.width(), k.ancho, 1e-6) << k.fila;
+        EXPECT_DOUBLE_EQ(ic.Rect.height(), 11) << k.fila;
+        EXPECT_EQ(ic.DuracionIcono, k.duracion) << k.fila;
+    }
+    EXPECT_NEAR(g.Iconos[7].Rect.left(), 359 * dia, 1e-6);
+}
+
+TEST_F(GraficaPrueba, UnaSerieRepetidaUnaSinRegistrosYLaVigesimoPrimeraSeRechazanConMensaje)
+{
+    Operacion("FERTILI", 100);
+    ASSERT_EQ(g.AnadeSerieOperaciones(bd, lienzo, sel, Orden("FERTILI")), 1);
+    EXPECT_EQ(g.AnadeSerieOperaciones(bd, lienzo, sel, Orden("FERTILI")), 0);
+    EXPECT_EQ(g.AnadeSerieOperaciones(bd, lienzo, sel, Orden("PODA")), 0);
+    EXPECT_EQ(Mostrados(), (QStringList{"Esta serie ya está representada en la gráfica.", "No hay opreaciones de Poda"}));
+    Mensajes::LimpiaGuion();
+    // The same records under 19 more legends fill the table; the 21st is
+    // refused and nothing is read past the table's end.
+    for (int i = 2; i <= 20; ++i) {
+        sel.NomParcelaSel = QStringLiteral("P%1").arg(i);
+        ASSERT_EQ(g.AnadeSerieOperaciones(bd, lienzo, sel, Orden("FERTILI")), 1) << i;
+    }
+    sel.NomParcelaSel = "P21";
+    EXPECT_EQ(g.AnadeSerieOperaciones(bd, lienzo, sel, Orden("FERTILI")), 0);
+    EXPECT_EQ(g.SeriesOpc.size(), 20u);
+    EXPECT_EQ(Mostrados(), QStringList{"El máximo de series de operaciones representadas está limitado a 20"});
+    // A type outside the catalogue adds nothing.
+    EXPECT_EQ(g.AnadeSerieOperaciones(bd, lienzo, sel, 999), 0);
+}
+
+TEST_F(GraficaPrueba, ElIconoNumeroCientoUnoAvisaYLaSerieSeConserva)
+{
+    for (int i = 0; i < 105; ++i)
+        Operacion("FERTILI", short(1 + i));
+    EXPECT_EQ(g.AnadeSerieOperaciones(bd, lienzo, sel, Orden("FERTILI")), 1);
+    EXPECT_EQ(g.NumIconos, Grafica::MaxIconos);
+    EXPECT_EQ(Mostrados().size(), 1);
+    EXPECT_EQ(g.SeriesOpc.size(), 1u);
+}
+
+TEST_F(GraficaPrueba, LaPaginaImpresaLlevaCabeceraLeyendaEnSuSitioYVuelveALaPantalla)
+{
+    Operacion("FERTILI", 100);
+    g.AnadeSerieOperaciones(bd, lienzo, sel, Orden("FERTILI"));
+    Curva c;
+    c.TipoDat_C = 3;
+    c.CodProv_C = "23";
+    c.CodTerm_C = "009";
+    c.CodParc_C = "P9";
+    c.Año_C = 2023;
+    c.CodMuestr_C = "P";
+    c.NoDato_C = 1;
+    c.Max_C = 100;
+    c.Grosor_C = 2;
+    c.Leyend_C = "Curva uno";
+    g.Curvas.push_back(c);
+    c.Leyend_C = "Curva dos";
+    c.Max_C = 50;
+    g.Curvas.push_back(c);
+    g.Cabeceras[0].Tex = "Título de la gráfica";
+    g.Dibujo.AltoCabeceraGraf = 900;
+    g.MargenXImp = 1000;
+    g.MargenYImp = 1000;
+    g.AnchoGImp = 12000;
+    g.AltoGImp = 6000;
+
+    QPdfWriter pdf(Ruta("g.pdf"));
+    pdf.setPageOrientation(QPageLayout::Landscape);
+    Lienzo papel(&pdf, Lienzo::Twips);
+    papel.GrabaTrazos(true);
+    // The legend box dragged to the right half of the screen graph.
+    g.Imprime(bd, papel, opciones, QSizeF(730, 300), QPointF(400, 150));
+    EXPECT_EQ(papel.Paginas(), 1);
+    const double px = papel.PixelesPorMmX() * 25.4 / 1440;  // device pixels per twip
+    bool titulo = false, leyenda = false, escala = false;
+    for (const Lienzo::Trazo &t : papel.Trazos()) {
+        if (t.texto == "Título de la gráfica") {
+            titulo = true;
+            // In the header band above the plot.
+            EXPECT_NEAR(t.p1.y() / px, 1000, 2);
+        }
+        if (t.texto.startsWith("Curva uno")) {
+            leyenda = true;
+            EXPECT_GT(t.p1.x() / px, 1000 + 12000 / 2);
+            EXPECT_GT(t.p1.y() / px, 1000 + 900 + 4600 / 2);
+        }
+        if (t.texto == "40")
+            escala = true;
+    }
+    EXPECT_TRUE(titulo);
+    EXPECT_TRUE(leyenda);
+    // The second curve's scale is printed on paper too.
+    EXPECT_TRUE(escala);
+    // The screen's geometry is back.
+    EXPECT_EQ(g.Dibujo.AnchoGraf, 730);
+    EXPECT_EQ(g.Dibujo.AltoGraf, 300);
+    EXPECT_EQ(g.Dibujo.MultGrosorGraf, 1);
+    EXPECT_EQ(g.Dibujo.NumEscalas[2], 0);
+}
+
+TEST_F(GraficaPrueba, LaLeyendaEnPantallaTieneUnaLineaPorCurvaYBorrarLoVaciaTodo)
+{
+    EXPECT_TRUE(g.LeyendaPantalla(opciones).isNull());
+    Curva c;
+    c.Leyend_C = "Uno";
+    g.Curvas = {c, c, c};
+    const QImage ley = g.LeyendaPantalla(opciones);
+    QImage medida(1, 1, QImage::Format_ARGB32);
+    Lienzo m(&medida, Lienzo::Pixeles);
+    AplicaFuente(m, opciones.FuentesGraf[1]);
+    const double a = std::round(m.TextHeight("X"));
+    EXPECT_EQ(ley.height(), int(std::round(3 * a + a / 2)));
+
+    Operacion("FERTILI", 100);
+    g.AnadeSerieOperaciones(bd, lienzo, sel, Orden("FERTILI"));
+    g.Dibujo.RotulosEscala[1] = "Capturas";
+    g.NomFichGrafica = "a.grp";
+    g.Borra();
+    EXPECT_TRUE(g.Curvas.empty());
+    EXPECT_TRUE(g.SeriesOpc.empty());
+    EXPECT_EQ(g.NumIconos, 0);
+    EXPECT_TRUE(g.Iconos[1].RutaIcono.isEmpty());
+    EXPECT_TRUE(g.Dibujo.RotulosEscala[1].isEmpty());
+    EXPECT_TRUE(g.NomFichGrafica.isEmpty());
+}
