@@ -601,6 +601,14 @@ void frmGraficas::carga()
     m_cargando = false;
 }
 
+void frmGraficas::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    // The first showing draws the empty frame even when no resize follows.
+    if (m_imagen.isNull())
+        comando([this] { alRedimensionar(); });
+}
+
 void frmGraficas::done(int r)
 {
     m_sel.TextoParcelaSel = m_cmbParcelas->currentText();

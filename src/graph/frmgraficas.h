@@ -52,6 +52,7 @@ public:
     const QImage &ImagenGrafica() const;
 
 protected:
+    void showEvent(QShowEvent *e) override;
     void done(int r) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
