@@ -158,6 +158,12 @@ void InstalaVentanas()
         ventana.BD = &BD;
         ventana.Mostrar(Modo, AnioC, Origen, DParcelas);
     };
+    v.VariasOrdenes = [](BDatos &BD, const QString &Campania, const QString &DefNomProv, const QString &DefNomTerm,
+                         short CicloH) {
+        frmVistaPrevImp ventana(QApplication::activeWindow());
+        ventana.BD = &BD;
+        ventana.MostrarMultiOrden(Campania, DefNomProv, DefNomTerm, CicloH);
+    };
 
     v.Fenologia = [](const QString &Modo, QString &Estados) {
         frmFenologia dialogo(QApplication::activeWindow());

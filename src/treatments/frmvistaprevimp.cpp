@@ -1,14 +1,18 @@
 #include "frmvistaprevimp.h"
 
+#include "multiorden_ventanas.h"
 #include "ordentratamiento.h"
 
 #include "core/apariencia_ventanas.h"
 #include "core/clavesajustes.h"
 #include "core/lienzo.h"
 #include "core/listados_ventanas.h"
+#include "platform/mensajes.h"
 #include "platform/twips.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,8 +20,12 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -82,10 +90,10 @@ frmVistaPrevImp::frmVistaPrevImp(QWidget *parent)
     }
     disposicion->setMenuBar(menus);
 
-    auto *barra = new QToolBar(this);
-    barra->addAction(QStringLiteral("Imprimir"), this, [this] { imprimir(); });
-    barra->addAction(QStringLiteral("Salir"), this, &QDialog::close);
-    disposicion->addWidget(barra);
+    m_barra = new QToolBar(this);
+    m_barra->addAction(QStringLiteral("Imprimir"), this, [this] { imprimir(); });
+    m_barra->addAction(QStringLiteral("Salir"), this, &QDialog::close);
+    disposicion->addWidget(m_barra);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setBackgroundRole(QPalette::Dark);
@@ -183,12 +191,12 @@ void frmVistaPrevImp::eligeFicheroLogo()
     eligeLogo(ruta);
 }
 
-void frmVistaPrevImp::dibujaPagina(Lienzo &lienzo, const QString &salida)
+void frmVistaPrevImp::dibujaPagina(Lienzo &lienzo, const QString &salida, bool cuerpo)
 {
     const QImage logo = m_imgLogo->pixmap().toImage();
     const QSizeF tamano(TwipsDePixeles(m_imgLogo->width()), TwipsDePixeles(m_imgLogo->height()));
     ImprimeCabeceraOrden(lienzo, logo, tamano, m_logo, m_modo, m_txtOpcional->text());
-    if (BD)
+    if (BD && cuerpo)
         m_hojas = ImprimeOrdenTratamiento(*BD, lienzo, salida, m_modo, m_bloquesBlanco, m_cdPT, m_anioC, m_anioA,
                                           m_djul, m_noOrden);
 }
@@ -206,7 +214,8 @@ void frmVistaPrevImp::DibujaVistaPrevia()
             altoHoja = Metricas().AltoPagina;
         Metricas().AltoPagina = Metricas().AltoUtil = altoHoja;
         m_hojas = 1;
-        dibujaPagina(lienzo, QStringLiteral("VPrev"));
+        // While the list is shown the picture holds the heading alone.
+        dibujaPagina(lienzo, QStringLiteral("VPrev"), !(m_marco && !m_marco->isHidden()));
         lienzo.FinDocumento();
         if (m_hojas <= 1)
             break;
@@ -222,18 +231,164 @@ void frmVistaPrevImp::DibujaVistaPrevia()
     m_pctPrev->resize(hoja.size());
 }
 
+namespace {
+
+// The program's printer once the user accepted its dialog, portrait;
+// nullptr when the dialog was cancelled (nothing is printed then).
+QPrinter *ImpresoraAceptada(QWidget *padre)
+{
+    auto *printer = static_cast<QPrinter *>(Lienzo::ImpresoraSistema().Dispositivo());
+    printer->setPageOrientation(QPageLayout::Portrait);
+    return AceptaDialogoImpresora(padre, printer, Dialogo()) ? printer : nullptr;
+}
+
+// The PDF file of the n-th order of a batch: the chosen name with the
+// number, the parcel key and the order number (letters, digits and "-"
+// only) before its extension.
+QString PdfDeOrden(const QString &elegido, int n, const OrdenEncontrada &o)
+{
+    QString orden = o.NoOrden;
+    for (QChar &c : orden)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-'))
+            c = QLatin1Char('_');
+    const QFileInfo f(elegido);
+    const QString sufijo = f.suffix().isEmpty() ? QStringLiteral("pdf") : f.suffix();
+    return f.dir().filePath(f.completeBaseName() + QStringLiteral("_%1_").arg(n, 2, 10, QLatin1Char('0')) + o.CodigoPT
+                            + QLatin1Char('_') + orden + QLatin1Char('.') + sufijo);
+}
+
+} // namespace
+
 void frmVistaPrevImp::imprimir()
 {
     Lienzo &impresora = Lienzo::ImpresoraSistema();
-    auto *printer = static_cast<QPrinter *>(impresora.Dispositivo());
-    printer->setPageOrientation(QPageLayout::Portrait);
-    // A cancelled dialog prints nothing.
-    if (!AceptaDialogoImpresora(this, printer, Dialogo()))
+    if (!ImpresoraAceptada(this))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PreparaSalidaImpresion(QStringLiteral("Imprimir"), impresora, 1);
     dibujaPagina(impresora, QStringLiteral("Imprimir"));
     impresora.FinDocumento();
+    QApplication::restoreOverrideCursor();
+}
+
+void frmVistaPrevImp::MostrarMultiOrden(const QString &Campania, const QString &DefNomProv, const QString &DefNomTerm,
+                                        short CicloH)
+{
+    m_modo = 1;
+    m_cdPT.clear();
+    m_anioA = -1;
+    m_djul = -1;
+    m_noOrden.clear();
+    m_bloquesBlanco = 5;
+    m_logo = AjustesParvel::LogoPrint.Lee();
+    m_txtOpcional->setText(AjustesParvel::TextoOptOrden.Lee());
+    m_mnuOrdenBl->setEnabled(false);
+    if (!m_marco) {
+        m_fraBarraMenu = new QWidget(m_barra);
+        m_fraBarraMenu->setObjectName(QStringLiteral("fraBarraMenu"));
+        m_fraBarraMenu->setAutoFillBackground(true);
+        QPalette verde = m_fraBarraMenu->palette();
+        verde.setColor(QPalette::Window, QColor(192, 255, 192));
+        m_fraBarraMenu->setPalette(verde);
+        auto *opciones = new QHBoxLayout(m_fraBarraMenu);
+        opciones->setContentsMargins(6, 2, 6, 2);
+        m_optModo1 = new QRadioButton(QStringLiteral("Orden tratamiento"), m_fraBarraMenu);
+        m_optModo3 = new QRadioButton(QStringLiteral("Tratamiento realizado"), m_fraBarraMenu);
+        opciones->addWidget(m_optModo1);
+        opciones->addWidget(m_optModo3);
+        m_barra->addSeparator();
+        m_barra->addWidget(m_fraBarraMenu);
+        m_cmdCerrarVP = new QPushButton(QStringLiteral("cerrar"), this);
+        m_cmdCerrarVP->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(255, 0, 0); color: white; }"));
+        m_cmdCerrarVP->setAutoDefault(false);
+        m_marco = new MarcoMultiOrden(this);
+        m_marco->BD = BD;
+        m_marco->ModoPagina = [this] { return m_modo; };
+        auto *disposicion = static_cast<QVBoxLayout *>(layout());
+        disposicion->addWidget(m_cmdCerrarVP, 0, Qt::AlignRight);
+        disposicion->addWidget(m_marco, 1);
+        for (QRadioButton *o : {m_optModo1, m_optModo3})
+            connect(o, &QRadioButton::clicked, this, [this, o] {
+                m_modo = o == m_optModo3 ? 3 : 1;
+                DibujaVistaPrevia();
+                m_marco->Busca();
+            });
+        connect(m_marco, &MarcoMultiOrden::vistaPreviaPedida, this, &frmVistaPrevImp::vistaPreviaLista);
+        connect(m_marco, &MarcoMultiOrden::impresionPedida, this, &frmVistaPrevImp::imprimeMarcadas);
+        connect(m_marco, &MarcoMultiOrden::salidaPedida, this, &QDialog::close);
+        connect(m_cmdCerrarVP, &QPushButton::clicked, this, &frmVistaPrevImp::cierraVistaLista);
+    }
+    m_optModo1->setChecked(true);
+    resize(PixelesDeTwips(QSize(AnchoPrevia + AnchoMarcoLogo + 900, 12000)));
+    cargaLogo();
+    cierraVistaLista();
+    m_marco->Carga(Campania, DefNomProv, DefNomTerm, CicloH);
+    m_anioC = m_marco->Anio();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+}
+
+void frmVistaPrevImp::vistaPreviaLista()
+{
+    OrdenEncontrada o;
+    if (!m_marco->Seleccionada(o))
+        return;
+    m_marco->hide();
+    m_fraBarraMenu->hide();
+    m_cdPT = o.CodigoPT;
+    m_noOrden = o.NoOrden;
+    m_anioA = o.Anio;
+    m_djul = o.DiaJul;
+    m_anioC = m_marco->Anio();
+    m_scroll->setMinimumHeight(0);
+    m_scroll->setMaximumHeight(QWIDGETSIZE_MAX);
+    m_cmdCerrarVP->show();
+    DibujaVistaPrevia();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void frmVistaPrevImp::cierraVistaLista()
+{
+    m_scroll->setFixedHeight(PixelesDeTwips(3000));
+    m_cmdCerrarVP->hide();
+    m_marco->show();
+    m_fraBarraMenu->show();
+    DibujaVistaPrevia();
+    m_scroll->verticalScrollBar()->setValue(0);
+    m_marco->lvwParcelas()->setFocus();
+}
+
+void frmVistaPrevImp::imprimeMarcadas()
+{
+    if (m_marco->lvwParcelas()->topLevelItemCount() == 0) {
+        Mensajes::MsgBox(QStringLiteral("No hay Ordenes/Aplicaciones seleccionadas"), Mensajes::vbOKOnly);
+        return;
+    }
+    const std::vector<OrdenEncontrada> marcadas = m_marco->Marcadas();
+    if (marcadas.empty())
+        return;
+    QPrinter *printer = ImpresoraAceptada(this);
+    if (!printer)
+        return;
+    // Each order is its own job; into a PDF file, each its own file.
+    const QString elegido = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
+    Lienzo &impresora = Lienzo::ImpresoraSistema();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_anioC = m_marco->Anio();
+    for (size_t i = 0; i < marcadas.size(); ++i) {
+        const OrdenEncontrada &o = marcadas[i];
+        m_cdPT = o.CodigoPT;
+        m_noOrden = o.NoOrden;
+        m_anioA = o.Anio;
+        m_djul = o.DiaJul;
+        if (!elegido.isEmpty() && marcadas.size() > 1)
+            printer->setOutputFileName(PdfDeOrden(elegido, int(i) + 1, o));
+        PreparaSalidaImpresion(QStringLiteral("Imprimir"), impresora, 1);
+        dibujaPagina(impresora, QStringLiteral("Imprimir"));
+        impresora.FinDocumento();
+    }
+    if (!elegido.isEmpty())
+        printer->setOutputFileName(elegido);
     QApplication::restoreOverrideCursor();
 }
 

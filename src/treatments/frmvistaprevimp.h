@@ -11,7 +11,11 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPrinter;
+class QPushButton;
+class QRadioButton;
 class QScrollArea;
+class QToolBar;
+class MarcoMultiOrden;
 
 // " Vista previa": the page of a treatment order as it will print, with its
 // logo and optional heading line, and its printing.
@@ -29,7 +33,13 @@ public:
     void Mostrar_1Aplic(const QString &Modo, const QString &cdPT, short AnioC, short AnioA, short Djul,
                         const QString &NoOrden);
 
-    // Redraws the preview.
+    // The list of the treatments of a campaign (campaign label, default
+    // province and municipality names, horticultural cycle): orders found,
+    // previewed and printed marked, each its own job.
+    void MostrarMultiOrden(const QString &Campania, const QString &DefNomProv, const QString &DefNomTerm,
+                           short CicloH);
+
+    // Redraws the preview (only the heading while the list is shown).
     void DibujaVistaPrevia();
 
     // The printer dialog: given the printer, true to print. A test installs a
@@ -47,6 +57,10 @@ public:
     QAction *mnuSinLogo() const { return m_mnuSinLogo; }
     QMenu *mnuOrdenBl() const { return m_mnuOrdenBl; }
     QAction *mnuNumProd(int n) const;
+    // The list mode's frame, page kind options (1 and 3) and "cerrar".
+    MarcoMultiOrden *fraMultiOrden() const { return m_marco; }
+    QRadioButton *optModo(int i) const { return i == 3 ? m_optModo3 : m_optModo1; }
+    QPushButton *cmdCerrarVP() const { return m_cmdCerrarVP; }
     // Sheets of the page drawn last.
     int Hojas() const { return m_hojas; }
 
@@ -58,7 +72,11 @@ private:
     void eligeLogo(const QString &valor);
     void eligeFicheroLogo();
     void imprimir();
-    void dibujaPagina(class Lienzo &lienzo, const QString &salida);
+    void vistaPreviaLista();
+    void cierraVistaLista();
+    void imprimeMarcadas();
+    // The heading and, with cuerpo, the treatment's body.
+    void dibujaPagina(class Lienzo &lienzo, const QString &salida, bool cuerpo = true);
 
     short m_modo = 1;
     QString m_cdPT;
@@ -81,4 +99,10 @@ private:
     QAction *m_mnuSinLogo = nullptr;
     QMenu *m_mnuOrdenBl = nullptr;
     QList<QAction *> m_mnuNumProd;
+    QToolBar *m_barra = nullptr;
+    MarcoMultiOrden *m_marco = nullptr;
+    QWidget *m_fraBarraMenu = nullptr;
+    QRadioButton *m_optModo1 = nullptr;
+    QRadioButton *m_optModo3 = nullptr;
+    QPushButton *m_cmdCerrarVP = nullptr;
 };

@@ -112,7 +112,10 @@ void frmMain::conectaComandos()
     for (int i = 1; i <= ordenes.size(); ++i) {
         QAction *a = m_mnuImprOrden->addAction(ordenes.at(i - 1));
         a->setObjectName(QStringLiteral("mnuIOrden%1").arg(i));
-        AtaAVentana(a, [] { return Avisos::OrdenesDisponible(); });
+        if (i == 4)
+            AtaAVentana(a, HayVentana(Ventanas().VariasOrdenes));
+        else
+            AtaAVentana(a, [] { return Avisos::OrdenesDisponible(); });
         connect(a, &QAction::triggered, this, [this, i] { imprimeOrden(i); });
     }
     c.Datos().ImprimeHojaOperaciones = [this] {

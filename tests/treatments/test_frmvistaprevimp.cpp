@@ -3,6 +3,7 @@
 // order's blocks and the printing to a PDF file.
 
 #include "treatments/frmvistaprevimp.h"
+#include "treatments/multiorden_ventanas.h"
 
 #include "cultivoprueba.h"
 #include "ventanamodal.h"
@@ -12,8 +13,16 @@
 #include "core/cultivoactual.h"
 #include "core/lienzo.h"
 #include "core/registroventanas.h"
+#include "platform/mensajes.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -143,4 +152,103 @@ TEST_F(VistaPrevia, OrdenEnBlancoYLogotipo)
         f->close();
     });
     Ventanas().OrdenTratamiento(bd, QStringLiteral("2"), Parcela, 2023, -1, -1, QString());
+}
+
+namespace {
+
+QStringList Columna(QTreeWidget *l, int c)
+{
+    QStringList r;
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        r << l->topLevelItem(i)->text(c);
+    return r;
+}
+
+} // namespace
+
+// The list of orders of the olive example's campaign 2023: the criteria
+// refill it, a row is previewed on the whole page and back, and the marked
+// rows print each on its own job (into a PDF, each its own file).
+TEST_F(VistaPrevia, ListaDeOrdenesBuscaPrevisualizaEImprimeLasMarcadas)
+{
+    ASSERT_FALSE(Ventanas().VariasOrdenes.Vacia());
+    const QString pdf = Ruta(QStringLiteral("lote.pdf"));
+    int dialogos = 0;
+    AlAbrir([&](QDialog *d) {
+        auto *f = qobject_cast<frmVistaPrevImp *>(d);
+        ASSERT_TRUE(f);
+        MarcoMultiOrden *m = f->fraMultiOrden();
+        ASSERT_TRUE(m);
+        EXPECT_TRUE(m->isVisible());
+        EXPECT_TRUE(f->optModo(1)->isChecked());
+        EXPECT_FALSE(f->cmdCerrarVP()->isVisible());
+        EXPECT_FALSE(m->cmbCiclo()->isVisible());
+        EXPECT_EQ(m->cmbAnios()->currentText(), QStringLiteral("2023"));
+        EXPECT_EQ(m->DTP(1)->date(), QDate(2023, 1, 1));
+        EXPECT_EQ(m->DTP(2)->date(), QDate(2023, 12, 31));
+        EXPECT_EQ(m->lblTotDias()->text(), QStringLiteral("Total: 365 dias"));
+        EXPECT_EQ(m->cmbProvincias()->currentText(), QStringLiteral("Jaén"));
+        EXPECT_EQ(m->cmbTerminos()->currentText(), QStringLiteral("Jaén"));
+        QTreeWidget *l = m->lvwParcelas();
+        EXPECT_EQ(l->topLevelItemCount(), 18);
+        EXPECT_EQ(m->lblNumParc()->text(), QStringLiteral("18 Ordenes/Aplicaciones encontradas"));
+        EXPECT_EQ(Columna(l, 1).mid(0, 3), QStringList(3, QStringLiteral("23-050-003-00047-01-00")));
+        EXPECT_EQ(Columna(l, 4).mid(0, 3), (QStringList{"1", "2", "3"}));
+        EXPECT_EQ(Columna(l, 5).value(0), QString());
+        // A treatment done shows its date.
+        f->optModo(3)->click();
+        EXPECT_EQ(Columna(l, 5).value(0), QStringLiteral("12/04/23"));
+        // One week from a start date; then all parcels; then a parcel datum.
+        m->DTP(1)->setDate(QDate(2023, 4, 10));
+        EXPECT_EQ(m->DTP(2)->date(), QDate(2023, 4, 16));
+        EXPECT_EQ(m->lblTotDias()->text(), QStringLiteral("Total: 7 dias"));
+        EXPECT_EQ(l->topLevelItemCount(), 6);
+        m->optModoBusca(3)->click();
+        EXPECT_EQ(l->topLevelItemCount(), 12);
+        m->optModoBusca(2)->click();
+        EXPECT_EQ(m->cmbValorDParc()->currentText(), QStringLiteral("Parcela Baeza 1"));
+        EXPECT_EQ(Columna(l, 1), QStringList{QStringLiteral("23-009-003-00089-01-00")});
+        m->optModoBusca(1)->click();
+        EXPECT_EQ(l->topLevelItemCount(), 6);
+        Captura(f, QStringLiteral("lista_ordenes"));
+
+        // The preview of a row, and back to the list.
+        l->setCurrentItem(l->topLevelItem(1));
+        m->cmdVistaPrevImp()->click();
+        EXPECT_FALSE(m->isVisible());
+        EXPECT_TRUE(f->cmdCerrarVP()->isVisible());
+        Captura(f, QStringLiteral("lista_vista_previa"));
+        f->cmdCerrarVP()->click();
+        EXPECT_TRUE(m->isVisible());
+        EXPECT_FALSE(f->cmdCerrarVP()->isVisible());
+
+        // Nothing marked: no dialog, no message; a cancelled dialog prints
+        // nothing; two marked rows give two files.
+        frmVistaPrevImp::FijaDialogoImpresora([&](QPrinter *) { return ++dialogos, false; });
+        m->cmdAceptarImp()->click();
+        EXPECT_EQ(dialogos, 0);
+        l->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        l->topLevelItem(2)->setCheckState(0, Qt::Checked);
+        m->cmdAceptarImp()->click();
+        EXPECT_EQ(dialogos, 1);
+        EXPECT_TRUE(QDir(Ruta(QString())).entryList({QStringLiteral("lote*")}).isEmpty());
+        Impresora(pdf);
+        m->cmdAceptarImp()->click();
+        EXPECT_EQ(QDir(Ruta(QString())).entryList({QStringLiteral("lote*")}),
+                  (QStringList{QStringLiteral("lote_01_") + Columna(l, 1)[0] + QStringLiteral("_1.pdf"),
+                               QStringLiteral("lote_02_") + Columna(l, 1)[2] + QStringLiteral("_1.pdf")}));
+
+        // An empty list says so.
+        m->DTP(1)->setDate(QDate(2023, 1, 2));
+        EXPECT_EQ(l->topLevelItemCount(), 0);
+        Mensajes::LimpiaGuion();
+        m->cmdAceptarImp()->click();
+        ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+        EXPECT_EQ(Mensajes::Mostrados()[0].texto, QStringLiteral("No hay Ordenes/Aplicaciones seleccionadas"));
+        m->cmdCancelarImp()->click();
+    });
+    Ventanas().VariasOrdenes(bd, QStringLiteral("2023"), QStringLiteral("Jaén"), QStringLiteral("Jaén"), 0);
+    const QString pagina = QFileInfo(pdf).dir().filePath(
+        QDir(Ruta(QString())).entryList({QStringLiteral("lote_02*")}).value(0));
+    EXPECT_GT(QFile(pagina).size(), 1000);
 }

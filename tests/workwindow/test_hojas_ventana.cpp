@@ -10,6 +10,7 @@
 #include "model/camposcultivo.h"
 #include "model/registrosdia.h"
 #include "dialogs/frmfichares.h"
+#include "core/disponibilidad_ventanas.h"
 #include "treatments/frmcopiaopc.h"
 #include "platform/mensajes.h"
 #include "ventanamodal.h"
@@ -561,4 +562,21 @@ TEST_F(PruebaVentana, LosBotonesDeCopiaAParcelasCopianLaFichaAbierta)
         if (desbloquea)
             w->ButtonClick(QStringLiteral("AbrirBD"));
     }
+}
+
+// "Imprimir varias ordenes" follows its own window's slot, the other order
+// items the order preview's.
+TEST_F(PruebaVentana, ImprimirVariasOrdenesSigueASuVentana)
+{
+    InstalaHojasRegistro();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    QAction *varias = w->findChild<QAction *>(QStringLiteral("mnuIOrden4"));
+    QAction *una = w->findChild<QAction *>(QStringLiteral("mnuIOrden1"));
+    ASSERT_TRUE(varias && una);
+    EXPECT_TRUE(varias->isEnabled());
+    Ventanas().VariasOrdenes.Vaciar();
+    ReleeDisponibles(w);
+    EXPECT_FALSE(varias->isEnabled());
+    EXPECT_TRUE(una->isEnabled());
 }
