@@ -88,15 +88,3 @@ short ValidaCodigoParcela(BDatos &BD, const QString &CodProv, const QString &Ter
         Mensajes::MsgBox(m + QStringLiteral(" para el año ") + anio, aviso);
     return -1;
 }
-
-QString NombreProvincia(const QString &CodProv)
-{
-    return LeeValorTabla(Globales::BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"), CodProv,
-                         QString(), QString(), 0, QStringLiteral("DESCPROVINCIA"));
-}
-
-QString NombreTermino(const QString &CodProv, const QString &CodTerm)
-{
-    return LeeValorTabla(Globales::BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"), CodTerm,
-                         QStringLiteral("CODPROVINCIA"), CodProv, 0, QStringLiteral("DESCTERMINO"));
-}

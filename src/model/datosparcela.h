@@ -15,12 +15,6 @@ QString LeeDatoParcela(BDatos &BD, const QString &CodProv, const QString &CodTer
 // The same for the row of a parcel key.
 QString LeeDatoParcelaCodPT(BDatos &BD, const QString &CodigoPT, short Anio, const QString &Columna);
 
-// The name of a province code (DESCPROVINCIA of B_PROVINCIAS) and of a
-// municipality code of a province (DESCTERMINO of B_TERMINOS), from the
-// common auxiliary database; "" when there is none or on error.
-QString NombreProvincia(const QString &CodProv);
-QString NombreTermino(const QString &CodProv, const QString &CodTerm);
-
 // Looks for the land-register reference CodProv + TermCatas (when not empty)
 // + CodParc among the parcels of every municipality (for check kind 2 only
 // in campaign Anio) and answers, with the messages the user sees:

@@ -3,6 +3,7 @@
 #include "core/calendario.h"
 #include "core/diccionariocampos.h"
 #include "core/textosql.h"
+#include "core/valortabla.h"
 #include "model/datosparcela.h"
 #include "model/sqlmodelo.h"
 

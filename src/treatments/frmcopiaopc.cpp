@@ -77,8 +77,8 @@ frmCopiaOpc::frmCopiaOpc(QWidget *parent) : QDialog(parent ? parent : QApplicati
     m_lstParcelas->setObjectName(QStringLiteral("lstParcelas"));
     izquierda->addWidget(m_lstParcelas, 1);
     auto *marcas = new QHBoxLayout;
-    m_cmdMarcaTodas[1] = new QPushButton(QStringLiteral("Marca Todas en lista"), this);
-    m_cmdMarcaTodas[0] = new QPushButton(QStringLiteral("Desmarca Todas en lista"), this);
+    m_cmdMarcaTodas[1] = BotonComando(this, QStringLiteral("Marca Todas en lista"));
+    m_cmdMarcaTodas[0] = BotonComando(this, QStringLiteral("Desmarca Todas en lista"));
     marcas->addWidget(m_cmdMarcaTodas[1]);
     marcas->addWidget(m_cmdMarcaTodas[0]);
     marcas->addStretch();
@@ -126,14 +126,12 @@ frmCopiaOpc::frmCopiaOpc(QWidget *parent) : QDialog(parent ? parent : QApplicati
 
     auto *botones = new QHBoxLayout;
     botones->addStretch();
-    m_cmdTerminar = new QPushButton(QStringLiteral("Terminar"), this);
-    m_cmdCancelar = new QPushButton(QStringLiteral("Salir"), this);
-    m_cmdAyuda = new QPushButton(QStringLiteral("Ayuda"), this);
+    m_cmdTerminar = BotonComando(this, QStringLiteral("Terminar"));
+    m_cmdCancelar = BotonComando(this, QStringLiteral("Salir"));
+    m_cmdAyuda = BotonComando(this, QStringLiteral("Ayuda"));
     m_cmdAyuda->setEnabled(false);
-    for (QPushButton *b : {m_cmdTerminar, m_cmdCancelar, m_cmdAyuda}) {
-        b->setAutoDefault(false);
+    for (QPushButton *b : {m_cmdTerminar, m_cmdCancelar, m_cmdAyuda})
         botones->addWidget(b);
-    }
     principal->addLayout(botones);
 
     connect(m_cmbDatParc, &QComboBox::activated, this, [this] { eligeDato(); });

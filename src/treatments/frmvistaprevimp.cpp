@@ -298,9 +298,8 @@ void frmVistaPrevImp::MostrarMultiOrden(const QString &Campania, const QString &
         opciones->addWidget(m_optModo3);
         m_barra->addSeparator();
         m_barra->addWidget(m_fraBarraMenu);
-        m_cmdCerrarVP = new QPushButton(QStringLiteral("cerrar"), this);
+        m_cmdCerrarVP = BotonComando(this, QStringLiteral("cerrar"));
         m_cmdCerrarVP->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(255, 0, 0); color: white; }"));
-        m_cmdCerrarVP->setAutoDefault(false);
         m_marco = new MarcoMultiOrden(this);
         m_marco->BD = BD;
         m_marco->ModoPagina = [this] { return m_modo; };

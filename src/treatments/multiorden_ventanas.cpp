@@ -1,5 +1,6 @@
 #include "multiorden_ventanas.h"
 
+#include "core/apariencia_ventanas.h"
 #include "core/archivos.h"
 #include "core/bdparcelas.h"
 #include "core/calendario.h"
@@ -150,8 +151,8 @@ MarcoMultiOrden::MarcoMultiOrden(QWidget *padre) : QWidget(padre)
     m_fraModoBusca->setMinimumWidth(PixelesDeTwips(6000));
     busqueda->addWidget(m_fraModoBusca);
     auto *marcas = new QVBoxLayout;
-    m_cmdSelParc[1] = new QPushButton(QStringLiteral("Marcar todas las parcelas"), this);
-    m_cmdSelParc[0] = new QPushButton(QStringLiteral("Desmarcar todas las parcelas"), this);
+    m_cmdSelParc[1] = BotonComando(this, QStringLiteral("Marcar todas las parcelas"));
+    m_cmdSelParc[0] = BotonComando(this, QStringLiteral("Desmarcar todas las parcelas"));
     marcas->addWidget(m_cmdSelParc[1]);
     marcas->addWidget(m_cmdSelParc[0]);
     marcas->addStretch();
@@ -177,15 +178,13 @@ MarcoMultiOrden::MarcoMultiOrden(QWidget *padre) : QWidget(padre)
     principal->addWidget(m_lvwParcelas, 1);
 
     auto *botones = new QHBoxLayout;
-    m_cmdVistaPrevImp = new QPushButton(QStringLiteral("Vista previa"), this);
-    m_cmdAceptarImp = new QPushButton(QStringLiteral("Imprimir marcadas"), this);
-    m_cmdCancelarImp = new QPushButton(QStringLiteral("Salir"), this);
-    m_cmdHlp = new QPushButton(QStringLiteral("Ayuda"), this);
+    m_cmdVistaPrevImp = BotonComando(this, QStringLiteral("Vista previa"));
+    m_cmdAceptarImp = BotonComando(this, QStringLiteral("Imprimir marcadas"));
+    m_cmdCancelarImp = BotonComando(this, QStringLiteral("Salir"));
+    m_cmdHlp = BotonComando(this, QStringLiteral("Ayuda"));
     botones->addStretch();
-    for (QPushButton *b : {m_cmdVistaPrevImp, m_cmdAceptarImp, m_cmdCancelarImp, m_cmdHlp}) {
-        b->setAutoDefault(false);
+    for (QPushButton *b : {m_cmdVistaPrevImp, m_cmdAceptarImp, m_cmdCancelarImp, m_cmdHlp})
         botones->addWidget(b);
-    }
     principal->addLayout(botones);
 
     connect(m_cmbAnios, &QComboBox::activated, this, [this] { eligeCampania(); });
