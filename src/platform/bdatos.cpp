@@ -20,6 +20,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace {
 
 const char *const kTablaClave = "MSysClave";
@@ -257,8 +259,10 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         sqlite3_close_v2(db);
         return 0;
     }
+    static std::atomic<quint32> aperturas{0};
     auto con = std::make_shared<Conexion>();
     con->db = db;
+    con->serie = ++aperturas;
     con->ruta = ruta;
     con->soloLectura = soloLectura;
     con->danada = danada;
@@ -322,6 +326,15 @@ QString BDatos::Ruta() const
 sqlite3 *BDatos::Handle() const
 {
     return m_con ? m_con->db : nullptr;
+}
+
+quint64 BDatos::VersionDatos() const
+{
+    if (!EstaAbierta())
+        return 0;
+    unsigned int version = 0;
+    sqlite3_file_control(m_con->db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return (quint64(m_con->serie) << 32) | version;
 }
 
 int BDatos::RegistrosAfectados() const

@@ -77,6 +77,11 @@ public:
     QString Ruta() const;
     // Rows changed by the last Ejecutar.
     int RegistrosAfectados() const;
+    // A number that changes whenever the file is written, by this connection
+    // or (from this connection's next read on) by another, and with every
+    // opening; 0 when closed. What was read from the file still holds while it
+    // stays the same.
+    quint64 VersionDatos() const;
 
     // The user tables of the database (system tables left out), and the
     // columns of one table in their order; both empty when there is none.

@@ -44,6 +44,7 @@ struct ConsultaPreparada {
 struct Conexion {
     sqlite3 *db = nullptr;
     QString ruta;
+    quint32 serie = 0;  // which opening of the process this is
     int nivelTrans = 0;
     // Opened read-only: the file or its folder cannot be written.
     bool soloLectura = false;

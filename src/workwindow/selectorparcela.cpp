@@ -250,7 +250,7 @@ void SelectorParcela::IrAParcela(bool rellena, const QString &provincia, const Q
         else
             elige(m_c.Parcelas, texto, 0, &SelectorParcela::ParcelaClick);
     }
-    RellenaAnios();
+    rellenaAnios(false);
     m_cascada = true;
 }
 
@@ -281,10 +281,20 @@ void SelectorParcela::LeeNombresProvTerm(bool rellena, const QString &codigoPT, 
 
 void SelectorParcela::RellenaAnios()
 {
+    rellenaAnios(true);
+}
+
+void SelectorParcela::rellenaAnios(bool siempre)
+{
     m_guardaCampania = false;
-    llena([&] {
-        LlenaComboAniosMedias(m_bd, ListaDe(m_c.CampaniaArbol), QString(), QString(), QString(), true, false, true, 0);
-    });
+    const quint64 version = m_bd.VersionDatos();
+    if (siempre || version == 0 || version != m_versionAnios || m_c.CampaniaArbol->count() == 0) {
+        llena([&] {
+            LlenaComboAniosMedias(m_bd, ListaDe(m_c.CampaniaArbol), QString(), QString(), QString(), true, false, true,
+                                  0);
+        });
+        m_versionAnios = version;
+    }
     SeleccionaEnLista(true, m_c.CampaniaArbol, m_c.Anios->currentText(), m_c.CampaniaArbol->count() ? 0 : -1);
     m_guardaCampania = true;
 }

@@ -111,6 +111,9 @@ private:
     void llenaParcelas(bool delAnio);
     void llenaAnios(bool conParcela);
     void restauraCargada();
+    // RellenaAnios; unless siempre, the list is read again only when the
+    // database changed since it was filled.
+    void rellenaAnios(bool siempre);
 
     BDatos &m_bd;
     Combos m_c;
@@ -121,6 +124,7 @@ private:
     bool m_soloMarcadas = false;
     bool m_guardaCampania = false;
     bool m_restaurando = false;
+    quint64 m_versionAnios = 0;  // database version the campaign combo was filled at
     ParcelaSeleccionada m_cargada;  // the selection of the last load
     RegistroHistorial m_anterior;
     RegistroHistorial m_actual;

@@ -458,6 +458,35 @@ TEST_F(PruebaBDatos, CambioDeEsquemaRenuevaLoRecordado)
     EXPECT_TRUE(bd.Columnas("U").isEmpty());
 }
 
+// The data version stays while nothing is written and changes with a write
+// here, a write by another connection (seen from the next read) and a reopening.
+TEST_F(PruebaBDatos, LaVersionDeLosDatosCambiaConCadaEscritura)
+{
+    const QString ruta = creaBase();
+    BDatos bd;
+    EXPECT_EQ(bd.VersionDatos(), 0u);
+    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+    quint64 v = bd.VersionDatos();
+    EXPECT_NE(v, 0u);
+    cuenta(bd, "SELECT * FROM T");
+    EXPECT_EQ(bd.VersionDatos(), v);
+    bd.Ejecutar("UPDATE T SET N = 7 WHERE COD = '001'");
+    EXPECT_NE(bd.VersionDatos(), v);
+    v = bd.VersionDatos();
+
+    BDatos otra;
+    ASSERT_EQ(otra.AbrirGrupo(ruta, false), 1);
+    otra.Ejecutar("UPDATE T SET N = 8 WHERE COD = '001'");
+    otra.Cerrar();
+    EXPECT_EQ(cuenta(bd, "SELECT * FROM T WHERE N = 8"), 1);
+    EXPECT_NE(bd.VersionDatos(), v);
+    v = bd.VersionDatos();
+
+    bd.Cerrar();
+    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+    EXPECT_NE(bd.VersionDatos(), v);
+}
+
 // Values bound to "?" markers: text with quotes, numbers, Null; a wrong
 // number of values is refused.
 TEST_F(PruebaBDatos, ConsultaConValores)

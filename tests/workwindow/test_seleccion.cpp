@@ -404,3 +404,21 @@ TEST_F(PruebaVentana, ExcelExportaLaListaDeLaExplotacionCuandoSeVe)
     EXPECT_EQ(Textos(), QStringList());
     EXPECT_EQ(Escritorio::Abiertos().size(), 1);
 }
+
+// The campaign list of the tree is kept between parcel choices, and read
+// again once the database has changed, here by another connection.
+TEST_F(PruebaVentana, LaListaDeCampaniasSeReleeCuandoCambiaLaBase)
+{
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(textos(w->cmbCampania()).contains(QStringLiteral("2030")));
+    Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(1));
+    Elige(w->cmbParcelas(), w->cmbParcelas()->itemText(2));
+    w->cmdHistParc()->click();
+    EXPECT_FALSE(textos(w->cmbCampania()).contains(QStringLiteral("2030")));
+    EnBD(bdUsuario, {QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO, DATO1) "
+                                    "SELECT CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, 2030, DATO1 FROM D_PARCELAS "
+                                    "WHERE ANIO = 2023 AND DATO1 = 'Parcela Baeza 3'")});
+    w->cmdHistParc()->click();
+    EXPECT_TRUE(textos(w->cmbCampania()).contains(QStringLiteral("2030")));
+}
