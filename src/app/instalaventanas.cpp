@@ -2,6 +2,7 @@
 
 #include "agenda/frmagenda.h"
 #include "charts/frmgraf2.h"
+#include "core/diccionariocampos.h"
 #include "core/frmclave.h"
 #include "core/registroventanas.h"
 #include "dialogs/frmcalcif.h"
@@ -37,9 +38,13 @@
 #include "model/frmselparcela.h"
 #include "model/parcelacampania.h"
 #include "notebook/frmcuadernexp.h"
+#include "reports/frmimpdparcelas.h"
+#include "reports/frmimpropc.h"
+#include "reports/frmimprsp.h"
 #include "reports/frmparcmed.h"
 #include "reports/frmresumen.h"
 #include "sheets/frmhojasregistro.h"
+#include "sheets/frmrejillaopc.h"
 #include "startup/frmacercade.h"
 #include "startup/frmacercade2.h"
 #include "startup/frmconvui.h"
@@ -219,6 +224,34 @@ void InstalaVentanas()
         frmResumen ventana(QApplication::activeWindow());
         ventana.BDr = &BD;
         ventana.Resumenes(Provin, Termin, AnioC);
+    };
+    v.ImprimeDatosParcelas = [](BDatos &BD, const QString &Cabecera, const QString &Pie) {
+        frmImpDParcelas ventana(QApplication::activeWindow());
+        ventana.BD = &BD;
+        ventana.Mostrar(Cabecera, Pie);
+    };
+    v.ImprimeListado = [](BDatos &BD, const QString &Modo, const QString &Entidad, short AnioC) {
+        frmImprSp ventana(QApplication::activeWindow());
+        ventana.BD = &BD;
+        ventana.Mostrar(Modo, Entidad, AnioC);
+    };
+    // The operations grid and the parcel data as the working window shows them.
+    v.ImprimeOperaciones = [](const QString &CodigoPT, const QString &NomOPC, const QString &Campania) {
+        frmMain *principal = frmMain::Instancia();
+        frmImprOPC::Rejilla datos;
+        if (principal) {
+            if (auto *rejilla = principal->findChild<frmRejillaOPC *>())
+                datos = frmImprOPC::LeeRejilla(rejilla->MSFOpc());
+            const auto dato = [&](int campo) {
+                const int n = Globales::CamposAgenda[size_t(campo)][1].mid(4).toInt();
+                return n > 0 ? principal->TextoCampoParcela(n) : QString();
+            };
+            datos.Identificacion = principal->TextoCampoParcela(1);
+            datos.Explotacion = dato(3);
+            datos.Tecnico = dato(2);
+        }
+        frmImprOPC ventana(QApplication::activeWindow());
+        ventana.Mostrar(CodigoPT, NomOPC, Campania, datos);
     };
     v.ParcelaMedia = [](BDatos &BD, const QString &Provin, const QString &Termin, short Anio) {
         frmParcMed ventana(QApplication::activeWindow());

@@ -63,6 +63,10 @@ inline const Ajuste<QString> TextoOptOrden{SeccionCultivo, QStringLiteral("Texto
 inline const Ajuste<int> CritBuscaCopy{SeccionCultivo, QStringLiteral("CritBuscaCopy")};
 inline const Ajuste<int> ModoCopyAplic{SeccionCultivo, QStringLiteral("ModoCopyAplic"), 1};
 inline const Ajuste<int> ModoListParc{SeccionCultivo, QStringLiteral("ModoListParc"), 2};
+// The parcel data chosen for the printed parcel list: one "1" or "0" per
+// datum 1 to 70.
+inline const Ajuste<QString> DParcSelImp{SeccionCultivo, QStringLiteral("DParcSelImp"),
+                                         QStringLiteral("1") + QString(69, QLatin1Char('0'))};
 inline const Ajuste<QString> fechaDef{SeccionCultivo, QStringLiteral("fechaDef")};
 inline const Ajuste<int> DefTipeMiniCh1{SeccionCultivo, QStringLiteral("DefTipeMiniCh1"), 1};
 inline const Ajuste<int> DefTipeMiniCh2{SeccionCultivo, QStringLiteral("DefTipeMiniCh2"), 1};

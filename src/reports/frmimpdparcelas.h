@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class BDatos;
+class QCheckBox;
+class QGridLayout;
+class QLineEdit;
+class QPrinter;
+class QStackedWidget;
+class QTreeWidget;
+
+// The printed list of the marked parcel-campaigns with the parcel data the
+// user chooses; its print command serves the other printed lists too.
+class frmImpDParcelas : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmImpDParcelas(QWidget *parent = nullptr);
+    ~frmImpDParcelas() override;
+
+    BDatos *BD = nullptr;
+
+    void Mostrar(const QString &Cabecera, const QString &Pie);
+
+    // The print dialog (tests script it): true prints on the printer given.
+    using DialogoImpresora = std::function<bool(QPrinter *)>;
+    static void FijaDialogoImpresora(DialogoImpresora dialogo);
+    // The print command of the printed lists: the print dialog (a cancel
+    // prints nothing), the list as a table, then "Documento enviado a la
+    // impresora". A printer failure ends it without a message. True when
+    // printed.
+    static bool ImprimeLista(QWidget *padre, QTreeWidget *Lista, const QString &Titulo, const QString &Subtitulo,
+                             const QString &Pie);
+
+    static constexpr int NumDatos = 70;
+
+protected:
+    void done(int r) override;
+
+private:
+    void llenaSeleccion();
+    void llenaLista();
+    void aplicaSeleccion();
+    // Every box as the columns are now.
+    void ticksDeColumnas();
+    int columnaDato(int n) const;
+
+    QLineEdit *m_txtCabecera = nullptr, *m_txtPie = nullptr;
+    QStackedWidget *m_pila = nullptr;
+    QTreeWidget *m_lista = nullptr;
+    QGridLayout *m_cajas = nullptr;
+    QCheckBox *m_chkDato[NumDatos + 1] = {};
+    short m_ultimaColumna = 0;
+};
