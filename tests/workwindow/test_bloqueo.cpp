@@ -279,17 +279,16 @@ TEST_F(PruebaVentana, SoloLasOrdenesSinVentanaSeVenDeshabilitadas)
     ASSERT_NE(w, nullptr);
     for (const char *n : {"mnuAbrirBD", "mnuCerrarBD", "mnuDescBD", "mnuClave", "mnuClave2", "mnuSalir",
                           "mnuDelParcela", "mnuInverSelecc", "mnuFParcCP0", "mnuInfoBD",
-                          "mnuHelp", "mnuCalculadora", "mnuAgenda", "mnuResumenes", "mnuGraficas"})
+                          "mnuHelp", "mnuCalculadora", "mnuAgenda", "mnuResumenes", "mnuGraficas", "mnuImpDatos",
+                          "mnuParcMedia"})
         EXPECT_TRUE(w->Menu(QString::fromUtf8(n))->isEnabled()) << n;
-    for (const char *n : {"mnuExportar1", "mnuImpDatos"}) {
+    for (const char *n : {"mnuExportar1"}) {
         EXPECT_FALSE(w->Menu(QString::fromUtf8(n))->isEnabled()) << n;
         EXPECT_TRUE(w->Menu(QString::fromUtf8(n))->isVisible()) << n;
     }
     for (const char *k : {"AbrirBD", "BuscaPorParc", "SoloMarcadas", "Salir", "Herramientas", "DelParcela",
-                          "InfoBD", "EXPLOT", "NuevaParcAño", "Agenda", "OPI", "Resumenes", "Graficas"})
+                          "InfoBD", "EXPLOT", "NuevaParcAño", "Agenda", "OPI", "Resumenes", "Graficas", "Imprimir"})
         EXPECT_TRUE(w->Boton(QString::fromUtf8(k))->isEnabled()) << k;
-    for (const char *k : {"Imprimir"})
-        EXPECT_FALSE(w->Boton(QString::fromUtf8(k))->isEnabled()) << k;
     // The olive crop has no "Baja lucha biológica".
     EXPECT_FALSE(w->Menu(QStringLiteral("mnuBajaLuchaBio"))->isVisible());
     // "Salir" closes the window.

@@ -301,6 +301,8 @@ TEST_F(PruebaVentana, LosControlesDeVentanasQueNoExistenEstanDeshabilitados)
     Ventanas().FichaResumen.Vaciar();
     Ventanas().OrdenTratamiento.Vaciar();
     Ventanas().CopiaParcelas.Vaciar();
+    Ventanas().ImprimeDatosParcelas.Vaciar();
+    Ventanas().ImprimeOperaciones.Vaciar();
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
     for (int t = 1; t <= w->tbsDatos()->count(); ++t) {
@@ -349,10 +351,11 @@ TEST_F(PruebaVentana, UnaVentanaInstaladaHabilitaSusControles)
             porHoja << QString::number(w->HojaActual());
         EXPECT_EQ(w->Boton(QStringLiteral("Imprimir"))->isEnabled(), w->Menu(QStringLiteral("mnuImpDatos"))->isEnabled());
     }
-    // Operations print their sheet; treatments their order (installed).
+    // Parcel data print the marked parcels, operations their sheet,
+    // treatments their order (installed).
     porHoja.removeDuplicates();
     porHoja.sort();
-    EXPECT_EQ(porHoja, QStringList({QStringLiteral("2"), QStringLiteral("5")}));
+    EXPECT_EQ(porHoja, QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5")}));
 
     for (int t = 1; t <= w->tbsDatos()->count() && w->HojaActual() != 3; ++t)
         w->TabClick(t);
