@@ -32,6 +32,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace Globales;
 
 namespace {
@@ -120,28 +122,25 @@ MarcoMultiOrden::MarcoMultiOrden(QWidget *padre) : QWidget(padre)
     }
     busqueda->addWidget(frame1);
     m_fraModoBusca = new QStackedWidget(this);
-    auto *porLugar = Marco(QStringLiteral(" Buscar parcelas con: "), m_fraModoBusca);
-    auto *lugar = new QGridLayout(porLugar);
-    lugar->addWidget(new QLabel(QStringLiteral("Provincia: "), porLugar), 0, 0);
-    m_cmbProvincias = new QComboBox(porLugar);
-    m_cmbProvincias->setObjectName(QStringLiteral("cmbProvincias"));
-    lugar->addWidget(m_cmbProvincias, 0, 1);
-    lugar->addWidget(new QLabel(QStringLiteral("Término:"), porLugar), 1, 0);
-    m_cmbTerminos = new QComboBox(porLugar);
-    m_cmbTerminos->setObjectName(QStringLiteral("cmbTerminos"));
-    lugar->addWidget(m_cmbTerminos, 1, 1);
-    lugar->setColumnStretch(1, 1);
-    auto *porDato = Marco(QStringLiteral(" Buscar parcelas con: "), m_fraModoBusca);
-    auto *dato = new QGridLayout(porDato);
-    dato->addWidget(new QLabel(QStringLiteral("Dato de Parcela:"), porDato), 0, 0);
-    m_cmbDatParc = new QComboBox(porDato);
-    m_cmbDatParc->setObjectName(QStringLiteral("cmbDatParc"));
-    dato->addWidget(m_cmbDatParc, 0, 1);
-    dato->addWidget(new QLabel(QStringLiteral("Criterio búsqueda:"), porDato), 1, 0);
-    m_cmbValorDParc = new QComboBox(porDato);
-    m_cmbValorDParc->setObjectName(QStringLiteral("cmbValorDParc"));
-    dato->addWidget(m_cmbValorDParc, 1, 1);
-    dato->setColumnStretch(1, 1);
+    // The criteria of modes 1 and 2: two combos under their captions.
+    auto criterio = [this](const QString &t1, const char *n1, QComboBox *&c1, const QString &t2, const char *n2,
+                           QComboBox *&c2) {
+        auto *marco = Marco(QStringLiteral(" Buscar parcelas con: "), m_fraModoBusca);
+        auto *rejilla = new QGridLayout(marco);
+        int fila = 0;
+        for (auto [titulo, nombre, combo] : {std::tuple{t1, n1, &c1}, std::tuple{t2, n2, &c2}}) {
+            rejilla->addWidget(new QLabel(titulo, marco), fila, 0);
+            *combo = new QComboBox(marco);
+            (*combo)->setObjectName(QString::fromUtf8(nombre));
+            rejilla->addWidget(*combo, fila++, 1);
+        }
+        rejilla->setColumnStretch(1, 1);
+        return marco;
+    };
+    auto *porLugar = criterio(QStringLiteral("Provincia: "), "cmbProvincias", m_cmbProvincias,
+                              QStringLiteral("Término:"), "cmbTerminos", m_cmbTerminos);
+    auto *porDato = criterio(QStringLiteral("Dato de Parcela:"), "cmbDatParc", m_cmbDatParc,
+                             QStringLiteral("Criterio búsqueda:"), "cmbValorDParc", m_cmbValorDParc);
     auto *todas = Marco(QString(), m_fraModoBusca);
     auto *todasDisp = new QVBoxLayout(todas);
     todasDisp->addWidget(new QLabel(QStringLiteral("Todas en campaña seleccionada"), todas));

@@ -5,7 +5,7 @@
 
 #include "treatments/frmcopiaopc.h"
 
-#include "cultivoprueba.h"
+#include "ventanasolivo.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
@@ -33,25 +33,20 @@ namespace {
 
 const QString Origen = QStringLiteral("23-050-003-00047-01-00");
 
-class VentanaCopia : public EntornoCultivo
+class VentanaCopia : public VentanasOlivo
 {
 protected:
     void SetUp() override
     {
-        EntornoCultivo::SetUp();
-        AbreCultivo(2, QStringLiteral("Olivo"));
-        NomCultivo = QStringLiteral("Olivo");
+        VentanasOlivo::SetUp();
         Mensajes::InstalaGuion();
-        Ventanas() = RegistroVentanas();
-        InstalaVentanas();
         parcela = bd.AbreStatic(QStringLiteral("SELECT * FROM D_PARCELAS WHERE CODIGOPT = '") + Origen
                                 + QStringLiteral("' AND ANIO = 2023"));
     }
     void TearDown() override
     {
-        Ventanas() = RegistroVentanas();
         Mensajes::QuitaGuion();
-        EntornoCultivo::TearDown();
+        VentanasOlivo::TearDown();
     }
     Recordset Tratamiento()
     {
@@ -60,14 +55,6 @@ protected:
                               QStringLiteral("003-00047-01-00"), QStringLiteral("TRAT*"), 102, QStringLiteral("1")),
                   0);
         return rs;
-    }
-    static void Captura(QWidget *w, const QString &nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-        if (carpeta.isEmpty())
-            return;
-        QDir().mkpath(carpeta);
-        w->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
     }
     static QStringList Textos()
     {

@@ -5,7 +5,7 @@
 #include "treatments/frmvistaprevimp.h"
 #include "treatments/multiorden_ventanas.h"
 
-#include "cultivoprueba.h"
+#include "ventanasolivo.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
@@ -39,24 +39,14 @@ namespace {
 
 const QString Parcela = QStringLiteral("23-050-003-00047-01-00");
 
-class VistaPrevia : public EntornoCultivo
+class VistaPrevia : public VentanasOlivo
 {
 protected:
-    void SetUp() override
-    {
-        EntornoPrueba::SetUp();
-        AbreCultivo(2, QStringLiteral("Olivo"));
-        FijaValoresCultivo(2);
-        NomCultivo = QStringLiteral("Olivo");
-        Ventanas() = RegistroVentanas();
-        InstalaVentanas();
-    }
     void TearDown() override
     {
         frmVistaPrevImp::FijaDialogoImpresora({});
         Lienzo::ImpresoraSistema().GrabaTrazos(false);
-        Ventanas() = RegistroVentanas();
-        EntornoCultivo::TearDown();
+        VentanasOlivo::TearDown();
     }
     // The printer dialog answers: a PDF file, or a cancel when pdf is "".
     void Impresora(const QString &pdf)
@@ -68,14 +58,6 @@ protected:
             p->setOutputFileName(pdf);
             return true;
         });
-    }
-    static void Captura(QWidget *w, const QString &nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-        if (carpeta.isEmpty())
-            return;
-        QDir().mkpath(carpeta);
-        w->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
     }
     QStringList TextosImpresos() const
     {
