@@ -359,3 +359,25 @@ TEST_F(FrmGraficas, SinLaRespuestaSiOConElDialogoCanceladoNoSeImprimeNada)
         EXPECT_TRUE(w.findChild<QAction *>("mnuToolbar")->isChecked());
     });
 }
+
+TEST_F(FrmGraficas, SoloMarcadasOfreceLasParcelasMarcadasYAlSoltarloVuelvenTodas)
+{
+    EnParcelas({"UPDATE D_PARCELAS SET MARCA = 0",
+                "UPDATE D_PARCELAS SET MARCA = True WHERE CODPARCELA = '003-00096-01-00'"});
+    Abre([&](frmGraficas &w) {
+        auto *parcelas = w.findChild<QComboBox *>("cmbParcelas");
+        const int todas = parcelas->count();
+        ASSERT_GT(todas, 1);
+        auto *boton = w.findChild<QAction *>("SoloMarcadas");
+        boton->trigger();
+        EXPECT_TRUE(boton->isChecked());
+        ASSERT_EQ(parcelas->count(), 1);
+        EXPECT_TRUE(parcelas->currentText().startsWith("Parcela Baeza 2"));
+        EXPECT_EQ(Texto(w, "cmbTerminos"), "Baeza");
+        boton->trigger();
+        EXPECT_EQ(parcelas->count(), todas);
+        EXPECT_TRUE(parcelas->currentText().startsWith("Parcela Baeza 2"));
+    });
+    EXPECT_FALSE(datos.SoloMarcadas);
+    EXPECT_TRUE(datos.Parcela.startsWith("Parcela Baeza 2"));
+}
