@@ -78,6 +78,19 @@ bool frmImpDParcelas::ImprimeLista(QWidget *padre, QTreeWidget *Lista, const QSt
     return true;
 }
 
+QTreeWidget *frmImpDParcelas::ListaOrdenable(QWidget *padre, const QString &nombre, short &ultimaColumna)
+{
+    auto *l = new QTreeWidget(padre);
+    l->setObjectName(nombre);
+    l->setRootIsDecorated(false);
+    l->setAlternatingRowColors(true);
+    l->header()->setSectionsClickable(true);
+    l->header()->setStretchLastSection(false);
+    QObject::connect(l->header(), &QHeaderView::sectionClicked, l,
+                     [l, &ultimaColumna](int col) { OrdenaListView(l, col + 1, ultimaColumna); });
+    return l;
+}
+
 frmImpDParcelas::frmImpDParcelas(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Vista previa de Datos Parcela para imprimir"));
@@ -89,14 +102,7 @@ frmImpDParcelas::frmImpDParcelas(QWidget *parent) : QDialog(parent)
     raiz->addLayout(cab);
 
     m_pila = new QStackedWidget(this);
-    m_lista = new QTreeWidget;
-    m_lista->setObjectName(QStringLiteral("lvwDparcelas"));
-    m_lista->setRootIsDecorated(false);
-    m_lista->setAlternatingRowColors(true);
-    m_lista->header()->setSectionsClickable(true);
-    m_lista->header()->setStretchLastSection(false);
-    connect(m_lista->header(), &QHeaderView::sectionClicked, this,
-            [this](int col) { OrdenaListView(m_lista, col + 1, m_ultimaColumna); });
+    m_lista = ListaOrdenable(this, QStringLiteral("lvwDparcelas"), m_ultimaColumna);
     m_pila->addWidget(m_lista);
 
     auto *sel = new QGroupBox(QStringLiteral("Selección de datos para imprimir"));

@@ -37,6 +37,10 @@ public:
     static bool ImprimeLista(QWidget *padre, QTreeWidget *Lista, const QString &Titulo, const QString &Subtitulo,
                              const QString &Pie);
 
+    // A list of the printed lists, sorted by a click on a column header
+    // (OrdenaListView with ultimaColumna, which must outlive the list).
+    static QTreeWidget *ListaOrdenable(QWidget *padre, const QString &nombre, short &ultimaColumna);
+
     static constexpr int NumDatos = 70;
 
 protected:

@@ -33,14 +33,7 @@ frmImprOPC::frmImprOPC(QWidget *parent) : QDialog(parent)
     m_txtTitulo->setObjectName(QStringLiteral("txtTitulo"));
     m_txtTitulo2->setObjectName(QStringLiteral("txtTitulo2"));
     auto *medio = new QHBoxLayout;
-    medio->addWidget(m_lista = new QTreeWidget, 1);
-    m_lista->setObjectName(QStringLiteral("lvwOPC"));
-    m_lista->setRootIsDecorated(false);
-    m_lista->setAlternatingRowColors(true);
-    m_lista->header()->setSectionsClickable(true);
-    m_lista->header()->setStretchLastSection(false);
-    connect(m_lista->header(), &QHeaderView::sectionClicked, this,
-            [this](int col) { OrdenaListView(m_lista, col + 1, m_ultimaColumna); });
+    medio->addWidget(m_lista = frmImpDParcelas::ListaOrdenable(this, QStringLiteral("lvwOPC"), m_ultimaColumna), 1);
     auto *marco = new QGroupBox(QStringLiteral("Selección de columnas para imprimir"));
     marco->setFixedWidth(PixelesDeTwips(3765));
     auto *area = new QScrollArea;

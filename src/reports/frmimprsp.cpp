@@ -34,13 +34,7 @@ frmImprSp::frmImprSp(QWidget *parent) : QDialog(parent)
     m_lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     cab->setColumnStretch(2, 1);
     raiz->addLayout(cab);
-    raiz->addWidget(m_lista = new QTreeWidget, 1);
-    m_lista->setObjectName(QStringLiteral("lvwParc"));
-    m_lista->setRootIsDecorated(false);
-    m_lista->setAlternatingRowColors(true);
-    m_lista->header()->setSectionsClickable(true);
-    connect(m_lista->header(), &QHeaderView::sectionClicked, this,
-            [this](int col) { OrdenaListView(m_lista, col + 1, m_ultimaColumna); });
+    raiz->addWidget(m_lista = frmImpDParcelas::ListaOrdenable(this, QStringLiteral("lvwParc"), m_ultimaColumna), 1);
     auto *pie = new QHBoxLayout;
     pie->addWidget(m_lblNoParcelas = new QLabel);
     m_lblNoParcelas->setObjectName(QStringLiteral("lblNoParcelas"));
