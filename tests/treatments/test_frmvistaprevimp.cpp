@@ -155,6 +155,10 @@ TEST_F(VistaPrevia, ListaDeOrdenesBuscaPrevisualizaEImprimeLasMarcadas)
 {
     ASSERT_FALSE(Ventanas().VariasOrdenes.Vacia());
     const QString pdf = Ruta(QStringLiteral("lote.pdf"));
+    // An order number that looks like a path does not lead its file out of
+    // the folder chosen.
+    EnParcelas({QStringLiteral("UPDATE D_OPC SET DATO1 = '../1' WHERE CODIGOPT = '23-050-003-00054-01-00' AND "
+                               "TIPOMUESTREO LIKE 'TRAT*' AND DIAJUL = 103")});
     int dialogos = 0;
     AlAbrir([&](QDialog *d) {
         auto *f = qobject_cast<frmVistaPrevImp *>(d);
@@ -210,7 +214,7 @@ TEST_F(VistaPrevia, ListaDeOrdenesBuscaPrevisualizaEImprimeLasMarcadas)
         m->cmdAceptarImp()->click();
         EXPECT_EQ(dialogos, 0);
         l->topLevelItem(0)->setCheckState(0, Qt::Checked);
-        l->topLevelItem(2)->setCheckState(0, Qt::Checked);
+        l->topLevelItem(1)->setCheckState(0, Qt::Checked);
         m->cmdAceptarImp()->click();
         EXPECT_EQ(dialogos, 1);
         EXPECT_TRUE(QDir(Ruta(QString())).entryList({QStringLiteral("lote*")}).isEmpty());
@@ -218,7 +222,7 @@ TEST_F(VistaPrevia, ListaDeOrdenesBuscaPrevisualizaEImprimeLasMarcadas)
         m->cmdAceptarImp()->click();
         EXPECT_EQ(QDir(Ruta(QString())).entryList({QStringLiteral("lote*")}),
                   (QStringList{QStringLiteral("lote_01_") + Columna(l, 1)[0] + QStringLiteral("_1.pdf"),
-                               QStringLiteral("lote_02_") + Columna(l, 1)[2] + QStringLiteral("_1.pdf")}));
+                               QStringLiteral("lote_02_23-050-003-00054-01-00____1.pdf")}));
 
         // An empty list says so.
         m->DTP(1)->setDate(QDate(2023, 1, 2));
