@@ -83,8 +83,8 @@ INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PARCNOERR02', 'Debe seleccionar
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PARCSEL01', 'Con la opción de periodo completo seleccione en la lista la parcela que desea ver.');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PARMED01', 'Debe indicar el código y la descripción de la parcela media.');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PARMED02', 'Debe aceptar antes una configuración de la parcela media.');
-INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PARNEW04', 'Escriba el código de la parcela. Puede formarlo a partir del código SIGPAC del recinto.');
-INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PARNEW05', 'La identificación es el nombre con el que verá la parcela en las listas (20 caracteres como máximo).');
+INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PARNEW04', 'Indique el titular, la provincia y el municipio, la campaña, la identificación y el código de la parcela que se registra por primera vez.');
+INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PARNEW05', 'La parcela ya está registrada: elija la campaña que se abre para ella y, si ha cambiado, su titular.');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PARNEW06', 'Debe indicar la identificación de la parcela.');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PARNEW07', 'Debe indicar el código de la parcela.');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PREFS03a', 'Carpeta en la que se guardan las bases de datos de parcelas de este cultivo.');

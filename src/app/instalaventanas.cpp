@@ -13,6 +13,7 @@
 #include "dialogs/frmintrofecha.h"
 #include "dialogs/frmintroporcent.h"
 #include "dialogs/frmivarremol.h"
+#include "dialogs/frmnueva.h"
 #include "dialogs/frmnuevafecha.h"
 #include "dialogs/frmrecolec.h"
 #include "dialogs/frmseldatodeopc.h"
@@ -104,6 +105,11 @@ void InstalaVentanas()
         frmRecintMultUSO ventana(QApplication::activeWindow());
         ventana.BD = &BD;
         ventana.Mostrar(AnioC, DefNomProv, DefNomTerm);
+    };
+    v.AsistenteNuevaParcela = [](BDatos &BD, DatosNuevaParcela &Datos) {
+        frmNueva dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        return dialogo.Mostrar(Datos);
     };
     v.SeleccionParcela = [](BDatos &BD, const QString &Valor, QString &Campania, QString &Prov, QString &Term,
                             QString &NomParc, const QString &Modo, short &Ciclo) {

@@ -3,13 +3,9 @@
 #include "mantenimientoparcelas.h"
 #include "ventanatrabajo.h"
 
-#include "core/basesdatos.h"
 #include "core/diascampania.h"
 #include "core/diccionariocampos.h"
-#include "core/numeros.h"
-#include "core/valortabla.h"
 #include "model/datosparcela.h"
-#include "model/etiquetaparcela.h"
 #include "model/parcelacampania.h"
 #include "model/parcelas.h"
 #include "platform/bdatos.h"
@@ -23,35 +19,6 @@
 
 using namespace Globales;
 
-namespace {
-
-const QString TituloNueva = QStringLiteral("Nueva Parcela-Campaña");
-
-// A place code typed by the user, checked against the place tables of BDCmn:
-// its name, "" when it is not there.
-QString NombreLugar(const QString &tabla, const QString &codProv, const QString &codTerm)
-{
-    if (tabla == QLatin1String("B_PROVINCIAS"))
-        return LeeValorTabla(BDCmn, tabla, QStringLiteral("CODPROVINCIA"), codProv, QString(), QString(), 0,
-                             QStringLiteral("DESCPROVINCIA"));
-    return LeeValorTabla(BDCmn, tabla, QStringLiteral("CODTERMINO"), codTerm, QStringLiteral("CODPROVINCIA"), codProv,
-                         -1, QStringLiteral("DESCTERMINO"));
-}
-
-// A code of digits typed in an input box, zero-padded; "" when cancelled or
-// not a number.
-QString PideCodigo(const QString &pregunta, int ancho)
-{
-    const QString t = Mensajes::InputBox(pregunta, TituloNueva).trimmed();
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    if (t.isEmpty() || !ok || n <= 0 || t.size() > ancho)
-        return QString();
-    return RellenaCeros(short(n), short(ancho));
-}
-
-} // namespace
-
 NuevaParcela::NuevaParcela(VentanaTrabajo &ventana, MantenimientoParcelas &mantenimiento)
     : m_v(ventana), m_mant(mantenimiento)
 {
@@ -61,9 +28,7 @@ bool NuevaParcela::Disponible(int indice)
 {
     if (indice == 2)
         return !Ventanas().MultiParcelas.Vacia();
-    if (indice == 1)
-        return true;
-    return !Ventanas().AsistenteNuevaParcela.Vacia() || !Ventanas().CodigoParcela.Vacia();
+    return !Ventanas().AsistenteNuevaParcela.Vacia();
 }
 
 void NuevaParcela::NuevaParcelaCampania()
@@ -99,66 +64,6 @@ void NuevaParcela::NuevaCampania(int indice)
     }
     const ParcelaSeleccionada ahora = m_v.Seleccion();
     m_v.IrAParcela(true, ahora.Provincia, ahora.Termino, ahora.Campania, QString(), QString(), ahora.TextoParcela);
-}
-
-short NuevaParcela::PideDatosSinAsistente(DatosNuevaParcela &d)
-{
-    if (d.Mode == 2) {
-        const QString t = Mensajes::InputBox(QStringLiteral("Año de la nueva campaña de la parcela ") + d.Identif
-                                                 + QStringLiteral(":"),
-                                             TituloNueva, QString::number(d.Anio))
-                              .trimmed();
-        if (t.isEmpty())
-            return 0;
-        bool ok = false;
-        const int anio = t.toInt(&ok);
-        if (!ok || anio < 1900 || anio > 9999) {
-            Mensajes::MsgBox(QStringLiteral("El año no es válido"), Mensajes::vbExclamation);
-            return 0;
-        }
-        d.Anio = short(anio);
-        return 1;
-    }
-    if (Ventanas().CodigoParcela.Vacia())
-        return 0;
-    BDatos &bd = m_v.Bd();
-    // With no parcel shown (an empty database) the place is asked by code.
-    if (d.CodProvin.isEmpty() || d.CodTermin.isEmpty()) {
-        d.CodProvin = PideCodigo(QStringLiteral("Código de la provincia de la nueva parcela:"), 2);
-        if (d.CodProvin.isEmpty())
-            return 0;
-        d.Provin = NombreLugar(QStringLiteral("B_PROVINCIAS"), d.CodProvin, QString());
-        if (d.Provin.isEmpty()) {
-            Mensajes::MsgBox(QStringLiteral("Código de provincia no válido"), Mensajes::vbExclamation);
-            return 0;
-        }
-        d.CodTermin = PideCodigo(QStringLiteral("Código del municipio de la nueva parcela:"), 3);
-        if (d.CodTermin.isEmpty())
-            return 0;
-        d.Termin = NombreLugar(QStringLiteral("B_TERMINOS"), d.CodProvin, d.CodTermin);
-        if (d.Termin.isEmpty()) {
-            Mensajes::MsgBox(QStringLiteral("Código de municipio no válido"), Mensajes::vbExclamation);
-            return 0;
-        }
-    }
-    QString devTerm, devTCat;
-    short multi = d.Anio;
-    const QString codigo = Ventanas().CodigoParcela(bd, 1, QString(), QString(), QString(), d.CodTermin, QString(),
-                                                    devTerm, devTCat, multi);
-    if (codigo.isEmpty())
-        return 0;
-    if (ValidaCodigoParcela(bd, d.CodProvin, devTCat, d.Anio, codigo, 1, QStringLiteral("NUEVA"), d.Termin) != 1)
-        return 0;
-    const QString nombre =
-        Mensajes::InputBox(QStringLiteral("Nombre o identificación de la nueva parcela:"), TituloNueva).trimmed();
-    if (nombre.isEmpty())
-        return 0;
-    d.CodParc = codigo;
-    d.Identif = nombre.left(50);
-    d.DevCodTCat = devTCat;
-    d.Parcel = EtiquetaParcela(d.CodParc, d.Identif);
-    d.Mode = 1;
-    return 1;
 }
 
 void NuevaParcela::AbreNuevaCampaniaParcela(short &modo)
@@ -197,9 +102,7 @@ void NuevaParcela::AbreNuevaCampaniaParcela(short &modo)
         conOrigen = true;
     }
 
-    const short r = !Ventanas().AsistenteNuevaParcela.Vacia() ? Ventanas().AsistenteNuevaParcela(bd, d)
-                                                     : PideDatosSinAsistente(d);
-    if (r == 0)
+    if (Ventanas().AsistenteNuevaParcela(bd, d) == 0)
         return;
     modo = d.Mode;
 

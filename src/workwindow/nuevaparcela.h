@@ -19,19 +19,16 @@ class VentanaTrabajo;
 //     cmdNewCampParc(1), toolbar drop-down "NewAñoC"     -> NuevaCampania(1)
 //     cmdNewCampParc(2), toolbar drop-down "NewAñoCgrup" -> NuevaCampania(2)
 // and enables them with Disponible(0) (new parcel), Disponible(1) (new
-// campaign, always) and Disponible(2) (group).
+// campaign) and Disponible(2) (group).
 //
-// The data are asked in the new-parcel wizard (Ventanas().AsistenteNuevaParcela)
-// when it is installed. Until then PideDatosSinAsistente asks them: the
-// parcel-code dialog (Ventanas().CodigoParcela) and the code check for a new
-// parcel, then its name; the year for a new campaign.
+// The data are asked in the new-parcel wizard (Ventanas().AsistenteNuevaParcela).
 class NuevaParcela
 {
 public:
     NuevaParcela(VentanaTrabajo &ventana, MantenimientoParcelas &mantenimiento);
 
-    // 0: the new parcel (the wizard or the parcel-code dialog installed); 1:
-    // the new campaign of the current parcel; 2: the group window.
+    // 0: the new parcel and 1: the new campaign of the current parcel (the
+    // wizard installed); 2: the group window.
     static bool Disponible(int indice);
 
     // "&Nueva Parcela-Campaña...": the database password gate, then
@@ -47,10 +44,6 @@ public:
 
     // The operator window, for the group window's answer 99.
     std::function<void()> AbreOperadorPI;
-
-    // The dialogs in place of the wizard. 1 when the user gave the data, 0
-    // cancelled or refused (the checks have said why).
-    short PideDatosSinAsistente(DatosNuevaParcela &d);
 
 private:
     VentanaTrabajo &m_v;

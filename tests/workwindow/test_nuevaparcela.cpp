@@ -2,29 +2,103 @@
 
 #include "workwindow/nuevaparcela.h"
 
+#include "core/diascampania.h"
 #include "core/diccionariocampos.h"
+#include "dialogs/frmnueva.h"
+#include "model/frmcodigo.h"
+#include "ventanamodal.h"
 
-#include <QDate>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest/QTest>
 
 using namespace Globales;
 
 namespace {
 
+// The commands with the windows the program installs: the new-parcel wizard
+// and, inside it, the parcel-code dialog.
 class NuevaParcelaPrueba : public PruebaComandos
 {
 protected:
+    void SetUp() override
+    {
+        PruebaComandos::SetUp();
+        EnComun({QStringLiteral("CREATE TABLE B_PROVINCIAS (CODPROVINCIA TEXT(2), DESCPROVINCIA TEXT(50))"),
+                 QStringLiteral("INSERT INTO B_PROVINCIAS VALUES ('41', 'Sevilla')")});
+        EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, DATO4) VALUES "
+                                   "('Ana Ruiz Paz', 3, '1', '28000111K')")});
+        InstalaVentanas();
+    }
+    // Runs pasos on the wizard the command opens; a wizard left open is
+    // cancelled.
+    static void EnAsistente(std::function<void(frmNueva &)> pasos)
+    {
+        AlAbrir([pasos](QDialog *d) {
+            auto *f = qobject_cast<frmNueva *>(d);
+            ASSERT_NE(f, nullptr);
+            pasos(*f);
+            if (f->isVisible())
+                f->cmdCancelar()->click();
+        });
+    }
+    static void Campania(frmNueva &f, short anio)
+    {
+        for (int i = 0; i < 200 && f.txtAnio()->text() != QString::number(anio); ++i)
+            (f.txtAnio()->text().toInt() > anio ? f.cmdAtras() : f.cmdAvance())->click();
+        ASSERT_EQ(f.txtAnio()->text(), QString::number(anio));
+    }
+    // A new parcel's holder, name and code; the code typed as a land-register
+    // code ("001-00099-01") or, with otro, as another code.
+    static void DatosParcela(frmNueva &f, const QString &nombre, const QStringList &partes, const QString &otro = {})
+    {
+        QTest::mouseClick(f.txtTitular(), Qt::LeftButton);
+        const auto filas = f.lvwListaDPAg()->findItems(QStringLiteral("Ana Ruiz Paz"), Qt::MatchExactly);
+        ASSERT_FALSE(filas.isEmpty());
+        f.lvwListaDPAg()->setCurrentItem(filas[0]);
+        QTest::keyClick(f.lvwListaDPAg(), Qt::Key_Return);
+        f.txtIdentificacion()->setText(nombre);
+        if (partes.isEmpty() && otro.isEmpty())
+            return;
+        AlAbrir([partes, otro](QDialog *d) {
+            auto *c = qobject_cast<frmCodigo *>(d);
+            ASSERT_NE(c, nullptr);
+            if (!otro.isEmpty()) {
+                c->optModoCodigo(2)->click();
+                QTest::keyClicks(c->txtOtroCod(), otro);
+            }
+            for (int i = 0; i < partes.size(); ++i)
+                QTest::keyClicks(c->txtCod(i + 2), partes[i]);
+            c->cmdAceptar()->click();
+        });
+        QTest::mouseClick(f.txtCodigo(), Qt::LeftButton);
+    }
+
     NuevaParcela nueva{ventana, mant};
 };
+
+const short Hoy = CampaniaActual();
 
 TEST_F(NuevaParcelaPrueba, UnaCampaniaNuevaHeredaLosDatosYRecintosDeLaCampaniaMostrada)
 {
     NoDatoCuaderno = 5;
     EnParcelas({QStringLiteral("UPDATE zRELPARCELAS_SIG3 SET USO = 'OV' WHERE AÑOC = 2024")});
-    Mensajes::RespondeTexto(QStringLiteral("2026"));
+    EnAsistente([](frmNueva &f) {
+        EXPECT_EQ(f.txtIdentificacion()->text(), QStringLiteral("Uno"));
+        EXPECT_EQ(f.txtCodigo()->text(), QStringLiteral("P1"));
+        EXPECT_FALSE(f.txtCodigo()->isEnabled());
+        Campania(f, 2026);
+        f.cmdSiguiente()->click();
+        f.cmdTerminar()->click();
+    });
     nueva.NuevaCampania(1);
     NoDatoCuaderno = 0;
     EXPECT_TRUE(Textos().isEmpty()) << Textos().join('/').toStdString();
-    EXPECT_EQ(Entradas(), QStringList{"Año de la nueva campaña de la parcela Uno:"});
     EXPECT_EQ(Filas(bd, "SELECT DATO1, DATO2, DATO5, TERMCATAS, TIPOPARC FROM D_PARCELAS WHERE CODIGOPT = "
                         "'41-087-P1' AND ANIO = 2026"),
               QStringList{"Uno|a|~|087|PCC"});
@@ -38,27 +112,40 @@ TEST_F(NuevaParcelaPrueba, UnaCampaniaNuevaHeredaLosDatosYRecintosDeLaCampaniaMo
 
 TEST_F(NuevaParcelaPrueba, UnaCampaniaNuevaProponeElAnioDeHoy)
 {
+    EnAsistente([](frmNueva &f) {
+        f.cmdSiguiente()->click();
+        f.cmdTerminar()->click();
+    });
     nueva.NuevaCampania(1);
-    const short hoy = short(QDate::currentDate().year());
     EXPECT_EQ(Filas(bd, QStringLiteral("SELECT Count(*) FROM D_PARCELAS WHERE CODIGOPT = '41-087-P1' AND ANIO = %1")
-                            .arg(hoy)),
+                            .arg(Hoy)),
               QStringList{"1"});
 }
 
-TEST_F(NuevaParcelaPrueba, UnaCampaniaQueExisteSeMuestraSinCopiarNada)
+// The wizard refuses a campaign the parcel has; nothing is copied.
+TEST_F(NuevaParcelaPrueba, UnaCampaniaQueExisteNoSeVuelveAAbrir)
 {
     const QStringList antes = Claves();
-    Mensajes::RespondeTexto(QStringLiteral("2023"));
+    bool refusada = false;
+    EnAsistente([&](frmNueva &f) {
+        Campania(f, 2023);
+        f.cmdSiguiente()->click();
+        refusada = f.fraPaso(2)->isVisible() && Textos().size() == 1;
+    });
     nueva.NuevaCampania(1);
+    EXPECT_TRUE(refusada);
     EXPECT_EQ(Claves(), antes);
-    EXPECT_EQ(Textos(), QStringList{"Ya está abierta esa campaña para esta parcela"});
-    EXPECT_TRUE(ventana.llamadas.contains("IrAParcela|1|Sevilla|Lebrija|2023|P1|Uno|"));
+    EXPECT_FALSE(ventana.llamadas.contains("RellenaAnios"));
 }
 
 TEST_F(NuevaParcelaPrueba, UnaCampaniaNuevaQueNoPuedeHeredarSusRecintosNoSeCrea)
 {
     EnParcelas({QStringLiteral("DROP TABLE zRELPARCELAS_SIG3")});
-    Mensajes::RespondeTexto(QStringLiteral("2026"));
+    EnAsistente([](frmNueva &f) {
+        Campania(f, 2026);
+        f.cmdSiguiente()->click();
+        f.cmdTerminar()->click();
+    });
     nueva.NuevaCampania(1);
     EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS WHERE ANIO = 2026"), QStringList{"0"});
     ASSERT_EQ(Textos().size(), 1);
@@ -66,27 +153,36 @@ TEST_F(NuevaParcelaPrueba, UnaCampaniaNuevaQueNoPuedeHeredarSusRecintosNoSeCrea)
     EXPECT_FALSE(ventana.llamadas.contains("RellenaAnios"));
 }
 
-TEST_F(NuevaParcelaPrueba, UnaParcelaNuevaSePideConElDialogoDeCodigoYRehaceElArbol)
+TEST_F(NuevaParcelaPrueba, UnaParcelaNuevaSePideConElAsistenteYRehaceElArbol)
 {
-    CodigoDevuelto("001-00099-01", "087");
-    Mensajes::RespondeTexto(QStringLiteral("Olivar nuevo"));
+    EnAsistente([](frmNueva &f) {
+        EXPECT_EQ(f.cmbTerminos()->currentText(), QStringLiteral("Lebrija"));
+        DatosParcela(f, QStringLiteral("Olivar nuevo"), {"1", "99", "1"});
+        EXPECT_EQ(f.txtCodigo()->text(), QStringLiteral("001-00099-01"));
+        f.cmdSiguiente()->click();
+        f.cmdTerminar()->click();
+    });
     nueva.NuevaParcelaCampania();
-    EXPECT_EQ(titulosCodigo, QList<short>{1});
+    EXPECT_EQ(Textos(), QStringList());
     EXPECT_EQ(Filas(bd, "SELECT CODIGOPT, ANIO, DATO1, TERMCATAS, TIPOPARC FROM D_PARCELAS WHERE CODPARCELA = "
                         "'001-00099-01'"),
-              QStringList{"41-087-001-00099-01|2024|Olivar nuevo|087|PCC"});
+              QStringList{QStringLiteral("41-087-001-00099-01|%1|Olivar nuevo|087|PCC").arg(Hoy)});
     EXPECT_EQ(Filas(bd, "SELECT POLIGONO, PARCELA, RECINTO FROM zRELPARCELAS_SIG3 WHERE CODIGOPT = "
                         "'41-087-001-00099-01'"),
               QStringList{"001|00099|01"});
     EXPECT_EQ(ventana.llamadas,
-              (QStringList{"Arbol|1", "RellenaAnios", "IrAParcela|1|Sevilla|Lebrija|2024|001-00099-01|Olivar nuevo|",
+              (QStringList{"Arbol|1", "RellenaAnios",
+                           QStringLiteral("IrAParcela|1|Sevilla|Lebrija|%1|001-00099-01|Olivar nuevo|").arg(Hoy),
                            "PestaniaDatos"}));
 }
 
 TEST_F(NuevaParcelaPrueba, UnaParcelaNuevaConCodigoLibreEsDeTipoPNC)
 {
-    CodigoDevuelto("HUERTA1", "");
-    Mensajes::RespondeTexto(QStringLiteral("Huerta"));
+    EnAsistente([](frmNueva &f) {
+        DatosParcela(f, QStringLiteral("Huerta"), {}, QStringLiteral("HUERTA1"));
+        f.cmdSiguiente()->click();
+        f.cmdTerminar()->click();
+    });
     nueva.NuevaParcelaCampania();
     EXPECT_EQ(Filas(bd, "SELECT TIPOPARC, TERMCATAS FROM D_PARCELAS WHERE CODPARCELA = 'HUERTA1'"), QStringList{"PNC|"});
     EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM zRELPARCELAS_SIG3 WHERE CODIGOPT = '41-087-HUERTA1'"), QStringList{"0"});
@@ -96,22 +192,26 @@ TEST_F(NuevaParcelaPrueba, UnaParcelaNuevaNoSeCreaSiSeCancelaOSuCodigoEstaEnUso)
 {
     struct Caso {
         const char *nombre;
-        const char *codigo;
-        const char *termCatas;
+        const char *otroCodigo;
         const char *nombreParcela;
         int mensajes;
     } casos[] = {
-        {"code dialog cancelled", "", "", "", 0},
-        {"code used by another parcel", "P2", "", "Otra", 1},
-        {"name not given", "N9", "", "", 0},
+        {"wizard cancelled", "", "", 0},
+        {"code used by another parcel", "P2", "Otra", 1},
+        {"name not given", "N9", "", 1},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         const QStringList antes = Claves();
         LimpiaMensajes();
         ventana.llamadas.clear();
-        CodigoDevuelto(c.codigo, c.termCatas);
-        Mensajes::RespondeTexto(QString::fromUtf8(c.nombreParcela));
+        EnAsistente([&](frmNueva &f) {
+            if (*c.otroCodigo) {
+                DatosParcela(f, QString::fromUtf8(c.nombreParcela), {}, QString::fromUtf8(c.otroCodigo));
+                f.cmdSiguiente()->click();
+                EXPECT_TRUE(f.fraPaso(2)->isVisible());
+            }
+        });
         nueva.NuevaParcelaCampania();
         EXPECT_EQ(Claves(), antes);
         EXPECT_EQ(Textos().size(), c.mensajes) << Textos().join('/').toStdString();
@@ -145,23 +245,20 @@ TEST_F(NuevaParcelaPrueba, LaCampaniaDeGrupoAbreLaVentanaDelOperadorSiSePideYVue
     EXPECT_EQ(ventana.llamadas, QStringList{"IrAParcela|1|Sevilla|Lebrija|2024|||Uno P1"});
 }
 
-TEST_F(NuevaParcelaPrueba, ElAsistenteReemplazaLosDialogosCuandoExiste)
+// Without the wizard neither a new parcel nor a new campaign can be asked.
+TEST_F(NuevaParcelaPrueba, SinAsistenteNoHayParcelaNiCampaniaNueva)
 {
-    Ventanas().AsistenteNuevaParcela = [](BDatos &, DatosNuevaParcela &d) {
-        EXPECT_EQ(d.Mode, 0);
-        d.CodParc = QStringLiteral("W1");
-        d.Identif = QStringLiteral("Del asistente");
-        d.Anio = 2025;
-        d.Mode = 1;
-        return short(1);
-    };
-    CodigoDevuelto("NO", "");
-    short modo = 0;
-    nueva.AbreNuevaCampaniaParcela(modo);
-    EXPECT_EQ(modo, 1);
-    EXPECT_TRUE(titulosCodigo.isEmpty());
-    EXPECT_EQ(Filas(bd, "SELECT CODIGOPT, ANIO, DATO1 FROM D_PARCELAS WHERE CODPARCELA = 'W1'"),
-              QStringList{"41-087-W1|2025|Del asistente"});
+    EXPECT_TRUE(NuevaParcela::Disponible(0));
+    EXPECT_TRUE(NuevaParcela::Disponible(1));
+    Ventanas().AsistenteNuevaParcela.Vaciar();
+    EXPECT_FALSE(NuevaParcela::Disponible(0));
+    EXPECT_FALSE(NuevaParcela::Disponible(1));
+    const QStringList antes = Claves();
+    nueva.NuevaParcelaCampania();
+    nueva.NuevaCampania(1);
+    EXPECT_EQ(Claves(), antes);
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+    EXPECT_TRUE(ventana.llamadas.isEmpty());
 }
 
 } // namespace
