@@ -51,6 +51,8 @@ bool ExisteRegistroNuevo(BDatos &BD, short TipoDato, const QString &CodProv, con
         const QString clave = Catalogo().NoDClaveDCod(Tipo) > 0 ? QStringLiteral("---") : QString::number(DiaJul);
         return CuentaOPCsDia(BD, CodProv, CodTerm, Anio, CodParc, Tipo, DiaJul, clave) > 0;
     }
+    if (TipoDato == 4)
+        return false;
     const QString sql = QStringLiteral("SELECT DIAJES FROM ") + TablasHoja.at(size_t(TipoDato))
                         + WhereParcelaCampania(CodProv, CodTerm, AnioCampania, CodParc)
                         + QStringLiteral(" AND TIPOMUESTREO = ") + TextoSQL(Tipo)

@@ -36,8 +36,9 @@ short DiaFechaSelector(const QDate &Fecha);
 // Whether the parcel already holds a record equal to the one the new-record
 // dialog would create: an operation of the type on that day of the year with
 // the same key ("---" for a type with key datum, else the day), or a
-// sampling or analysis of the type on that date in the campaign. Errors
-// reach the caller.
+// sampling of the type on that date in the campaign. Never for an analysis:
+// analyses of one type and date are told apart by their creation stamp.
+// Errors reach the caller.
 bool ExisteRegistroNuevo(BDatos &BD, short TipoDato, const QString &CodProv, const QString &CodTerm,
                          const QString &CodParc, short AnioCampania, short Anio, const QString &Tipo, short DiaJul);
 

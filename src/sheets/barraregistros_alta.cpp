@@ -47,12 +47,12 @@ bool SinRegistros(const HojaRegistros &Hoja)
 namespace {
 
 // Opens the record of a key in the reloaded sheet.
-void AbreRegistro(HojaRegistros &Hoja, const ClaveRegistro &Clave)
+void AbreRegistro(HojaRegistros &Hoja, const ClaveRegistro &Clave, bool Ultimo = false)
 {
     Recordset *rs = Hoja.Registros();
     if (!rs)
         return;
-    const int p = PosicionRegistro(*rs, Clave);
+    const int p = PosicionRegistro(*rs, Clave, Ultimo);
     if (p >= 0 && p < Hoja.NumEntradas())
         Hoja.SeleccionaEntrada(p);
 }
@@ -147,7 +147,8 @@ void NuevoRegistro(VentanaHojas &Ventana, HojaRegistros &Hoja, EstadoBarra &Esta
     Ventana.RecargaParcela();
     if (hoja == 3)
         Hoja.MuestraTipo(tipo);
-    AbreRegistro(Hoja, clave);
+    // Analyses of one type and day may be several: the new one is the last.
+    AbreRegistro(Hoja, clave, hoja == 4);
     Ventana.Desbloquea();
     if (hoja == 2)
         Ventana.RefrescaHistorial();

@@ -41,7 +41,7 @@ bool Iguales(const ClaveRegistro &a, const ClaveRegistro &b)
 
 } // namespace
 
-int PosicionRegistro(Recordset &rs, const ClaveRegistro &Clave)
+int PosicionRegistro(Recordset &rs, const ClaveRegistro &Clave, bool Ultima)
 {
     if (Clave.Vacia() || rs.RecordCount() == 0)
         return -1;
@@ -51,7 +51,8 @@ int PosicionRegistro(Recordset &rs, const ClaveRegistro &Clave)
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++i) {
         if (Iguales(ClaveDeRegistro(rs), Clave)) {
             encontrada = i;
-            break;
+            if (!Ultima)
+                break;
         }
     }
     if (antes >= 0)

@@ -25,9 +25,9 @@ struct ClaveRegistro {
 // The key of the current row of rs (DATOCLAVE when the set has it).
 ClaveRegistro ClaveDeRegistro(const Recordset &rs);
 
-// The position (from 0) of the first row of rs with that key, -1 when none;
-// rs keeps its position.
-int PosicionRegistro(Recordset &rs, const ClaveRegistro &Clave);
+// The position (from 0) of the first row of rs with that key (the last with
+// Ultima), -1 when none; rs keeps its position.
+int PosicionRegistro(Recordset &rs, const ClaveRegistro &Clave, bool Ultima = false);
 
 // Writes into the row being edited the day codes of day Dia of year Anio in
 // campaign Campania: DIAJUL, ANIO, DIAJES, DIAORD, DIAOR2, DIAJUT,

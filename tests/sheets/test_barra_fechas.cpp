@@ -3,7 +3,12 @@
 
 #include "test_muestreos_entorno.h"
 
+#include "app/instalaventanas.h"
+#include "core/basesdatos.h"
 #include "core/calendario.h"
+#include "core/valortabla.h"
+#include "dialogs/frmnuevafecha.h"
+#include "ventanamodal.h"
 #include "core/diascampania.h"
 #include "model/registrosdia.h"
 #include "platform/mensajes.h"
@@ -16,6 +21,8 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -294,4 +301,46 @@ TEST_F(BarraAnalisis, AltaCambioDeFechaYBorrado)
     EXPECT_EQ(Mostrados(), QStringList{QStringLiteral("No hay análisis abiertos")});
     Pulsa(Barra().cmdDelMuestr);
     EXPECT_EQ(Mostrados(), QStringList{QStringLiteral("No hay fechas abiertas")});
+}
+
+// A second analysis of one type on one date is made (analyses are told apart
+// by their creation stamp) and the sheet opens the new one.
+TEST_F(BarraAnalisis, UnSegundoAnalisisDelMismoTipoYFechaSeCreaYSeAbre)
+{
+    InstalaVentanas();
+    const QStringList antes = Analisis();
+    ASSERT_EQ(antes.size(), 1);
+    const QString tipo = antes[0].section(QLatin1Char('|'), 1, 1);
+    const QString desc = LeeValorTabla(Globales::BDAux, QStringLiteral("B_ANALISIS"), QStringLiteral("TIPOMUESTREO"),
+                                       tipo, QString(), QString(), 0, QStringLiteral("DESCANALISIS"));
+    bool abierto = false;
+    AlAbrir([&](QDialog *d) {
+        auto *f = qobject_cast<frmNuevaFecha *>(d);
+        ASSERT_NE(f, nullptr);
+        abierto = true;
+        f->DTP1()->setDate(QDate(2023, 10, 5));
+        const int i = f->cmbOpc()->findText(desc);
+        ASSERT_GE(i, 0) << desc.toStdString();
+        f->cmbOpc()->setCurrentIndex(i);
+        emit f->cmbOpc()->activated(i);
+        f->cmdAceptar()->click();
+        if (f->isVisible())
+            f->reject();
+    });
+    Pulsa(Barra().cmdNuevoMuest);
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(Mostrados(), QStringList());
+    const QStringList despues = Analisis();
+    ASSERT_EQ(despues.size(), 2);
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    QStringList nuevos;
+    for (const QString &f : despues)
+        if (!antes.contains(f))
+            nuevos << f;
+    ASSERT_EQ(nuevos.size(), 1);
+    EXPECT_EQ(nuevos[0].section(QLatin1Char('|'), 0, 1), QStringLiteral("2023278|") + tipo);
+    EXPECT_TRUE(nuevos[0].section(QLatin1Char('|'), 2).startsWith(hoy));
+    ASSERT_EQ(Barra().Cuenta(), 2);
+    EXPECT_EQ(Barra().Seleccionado(), 1);
+    EXPECT_EQ(hoja->Registros().Text(QStringLiteral("DATOB1")), nuevos[0].section(QLatin1Char('|'), 2));
 }

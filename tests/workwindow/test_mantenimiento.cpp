@@ -307,6 +307,7 @@ TEST_F(Mantenimiento, CadaOrdenQueCambiaRegistrosPasaPorLaPuertaDeLaContrasenia)
     Herramientas herramientas(ventana, avisos);
     MenusDatos datos(ventana, herramientas);
     NuevaParcela nueva(ventana, mant);
+    InstalaVentanas();
     CodigoDevuelto("N1", "087", QString(), 0);
     EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODIGOPT = '41-087-P2'")});
     mant.CopiaPegaFicha(0);  // a copy source, before the gate is set

@@ -6,6 +6,8 @@
 #include "bdprueba_comun.h"
 
 #include "core/registroventanas.h"
+#include "dialogs/frmnueva.h"
+#include "ventanamodal.h"
 #include "workwindow/filtromuestreadas.h"
 #include "workwindow/frmpanelexplotacion.h"
 
@@ -18,6 +20,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace Globales;
@@ -127,7 +132,16 @@ TEST_F(PruebaVentana, LasOrdenesDeMantenimientoDesdeMenuYBarra)
 
     // "Nueva campaña para esta parcela" from the drop-down of the toolbar.
     LimpiaMensajes();
-    Mensajes::RespondeTexto(QStringLiteral("2025"));
+    AlAbrir([](QDialog *d) {
+        auto *f = qobject_cast<frmNueva *>(d);
+        ASSERT_NE(f, nullptr);
+        for (int i = 0; i < 200 && f->txtAnio()->text() != QStringLiteral("2025"); ++i)
+            (f->txtAnio()->text().toInt() > 2025 ? f->cmdAtras() : f->cmdAvance())->click();
+        f->cmdSiguiente()->click();
+        f->cmdTerminar()->click();
+        if (f->isVisible())
+            f->cmdCancelar()->click();
+    });
     w->ButtonMenuClick(QStringLiteral("NewAñoC"));
     EXPECT_EQ(Uno(w->Bd(), deLaParcela.arg(2025)), QStringLiteral("1"));
     EXPECT_EQ(CodigoActual(w), antes.CodigoPT + QStringLiteral("|2025"));
