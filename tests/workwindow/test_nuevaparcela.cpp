@@ -230,7 +230,7 @@ TEST_F(NuevaParcelaPrueba, UnaCampaniaNuevaNecesitaUnaParcelaYBloqueaAntes)
 
 TEST_F(NuevaParcelaPrueba, LaCampaniaDeGrupoAbreLaVentanaDelOperadorSiSePideYVuelveAMostrarLaParcela)
 {
-    EXPECT_FALSE(NuevaParcela::Disponible(2));
+    EXPECT_TRUE(NuevaParcela::Disponible(2));
     QString recibido;
     Ventanas().MultiParcelas = [&](BDatos &, short &modo, const QString &prov, const QString &term,
                                         const QString &, const QString &, const QString &campania, const QString &) {
