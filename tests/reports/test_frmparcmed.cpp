@@ -184,6 +184,39 @@ TEST_F(FrmParcMed, MediaSemanalDeTresParcelasYMarcasDelUsuario)
     });
 }
 
+TEST_F(FrmParcMed, LosBotonesMarcanPorTerminoEnLaCampania)
+{
+    Abre([&](frmParcMed &w) {
+        // Before a configuration is accepted the buttons only say so.
+        Mensajes::LimpiaGuion();
+        w.findChild<QPushButton *>("cmdMarcaCriterio1")->click();
+        ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+        EXPECT_EQ(Mensajes::Mostrados()[0].texto, "Debe aceptar antes una configuración de la parcela media.");
+        NuevaConBaeza(w);
+        auto *terminos = w.findChild<QComboBox *>("cmbTerminos");
+        const auto elige = [&](const QString &t) {
+            const int i = terminos->findText(t);
+            ASSERT_GE(i, 0) << t.toStdString();
+            terminos->setCurrentIndex(i);
+            emit terminos->activated(i);
+        };
+        elige(" ~ PROVINCIAL");
+        w.findChild<QPushButton *>("cmdMarcaCriterio1")->click();
+        EXPECT_EQ(Filas("SELECT ANIO, Count(*) FROM D_PARCELAS WHERE MARCA = True GROUP BY ANIO"),
+                  QStringList{"2024|12"});
+        // Of the marked, only those of Baeza stay; the list follows.
+        elige("Baeza");
+        w.findChild<QPushButton *>("cmdMarcaNOCriterio0")->click();
+        EXPECT_EQ(Filas("SELECT CODTERMINO, Count(*) FROM D_PARCELAS WHERE MARCA = True GROUP BY CODTERMINO"),
+                  QStringList{"009|6"});
+        auto *lista = w.findChild<QListWidget *>("lstParcelas");
+        int marcadas = 0;
+        for (int i = 0; i < lista->count(); ++i)
+            marcadas += lista->item(i)->checkState() == Qt::Checked;
+        EXPECT_EQ(marcadas, 6);
+    });
+}
+
 TEST_F(FrmParcMed, UnCalculoFallidoLoDiceYConservaLaMediaAnterior)
 {
     Abre([&](frmParcMed &w) {
