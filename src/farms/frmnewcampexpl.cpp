@@ -125,7 +125,7 @@ short frmNewCampExpl::Mostrar(short AnioC)
             AnotaFallo();
         }
         m_cmbAnios->model()->sort(0);
-        if (m_cmbAnios->count() > 0 && SeleccionaEnLista(true, m_cmbAnios, EtiquetaCampania(QString::number(AnioC)), -1) < 0)
+        if (m_cmbAnios->count() > 0 && SeleccionaEnLista(true, m_cmbAnios, EtiquetaCampania(QString::number(AnioC)), -1) != 1)
             m_cmbAnios->setCurrentIndex(m_cmbAnios->count() - 1);
     }
     llenaExplotaciones();

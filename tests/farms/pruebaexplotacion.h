@@ -28,10 +28,13 @@ protected:
             return;
         ASSERT_GT(Globales::NoDatoCifNifTitular, 0);
         const QString cif = QStringLiteral("DATO") + QString::number(Globales::NoDatoCifNifTitular);
+        // The holder's name is the holder's tax number with an "N" before it.
+        const QString nombreTitular = Globales::CamposAgenda[3][1];
+        ASSERT_FALSE(nombreTitular.isEmpty());
         auto parcela = [&](const QString &clave, int anio, const QString &nombre, const QString &titular) {
             return QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO, DATO1, "
-                                  "%1) VALUES ('%2', '23', '050', '%3', %4, '%5', '%6')")
-                .arg(cif, clave, clave.mid(7), QString::number(anio), nombre, titular);
+                                  "%1, %7) VALUES ('%2', '23', '050', '%3', %4, '%5', '%6', 'N%6')")
+                .arg(cif, clave, clave.mid(7), QString::number(anio), nombre, titular, nombreTitular);
         };
         auto usuario = [](const QString &nombre, const QString &nif) {
             return QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, TIPOPERSONA, DATO1, DATO4, DATO16, "

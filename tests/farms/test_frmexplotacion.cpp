@@ -16,6 +16,7 @@
 #include "farms/frmprexplusuarprof.h"
 #include "platform/mensajes.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -331,5 +332,43 @@ TEST_F(FrmExplotacion, GuardarPideLaClaveYUnFalloNoCambiaNada)
         });
         EXPECT_EQ(Filas(consulta), antes);
         Sqlite(QStringLiteral("DROP TRIGGER rechaza"));
+    }
+}
+
+// The campaigns to search come sorted, and a campaign that is not among them
+// selects the last; the copy asks the database password first, and refused
+// copies nothing and leaves the dialog open.
+TEST_F(FrmExplotacion, NuevaCampaniaOrdenaLasCampaniasYPideLaClave)
+{
+    EnParcelas({QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO, DATO1) "
+                               "VALUES ('23-050-000-00005-00-00', '23', '050', '000-00005-00-00', 2021, 'Vieja')")});
+    ClaveBDAct = CifraClave(QStringLiteral("clave"));
+    const QString consulta = QStringLiteral("SELECT AÑOC, COUNT(*) FROM ExplPtoAGUA GROUP BY AÑOC ORDER BY 1");
+    for (const bool darClave : {false, true}) {
+        SCOPED_TRACE(darClave);
+        EnVentana<frmNewCampExpl>([&](frmNewCampExpl *d) {
+            QStringList anios;
+            for (int i = 0; i < d->cmbAnios()->count(); ++i)
+                anios << d->cmbAnios()->itemText(i);
+            EXPECT_EQ(anios, (QStringList{"2021", "2023", "2024"}));
+            EXPECT_EQ(d->cmbAnios()->currentText(), QStringLiteral("2024"));
+            EXPECT_EQ(Lista(d->lvwExplotaciones()), (QStringList{"-|N11111111H|11111111H", "-|N12345678Z|12345678Z"}));
+            d->cmdSelExplot(1)->click();
+            d->txtAnio()->setText(QStringLiteral("2025"));
+            AlAbrir([darClave](QDialog *c) {
+                auto *clave = qobject_cast<frmClave *>(c);
+                ASSERT_NE(clave, nullptr);
+                if (darClave)
+                    clave->txtClave()->setText(QStringLiteral("clave"));
+                (darClave ? clave->cmdAceptar() : clave->cmdCancelar())->click();
+            });
+            LimpiaMensajes();
+            d->cmdAceptar()->click();
+            EXPECT_EQ(d->isVisible(), !darClave);
+            EXPECT_EQ(Textos(), darClave ? QStringList{"Actualización terminada"} : QStringList());
+        });
+        EXPECT_EQ(Ventanas().NuevaCampaniaExplotaciones(bd, 2030), darClave ? 1 : 0);
+        const QStringList copiadas = darClave ? QStringList{"2023|1", "2024|3", "2025|3"} : QStringList{"2023|1", "2024|3"};
+        EXPECT_EQ(Filas(consulta), copiadas);
     }
 }

@@ -1,4 +1,5 @@
 #include "pruebaventana.h"
+#include "ventanamodal.h"
 
 #include "bdprueba_comun.h"
 
@@ -6,6 +7,9 @@
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
 #include "platform/ajustes.h"
+#include "farms/frmprexplmaquinas.h"
+#include "farms/frmprexplpozos.h"
+#include "farms/frmprexplusuarprof.h"
 #include "workwindow/frmpanelexplotacion.h"
 #include "platform/escritorio.h"
 #include "platform/mensajes.h"
@@ -421,4 +425,45 @@ TEST_F(PruebaVentana, LaListaDeCampaniasSeReleeCuandoCambiaLaBase)
                                     "WHERE ANIO = 2023 AND DATO1 = 'Parcela Baeza 3'")});
     w->cmdHistParc()->click();
     EXPECT_TRUE(textos(w->cmbCampania()).contains(QStringLiteral("2030")));
+}
+
+// The farm panel's staff, machine and water-point commands open their
+// dialogs on the farm shown.
+TEST_F(PruebaVentana, LasOrdenesDeLaExplotacionAbrenSusFichas)
+{
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    auto *panel = dynamic_cast<frmPanelExplotacion *>(w->fraNodo());
+    ASSERT_NE(panel, nullptr);
+    const ParcelaSeleccionada sel = w->Seleccion();
+    const QString titular = FilasTexto(w->Bd(), QStringLiteral("SELECT DATO%1 FROM D_PARCELAS WHERE CODIGOPT = '%2' "
+                                                               "AND ANIO = %3")
+                                                    .arg(NoDatoTitular)
+                                                    .arg(sel.CodigoPT)
+                                                    .arg(sel.Anio))
+                                .value(0);
+    ASSERT_FALSE(titular.isEmpty());
+    panel->MuestraPanelExplotacion(titular);
+    panel->show();
+    ASSERT_FALSE(panel->CifNif().isEmpty());
+    struct Caso {
+        const char *orden;
+        QPushButton *boton;
+        const char *clase;
+    } casos[] = {
+        {"staff", panel->cmdGesExpApl(1), "frmPrExplUsuarProf"},
+        {"machines", panel->cmdGesExpMaq(1), "frmPrExplMaquinas"},
+        {"new water point", panel->cmdGesExpPtos(1), "frmPrExplPozos"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.orden);
+        EXPECT_TRUE(c.boton->isEnabled());
+        QString abierta;
+        AlAbrir([&abierta](QDialog *d) {
+            abierta = QString::fromLatin1(d->metaObject()->className());
+            d->reject();
+        });
+        c.boton->click();
+        EXPECT_EQ(abierta, QLatin1String(c.clase));
+    }
 }
