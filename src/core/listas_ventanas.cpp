@@ -5,12 +5,14 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -258,4 +260,21 @@ void AnadeFilas(QTreeWidget *lista, const QList<FilaVista> &filas)
         if (!f.imagen.isEmpty())
             item->setData(0, Qt::UserRole + 1, f.imagen);
     }
+}
+
+QTreeWidget *CreaListaVista(QWidget *padre, const QStringList &columnas, const QList<int> &anchos, int extraPrimera)
+{
+    auto *lista = new QTreeWidget(padre);
+    lista->setColumnCount(int(columnas.size()));
+    lista->setHeaderLabels(columnas);
+    lista->setRootIsDecorated(false);
+    lista->setUniformRowHeights(true);
+    lista->setAllColumnsShowFocus(true);
+    lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    lista->header()->setStretchLastSection(true);
+    const QFontMetrics medidas(lista->header()->font());
+    for (int i = 0; i < anchos.size() && i < columnas.size(); ++i)
+        lista->setColumnWidth(i, std::max(anchos.at(i), medidas.horizontalAdvance(columnas.at(i)) + 16
+                                                            + (i == 0 ? extraPrimera : 0)));
+    return lista;
 }

@@ -4,12 +4,14 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class ControlLista;
 class QAbstractItemView;
 class QComboBox;
 class QListWidget;
 class QTreeWidget;
+class QWidget;
 struct EntradaLista;
 struct FilaVista;
 
@@ -47,3 +49,10 @@ void AnadeEntradas(QComboBox *combo, const QList<EntradaLista> &entradas);
 // 0, Qt::UserRole, the picture key (when there is one) in Qt::UserRole + 1,
 // and each text in its column.
 void AnadeFilas(QTreeWidget *lista, const QList<FilaVista> &filas);
+
+// A list view in report mode of the columns, one row selected at a time,
+// the last column stretched. Column i is anchos[i] pixels wide, or as wide
+// as its title when that is wider (the first column with extraPrimera more,
+// room for a check box).
+QTreeWidget *CreaListaVista(QWidget *padre, const QStringList &columnas, const QList<int> &anchos,
+                            int extraPrimera = 0);

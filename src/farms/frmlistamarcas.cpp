@@ -6,12 +6,12 @@
 #include "platform/mensajes.h"
 #include "workwindow/datosexplotacion_ventanas.h"
 
-#include <QHeaderView>
+#include <QBoxLayout>
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-
-#include <algorithm>
 
 namespace {
 
@@ -24,18 +24,7 @@ constexpr int kRolMarca = Qt::UserRole + 2;
 QTreeWidget *CreaListaMarcas(QWidget *padre, const QStringList &columnas, const QList<int> &anchos,
                              std::function<void(QTreeWidgetItem *)> alCambiarMarca)
 {
-    auto *lista = new QTreeWidget(padre);
-    lista->setColumnCount(int(columnas.size()));
-    lista->setHeaderLabels(columnas);
-    lista->setRootIsDecorated(false);
-    lista->setUniformRowHeights(true);
-    lista->setAllColumnsShowFocus(true);
-    lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    lista->header()->setStretchLastSection(true);
-    // Each column at least as wide as its title, the first with its box.
-    const QFontMetrics medidas(lista->header()->font());
-    for (int i = 0; i < anchos.size(); ++i)
-        lista->setColumnWidth(i, std::max(anchos.at(i), medidas.horizontalAdvance(columnas.at(i)) + (i == 0 ? 44 : 16)));
+    QTreeWidget *lista = CreaListaVista(padre, columnas, anchos, 28);
     QObject::connect(lista, &QTreeWidget::itemChanged, lista, [lista, alCambiarMarca](QTreeWidgetItem *fila, int columna) {
         if (columna != 0 || fila->data(0, kRolMarca).toInt() == int(fila->checkState(0)))
             return;
@@ -81,6 +70,25 @@ QList<QTreeWidgetItem *> FilasMarcadas(const QTreeWidget *lista)
         if (lista->topLevelItem(i)->checkState(0) == Qt::Checked)
             r << lista->topLevelItem(i);
     return r;
+}
+
+PieFicha CreaPieFicha(QDialog *ventana, QBoxLayout *capa)
+{
+    PieFicha pie;
+    pie.ayuda = new QLabel(ventana);
+    pie.ayuda->setWordWrap(true);
+    capa->addWidget(pie.ayuda);
+    auto *botones = new QHBoxLayout;
+    botones->addStretch(1);
+    pie.aceptar = new QPushButton(QStringLiteral("Aceptar"), ventana);
+    pie.cancelar = new QPushButton(QStringLiteral("Cancelar"), ventana);
+    for (QPushButton *b : {pie.aceptar, pie.cancelar}) {
+        b->setAutoDefault(false);
+        botones->addWidget(b);
+    }
+    capa->addLayout(botones);
+    QObject::connect(pie.cancelar, &QPushButton::clicked, ventana, &QDialog::reject);
+    return pie;
 }
 
 QLabel *CreaTituloFicha(QWidget *padre)

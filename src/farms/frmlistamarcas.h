@@ -8,7 +8,10 @@
 
 #include <functional>
 
+class QBoxLayout;
+class QDialog;
 class QLabel;
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -33,6 +36,16 @@ QTreeWidgetItem *MarcaFila(QTreeWidget *lista, const QString &clave);
 void FijaMarca(QTreeWidgetItem *fila, bool marcada);
 // The marked rows in list order.
 QList<QTreeWidgetItem *> FilasMarcadas(const QTreeWidget *lista);
+
+// The foot of a farm dialog, added to capa: the help text (wrapped), then
+// "Aceptar" and "Cancelar" on the right, neither an auto-default button;
+// "Cancelar" rejects the dialog.
+struct PieFicha {
+    QLabel *ayuda = nullptr;
+    QPushButton *aceptar = nullptr;
+    QPushButton *cancelar = nullptr;
+};
+PieFicha CreaPieFicha(QDialog *ventana, QBoxLayout *capa);
 
 // A bold label.
 QLabel *CreaTituloFicha(QWidget *padre);

@@ -11,7 +11,6 @@
 
 #include <QDate>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,26 +66,17 @@ frmPrExplMaquinas::frmPrExplMaquinas(QWidget *parent) : QDialog(parent)
     datos->setColumnStretch(2, 1);
     p->addLayout(datos);
 
-    m_lblHlp1 = new QLabel(this);
-    m_lblHlp1->setWordWrap(true);
-    p->addWidget(m_lblHlp1);
-
-    auto *botones = new QHBoxLayout;
-    botones->addStretch(1);
-    m_cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    const PieFicha pie = CreaPieFicha(this, p);
+    m_lblHlp1 = pie.ayuda;
+    m_cmdAceptar = pie.aceptar;
     m_cmdAceptar->setDefault(true);
-    m_cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    m_cmdCancelar->setAutoDefault(false);
-    botones->addWidget(m_cmdAceptar);
-    botones->addWidget(m_cmdCancelar);
-    p->addLayout(botones);
+    m_cmdCancelar = pie.cancelar;
 
     connect(m_lvwMaquinas, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *fila) { muestraMaquina(fila); });
     connect(m_txtObservaciones, &QLineEdit::textEdited, this,
             [this](const QString &t) { fijaEnFila(kColObservaciones, t); });
     connect(m_cmdAceptar, &QPushButton::clicked, this, &frmPrExplMaquinas::aceptar);
-    connect(m_cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 short frmPrExplMaquinas::Mostrar(const QString &TitularExplot, const QString &CifNifExplot)

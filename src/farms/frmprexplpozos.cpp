@@ -61,25 +61,15 @@ frmPrExplPozos::frmPrExplPozos(QWidget *parent) : QDialog(parent)
     v->addLayout(detalle);
     p->addWidget(fraOtras, 1);
 
-    m_lblHlp = new QLabel(this);
-    m_lblHlp->setWordWrap(true);
-    p->addWidget(m_lblHlp);
-
-    auto *botones = new QHBoxLayout;
-    botones->addStretch(1);
-    m_cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    m_cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    m_cmdAceptar->setAutoDefault(false);
-    m_cmdCancelar->setAutoDefault(false);
-    botones->addWidget(m_cmdAceptar);
-    botones->addWidget(m_cmdCancelar);
-    p->addLayout(botones);
+    const PieFicha pie = CreaPieFicha(this, p);
+    m_lblHlp = pie.ayuda;
+    m_cmdAceptar = pie.aceptar;
+    m_cmdCancelar = pie.cancelar;
 
     connect(m_lvwPozos, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *fila) { muestraFila(fila); });
     connect(m_txtDistancia, &QLineEdit::textEdited, this, [this](const QString &t) { copiaEnFila(2, t); });
     connect(m_txtObservaciones, &QLineEdit::textEdited, this, [this](const QString &t) { copiaEnFila(3, t); });
     connect(m_cmdAceptar, &QPushButton::clicked, this, &frmPrExplPozos::aceptar);
-    connect(m_cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 short frmPrExplPozos::Mostrar(const QString &TitularExplot, const QString &CifNifExplot, short AnioC,

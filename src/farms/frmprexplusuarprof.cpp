@@ -11,7 +11,6 @@
 #include "platform/mensajes.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -36,21 +35,12 @@ frmPrExplUsuarProf::frmPrExplUsuarProf(QWidget *parent) : QDialog(parent)
     m_lvwUsuarProf->setMinimumSize(800, 220);
     v->addWidget(m_lvwUsuarProf);
     p->addWidget(fraOtras, 1);
-    m_lblHlp = new QLabel(this);
-    m_lblHlp->setWordWrap(true);
-    p->addWidget(m_lblHlp);
-    auto *botones = new QHBoxLayout;
-    botones->addStretch(1);
-    m_cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    m_cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    m_cmdAceptar->setAutoDefault(false);
-    m_cmdCancelar->setAutoDefault(false);
-    botones->addWidget(m_cmdAceptar);
-    botones->addWidget(m_cmdCancelar);
-    p->addLayout(botones);
+    const PieFicha pie = CreaPieFicha(this, p);
+    m_lblHlp = pie.ayuda;
+    m_cmdAceptar = pie.aceptar;
+    m_cmdCancelar = pie.cancelar;
 
     connect(m_cmdAceptar, &QPushButton::clicked, this, &frmPrExplUsuarProf::aceptar);
-    connect(m_cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 short frmPrExplUsuarProf::Mostrar(const QString &TitularExplot, const QString &CifNifExplot, short AnioC)

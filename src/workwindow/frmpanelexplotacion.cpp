@@ -10,6 +10,7 @@
 #include "core/consultas.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
+#include "core/listas_ventanas.h"
 #include "core/literales.h"
 #include "core/textosql.h"
 #include "model/camposcultivo.h"
@@ -42,19 +43,10 @@ namespace {
 
 QTreeWidget *NuevaLista(QWidget *padre, const QStringList &columnas, const QList<int> &anchosTwips)
 {
-    auto *lista = new QTreeWidget(padre);
-    lista->setColumnCount(int(columnas.size()));
-    lista->setHeaderLabels(columnas);
-    lista->setRootIsDecorated(false);
-    lista->setUniformRowHeights(true);
-    lista->setAllColumnsShowFocus(true);
-    lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    lista->header()->setStretchLastSection(true);
-    // Each column at least as wide as its title.
-    const QFontMetrics medidas(lista->header()->font());
-    for (int i = 0; i < anchosTwips.size(); ++i)
-        lista->setColumnWidth(i, std::max(PixelesDeTwips(anchosTwips.at(i)), medidas.horizontalAdvance(columnas.at(i)) + 16));
-    return lista;
+    QList<int> anchos;
+    for (int t : anchosTwips)
+        anchos << PixelesDeTwips(t);
+    return CreaListaVista(padre, columnas, anchos);
 }
 
 QLabel *Nota(const QString &texto, QWidget *padre)

@@ -55,21 +55,6 @@ void Marca(QTreeWidget *l, int fila, bool marcada)
     l->topLevelItem(fila)->setCheckState(0, marcada ? Qt::Checked : Qt::Unchecked);
 }
 
-template<typename V>
-void EnVentana(std::function<void(V *)> pasos)
-{
-    AlAbrir([pasos](QDialog *d) {
-        auto *v = qobject_cast<V *>(d);
-        if (!v) {
-            ADD_FAILURE() << "otra ventana: " << d->metaObject()->className();
-            d->reject();
-            return;
-        }
-        pasos(v);
-        if (v->isVisible())
-            d->reject();
-    });
-}
 
 void Captura(QWidget *w, const char *nombre)
 {
@@ -107,7 +92,7 @@ protected:
     }
     short Pozos(const QString &punto, int modo, std::function<void(frmPrExplPozos *)> pasos)
     {
-        EnVentana<frmPrExplPozos>(pasos);
+        AlAbrirVentana<frmPrExplPozos>(pasos);
         return Ventanas().PuntoAgua(bd, Titular, Cif, 2024, punto, short(modo));
     }
 
@@ -188,7 +173,7 @@ TEST_F(FrmExplotacion, ModificarUnPuntoDeAguaLoReescribeBajoSuNuevoNombre)
     EXPECT_EQ(Puntos(), (QStringList{"2023|Pozo|" + Cerro + "|35|~", "2024|Balsa|" + Cerro + "|10|~",
                                      "2024|Pozo Grande|" + Cerro + "|40|~"}));
     // A farm without parcels in the campaign.
-    EnVentana<frmPrExplPozos>([](frmPrExplPozos *d) {
+    AlAbrirVentana<frmPrExplPozos>([](frmPrExplPozos *d) {
         EXPECT_EQ(d->lvwPozos()->topLevelItemCount(), 0);
         Teclea(d->txtDistancia(), QStringLiteral("5"));
         EXPECT_EQ(d->txtDistancia()->text(), QStringLiteral("5"));
@@ -203,7 +188,7 @@ TEST_F(FrmExplotacion, ModificarUnPuntoDeAguaLoReescribeBajoSuNuevoNombre)
 TEST_F(FrmExplotacion, MaquinasDeLaExplotacionConSusFechas)
 {
     ASSERT_FALSE(Ventanas().MaquinasExplotacion.Vacia());
-    EnVentana<frmPrExplMaquinas>([&](frmPrExplMaquinas *d) {
+    AlAbrirVentana<frmPrExplMaquinas>([&](frmPrExplMaquinas *d) {
         EXPECT_EQ(d->lblTitular()->text(), QStringLiteral("Titular explotación: Ana Ruiz Paz"));
         EXPECT_EQ(Lista(d->lvwMaquinas()), (QStringList{"x|R-1|Atomizador|Fede 2000|10/02/2015|01/01/2020||Nota",
                                                         "-|R-2|Espolvoreador|Ilemo 300"}));
@@ -238,7 +223,7 @@ TEST_F(FrmExplotacion, MaquinasDeLaExplotacionConSusFechas)
 TEST_F(FrmExplotacion, PersonalDeLaExplotacionEnLaCampania)
 {
     ASSERT_FALSE(Ventanas().UsuariosExplotacion.Vacia());
-    EnVentana<frmPrExplUsuarProf>([&](frmPrExplUsuarProf *d) {
+    AlAbrirVentana<frmPrExplUsuarProf>([&](frmPrExplUsuarProf *d) {
         EXPECT_EQ(d->lblTitular()->text(), "Titular: Ana Ruiz Paz     CifNif: 12345678Z     AÑO/CAMPAÑA: 2024");
         EXPECT_EQ(Lista(d->lvwUsuarProf()),
                   (QStringList{"x|Ana Mora|22222222J|ROPO-22222222J|Cualificado|31/12/2028",
@@ -259,9 +244,10 @@ TEST_F(FrmExplotacion, PersonalDeLaExplotacionEnLaCampania)
         Marca(d->lvwUsuarProf(), 1, true);
         EXPECT_EQ(d->lvwUsuarProf()->topLevelItem(1)->checkState(0), Qt::Unchecked);
         bool agenda = false;
-        EnVentana<frmAgenda>([&](frmAgenda *a) {
+        AlAbrirVentana<frmAgenda>([&](frmAgenda *a) {
             agenda = true;
             EXPECT_EQ(a->lblNombre()->text(), QStringLiteral("José Sin Nif"));
+            static_cast<QDialog *>(a)->reject();
         });
         QTest::qWait(50);
         EXPECT_TRUE(agenda);
@@ -286,17 +272,17 @@ TEST_F(FrmExplotacion, GuardarPideLaClaveYUnFalloNoCambiaNada)
     } casos[] = {
         {"ExplPtoAGUA",
          [&](auto pasos) {
-             EnVentana<frmPrExplPozos>([pasos](frmPrExplPozos *d) { pasos(d->cmdAceptar()); });
+             AlAbrirVentana<frmPrExplPozos>([pasos](frmPrExplPozos *d) { pasos(d->cmdAceptar()); });
              Ventanas().PuntoAgua(bd, Titular, Cif, 2024, QStringLiteral("Pozo"), 2);
          }},
         {"ExplMAQUINAS",
          [&](auto pasos) {
-             EnVentana<frmPrExplMaquinas>([pasos](frmPrExplMaquinas *d) { pasos(d->cmdAceptar()); });
+             AlAbrirVentana<frmPrExplMaquinas>([pasos](frmPrExplMaquinas *d) { pasos(d->cmdAceptar()); });
              Ventanas().MaquinasExplotacion(bd, Titular, Cif);
          }},
         {"ExplUSUARPROF",
          [&](auto pasos) {
-             EnVentana<frmPrExplUsuarProf>([pasos](frmPrExplUsuarProf *d) { pasos(d->cmdAceptar()); });
+             AlAbrirVentana<frmPrExplUsuarProf>([pasos](frmPrExplUsuarProf *d) { pasos(d->cmdAceptar()); });
              Ventanas().UsuariosExplotacion(bd, Titular, Cif, 2024);
          }},
     };
@@ -329,6 +315,7 @@ TEST_F(FrmExplotacion, GuardarPideLaClaveYUnFalloNoCambiaNada)
             EXPECT_EQ(pedidas, 2);
             ASSERT_EQ(Textos().size(), 1);
             EXPECT_TRUE(Textos().first().startsWith("No se han podido guardar los cambios; no se ha modificado nada."));
+            qobject_cast<QDialog *>(aceptar->window())->reject();
         });
         EXPECT_EQ(Filas(consulta), antes);
         Sqlite(QStringLiteral("DROP TRIGGER rechaza"));
@@ -346,7 +333,7 @@ TEST_F(FrmExplotacion, NuevaCampaniaOrdenaLasCampaniasYPideLaClave)
     const QString consulta = QStringLiteral("SELECT AÑOC, COUNT(*) FROM ExplPtoAGUA GROUP BY AÑOC ORDER BY 1");
     for (const bool darClave : {false, true}) {
         SCOPED_TRACE(darClave);
-        EnVentana<frmNewCampExpl>([&](frmNewCampExpl *d) {
+        AlAbrirVentana<frmNewCampExpl>([&](frmNewCampExpl *d) {
             QStringList anios;
             for (int i = 0; i < d->cmbAnios()->count(); ++i)
                 anios << d->cmbAnios()->itemText(i);
@@ -366,6 +353,8 @@ TEST_F(FrmExplotacion, NuevaCampaniaOrdenaLasCampaniasYPideLaClave)
             d->cmdAceptar()->click();
             EXPECT_EQ(d->isVisible(), !darClave);
             EXPECT_EQ(Textos(), darClave ? QStringList{"Actualización terminada"} : QStringList());
+            if (!darClave)
+                d->cmdCancelar()->click();
         });
         EXPECT_EQ(Ventanas().NuevaCampaniaExplotaciones(bd, 2030), darClave ? 1 : 0);
         const QStringList copiadas = darClave ? QStringList{"2023|1", "2024|3", "2025|3"} : QStringList{"2023|1", "2024|3"};

@@ -41,19 +41,6 @@ QStringList columna(const QTreeWidget *l, int c)
     return r;
 }
 
-template<typename V>
-void EnVentana(std::function<void(V *)> pasos)
-{
-    AlAbrir([pasos](QDialog *d) {
-        auto *v = qobject_cast<V *>(d);
-        if (!v) {
-            ADD_FAILURE() << "otra ventana: " << d->metaObject()->className();
-            d->reject();
-            return;
-        }
-        pasos(v);
-    });
-}
 
 class FrmOperadores : public PruebaOperadores
 {
@@ -81,7 +68,7 @@ protected:
     }
     QString Abre(const QString &cuaderno, short anio, std::function<void(frmNewOPIanio *)> pasos)
     {
-        EnVentana<frmNewOPIanio>([pasos](frmNewOPIanio *v) {
+        AlAbrirVentana<frmNewOPIanio>([pasos](frmNewOPIanio *v) {
             pasos(v);
             if (v->isVisible())
                 v->cmdSalir()->click();
@@ -178,7 +165,7 @@ TEST_F(FrmOperadores, TraspasoDeCuadernosDiceLoQueOmite)
 TEST_F(FrmOperadores, CambioDeProvinciaDelOperadorLoRecodifica)
 {
     Abre(QString(), 2023, [](frmNewOPIanio *v) {
-        EnVentana<frmNewOPI>([](frmNewOPI *f) {
+        AlAbrirVentana<frmNewOPI>([](frmNewOPI *f) {
             EXPECT_EQ(f->txtNombre()->text(), QStringLiteral("Aceites del Sur"));
             EXPECT_TRUE(f->optPersona(2)->isChecked());
             EXPECT_FALSE(f->fraApell()->isVisibleTo(f));
@@ -202,7 +189,7 @@ TEST_F(FrmOperadores, CambioDeProvinciaDelOperadorLoRecodifica)
 TEST_F(FrmOperadores, NuevoOperadorYSuCampania)
 {
     Abre(QString(), 2023, [](frmNewOPIanio *v) {
-        EnVentana<frmNewOPI>([](frmNewOPI *f) {
+        AlAbrirVentana<frmNewOPI>([](frmNewOPI *f) {
             Teclea(f->txtCIFNIF(), QStringLiteral("1"));
             f->optPersona(1)->click();
             EXPECT_TRUE(f->fraApell()->isVisibleTo(f));
@@ -223,7 +210,7 @@ TEST_F(FrmOperadores, NuevoOperadorYSuCampania)
         v->cmdNewOPI(1)->click();
         EXPECT_EQ(v->cmbOPI()->currentText(), QStringLiteral("01/23-00077 - Eva Sol Luna"));
         EXPECT_TRUE(v->cmdDelOPI()->isEnabled());
-        EnVentana<frmNewOPIanio2>([](frmNewOPIanio2 *c) {
+        AlAbrirVentana<frmNewOPIanio2>([](frmNewOPIanio2 *c) {
             EXPECT_EQ(c->windowTitle(), QStringLiteral(" Nueva campaña Operador"));
             c->txtCampania()->setText(QStringLiteral("2024"));
             c->cmbEcc()->setCurrentIndex(c->cmbEcc()->findText(QStringLiteral("Certifica SL")));
@@ -247,7 +234,7 @@ TEST_F(FrmOperadores, NuevoOperadorYSuCampania)
 
 TEST_F(FrmOperadores, NuevoCuadernoConElCifDelTitular)
 {
-    EnVentana<frmNewCE>([](frmNewCE *f) {
+    AlAbrirVentana<frmNewCE>([](frmNewCE *f) {
         EXPECT_EQ(f->txtCampania()->text(), QStringLiteral("2023"));
         EXPECT_EQ(f->txtCod(0)->text(), QStringLiteral("AN/23-00012"));
         EXPECT_TRUE(f->chkModoCE()->isChecked());
@@ -273,14 +260,14 @@ TEST_F(FrmOperadores, ResumenDeDecaimientoEscapeNoEligeParcela)
 {
     CamposAgenda[5] = {QString(), QStringLiteral("DATO11"), QString()};
     EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO11 = 'Aceites del Sur'")});
-    EnVentana<frmResDecaim>([](frmResDecaim *d) {
+    AlAbrirVentana<frmResDecaim>([](frmResDecaim *d) {
         EXPECT_EQ(d->txtVADAD()->text(), QStringLiteral("Aceites del Sur"));
         EXPECT_EQ(d->cmbExplotacion()->count(), 3);
         EXPECT_EQ(d->lvwParcelas()->topLevelItemCount(), 2);
         Tecla(d, Qt::Key_Escape);
     });
     EXPECT_EQ(Ventanas().Decaimiento(bd, QStringLiteral("AN/23-00012"), 2023), QString());
-    EnVentana<frmResDecaim>([](frmResDecaim *d) {
+    AlAbrirVentana<frmResDecaim>([](frmResDecaim *d) {
         d->lvwParcelas()->setCurrentItem(d->lvwParcelas()->topLevelItem(0));
         d->cmdSelParcela()->click();
     });
@@ -300,18 +287,18 @@ TEST_F(FrmOperadores, Capturas)
         v->cmdNewMultiCE()->click();
         v->grab().save(QDir(carpeta).filePath(QStringLiteral("frmnewopianio_panel.png")));
         v->cmdCancelActCE()->click();
-        EnVentana<frmNewOPI>([&](frmNewOPI *f) {
+        AlAbrirVentana<frmNewOPI>([&](frmNewOPI *f) {
             f->grab().save(QDir(carpeta).filePath(QStringLiteral("frmnewopi.png")));
             f->cmdCancelar()->click();
         });
         v->cmdNewOPI(2)->click();
-        EnVentana<frmNewOPIanio2>([&](frmNewOPIanio2 *c) {
+        AlAbrirVentana<frmNewOPIanio2>([&](frmNewOPIanio2 *c) {
             c->grab().save(QDir(carpeta).filePath(QStringLiteral("frmnewopianio2.png")));
             c->cmdCancelar()->click();
         });
         v->cmdEditCampania()->click();
     });
-    EnVentana<frmNewCE>([&](frmNewCE *f) {
+    AlAbrirVentana<frmNewCE>([&](frmNewCE *f) {
         f->grab().save(QDir(carpeta).filePath(QStringLiteral("frmnewce.png")));
         f->cmdCancelar()->click();
     });
@@ -319,7 +306,7 @@ TEST_F(FrmOperadores, Capturas)
     Ventanas().NuevoCuaderno(bd, 2023, codigo);
     CamposAgenda[5] = {QString(), QStringLiteral("DATO11"), QString()};
     EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO11 = 'Aceites del Sur'")});
-    EnVentana<frmResDecaim>([&](frmResDecaim *d) {
+    AlAbrirVentana<frmResDecaim>([&](frmResDecaim *d) {
         d->grab().save(QDir(carpeta).filePath(QStringLiteral("frmresdecaim.png")));
         d->cmdSalir()->click();
     });
@@ -333,7 +320,7 @@ TEST_F(FrmOperadores, NuevaCampaniaDeLasExplotacionesMarcadas)
                 QStringLiteral("DELETE FROM ExplUSUARPROF"),
                 QStringLiteral("INSERT INTO ExplUSUARPROF VALUES ('12345678Z', 2023, '22222222J')")});
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
-        EnVentana<frmNewCampExpl>([](frmNewCampExpl *d) {
+        AlAbrirVentana<frmNewCampExpl>([](frmNewCampExpl *d) {
             EXPECT_EQ(d->cmbAnios()->currentText(), QStringLiteral("2023"));
             ASSERT_EQ(d->lvwExplotaciones()->topLevelItemCount(), 1);
             EXPECT_EQ(d->lvwExplotaciones()->topLevelItem(0)->text(1), QStringLiteral("12345678Z"));
