@@ -658,6 +658,9 @@ private:
         connect(&m_hoja.Barra(), &frmBarraRegistros::registroElegido, this, [this] {
             HabilitaBotones(m_ficha.Controles(), m_hoja.Diseno().Campos,
                             [](int, const QToolButton *) { return EnlaceOPCDisponible(); });
+        });
+        // The grid follows every new list of records, an empty one too.
+        connect(&m_hoja, &frmHojaOperaciones::registrosListados, this, [this] {
             if (m_rejilla->isVisible())
                 llenaRejilla();
         });

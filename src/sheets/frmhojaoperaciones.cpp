@@ -178,6 +178,7 @@ void frmHojaOperaciones::ListaFechasOPC(const ParcelaSeleccionada &seleccion)
                       seleccion.CodParcela);
     if (m_registros.Cuenta() == 0) {
         OcultaCamposOPC();
+        emit registrosListados();
         return;
     }
     QStringList textos;
@@ -186,6 +187,7 @@ void frmHojaOperaciones::ListaFechasOPC(const ParcelaSeleccionada &seleccion)
     m_barra->Llena(textos);
     LimpiaCamposOPC();
     m_barra->Selecciona(m_registros.Cuenta() - 1);
+    emit registrosListados();
 }
 
 void frmHojaOperaciones::AbreRegistro(int pos)

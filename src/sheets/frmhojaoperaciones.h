@@ -99,6 +99,8 @@ signals:
     void etiquetaPulsada(int k);
     void enlacePulsado();
     void tipoElegido(int posicion);
+    // The record list was filled again for a parcel (perhaps with none).
+    void registrosListados();
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;

@@ -166,6 +166,7 @@ public:
     void TrasElegirParcela() override;
     void ReconstruyeArbol() override;
     void SincronizaArbol(const QString &codigoPT) override;
+    void CampaniaArbolCambiada() override;
     bool SoloMarcadas() const override;
     void EligeParcelaNodo(const QString &codigoPT, short anio, const QString &texto) override;
     void MuestraMarcoNodo(const QString &letra) override;

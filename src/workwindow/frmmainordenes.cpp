@@ -491,6 +491,13 @@ void frmMain::SincronizaArbol(const QString &codigoPT)
     m_arbol->SeleccionaParcela(codigoPT);
 }
 
+void frmMain::CampaniaArbolCambiada()
+{
+    // The rebuild of the tree hid the farm panel: show the new parcel's farm.
+    if (VistaExplotacion())
+        MuestraExplotacionParcela();
+}
+
 void frmMain::EligeParcelaNodo(const QString &codigoPT, short anio, const QString &texto)
 {
     m_selector->LeeNombresProvTerm(false, codigoPT, anio, texto);

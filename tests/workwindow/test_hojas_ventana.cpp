@@ -20,10 +20,12 @@
 #include "sheets/frmhojaoperaciones.h"
 #include "sheets/frmhojaparcela.h"
 #include "sheets/frmhojasregistro.h"
+#include "sheets/frmrejillaopc.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFontMetrics>
@@ -31,6 +33,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
@@ -266,6 +270,45 @@ TEST_F(PruebaVentana, RePagYAvPagRecorrenLosMuestreos)
     EXPECT_EQ(barra->Seleccionado(), 0);
     QTest::keyClick(h, Qt::Key_PageDown);
     EXPECT_EQ(barra->Seleccionado(), 1);
+}
+
+// The "Por Operacion" grid shows the records of the parcel chosen after it,
+// none for a parcel without operations.
+TEST_F(PruebaVentana, LaRejillaPorOperacionSigueALaParcelaElegida)
+{
+    InstalaHojasRegistro();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    BDatos &bd = w->Bd();
+    const ParcelaSeleccionada p = w->Seleccion();
+    bd.Ejecutar(QStringLiteral("DELETE FROM D_OPC WHERE CAMPAÑA = %1").arg(p.Anio));
+    for (short dia : {100, 120})
+        ASSERT_GT(CreaRegistroDia(bd, 2, p.CodProvincia, p.CodTermino, p.Anio, p.Anio, p.CodParcela,
+                                  QStringLiteral("LABOREO"), dia, false, QString(), QString()),
+                  0);
+    w->TabClick(4);
+    auto *h = dynamic_cast<frmHojaOperaciones *>(w->Hoja(2));
+    ASSERT_NE(h, nullptr);
+    h->Carga(w->Seleccion());
+    auto *porOperacion = h->findChild<QRadioButton *>(QStringLiteral("optOpcModo2"));
+    auto *rejilla = h->findChild<frmRejillaOPC *>(QStringLiteral("MSFOpc"));
+    ASSERT_TRUE(porOperacion && rejilla);
+    QTest::mouseClick(porOperacion, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(rejilla->isVisible());
+    ASSERT_EQ(h->CodOpcPanel, QStringLiteral("LABOREO"));
+    const int propias = rejilla->MSFOpc()->rowCount();
+    EXPECT_EQ(propias, 2);
+
+    ASSERT_GT(w->cmbParcelas()->count(), 1);
+    const QString propia = w->cmbParcelas()->currentText();
+    const QString otra = w->cmbParcelas()->itemText(w->cmbParcelas()->currentIndex() == 0 ? 1 : 0);
+    Elige(w->cmbParcelas(), otra);
+    ASSERT_NE(w->Seleccion().CodigoPT, p.CodigoPT);
+    EXPECT_TRUE(rejilla->isVisible());
+    EXPECT_EQ(rejilla->MSFOpc()->rowCount(), 0);
+
+    Elige(w->cmbParcelas(), propia);
+    EXPECT_EQ(rejilla->MSFOpc()->rowCount(), propias);
 }
 
 namespace {

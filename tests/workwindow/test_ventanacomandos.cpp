@@ -119,6 +119,37 @@ TEST_F(PruebaVentana, ElBotonExplotacionMuestraLaExplotacionYVuelveAUnaParcela)
     EXPECT_EQ(QStringLiteral("k") + w->Seleccion().CodigoPT, ultima->data(0, Qt::UserRole).toString());
 }
 
+// With "Explotación" pressed, another campaign in the tree's combo shows the
+// farm of that campaign's first parcel: the panel stays with the button.
+TEST_F(PruebaVentana, ConExplotacionPulsadaOtraCampaniaMuestraLaExplotacionDeSuParcela)
+{
+    InstalaHojasRegistro();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    ASSERT_GT(NoDatoTitular, 0);
+    QAction *explot = w->Boton(QStringLiteral("EXPLOT"));
+    explot->setChecked(true);
+    w->ButtonClick(QStringLiteral("EXPLOT"));
+    frmPanelExplotacion *panel = w->PanelNodo();
+    ASSERT_TRUE(panel->isVisible());
+
+    const QString otra = w->Seleccion().Anio == 2024 ? QStringLiteral("2023") : QStringLiteral("2024");
+    Elige(w->cmbCampania(), otra);
+    ASSERT_EQ(QString::number(w->Seleccion().Anio), otra);
+    EXPECT_TRUE(explot->isChecked());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->EsExplotacion());
+    EXPECT_EQ(panel->Titular(), w->TextoCampoParcela(NoDatoTitular));
+    EXPECT_EQ(w->ModoArbol(), 2);
+
+    // Released, a campaign change leaves the parcel sheets in view.
+    explot->setChecked(false);
+    w->ButtonClick(QStringLiteral("EXPLOT"));
+    Elige(w->cmbCampania(), otra == QStringLiteral("2024") ? QStringLiteral("2023") : QStringLiteral("2024"));
+    EXPECT_FALSE(explot->isChecked());
+    EXPECT_FALSE(panel->isVisible());
+}
+
 // The maintenance items of the menus and the toolbar run on the window's
 // database and move the window to what they left.
 TEST_F(PruebaVentana, LasOrdenesDeMantenimientoDesdeMenuYBarra)
