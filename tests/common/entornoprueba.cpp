@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 
 extern QString g_carpetaProgramaPrueba;
 extern QString g_carpetaAjustesPrueba;
@@ -26,9 +27,15 @@ bool CopiaCarpetaPrograma(const QString &destino, const QStringList &archivos)
     bool ok = !origen.isEmpty() && QDir().mkpath(destino);
     QStringList lista = archivos;
     if (ok && lista.isEmpty()) {
+        // The log and index files of a database another test process has
+        // open come and go: they are no part of the folder.
+        static const QRegularExpression lateral(QStringLiteral("-(wal|shm|journal)$"));
         QDirIterator it(origen, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            lista.append(QDir(origen).relativeFilePath(it.next()));
+        while (it.hasNext()) {
+            const QString rel = QDir(origen).relativeFilePath(it.next());
+            if (!lateral.match(rel).hasMatch())
+                lista.append(rel);
+        }
     }
     for (const QString &rel : lista) {
         const QString copia = QDir(destino).filePath(rel);

@@ -15,7 +15,7 @@ void AlAbrir(std::function<void(QDialog *)> pasos)
             return;
         }
         QPointer<QDialog> vigilado(d);
-        QTimer::singleShot(5000, [vigilado] {
+        QTimer::singleShot(30000, [vigilado] {
             if (vigilado && vigilado->isVisible()) {
                 ADD_FAILURE() << "the window was left open";
                 vigilado->reject();

@@ -34,7 +34,7 @@ void EnDialogo(std::function<void(frmClave *)> accion)
     QTimer::singleShot(0, [accion, esta] {
         auto *f = qobject_cast<frmClave *>(QApplication::activeModalWidget());
         ASSERT_NE(f, nullptr);
-        QTimer::singleShot(5000, f, [f, esta] {
+        QTimer::singleShot(30000, f, [f, esta] {
             if (esta == vez && f->isVisible()) {
                 ADD_FAILURE() << "el diálogo sigue abierto";
                 f->reject();

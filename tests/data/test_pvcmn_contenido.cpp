@@ -461,7 +461,10 @@ TEST_F(PVCmnContenido, EntradaDeProductosYAbonos)
 TEST_F(PVCmnContenido, DatosClimaticosSonColumnasDeLosRegistrosDiarios)
 {
     BDatos clima;
-    ASSERT_EQ(clima.Abrir(QDir(CarpetaProgramaConstruida()).filePath(QStringLiteral("PvlClima.ejp")), QString()), 1);
+    // A copy: an open in place would write beside the built file that other
+    // test processes copy.
+    const QString copia = QDir(CopiaCarpetaPrograma({QStringLiteral("PvlClima.ejp")})).filePath(QStringLiteral("PvlClima.ejp"));
+    ASSERT_EQ(clima.Abrir(copia, QString()), 1);
     const auto datos = Filas(QStringLiteral("SELECT * FROM X_CLIMA ORDER BY NORDEN"),
                              {"CODDATO", "DesDato", "ValorMax", "CURVATIPO", "CURVACOLOR"});
     ASSERT_GE(datos.size(), 3u);

@@ -186,7 +186,10 @@ TEST_F(Referencia, AuxiliarTieneLasTablasYColumnasQueSeLeen)
 TEST_F(Referencia, AuxiliarNoAbreSinClave)
 {
     BDatos bd;
-    EXPECT_EQ(bd.AbrirGrupo(Construido(Auxiliar(Cultivos[2])), false), 0);
+    const QString copia = Ruta(Auxiliar(Cultivos[2]));
+    ASSERT_TRUE(QFile::copy(Construido(Auxiliar(Cultivos[2])), copia));
+    QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(bd.AbrirGrupo(copia, false), 0);
     LimpiaMensajes();
 }
 

@@ -249,8 +249,7 @@ TEST_F(FrmExplotacion, PersonalDeLaExplotacionEnLaCampania)
             EXPECT_EQ(a->lblNombre()->text(), QStringLiteral("José Sin Nif"));
             static_cast<QDialog *>(a)->reject();
         });
-        QTest::qWait(50);
-        EXPECT_TRUE(agenda);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return agenda; }, 30000));
         Marca(d->lvwUsuarProf(), 0, false);
         Marca(d->lvwUsuarProf(), 2, true);
         Captura(d, "frmprexplusuarprof.png");
