@@ -1,8 +1,10 @@
 #include "core/listados_ventanas.h"
 
 #include <QPrintDialog>
+#include <QPrinter>
 
 #include "core/lienzo.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
 
@@ -72,10 +74,44 @@ QString ListViewACsv(QTreeWidget *Lista, const QString &Nombre)
     return Lista ? ListadoACsv(ListadoDe(Lista), Nombre) : sinLista();
 }
 
-bool AceptaDialogoImpresora(QWidget *padre, QPrinter *printer, const std::function<bool(QPrinter *)> &guion)
+namespace {
+
+std::function<bool(QPrinter *)> &guionImpresora()
 {
-    if (guion)
-        return guion(printer);
+    static std::function<bool(QPrinter *)> guion;
+    return guion;
+}
+
+} // namespace
+
+void FijaDialogoImpresora(std::function<bool(QPrinter *)> Guion)
+{
+    guionImpresora() = std::move(Guion);
+}
+
+bool AceptaDialogoImpresora(QWidget *padre, QPrinter *printer)
+{
+    if (guionImpresora())
+        return guionImpresora()(printer);
     QPrintDialog dialogo(printer, padre);
     return dialogo.exec() == QDialog::Accepted;
+}
+
+bool ImprimeListViewConDialogo(QWidget *padre, QTreeWidget *Lista, const ImpresionLista &Como)
+{
+    try {
+        Lienzo &impresora = Lienzo::ImpresoraSistema();
+        auto *printer = static_cast<QPrinter *>(impresora.Dispositivo());
+        if (!AceptaDialogoImpresora(padre, printer))
+            return false;
+        if (Como.Apaisada)
+            printer->setPageOrientation(QPageLayout::Landscape);
+        ImprimeListView(impresora, Lista, Como.Titulo, Como.Subtitulo, Como.Pie);
+    } catch (const std::exception &) {
+        AnotaFallo();
+        return false;
+    }
+    if (Como.Aviso)
+        Mensajes::MsgBox(QStringLiteral("Documento enviado a la impresora"));
+    return true;
 }

@@ -32,6 +32,26 @@ QString ListViewAExcel(QTreeWidget *Lista);
 QString ListViewAExcelTexto(QTreeWidget *Lista);
 QString ListViewACsv(QTreeWidget *Lista, const QString &Nombre);
 
-// The print dialog on printer, or guion in its place when set (the tests'
-// script): true when the user accepted, false when cancelled.
-bool AceptaDialogoImpresora(QWidget *padre, QPrinter *printer, const std::function<bool(QPrinter *)> &guion);
+// How a list view goes to the printer after the print dialog.
+struct ImpresionLista {
+    QString Titulo{};
+    QString Subtitulo{};
+    QString Pie{};
+    bool Apaisada = false;  // landscape, whatever the dialog chose
+    bool Aviso = true;      // "Documento enviado a la impresora" once printed
+};
+
+// The print dialog on the program's printer, then Lista printed there with
+// ImprimeListView and the notice. False, with nothing printed and no
+// message, when the dialog is cancelled; false too when printing fails
+// (the failure is logged, no message).
+bool ImprimeListViewConDialogo(QWidget *padre, QTreeWidget *Lista, const ImpresionLista &Como);
+
+// The print dialog on printer, or the tests' script in its place when one
+// is set: true when the user accepted, false when cancelled.
+bool AceptaDialogoImpresora(QWidget *padre, QPrinter *printer);
+
+// The tests' script of every print dialog: it answers in the dialog's place
+// (true accepted) and may set the printer up. An empty one shows the real
+// dialog again.
+void FijaDialogoImpresora(std::function<bool(QPrinter *)> Guion);

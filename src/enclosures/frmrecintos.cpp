@@ -8,7 +8,6 @@
 #include "core/cultivoactual.h"
 #include "core/diascampania.h"
 #include "core/diccionariocampos.h"
-#include "core/lienzo.h"
 #include "core/listados_ventanas.h"
 #include "core/numeros.h"
 #include "core/textosql.h"
@@ -26,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -36,12 +34,6 @@
 using namespace Globales;
 
 namespace {
-
-frmRecintos::DialogoImpresora &dialogoImpresora()
-{
-    static frmRecintos::DialogoImpresora d;
-    return d;
-}
 
 enum { Anadir = 1, Modificar = 2, Eliminar = 3 };
 
@@ -56,11 +48,6 @@ QString claveColeccion(const QTreeWidgetItem *it)
 frmRecintos::frmRecintos(QWidget *parent) : QDialog(parent)
 {
     construye();
-}
-
-void frmRecintos::FijaDialogoImpresora(DialogoImpresora dialogo)
-{
-    dialogoImpresora() = std::move(dialogo);
 }
 
 void frmRecintos::construye()
@@ -379,31 +366,22 @@ void frmRecintos::imprime()
 {
     if (m_lvw->topLevelItemCount() == 0)
         return;
-    try {
-        Lienzo &impresora = Lienzo::ImpresoraSistema();
-        auto *printer = static_cast<QPrinter *>(impresora.Dispositivo());
-        if (!AceptaDialogoImpresora(this, printer, dialogoImpresora()))
-            return;
-        printer->setPageOrientation(QPageLayout::Landscape);
-        const QString campania = EtiquetaCampania(QString::number(m_anio));
-        QString titulo;
-        if (m_modo == QLatin1String("PAR"))
-            titulo = QStringLiteral("Relación de recintos SIGPAC") + QStringLiteral(" de la Parcela:  ") + m_codParcT
-                     + QStringLiteral(" - ") + m_idParc + QStringLiteral("    campaña: ") + campania;
-        else if (m_modo == QLatin1String("EXP"))
-            titulo = m_lblTitular->text();
-        else
-            titulo = QStringLiteral("Relación de recintos para la Unidad Homogenea de Cultivo: ") + QStringLiteral("   ")
-                     + m_nombreUHC + QStringLiteral("Campaña:") + campania + QStringLiteral("   ")
-                     + QStringLiteral("Operador (*): ") + QStringLiteral("   ") + m_operador;
-        if (CultivoAct == QLatin1String("Horticolas"))
-            titulo += QStringLiteral("   Ciclo: ") + QString::number(m_ciclo);
-        ImprimeListView(impresora, m_lvw, titulo, QString(),
-                        QString::number(m_lvw->topLevelItemCount()) + QStringLiteral(" recintos."));
-        Mensajes::MsgBox(QStringLiteral("Documento enviado a la impresora"));
-    } catch (const std::exception &) {
-        AnotaFallo();
-    }
+    const QString campania = EtiquetaCampania(QString::number(m_anio));
+    QString titulo;
+    if (m_modo == QLatin1String("PAR"))
+        titulo = QStringLiteral("Relación de recintos SIGPAC") + QStringLiteral(" de la Parcela:  ") + m_codParcT
+                 + QStringLiteral(" - ") + m_idParc + QStringLiteral("    campaña: ") + campania;
+    else if (m_modo == QLatin1String("EXP"))
+        titulo = m_lblTitular->text();
+    else
+        titulo = QStringLiteral("Relación de recintos para la Unidad Homogenea de Cultivo: ") + QStringLiteral("   ")
+                 + m_nombreUHC + QStringLiteral("Campaña:") + campania + QStringLiteral("   ")
+                 + QStringLiteral("Operador (*): ") + QStringLiteral("   ") + m_operador;
+    if (CultivoAct == QLatin1String("Horticolas"))
+        titulo += QStringLiteral("   Ciclo: ") + QString::number(m_ciclo);
+    ImprimeListViewConDialogo(
+        this, m_lvw,
+        {.Titulo = titulo, .Pie = QString::number(m_lvw->topLevelItemCount()) + QStringLiteral(" recintos."), .Apaisada = true});
 }
 
 void frmRecintos::exporta()

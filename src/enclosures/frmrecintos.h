@@ -5,12 +5,10 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
 
 class BDatos;
 class QGroupBox;
 class QLabel;
-class QPrinter;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
@@ -33,11 +31,6 @@ public:
     short MostrarRecintosPAR(const QString &TitExplot, const QString &CifNifTitExpl, const QString &CodParcT,
                              short AnioC, const QString &IdParcDato1, const QString &Modo, short CicloH);
     void MostrarRecintosUHC(short AnioC, const QString &NombreUHC, const QString &CdCuadExp, short CicloH);
-
-    // The print dialog's answer in the program's tests (true printed); an
-    // empty function shows the real dialog.
-    using DialogoImpresora = std::function<bool(QPrinter *)>;
-    static void FijaDialogoImpresora(DialogoImpresora dialogo);
 
     // Controls, for the program's tests.
     QTreeWidget *lvwRefParcSIG() const { return m_lvw; }

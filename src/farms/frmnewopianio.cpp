@@ -12,7 +12,6 @@
 #include "core/diascampania.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
-#include "core/lienzo.h"
 #include "core/listados_ventanas.h"
 #include "core/listas_ventanas.h"
 #include "core/registroventanas.h"
@@ -20,7 +19,6 @@
 #include "model/llenavalores.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
-#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <QApplication>
@@ -35,7 +33,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -46,12 +43,6 @@
 using namespace Globales;
 
 namespace {
-
-frmNewOPIanio::DialogoImpresora &dialogoImpresora()
-{
-    static frmNewOPIanio::DialogoImpresora d;
-    return d;
-}
 
 bool vadad()
 {
@@ -88,11 +79,6 @@ QString claveFila(const QTreeWidgetItem *it)
 frmNewOPIanio::frmNewOPIanio(QWidget *parent) : QDialog(parent)
 {
     construye();
-}
-
-void frmNewOPIanio::FijaDialogoImpresora(DialogoImpresora dialogo)
-{
-    dialogoImpresora() = std::move(dialogo);
 }
 
 QString frmNewOPIanio::Abre(BDatos &BD, const QString &CodCEini, const QString &KeyParcIni, short AnioC, short Ciclo)
@@ -846,22 +832,13 @@ void frmNewOPIanio::imprime()
 {
     if (m_lvwCExplot->topLevelItemCount() == 0)
         return;
-    try {
-        Lienzo &impresora = Lienzo::ImpresoraSistema();
-        auto *printer = static_cast<QPrinter *>(impresora.Dispositivo());
-        // A cancelled dialog prints nothing.
-        if (!AceptaDialogoImpresora(this, printer, dialogoImpresora()))
-            return;
-        QString titulo = QStringLiteral("Cuadernos en Operador: ") + m_cmbOPI->currentText()
-            + QStringLiteral("   campaña: ") + m_cmbAnios->currentText();
-        if (CultivoAct == QLatin1String("Horticolas"))
-            titulo += QStringLiteral("   ") + m_cmbCiclo->currentText();
-        ImprimeListView(m_lvwCExplot, titulo, QString(),
-                        QString::number(m_lvwCExplot->topLevelItemCount()) + QStringLiteral(" Cuadernos."));
-        Mensajes::MsgBox(QStringLiteral("Documento enviado a la impresora"));
-    } catch (const std::exception &) {
-        AnotaFallo();
-    }
+    QString titulo = QStringLiteral("Cuadernos en Operador: ") + m_cmbOPI->currentText()
+        + QStringLiteral("   campaña: ") + m_cmbAnios->currentText();
+    if (CultivoAct == QLatin1String("Horticolas"))
+        titulo += QStringLiteral("   ") + m_cmbCiclo->currentText();
+    ImprimeListViewConDialogo(
+        this, m_lvwCExplot,
+        {.Titulo = titulo, .Pie = QString::number(m_lvwCExplot->topLevelItemCount()) + QStringLiteral(" Cuadernos.")});
 }
 
 // ---- Bulk update panel

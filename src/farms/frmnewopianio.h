@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 
 class BDatos;
 class QComboBox;
@@ -13,7 +12,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPrinter;
 class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
@@ -41,11 +39,6 @@ public:
 
     // Opens the window on BD over the active window.
     static QString Abre(BDatos &BD, const QString &CodCEini, const QString &KeyParcIni, short AnioC, short Ciclo);
-
-    // The printer dialog of the notebook list: true to print. Tests install
-    // their own; nullptr restores the system's.
-    using DialogoImpresora = std::function<bool(QPrinter *)>;
-    static void FijaDialogoImpresora(DialogoImpresora dialogo);
 
     // Controls, for the program's tests.
     QComboBox *cmbOPI() const { return m_cmbOPI; }

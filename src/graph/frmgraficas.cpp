@@ -71,12 +71,6 @@ constexpr int kBandaMeses = 40;
 constexpr int kAltoEntrada = 14;
 const char *const kMimeLeyenda = "application/x-parvel-leyenda";
 
-frmGraficas::DialogoImpresora &dialogoImpresora()
-{
-    static frmGraficas::DialogoImpresora d;
-    return d;
-}
-
 bool EsCajaDeTexto(QWidget *w)
 {
     return qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QTextEdit *>(w)
@@ -163,11 +157,6 @@ protected:
 private:
     QImage m_imagen;
 };
-
-void frmGraficas::FijaDialogoImpresora(DialogoImpresora dialogo)
-{
-    dialogoImpresora() = std::move(dialogo);
-}
 
 frmGraficas::frmGraficas(QWidget *parent) : QDialog(parent)
 {
@@ -1163,7 +1152,7 @@ void frmGraficas::imprimir()
             // The question asks for a landscape page; the print dialog offers
             // printers and a PDF file.
             printer->setPageOrientation(QPageLayout::Landscape);
-            aceptado = AceptaDialogoImpresora(this, printer, dialogoImpresora());
+            aceptado = AceptaDialogoImpresora(this, printer);
             if (aceptado)
                 aceptado = CalculaMedidasImpresion(impresora, m_g.MargenXImp, m_g.MargenYImp, m_g.AltoGImp,
                                                    m_g.AnchoGImp)

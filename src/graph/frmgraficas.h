@@ -18,7 +18,6 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QMenu;
-class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -40,10 +39,6 @@ public:
     // Shows the window modally on the selection handed over and writes back
     // what the user left selected.
     void Mostrar(DatosGrafica &Datos);
-
-    // The print dialog (tests script it): true prints on the printer given.
-    using DialogoImpresora = std::function<bool(QPrinter *)>;
-    static void FijaDialogoImpresora(DialogoImpresora dialogo);
 
     // What the window holds, for its commands and their checks.
     const Grafica &Contenido() const { return m_g; }

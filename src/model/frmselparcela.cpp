@@ -8,7 +8,6 @@
 #include "core/clavesajustes.h"
 #include "core/cultivoactual.h"
 #include "core/estadoventana.h"
-#include "core/lienzo.h"
 #include "core/listados_ventanas.h"
 #include "core/listas_ventanas.h"
 #include "core/numeros.h"
@@ -30,7 +29,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -54,12 +52,6 @@ namespace {
 short g_tipoBusca = 1;
 short g_critBusca = 1;
 short g_critBusca2 = 0;
-
-frmSelParcela::DialogoImpresora &dialogoImpresora()
-{
-    static frmSelParcela::DialogoImpresora d;
-    return d;
-}
 
 // Sets a combo's entry from code without raising its signals; false when
 // the position is not in the list.
@@ -100,11 +92,6 @@ private:
 
 
 } // namespace
-
-void frmSelParcela::FijaDialogoImpresora(DialogoImpresora dialogo)
-{
-    dialogoImpresora() = std::move(dialogo);
-}
 
 frmSelParcela::frmSelParcela(QWidget *parent) : QDialog(parent)
 {
@@ -656,12 +643,7 @@ void frmSelParcela::imprimir()
             accept();
             return;
         }
-        Lienzo &impresora = Lienzo::ImpresoraSistema();
-        auto *printer = static_cast<QPrinter *>(impresora.Dispositivo());
-        if (!AceptaDialogoImpresora(this, printer, dialogoImpresora()))
-            return;
-        ImprimeListView(m_lvwParcelas, DescripcionCriterio(m_motor.Pestana), QString(), QString());
-        Mensajes::MsgBox(QStringLiteral("Documento enviado a la impresora"));
+        ImprimeListViewConDialogo(this, m_lvwParcelas, {.Titulo = DescripcionCriterio(m_motor.Pestana)});
     } catch (const std::exception &) {
         AnotaFallo();
     }

@@ -7,14 +7,12 @@
 #include <QIcon>
 #include <QString>
 
-#include <functional>
 
 class BDatos;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QPrinter;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
@@ -42,11 +40,6 @@ public:
     // description and the count text.
     short Mostrar(const QString &valor, QString &Campaña, QString &Prov, QString &Term, QString &NomParc,
                   const QString &Modo, short &Ciclo);
-
-    // The printer dialog of "Imprimir": true to print on the printer given.
-    // Tests replace it; by default the system's printer dialog.
-    using DialogoImpresora = std::function<bool(QPrinter *)>;
-    static void FijaDialogoImpresora(DialogoImpresora dialogo);
 
     // The print title of a tab's criterion; "" on any error.
     QString DescripcionCriterio(int pestana) const;

@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 
 class BDatos;
 class QAction;
@@ -23,7 +22,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
-class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -57,11 +55,6 @@ public:
                     short Ciclo);
     static QString Abre(BDatos &BD, const QString &Origen, const QString &CuadernoSel, QString &Provincia,
                         short &AnioC, int &Modo, short Ciclo);
-
-    // The printer dialog of the two lists: true to print. Tests install
-    // their own; nullptr restores the system's.
-    using DialogoImpresora = std::function<bool(QPrinter *)>;
-    static void FijaDialogoImpresora(DialogoImpresora dialogo);
 
     // State the printing of the sheets reads.
     QString CuadernoMostrado() const;

@@ -12,7 +12,6 @@
 #include "core/consultas.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
-#include "core/lienzo.h"
 #include "core/listados_ventanas.h"
 #include "core/listas_ventanas.h"
 #include "core/literales.h"
@@ -39,7 +38,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
@@ -49,12 +47,6 @@
 using namespace Globales;
 
 namespace {
-
-frmCuadernExp::DialogoImpresora &dialogoImpresora()
-{
-    static frmCuadernExp::DialogoImpresora d;
-    return d;
-}
 
 QTreeWidget *lista(QWidget *padre, const QStringList &columnas)
 {
@@ -73,11 +65,6 @@ QString claveFila(const QTreeWidgetItem *it)
 }
 
 } // namespace
-
-void frmCuadernExp::FijaDialogoImpresora(DialogoImpresora dialogo)
-{
-    dialogoImpresora() = std::move(dialogo);
-}
 
 void frmCuadernExp::construyeFicha()
 {
@@ -695,23 +682,13 @@ void frmCuadernExp::imprimeLista(int i)
     QTreeWidget *l = i == 1 ? m_lvwParcelas : m_lvwRecintos;
     if (l->topLevelItemCount() == 0)
         return;
-    try {
-        Lienzo &impresora = Lienzo::ImpresoraSistema();
-        auto *printer = static_cast<QPrinter *>(impresora.Dispositivo());
-        // A cancelled dialog prints nothing.
-        if (!AceptaDialogoImpresora(this, printer, dialogoImpresora()))
-            return;
-        QString titulo = m_lblPAyRec[size_t(i)]->text() + QStringLiteral(" de ") + m_tituloCuaderno + QStringLiteral(": ")
-            + m_lblNombre->text();
-        if (CultivoAct == QLatin1String("Horticolas"))
-            titulo += m_cmbCiclo->currentText();
-        const QString pie = QString::number(l->topLevelItemCount())
-            + (i == 1 ? QStringLiteral(" Parcelas Agrícolas.  ") : QStringLiteral(" Recintos.  ")) + m_lblSuperficies->text();
-        ImprimeListView(l, titulo, QString(), pie);
-        Mensajes::MsgBox(QStringLiteral("Documento enviado a la impresora"));
-    } catch (const std::exception &) {
-        AnotaFallo();
-    }
+    QString titulo = m_lblPAyRec[size_t(i)]->text() + QStringLiteral(" de ") + m_tituloCuaderno + QStringLiteral(": ")
+        + m_lblNombre->text();
+    if (CultivoAct == QLatin1String("Horticolas"))
+        titulo += m_cmbCiclo->currentText();
+    const QString pie = QString::number(l->topLevelItemCount())
+        + (i == 1 ? QStringLiteral(" Parcelas Agrícolas.  ") : QStringLiteral(" Recintos.  ")) + m_lblSuperficies->text();
+    ImprimeListViewConDialogo(this, l, {.Titulo = titulo, .Pie = pie});
 }
 
 void frmCuadernExp::listaAExcel(int i)

@@ -31,12 +31,6 @@
 
 namespace {
 
-frmImpDParcelas::DialogoImpresora &dialogoImpresora()
-{
-    static frmImpDParcelas::DialogoImpresora d;
-    return d;
-}
-
 const int AnchoDato = PixelesDeTwips(3000);
 const int AnchoMinimo = PixelesDeTwips(90);
 
@@ -55,28 +49,6 @@ QColor ColorPagina(int pagina)
 }
 
 } // namespace
-
-void frmImpDParcelas::FijaDialogoImpresora(DialogoImpresora dialogo)
-{
-    dialogoImpresora() = std::move(dialogo);
-}
-
-bool frmImpDParcelas::ImprimeLista(QWidget *padre, QTreeWidget *Lista, const QString &Titulo,
-                                   const QString &Subtitulo, const QString &Pie)
-{
-    try {
-        Lienzo &impresora = Lienzo::ImpresoraSistema();
-        auto *printer = static_cast<QPrinter *>(impresora.Dispositivo());
-        if (!AceptaDialogoImpresora(padre, printer, dialogoImpresora()))
-            return false;
-        ImprimeListView(impresora, Lista, Titulo, Subtitulo, Pie);
-    } catch (const std::exception &) {
-        AnotaFallo();
-        return false;
-    }
-    Mensajes::MsgBox(QStringLiteral("Documento enviado a la impresora"));
-    return true;
-}
 
 QTreeWidget *frmImpDParcelas::ListaOrdenable(QWidget *padre, const QString &nombre, short &ultimaColumna)
 {
@@ -164,7 +136,7 @@ frmImpDParcelas::frmImpDParcelas(QWidget *parent) : QDialog(parent)
             m_chkDato[n]->setChecked(false);
     });
     connect(imprimir, &QPushButton::clicked, this,
-            [this] { ImprimeLista(this, m_lista, m_txtCabecera->text(), QString(), m_txtPie->text()); });
+            [this] { ImprimeListViewConDialogo(this, m_lista, {.Titulo = m_txtCabecera->text(), .Pie = m_txtPie->text()}); });
     connect(salir, &QPushButton::clicked, this, [this] { reject(); });
     resize(PixelesDeTwips(11880), PixelesDeTwips(8595));
 }

@@ -27,16 +27,6 @@ public:
 
     void Mostrar(const QString &Cabecera, const QString &Pie);
 
-    // The print dialog (tests script it): true prints on the printer given.
-    using DialogoImpresora = std::function<bool(QPrinter *)>;
-    static void FijaDialogoImpresora(DialogoImpresora dialogo);
-    // The print command of the printed lists: the print dialog (a cancel
-    // prints nothing), the list as a table, then "Documento enviado a la
-    // impresora". A printer failure ends it without a message. True when
-    // printed.
-    static bool ImprimeLista(QWidget *padre, QTreeWidget *Lista, const QString &Titulo, const QString &Subtitulo,
-                             const QString &Pie);
-
     // A list of the printed lists, sorted by a click on a column header
     // (OrdenaListView with ultimaColumna, which must outlive the list).
     static QTreeWidget *ListaOrdenable(QWidget *padre, const QString &nombre, short &ultimaColumna);

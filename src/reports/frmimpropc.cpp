@@ -1,6 +1,7 @@
 #include "frmimpropc.h"
 
 #include "core/apariencia_ventanas.h"
+#include "core/listados_ventanas.h"
 #include "core/numeros.h"
 #include "platform/twips.h"
 #include "reports/frmimpdparcelas.h"
@@ -59,7 +60,8 @@ frmImprOPC::frmImprOPC(QWidget *parent) : QDialog(parent)
     raiz->addLayout(botones);
     connect(imprimir, &QPushButton::clicked, this, [this] {
         if (m_lista->topLevelItemCount() > 0)
-            frmImpDParcelas::ImprimeLista(this, m_lista, m_txtTitulo->text(), m_txtTitulo2->text(), m_txtPie->text());
+            ImprimeListViewConDialogo(
+                this, m_lista, {.Titulo = m_txtTitulo->text(), .Subtitulo = m_txtTitulo2->text(), .Pie = m_txtPie->text()});
     });
     connect(salir, &QPushButton::clicked, this, [this] { reject(); });
     resize(PixelesDeTwips(11880), PixelesDeTwips(8595));

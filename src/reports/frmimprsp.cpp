@@ -3,6 +3,7 @@
 #include "core/apariencia_ventanas.h"
 #include "core/basesdatos.h"
 #include "core/diascampania.h"
+#include "core/listados_ventanas.h"
 #include "core/listas_ventanas.h"
 #include "core/valortabla.h"
 #include "platform/bdatos.h"
@@ -49,8 +50,7 @@ frmImprSp::frmImprSp(QWidget *parent) : QDialog(parent)
     connect(m_cmbCriterio, &QComboBox::activated, this, [this] { eligeEntidad(); });
     connect(imprimir, &QPushButton::clicked, this, [this] {
         if (m_lista->topLevelItemCount() > 0)
-            frmImpDParcelas::ImprimeLista(this, m_lista, m_lblTitulo->text() + m_cmbCriterio->currentText(), QString(),
-                                          QString());
+            ImprimeListViewConDialogo(this, m_lista, {.Titulo = m_lblTitulo->text() + m_cmbCriterio->currentText()});
     });
     connect(salir, &QPushButton::clicked, this, [this] { reject(); });
     resize(PixelesDeTwips(11880), PixelesDeTwips(8595));

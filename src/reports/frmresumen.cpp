@@ -21,7 +21,6 @@
 #include "platform/mensajes.h"
 #include "reports/estadisticamuestreos.h"
 #include "reports/estadisticaopc.h"
-#include "core/lienzo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,7 +35,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -51,12 +49,6 @@
 #include <exception>
 
 namespace {
-
-frmResumen::DialogoImpresora &dialogoImpresora()
-{
-    static frmResumen::DialogoImpresora d;
-    return d;
-}
 
 } // namespace
 
@@ -85,11 +77,6 @@ QString TextoFecha(const QDateEdit *d)
 }
 
 } // namespace
-
-void frmResumen::FijaDialogoImpresora(DialogoImpresora dialogo)
-{
-    dialogoImpresora() = std::move(dialogo);
-}
 
 QString frmResumen::RutaCsv()
 {
@@ -796,24 +783,14 @@ void frmResumen::imprimir()
     const bool usos = l && l != listaActual();
     if (!l || (!usos && l->topLevelItemCount() == 0))
         return;
-    try {
-        Lienzo &impresora = Lienzo::ImpresoraSistema();
-        auto *printer = static_cast<QPrinter *>(impresora.Dispositivo());
-        if (!AceptaDialogoImpresora(this, printer, dialogoImpresora()))
-            return;
-        if (usos) {
-            ImprimeListView(impresora, l, m_cmbTipoProd->currentText() + QStringLiteral(" - ") + m_cmbObjeto->currentText(),
-                            QString(), QString());
-            return;
-        }
-        const QString subtitulo = m_tab == 1   ? m_cmbMuestreos->currentText()
-                                  : m_tab == 2 ? m_cmbOpc->currentText()
-                                               : QString();
-        ImprimeListView(impresora, l, tituloInforme(), subtitulo, QString());
-        Mensajes::MsgBox(QStringLiteral("Documento enviado a la impresora"));
-    } catch (const std::exception &) {
-        AnotaFallo();
+    if (usos) {
+        ImprimeListViewConDialogo(
+            this, l,
+            {.Titulo = m_cmbTipoProd->currentText() + QStringLiteral(" - ") + m_cmbObjeto->currentText(), .Aviso = false});
+        return;
     }
+    const QString subtitulo = m_tab == 1 ? m_cmbMuestreos->currentText() : m_tab == 2 ? m_cmbOpc->currentText() : QString();
+    ImprimeListViewConDialogo(this, l, {.Titulo = tituloInforme(), .Subtitulo = subtitulo});
 }
 
 void frmResumen::exportaExcel()

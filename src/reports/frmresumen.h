@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QString>
 
-#include <functional>
 #include <initializer_list>
 
 class BDatos;
@@ -17,7 +16,6 @@ class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
-class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -38,10 +36,6 @@ public:
     // Shows the window modally on the operations tab with the whole campaign
     // as period; the user's parcel marks are back when it closes.
     void Resumenes(const QString &Provin, const QString &Termin, short AnioC);
-
-    // The print dialog (tests script it): true prints on the printer given.
-    using DialogoImpresora = std::function<bool(QPrinter *)>;
-    static void FijaDialogoImpresora(DialogoImpresora dialogo);
 
     // Where the ";"-separated export is written: a per-user temporary file.
     static QString RutaCsv();

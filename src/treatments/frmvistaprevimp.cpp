@@ -38,12 +38,6 @@ constexpr int AltoPrevia = 16000;
 constexpr int AnchoMarcoLogo = 2805;
 constexpr int AltoMarcoLogo = 2025;
 
-frmVistaPrevImp::DialogoImpresora &Dialogo()
-{
-    static frmVistaPrevImp::DialogoImpresora d;
-    return d;
-}
-
 // A picture whose millimetres are those of the screen (96 dpi).
 QImage Hoja(int hojas)
 {
@@ -55,11 +49,6 @@ QImage Hoja(int hojas)
 }
 
 } // namespace
-
-void frmVistaPrevImp::FijaDialogoImpresora(DialogoImpresora dialogo)
-{
-    Dialogo() = std::move(dialogo);
-}
 
 frmVistaPrevImp::frmVistaPrevImp(QWidget *parent)
     : QDialog(parent ? parent : QApplication::activeWindow())
@@ -239,7 +228,7 @@ QPrinter *ImpresoraAceptada(QWidget *padre)
 {
     auto *printer = static_cast<QPrinter *>(Lienzo::ImpresoraSistema().Dispositivo());
     printer->setPageOrientation(QPageLayout::Portrait);
-    return AceptaDialogoImpresora(padre, printer, Dialogo()) ? printer : nullptr;
+    return AceptaDialogoImpresora(padre, printer) ? printer : nullptr;
 }
 
 // The PDF file of the n-th order of a batch: the chosen name with the

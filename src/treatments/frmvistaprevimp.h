@@ -3,14 +3,12 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
 
 class BDatos;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -41,12 +39,6 @@ public:
 
     // Redraws the preview (only the heading while the list is shown).
     void DibujaVistaPrevia();
-
-    // The printer dialog: given the printer, true to print. A test installs a
-    // script in its place; empty, the Qt printer dialog (which offers a PDF
-    // file) is shown.
-    using DialogoImpresora = std::function<bool(QPrinter *)>;
-    static void FijaDialogoImpresora(DialogoImpresora dialogo);
 
     QLabel *pctPrev() const { return m_pctPrev; }
     QLineEdit *txtOpcional() const { return m_txtOpcional; }

@@ -1,5 +1,6 @@
 #include "core/apariencia.h"
 #include "core/apariencia_ventanas.h"
+#include "core/lienzo.h"
 #include "core/listados_ventanas.h"
 #include "core/listamemoria.h"
 #include "core/listas_ventanas.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QPrinter>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QWidget>
@@ -158,6 +160,68 @@ TEST_F(PruebaAparienciaVentanas, ListaDeUnaVistaEnElOrdenMostrado)
     EXPECT_EQ(Mensajes::Mostrados()[0].texto, QStringLiteral("No hay lista que exportar"));
     EXPECT_EQ(Mensajes::Mostrados()[0].estilo, int(Mensajes::vbCritical));
     EXPECT_TRUE(Escritorio::Abiertos().isEmpty());
+}
+
+// The print dialog, the list and the notice: a cancelled dialog prints
+// nothing and says nothing; landscape is kept whatever the dialog chose.
+TEST_F(PruebaAparienciaVentanas, ImprimirUnaListaPasaPorElDialogoYAvisa)
+{
+    QTreeWidget vista;
+    vista.setHeaderLabels({QStringLiteral("Parcela"), QStringLiteral("Cultivo")});
+    vista.setColumnWidth(0, 100);
+    vista.setColumnWidth(1, 100);
+    vista.addTopLevelItem(new QTreeWidgetItem({QStringLiteral("P1"), QStringLiteral("Vid")}));
+    Lienzo &impresora = Lienzo::ImpresoraSistema();
+    impresora.GrabaTrazos(true);
+
+    struct Caso {
+        const char *nombre;
+        bool acepta;
+        ImpresionLista como;
+        bool impreso;
+        bool aviso;
+        QPageLayout::Orientation orientacion;
+    } casos[] = {
+        {"cancelado", false, {.Titulo = QStringLiteral("Lista")}, false, false, QPageLayout::Portrait},
+        {"vertical", true, {.Titulo = QStringLiteral("Lista"), .Pie = QStringLiteral("1 fila.")}, true, true,
+         QPageLayout::Portrait},
+        {"apaisado", true, {.Titulo = QStringLiteral("Lista"), .Apaisada = true}, true, true, QPageLayout::Landscape},
+        {"sin aviso", true, {.Titulo = QStringLiteral("Lista"), .Aviso = false}, true, false, QPageLayout::Portrait},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Mensajes::LimpiaGuion();
+        const QString pdf = Ruta(QStringLiteral("lista%1.pdf").arg(++n));
+        int dialogos = 0;
+        FijaDialogoImpresora([&](QPrinter *p) {
+            ++dialogos;
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            p->setPageOrientation(QPageLayout::Portrait);
+            return c.acepta;
+        });
+        EXPECT_EQ(ImprimeListViewConDialogo(nullptr, &vista, c.como), c.impreso);
+        FijaDialogoImpresora({});
+        EXPECT_EQ(dialogos, 1);
+        EXPECT_EQ(QFile::exists(pdf), c.impreso);
+        const auto *printer = static_cast<QPrinter *>(impresora.Dispositivo());
+        EXPECT_EQ(printer->pageLayout().orientation(), c.orientacion);
+        QStringList textos;
+        for (const Lienzo::Trazo &t : impresora.Trazos())
+            if (t.tipo == Lienzo::Trazo::Texto)
+                textos << t.texto.trimmed();
+        if (c.impreso) {
+            EXPECT_TRUE(textos.contains(QStringLiteral("Lista")));
+            EXPECT_TRUE(textos.contains(QStringLiteral("Vid")));
+            EXPECT_EQ(textos.contains(QStringLiteral("1 fila.")), !c.como.Pie.isEmpty());
+        }
+        QStringList mostrados;
+        for (const auto &m : Mensajes::Mostrados())
+            mostrados << m.texto;
+        EXPECT_EQ(mostrados, c.aviso ? QStringList{QStringLiteral("Documento enviado a la impresora")} : QStringList{});
+    }
+    impresora.GrabaTrazos(false);
 }
 
 // A filler writes the same entries into a combo and into memory, and the

@@ -2,6 +2,7 @@
 
 #include "core/clavesajustes.h"
 #include "core/cultivoactual.h"
+#include "core/listados_ventanas.h"
 #include "core/registroventanas.h"
 #include "enclosures/frmrecintmultuso.h"
 #include "enclosures/frmrecintos.h"
@@ -51,14 +52,14 @@ protected:
             return;
         ModoInicio = 0;
         NoDatoSuperficie = 13;
-        frmRecintos::FijaDialogoImpresora([this](QPrinter *) {
+        FijaDialogoImpresora([this](QPrinter *) {
             ++dialogosImpresora;
             return false;
         });
     }
     void TearDown() override
     {
-        frmRecintos::FijaDialogoImpresora({});
+        FijaDialogoImpresora({});
         ModoInicio = 0;
         PruebaVentanasRecintos::TearDown();
     }

@@ -6,6 +6,7 @@
 #include "app/instalaventanas.h"
 #include "core/bdparcelas.h"
 #include "core/cultivoactual.h"
+#include "core/listados_ventanas.h"
 #include "core/registroventanas.h"
 #include "farms/frmnewcampexpl.h"
 #include "farms/frmnewce.h"
@@ -49,14 +50,14 @@ protected:
     {
         PruebaOperadores::SetUp();
         InstalaVentanas();
-        frmNewOPIanio::FijaDialogoImpresora([this](QPrinter *) {
+        FijaDialogoImpresora([this](QPrinter *) {
             ++dialogosImpresora;
             return false;
         });
     }
     void TearDown() override
     {
-        frmNewOPIanio::FijaDialogoImpresora({});
+        FijaDialogoImpresora({});
         PruebaOperadores::TearDown();
     }
     QStringList Textos() const

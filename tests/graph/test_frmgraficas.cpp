@@ -4,6 +4,7 @@
 #include "app/instalaventanas.h"
 #include "core/constantes.h"
 #include "core/lienzo.h"
+#include "core/listados_ventanas.h"
 #include "core/registroventanas.h"
 #include "graph/frmgraficas.h"
 #include "graph/opcionesgrafica.h"
@@ -45,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        frmGraficas::FijaDialogoImpresora({});
+        FijaDialogoImpresora({});
         EntornoCultivo::TearDown();
     }
 
@@ -212,7 +213,7 @@ TEST_F(FrmGraficas, MuestreosClimaYOperacionesEnLaPantallaYEnUnaPaginaImpresa)
 
         // Printed on one landscape page of a PDF.
         Lienzo::ImpresoraSistema().GrabaTrazos(true);
-        frmGraficas::FijaDialogoImpresora([pdf](QPrinter *p) {
+        FijaDialogoImpresora([pdf](QPrinter *p) {
             p->setOutputFormat(QPrinter::PdfFormat);
             p->setOutputFileName(pdf);
             return true;
@@ -343,7 +344,7 @@ TEST_F(FrmGraficas, SinLaRespuestaSiOConElDialogoCanceladoNoSeImprimeNada)
         Elige(w, "cmbMuestreos", "Plagas");
         Representa(w);
         bool dialogo = false;
-        frmGraficas::FijaDialogoImpresora([&](QPrinter *) { return dialogo = true, false; });
+        FijaDialogoImpresora([&](QPrinter *) { return dialogo = true, false; });
         Lienzo::ImpresoraSistema().GrabaTrazos(true);
         const auto antes = Lienzo::ImpresoraSistema().Trazos().size();
         Mensajes::Responde(Mensajes::vbNo);

@@ -4,6 +4,7 @@
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
+#include "core/listados_ventanas.h"
 #include "model/frmselparcela.h"
 #include "platform/ajustes.h"
 #include "platform/mensajes.h"
@@ -51,7 +52,7 @@ protected:
 
     void TearDown() override
     {
-        frmSelParcela::FijaDialogoImpresora({});
+        FijaDialogoImpresora({});
         PruebaListas::TearDown();
     }
 
@@ -294,7 +295,7 @@ TEST_F(FrmSelParcela, ModoCompletoImprimeElGrupo)
 TEST_F(FrmSelParcela, ImprimeLaListaEnLaImpresora)
 {
     const QString pdf = Ruta(QStringLiteral("lista.pdf"));
-    frmSelParcela::FijaDialogoImpresora([pdf](QPrinter *p) {
+    FijaDialogoImpresora([pdf](QPrinter *p) {
         p->setOutputFormat(QPrinter::PdfFormat);
         p->setOutputFileName(pdf);
         return true;

@@ -4,6 +4,7 @@
 #include "app/instalaventanas.h"
 #include "core/bdparcelas.h"
 #include "core/constantes.h"
+#include "core/listados_ventanas.h"
 #include "core/registroventanas.h"
 #include "model/parcelacampania.h"
 #include "notebook/frmcuadernexp.h"
@@ -57,14 +58,14 @@ protected:
     {
         PruebaCuaderno::SetUp();
         InstalaVentanas();
-        frmCuadernExp::FijaDialogoImpresora([this](QPrinter *) {
+        FijaDialogoImpresora([this](QPrinter *) {
             ++dialogosImpresora;
             return false;
         });
     }
     void TearDown() override
     {
-        frmCuadernExp::FijaDialogoImpresora({});
+        FijaDialogoImpresora({});
         PruebaCuaderno::TearDown();
     }
     // Opens the window from the working window on a notebook (mode 2) and

@@ -5,6 +5,7 @@
 #include "core/clavesajustes.h"
 #include "core/constantes.h"
 #include "core/lienzo.h"
+#include "core/listados_ventanas.h"
 #include "core/parcelaseleccionada.h"
 #include "core/registroventanas.h"
 #include "platform/mensajes.h"
@@ -40,7 +41,7 @@ protected:
         InstalaVentanas();
         Lienzo::ImpresoraSistema().GrabaTrazos(true);
         pdf = QDir(Carpeta()).filePath("lista.pdf");
-        frmImpDParcelas::FijaDialogoImpresora([this](QPrinter *p) {
+        FijaDialogoImpresora([this](QPrinter *p) {
             p->setOutputFormat(QPrinter::PdfFormat);
             p->setOutputFileName(pdf);
             return acepta;
@@ -48,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        frmImpDParcelas::FijaDialogoImpresora({});
+        FijaDialogoImpresora({});
         Lienzo::ImpresoraSistema().GrabaTrazos(false);
         EntornoCultivo::TearDown();
     }

@@ -3,6 +3,7 @@
 
 #include "app/instalaventanas.h"
 #include "core/constantes.h"
+#include "core/listados_ventanas.h"
 #include "core/registroventanas.h"
 #include "model/clopcscultivo.h"
 #include "platform/escritorio.h"
@@ -41,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        frmResumen::FijaDialogoImpresora({});
+        FijaDialogoImpresora({});
         EntornoCultivo::TearDown();
     }
 
@@ -100,11 +101,11 @@ TEST_F(FrmResumen, AbreEnOperacionesConLaCampaniaYCalcula)
 
         // Print: a cancelled dialog prints nothing; accepted, the page goes out.
         Mensajes::LimpiaGuion();
-        frmResumen::FijaDialogoImpresora([](QPrinter *) { return false; });
+        FijaDialogoImpresora([](QPrinter *) { return false; });
         w.findChild<QAction *>("Imprimir")->trigger();
         EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
         const QString pdf = QDir(Carpeta()).filePath("informe.pdf");
-        frmResumen::FijaDialogoImpresora([pdf](QPrinter *p) {
+        FijaDialogoImpresora([pdf](QPrinter *p) {
             p->setOutputFormat(QPrinter::PdfFormat);
             p->setOutputFileName(pdf);
             return true;

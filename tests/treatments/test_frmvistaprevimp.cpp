@@ -12,6 +12,7 @@
 #include "core/clavesajustes.h"
 #include "core/cultivoactual.h"
 #include "core/lienzo.h"
+#include "core/listados_ventanas.h"
 #include "core/registroventanas.h"
 #include "platform/mensajes.h"
 
@@ -44,14 +45,14 @@ class VistaPrevia : public VentanasOlivo
 protected:
     void TearDown() override
     {
-        frmVistaPrevImp::FijaDialogoImpresora({});
+        FijaDialogoImpresora({});
         Lienzo::ImpresoraSistema().GrabaTrazos(false);
         VentanasOlivo::TearDown();
     }
     // The printer dialog answers: a PDF file, or a cancel when pdf is "".
     void Impresora(const QString &pdf)
     {
-        frmVistaPrevImp::FijaDialogoImpresora([pdf](QPrinter *p) {
+        FijaDialogoImpresora([pdf](QPrinter *p) {
             if (pdf.isEmpty())
                 return false;
             p->setOutputFormat(QPrinter::PdfFormat);
@@ -210,7 +211,7 @@ TEST_F(VistaPrevia, ListaDeOrdenesBuscaPrevisualizaEImprimeLasMarcadas)
 
         // Nothing marked: no dialog, no message; a cancelled dialog prints
         // nothing; two marked rows give two files.
-        frmVistaPrevImp::FijaDialogoImpresora([&](QPrinter *) { return ++dialogos, false; });
+        FijaDialogoImpresora([&](QPrinter *) { return ++dialogos, false; });
         m->cmdAceptarImp()->click();
         EXPECT_EQ(dialogos, 0);
         l->topLevelItem(0)->setCheckState(0, Qt::Checked);
