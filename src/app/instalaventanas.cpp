@@ -34,6 +34,7 @@
 #include "farms/frmprexplusuarprof.h"
 #include "farms/frmresdecaim.h"
 #include "graph/frmgraficas.h"
+#include "graph/frmmeses.h"
 #include "model/frmcodigo.h"
 #include "model/frmopenlist.h"
 #include "model/frmselparcela.h"
@@ -268,6 +269,10 @@ void InstalaVentanas()
         frmGraficas ventana(QApplication::activeWindow());
         ventana.BDg = &BD;
         ventana.Mostrar(Datos);
+    };
+    v.Meses = [](short &MesIni, short &MesFin) {
+        frmMeses ventana(QApplication::activeWindow());
+        return ventana.Entra_Meses(MesIni, MesFin);
     };
 
     v.Agenda = [](BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif) {

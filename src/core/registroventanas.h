@@ -14,6 +14,7 @@
 
 class BDatos;
 class Recordset;
+struct Curva;
 class clProducto;
 
 template<typename Firma>
@@ -326,6 +327,11 @@ struct RegistroVentanas {
         TotalesOperaciones;
     // frmGraficas.Mostrar: writes back what the user left.
     Apertura<void(BDatos &BD, DatosGrafica &Datos)> Graficas;
+    // frmMeses.Entra_Meses (first and last month by reference): 1 accepted.
+    Apertura<short(short &MesIni, short &MesFin)> Meses;
+    // frmCurva.Edita_Curva (the curve edited in place, its position by
+    // reference, the number of curves): 0 cancelled, 1 accepted, 2 delete.
+    Apertura<short(BDatos &BD, Curva &Cur, short &NoCurva, short MaxCurvas)> EdicionCurva;
     // frmHojaClima.Mostrar (province name and code).
     Apertura<void(BDatos &BD, const QString &Provincia, const QString &CodProvincia)> HojaClima;
 };

@@ -60,6 +60,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -177,6 +178,11 @@ const QImage &frmGraficas::ImagenGrafica() const
     return m_pctGraf->Imagen();
 }
 
+QWidget *frmGraficas::areaGrafica() const
+{
+    return m_pctGraf;
+}
+
 QAction *frmGraficas::accion(const QString &nombre) const
 {
     return findChild<QAction *>(nombre);
@@ -224,6 +230,7 @@ void frmGraficas::construye()
 
     construyeLeyenda();
     raiz->addWidget(m_pctLeyenda);
+    construyePaneles();
     resize(1024, 720);
 }
 
@@ -257,8 +264,8 @@ void frmGraficas::construyeMenus()
     llena(archivo, {{"mnuLoad", "&Abrir gráfica", "Ctrl+A", false, nullptr},
                     {"mnuSave", "&Guardar gráfica", "Ctrl+G", false, nullptr},
                     {nullptr, nullptr, nullptr, false, nullptr},
-                    {"mnuBMP", "Guardar como &BMP", "Ctrl+S", false, nullptr},
-                    {"mnuGrafCopy", "&Copiar en portapapeles", nullptr, false, nullptr},
+                    {"mnuBMP", "Guardar como &BMP", "Ctrl+S", true, &frmGraficas::guardaImagen},
+                    {"mnuGrafCopy", "&Copiar en portapapeles", nullptr, true, &frmGraficas::copiaImagen},
                     {nullptr, nullptr, nullptr, false, nullptr},
                     {"mnuImprimir", "&Imprimir gráfica", "Ctrl+I", true, &frmGraficas::imprimir},
                     {nullptr, nullptr, nullptr, false, nullptr}});
@@ -288,17 +295,17 @@ void frmGraficas::construyeMenus()
     prev->setCheckable(true);
     connect(prev, &QAction::triggered, this, [this] { comando([this] { cambiaModoPantalla(false, false); }); });
     pantalla->addSeparator();
-    llena(pantalla, {{"mnuMeses", "Selección &meses", "Ctrl+M", false, nullptr},
+    llena(pantalla, {{"mnuMeses", "Selección &meses", "Ctrl+M", !Ventanas().Meses.Vacia(), &frmGraficas::meses},
                      {nullptr, nullptr, nullptr, false, nullptr},
                      {"mnuBorrar", "&Borrar gráficas", "Ctrl+B", true, &frmGraficas::preguntaBorrar},
-                     {"mnuLeyOpc", "Borrar &operaciones", "Ctrl+O", false, nullptr}});
+                     {"mnuLeyOpc", "Borrar &operaciones", "Ctrl+O", true, &frmGraficas::borraOperaciones}});
 
     auto *herr = barra->addMenu(QStringLiteral("&Herramientas"));
     herr->setObjectName(QStringLiteral("mnuHerramientas"));
     llena(herr, {{"mnuCabecera", "Diseño &Cabecera", "Ctrl+C", false, nullptr},
-                 {"mnuRotulaEsc", "Rotulado &Escalas", "Ctrl+E", false, nullptr},
+                 {"mnuRotulaEsc", "Rotulado &Escalas", "Ctrl+E", true, &frmGraficas::rotulaEscalas},
                  {nullptr, nullptr, nullptr, false, nullptr},
-                 {"mnuCambioEscGrupo", "Cambiar escala de grupo", nullptr, false, nullptr},
+                 {"mnuCambioEscGrupo", "Cambiar escala de grupo", nullptr, true, &frmGraficas::cambioEscalaGrupo},
                  {nullptr, nullptr, nullptr, false, nullptr},
                  {"mnuPrefs", "Opcio&nes", nullptr, false, nullptr}});
     QAction *ayuda = barra->addAction(QStringLiteral("Ay&uda"));
@@ -632,6 +639,14 @@ bool frmGraficas::eventFilter(QObject *o, QEvent *e)
         arrastre->exec(Qt::MoveAction);
         return true;
     }
+    if (e->type() == QEvent::MouseButtonPress) {
+        const auto entrada = std::find(m_pctLeyCurv.begin(), m_pctLeyCurv.end(), o);
+        if (entrada != m_pctLeyCurv.end()) {
+            const int indice = int(entrada - m_pctLeyCurv.begin()) + 1;
+            comando([this, indice] { editaCurva(indice); });
+            return true;
+        }
+    }
     // The letter V empties the graph after the menu's question, unless it is
     // typed into a box.
     if (e->type() == QEvent::KeyPress && isActiveWindow()) {
@@ -888,6 +903,7 @@ void frmGraficas::redibujaGrafica()
     if (m_g.Curvas.size() <= 3)
         m_vsc1->setValue(0);
     desplazaLeyenda(m_vsc1->value());
+    colocaRotulosEscala();
 }
 
 void frmGraficas::borraGraficas()
@@ -905,6 +921,7 @@ void frmGraficas::borraGraficas()
     if (accion(QStringLiteral("mnuLeyenda"))->isChecked())
         leyendaCurvas();
     m_pctLeyenda2->hide();
+    colocaRotulosEscala();
 }
 
 void frmGraficas::dibujaCabecera()
@@ -936,6 +953,8 @@ void frmGraficas::creaEntradasLeyenda()
         if (i >= m_pctLeyCurv.size()) {
             auto *e = new QLabel(m_pct1);
             e->setObjectName(QStringLiteral("pctLeyCurv%1").arg(i + 1));
+            e->setCursor(Qt::PointingHandCursor);
+            e->installEventFilter(this);
             m_pctLeyCurv.push_back(e);
         }
         QLabel *e = m_pctLeyCurv[i];

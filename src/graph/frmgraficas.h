@@ -17,6 +17,8 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -99,6 +101,24 @@ private:
     void preguntaBorrar();
     void imprimir();
     void soloMarcadas();
+    void meses();
+    void guardaImagen();
+    void copiaImagen();
+    void editaCurva(int Indice);
+
+    // Panels shown over the graph: scale titles, group scales, operation
+    // series.
+    void construyePaneles();
+    QWidget *areaGrafica() const;
+    void muestraPanel(QFrame *panel);
+    void rotulaEscalas();
+    void aceptaRotulos();
+    void colocaRotulosEscala();
+    void cambioEscalaGrupo();
+    void aceptaEscalaGrupo();
+    void borraOperaciones();
+    void aceptaOperaciones();
+    void muestraLeyendaOpc(bool Ver);
     void comando(const std::function<void()> &orden);
 
     QAction *accion(const QString &nombre) const;
@@ -141,5 +161,14 @@ private:
     QFrame *m_pctLeyenda = nullptr;
     QWidget *m_pct1 = nullptr;
     std::vector<QLabel *> m_pctLeyCurv;
+    std::array<QLabel *, 5> m_lblEscala{};
+    QFrame *m_fraRotulos = nullptr;
+    std::array<QLineEdit *, 5> m_txtRotulo{};
+    QFrame *m_fraCambioEsc = nullptr;
+    QComboBox *m_icmbEscalas = nullptr;
+    std::array<QLineEdit *, 3> m_txtNewEscala{};
+    QFrame *m_fraLeyOpc = nullptr;
+    QListWidget *m_lstLeyOpc = nullptr;
+    QLabel *m_label4 = nullptr;
     QScrollBar *m_vsc1 = nullptr;
 };

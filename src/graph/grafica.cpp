@@ -1,6 +1,7 @@
 #include "grafica.h"
 
 #include "core/lienzo.h"
+#include "core/numeros.h"
 #include "core/literales.h"
 #include "dibujacurva.h"
 #include "model/clopcscultivo.h"
@@ -12,6 +13,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -61,6 +63,78 @@ void Grafica::LimpiaIconos(short a, short b)
 {
     for (int i = std::max<int>(a, 1); i <= std::min<int>(b, MaxIconos); ++i)
         Iconos[size_t(i)] = IconoOperacion{0, QString(), 0, 0, QString(), 0, 0, 0, QRectF()};
+}
+
+void Grafica::CompactaIconos()
+{
+    short k = 0;
+    for (int j = 1; j <= NumIconos; ++j) {
+        if (Iconos[size_t(j)].SerieIcono == 0)
+            continue;
+        ++k;
+        if (k != j)
+            Iconos[size_t(k)] = Iconos[size_t(j)];
+    }
+    LimpiaIconos(short(k + 1), NumIconos);
+    NumIconos = k;
+}
+
+bool Grafica::ConservaSeries(const std::vector<bool> &Conservar)
+{
+    const int n = int(SeriesOpc.size());
+    int k = 0;
+    for (int j = 1; j <= n; ++j) {
+        const bool conserva = j - 1 < int(Conservar.size()) && Conservar[size_t(j - 1)];
+        if (conserva)
+            ++k;
+        if (conserva && k != j)
+            SeriesOpc[size_t(k - 1)] = SeriesOpc[size_t(j - 1)];
+        // Icons of series j take the new number, or 0 when it is removed.
+        for (int i = 1; i <= NumIconos; ++i)
+            if (Iconos[size_t(i)].SerieIcono == j)
+                Iconos[size_t(i)].SerieIcono = short(conserva ? -k : 0);
+    }
+    for (int i = 1; i <= NumIconos; ++i)
+        Iconos[size_t(i)].SerieIcono = short(std::abs(Iconos[size_t(i)].SerieIcono));
+    if (k == n)
+        return false;
+    SeriesOpc.resize(size_t(k));
+    CompactaIconos();
+    return true;
+}
+
+std::vector<float> Grafica::MaximosEscala() const
+{
+    std::vector<float> maximos;
+    for (const Curva &c : Curvas)
+        if (std::find(maximos.begin(), maximos.end(), c.Max_C) == maximos.end())
+            maximos.push_back(c.Max_C);
+    return maximos;
+}
+
+void Grafica::CambiaEscalaGrupo(float Max, const QString &NuevoMax, const QString &NuevoMin)
+{
+    bool okMax = false, okMin = false;
+    const double max = NumeroDeTexto(NuevoMax.trimmed(), &okMax);
+    const double min = NumeroDeTexto(NuevoMin.trimmed(), &okMin);
+    for (Curva &c : Curvas) {
+        if (c.Max_C != Max)
+            continue;
+        if (okMax && !NuevoMax.trimmed().isEmpty())
+            c.Max_C = float(max);
+        if (okMin && !NuevoMin.trimmed().isEmpty())
+            c.Min_C = float(min);
+    }
+}
+
+void Grafica::MueveCurva(int Desde, int Hasta)
+{
+    const int n = int(Curvas.size());
+    if (Desde < 1 || Desde > n || Hasta < 1 || Hasta > n || Desde == Hasta)
+        return;
+    const Curva c = Curvas[size_t(Desde - 1)];
+    Curvas.erase(Curvas.begin() + (Desde - 1));
+    Curvas.insert(Curvas.begin() + (Hasta - 1), c);
 }
 
 void Grafica::Borra()

@@ -83,6 +83,22 @@ public:
     void Borra();
     // Clears the icon rows a to b.
     void LimpiaIconos(short a, short b);
+    // Moves the icon rows of series other than 0 up to fill the gaps.
+    void CompactaIconos();
+    // Keeps the operation series whose flag is set (one flag per series),
+    // renumbers their icons and drops the icons of the others. False when
+    // every series is kept (nothing changes).
+    bool ConservaSeries(const std::vector<bool> &Conservar);
+
+    // The scale maxima of the curves, each once, in the order of its first
+    // curve.
+    std::vector<float> MaximosEscala() const;
+    // Every curve of maximum Max takes the maximum and the minimum typed; a
+    // text that is not a number leaves that value as it was.
+    void CambiaEscalaGrupo(float Max, const QString &NuevoMax, const QString &NuevoMin);
+
+    // Moves curve Desde (1-based) to place Hasta, shifting those between.
+    void MueveCurva(int Desde, int Hasta);
 
     // Screen geometry for a graph picture of the given size; paper
     // geometry from the print layout.

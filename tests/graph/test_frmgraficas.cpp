@@ -23,6 +23,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QRadioButton>
+#include "platform/dialogoarchivo.h"
 
 namespace {
 
@@ -129,9 +134,10 @@ TEST_F(FrmGraficas, ColocaLaSeleccionRecibidaYDevuelveLaQueDejaElUsuario)
         EXPECT_FALSE(Texto(w, "cmbDatos").isEmpty());
         EXPECT_EQ(w.findChild<QLabel *>("lblEstac")->text(), "Estaciones en Jaén:");
         // Commands whose windows come later are shown disabled.
-        for (const char *n : {"mnuLoad", "mnuSave", "mnuBMP", "mnuGrafCopy", "mnuMeses", "mnuCabecera", "mnuPrefs"})
+        for (const char *n : {"mnuLoad", "mnuSave", "mnuCabecera", "LoadG", "SaveG", "Cabecera"})
             EXPECT_FALSE(w.findChild<QAction *>(n)->isEnabled()) << n;
-        for (const char *n : {"mnuImprimir", "mnuBorrar", "mnuLeyenda", "mnuModoPrev", "Imprimir", "Borrar"})
+        for (const char *n : {"mnuImprimir", "mnuBorrar", "mnuLeyenda", "mnuModoPrev", "Imprimir", "Borrar", "mnuBMP",
+                              "mnuGrafCopy", "mnuMeses", "Meses", "mnuLeyOpc", "mnuRotulaEsc", "mnuCambioEscGrupo"})
             EXPECT_TRUE(w.findChild<QAction *>(n)->isEnabled()) << n;
         Captura(w, "frmgraficas_vacia.png");
         Elige(w, "cmbTerminos", "Jaén");
@@ -381,4 +387,106 @@ TEST_F(FrmGraficas, SoloMarcadasOfreceLasParcelasMarcadasYAlSoltarloVuelvenTodas
     });
     EXPECT_FALSE(datos.SoloMarcadas);
     EXPECT_TRUE(datos.Parcela.startsWith("Parcela Baeza 2"));
+}
+
+TEST_F(FrmGraficas, LaImagenSeGuardaEnPngYBmpSeLeeDeNuevoYSeCopiaAlPortapapeles)
+{
+    DialogoArchivo::InstalaGuion();
+    const QString carpeta = QDir::temp().filePath(QStringLiteral("parvel_graf_%1").arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(carpeta);
+    Abre([&](frmGraficas &w) {
+        Elige(w, "cmbMuestreos", "Plagas");
+        Representa(w);
+        struct Caso {
+            QString nombre, escrito;
+            QByteArray formato;
+        };
+        const Caso casos[] = {{"g.png", "g.png", "png"}, {"g.bmp", "g.bmp", "bmp"}, {"sin", "sin.bmp", "bmp"}};
+        for (const Caso &c : casos) {
+            DialogoArchivo::RespondeRuta(QDir(carpeta).filePath(c.nombre));
+            w.findChild<QAction *>("mnuBMP")->trigger();
+            const QString ruta = QDir(carpeta).filePath(c.escrito);
+            QImageReader lector(ruta);
+            EXPECT_EQ(lector.format(), c.formato) << c.nombre.toStdString();
+            const QImage leida = lector.read();
+            ASSERT_FALSE(leida.isNull()) << c.nombre.toStdString();
+            EXPECT_EQ(leida.width(), w.width());
+            EXPECT_GT(leida.height(), w.findChild<QLabel *>("pctTitulo")->height());
+            EXPECT_TRUE(w.findChild<QAction *>("mnuToolbar")->isChecked());
+            EXPECT_TRUE(w.findChild<QAction *>("mnuModoPrev")->isChecked());
+        }
+        // Replacing a file is asked first; No leaves it alone.
+        const QString png = QDir(carpeta).filePath("g.png");
+        QFile(png).resize(3);
+        Mensajes::Responde(Mensajes::vbNo);
+        DialogoArchivo::RespondeRuta(png);
+        w.findChild<QAction *>("mnuBMP")->trigger();
+        EXPECT_EQ(QFileInfo(png).size(), 3);
+        // A folder that cannot be written says so.
+        Mensajes::LimpiaGuion();
+        DialogoArchivo::RespondeRuta(QDir(carpeta).filePath("no/existe.png"));
+        w.findChild<QAction *>("mnuBMP")->trigger();
+        ASSERT_FALSE(Mostrados().isEmpty());
+        EXPECT_TRUE(Mostrados().last().startsWith("No se ha podido guardar la imagen"));
+        // Cancelled: nothing written, the toolbar back.
+        w.findChild<QAction *>("mnuBMP")->trigger();
+        EXPECT_TRUE(w.findChild<QAction *>("mnuToolbar")->isChecked());
+
+        QGuiApplication::clipboard()->clear();
+        w.findChild<QAction *>("mnuGrafCopy")->trigger();
+        const QImage copiada = QGuiApplication::clipboard()->image();
+        EXPECT_EQ(copiada.width(), w.width());
+        EXPECT_EQ(Mostrados().last(), "Gráfica copiada en portapapeles");
+        EXPECT_FALSE(w.findChild<QAction *>("mnuToolbar")->isChecked());
+    });
+    QDir(carpeta).removeRecursively();
+    DialogoArchivo::QuitaGuion();
+}
+
+TEST_F(FrmGraficas, LaSeleccionDeMesesRedibujaSoloAlAceptarYElMesFinalNoQuedaAntesDelInicial)
+{
+    Abre([&](frmGraficas &w) {
+        auto *accion = w.findChild<QAction *>("mnuMeses");
+        ASSERT_TRUE(accion->isEnabled());
+        struct Caso {
+            const char *pasos;
+            short ini, fin;
+        };
+        // i<n> first month, f<n> last month, m<n> month button, then A accept, C cancel, Y whole year.
+        const Caso casos[] = {{"i3f10A", 3, 10}, {"i5C", 3, 10}, {"f5i8A", 8, 8}, {"m6A", 6, 6}, {"Y", 1, 12}};
+        for (const Caso &c : casos) {
+            AlAbrir([&](QDialog *d) {
+                EXPECT_EQ(d->windowTitle(), "  Selección Meses");
+                EXPECT_TRUE(d->findChild<QPushButton *>("cmd_ano")->text().startsWith("Campaña("));
+                const QString p = QString::fromUtf8(c.pasos);
+                for (int k = 0; k < p.size(); ++k) {
+                    const QChar o = p[k];
+                    int n = 0;
+                    while (k + 1 < p.size() && p[k + 1].isDigit())
+                        n = n * 10 + p[++k].digitValue();
+                    if (o == 'i')
+                        d->findChild<QRadioButton *>(QStringLiteral("op_mes_ini%1").arg(n))->click();
+                    else if (o == 'f')
+                        d->findChild<QRadioButton *>(QStringLiteral("op_mes_fin%1").arg(n))->click();
+                    else if (o == 'm')
+                        d->findChild<QPushButton *>(QStringLiteral("cmd_mes%1").arg(n))->click();
+                    else if (o == 'A')
+                        d->findChild<QPushButton *>("cmd_Aceptar")->click();
+                    else if (o == 'C')
+                        d->findChild<QPushButton *>("cmd_Cancelar")->click();
+                    else if (o == 'Y')
+                        d->findChild<QPushButton *>("cmd_ano")->click();
+                }
+                if (c.ini == 8) {
+                    // The last month followed the later first month; earlier ones are disabled.
+                    EXPECT_FALSE(d->findChild<QRadioButton *>("op_mes_fin7")->isEnabled());
+                    EXPECT_TRUE(d->findChild<QRadioButton *>("op_mes_fin9")->isEnabled());
+                }
+                Captura(*d, "frmMeses.png");
+            });
+            accion->trigger();
+            EXPECT_EQ(w.Contenido().MesIni, c.ini) << c.pasos;
+            EXPECT_EQ(w.Contenido().MesFin, c.fin) << c.pasos;
+        }
+    });
 }

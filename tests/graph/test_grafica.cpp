@@ -215,3 +215,99 @@ TEST_F(GraficaPrueba, LaLeyendaEnPantallaTieneUnaLineaPorCurvaYBorrarLoVaciaTodo
     EXPECT_TRUE(g.Dibujo.RotulosEscala[1].isEmpty());
     EXPECT_TRUE(g.NomFichGrafica.isEmpty());
 }
+
+TEST(GrupoEscalas, CadaMaximoSeOfreceUnaVezYSuCambioAlcanzaATodasSusCurvas)
+{
+    Grafica g;
+    for (float m : {100.0f, 100.0f, 50.0f, 12.5f}) {
+        Curva c;
+        c.Max_C = m;
+        c.Min_C = 5;
+        g.Curvas.push_back(c);
+    }
+    EXPECT_EQ(g.MaximosEscala(), (std::vector<float>{100.0f, 50.0f, 12.5f}));
+    struct Caso {
+        float grupo;
+        QString max, min;
+        std::vector<float> maximos, minimos;
+    };
+    const Caso casos[] = {
+        // An empty minimum leaves the minima.
+        {100, "200", "", {200, 200, 50, 12.5f}, {5, 5, 5, 5}},
+        // A decimal maximum is found again.
+        {12.5f, "20", "1", {200, 200, 50, 20}, {5, 5, 5, 1}},
+        // A text that is not a number changes nothing.
+        {50, "abc", "x", {200, 200, 50, 20}, {5, 5, 5, 1}},
+        {200, "", "-3", {200, 200, 50, 20}, {-3, -3, 5, 1}},
+    };
+    for (const Caso &c : casos) {
+        g.CambiaEscalaGrupo(c.grupo, c.max, c.min);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(g.Curvas[i].Max_C, c.maximos[i]) << c.grupo << " curva " << i;
+            EXPECT_EQ(g.Curvas[i].Min_C, c.minimos[i]) << c.grupo << " curva " << i;
+        }
+    }
+}
+
+TEST(SeriesGrafica, QuitarUnaSerieRenumeraLosIconosDeLasDemasYCompactaLaTabla)
+{
+    Grafica g;
+    for (const char *c : {"A", "B", "C"}) {
+        SerieOperaciones s;
+        s.Clave = QString::fromUtf8(c);
+        g.SeriesOpc.push_back(s);
+    }
+    // Icons of series 1, 2, 3 interleaved, told apart by their day.
+    const short series[] = {1, 2, 1, 3, 2, 3};
+    for (short i = 1; i <= 6; ++i) {
+        g.Iconos[size_t(i)].SerieIcono = series[i - 1];
+        g.Iconos[size_t(i)].DiaIcono = short(i * 10);
+        g.Iconos[size_t(i)].TextoIcono = QStringLiteral("icono %1").arg(i);
+    }
+    g.NumIconos = 6;
+
+    EXPECT_FALSE(g.ConservaSeries({true, true, true}));
+    EXPECT_EQ(g.NumIconos, 6);
+    EXPECT_EQ(g.Iconos[1].SerieIcono, 1);
+
+    ASSERT_TRUE(g.ConservaSeries({false, true, true}));
+    ASSERT_EQ(g.SeriesOpc.size(), 2u);
+    EXPECT_EQ(g.SeriesOpc[0].Clave, "B");
+    EXPECT_EQ(g.SeriesOpc[1].Clave, "C");
+    ASSERT_EQ(g.NumIconos, 4);
+    const std::pair<short, short> quedan[] = {{1, 20}, {2, 40}, {1, 50}, {2, 60}};
+    for (short i = 1; i <= 4; ++i) {
+        EXPECT_EQ(g.Iconos[size_t(i)].SerieIcono, quedan[i - 1].first) << i;
+        EXPECT_EQ(g.Iconos[size_t(i)].DiaIcono, quedan[i - 1].second) << i;
+    }
+    EXPECT_EQ(g.Iconos[5].SerieIcono, 0);
+    EXPECT_TRUE(g.Iconos[5].TextoIcono.isEmpty());
+
+    // Removing the last one keeps the first's icons.
+    ASSERT_TRUE(g.ConservaSeries({true, false}));
+    EXPECT_EQ(g.NumIconos, 2);
+    EXPECT_EQ(g.Iconos[1].DiaIcono, 20);
+    EXPECT_EQ(g.Iconos[2].DiaIcono, 50);
+}
+
+TEST(CurvasGrafica, MoverUnaCurvaDesplazaLasQueQuedanEntreMedias)
+{
+    struct Caso {
+        int desde, hasta;
+        const char *orden;
+    };
+    const Caso casos[] = {{5, 2, "15234"}, {2, 5, "13452"}, {1, 1, "12345"}, {3, 9, "12345"}};
+    for (const Caso &c : casos) {
+        Grafica g;
+        for (int i = 1; i <= 5; ++i) {
+            Curva k;
+            k.Leyend_C = QString::number(i);
+            g.Curvas.push_back(k);
+        }
+        g.MueveCurva(c.desde, c.hasta);
+        QString orden;
+        for (const Curva &k : g.Curvas)
+            orden += k.Leyend_C;
+        EXPECT_EQ(orden, QString::fromUtf8(c.orden)) << c.desde << "->" << c.hasta;
+    }
+}
