@@ -90,8 +90,7 @@ void MuestraAyuda(QWidget *ventana, const QString &archivoAyuda, int comando, in
                          Mensajes::vbExclamation);
         return;
     }
-    if (!Escritorio::AbreArchivo(ruta))
-        Mensajes::MsgBox(QStringLiteral("No se ha podido abrir la ayuda ") + archivoAyuda, Mensajes::vbOKOnly);
+    Escritorio::AbreArchivo(ruta);
 }
 
 short AbreDocumento(const QString &Fichero)
@@ -158,8 +157,8 @@ short AbreLibroExcel(const QString &Fichero)
     const QString ruta = archivoExistente(Fichero);
     if (ruta.isEmpty())
         Mensajes::MsgBox(QStringLiteral("No se encuentra el libro ") + Fichero, Mensajes::vbCritical);
-    else if (!Escritorio::AbreArchivo(ruta))
-        Mensajes::MsgBox(QStringLiteral("No se ha podido abrir el libro ") + Fichero, Mensajes::vbCritical);
+    else
+        Escritorio::AbreArchivo(ruta);
     return 0;
 }
 

@@ -14,15 +14,14 @@ enum ComandoAyuda { AyudaTemaInicial = 0, AyudaContexto = 15 };
 
 // Opens the help file with the desktop's help viewer. A file that is not
 // there shows "No se encuentra el archivo de ayuda " + the path (warning
-// icon); a viewer that cannot be started shows "No se ha podido abrir la
-// ayuda " + the path (OK only). The desktop opens the file at its first
+// icon); a file no viewer opens is reported by Escritorio::AbreArchivo. The desktop opens the file at its first
 // topic: the context number (comando AyudaContexto with dato) cannot be
 // handed to it.
 void MuestraAyuda(QWidget *ventana, const QString &archivoAyuda, int comando, int dato);
 
 // Hands an existing file to the desktop's program for it: 1; 0 when the
 // file does not exist (nothing shown, nothing opened). A failure of the
-// desktop is not reported.
+// desktop is reported by Escritorio::AbreArchivo.
 short AbreDocumento(const QString &Fichero);
 
 // Splits Ruta at its last folder separator: Carpeta up to and including it,
@@ -40,8 +39,9 @@ QString FicheroUnicoExt(const QString &Carpeta, const QString &Extension);
 // and gives 0; another failure gives 0 without a message.
 short CopiaPlantillaExcel(const QString &Destino);
 
-// Opens a workbook with the desktop's program. A failure is shown (critical
-// icon). Always 0.
+// Opens a workbook with the desktop's program. A missing workbook is shown
+// (critical icon), a failure of the desktop by Escritorio::AbreArchivo.
+// Always 0.
 short AbreLibroExcel(const QString &Fichero);
 
 // Repairs a text whose UTF-8 bytes were read as Windows-1252: the pairs that
@@ -64,7 +64,7 @@ QString DireccionWeb(const QString &Clave, const QString &PorDefecto = QString()
 
 // Opens the page's address followed by Complemento (percent-encoded) in the
 // browser. Only http and https addresses are opened; false otherwise or
-// when the browser cannot be started. Shows nothing.
+// when the browser cannot be started (which Escritorio::AbreWeb reports).
 bool AbrePaginaWeb(const QString &Clave, const QString &Complemento = QString());
 
 // The address of a product's document in the official register: the https

@@ -4,6 +4,9 @@
 #include "mensajes.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace {
 
@@ -31,7 +34,14 @@ public:
 
 std::unique_ptr<QCoreApplication> CreaAplicacion(int &argc, char **argv)
 {
-    return std::make_unique<Aplicacion>(argc, argv);
+    auto app = std::make_unique<Aplicacion>(argc, argv);
+    // Qt's own texts (file dialogs, context menus, standard buttons) in
+    // Spanish, from the system's Qt translations.
+    auto *qt = new QTranslator(app.get());
+    if (qt->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+    return app;
 }
 
 QString TextoErrorAplicacion(const std::exception *e)

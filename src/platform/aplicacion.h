@@ -11,7 +11,8 @@ class QCoreApplication;
 // escapes an event handler (a database error, a failed write) is caught
 // where the event is delivered: its text is shown through the message
 // service, in Spanish, and the window that raised it stays open and usable.
-// The caller owns it; it must outlive every window.
+// Qt's own texts come in Spanish (the system's Qt translations). The caller
+// owns it; it must outlive every window.
 std::unique_ptr<QCoreApplication> CreaAplicacion(int &argc, char **argv);
 
 // The text shown for an escaped exception (the engine's number and

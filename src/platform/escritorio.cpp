@@ -14,11 +14,17 @@ QStringList &abiertos()
     return l;
 }
 
+bool &fallaGuion()
+{
+    static bool f = false;
+    return f;
+}
+
 bool abre(const QUrl &url)
 {
     if (Mensajes::EnGuion()) {
         abiertos().append(url.toString());
-        return true;
+        return !fallaGuion();
     }
     return QDesktopServices::openUrl(url);
 }
@@ -35,7 +41,12 @@ bool Escritorio::AbreArchivo(const QString &ruta)
         Mensajes::MsgBox(QStringLiteral("No se encuentra el archivo ") + ruta, Mensajes::vbExclamation);
         return false;
     }
-    return abre(QUrl::fromLocalFile(fi.absoluteFilePath()));
+    if (abre(QUrl::fromLocalFile(fi.absoluteFilePath())))
+        return true;
+    Mensajes::MsgBox(QStringLiteral("No se ha podido abrir el archivo ") + ruta
+                         + QStringLiteral("\rNo hay ningún programa instalado que lo abra."),
+                     Mensajes::vbExclamation);
+    return false;
 }
 
 bool Escritorio::AbreWeb(const QString &direccion)
@@ -46,7 +57,12 @@ bool Escritorio::AbreWeb(const QString &direccion)
     const QString esquema = url.scheme().toLower();
     if (esquema != QLatin1String("http") && esquema != QLatin1String("https"))
         return false;
-    return abre(url);
+    if (abre(url))
+        return true;
+    Mensajes::MsgBox(QStringLiteral("No se ha podido abrir la dirección ") + direccion.trimmed()
+                         + QStringLiteral("\rNo hay ningún navegador que la abra."),
+                     Mensajes::vbExclamation);
+    return false;
 }
 
 const QStringList &Escritorio::Abiertos()
@@ -57,4 +73,10 @@ const QStringList &Escritorio::Abiertos()
 void Escritorio::LimpiaAbiertos()
 {
     abiertos().clear();
+    fallaGuion() = false;
+}
+
+void Escritorio::FallaAlAbrir()
+{
+    fallaGuion() = true;
 }

@@ -387,8 +387,9 @@ void frmIntro::fijaCultivo(int n)
 {
     m_cultivo = ClavesCultivo[size_t(n)];
     TituloCultivo = TitulosCultivo[size_t(n)];
+    // Message boxes only: a display name would be appended by the desktop
+    // to every window title.
     Mensajes::FijaTituloAplicacion(QStringLiteral("Parvel ") + TituloCultivo);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Parvel ") + TituloCultivo);
 }
 
 void frmIntro::eligeCultivo(int n)

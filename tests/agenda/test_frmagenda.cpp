@@ -126,6 +126,15 @@ TEST_F(FrmAgenda, AbreEnElTipoYLaEntidadPedidos)
         EXPECT_TRUE(ventana.lblLinkECC()->isVisibleTo(&ventana));
         emit ventana.lblLinkECC()->linkActivated(QStringLiteral("ecc"));
         EXPECT_EQ(Escritorio::Abiertos(), QStringList{frmAgenda::DireccionEntidadesCertificacion()});
+        EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+        // With no browser the user is told, with the address.
+        Escritorio::FallaAlAbrir();
+        emit ventana.lblLinkECC()->linkActivated(QStringLiteral("ecc"));
+        ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+        EXPECT_EQ(Mensajes::Mostrados()[0].texto, QStringLiteral("No se ha podido abrir la dirección ")
+                                                       + frmAgenda::DireccionEntidadesCertificacion()
+                                                       + QStringLiteral("\rNo hay ningún navegador que la abra."));
+        Escritorio::LimpiaAbiertos();
         ventana.mnuSalir()->trigger();
     });
     EXPECT_EQ(ventana.Mostrar(QStringLiteral("Luis Mora Gil"), 3, false, QString()), 0);

@@ -50,6 +50,24 @@ TEST_F(PruebaArchivos, AyudaSeAbreSinMirarMayusculas)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
+// A help, document or workbook no program opens is said once, with its path.
+TEST_F(PruebaArchivos, UnArchivoQueNingunProgramaAbreSeDiceUnaVez)
+{
+    escribe(QStringLiteral("Parvel.chm"));
+    escribe(QStringLiteral("Informe.csv"));
+    escribe(QStringLiteral("libro.xls"));
+    Escritorio::FallaAlAbrir();
+    MuestraAyuda(nullptr, Ruta("Parvel.chm"), AyudaTemaInicial, 0);
+    EXPECT_EQ(AbreDocumento(Ruta("Informe.csv")), 1);
+    EXPECT_EQ(AbreLibroExcel(Ruta("libro.xls")), 0);
+    QStringList textos;
+    for (const auto &m : Mensajes::Mostrados())
+        textos << m.texto.section(QLatin1Char('\r'), 0, 0);
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("No se ha podido abrir el archivo ") + Ruta("Parvel.chm"),
+                                   QStringLiteral("No se ha podido abrir el archivo ") + Ruta("Informe.csv"),
+                                   QStringLiteral("No se ha podido abrir el archivo ") + Ruta("libro.xls")}));
+}
+
 TEST_F(PruebaArchivos, AbreDocumentoSoloSiExiste)
 {
     escribe(QStringLiteral("Informe_tmp.csv"));

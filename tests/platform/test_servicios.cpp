@@ -9,8 +9,11 @@
 #include "platform/mensajes.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -496,4 +499,48 @@ TEST_F(PruebaAplicacion, UnaExcepcionDeUnManejadorSeMuestraYElProgramaSigue)
         EXPECT_EQ(Mensajes::Mostrados()[0].estilo & 0x70, int(Mensajes::vbCritical));
     }
     EXPECT_EQ(objeto.atendidos, 3);
+}
+
+// Qt's own texts are Spanish: standard buttons, the text boxes' context menu
+// and the file dialog.
+TEST_F(PruebaAplicacion, LosTextosDeQtEstanEnEspaniol)
+{
+    QDialogButtonBox botones(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes
+                             | QDialogButtonBox::No);
+    QStringList textos;
+    for (QAbstractButton *b : botones.buttons())
+        textos << b->text().remove(QLatin1Char('&'));
+    textos.sort();
+    EXPECT_EQ(textos, (QStringList{"Aceptar", "Cancelar", "No", "Sí"}));
+    QLineEdit caja;
+    std::unique_ptr<QMenu> menu(caja.createStandardContextMenu());
+    QStringList acciones;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            acciones << a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    EXPECT_TRUE(acciones.contains(QStringLiteral("Deshacer"))) << acciones.join('/').toStdString();
+    EXPECT_TRUE(acciones.contains(QStringLiteral("Pegar"))) << acciones.join('/').toStdString();
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Ver en:"));
+}
+
+// A file or address the desktop cannot open is reported with its path or
+// address; nothing is said when it opens.
+TEST_F(PruebaEscritorio, UnFalloDelEscritorioSeDice)
+{
+    const QString doc = Ruta(QStringLiteral("Informe año.pdf"));
+    escribe(doc);
+    Escritorio::FallaAlAbrir();
+    EXPECT_FALSE(Escritorio::AbreArchivo(doc));
+    EXPECT_FALSE(Escritorio::AbreWeb(QStringLiteral(" https://www.mapa.gob.es/ ")));
+    QStringList textos;
+    for (const auto &m : Mensajes::Mostrados())
+        textos << m.texto;
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("No se ha podido abrir el archivo ") + doc
+                                       + QStringLiteral("\rNo hay ningún programa instalado que lo abra."),
+                                   QStringLiteral("No se ha podido abrir la dirección https://www.mapa.gob.es/"
+                                                  "\rNo hay ningún navegador que la abra.")}));
+    // Refused addresses stay silent.
+    Mensajes::LimpiaGuion();
+    EXPECT_FALSE(Escritorio::AbreWeb(QStringLiteral("file:///etc/passwd")));
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,6 +115,8 @@ TEST_F(Ventanas, IntroPrimerInicio)
     EXPECT_EQ(w->ClaveCultivo(), QStringLiteral("Olivo"));
     EXPECT_EQ(TituloCultivo, QStringLiteral("Olivo"));
     EXPECT_EQ(Mensajes::TituloAplicacion(), QStringLiteral("Parvel Olivo"));
+    // No display name: window titles are their captions alone.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     EXPECT_EQ(VersionPrograma, QStringLiteral("7.6.3c"));
     EXPECT_EQ(NivelEstructuraBD, QStringLiteral("N"));
     EXPECT_EQ(InicioNormal, 1);
