@@ -1,6 +1,7 @@
 #include "disposicion.h"
 #include "platform/twips.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -118,4 +119,12 @@ void DisposicionVentana::ColocaOrden(short orden)
         cmbAnios.moveLeft(FraParcAgr.left() + FraParcAgr.width());
         lblAnios.moveLeft(cmbAnios.left());
     }
+}
+
+QRect ColocaVentana(const QRect &area, const QSize &pedido, int anchoMinimo, const QMargins &marco)
+{
+    const QRect interior = area.marginsRemoved(marco);
+    const int ancho = std::min(std::max(pedido.width(), anchoMinimo), interior.width());
+    const int alto = std::min(pedido.height(), interior.height());
+    return QRect(interior.left() + (interior.width() - ancho) / 2, interior.top(), ancho, alto);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
+#include <QSize>
 
 // The places of the working window's regions in twips (15 to a pixel), as
 // the window's set-up and its resize compute them. The window moves its
@@ -58,3 +60,9 @@ public:
     // toolbar in pixels.
     static QRect Central(const QRect &r);
 };
+
+// The window's inner area (pixels) on a screen's available area: the size
+// asked, widened to anchoMinimo, then cut to the area less the frame, and
+// placed so that the frame lies inside the area (centred across, at the
+// top).
+QRect ColocaVentana(const QRect &area, const QSize &pedido, int anchoMinimo, const QMargins &marco);

@@ -120,6 +120,11 @@ public:
     bool Activada() const { return m_activada; }
     short ModoArbol() const override { return m_arbol->Modo(); }
     HojaDatos *Hoja(int clase) override;
+    // Places the window on a screen's available area (pixels): maximised on
+    // a narrow screen, else as tall as the area allows and as wide as the
+    // design asks but never narrower than its sheets need, its frame inside
+    // the area.
+    void ColocaEnPantalla(const QRect &area);
     const DisposicionVentana &Disposicion() const { return m_disp; }
 
     // Controls.
@@ -219,6 +224,7 @@ private:
     short abreBDParcelas();
     void construyeFichas();
     void primeraActivacion();
+    int anchoNecesario();
     void pideBDClima();
     // The close steps; false when the user kept the window open to save the
     // record typed on the sheet.

@@ -214,6 +214,9 @@ bool frmMain::Carga()
     ponMenuClave(1, ClaveBDAct);
     ponMenuClave(2, ClaveListasAct);
     construyeFichas();
+    // The sheets are built: the window is made wide enough for them.
+    if (const QScreen *pantalla = screen())
+        ColocaEnPantalla(pantalla->availableGeometry());
     ponTituloVentana();
 
     ParcelaSeleccionada &sel = m_selector->Seleccion();
@@ -285,14 +288,8 @@ void frmMain::preparaVentana()
 
     const QScreen *pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect geo = pantalla ? pantalla->availableGeometry() : QRect(0, 0, 1280, 800);
-    const QRect normal = m_disp.Prepara(TwipsDePixeles(geo.width()), TwipsDePixeles(geo.height()));
-    if (normal.isEmpty()) {
-        setWindowState(Qt::WindowMaximized);
-        resize(geo.size());
-    } else {
-        setGeometry(PixelesDeTwips(normal).translated(geo.topLeft()));
-    }
-    aplicaDisposicion();
+    m_disp.Prepara(TwipsDePixeles(geo.width()), TwipsDePixeles(geo.height()));
+    ColocaEnPantalla(geo);
     MuestraAviso(QStringLiteral("DEF"));
     ponTituloVentana();
     setWindowIcon(QIcon(QStringLiteral(":/ICOP%1").arg(NoCultivoActual, 2, 10, QLatin1Char('0'))));
@@ -342,6 +339,42 @@ bool frmMain::event(QEvent *e)
     return r;
 }
 
+void frmMain::ColocaEnPantalla(const QRect &area)
+{
+    DisposicionVentana d;
+    const QRect pedido = d.Prepara(TwipsDePixeles(area.width()), TwipsDePixeles(area.height()));
+    if (pedido.isEmpty()) {
+        // A resize after the state would take the maximised state back.
+        resize(area.size());
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+        // Until the window is shown its frame is not known: room for a title
+        // bar is kept.
+        const QMargins marco = isVisible() ? QMargins(geometry().left() - frameGeometry().left(),
+                                                      geometry().top() - frameGeometry().top(),
+                                                      frameGeometry().right() - geometry().right(),
+                                                      frameGeometry().bottom() - geometry().bottom())
+                                           : QMargins(4, 32, 4, 4);
+        const QRect r = ColocaVentana(area, PixelesDeTwips(pedido).size(), anchoNecesario(), marco);
+        resize(r.size());
+        move(r.topLeft() - QPoint(marco.left(), marco.top()));
+    }
+    aplicaDisposicion();
+}
+
+// The inner width that shows the whole of every sheet and of the parcel bar.
+int frmMain::anchoNecesario()
+{
+    int hojas = 0;
+    for (int clase = 1; clase <= 5; ++clase)
+        if (HojaDatos *h = Hoja(clase); h && h->Widget())
+            hojas = std::max(hojas, h->Widget()->childrenRect().right() + 1);
+    const int barra = std::max(m_fraParcAgr->geometry().right(), m_cmbAnios->geometry().right()) + 1
+                      + PixelesDeTwips(m_disp.cmdHistParc.width() + 150);
+    const int izquierda = PixelesDeTwips(m_disp.fraTree.right() + 1 + 30 + 30);
+    return izquierda + std::max(hojas + 8, barra) + PixelesDeTwips(345);
+}
+
 // The window's activation; what it tells is told once.
 void frmMain::primeraActivacion()
 {
@@ -364,6 +397,10 @@ void frmMain::primeraActivacion()
     } else if (ModoInicio == 2 && !m_activada) {
         Ventanas().CierraGestionIntegrada();
     }
+    // Shown, the frame is known: the window is placed inside the screen.
+    if (!m_activada)
+        if (const QScreen *pantalla = screen(); pantalla && !isMaximized())
+            ColocaEnPantalla(pantalla->availableGeometry());
     m_activada = true;
 }
 

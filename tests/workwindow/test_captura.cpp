@@ -55,6 +55,30 @@ TEST_F(PruebaVentana, LasRegionesNoSeSolapanAlCambiarDeTamano)
     }
 }
 
+// Placed on a screen, the window lies inside its available area and is wide
+// enough for every sheet; a narrow screen maximises it.
+TEST_F(PruebaVentana, LaVentanaSeColocaDentroDeLaPantallaYConSusHojasEnteras)
+{
+    InstalaHojasRegistro();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    const auto *pila = w->findChild<QStackedWidget *>(QStringLiteral("pilaHojas"));
+    ASSERT_NE(pila, nullptr);
+    for (const QRect area : {QRect(0, 0, 1366, 860), QRect(0, 30, 1920, 1050)}) {
+        SCOPED_TRACE(area.width());
+        w->showNormal();
+        w->ColocaEnPantalla(area);
+        QApplication::processEvents();
+        EXPECT_TRUE(area.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y();
+        EXPECT_GE(w->geometry().top(), area.top() + 1) << "room for the title bar";
+        for (int clase = 1; clase <= 5; ++clase)
+            if (HojaDatos *h = w->Hoja(clase); h && h->Widget())
+                EXPECT_LE(h->Widget()->childrenRect().right(), pila->width()) << clase;
+    }
+    w->ColocaEnPantalla(QRect(0, 0, 1024, 700));
+    EXPECT_TRUE(w->isMaximized() || (w->windowState() & Qt::WindowMaximized));
+}
+
 // The farm panel of the current parcel covers the band and the sheets, beside
 // the tree.
 TEST_F(PruebaVentana, ElPanelDeExplotacionCubreLasFichasJuntoAlArbol)

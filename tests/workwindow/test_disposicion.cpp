@@ -24,6 +24,33 @@ TEST(Disposicion, LaPantallaDecideArbolYVentana)
     }
 }
 
+// The window on the screen: as asked, widened to its need, cut to the area
+// less the frame, and with its frame inside the area.
+TEST(Disposicion, LaVentanaCabeEnLaPantalla)
+{
+    const QMargins marco(4, 32, 4, 4);
+    struct Caso {
+        QRect area;
+        QSize pedido;
+        int minimo;
+        QRect interior;
+    } casos[] = {
+        // 1366x900 less a panel: the design's 1066 px widened to 1214.
+        {QRect(0, 0, 1366, 860), QSize(1066, 820), 1214, QRect(76, 32, 1214, 820)},
+        // Wide enough already.
+        {QRect(0, 0, 1920, 1040), QSize(1300, 1000), 1214, QRect(310, 32, 1300, 1000)},
+        // A need beyond the screen: the whole width, the frame inside.
+        {QRect(0, 0, 1366, 860), QSize(1066, 820), 1500, QRect(4, 32, 1358, 820)},
+        // A panel on top and a height beyond the area.
+        {QRect(0, 40, 1366, 860), QSize(1066, 900), 0, QRect(150, 72, 1066, 824)},
+    };
+    for (const Caso &c : casos) {
+        const QRect r = ColocaVentana(c.area, c.pedido, c.minimo, marco);
+        EXPECT_EQ(r, c.interior) << c.minimo;
+        EXPECT_TRUE(c.area.contains(r.marginsAdded(marco)));
+    }
+}
+
 TEST(Disposicion, ElRedimensionadoSigueAlTamanoInterior)
 {
     DisposicionVentana d;
