@@ -10,7 +10,7 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
-#include "treatments/catalogoproductos.h"
+#include "model/catalogoproductos.h"
 
 using namespace Globales;
 

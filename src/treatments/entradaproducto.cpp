@@ -1,6 +1,6 @@
 #include "entradaproducto.h"
 
-#include "catalogoproductos.h"
+#include "model/catalogoproductos.h"
 
 #include "core/numeros.h"
 #include "core/valortabla.h"

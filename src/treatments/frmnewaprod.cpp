@@ -1,6 +1,6 @@
 #include "frmnewaprod.h"
 
-#include "catalogoproductos.h"
+#include "model/catalogoproductos.h"
 #include "listaproductos_ventanas.h"
 
 #include "core/apariencia_ventanas.h"

@@ -1,4 +1,4 @@
-#include "treatments/catalogoproductos.h"
+#include "model/catalogoproductos.h"
 
 #include "cultivoprueba.h"
 
