@@ -1,11 +1,13 @@
 #include "test_frmbases.h"
 #include "test_llenabases_ventanas.h"
 
+#include "app/instalaventanas.h"
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
 #include "core/claves.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
+#include "core/frmclave.h"
 #include "core/registroventanas.h"
 #include "model/frmopenlist.h"
 #include "platform/escritorio.h"
@@ -120,31 +122,41 @@ protected:
 
 TEST_F(FrmOpenList, SoloSeAbreTrasLaClaveDeListas)
 {
+    InstalaVentanas();
     ClaveListasAct = CifraClave(QStringLiteral("secreta"));
     int pedidas = 0;
-    Ventanas().Clave = [&](const QString &modo, const QString &tipo, const QString &) {
+    AlAbrir([&](QDialog *d) {
         ++pedidas;
-        EXPECT_EQ(modo, QStringLiteral("SOLICITAR"));
-        EXPECT_EQ(tipo, QStringLiteral("Clave2"));
-        return QString();
-    };
+        auto *clave = qobject_cast<frmClave *>(d);
+        ASSERT_NE(clave, nullptr) << d->metaObject()->className();
+        EXPECT_EQ(clave->windowTitle(), QStringLiteral(" Solicitud de contraseña para modificar listas"));
+        clave->cmdCancelar()->click();
+    });
     EXPECT_EQ(ventana.Mostrar(4, QString(), QString()), 0) << "a caller that did not ask is stopped by the window";
     EXPECT_EQ(pedidas, 1);
     EXPECT_FALSE(ventana.isVisible());
+    EXPECT_FALSE(ClaveListasDada);
 
-    Ventanas().Clave = [&](const QString &, const QString &, const QString &actual) {
-        ++pedidas;
-        return actual;
-    };
+    // The right password opens the window; given once, it is not asked again.
     bool abierta = false;
-    AlAbrir([&](QDialog *) {
-        abierta = true;
-        ventana.cmdSalir()->click();
+    AlAbrir([&](QDialog *d) {
+        ++pedidas;
+        auto *clave = qobject_cast<frmClave *>(d);
+        ASSERT_NE(clave, nullptr) << d->metaObject()->className();
+        // The list window opens once the password dialog has closed.
+        AlAbrir([&](QDialog *lista) {
+            abierta = lista == &ventana;
+            ventana.cmdSalir()->click();
+        });
+        clave->txtClave()->setText(QStringLiteral("secreta"));
+        clave->cmdAceptar()->click();
     });
     EXPECT_EQ(ventana.Mostrar(1, QString(), QString()), 0);
+    EXPECT_EQ(pedidas, 2);
     EXPECT_TRUE(abierta);
     EXPECT_TRUE(ClaveListasDada);
     EXPECT_EQ(ventana.Mostrar(9, QString(), QString()), 0);
+    EXPECT_EQ(pedidas, 2);
 }
 
 TEST_F(FrmOpenList, ListaDeDatosDeParcelaNuevoRepetidoYEspacios)
