@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QRadioButton>
@@ -47,25 +48,29 @@
 
 namespace {
 
-// Closes every modal window a command opens and names it, so a window that
-// should not open fails the test instead of blocking it.
-class CierraModales
+// Closes every modal window a command opens, as soon as its own event loop
+// runs, and names it, so a window that should not open fails the test
+// instead of blocking it.
+class CierraModales : public QObject
 {
 public:
-    CierraModales()
-    {
-        QObject::connect(&m_reloj, &QTimer::timeout, [this] {
-            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                abiertas << QString::fromLatin1(d->metaObject()->className());
-                d->reject();
-            }
-        });
-        m_reloj.start(20);
-    }
+    CierraModales() { qApp->installEventFilter(this); }
+    ~CierraModales() override { qApp->removeEventFilter(this); }
     QStringList abiertas;
 
-private:
-    QTimer m_reloj;
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        auto *d = evento->type() == QEvent::Show ? qobject_cast<QDialog *>(objeto) : nullptr;
+        if (d && d->isModal()) {
+            abiertas << QString::fromLatin1(d->metaObject()->className());
+            QTimer::singleShot(0, d, [d = QPointer<QDialog>(d)] {
+                if (d)
+                    d->reject();
+            });
+        }
+        return false;
+    }
 };
 
 // The text of every value field of a sheet.
