@@ -4,6 +4,7 @@
 #include "workwindow/comandostrabajo.h"
 
 #include "startup/frmacercade.h"
+#include "startup/frmprefs.h"
 
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
@@ -18,6 +19,8 @@
 
 #include <QDate>
 #include <QFrame>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QDir>
 #include <QFile>
 
@@ -194,17 +197,27 @@ TEST_F(HerramientasPrueba, UnCambioDeAgendaRefrescaArbolParcelaYLaFichaMostrada)
 
 TEST_F(HerramientasPrueba, LasOpcionesReetiquetanLasParcelasSoloSiCambiaElModoDeListado)
 {
+    const RegistroGuardado registro;
+    InstalaVentanas();
     const short modo = ModoListadoParcelas;
-    short nuevo = modo;
-    Ventanas().Opciones = [&](BDatos &) {
-        ModoListadoParcelas = nuevo;
-        return short(1);
+    // The installed options dialog, where the listing mode is chosen and
+    // accepted.
+    auto eligeModo = [](short elegido) {
+        AlAbrir([elegido](QDialog *d) {
+            auto *prefs = qobject_cast<frmPrefs *>(d);
+            ASSERT_NE(prefs, nullptr) << d->metaObject()->className();
+            prefs->OpcionLista(elegido)->click();
+            prefs->BotonAceptar()->click();
+        });
     };
+    eligeModo(modo);
     utiles.Ejecuta(Herramientas::Opciones);
     EXPECT_TRUE(ventana.llamadas.isEmpty());
-    nuevo = modo == 1 ? 2 : 1;
+    const short nuevo = modo == 1 ? 2 : 1;
+    eligeModo(nuevo);
     utiles.Ejecuta(Herramientas::Opciones);
     EXPECT_EQ(ventana.llamadas, QStringList{"CambiaEtiquetas"});
+    EXPECT_EQ(ModoListadoParcelas, nuevo);
     ModoListadoParcelas = modo;
 }
 
