@@ -34,6 +34,7 @@
 #include "farms/frmprexplusuarprof.h"
 #include "farms/frmresdecaim.h"
 #include "graph/frmgraficas.h"
+#include "graph/frmcurva.h"
 #include "graph/frmmeses.h"
 #include "model/frmcodigo.h"
 #include "model/frmopenlist.h"
@@ -273,6 +274,11 @@ void InstalaVentanas()
     v.Meses = [](short &MesIni, short &MesFin) {
         frmMeses ventana(QApplication::activeWindow());
         return ventana.Entra_Meses(MesIni, MesFin);
+    };
+    v.EdicionCurva = [](BDatos &BD, Curva &Cur, short &NoCurva, short MaxCurvas) {
+        frmCurva ventana(QApplication::activeWindow());
+        ventana.BD = &BD;
+        return ventana.Edita_Curva(Cur, NoCurva, MaxCurvas);
     };
 
     v.Agenda = [](BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif) {

@@ -944,7 +944,12 @@ void frmGraficas::creaEntradasLeyenda()
 {
     const size_t n = m_g.Curvas.size();
     while (m_pctLeyCurv.size() > n) {
-        delete m_pctLeyCurv.back();
+        // The entry may be the one whose click removed its curve.
+        QLabel *e = m_pctLeyCurv.back();
+        e->hide();
+        e->setObjectName(QString());
+        e->removeEventFilter(this);
+        e->deleteLater();
         m_pctLeyCurv.pop_back();
     }
     const int ancho = std::max(200, m_pct1->parentWidget()->width());

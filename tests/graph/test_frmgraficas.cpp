@@ -28,6 +28,11 @@
 #include <QImageReader>
 #include <QRadioButton>
 #include "platform/dialogoarchivo.h"
+#include "core/literales.h"
+#include "core/bdparcelas.h"
+#include "graph/registrosgrafica.h"
+#include <QLineEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -488,5 +493,205 @@ TEST_F(FrmGraficas, LaSeleccionDeMesesRedibujaSoloAlAceptarYElMesFinalNoQuedaAnt
             EXPECT_EQ(w.Contenido().MesIni, c.ini) << c.pasos;
             EXPECT_EQ(w.Contenido().MesFin, c.fin) << c.pasos;
         }
+    });
+}
+
+namespace {
+
+// One edit of a curve in the curve editor: the fixture curve, the user's
+// steps and what comes back.
+struct EdicionCurva {
+    const char *nombre;
+    std::function<void(Curva &)> prepara;
+    std::function<void(QDialog *)> pasos;
+    short resultado;
+    short posicion;
+    std::function<void(const Curva &)> comprueba;
+};
+
+QLineEdit *Caja(QDialog *d, const char *n)
+{
+    return d->findChild<QLineEdit *>(QString::fromUtf8(n));
+}
+void Pulsa(QDialog *d, const char *n)
+{
+    d->findChild<QPushButton *>(QString::fromUtf8(n))->click();
+}
+void EligeMuestra(QDialog *d, const char *n)
+{
+    d->findChild<QAction *>(QString::fromUtf8(n))->trigger();
+}
+
+} // namespace
+
+TEST_F(FrmGraficas, ElEditorDeCurvasDevuelveLaCurvaEditadaSegunCadaEdicion)
+{
+    const QString inicio = Globales::FechaIniCamp + "/2024";
+    const auto acumulada = [](Curva &c) {
+        c.DiaIniAcum_C = 40;
+        c.FechaIniAcum_C = "09/02/2024";
+        c.Umbral_C = 5;
+        c.Max_C = 300;
+    };
+    const EdicionCurva casos[] = {
+        {"solo el color de una acumulada", acumulada,
+         [](QDialog *d) {
+             DialogoArchivo::RespondeColor(QColor(0, 0, 255));
+             Pulsa(d, "cmdLinea1");
+             Pulsa(d, "cmdAceptar");
+         },
+         1, 2,
+         [](const Curva &c) {
+             EXPECT_EQ(c.Color_C, 0xFF0000);
+             EXPECT_EQ(c.Max_C, 300);
+             EXPECT_EQ(c.DiaIniAcum_C, 40);
+             EXPECT_EQ(c.FechaIniAcum_C, "09/02/2024");
+             EXPECT_EQ(c.Umbral_C, 5);
+             EXPECT_EQ(c.TipoGraf_C, 1);
+         }},
+        {"acumulada elegida", nullptr,
+         [](QDialog *d) {
+             d->findChild<QRadioButton *>("optUmbral1")->click();
+             EXPECT_EQ(Caja(d, "txtUmbral")->text(), "0");
+             Caja(d, "txtUmbral")->setText("5,5");
+             Pulsa(d, "cmdAceptar");
+         },
+         1, 2,
+         [&](const Curva &c) {
+             EXPECT_EQ(c.Umbral_C, 5.5f);
+             EXPECT_EQ(c.DiaIniAcum_C, 1);
+             EXPECT_EQ(c.FechaIniAcum_C, inicio);
+             EXPECT_EQ(c.Max_C, 1000);
+             EXPECT_EQ(c.TipoGraf_C, 0);
+         }},
+        {"umbral -100 con punto", acumulada,
+         [](QDialog *d) {
+             Caja(d, "txtUmbral")->setText("-100.0");
+             Pulsa(d, "cmdAceptar");
+         },
+         1, 2, [](const Curva &c) { EXPECT_EQ(c.Umbral_C, -100); }},
+        {"Escape en el umbral", acumulada,
+         [&](QDialog *d) {
+             QTest::keyClick(Caja(d, "txtUmbral"), Qt::Key_Escape);
+             EXPECT_EQ(Caja(d, "txtDiaIniAc")->text(), inicio);
+             Pulsa(d, "cmdAceptar");
+         },
+         1, 2,
+         [&](const Curva &c) {
+             EXPECT_EQ(c.Umbral_C, 0);
+             EXPECT_EQ(c.DiaIniAcum_C, 1);
+             EXPECT_EQ(c.FechaIniAcum_C, inicio);
+         }},
+        {"curva valores", acumulada,
+         [](QDialog *d) {
+             d->findChild<QRadioButton *>("optUmbral0")->click();
+             Pulsa(d, "cmdAceptar");
+         },
+         1, 2,
+         [](const Curva &c) {
+             EXPECT_EQ(c.Umbral_C, 0);
+             EXPECT_EQ(c.DiaIniAcum_C, 0);
+             EXPECT_TRUE(c.FechaIniAcum_C.isEmpty());
+         }},
+        {"grueso sin trazo y barra a la derecha", nullptr,
+         [](QDialog *d) {
+             EligeMuestra(d, "pctTrama2");
+             EligeMuestra(d, "pctGrosor3");
+             EXPECT_FALSE(d->findChild<QToolButton *>("cmdLinea3")->isEnabled());
+             d->findChild<QComboBox *>("cmbPosicion")->setCurrentIndex(4);
+             emit d->findChild<QComboBox *>("cmbPosicion")->activated(4);
+             EligeMuestra(d, "pctRelleno6");
+             Caja(d, "txtLeyenda")->setText("Nueva");
+             Pulsa(d, "cmdAlFrente");
+             Pulsa(d, "cmdAceptar");
+         },
+         1, 8,
+         [](const Curva &c) {
+             EXPECT_EQ(c.Grosor_C, 3);
+             EXPECT_EQ(c.Trazo_C, 0);
+             EXPECT_EQ(c.Posic_C, 2);
+             EXPECT_EQ(c.Relleno_C, 6);
+             EXPECT_EQ(c.Leyend_C, "Nueva");
+         }},
+        {"máximo igual al mínimo", nullptr,
+         [](QDialog *d) {
+             Caja(d, "txtEscala1")->setText("100");
+             Caja(d, "txtEscala2")->setText("100");
+             Pulsa(d, "cmdAceptar");
+             ASSERT_TRUE(d->isVisible());
+             EXPECT_EQ(Mensajes::Mostrados().last().texto, LeeLiteral("ESCALAERR02"));
+             Caja(d, "txtEscala1")->clear();
+             Pulsa(d, "cmdAceptar");
+             EXPECT_EQ(Mensajes::Mostrados().last().texto, LeeLiteral("ESCALAERR01"));
+             Pulsa(d, "cmdCancelar");
+         },
+         0, 2, [](const Curva &c) { EXPECT_EQ(c.Max_C, 50); }},
+        {"borrar sin máximo", nullptr,
+         [](QDialog *d) {
+             Caja(d, "txtEscala1")->clear();
+             Pulsa(d, "cmdEliminar");
+         },
+         2, 2, nullptr},
+    };
+    DialogoArchivo::InstalaGuion();
+    for (const EdicionCurva &e : casos) {
+        Curva c;
+        c.TipoGraf_C = 1;
+        c.Año_C = 2024;
+        c.Grosor_C = 1;
+        c.Max_C = 50;
+        c.Min_C = 0;
+        c.Leyend_C = "Plagas";
+        if (e.prepara)
+            e.prepara(c);
+        bool visto = false;
+        AlAbrir([&](QDialog *d) {
+            visto = true;
+            EXPECT_EQ(d->windowTitle(), "Edición de Curvas");
+            Captura(*d, "frmCurva.png");
+            e.pasos(d);
+        });
+        short p = 2;
+        EXPECT_EQ(Ventanas().EdicionCurva(bd, c, p, 8), e.resultado) << e.nombre;
+        EXPECT_TRUE(visto) << e.nombre;
+        EXPECT_EQ(p, e.posicion) << e.nombre;
+        if (e.comprueba) {
+            SCOPED_TRACE(e.nombre);
+            e.comprueba(c);
+        }
+    }
+    DialogoArchivo::QuitaGuion();
+    // Kinds 7 and above 10 are refused before the dialog.
+    for (short tipo : {7, 12}) {
+        Curva c;
+        c.TipoGraf_C = tipo;
+        short p = 1;
+        EXPECT_EQ(Ventanas().EdicionCurva(bd, c, p, 1), 0);
+        EXPECT_EQ(Mensajes::Mostrados().last().texto, "La curva seleccionada no es editable");
+    }
+}
+
+TEST_F(FrmGraficas, UnClicEnLaLeyendaEditaLaCurvaYBorrarlaLaQuitaDeLaGrafica)
+{
+    Abre([&](frmGraficas &w) {
+        Elige(w, "cmbMuestreos", "Plagas");
+        Representa(w);
+        Representa(w);
+        ASSERT_EQ(w.Contenido().Curvas.size(), 2u);
+        auto *entrada = w.findChild<QLabel *>("pctLeyCurv1");
+        ASSERT_NE(entrada, nullptr);
+        AlAbrir([](QDialog *d) {
+            Caja(d, "txtLeyenda")->setText("Primera");
+            Pulsa(d, "cmdAlFrente");
+            Pulsa(d, "cmdAceptar");
+        });
+        QTest::mouseClick(entrada, Qt::LeftButton);
+        ASSERT_EQ(w.Contenido().Curvas.size(), 2u);
+        EXPECT_EQ(w.Contenido().Curvas[1].Leyend_C, "Primera");
+        AlAbrir([](QDialog *d) { Pulsa(d, "cmdEliminar"); });
+        QTest::mouseClick(w.findChild<QLabel *>("pctLeyCurv2"), Qt::LeftButton);
+        ASSERT_EQ(w.Contenido().Curvas.size(), 1u);
+        EXPECT_NE(w.Contenido().Curvas[0].Leyend_C, "Primera");
+        EXPECT_EQ(w.findChild<QLabel *>("pctLeyCurv2"), nullptr);
     });
 }
