@@ -129,10 +129,17 @@ void BuscadorParcelas::BuscaParcelas(BDatos &db, QList<FilaVista> &Filas, const 
         if (!colTitular.isEmpty() && colTitular != colTecnico)
             columnas << QStringLiteral("D_PARCELAS.") + NombreSQL(colTitular);
         const QString lista = columnas.join(QStringLiteral(", "));
-        sql = QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM D_PARCELAS INNER JOIN D_OPC ON ")
-            + JoinParcelasOPC() + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC) + F
-            + QStringLiteral(" AND ") + condicionDato(db, QStringLiteral("D_OPC"), campo, valor)
-            + QStringLiteral(" GROUP BY ") + lista;
+        // The records are filtered first, in one pass, and only their
+        // parcel-campaigns are looked up: a join lets the engine read every
+        // record of every parcel through the parcel index instead.
+        sql = QStringLiteral("SELECT ") + lista
+            + QStringLiteral(" FROM (SELECT DISTINCT D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, "
+                             "D_OPC.CAMPAÑA FROM D_OPC WHERE D_OPC.TIPOMUESTREO = ")
+            + TextoSQL(TipoOPC) + QStringLiteral(" AND ") + condicionDato(db, QStringLiteral("D_OPC"), campo, valor)
+            + QStringLiteral(") AS O INNER JOIN D_PARCELAS ON (D_PARCELAS.CODPROVINCIA = O.CODPROVINCIA) AND "
+                             "(D_PARCELAS.CODTERMINO = O.CODTERMINO) AND (D_PARCELAS.CODPARCELA = O.CODPARCELA) AND "
+                             "(D_PARCELAS.ANIO = O.CAMPAÑA) WHERE 1 = 1 ")
+            + F + QStringLiteral(" GROUP BY ") + lista;
     } else {
         sql = QStringLiteral("SELECT * FROM D_PARCELAS WHERE D_PARCELAS.CODPROVINCIA = ") + TextoSQL(valor) + F;
     }

@@ -201,3 +201,43 @@ TEST_F(Busqueda, UnCampoQueNoEsColumnaNoLlegaAlSql)
     EXPECT_ANY_THROW(b.BuscaParcelas(bd, lista, QStringLiteral("DATO5 = DATO5 OR 1"), QStringLiteral("x"), 0));
     EXPECT_EQ(lista.size(), 0);
 }
+
+TEST_F(Busqueda, PorDatoDeOperacionCadaParcelaCampaniaUnaVez)
+{
+    // Records of the type in a campaign without its parcel row, of another
+    // type with the value, and the value in other capitals.
+    Alta(QStringLiteral("46-250-C1"), 2021, QStringLiteral("DATO3='Finca Río'"));
+    Alta(QStringLiteral("46-250-C1"), 2022, QString());
+    Op(QStringLiteral("46-250-C1"), 2021, QStringLiteral("RIEGO"), QStringLiteral("DATO2='MANTA'"));
+    Op(QStringLiteral("46-250-C1"), 2021, QStringLiteral("RIEGO"), QStringLiteral("DATO2='manta'"));
+    Op(QStringLiteral("46-250-C1"), 2020, QStringLiteral("RIEGO"), QStringLiteral("DATO2='Manta'"));
+    Op(QStringLiteral("46-250-C1"), 2022, QStringLiteral("LABOREO"), QStringLiteral("DATO2='Manta'"));
+    Op(QStringLiteral("46-250-A3"), 2021, QStringLiteral("LABOREO"), QStringLiteral("DATO2='Manta'"));
+    Op(QStringLiteral("46-250-A4"), 2021, QStringLiteral("RIEGO"), QStringLiteral("DATO2=' '"));
+    b.Pestana = 2;
+    struct Caso {
+        QString tipo, valor;
+        short anio;
+        QStringList filas;
+    };
+    const QList<Caso> casos{
+        {QStringLiteral("RIEGO"), QStringLiteral("Manta"), 0,
+         {QStringLiteral("P1|A1|Valencia/València|Valencia|2021|Finca Sol|Luis"),
+          QStringLiteral("P2|C1|Valencia/València|Valencia|2021|Finca Río|"),
+          QStringLiteral("P3|A1|Valencia/València|Valencia|2022||")}},
+        {QStringLiteral("riego"), QStringLiteral("MANTA"), 2021,
+         {QStringLiteral("P1|A1|Valencia/València|Valencia|2021|Finca Sol|Luis"),
+          QStringLiteral("P2|C1|Valencia/València|Valencia|2021|Finca Río|")}},
+        {QStringLiteral("LABOREO"), QStringLiteral("Manta"), 0,
+         {QStringLiteral("P1|A3|Valencia/València|Valencia|2021||"), QStringLiteral("P2|C1|Valencia/València|Valencia|2022||")}},
+        {QStringLiteral("LABOREO"), QStringLiteral("Manta"), 2020, {}},
+        {QStringLiteral("RIEGO"), BuscadorParcelas::SinDato, 0,
+         {QStringLiteral("P1|A2|Valencia/València|Valencia|2021||"), QStringLiteral("P2|A4|Valencia/València|Valencia|2021||")}},
+        {QStringLiteral("RIEGO"), QStringLiteral("Goteo"), 0, {}},
+    };
+    for (const Caso &c : casos) {
+        b.TipoOPC = c.tipo;
+        b.BuscaParcelas(bd, lista, QStringLiteral("DATO2"), c.valor, c.anio);
+        EXPECT_EQ(FilasVista(lista, 6), c.filas) << c.tipo.toStdString() << " " << c.valor.toStdString() << " " << c.anio;
+    }
+}
