@@ -66,6 +66,10 @@ DATOS_CE = [
 
 # Frame of every sheet on an A4 landscape page, in millimetres.
 MRGX, MRGY, LNGF, ALTF, ALTCAB, ALTFILA = 10.0, 28.0, 277.0, 160.0, 16.0, 8.0
+# The farm page holds three sheets one below the other (the last two are
+# drawn 14 mm lower on the printer); the water-points sheet leaves room for
+# its section of specific zones. Code -> (MRGY, ALTF).
+MARCOS = {"AUMEXPL": (28.0, 40.0), "UPEXPL": (66.0, 40.0), "EXPLMAQ": (116.0, 56.0), "PTAYZPR": (28.0, 88.0)}
 
 # Sheet layouts: code -> list of columns (heading, relative width, source
 # table, column, position in the cell, agenda slot kept, agenda slot read).
@@ -121,7 +125,7 @@ COLUMNAS = {
                 ("U.F. N / P / K", 3, C, "UFNPK", 5, 0, 0), ("Cantidad", 2, C, "CANTUI", 5, 0, 0)],
     "RIEGO": [("Nº orden", 1, C, "CODPARCCE", 5, 0, 0), ("Parcela", 4, C, "DATO1", 4, 0, 0)]
              + [(f"-Mes{k}", 1, "SUMAOPC", "DATO1", 6, 0, 0) for k in range(1, 13)]
-             + [("Total", 2, "SUMAOPC", "DATO1", 6, 0, 0)],
+             + [("Total m3/ha", 2, "SUMAOPC", "DATO1", 6, 0, 0)],
     "LLUVIA": [("Estación climática", 5, C, "ESPECIAL", 4, 0, 0)]
               + [(f"-Mes{k}", 1, "SUMAOPC", "LLUVIA", 6, 0, 0) for k in range(1, 13)]
               + [("Total", 2, "SUMAOPC", "LLUVIA", 6, 0, 0)],
@@ -188,8 +192,9 @@ def main():
         base = GESTION_INTEGRADA if n == 99 else n
         for orden, f in enumerate(fichas(base, est.get(base, "DATO17")), start=1):
             codigo, tipo, titulo, tabla, lineas, rel, a1, a2, a3, a4, color = f
+            mrgy, altf = MARCOS.get(codigo, (MRGY, ALTF))
             filas.append((n, codigo, orden, tipo, titulo, tabla, lineas, rel, a1, a2, a3, a4,
-                          MRGX, MRGY, LNGF, ALTF, ALTCAB, ALTFILA, 1, color))
+                          MRGX, mrgy, LNGF, altf, ALTCAB, ALTFILA, 1, color))
     out.append(ins("B_FICHAS_CE", ["NoCULTIVO", "CODIGO", "NORDEN", "TIPO", "TITULO", "TABLA", "CODLINEAS",
                                    "DATEREL", "CAMPOAUX", "CAMPOAUX2", "CAMPOAUX3", "CAMPOAUX4", "MRGX", "MRGY",
                                    "LNGF", "ALTF", "ALTCAB", "ALTFILA", "COMUN", "COLOR"], filas))
@@ -210,7 +215,9 @@ def main():
             xf.append((codigo, k, k, pos, tablas[codigo] if tabla == C else tabla, "T", dato, ini, 0, es, de))
             izq = "0" if k == 1 else f"L{k - 1}"
             der = f"{LNGF:g}" if k == len(cols) else f"L{k}"
-            tx.append((codigo, k, titulo, None, izq, der, 3.0))
+            # The second text: the heading in litres per square metre.
+            titulo2 = "Total l/m2" if titulo == "Total m3/ha" else titulo
+            tx.append((codigo, k, titulo, titulo2, izq, der, 3.0))
         for k, xk in enumerate(xs, start=1):
             lv.append((codigo, k, xk, "0", "T"))
         lh.append((codigo, 1, "0", "C3", f"{LNGF:g}"))

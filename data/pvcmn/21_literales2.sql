@@ -23,4 +23,14 @@ INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('ZONAdesc', 2, 'Zo
 INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('ZONAdesc', 3, 'Espacio natural protegido');
 INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('ZONAdesc', 4, 'Zona vulnerable a nitratos');
 INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('ZONAdesc', 5, 'Zona de protección de aves');
+INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('ZONAdescB1', 1, 'Zona de protección de aguas destinadas al consumo humano');
+INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('ZONAdescB1', 2, '(perímetros de captación de agua potable).');
+INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('ZONAdescB2', 1, 'Zona de la Red Natura 2000');
+INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('ZONAdescB2', 2, '(LIC, ZEC o ZEPA).');
+INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('ZONAdescB3', 1, 'Espacio natural protegido');
+INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('ZONAdescB3', 2, 'declarado por la comunidad autónoma.');
+INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('ZONAdescB4', 1, 'Zona vulnerable a la contaminación por nitratos');
+INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('ZONAdescB4', 2, 'de origen agrario.');
+INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('ZONAdescB5', 1, 'Zona de protección de la avifauna');
+INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('ZONAdescB5', 2, 'frente a los tratamientos aéreos y las líneas eléctricas.');
 INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('ZONApie', 1, 'Marque las zonas específicas que afectan a la explotación.');

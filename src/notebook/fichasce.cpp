@@ -49,9 +49,15 @@ float medida(const Recordset &rs, const QString &columna)
 
 int FichaCE::FilasMarco() const
 {
+    return FilasFichaCE(ALTF, ALTCAB, ALTFILA);
+}
+
+int FilasFichaCE(float ALTF, float ALTCAB, float ALTFILA)
+{
     if (ALTFILA <= 0)
         return 0;
-    return int(std::lround((ALTF - ALTCAB) / ALTFILA));
+    // A small tolerance keeps an exact fit whole despite single precision.
+    return std::max(0, int(std::floor((double(ALTF) - ALTCAB) / ALTFILA + 1e-4)));
 }
 
 short CultivoFichasCE()

@@ -19,10 +19,13 @@ struct FichaCE {
     float MRGX = 0, MRGY = 0, LNGF = 0, ALTF = 0, ALTCAB = 0, ALTFILA = 0;
     short COMUN = 0;
 
-    // Rows the frame holds: (ALTF - ALTCAB) / ALTFILA, rounded; 0 without a
-    // row height.
+    // Rows the frame holds (FilasFichaCE).
     int FilasMarco() const;
 };
+
+// Rows of a frame: the whole rows of ALTFILA that fit below the header band
+// (never a row below the frame); 0 without a row height.
+int FilasFichaCE(float ALTF, float ALTCAB, float ALTFILA);
 
 // The crop whose sheet definitions apply: NoCultivoActual, 18 in
 // integrated management (TipoConvenio empty).

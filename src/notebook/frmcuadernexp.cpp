@@ -122,6 +122,7 @@ void frmCuadernExp::construye()
     construyeOpciones();
     m_derecha->addWidget(m_fraFicha);
     m_derecha->addWidget(m_fraOpImp);
+    m_derecha->addWidget(m_fraPrevia);
 
     connect(m_cmbAnios, &QComboBox::activated, this, [this] { campaniaElegida(); });
     connect(m_lvwLista, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it) { seleccionaCuaderno(it); });
@@ -356,6 +357,11 @@ void frmCuadernExp::reject()
 
 void frmCuadernExp::closeEvent(QCloseEvent *e)
 {
+    if (m_fraPrevia->isVisible()) {
+        cierraPrevia();
+        e->ignore();
+        return;
+    }
     if (m_fraOpImp->isVisible()) {
         cierraOpciones();
         e->ignore();

@@ -2,9 +2,13 @@
 
 #include "notebook/datosce.h"
 #include "notebook/fichasce.h"
+#include "notebook/hojace.h"
+
+#include "core/lienzo.h"
 
 #include <QDate>
 #include <QDialog>
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -115,6 +119,16 @@ public:
     QPushButton *cmdPrevImp() const { return m_cmdPrevImp; }
     QPushButton *cmdOpImpSalir() const { return m_cmdOpImpSalir; }
     QLabel *lblHlpImp(int i) const { return m_lblHlpImp[size_t(i)]; }
+    // The preview of the record sheets: its page picture, "Pag. x/y", the
+    // page steps (0 back, 1 on) and its closing button.
+    QWidget *fraPrevia() const { return m_fraPrevia; }
+    QLabel *pctPrev() const { return m_pctPrev; }
+    QLabel *txtPag() const { return m_txtPag; }
+    QPushButton *cmdPagina(int i) const { return m_cmdPagina[size_t(i)]; }
+    QPushButton *cmdCerrarPrv() const { return m_cmdCerrarPrv; }
+    // The page drawn last in the preview, and its drawing in device pixels.
+    const QImage &ImagenPrevia() const { return m_imagenPrevia; }
+    const QList<Lienzo::Trazo> &TrazosPrevia() const { return m_trazosPrevia; }
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -181,6 +195,11 @@ private:
     void muestraMenus(bool visible);
     void opcionesImpresion();
     void vistaPrevia();
+    OpcionesFichasCE opcionesFichas(const QString &Modo) const;
+    void imprimeFichas();
+    void muestraPrevia();
+    void dibujaPrevia();
+    void cierraPrevia();
 
     // Window state.
     QString m_origen, m_cuadernoIni, m_provincia, m_resultado;
@@ -251,4 +270,12 @@ private:
     QLabel *m_lblHlpFechImp = nullptr;
     QPushButton *m_cmdImp = nullptr, *m_cmdImpDoc = nullptr, *m_cmdPrevImp = nullptr, *m_cmdPrevPortada = nullptr;
     QPushButton *m_cmdOpImpSalir = nullptr;
+    // Preview.
+    QWidget *m_fraPrevia = nullptr;
+    QLabel *m_pctPrev = nullptr, *m_txtPag = nullptr;
+    std::array<QPushButton *, 2> m_cmdPagina{};
+    QPushButton *m_cmdCerrarPrv = nullptr;
+    short m_paginaPedida = 1, m_paginaMostrada = 0;
+    QImage m_imagenPrevia;
+    QList<Lienzo::Trazo> m_trazosPrevia;
 };

@@ -11,9 +11,18 @@
 #include "core/cultivoactual.h"
 #include "core/literales.h"
 #include "platform/bdatos.h"
+#include "platform/errorbd.h"
 #include "platform/mensajes.h"
 
+#include "core/consultas.h"
+#include "core/listados_ventanas.h"
+#include "treatments/ordentratamiento.h"
+
 #include <QApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPixmap>
+#include <QPrinter>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,11 +111,11 @@ void frmCuadernExp::construyeOpciones()
     cr->addWidget(m_optRiego[2]);
     izq->addWidget(m_fraRiego);
     izq->addStretch(1);
-    // Printing and the document are the notebook's printing engine.
     m_cmdImp = BotonComando(m_fraOpImp, QStringLiteral("Imprimir"));
     m_cmdImpDoc = BotonComando(m_fraOpImp, QStringLiteral("Imprimir en .doc"));
-    m_cmdImp->setEnabled(false);
+    // The document output and the cover are not built yet.
     m_cmdImpDoc->setEnabled(false);
+    connect(m_cmdImp, &QPushButton::clicked, this, &frmCuadernExp::imprimeFichas);
     m_cmdOpImpSalir = BotonComando(m_fraOpImp, QStringLiteral("Cancelar"));
     for (QPushButton *b : {m_cmdImp, m_cmdImpDoc, m_cmdOpImpSalir})
         izq->addWidget(b);
@@ -132,6 +141,7 @@ void frmCuadernExp::construyeOpciones()
     filaSel->addWidget(m_cmdMarcaTodas[1]);
     ci->addLayout(filaSel);
     m_chkPortada = new QCheckBox(QStringLiteral("Imprimir portada"), m_fraImp);
+    m_chkPortada->setEnabled(false);
     ci->addWidget(m_chkPortada);
     m_capaChk = columnaFichas(m_fraImp, ci);
     m_lblHlpImp[2] = ayuda(m_fraImp, LeeLiteral(QStringLiteral("lblHlpImp")));
@@ -144,8 +154,8 @@ void frmCuadernExp::construyeOpciones()
     auto *filaPrev = new QHBoxLayout;
     m_cmdPrevImp = BotonComando(m_fraPrev, QStringLiteral("Vista previa"));
     m_cmdPrevPortada = BotonComando(m_fraPrev, QStringLiteral("Ver"));
-    m_cmdPrevImp->setEnabled(false);
     m_cmdPrevPortada->setEnabled(false);
+    connect(m_cmdPrevImp, &QPushButton::clicked, this, &frmCuadernExp::muestraPrevia);
     filaPrev->addWidget(m_cmdPrevImp);
     filaPrev->addStretch(1);
     filaPrev->addWidget(new QLabel(QStringLiteral("Vista previa portada"), m_fraPrev));
@@ -155,6 +165,38 @@ void frmCuadernExp::construyeOpciones()
     cv->addWidget(m_lblHlpImp[1]);
     formas->addWidget(m_fraPrev);
     m_formas = formas;
+
+    // The preview: one page of a sheet at a time.
+    m_fraPrevia = new QWidget(this);
+    auto *cpv = new QVBoxLayout(m_fraPrevia);
+    auto *barra = new QHBoxLayout;
+    m_cmdPagina[0] = BotonComando(m_fraPrevia, QStringLiteral("<< Anterior"));
+    m_cmdPagina[1] = BotonComando(m_fraPrevia, QStringLiteral("Siguiente >>"));
+    m_txtPag = new QLabel(m_fraPrevia);
+    m_txtPag->setMinimumWidth(90);
+    m_txtPag->setAlignment(Qt::AlignCenter);
+    m_cmdCerrarPrv = BotonComando(m_fraPrevia, QStringLiteral("Cerrar"));
+    barra->addWidget(m_cmdPagina[0]);
+    barra->addWidget(m_txtPag);
+    barra->addWidget(m_cmdPagina[1]);
+    barra->addStretch(1);
+    barra->addWidget(m_cmdCerrarPrv);
+    cpv->addLayout(barra);
+    auto *scroll = new QScrollArea(m_fraPrevia);
+    scroll->setBackgroundRole(QPalette::Dark);
+    m_pctPrev = new QLabel(scroll);
+    m_pctPrev->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setWidget(m_pctPrev);
+    scroll->setWidgetResizable(true);
+    cpv->addWidget(scroll, 1);
+    for (int k = 0; k <= 1; ++k)
+        connect(m_cmdPagina[size_t(k)], &QPushButton::clicked, this, [this, k] {
+            const short antes = m_paginaPedida;
+            m_paginaPedida = short(std::max(1, m_paginaPedida + (k == 0 ? -1 : 1)));
+            if (m_paginaPedida != antes)
+                dibujaPrevia();
+        });
+    connect(m_cmdCerrarPrv, &QPushButton::clicked, this, &frmCuadernExp::cierraPrevia);
 
     connect(m_optSelFicha[0], &QRadioButton::clicked, this, [this] { seleccionFichas(0); });
     connect(m_optSelFicha[1], &QRadioButton::clicked, this, [this] { seleccionFichas(1); });
@@ -348,4 +390,115 @@ void frmCuadernExp::vistaPrevia()
         return;
     muestraOpciones(QStringLiteral("Prev"));
     creaRegistrosNoAplica();
+}
+
+OpcionesFichasCE frmCuadernExp::opcionesFichas(const QString &Modo) const
+{
+    OpcionesFichasCE op;
+    op.Modo = Modo;
+    op.Cuaderno = m_lblNombre->text();
+    op.Campania = m_anio;
+    op.Ciclo = short(m_cmbCiclo->currentIndex() + 1);
+    QString d4, d5, d6, d7;
+    QVariant d9;
+    LeeCuaderno(*BD, op.Cuaderno, op.Titular, d4, d5, d6, d7, d9);
+    op.CifNif = d9.toString();
+    op.Desde = m_dtp[1]->date();
+    op.Hasta = m_dtp[2]->date();
+    op.RiegoLitros = RiegoEnLitros();
+    if (m_logo == QLatin1String("-"))
+        op.Logo = LogoProduccionIntegrada();
+    else if (m_logo != QLatin1String("X"))
+        op.Logo = QImage(m_logo);
+    if (Modo == QLatin1String("Prev")) {
+        const int i = int(m_codigosFichas.indexOf(FichaPrevia()));
+        if (i >= 0 && i <= 2)
+            op.Fichas = m_codigosFichas.mid(0, 3);
+        else if (i > 2)
+            op.Fichas = {m_codigosFichas.at(i)};
+    } else {
+        op.Fichas = m_optSelFicha[1]->isChecked() ? FichasElegidas() : m_codigosFichas;
+    }
+    return op;
+}
+
+void frmCuadernExp::imprimeFichas()
+{
+    m_cmdDummy->setFocus();
+    // The sheets' own printer: landscape A4, drawn from the paper's corner.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    // A cancelled dialog prints nothing.
+    if (!AceptaDialogoImpresora(this, &printer))
+        return;
+    const QString caption = windowTitle();
+    {
+        Lienzo salida(&printer, Lienzo::Milimetros);
+        ImpresionFichasCE impresion(*BD, salida, opcionesFichas(QStringLiteral("Imp")));
+        impresion.AlTitulo = [this](const QString &t) { setWindowTitle(t); };
+        try {
+            impresion.ImprimeFichasCE();
+        } catch (const ErrorBD &e) {
+            salida.FinDocumento();
+            Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
+        }
+    }
+    setWindowTitle(caption);
+}
+
+void frmCuadernExp::muestraPrevia()
+{
+    m_cmdDummy->setFocus();
+    m_paginaPedida = 1;
+    m_paginaMostrada = 0;
+    dibujaPrevia();
+}
+
+void frmCuadernExp::dibujaPrevia()
+{
+    // An A4 landscape page at 4 pixels per millimetre.
+    QImage pagina(1188, 840, QImage::Format_RGB32);
+    pagina.setDotsPerMeterX(4000);
+    pagina.setDotsPerMeterY(4000);
+    pagina.fill(Qt::white);
+    ImpresionFichasCE::Final final;
+    short pedida = m_paginaPedida;
+    {
+        Lienzo salida(&pagina, Lienzo::Milimetros);
+        salida.GrabaTrazos(true);
+        ImpresionFichasCE impresion(*BD, salida, opcionesFichas(QStringLiteral("Prev")));
+        impresion.PaginaPedida = m_paginaPedida;
+        impresion.AlTitulo = [this](const QString &t) { setWindowTitle(t); };
+        try {
+            final = impresion.ImprimeFichasCE();
+        } catch (const ErrorBD &e) {
+            Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
+            final = ImpresionFichasCE::Detenida;
+        }
+        pedida = impresion.PaginaPedida;
+        m_paginaMostrada = impresion.PaginaMostrada;
+        m_txtPag->setText(impresion.TextoPagina);
+        m_trazosPrevia = salida.Trazos();
+    }
+    if (final != ImpresionFichasCE::Terminada) {
+        cierraPrevia();
+        return;
+    }
+    // A step past the last page shows the last one again.
+    if (pedida != m_paginaPedida) {
+        m_paginaPedida = pedida;
+        dibujaPrevia();
+        return;
+    }
+    m_imagenPrevia = pagina;
+    m_pctPrev->setPixmap(QPixmap::fromImage(pagina));
+    m_derecha->setCurrentWidget(m_fraPrevia);
+}
+
+void frmCuadernExp::cierraPrevia()
+{
+    if (m_fraPrevia->isVisible() || m_derecha->currentWidget() == m_fraPrevia)
+        m_derecha->setCurrentWidget(m_fraOpImp);
 }

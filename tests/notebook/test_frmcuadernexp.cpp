@@ -18,6 +18,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -479,4 +482,70 @@ TEST_F(FrmCuaderno, NuevoCuadernoDeUnOperadorCanceladoCierraLaVentana)
         EXPECT_EQ(abiertaTrasCancelar, c.abierta) << c.cuaderno.toStdString();
         EXPECT_TRUE(r.isEmpty());
     }
+}
+
+TEST_F(FrmCuaderno, ImprimeYPrevisualizaLasFichas)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("fichas.pdf"));
+    FijaDialogoImpresora([this, pdf](QPrinter *p) {
+        ++dialogosImpresora;
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        return true;
+    });
+    Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
+    Abre(kCuaderno1, [&](frmCuadernExp *v) {
+        v->resize(1240, 760);
+        v->Accion(QStringLiteral("mnuImpFichas"))->trigger();
+        ASSERT_TRUE(v->cmdImp()->isEnabled());
+        EXPECT_FALSE(v->cmdImpDoc()->isEnabled());
+        EXPECT_FALSE(v->chkPortada()->isEnabled());
+        v->optSelFicha(1)->click();
+        v->cmdMarcaTodas(0)->click();
+        v->chkFicha().at(3)->click();  // the parcels
+        v->cmdImp()->click();
+        EXPECT_EQ(dialogosImpresora, 1);
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+        v->cmdOpImpSalir()->click();
+
+        // The preview of the parcels' sheet, page by page.
+        v->Accion(QStringLiteral("mnuVistaPrevC"))->trigger();
+        ASSERT_TRUE(v->cmdPrevImp()->isEnabled());
+        v->optFicha().at(3)->click();
+        v->cmdPrevImp()->click();
+        ASSERT_TRUE(v->fraPrevia()->isVisible());
+        EXPECT_EQ(v->txtPag()->text(), QStringLiteral("Pag. 1/1"));
+        EXPECT_FALSE(v->ImagenPrevia().isNull());
+        QStringList textos;
+        for (const Lienzo::Trazo &t : v->TrazosPrevia())
+            if (t.tipo == Lienzo::Trazo::Texto)
+                textos << t.texto;
+        EXPECT_TRUE(textos.contains(QStringLiteral("Cerro")));
+        EXPECT_TRUE(textos.contains(QStringLiteral("Llano")));
+        EXPECT_FALSE(textos.contains(QStringLiteral("Pág. Nº 1")));
+        EXPECT_TRUE(v->windowTitle().startsWith(QStringLiteral("Cuaderno Explotación ") + kCuaderno1));
+        Captura(v, QStringLiteral("cuaderno_previa_parcelas"));
+        // A step past the last page stays on it.
+        v->cmdPagina(1)->click();
+        EXPECT_EQ(v->txtPag()->text(), QStringLiteral("Pag. 1/1"));
+        // Each sheet of the list, as the user sees it.
+        const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
+        for (int i = 0; i < v->optFicha().size(); ++i) {
+            if (!v->optFicha().at(i)->isVisible() && i != 0)
+                continue;
+            v->cmdCerrarPrv()->click();
+            v->optFicha().at(i)->click();
+            v->cmdPrevImp()->click();
+            if (!carpeta.isEmpty() && v->fraPrevia()->isVisible())
+                v->ImagenPrevia().save(carpeta + QStringLiteral("/previa_%1.png").arg(i));
+        }
+        // Closing goes back to the options, then to the notebook.
+        v->close();
+        EXPECT_FALSE(v->fraPrevia()->isVisible());
+        EXPECT_TRUE(v->fraOpImp()->isVisible());
+        v->cmdOpImpSalir()->click();
+    });
 }

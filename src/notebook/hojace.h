@@ -1,0 +1,85 @@
+#pragma once
+
+#include "notebook/fichasce.h"
+#include "notebook/marcoce.h"
+
+#include <QDate>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class BDatos;
+class Lienzo;
+class Recordset;
+
+// What one printing of the record sheets of a notebook reads of its window.
+struct OpcionesFichasCE {
+    QString Modo = QStringLiteral("Imp");  // "Imp" (printer or PDF) or "Prev" (one page of the preview)
+    QString Cuaderno;
+    short Campania = 0;
+    short Ciclo = 1;
+    QString Titular, CifNif;               // notebook data 3 and 9
+    QDate Desde, Hasta;                    // the printing period
+    bool RiegoLitros = true;               // "Riego en l/m2"
+    QImage Logo;                           // null: no logo
+    QStringList Fichas;                    // the sheets wanted, in the order of the list
+};
+
+// The record-sheet driver and the sheet body: every sheet wanted drawn in
+// millimetres on one output. On a paged output all sheets go into one
+// document, each sheet from a new page; the preview draws the requested page
+// of its sheet (or the farm page made of the first three sheets).
+class ImpresionFichasCE
+{
+public:
+    ImpresionFichasCE(BDatos &BD, Lienzo &Salida, const OpcionesFichasCE &Opciones);
+
+    enum Final { Terminada, Detenida, CierraVista };
+    // The run. Detenida after a sheet definition that cannot be read or a
+    // notebook without parcels (shown in a message box); CierraVista when the
+    // preview has nothing to show.
+    Final ImprimeFichasCE();
+
+    // Paging state: the page asked for in the preview (1-based) and the one
+    // drawn; "Pag. x/y" of the last sheet.
+    short PaginaPedida = 1;
+    short PaginaMostrada = 0;
+    QString TextoPagina;
+    // Pages begun in this run (the number printed after "Pág. Nº ").
+    int ContadorPaginas() const { return m_contador; }
+    // Called with the window caption of each sheet.
+    std::function<void(const QString &)> AlTitulo;
+
+    // The body of one sheet: 1 drawn, -1 no rows, 0 no column definitions.
+    short ImprimeFichaCE(const QString &Sql, const QString &Codigo, const FichaCE &Ficha, const QString &Titulo);
+
+private:
+    QString valor(const Recordset &rs, int c, const FichaCE &Ficha, const QString &Codigo, float &y, int &W);
+    QString valorMes(const Recordset &rs, const ColumnaFichaCE &col, const QString &Codigo, const FichaCE &Ficha,
+                     QStringList *Tres);
+    bool imprimible(const Recordset &rs, const QString &Codigo, const FichaCE &Ficha) const;
+    void leeParcela(const Recordset &rs);
+    void iniciaPagina(const QString &Codigo, const FichaCE &Ficha, float &MRGY, const QString &Titulo);
+    void borraSalida();
+    void validacion(const FichaCE &Ficha, float MRGY);
+    QString estacion(const Recordset &rs) const;
+
+    BDatos &m_bd;
+    Lienzo &m_salida;
+    OpcionesFichasCE m_op;
+    int m_contador = 0;
+    bool m_paginaUsada = false;
+    float m_anchoPagina = 0, m_altoPagina = 0;
+    DesplazamientosCE m_desp;
+    short m_primerMes = 1;
+    int m_diaIni = 0, m_diaFin = 0;
+    ColumnasFichaCE m_columnas;
+    // Working state of the current row.
+    QString m_grupo, m_prov, m_term, m_parc;
+    bool m_noAplica = false;
+    std::array<QString, 6> m_codigos{};
+    double m_lluvia = 0;
+};

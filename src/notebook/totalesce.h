@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class BDatos;
+
+// Monthly totals of the irrigation, fertilisation and rain sheets.
+
+// Rebuilds Z_TempOPC in BD with the D_OPC rows of one type (the sheet code;
+// "RIEGO" for "LLUVIA") of the parcels of notebook Cuaderno in campaign
+// Campania. A failure is shown in a message box (the table then missing).
+void CreaTempOPC(BDatos &BD, const QString &Codigo, const QString &Cuaderno, short Campania);
+
+// Month 1..12 of the earliest DIAJES of Z_TempOPC; 0 when empty or on failure.
+short PrimerMesTempOPC(BDatos &BD);
+
+// Sum of the numeric values of column Campo of Z_TempOPC for one parcel,
+// campaign and type, placeholders left out; DiaIni > 0 limits it to the days
+// DiaIni..DiaFin (DIAJES). Irrigation in m3/ha becomes l/m2 (× 0.1) when
+// Cultivo is -1 and UnidadLitros is set, or when Cultivo is 0 or more and not
+// 9 or 10. Rounded to 2 decimals, half to even; 0 on failure.
+float SumaDatoTempOPC(BDatos &BD, const QString &Tipo, const QString &CodProvincia, const QString &CodTermino,
+                      const QString &CodParcela, short Campania, int DiaIni, int DiaFin, const QString &Campo,
+                      bool UnidadLitros, short Cultivo);
+
+// Rain of station Estacion in days DiaIni..DiaFin of year Anio (days of the
+// year as the climate table numbers them), from the parcel database in "Int"
+// climate mode and from BDClima in "Ext". Rounded to 1 decimal; -1 when there
+// is no value or on failure.
+float SumaLluvia(BDatos &BD, const QString &Estacion, short Anio, short DiaIni, short DiaFin);
