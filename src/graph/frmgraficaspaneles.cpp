@@ -130,7 +130,7 @@ void frmGraficas::construyePaneles()
     m_lstLeyOpc = new QListWidget(m_fraLeyOpc);
     m_lstLeyOpc->setObjectName(QStringLiteral("lstLeyOpc"));
     m_lstLeyOpc->setSelectionMode(QAbstractItemView::MultiSelection);
-    m_lstLeyOpc->setMinimumSize(380, 120);
+    m_lstLeyOpc->setMinimumSize(560, 120);
     cuerpo->addWidget(m_lstLeyOpc);
     Botones(m_fraLeyOpc, cuerpo, "cmdAceptLO", "cmdCancelLO", a, c);
     connect(a, &QPushButton::clicked, this, [this] { comando([this] { aceptaOperaciones(); }); });
@@ -178,7 +178,7 @@ void frmGraficas::colocaRotulosEscala()
         l->adjustSize();
         const int x = derecha ? areaGrafica()->width() - l->width() : 0;
         const int y = i <= 2 ? m_pctTitulo->height() - l->height() - 5
-                             : std::max(0, int(m_g.Dibujo.AltoGraf) - l->height() - 2);
+                             : std::max(0, areaGrafica()->height() - l->height());
         l->move(x, y);
         l->setVisible(!r.isEmpty());
         if (!r.isEmpty())

@@ -33,6 +33,8 @@
 #include "graph/registrosgrafica.h"
 #include <QLineEdit>
 #include <QToolButton>
+#include <QListWidget>
+#include <QMenuBar>
 
 namespace {
 
@@ -693,5 +695,75 @@ TEST_F(FrmGraficas, UnClicEnLaLeyendaEditaLaCurvaYBorrarlaLaQuitaDeLaGrafica)
         ASSERT_EQ(w.Contenido().Curvas.size(), 1u);
         EXPECT_NE(w.Contenido().Curvas[0].Leyend_C, "Primera");
         EXPECT_EQ(w.findChild<QLabel *>("pctLeyCurv2"), nullptr);
+    });
+}
+
+TEST_F(FrmGraficas, LosPanelesDeRotulosEscalaDeGrupoYOperacionesCambianLaGraficaDibujada)
+{
+    Abre([&](frmGraficas &w) {
+        // Nothing drawn: both panels say so and stay hidden.
+        w.findChild<QAction *>("mnuCambioEscGrupo")->trigger();
+        w.findChild<QAction *>("mnuLeyOpc")->trigger();
+        EXPECT_EQ(Mostrados(), (QStringList{"No hay curvas representadas", "No hay operaciones representadas"}));
+        EXPECT_FALSE(w.findChild<QFrame *>("fraCambioEsc")->isVisible());
+
+        Elige(w, "cmbMuestreos", "Plagas");
+        Representa(w);
+        Representa(w);
+        Elige(w, "cmbTipoDatos", "OPERACIONES");
+        Elige(w, "cmbOpc", "Abonado");
+        Representa(w);
+        Elige(w, "cmbOpc", "Insecticidas, acaricidas");
+        Representa(w);
+        ASSERT_EQ(w.Contenido().SeriesOpc.size(), 2u);
+        const QString segunda = w.Contenido().SeriesOpc[1].Clave;
+
+        // Scale titles: an empty one hides its label; position 2 ends at the right edge.
+        w.findChild<QAction *>("mnuRotulaEsc")->trigger();
+        auto *rotulos = w.findChild<QFrame *>("fraRotulos");
+        ASSERT_TRUE(rotulos->isVisible());
+        Captura(w, "frmgraficas_rotulos.png");
+        w.findChild<QLineEdit *>("txtRotulo2")->setText("Capturas");
+        w.findChild<QLineEdit *>("txtRotulo3")->setText("ºC");
+        rotulos->findChild<QPushButton *>("cmdAceptar")->click();
+        EXPECT_FALSE(rotulos->isVisible());
+        auto *l2 = w.findChild<QLabel *>("lblEscala2");
+        EXPECT_TRUE(l2->isVisible());
+        EXPECT_EQ(l2->text(), "   Capturas");
+        EXPECT_EQ(l2->geometry().right() + 1, w.findChild<QWidget *>("pctGraf")->width());
+        EXPECT_FALSE(w.findChild<QLabel *>("lblEscala1")->isVisible());
+        EXPECT_TRUE(w.findChild<QLabel *>("lblEscala3")->isVisible());
+
+        // Group scales: the two curves of maximum 100 become 250.
+        w.findChild<QAction *>("mnuCambioEscGrupo")->trigger();
+        auto *grupos = w.findChild<QComboBox *>("icmbEscalas");
+        ASSERT_EQ(grupos->count(), 1);
+        EXPECT_EQ(grupos->itemText(0), "0 - 100");
+        Captura(w, "frmgraficas_escalagrupo.png");
+        w.findChild<QLineEdit *>("txtNewEscala1")->setText("250");
+        w.findChild<QPushButton *>("cmdEscAceptar")->click();
+        for (const Curva &c : w.Contenido().Curvas)
+            EXPECT_EQ(c.Max_C, 250);
+
+        // Series: clearing the first removes it and its icons; the menus wait meanwhile.
+        const short iconos = w.Contenido().NumIconos;
+        w.findChild<QAction *>("mnuLeyOpc")->trigger();
+        auto *lista = w.findChild<QListWidget *>("lstLeyOpc");
+        ASSERT_EQ(lista->count(), 2);
+        EXPECT_TRUE(lista->item(0)->isSelected());
+        EXPECT_TRUE(lista->item(0)->text().contains("Baeza"));
+        EXPECT_FALSE(w.findChild<QMenuBar *>()->isEnabled());
+        Captura(w, "frmgraficas_operaciones.png");
+        w.findChild<QPushButton *>("cmdAceptLO")->click();
+        EXPECT_EQ(w.Contenido().NumIconos, iconos);
+        w.findChild<QAction *>("mnuLeyOpc")->trigger();
+        lista->item(0)->setSelected(false);
+        w.findChild<QPushButton *>("cmdAceptLO")->click();
+        EXPECT_TRUE(w.findChild<QMenuBar *>()->isEnabled());
+        ASSERT_EQ(w.Contenido().SeriesOpc.size(), 1u);
+        EXPECT_EQ(w.Contenido().SeriesOpc[0].Clave, segunda);
+        EXPECT_LT(w.Contenido().NumIconos, iconos);
+        for (int i = 1; i <= w.Contenido().NumIconos; ++i)
+            EXPECT_EQ(w.Contenido().Iconos[size_t(i)].SerieIcono, 1);
     });
 }
