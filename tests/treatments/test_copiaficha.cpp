@@ -216,8 +216,9 @@ TEST_F(CopiaParcelas, SustituyeElTratamientoDelMismoDiaSiSeAcepta)
                                                                                          "aplicación nº 7 del "
                                                                                          "15/11/2022.\r¿Desea "
                                                                                          "sustituirla por la copia?"));
-        if (!acepta)
+        if (!acepta) {
             EXPECT_EQ(Filas(Destino, dia), antes);
+        }
     }
     // The source's treatment with its own number: no row of the one replaced
     // is left.

@@ -132,8 +132,9 @@ TEST_F(OrdenTratamiento, OrdenDeUnTratamientoRegistrado)
         const Texto *t = Busca(ts, QString::fromUtf8(c.texto));
         ASSERT_NE(t, nullptr) << c.texto;
         EXPECT_NEAR(t->x, c.x, 0.2) << c.texto;
-        if (c.y > 0)
+        if (c.y > 0) {
             EXPECT_NEAR(t->y, c.y, 0.2) << c.texto;
+        }
     }
     // The title centred on the page, at 20 mm.
     const Texto *titulo = Busca(ts, QStringLiteral("ORDEN DE TRATAMIENTO"));
