@@ -28,6 +28,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QStackedWidget;
 class QTabWidget;
 class QToolBar;
@@ -273,6 +274,7 @@ private:
     // Preview.
     QWidget *m_fraPrevia = nullptr;
     QLabel *m_pctPrev = nullptr, *m_txtPag = nullptr;
+    QScrollArea *m_scrollPrevia = nullptr;
     std::array<QPushButton *, 2> m_cmdPagina{};
     QPushButton *m_cmdCerrarPrv = nullptr;
     short m_paginaPedida = 1, m_paginaMostrada = 0;

@@ -182,7 +182,7 @@ void frmCuadernExp::construyeOpciones()
     barra->addStretch(1);
     barra->addWidget(m_cmdCerrarPrv);
     cpv->addLayout(barra);
-    auto *scroll = new QScrollArea(m_fraPrevia);
+    auto *scroll = m_scrollPrevia = new QScrollArea(m_fraPrevia);
     scroll->setBackgroundRole(QPalette::Dark);
     m_pctPrev = new QLabel(scroll);
     m_pctPrev->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -493,8 +493,10 @@ void frmCuadernExp::dibujaPrevia()
         return;
     }
     m_imagenPrevia = pagina;
-    m_pctPrev->setPixmap(QPixmap::fromImage(pagina));
     m_derecha->setCurrentWidget(m_fraPrevia);
+    // The whole width of the page in the preview's width.
+    const int ancho = std::max(200, m_scrollPrevia->viewport()->width() - 4);
+    m_pctPrev->setPixmap(QPixmap::fromImage(pagina.scaledToWidth(ancho, Qt::SmoothTransformation)));
 }
 
 void frmCuadernExp::cierraPrevia()

@@ -182,8 +182,14 @@ ImpresionFichasCE::Final ImpresionFichasCE::ImprimeFichasCE()
                     m_primerMes = m0;
             }
         }
-        if (es(codigo, "PLANOS"))
-            continue;  // the plans are printed by their own window
+        if (es(codigo, "PLANOS")) {
+            // The plan pages are not drawn here: the preview has nothing to show.
+            if (!imp) {
+                final = CierraVista;
+                break;
+            }
+            continue;
+        }
         ContextoConsultaCE ctx{m_op.Cuaderno, m_op.Campania, m_op.Titular, m_op.CifNif, m_diaIni, m_diaFin, m_op.Ciclo};
         const QString sql = es(codigo, "PRODUCT")
             ? ConsultaFichaCE(m_bd, ctx, f.TIPO, codigo, QStringLiteral("DATO3"), f.CAMPOAUX2, f.CAMPOAUX3,

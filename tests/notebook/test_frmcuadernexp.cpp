@@ -531,21 +531,22 @@ TEST_F(FrmCuaderno, ImprimeYPrevisualizaLasFichas)
         // A step past the last page stays on it.
         v->cmdPagina(1)->click();
         EXPECT_EQ(v->txtPag()->text(), QStringLiteral("Pag. 1/1"));
+        // Closing goes back to the options.
+        v->close();
+        EXPECT_FALSE(v->fraPrevia()->isVisible());
+        EXPECT_TRUE(v->fraOpImp()->isVisible());
         // Each sheet of the list, as the user sees it.
         const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
         for (int i = 0; i < v->optFicha().size(); ++i) {
-            if (!v->optFicha().at(i)->isVisible() && i != 0)
-                continue;
             v->cmdCerrarPrv()->click();
+            if (!v->optFicha().at(i)->isVisible())
+                continue;
             v->optFicha().at(i)->click();
             v->cmdPrevImp()->click();
             if (!carpeta.isEmpty() && v->fraPrevia()->isVisible())
                 v->ImagenPrevia().save(carpeta + QStringLiteral("/previa_%1.png").arg(i));
         }
-        // Closing goes back to the options, then to the notebook.
-        v->close();
-        EXPECT_FALSE(v->fraPrevia()->isVisible());
-        EXPECT_TRUE(v->fraOpImp()->isVisible());
+        v->cmdCerrarPrv()->click();
         v->cmdOpImpSalir()->click();
     });
 }
