@@ -27,6 +27,16 @@ void ejecutaSinError(BDatos &bd, const QString &sql, std::source_location donde 
     Tolera({ErrorBD::TablaExiste, ErrorBD::ColumnaExiste}, [&] { bd.Ejecutar(sql); }, donde);
 }
 
+// Makes an index of tabla once; the engine names it tabla_nombre.
+void creaIndiceUnaVez(BDatos &bd, const QString &tabla, const QString &nombre, const QString &definicion)
+{
+    if (bd.AbreStatic(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                      {tabla + QLatin1Char('_') + nombre})
+            .Eof())
+        ejecutaSinError(bd, QStringLiteral("CREATE INDEX ") + nombre + QStringLiteral(" ON ") + tabla
+                                + QLatin1Char(' ') + definicion);
+}
+
 // The "Versión no válida" and old-version tests of the start-up gate.
 short pruebaVersiones()
 {
@@ -95,6 +105,10 @@ short CompruebaVersionBD(BDatos &BD, short)
         BorraTratamientosIncompletos(BD);
     } catch (const std::exception &) {
     }
+    try {
+        IndexaTiposOperacion(BD);
+    } catch (const std::exception &) {
+    }
     return resultado;
 }
 
@@ -102,13 +116,14 @@ void BorraTratamientosIncompletos(BDatos &BD)
 {
     // The condition is written as the index's, so that SQLite can use it.
     const QString incompleto = QStringLiteral("(DATO1 Is Null OR DATOCLAVE Is Null)");
-    // The index is made once; the engine names it after its table.
-    if (BD.AbreStatic(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                      {QStringLiteral("D_OPC_TratamientosIncompletos")})
-            .Eof())
-        ejecutaSinError(BD, QStringLiteral("CREATE INDEX TratamientosIncompletos ON D_OPC (TIPOMUESTREO) WHERE ")
-                                + incompleto);
+    creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("TratamientosIncompletos"),
+                     QStringLiteral("(TIPOMUESTREO) WHERE ") + incompleto);
     BD.Ejecutar(QStringLiteral("DELETE * FROM D_OPC WHERE ") + incompleto + QStringLiteral(" AND TIPOMUESTREO LIKE 'TRATF*' "));
+}
+
+void IndexaTiposOperacion(BDatos &BD)
+{
+    creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("TipoMuestreo"), QStringLiteral("(TIPOMUESTREO)"));
 }
 
 void ActualizaXMuestreos(BDatos &BD)

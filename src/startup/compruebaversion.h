@@ -38,6 +38,11 @@ void CuentaDatosMuestreo();
 // reading every record. Raises ErrorBD when the delete fails.
 void BorraTratamientosIncompletos(BDatos &BD);
 
+// Makes, once, the index of the records by type that the searches and
+// listings of one type of operation read. Raises ErrorBD when the schema
+// cannot be read.
+void IndexaTiposOperacion(BDatos &BD);
+
 // Cotton sampling correction: returns at once and changes nothing.
 void CorrigeMuestreosAlgodon(BDatos &BD, int Valor);
 

@@ -100,6 +100,7 @@ short CompruebaVersionBDext(BDatos &BD, short NoCultivo)
             ActualizaEstructuraBD(BD, NoCultivo, false);
         RepararFechasBDext(BD);
         BorraTratamientosIncompletos(BD);
+        IndexaTiposOperacion(BD);
         return 1;
     } catch (const std::exception &e) {
         Mensajes::MsgBox(descripcion(e), Mensajes::vbOKOnly);
