@@ -109,9 +109,11 @@ def seleccion_inicial(tipos, numero):
 def ficha(tipos, numero):
     """Blank sampling field card: three grids, a phenology line and the
     data of the other types framed by themes, at most 43 lines."""
-    filas = [("0NDATOS", 0, None, None, None, None, None, 10, 30, 80, 202, 43, 1),
-             ("0DATOS", 0, None, None, None, None, None, 80, 30, 280, 202, 43, 10),
-             ("0PARC", 0, None, None, None, None, None, 80, 22, 280, 30, 1, 10)]
+    # Portrait A4: the title lines above, the turned headings over the
+    # values, the observations line below at 275 mm.
+    filas = [("0NDATOS", 0, None, None, None, None, None, 3, 54, 82, 271.2, 43, 1),
+             ("0DATOS", 0, None, None, None, None, None, 82, 54, 202, 271.2, 43, 10),
+             ("0PARC", 0, None, None, None, None, None, 82, 28, 202, 54, 1, 10)]
     fijo = "D" if numero == 0 else "F"
     linea, tema = 1, 1
     filas.append(("DATO", 1, fijo, "Estados fenológicos" if fijo == "F" else "Desarrollo", -1,

@@ -41,6 +41,7 @@
 #include "model/frmselparcela.h"
 #include "model/parcelacampania.h"
 #include "notebook/frmcuadernexp.h"
+#include "reports/frmfichasmuestreos.h"
 #include "reports/frmimpdparcelas.h"
 #include "reports/frmimpropc.h"
 #include "reports/frmimprsp.h"
@@ -232,6 +233,11 @@ void InstalaVentanas()
         frmResumen ventana(QApplication::activeWindow());
         ventana.BDr = &BD;
         ventana.Resumenes(Provin, Termin, AnioC);
+    };
+    v.FichasMuestreos = [](BDatos &BD, short Anio, const QString &TablaFicha) {
+        frmFichasMuestreos ventana(QApplication::activeWindow());
+        ventana.BDie = &BD;
+        ventana.Mostrar(Anio, TablaFicha);
     };
     v.ImprimeDatosParcelas = [](BDatos &BD, const QString &Cabecera, const QString &Pie) {
         frmImpDParcelas ventana(QApplication::activeWindow());

@@ -138,9 +138,10 @@ bool MenusDatos::Disponible(Comando c) const
     case Exporta:
     case ExportaVORN:
     case ExportaQuenaro:
+        return !Ventanas().ExportaImprime.Vacia();
     case FichasMuestreos:
     case FichaResumen:
-        return !Ventanas().ExportaImprime.Vacia();
+        return !Ventanas().ExportaImprime.Vacia() || !Ventanas().FichasMuestreos.Vacia();
     case ParcelaMedia:
         return !Ventanas().ParcelaMedia.Vacia();
     case BajaLuchaBio:
@@ -432,7 +433,10 @@ void MenusDatos::fichasMuestreos(int indice)
             return;
     }
     const ParcelaSeleccionada sel = m_v.Seleccion();
-    Ventanas().ExportaImprime(bd, QStringLiteral("Imprimir"), sel.Provincia, sel.Termino, sel.Anio, tabla);
+    if (Ventanas().ExportaImprime.Vacia())
+        Ventanas().FichasMuestreos(bd, sel.Anio, tabla);
+    else
+        Ventanas().ExportaImprime(bd, QStringLiteral("Imprimir"), sel.Provincia, sel.Termino, sel.Anio, tabla);
 }
 
 void MenusDatos::parcelaMedia()
