@@ -351,6 +351,7 @@ TEST_F(PruebaVentana, LosControlesDeVentanasQueNoExistenEstanDeshabilitados)
     Ventanas().CopiaParcelas.Vaciar();
     Ventanas().ImprimeDatosParcelas.Vaciar();
     Ventanas().ImprimeOperaciones.Vaciar();
+    Ventanas().FichasMuestreos.Vaciar();
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
     for (int t = 1; t <= w->tbsDatos()->count(); ++t) {
@@ -400,10 +401,11 @@ TEST_F(PruebaVentana, UnaVentanaInstaladaHabilitaSusControles)
         EXPECT_EQ(w->Boton(QStringLiteral("Imprimir"))->isEnabled(), w->Menu(QStringLiteral("mnuImpDatos"))->isEnabled());
     }
     // Parcel data print the marked parcels, operations their sheet,
-    // treatments their order (installed).
+    // samplings the summary card, treatments their order (installed).
     porHoja.removeDuplicates();
     porHoja.sort();
-    EXPECT_EQ(porHoja, QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5")}));
+    EXPECT_EQ(porHoja, QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                    QStringLiteral("5")}));
 
     for (int t = 1; t <= w->tbsDatos()->count() && w->HojaActual() != 3; ++t)
         w->TabClick(t);
