@@ -389,9 +389,8 @@ void ReparaColumnasSiNo(BDatos &BD)
 bool ExisteTablaSIG3(BDatos &BD)
 {
     try {
-        Recordset rs = BD.AbreStatic(QStringLiteral("SELECT * FROM zRELPARCELAS_SIG3"));
-        rs.MoveLast();
-        return true;
+        // One row tells; the table can be large.
+        return !BD.AbreStatic(QStringLiteral("SELECT TOP 1 * FROM zRELPARCELAS_SIG3")).Eof();
     } catch (const std::exception &) {
         return false;
     }

@@ -336,3 +336,18 @@ TEST_F(BDPrueba, ColumnasSiNoSinNulosTrasLaActualizacion)
               (QStringList{QStringLiteral("a|0"), QStringLiteral("b|-1"), QStringLiteral("c|0"), QStringLiteral("d|0")}));
     EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGOPT FROM D_PARCELAS WHERE MARCA = True")), QStringList{QStringLiteral("b")});
 }
+
+TEST_F(BDPrueba, TablaDeRecintosSIG3ExisteSiTieneFilas)
+{
+    PreparaCultivo(2);
+    PreparaBD(QStringLiteral("siN"), QStringLiteral("70062"));
+    const QString fila = QStringLiteral("INSERT INTO zRELPARCELAS_SIG3 (CODIGOPT, AÑOC, CODPROVINCIA, CODTERMINO, POLIGONO, "
+                                        "PARCELA, RECINTO, SUBRECINTO) VALUES ('23-001-P1', %1, '23', '001', '001', "
+                                        "'00012', '00123', '00')");
+    Ejecuta({QStringLiteral("DELETE FROM zRELPARCELAS_SIG3")});
+    EXPECT_FALSE(ExisteTablaSIG3(m_bd)) << "vacía";
+    Ejecuta({fila.arg(2019), fila.arg(2020)});
+    EXPECT_TRUE(ExisteTablaSIG3(m_bd)) << "con filas";
+    Ejecuta({QStringLiteral("DROP TABLE zRELPARCELAS_SIG3")});
+    EXPECT_FALSE(ExisteTablaSIG3(m_bd)) << "sin tabla";
+}
