@@ -35,6 +35,7 @@
 #include "farms/frmresdecaim.h"
 #include "graph/frmgraficas.h"
 #include "graph/frmcurva.h"
+#include "graph/frmgopc.h"
 #include "graph/frmmeses.h"
 #include "model/frmcodigo.h"
 #include "model/frmopenlist.h"
@@ -285,6 +286,11 @@ void InstalaVentanas()
         frmCurva ventana(QApplication::activeWindow());
         ventana.BD = &BD;
         return ventana.Edita_Curva(Cur, NoCurva, MaxCurvas);
+    };
+    v.IconoOperacion = [](BDatos &BD, short NumIco, QString &Ruta, short &Fila, short &PosTexto, QString &Texto) {
+        frmGOpc ventana(QApplication::activeWindow());
+        ventana.BD = &BD;
+        return ventana.Mostrar(NumIco, Ruta, Fila, PosTexto, Texto);
     };
 
     v.Agenda = [](BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif) {

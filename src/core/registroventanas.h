@@ -336,6 +336,10 @@ struct RegistroVentanas {
     // frmCurva.Edita_Curva (the curve edited in place, its position by
     // reference, the number of curves): 0 cancelled, 1 accepted, 2 delete.
     Apertura<short(BDatos &BD, Curva &Cur, short &NoCurva, short MaxCurvas)> EdicionCurva;
+    // frmGOpc.Mostrar (icon number of the operation type; picture path,
+    // height 0 to 10, caption place and caption by reference): 1 accepted.
+    Apertura<short(BDatos &BD, short NumIco, QString &Ruta, short &Fila, short &PosTexto, QString &Texto)>
+        IconoOperacion;
     // frmHojaClima.Mostrar (province name and code).
     Apertura<void(BDatos &BD, const QString &Provincia, const QString &CodProvincia)> HojaClima;
 };

@@ -99,7 +99,7 @@ public:
     }
     const QImage &Imagen() const { return m_imagen; }
 
-    std::function<void()> AlPulsar;
+    std::function<void(const QPoint &)> AlPulsar;
     std::function<void()> AlRedimensionar;
     std::function<QString(const QPoint &)> TextoEn;
     std::function<void(const QPoint &, const QPoint &)> AlSoltar;
@@ -119,7 +119,7 @@ protected:
     void mousePressEvent(QMouseEvent *e) override
     {
         if (e->button() == Qt::LeftButton && AlPulsar)
-            AlPulsar();
+            AlPulsar(e->position().toPoint());
     }
     void mouseDoubleClickEvent(QMouseEvent *e) override { mousePressEvent(e); }
     bool event(QEvent *e) override
@@ -210,7 +210,14 @@ void frmGraficas::construye()
     m_pctGraf = new PanelGrafica(this);
     m_pctGraf->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     raiz->addWidget(m_pctGraf, 1);
-    m_pctGraf->AlPulsar = [this] { comando([this] { cambiaModoPantalla(!m_fraParcela->isVisible(), false); }); };
+    m_pctGraf->AlPulsar = [this](const QPoint &p) {
+        comando([this, p] {
+            for (int i = 1; i <= m_g.NumIconos; ++i)
+                if (m_g.Iconos[size_t(i)].Rect.contains(p) && !Ventanas().IconoOperacion.Vacia())
+                    return editaIcono(i);
+            cambiaModoPantalla(!m_fraParcela->isVisible(), false);
+        });
+    };
     m_pctGraf->AlRedimensionar = [this] { comando([this] { alRedimensionar(); }); };
     m_pctGraf->TextoEn = [this](const QPoint &p) {
         for (int i = 1; i <= m_g.NumIconos; ++i)

@@ -105,6 +105,7 @@ private:
     void guardaImagen();
     void copiaImagen();
     void editaCurva(int Indice);
+    void editaIcono(int Indice);
 
     // Panels shown over the graph: scale titles, group scales, operation
     // series.

@@ -323,3 +323,16 @@ void frmGraficas::editaCurva(int Indice)
     if (m_g.Curvas.size() > 3)
         m_vsc1->setMaximum(int(m_g.Curvas.size()) - 3);
 }
+
+void frmGraficas::editaIcono(int Indice)
+{
+    IconoOperacion &ic = m_g.Iconos[size_t(Indice)];
+    const short n = Globales::CatalogoOPC ? Globales::CatalogoOPC->NoIcoDNrd(ic.TipoOpcIcono) : short(1);
+    QString ruta = ic.RutaIcono;
+    short fila = ic.FilaIcono;
+    if (Ventanas().IconoOperacion(*BDg, n, ruta, fila, ic.PosTextoIcono, ic.TextoIcono) == 0)
+        return;
+    ic.RutaIcono = ruta;
+    ic.FilaIcono = fila;
+    redibujaGrafica();
+}

@@ -28,13 +28,13 @@ bool EsNumero(const QString &texto, double &valor)
     return ok;
 }
 
+} // namespace
+
 QImage ImagenDeArchivo(const QString &ruta)
 {
     QImageReader lector(ruta);
     return lector.read();
 }
-
-} // namespace
 
 QImage ImagenIconoOperacion(short NoIco)
 {

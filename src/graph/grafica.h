@@ -46,6 +46,8 @@ struct IconoOperacion {
 // The picture of an operation type's icon number (the working window's
 // operation icons).
 QImage ImagenIconoOperacion(short NoIco);
+// A picture file read as a picture; null when it is none.
+QImage ImagenDeArchivo(const QString &ruta);
 
 // The seasonal graph as the window holds it: curves, operation series and
 // icons, header lines, month window, print layout and the drawing state the

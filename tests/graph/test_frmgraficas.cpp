@@ -767,3 +767,70 @@ TEST_F(FrmGraficas, LosPanelesDeRotulosEscalaDeGrupoYOperacionesCambianLaGrafica
             EXPECT_EQ(w.Contenido().Iconos[size_t(i)].SerieIcono, 1);
     });
 }
+
+TEST_F(FrmGraficas, UnClicEnUnIconoLoEditaYSoloUnaImagenValidaSeTomaComoIcono)
+{
+    DialogoArchivo::InstalaGuion();
+    const QString carpeta = QDir::temp().filePath(QStringLiteral("parvel_icono_%1").arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(carpeta);
+    const QString falsa = QDir(carpeta).filePath("falso.ico");
+    {
+        QFile f(falsa);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no es una imagen");
+    }
+    const QString buena = QDir(carpeta).filePath("bueno.png");
+    QImage(8, 8, QImage::Format_RGB32).save(buena);
+    Abre([&](frmGraficas &w) {
+        Elige(w, "cmbTipoDatos", "OPERACIONES");
+        Elige(w, "cmbOpc", "Abonado");
+        Representa(w);
+        ASSERT_GE(w.Contenido().NumIconos, 1);
+        auto *grafica = w.findChild<QWidget *>("pctGraf");
+        const auto clic = [&] {
+            QTest::mouseClick(grafica, Qt::LeftButton, {}, w.Contenido().Iconos[1].Rect.center().toPoint());
+        };
+        // A file that is no picture is refused; a cancelled choice keeps the default.
+        AlAbrir([&](QDialog *d) {
+            EXPECT_EQ(d->windowTitle(), "Edición Icono de Operación");
+            EXPECT_EQ(d->findChild<QComboBox *>("cmbPosicion")->currentIndex(), 10 - w.Contenido().Iconos[1].FilaIcono);
+            DialogoArchivo::RespondeRuta(falsa);
+            d->findChild<QPushButton *>("cmdCambioIco")->click();
+            EXPECT_EQ(Mostrados().last(), "Imagen no válida");
+            d->findChild<QPushButton *>("cmdCambioIco")->click();
+            d->findChild<QRadioButton *>("optIcoPosicion1")->click();
+            d->findChild<QLineEdit *>("txtIcoText")->setText("Abono de fondo");
+            d->findChild<QComboBox *>("cmbPosicion")->setCurrentIndex(5);
+            Captura(*d, "frmGOpc.png");
+            d->findChild<QPushButton *>("cmdAceptar")->click();
+        });
+        clic();
+        const IconoOperacion &ic = w.Contenido().Iconos[1];
+        EXPECT_EQ(ic.RutaIcono, "~DEF");
+        EXPECT_EQ(ic.FilaIcono, 5);
+        EXPECT_EQ(ic.PosTextoIcono, 1);
+        EXPECT_EQ(ic.TextoIcono, "Abono de fondo");
+        EXPECT_TRUE(w.findChild<QAction *>("mnuModoTrabaja")->isChecked());
+        // A real picture is kept; a stale one comes back as the default; cancel changes nothing.
+        AlAbrir([&](QDialog *d) {
+            DialogoArchivo::RespondeRuta(buena);
+            d->findChild<QPushButton *>("cmdCambioIco")->click();
+            d->findChild<QPushButton *>("cmdAceptar")->click();
+        });
+        clic();
+        EXPECT_EQ(w.Contenido().Iconos[1].RutaIcono, buena);
+        QFile::remove(buena);
+        AlAbrir([&](QDialog *d) {
+            d->findChild<QComboBox *>("cmbPosicion")->setCurrentIndex(0);
+            d->findChild<QPushButton *>("cmdCancelar")->click();
+        });
+        clic();
+        EXPECT_EQ(w.Contenido().Iconos[1].RutaIcono, buena);
+        EXPECT_EQ(w.Contenido().Iconos[1].FilaIcono, 5);
+        AlAbrir([&](QDialog *d) { d->findChild<QPushButton *>("cmdAceptar")->click(); });
+        clic();
+        EXPECT_EQ(w.Contenido().Iconos[1].RutaIcono, "~DEF");
+    });
+    QDir(carpeta).removeRecursively();
+    DialogoArchivo::QuitaGuion();
+}
