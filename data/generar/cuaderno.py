@@ -106,8 +106,10 @@ COLUMNAS = {
     "LABORE*": [("Nº orden", 1, C, "CODPARCCE", 5, 0, 0), ("Parcela", 4, C, "IDPARC", 4, 0, 0),
                 ("Fecha", 2, C, "DIAJES", 5, 0, 0), ("Labor realizada", 4, C, "DATO1", 4, 0, 0),
                 ("Apero / equipo", 3, C, "DATO2", 4, 0, 0), ("Observaciones", 4, C, "DATO3", 4, 0, 0)],
-    "TRATA2": [("Nº orden", 1, C, "CODPARCCE", 5, 0, 0), ("Fecha", 2, C, "DIAJES", 5, 0, 0),
-               ("Problema fitosanitario", 4, C, "DATO2", 4, 0, 0), ("Superficie tratada", 2, C, "DATO3", 6, 0, 0),
+    # A placeholder row carries "No Aplica" in DATO1: column 2 flags it, column 6 prints it.
+    "TRATA2": [("Nº orden", 1, C, "CODPARCCE", 5, 0, 0), ("Nº trat.", 1, C, "DATO1", 5, 0, 0),
+               ("Fecha", 2, C, "DIAJES", 5, 0, 0), ("Problema fitosanitario", 3, C, "DATO2", 4, 0, 0),
+               ("Superficie tratada", 2, C, "DATO3", 6, 0, 0), ("Ficha de aplicación", 2, C, "DATO1", 5, 0, 0),
                ("Nº ROMA equipo", 2, C, "DATO6", 5, 0, 0), ("Eficacia", 2, C, "DATO7", 5, 0, 0),
                ("Aplicador (nº carné)", 2, C, "NoAPLICADOR", 5, 0, 0), ("Asesor (nº ROPO)", 2, C, "NoASESOR", 5, 0, 0)],
     "TRATAM": [("Nº orden", 1, C, "CODPARCCE", 5, 0, 0), ("Fecha", 2, C, "DIAJES", 5, 0, 0),
@@ -118,11 +120,12 @@ COLUMNAS = {
                 ("Materia activa", 4, C, "MATERIA_ACTIVA", 4, 0, 0), ("Riqueza", 2, C, "RIQUEZA", 5, 0, 0),
                 ("Nº registro", 2, C, "NoREGISTRO", 5, 0, 0), ("Plazo seguridad", 2, C, "PLAZOSEG", 5, 0, 0),
                 ("Nº usos", 1, C, "USOPRODUCTO", 6, 0, 0)],
-    "FERTILN": [("Nº orden", 1, C, "CODPARCCE", 5, 0, 0), ("Fecha", 2, C, "DIAJES", 5, 0, 0),
-                ("Superficie (Ha)", 2, C, "SUPERF", 6, 0, 0), ("Secano / regadío", 2, C, "SECREG", 5, 0, 0),
-                ("Cultivo", 3, C, "ESPECIE", 4, 0, 0), ("Tipo de abonado", 2, C, "DATO2", 5, 0, 0),
-                ("Abono", 3, C, "DATO3", 4, 0, 0), ("Producto", 3, C, "DATO1", 4, 0, 0),
-                ("U.F. N / P / K", 3, C, "UFNPK", 5, 0, 0), ("Cantidad", 2, C, "CANTUI", 5, 0, 0)],
+    # Column 8 flags a placeholder row (DATO1 "No Aplica"); the later date prints it.
+    "FERTILN": [("Nº orden", 1, C, "CODPARCCE", 5, 0, 0), ("Superficie (Ha)", 2, C, "SUPERF", 6, 0, 0),
+                ("Secano / regadío", 2, C, "SECREG", 5, 0, 0), ("Cultivo", 3, C, "ESPECIE", 4, 0, 0),
+                ("Tipo de abonado", 2, C, "DATO2", 5, 0, 0), ("Abono", 3, C, "DATO3", 4, 0, 0),
+                ("Cantidad", 2, C, "CANTUI", 5, 0, 0), ("Producto", 3, C, "DATO1", 4, 0, 0),
+                ("Fecha", 2, C, "DIAJES", 5, 0, 0), ("U.F. N / P / K", 3, C, "UFNPK", 5, 0, 0)],
     "RIEGO": [("Nº orden", 1, C, "CODPARCCE", 5, 0, 0), ("Parcela", 4, C, "DATO1", 4, 0, 0)]
              + [(f"-Mes{k}", 1, "SUMAOPC", "DATO1", 6, 0, 0) for k in range(1, 13)]
              + [("Total m3/ha", 2, "SUMAOPC", "DATO1", 6, 0, 0)],

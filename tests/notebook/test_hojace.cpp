@@ -14,6 +14,8 @@
 #include "notebook/consultace.h"
 #include "notebook/hojace.h"
 #include "notebook/marcoce.h"
+#include "notebook/noaplicace.h"
+#include "notebook/parcelasce.h"
 #include "notebook/totalesce.h"
 #include "platform/mensajes.h"
 
@@ -483,4 +485,39 @@ TEST_F(HojaCE, FichasVaciasYPaginaDeLaExplotacion)
     EXPECT_NEAR(maq->y, 116 + 14 - 8, 0.1);
     EXPECT_TRUE(Busca(t, QStringLiteral("Protección del agua potable"), 2));
     EXPECT_TRUE(Busca(t, LeeLiteral2(QStringLiteral("ZONApie"), 1), 2));
+}
+
+TEST_F(HojaCE, FilasNoAplicaDeTratamientosYFertilizacion)
+{
+    // Llano and Vega have neither treatments nor fertilisations in 2023.
+    QList<FilaVista> parcelas;
+    QString faltas;
+    LlenaParcelasCE(bd, kCuaderno1, 2023, 1, true, parcelas, faltas);
+    ASSERT_EQ(CreaRegistrosNoAplica(bd, parcelas, QDate(2023, 7, 2), 2023), 4);
+    // "No Aplica" prints in one column only: between the headings on either side of it.
+    struct Caso {
+        const char *ficha, *png, *antes, *despues;
+    };
+    for (const Caso &k : {Caso{"TRATA2", "ficha_trata2_noaplica", "Superficie tratada", "Nº ROMA equipo"},
+                          Caso{"FERTILN", "ficha_fertiln_noaplica", "Producto", "U.F. N / P / K"}}) {
+        SCOPED_TRACE(k.ficha);
+        const QList<TextoMm> t = Imprime({QLatin1String(k.ficha)});
+        EXPECT_EQ(Cuenta(t, NoAplica), 2);
+        // The placeholder's day never shows as a date.
+        EXPECT_EQ(Cuenta(t, QStringLiteral("02/07/23")), 0);
+        const TextoMm *antes = Busca(t, QString::fromUtf8(k.antes));
+        const TextoMm *despues = Busca(t, QString::fromUtf8(k.despues));
+        ASSERT_TRUE(antes && despues);
+        for (const TextoMm &x : t) {
+            if (x.texto == NoAplica) {
+                EXPECT_GT(x.x, antes->x);
+                EXPECT_LT(x.x, despues->x);
+            }
+        }
+        EXPECT_EQ(Cuenta(Previa({QLatin1String(k.ficha)}, 1, nullptr, QLatin1String(k.png)), NoAplica), 2);
+    }
+    // A real treatment keeps its date, and its order in both columns.
+    const QList<TextoMm> t = Imprime({QStringLiteral("TRATA2")});
+    EXPECT_EQ(Cuenta(t, QStringLiteral("10/04/23")), 1);
+    EXPECT_EQ(Cuenta(t, QStringLiteral("Orden 1")), 2);
 }
