@@ -33,10 +33,12 @@
 #include "farms/frmprexplpozos.h"
 #include "farms/frmprexplusuarprof.h"
 #include "farms/frmresdecaim.h"
+#include "graph/frmcabecera.h"
 #include "graph/frmgraficas.h"
 #include "graph/frmcurva.h"
 #include "graph/frmgopc.h"
 #include "graph/frmmeses.h"
+#include "graph/frmpreimp.h"
 #include "model/frmcodigo.h"
 #include "model/frmopenlist.h"
 #include "model/frmselparcela.h"
@@ -190,6 +192,17 @@ void InstalaVentanas()
         frmGraf2 ventana(QApplication::activeWindow());
         ventana.BD = &BD;
         ventana.Mostrar(TituloVentana, TituloGrafico, Nombres, Valores, Modo);
+    };
+
+    v.PresentacionImpresion = [](const QString &Origen, const QImage &Imagen, short &MargenX, short &MargenY,
+                                 short &AltoG, short &AnchoG, float AltoCab) {
+        frmPreImp ventana(QApplication::activeWindow());
+        return ventana.Presenta(Origen, Imagen, MargenX, MargenY, AltoG, AnchoG, AltoCab);
+    };
+
+    v.EdicionCabecera = [](short &Anchura, Cabecera &Tit1, Cabecera &Tit2, Cabecera &Tit3) {
+        frmCabecera ventana(QApplication::activeWindow());
+        return ventana.Edita_Cabecera(Anchura, Tit1, Tit2, Tit3);
     };
 
     v.Fertiliz = [](std::array<QString, 21> &DatosF, QString &Fertirriego) {

@@ -92,6 +92,13 @@ inline const Ajuste<int> FTAMAPIEGRAF{SeccionCultivo, QStringLiteral("FTAMAPIEGR
 inline const Ajuste<bool> LinVert{SeccionCultivo, QStringLiteral("LinVert"), true};
 inline const Ajuste<bool> LinHori{SeccionCultivo, QStringLiteral("LinHori"), true};
 inline const Ajuste<QString> TrabajoDG{SeccionCultivo, QStringLiteral("TrabajoDG")};
+// The chart print layout: margins and chart size in mm, orientation, folder of its files.
+inline const Ajuste<QString> MrgXIMP{SeccionCultivo, QStringLiteral("MrgXIMP"), QStringLiteral("20")};
+inline const Ajuste<QString> MrgYIMP{SeccionCultivo, QStringLiteral("MrgYIMP"), QStringLiteral("20")};
+inline const Ajuste<QString> AnchoImp{SeccionCultivo, QStringLiteral("AnchoImp"), QStringLiteral("170")};
+inline const Ajuste<QString> AltoImp{SeccionCultivo, QStringLiteral("AltoImp"), QStringLiteral("90")};
+inline const Ajuste<int> Orientacion{SeccionCultivo, QStringLiteral("Orientacion"), 1};
+inline const Ajuste<QString> TrabajoDI{SeccionCultivo, QStringLiteral("TrabajoDI")};
 // The parcel-group window's search mode and datum, the bulk land use's search mode.
 inline const Ajuste<int> ModoBusqMultParc{SeccionCultivo, QStringLiteral("ModoBusqMultParc"), 3};
 inline const Ajuste<int> DParcBusqMultParc{SeccionCultivo, QStringLiteral("DParcBusqMultParc"), 0};

@@ -16,6 +16,7 @@ class BDatos;
 class Recordset;
 struct Curva;
 class clProducto;
+struct Cabecera;
 
 template<typename Firma>
 class Apertura;
@@ -242,6 +243,9 @@ struct RegistroVentanas {
     Apertura<short(const QString &Origen, const QImage &Imagen, short &MargenX, short &MargenY, short &AltoG,
                    short &AnchoG, float AltoCab)>
         PresentacionImpresion;
+    // frmCabecera.Edita_Cabecera (header height in pixels, the three header
+    // lines, all by reference): 1 accepted with them written back, 0 cancelled.
+    Apertura<short(short &Anchura, Cabecera &Tit1, Cabecera &Tit2, Cabecera &Tit3)> EdicionCabecera;
 
     // ---- Treatments
     // frmNewAplic2.Mostrar on the rows of a treatment (mode "NEW" or "EDIT",

@@ -268,8 +268,8 @@ void frmGraficas::construyeMenus()
     };
     auto *archivo = barra->addMenu(QStringLiteral("&Archivo"));
     archivo->setObjectName(QStringLiteral("mnuArchivo"));
-    llena(archivo, {{"mnuLoad", "&Abrir gráfica", "Ctrl+A", false, nullptr},
-                    {"mnuSave", "&Guardar gráfica", "Ctrl+G", false, nullptr},
+    llena(archivo, {{"mnuLoad", "&Abrir gráfica", "Ctrl+A", true, &frmGraficas::abrirGrafica},
+                    {"mnuSave", "&Guardar gráfica", "Ctrl+G", true, &frmGraficas::guardarGrafica},
                     {nullptr, nullptr, nullptr, false, nullptr},
                     {"mnuBMP", "Guardar como &BMP", "Ctrl+S", true, &frmGraficas::guardaImagen},
                     {"mnuGrafCopy", "&Copiar en portapapeles", nullptr, true, &frmGraficas::copiaImagen},
@@ -309,7 +309,8 @@ void frmGraficas::construyeMenus()
 
     auto *herr = barra->addMenu(QStringLiteral("&Herramientas"));
     herr->setObjectName(QStringLiteral("mnuHerramientas"));
-    llena(herr, {{"mnuCabecera", "Diseño &Cabecera", "Ctrl+C", false, nullptr},
+    llena(herr, {{"mnuCabecera", "Diseño &Cabecera", "Ctrl+C", !Ventanas().EdicionCabecera.Vacia(),
+                  &frmGraficas::disenoCabecera},
                  {"mnuRotulaEsc", "Rotulado &Escalas", "Ctrl+E", true, &frmGraficas::rotulaEscalas},
                  {nullptr, nullptr, nullptr, false, nullptr},
                  {"mnuCambioEscGrupo", "Cambiar escala de grupo", nullptr, true, &frmGraficas::cambioEscalaGrupo},
@@ -881,7 +882,7 @@ void frmGraficas::alRedimensionar()
 {
     if (m_cargando)
         return;
-    m_g.FijaDestinoGrafica(Pantalla, m_pctGraf->width(), std::max(1, m_pctGraf->height() - kBandaMeses));
+    fijaDestinoPantalla();
     if (!m_g.Curvas.empty() || m_g.NumIconos > 0 || !m_g.SeriesOpc.empty()) {
         redibujaGrafica();
         dibujaCabecera();
@@ -889,6 +890,11 @@ void frmGraficas::alRedimensionar()
         borraGraficas();
         dibujaCabecera();
     }
+}
+
+void frmGraficas::fijaDestinoPantalla()
+{
+    m_g.FijaDestinoGrafica(Pantalla, m_pctGraf->width(), std::max(1, m_pctGraf->height() - kBandaMeses));
 }
 
 void frmGraficas::redibujaGrafica()

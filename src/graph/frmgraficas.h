@@ -2,6 +2,7 @@
 
 #include "core/registroventanas.h"
 #include "graph/definicionesgrafica.h"
+#include "graph/ficherosgrafica.h"
 #include "graph/grafica.h"
 
 #include <QDialog>
@@ -121,6 +122,15 @@ private:
     void aceptaOperaciones();
     void muestraLeyendaOpc(bool Ver);
     void comando(const std::function<void()> &orden);
+
+    // Chart files and header design (frmgraficas_ficheros.cpp).
+    FicheroGrafica ficheroGrafica() const;
+    void guardaRutaGrafica(const QString &ruta);
+    void abrirGrafica();
+    void guardarGrafica();
+    void disenoCabecera();
+    // The screen geometry of the graph picture as it stands.
+    void fijaDestinoPantalla();
 
     QAction *accion(const QString &nombre) const;
 

@@ -117,9 +117,9 @@ TEST_F(FrmGraf2, AbreLaTartaDeLosValoresYGuardaElEstiloPorDefecto)
         EXPECT_TRUE(w.Menu(QStringLiteral("mnuModoChart1"))->isChecked());
         EXPECT_TRUE(w.Menu(QStringLiteral("mnuColorFondo1"))->isChecked());
         EXPECT_TRUE(w.Menu(QStringLiteral("mnuDivEscala"))->isChecked());
-        // No print layout is installed: nothing offers printing.
-        EXPECT_FALSE(w.Menu(QStringLiteral("mnuPrevImp"))->isEnabled());
-        EXPECT_FALSE(w.Menu(QStringLiteral("tbImprimir"))->isEnabled());
+        // The print layout is installed: printing is offered.
+        EXPECT_TRUE(w.Menu(QStringLiteral("mnuPrevImp"))->isEnabled());
+        EXPECT_TRUE(w.Menu(QStringLiteral("tbImprimir"))->isEnabled());
         // The drawn chart: its title box, the three slices in their colours
         // and the legend.
         EXPECT_TRUE(w.msc1()->CajaTitulo()->isVisible());

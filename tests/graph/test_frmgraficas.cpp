@@ -7,6 +7,7 @@
 #include "core/listados_ventanas.h"
 #include "core/registroventanas.h"
 #include "graph/frmgraficas.h"
+#include "graph/frmpreimp.h"
 #include "graph/opcionesgrafica.h"
 #include "platform/mensajes.h"
 
@@ -35,8 +36,26 @@
 #include <QToolButton>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace {
+
+// Runs pasos on the print layout once it is the modal window (the graph's
+// capture lets events run before it opens).
+void EnPresentacion(std::function<void(QDialog *)> pasos)
+{
+    auto *espera = new QTimer;
+    espera->setInterval(10);
+    QObject::connect(espera, &QTimer::timeout, [espera, pasos] {
+        auto *d = qobject_cast<frmPreImp *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        espera->stop();
+        espera->deleteLater();
+        pasos(d);
+    });
+    espera->start();
+}
 
 // The olive example: Jaén, Baeza, campaign 2024, with pest and phenology
 // samplings, operations and the March climate of the station "Jaén (ejemplo)".
@@ -140,11 +159,9 @@ TEST_F(FrmGraficas, ColocaLaSeleccionRecibidaYDevuelveLaQueDejaElUsuario)
         EXPECT_FALSE(Texto(w, "cmbMuestreos").isEmpty());
         EXPECT_FALSE(Texto(w, "cmbDatos").isEmpty());
         EXPECT_EQ(w.findChild<QLabel *>("lblEstac")->text(), "Estaciones en Jaén:");
-        // Commands whose windows come later are shown disabled.
-        for (const char *n : {"mnuLoad", "mnuSave", "mnuCabecera", "LoadG", "SaveG", "Cabecera"})
-            EXPECT_FALSE(w.findChild<QAction *>(n)->isEnabled()) << n;
         for (const char *n : {"mnuImprimir", "mnuBorrar", "mnuLeyenda", "mnuModoPrev", "Imprimir", "Borrar", "mnuBMP",
-                              "mnuGrafCopy", "mnuMeses", "Meses", "mnuLeyOpc", "mnuRotulaEsc", "mnuCambioEscGrupo"})
+                              "mnuGrafCopy", "mnuMeses", "Meses", "mnuLeyOpc", "mnuRotulaEsc", "mnuCambioEscGrupo",
+                              "mnuLoad", "mnuSave", "mnuCabecera", "LoadG", "SaveG", "Cabecera"})
             EXPECT_TRUE(w.findChild<QAction *>(n)->isEnabled()) << n;
         Captura(w, "frmgraficas_vacia.png");
         Elige(w, "cmbTerminos", "Jaén");
@@ -232,6 +249,11 @@ TEST_F(FrmGraficas, MuestreosClimaYOperacionesEnLaPantallaYEnUnaPaginaImpresa)
             return true;
         });
         Mensajes::Responde(Mensajes::vbYes);
+        // The print layout: the printer chosen there, then "Imprimir".
+        EnPresentacion([](QDialog *d) {
+            d->findChild<QAction *>("PrinterSetup")->trigger();
+            d->findChild<QAction *>("Imprimir")->trigger();
+        });
         w.findChild<QAction *>("Imprimir")->trigger();
         EXPECT_EQ(Mostrados(), QStringList{"¿Imprimir la gráfica en horizontal?"});
         // The toolbar hidden for the picture comes back.
@@ -351,7 +373,7 @@ TEST_F(FrmGraficas, LaLeyendaSoltadaSobreLaGraficaSeQuedaDondeSeSueltaYElRedimen
     });
 }
 
-TEST_F(FrmGraficas, SinLaRespuestaSiOConElDialogoCanceladoNoSeImprimeNada)
+TEST_F(FrmGraficas, SinLaRespuestaSiOConLaPresentacionCanceladaNoSeImprimeNada)
 {
     Abre([&](frmGraficas &w) {
         Elige(w, "cmbMuestreos", "Plagas");
@@ -364,8 +386,14 @@ TEST_F(FrmGraficas, SinLaRespuestaSiOConElDialogoCanceladoNoSeImprimeNada)
         w.findChild<QAction *>("mnuImprimir")->trigger();
         EXPECT_FALSE(dialogo);
         Mensajes::Responde(Mensajes::vbYes);
+        bool presentacion = false;
+        EnPresentacion([&](QDialog *d) {
+            presentacion = true;
+            d->findChild<QAction *>("Salir")->trigger();
+        });
         w.findChild<QAction *>("mnuImprimir")->trigger();
-        EXPECT_TRUE(dialogo);
+        EXPECT_TRUE(presentacion);
+        EXPECT_FALSE(dialogo);
         EXPECT_EQ(Lienzo::ImpresoraSistema().Trazos().size(), antes);
         Lienzo::ImpresoraSistema().GrabaTrazos(false);
         // Both times the window stays in the preview mode with its toolbar.
