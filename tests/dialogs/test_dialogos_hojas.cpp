@@ -260,10 +260,11 @@ TEST_F(HojasDialogos, ResultadoDelSelectorDeCultivos)
         EXPECT_EQ(duracion, QString::fromLatin1(c.duracion)) << c.busqueda;
         EXPECT_EQ(cultivo, QString::fromUtf8(c.salida)) << c.busqueda;
         EXPECT_TRUE(Mensajes::Mostrados().isEmpty()) << c.busqueda;
-        if (QLatin1String(c.busqueda) == QLatin1String("c?b*"))
+        if (QLatin1String(c.busqueda) == QLatin1String("c?b*")) {
             EXPECT_EQ(encontrados, QStringList({"Cebada", "Cebolla"}));
-        else if (c.encontrado < 0 && *c.busqueda)
+        } else if (c.encontrado < 0 && *c.busqueda) {
             EXPECT_TRUE(encontrados.isEmpty()) << c.busqueda;
+        }
     }
 }
 
@@ -308,8 +309,9 @@ void HojasDialogos::CompruebaResumen(const CasoRecolec &c)
         ASSERT_EQ(f->lvwRecolec()->topLevelItemCount(), int(dias.size()));
         const QStringList primera = Linea(f->lvwRecolec()->topLevelItem(0));
         EXPECT_TRUE(primera.value(0).startsWith(QLatin1String("01 / "))) << primera.value(0).toStdString();
-        if (!c.primera.isEmpty())
+        if (!c.primera.isEmpty()) {
             EXPECT_EQ(primera.mid(1), c.primera);
+        }
         EXPECT_EQ(Linea(f->lvwTotales()->topLevelItem(0)), c.total);
         // Nothing overlaps: the totals under the harvests, the button under both.
         EXPECT_LT(f->lvwRecolec()->geometry().bottom(), f->lvwTotales()->geometry().top());

@@ -78,10 +78,12 @@ TEST_P(DefinicionFicha, SeConstruyeDeLosDatosDeReferencia)
     EXPECT_EQ(celdas[0].tipo, c.tipoPrimera) << c.clave;
     for (const CeldaFicha &x : celdas) {
         EXPECT_FALSE(x.descripcion.isEmpty()) << c.clave << " " << x.Codigo().toStdString();
-        if (!c.vorn && x.letra == QLatin1String("F") && c.cultivo != 0 && x.tipo != 11)
+        if (!c.vorn && x.letra == QLatin1String("F") && c.cultivo != 0 && x.tipo != 11) {
             EXPECT_GT(x.dato, NumEstadosFenol) << c.clave;  // the stages have one cell
-        if (!x.relacion.isEmpty() && x.relacion.mid(3) != QLatin1String("000"))
+        }
+        if (!x.relacion.isEmpty() && x.relacion.mid(3) != QLatin1String("000")) {
             EXPECT_GE(IndiceDeCelda(celdas, x.relacion.left(3)), 0) << c.clave << " " << x.relacion.toStdString();
+        }
     }
     // The reference file is read only.
     EXPECT_EQ(FilasFichaRes(), antes);
@@ -441,8 +443,9 @@ TEST(CeldasFicha, DatosRelacionadosYTeclas)
                           Caso{"P08>00", "3", 0, std::nullopt}}) {
         const auto r = DatoRelacionado(QString::fromLatin1(c.relacion), QString::fromLatin1(c.texto), c.anterior);
         ASSERT_EQ(r.has_value(), c.resultado.has_value()) << c.relacion;
-        if (r)
+        if (r) {
             EXPECT_EQ(r->trimmed(), *c.resultado) << c.relacion << " " << c.texto;
+        }
     }
     // Right-aligned by leading blanks.
     EXPECT_TRUE(DatoRelacionado(QStringLiteral("P08D50"), QStringLiteral("25"), 0)->startsWith(QLatin1Char(' ')));

@@ -473,7 +473,7 @@ TEST_F(FrmCuaderno, NuevoCuadernoDeUnOperadorCanceladoCierraLaVentana)
                     nuevos += QLatin1String(d->metaObject()->className()) == QLatin1String("frmNewCE");
                     d->reject();
                 });
-                QTest::qWaitFor([&] { return nuevos > 0; }, 30000);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return nuevos > 0; }, 30000));
                 abiertaTrasCancelar = v->isVisible();
                 EXPECT_EQ(v->lblNombre()->text(), kCuaderno1);
             },

@@ -416,8 +416,9 @@ TEST_F(HojaCE, HojaDeVariasPaginasEnLaImpresora)
     EXPECT_TRUE(Busca(t, QStringLiteral("VALIDACIÓN A LA FECHA: "), 2));
     // Every row lies inside the frame.
     for (const TextoMm &x : t) {
-        if (x.texto == QLatin1String("Azufre mojable"))
+        if (x.texto == QLatin1String("Azufre mojable")) {
             EXPECT_LT(x.y, 28 + 160);
+        }
     }
 }
 

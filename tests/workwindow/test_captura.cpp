@@ -72,8 +72,9 @@ TEST_F(PruebaVentana, LaVentanaSeColocaDentroDeLaPantallaYConSusHojasEnteras)
         EXPECT_TRUE(area.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y();
         EXPECT_GE(w->geometry().top(), area.top() + 1) << "room for the title bar";
         for (int clase = 1; clase <= 5; ++clase)
-            if (HojaDatos *h = w->Hoja(clase); h && h->Widget())
+            if (HojaDatos *h = w->Hoja(clase); h && h->Widget()) {
                 EXPECT_LE(h->Widget()->childrenRect().right(), pila->width()) << clase;
+            }
     }
     w->ColocaEnPantalla(QRect(0, 0, 1024, 700));
     EXPECT_TRUE(w->isMaximized() || (w->windowState() & Qt::WindowMaximized));
