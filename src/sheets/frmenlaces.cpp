@@ -325,6 +325,14 @@ public:
     QString Dato1Cargado() const override { return m_hoja.Datos().Dato1Cargado; }
     void FijaDato1Cargado(const QString &texto) override { m_hoja.Datos().Dato1Cargado = texto; }
     void AdaptaFichaTipoCultivo() override { m_hoja.AdaptaFichaTipoCultivo(); }
+    void EtiquetaIdentificacion(const QString &identificacion) override
+    {
+        m_ventana.EtiquetaIdentificacion(identificacion);
+    }
+    void MuestraEspecie() override { m_ventana.MuestraEspecie(); }
+    short ModoArbol() const override { return m_ventana.ModoArbol(); }
+    void RehaceArbol() override { m_ventana.RehaceArbol(); }
+    void RelacionRecintos() override { m_ventana.RelacionRecintos(); }
 
 private:
     void click(int n)

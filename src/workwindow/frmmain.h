@@ -82,6 +82,10 @@ public:
     void CopiaPegaFicha(int indice) override;
     void AyudaOperacion(const QString &tipoHoja) override;
     Progreso &Avance() override { return m_avance; }
+    void EtiquetaIdentificacion(const QString &identificacion) override;
+    void MuestraEspecie() override;
+    void RehaceArbol() override;
+    void RelacionRecintos() override;
 
     // VentanaTrabajo
     QWidget *Ventana() override { return this; }
@@ -109,8 +113,6 @@ public:
     // The window's commands and its farm panel.
     ComandosTrabajo &Comandos() { return m_comandos; }
     frmPanelExplotacion *PanelNodo() const { return m_panel; }
-    // The species label (after the parcel sheet changed the species).
-    void MuestraEspecie();
 
     // State read by other windows and tests.
     short EstadoBloqueo() const { return m_bloqueo.Estado(); }

@@ -16,8 +16,10 @@
 #include "core/listados_ventanas.h"
 #include "core/literales.h"
 #include "core/textosql.h"
+#include "model/arbolparcelas_ventanas.h"
 #include "model/camposcultivo.h"
 #include "model/etiquetaparcela.h"
+#include "model/llenaparcelas.h"
 #include "model/parcelaactual.h"
 #include "model/parcelas.h"
 #include "platform/carpetaprograma.h"
@@ -220,6 +222,33 @@ void frmMain::TrasElegirParcela()
         if (HojaDatos *h = Hoja(3))
             h->Reconstruye();
     m_cmbParcelas->setFocus();
+}
+
+void frmMain::EtiquetaIdentificacion(const QString &identificacion)
+{
+    const int i = m_cmbParcelas->currentIndex();
+    if (i < 0)
+        return;
+    const ParcelaSeleccionada &sel = m_selector->Seleccion();
+    auto &tabla = TablaParcelasLista.A;
+    const int fila = m_cmbParcelas->itemData(i).toInt();
+    if (fila >= 0 && fila < tabla.Identificacion.size())
+        tabla.Identificacion[fila] = identificacion;
+    const QString etiqueta = EtiquetaParcela(sel.CodParcela, identificacion);
+    m_cmbParcelas->setItemText(i, etiqueta);
+    if (QTreeWidgetItem *nodo = NodoArbol(m_trvParcelas, QStringLiteral("k") + sel.CodigoPT))
+        nodo->setText(0, etiqueta);
+}
+
+void frmMain::RehaceArbol()
+{
+    m_arbol->ModoArbolClick();
+}
+
+void frmMain::RelacionRecintos()
+{
+    if (QAction *a = Menu(QStringLiteral("mnuRelParcSIG")); a && a->isEnabled())
+        a->trigger();
 }
 
 void frmMain::MuestraEspecie()

@@ -63,6 +63,17 @@ public:
     virtual void CopiaPegaFicha(int /*indice*/) {}
     // The operations sheet's help link for its kind of sheet.
     virtual void AyudaOperacion(const QString & /*tipoHoja*/) {}
+    // The parcel sheet's identification was accepted: the current entry of
+    // the parcel combo and the parcel's tree node take its label.
+    virtual void EtiquetaIdentificacion(const QString & /*identificacion*/) {}
+    // The species label shows EspecieParcela.
+    virtual void MuestraEspecie() {}
+    // The parcel tree's grouping (1 places, 2 farms, 3 advisers) and its
+    // rebuild around the current parcel.
+    virtual short ModoArbol() const { return 1; }
+    virtual void RehaceArbol() {}
+    // The window's "Relación de recintos SIGPAC", when it can open.
+    virtual void RelacionRecintos() {}
 };
 
 // One record sheet.

@@ -5,13 +5,17 @@
 
 #include "bdprueba_comun.h"
 
+#include "core/cultivoactual.h"
 #include "core/diascampania.h"
+#include "core/diccionariocampos.h"
 #include "core/literales.h"
 #include "model/camposcultivo.h"
+#include "model/etiquetaparcela.h"
 #include "model/registrosdia.h"
 #include "dialogs/frmfichares.h"
 #include "core/disponibilidad_ventanas.h"
 #include "treatments/frmcopiaopc.h"
+#include "platform/ajustes.h"
 #include "platform/mensajes.h"
 #include "ventanamodal.h"
 #include "platform/recordset.h"
@@ -217,6 +221,68 @@ TEST_F(PruebaVentana, ElDatoClaveSeCompruebaAlSalirDelRegistro)
         EXPECT_TRUE(Textos().contains(LeeLiteral(QStringLiteral("MAINMSG06")))) << nombre;
         Cierra();
     }
+}
+
+// On the vegetable example: a new identification relabels the parcel combo's
+// entry and the tree node when the field is left; a species picked from its
+// list shows at once in the species label.
+TEST_F(PruebaVentana, LaIdentificacionYLaEspecieNuevasSeVenEnLaVentana)
+{
+    using namespace Globales;
+    Cierra();
+    const QString prog = CopiaCarpetaPrograma({QStringLiteral("PVHorti.MDB"), QStringLiteral("PVCmn.MDB"),
+                                               QStringLiteral("PVLHorti.ejp"), QStringLiteral("PVLHorti4.MDB"),
+                                               QStringLiteral("PvlClima.ejp")});
+    const QString bd = datos + QStringLiteral("/Horti.mdb");
+    ASSERT_TRUE(QFile::copy(prog + QStringLiteral("/PVLHorti.ejp"), bd));
+    QFile::setPermissions(bd, QFile::permissions(bd) | QFile::WriteOwner);
+    const QString app = QStringLiteral("Parvel");
+    Ajustes::SaveSetting(app, QStringLiteral("Horticolas"), QStringLiteral("BDRemind"), QStringLiteral("True"));
+    Ajustes::SaveSetting(app, QStringLiteral("Horticolas"), QStringLiteral("BDPathLocate"), bd);
+    Ajustes::SaveSetting(app, QStringLiteral("Horticolas"), QStringLiteral("BDLocate"), datos + QLatin1Char('/'));
+    NoCultivoActual = NumeroCultivo(QStringLiteral("Horticolas"));
+    InstalaHojasRegistro();
+    frmMain::Mostrar(QStringLiteral("Horticolas"));
+    QApplication::processEvents();
+    frmMain *w = frmMain::Instancia();
+    ASSERT_NE(w, nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+    auto *parcela = dynamic_cast<frmHojaParcela *>(w->Hoja(1));
+    ASSERT_NE(parcela, nullptr);
+    w->ButtonClick(QStringLiteral("AbrirBD"));
+    ASSERT_EQ(w->EstadoBloqueo(), 1);
+    const ParcelaSeleccionada p = w->Seleccion();
+
+    CierraModales modales;
+    QLineEdit *identificacion = parcela->Campos().Valor(1);
+    identificacion->setText(QStringLiteral("Huerta del Pozo"));
+    QFocusEvent sale(QEvent::FocusOut);
+    QApplication::sendEvent(identificacion, &sale);
+    const QString etiqueta = EtiquetaParcela(p.CodParcela, QStringLiteral("Huerta del Pozo"));
+    EXPECT_EQ(w->cmbParcelas()->currentText(), etiqueta);
+    QTreeWidgetItem *nodo = Nodo(w, QStringLiteral("k") + p.CodigoPT);
+    ASSERT_NE(nodo, nullptr);
+    EXPECT_EQ(nodo->text(0), etiqueta);
+
+    ASSERT_GT(NoDatoEspecie, 0);
+    const int pagina = parcela->Diseno().Pagina.at(size_t(NoDatoEspecie));
+    parcela->TabStrip1()->setCurrentIndex(pagina - 1);
+    QLineEdit *especie = parcela->Campos().Valor(NoDatoEspecie);
+    ASSERT_TRUE(especie->isVisible());
+    QTest::mouseClick(especie, Qt::LeftButton);
+    QListWidget *lista = parcela->findChild<QListWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(lista && lista->isVisible());
+    QListWidgetItem *otra = nullptr;
+    for (int i = 0; i < lista->count() && !otra; ++i)
+        if (!lista->item(i)->text().startsWith(u'(') && lista->item(i)->text() != especie->text())
+            otra = lista->item(i);
+    ASSERT_NE(otra, nullptr);
+    lista->setCurrentItem(otra);
+    Mensajes::Responde(Mensajes::vbNo);
+    emit lista->itemDoubleClicked(otra);
+    EXPECT_TRUE(modales.abiertas.isEmpty()) << qPrintable(modales.abiertas.join(u' '));
+    EXPECT_EQ(especie->text(), otra->text());
+    EXPECT_TRUE(w->lblSpp()->text().endsWith(otra->text())) << qPrintable(w->lblSpp()->text());
+    Cierra();
 }
 
 // "(Añadir dato a lista)" of a parcel value list opens the value-list
