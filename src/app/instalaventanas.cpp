@@ -3,6 +3,7 @@
 #include "agenda/frmagenda.h"
 #include "charts/frmgraf2.h"
 #include "core/diccionariocampos.h"
+#include "core/frmayuda.h"
 #include "core/frmclave.h"
 #include "core/registroventanas.h"
 #include "dialogs/frmcalcif.h"
@@ -70,6 +71,7 @@
 void InstalaVentanas()
 {
     RegistroVentanas &v = Ventanas();
+    v.Ayuda = [](const QString &Pagina, const QString &Inicio) { frmAyuda::Muestra(Pagina, Inicio); };
 
     v.VentanaTrabajo = [](const QString &NombreCultivo) { return frmMain::Mostrar(NombreCultivo); };
     v.VentanaTrabajoGI = [](const QString &NombreCultivo, short ModoArbol) {

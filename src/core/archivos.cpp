@@ -1,6 +1,8 @@
 #include "archivos.h"
 
 #include "clavesajustes.h"
+#include "paginasayuda.h"
+#include "registroventanas.h"
 
 #include "platform/carpetaprograma.h"
 #include "platform/escritorio.h"
@@ -79,18 +81,18 @@ const QHash<QString, QString> &direccionesPorDefecto()
 
 void MuestraAyuda(QWidget *ventana, const QString &archivoAyuda, int comando, int dato)
 {
-    // The desktop's viewer opens the file at its first topic; the window, the
-    // command and the context number have nothing to go to.
     (void)ventana;
-    (void)comando;
-    (void)dato;
-    const QString ruta = archivoExistente(archivoAyuda);
-    if (ruta.isEmpty()) {
+    const QString pagina = PaginaAyuda(archivoAyuda, comando, dato);
+    if (pagina.isEmpty()) {
         Mensajes::MsgBox(QStringLiteral("No se encuentra el archivo de ayuda ") + archivoAyuda,
                          Mensajes::vbExclamation);
         return;
     }
-    Escritorio::AbreArchivo(ruta);
+    if (!Ventanas().Ayuda.Vacia()) {
+        Ventanas().Ayuda(pagina, PaginaAyuda(archivoAyuda, AyudaTemaInicial, 0));
+        return;
+    }
+    Escritorio::AbreArchivo(pagina);
 }
 
 short AbreDocumento(const QString &Fichero)

@@ -12,11 +12,11 @@ class QWidget;
 // Help commands of MuestraAyuda.
 enum ComandoAyuda { AyudaTemaInicial = 0, AyudaContexto = 15 };
 
-// Opens the help file with the desktop's help viewer. A file that is not
+// Opens the help page of a help file (PaginaAyuda: the page of context dato
+// for AyudaContexto, else the first page) in the help window, or with the
+// desktop's browser while that window is not installed. A help that is not
 // there shows "No se encuentra el archivo de ayuda " + the path (warning
-// icon); a file no viewer opens is reported by Escritorio::AbreArchivo. The desktop opens the file at its first
-// topic: the context number (comando AyudaContexto with dato) cannot be
-// handed to it.
+// icon); a page no viewer opens is reported by Escritorio::AbreArchivo.
 void MuestraAyuda(QWidget *ventana, const QString &archivoAyuda, int comando, int dato);
 
 // Hands an existing file to the desktop's program for it: 1; 0 when the

@@ -95,6 +95,9 @@ struct RegistroVentanas {
     Apertura<void()> ConfiguraGestionIntegrada;
     // Unloads afrmIntro (the working window's first activation).
     Apertura<void()> CierraPortada;
+    // frmAyuda.Muestra (page, first page of its help): the help window,
+    // modeless.
+    Apertura<void(const QString &Pagina, const QString &Inicio)> Ayuda;
 
     // ---- Passwords
     // frmClave.Mostrar (mode "ESTABLECER", "SOLICITAR" or "ELIMINAR", kind

@@ -35,19 +35,40 @@ TEST_F(PruebaArchivos, AyudaQueFaltaSeAvisa)
     EXPECT_TRUE(Escritorio::Abiertos().isEmpty());
 }
 
-TEST_F(PruebaArchivos, AyudaSeAbreSinMirarMayusculas)
+// The help of a help file is its folder of pages: the name's letter case is
+// ignored, a context goes to its page, command 0 or an unknown context to the
+// first page; a map line that is not a plain page of the folder is skipped.
+TEST_F(PruebaArchivos, AyudaAbreLaPaginaDelContextoSinMirarMayusculas)
 {
-    escribe(QStringLiteral("Parvel.chm"));
+    escribe(QStringLiteral("ayuda/parvel/contextos.txt"),
+            "# mapa\n0 index.html\n1610 opciones.html\n1310 ../fuera.html\nbasura\n20 falta.html\n");
+    escribe(QStringLiteral("ayuda/parvel/index.html"));
+    escribe(QStringLiteral("ayuda/parvel/opciones.html"));
+    escribe(QStringLiteral("fuera.html"));
     struct Caso {
         QString ruta;
-    } casos[] = {{Carpeta() + QStringLiteral("\\PARVEL.CHM")}, {Carpeta() + QStringLiteral("/Parvel.chm")},
-                 {Carpeta() + QStringLiteral("/parvel.CHM")}};
+        int comando, dato;
+        const char *pagina;
+    } casos[] = {{Carpeta() + QStringLiteral("\\PARVEL.CHM"), AyudaContexto, 1610, "opciones.html"},
+                 {Carpeta() + QStringLiteral("/Parvel.chm"), AyudaTemaInicial, 0, "index.html"},
+                 {Carpeta() + QStringLiteral("/parvel.CHM"), AyudaContexto, 9999, "index.html"},
+                 {Carpeta() + QStringLiteral("/Parvel.chm"), AyudaContexto, 1310, "index.html"}};
     for (const Caso &c : casos) {
         Escritorio::LimpiaAbiertos();
-        MuestraAyuda(nullptr, c.ruta, AyudaTemaInicial, 0);
-        EXPECT_EQ(Escritorio::Abiertos(), QStringList(url(QStringLiteral("Parvel.chm")))) << c.ruta.toStdString();
+        MuestraAyuda(nullptr, c.ruta, c.comando, c.dato);
+        EXPECT_EQ(Escritorio::Abiertos(), QStringList(url(QStringLiteral("ayuda/parvel/") + QLatin1String(c.pagina))))
+            << c.ruta.toStdString() << " " << c.dato;
     }
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+    // A mapped page that is missing, or a missing first page, is a help that
+    // is not there.
+    Escritorio::LimpiaAbiertos();
+    MuestraAyuda(nullptr, Carpeta() + QStringLiteral("/Parvel.chm"), AyudaContexto, 20);
+    EXPECT_EQ(Mensajes::Mostrados().size(), 1);
+    QFile::remove(Ruta(QStringLiteral("ayuda/parvel/index.html")));
+    MuestraAyuda(nullptr, Carpeta() + QStringLiteral("/Parvel.chm"), AyudaTemaInicial, 0);
+    EXPECT_EQ(Mensajes::Mostrados().size(), 2);
+    EXPECT_TRUE(Escritorio::Abiertos().isEmpty());
 }
 
 // A help, document or workbook no program opens is said once, with its path.

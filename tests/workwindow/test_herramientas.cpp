@@ -98,12 +98,15 @@ TEST_F(HerramientasPrueba, LaAyudaAbreLosArchivosDeLaCarpetaDelProgramaYAvisaSiF
     const QString programa = Ruta("programa");
     QDir().mkpath(programa);
     CarpetaPrograma::Fija(programa);
-    QFile f(QDir(programa).filePath("Parvel.chm"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    QDir().mkpath(QDir(programa).filePath("ayuda/parvel"));
+    for (const char *archivo : {"ayuda/parvel/contextos.txt", "ayuda/parvel/index.html"}) {
+        QFile f(QDir(programa).filePath(QString::fromLatin1(archivo)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0 index.html\n");
+    }
     utiles.Ejecuta(Herramientas::AyudaContenidos);
     ASSERT_EQ(Escritorio::Abiertos().size(), 1);
-    EXPECT_TRUE(Escritorio::Abiertos().first().endsWith("/Parvel.chm"));
+    EXPECT_TRUE(Escritorio::Abiertos().first().endsWith("/ayuda/parvel/index.html"));
     utiles.Ejecuta(Herramientas::AyudaNovedades);
     EXPECT_EQ(Textos(), QStringList{"No se encuentra el archivo de ayuda " + programa + "/ParvelN.chm"});
 }

@@ -5,6 +5,9 @@
 
 #include "bdprueba_comun.h"
 
+#include "core/archivos.h"
+#include "core/estadoventana.h"
+#include "core/frmayuda.h"
 #include "core/registroventanas.h"
 #include "dialogs/frmnueva.h"
 #include "ventanamodal.h"
@@ -19,6 +22,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QDirIterator>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -148,6 +157,55 @@ TEST_F(PruebaVentana, ConExplotacionPulsadaOtraCampaniaMuestraLaExplotacionDeSuP
     Elige(w->cmbCampania(), otra == QStringLiteral("2024") ? QStringLiteral("2023") : QStringLiteral("2024"));
     EXPECT_FALSE(explot->isChecked());
     EXPECT_FALSE(panel->isVisible());
+}
+
+// The help ships as pages of the program folder: the help menu (F1 too),
+// the news and a dialog's context open the help window at their page, and
+// its buttons go through the pages.
+TEST_F(PruebaVentana, LaAyudaSeAbreEnSuVentanaEnLaPaginaDeCadaContexto)
+{
+    const QDir construida(CarpetaProgramaConstruida());
+    QStringList paginas;
+    for (QDirIterator it(construida.filePath(QStringLiteral("ayuda")), QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        paginas << construida.relativeFilePath(it.next());
+    ASSERT_FALSE(paginas.isEmpty());
+    CopiaCarpetaPrograma(paginas);
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Menu(QStringLiteral("mnuHelp"))->shortcut(), QKeySequence(QStringLiteral("F1")));
+    struct Caso {
+        const char *menu;
+        const char *titulo;
+    } casos[] = {{"mnuHelp", "Contenido"},
+                 {"mnuHelpNew", "Novedades de esta versión"},
+                 {"mnuNewCampañaVADAD", "Cómo abrir nueva campaña VADAD"}};
+    for (const Caso &c : casos) {
+        w->Menu(QString::fromUtf8(c.menu))->trigger();
+        frmAyuda *a = frmAyuda::Instancia();
+        ASSERT_NE(a, nullptr) << c.menu;
+        EXPECT_TRUE(a->isVisible()) << c.menu;
+        EXPECT_EQ(a->txtPagina()->documentTitle(), QString::fromUtf8(c.titulo)) << c.menu;
+    }
+    // A dialog's help button: the options dialog's context 1610 of the
+    // window's help file.
+    MuestraAyuda(w, ArchivoAyuda, AyudaContexto, 1610);
+    frmAyuda *a = frmAyuda::Instancia();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->txtPagina()->documentTitle(), QStringLiteral("Opciones"));
+    EXPECT_TRUE(a->windowTitle().endsWith(QStringLiteral("Opciones")));
+    EXPECT_TRUE(Textos().isEmpty()) << qPrintable(Textos().join(u'|'));
+    a->cmdInicio()->click();
+    EXPECT_EQ(a->txtPagina()->documentTitle(), QStringLiteral("Contenido"));
+    EXPECT_GT(a->txtPagina()->toPlainText().count(QStringLiteral("\n")), 10);
+    ASSERT_TRUE(a->cmdAtras()->isEnabled());
+    a->cmdAtras()->click();
+    EXPECT_EQ(a->txtPagina()->documentTitle(), QStringLiteral("Opciones"));
+    if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
+        a->grab().save(QDir(carpeta).filePath(QStringLiteral("frmayuda.png")));
+    a->cmdCerrar()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmAyuda::Instancia(), nullptr);
 }
 
 // The maintenance items of the menus and the toolbar run on the window's
