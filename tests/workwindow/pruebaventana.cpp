@@ -102,12 +102,27 @@ void PruebaVentana::GuionGestionIntegrada()
     Ventanas().CierraGestionIntegrada = [this] { pasosGI << 3; };
 }
 
-void PruebaVentana::RecuerdaBD(const QString &ruta)
+void PruebaVentana::RecuerdaBD(const QString &ruta, const QString &cultivo)
 {
     const QString app = QStringLiteral("Parvel");
-    Ajustes::SaveSetting(app, QStringLiteral("Olivo"), QStringLiteral("BDRemind"), QStringLiteral("True"));
-    Ajustes::SaveSetting(app, QStringLiteral("Olivo"), QStringLiteral("BDPathLocate"), ruta);
-    Ajustes::SaveSetting(app, QStringLiteral("Olivo"), QStringLiteral("BDLocate"), datos + QLatin1Char('/'));
+    Ajustes::SaveSetting(app, cultivo, QStringLiteral("BDRemind"), QStringLiteral("True"));
+    Ajustes::SaveSetting(app, cultivo, QStringLiteral("BDPathLocate"), ruta);
+    Ajustes::SaveSetting(app, cultivo, QStringLiteral("BDLocate"), datos + QLatin1Char('/'));
+}
+
+QString PruebaVentana::RecuerdaEjemplo(const QString &cultivo)
+{
+    const QString c = cultivo.left(5);
+    const QString prog = CopiaCarpetaPrograma({QStringLiteral("PV") + c + QStringLiteral(".MDB"), QStringLiteral("PVCmn.MDB"),
+                                               QStringLiteral("PVL") + c + QStringLiteral(".ejp"),
+                                               QStringLiteral("PVL") + c + QStringLiteral("4.MDB"),
+                                               QStringLiteral("PvlClima.ejp")});
+    const QString bd = datos + QLatin1Char('/') + c + QStringLiteral(".mdb");
+    EXPECT_TRUE(QFile::copy(prog + QStringLiteral("/PVL") + c + QStringLiteral(".ejp"), bd));
+    QFile::setPermissions(bd, QFile::permissions(bd) | QFile::WriteOwner);
+    RecuerdaBD(bd, cultivo);
+    Globales::NoCultivoActual = NumeroCultivo(cultivo);
+    return bd;
 }
 
 void PruebaVentana::EnBD(const QString &ruta, const QStringList &sentencias, bool auxiliar)

@@ -55,8 +55,12 @@ public:
     void SetUp() override;
     void TearDown() override;
 
-    // The remembered database opened without asking.
-    void RecuerdaBD(const QString &ruta);
+    // The remembered database opened without asking (of the crop key given).
+    void RecuerdaBD(const QString &ruta, const QString &cultivo = QStringLiteral("Olivo"));
+    // Another crop's files in the program folder and a copy of its example in
+    // datos, remembered as its database, with that crop current; the copy's
+    // path.
+    QString RecuerdaEjemplo(const QString &cultivo);
     // Runs statements on a closed database file (an auxiliary database
     // opens with the auxiliary password).
     void EnBD(const QString &ruta, const QStringList &sentencias, bool auxiliar = false);

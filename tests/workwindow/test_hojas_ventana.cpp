@@ -230,17 +230,7 @@ TEST_F(PruebaVentana, LaIdentificacionYLaEspecieNuevasSeVenEnLaVentana)
 {
     using namespace Globales;
     Cierra();
-    const QString prog = CopiaCarpetaPrograma({QStringLiteral("PVHorti.MDB"), QStringLiteral("PVCmn.MDB"),
-                                               QStringLiteral("PVLHorti.ejp"), QStringLiteral("PVLHorti4.MDB"),
-                                               QStringLiteral("PvlClima.ejp")});
-    const QString bd = datos + QStringLiteral("/Horti.mdb");
-    ASSERT_TRUE(QFile::copy(prog + QStringLiteral("/PVLHorti.ejp"), bd));
-    QFile::setPermissions(bd, QFile::permissions(bd) | QFile::WriteOwner);
-    const QString app = QStringLiteral("Parvel");
-    Ajustes::SaveSetting(app, QStringLiteral("Horticolas"), QStringLiteral("BDRemind"), QStringLiteral("True"));
-    Ajustes::SaveSetting(app, QStringLiteral("Horticolas"), QStringLiteral("BDPathLocate"), bd);
-    Ajustes::SaveSetting(app, QStringLiteral("Horticolas"), QStringLiteral("BDLocate"), datos + QLatin1Char('/'));
-    NoCultivoActual = NumeroCultivo(QStringLiteral("Horticolas"));
+    RecuerdaEjemplo(QStringLiteral("Horticolas"));
     InstalaHojasRegistro();
     frmMain::Mostrar(QStringLiteral("Horticolas"));
     QApplication::processEvents();

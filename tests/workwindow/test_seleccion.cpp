@@ -258,22 +258,13 @@ TEST_F(PruebaVentana, SinParcelasLasPestaniasNoCambian)
 TEST_F(PruebaVentana, ElCicloHorticolaFiltraYAvisaDeCiclosVacios)
 {
     Cierra();
-    const QString prog = CopiaCarpetaPrograma({QStringLiteral("PVHorti.MDB"), QStringLiteral("PVCmn.MDB"),
-                                               QStringLiteral("PVLHorti.ejp"), QStringLiteral("PVLHorti4.MDB"),
-                                               QStringLiteral("PvlClima.ejp")});
-    const QString bd = datos + QStringLiteral("/Horti.mdb");
-    ASSERT_TRUE(QFile::copy(prog + QStringLiteral("/PVLHorti.ejp"), bd));
-    QFile::setPermissions(bd, QFile::permissions(bd) | QFile::WriteOwner);
+    const QString bd = RecuerdaEjemplo(QStringLiteral("Horticolas"));
     // The example's vegetable parcels carry cycle 1 as the last digit of the
     // key and their land-register municipality, so the cycle shows beside
     // the species.
     EXPECT_EQ(Filas(bd, QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS WHERE TERMCATAS Is Null")),
               QStringList{QStringLiteral("0")});
     const QString app = QStringLiteral("Parvel");
-    Ajustes::SaveSetting(app, QStringLiteral("Horticolas"), QStringLiteral("BDRemind"), QStringLiteral("True"));
-    Ajustes::SaveSetting(app, QStringLiteral("Horticolas"), QStringLiteral("BDPathLocate"), bd);
-    Ajustes::SaveSetting(app, QStringLiteral("Horticolas"), QStringLiteral("BDLocate"), datos + QLatin1Char('/'));
-    NoCultivoActual = NumeroCultivo(QStringLiteral("Horticolas"));
     frmMain::Mostrar(QStringLiteral("Horticolas"));
     QApplication::processEvents();
     frmMain *w = frmMain::Instancia();
