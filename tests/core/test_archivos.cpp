@@ -74,7 +74,8 @@ TEST_F(PruebaArchivos, AyudaAbreLaPaginaDelContextoSinMirarMayusculas)
 // A help, document or workbook no program opens is said once, with its path.
 TEST_F(PruebaArchivos, UnArchivoQueNingunProgramaAbreSeDiceUnaVez)
 {
-    escribe(QStringLiteral("Parvel.chm"));
+    escribe(QStringLiteral("ayuda/parvel/contextos.txt"), "0 index.html\n");
+    escribe(QStringLiteral("ayuda/parvel/index.html"));
     escribe(QStringLiteral("Informe.csv"));
     escribe(QStringLiteral("libro.xls"));
     Escritorio::FallaAlAbrir();
@@ -84,7 +85,7 @@ TEST_F(PruebaArchivos, UnArchivoQueNingunProgramaAbreSeDiceUnaVez)
     QStringList textos;
     for (const auto &m : Mensajes::Mostrados())
         textos << m.texto.section(QLatin1Char('\r'), 0, 0);
-    EXPECT_EQ(textos, (QStringList{QStringLiteral("No se ha podido abrir el archivo ") + Ruta("Parvel.chm"),
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("No se ha podido abrir el archivo ") + Ruta("ayuda/parvel/index.html"),
                                    QStringLiteral("No se ha podido abrir el archivo ") + Ruta("Informe.csv"),
                                    QStringLiteral("No se ha podido abrir el archivo ") + Ruta("libro.xls")}));
 }
