@@ -1,5 +1,7 @@
 #include "graph/ficherosgrafica.h"
 
+#include "platform/dialogoarchivo.h"
+#include "platform/mensajes.h"
 #include "platform/windows1252.h"
 
 #include <QFile>
@@ -481,5 +483,41 @@ bool EscribeArchivo(const QString &Ruta, const QByteArray &Datos, QString &Error
         Error = QStringLiteral("No se ha podido escribir el fichero %1.").arg(Ruta);
         return false;
     }
+    return true;
+}
+
+bool AbreFicheroElegido(QWidget *Padre, const QString &Titulo, const QString &Carpeta, const QString &Filtro,
+                        const std::function<bool(const QByteArray &, QString &)> &Lee, QString &Ruta)
+{
+    const QString ruta = DialogoArchivo::Abrir(Padre, Titulo, Carpeta, Filtro);
+    if (ruta.isEmpty())
+        return false;
+    QByteArray datos;
+    QString error;
+    if (!LeeArchivoPequeno(ruta, datos, error) || !Lee(datos, error)) {
+        Mensajes::MsgBox(error, Mensajes::vbExclamation);
+        return false;
+    }
+    Ruta = ruta;
+    return true;
+}
+
+bool GuardaFicheroElegido(QWidget *Padre, const QString &Titulo, const QString &Carpeta, const QString &Filtro,
+                          const QString &Nombre, const QByteArray &Datos, QString &Ruta)
+{
+    const QString ruta = DialogoArchivo::Guardar(Padre, Titulo, Carpeta, Filtro, Nombre);
+    if (ruta.isEmpty() || ruta.contains(QLatin1Char('*')))
+        return false;
+    if (QFile::exists(ruta)
+        && Mensajes::MsgBox(QStringLiteral("El fichero %1 ya existe. ¿Desea reemplazarlo?").arg(ruta),
+                            Mensajes::vbQuestion | Mensajes::vbYesNo)
+               != Mensajes::vbYes)
+        return false;
+    QString error;
+    if (!EscribeArchivo(ruta, Datos, error)) {
+        Mensajes::MsgBox(error, Mensajes::vbExclamation);
+        return false;
+    }
+    Ruta = ruta;
     return true;
 }

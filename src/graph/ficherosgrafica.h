@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -63,6 +64,8 @@ private:
     QString m_error;
 };
 
+class QWidget;
+
 // A chart file.
 struct FicheroGrafica {
     static constexpr short VersionActual = 9;
@@ -116,3 +119,13 @@ bool LeeFicheroImpresion(const QByteArray &Datos, FicheroImpresion &F, QString &
 // message for a missing, unreadable or over-large file (more than 4 MB).
 bool LeeArchivoPequeno(const QString &Ruta, QByteArray &Datos, QString &Error);
 bool EscribeArchivo(const QString &Ruta, const QByteArray &Datos, QString &Error);
+
+// The open dialog, then the whole file read and checked by Lee: false when
+// cancelled, or when refused (with the message). Ruta gets the file chosen.
+bool AbreFicheroElegido(QWidget *Padre, const QString &Titulo, const QString &Carpeta, const QString &Filtro,
+                        const std::function<bool(const QByteArray &, QString &)> &Lee, QString &Ruta);
+// The save dialog (asking before replacing a file; a name with "*" writes
+// nothing), then Datos written: false when cancelled or failed (with the
+// message). Ruta gets the file written.
+bool GuardaFicheroElegido(QWidget *Padre, const QString &Titulo, const QString &Carpeta, const QString &Filtro,
+                          const QString &Nombre, const QByteArray &Datos, QString &Ruta);

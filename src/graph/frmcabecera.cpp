@@ -270,31 +270,18 @@ void frmCabecera::salir()
 
 void frmCabecera::guardar()
 {
-    const QString ruta = DialogoArchivo::Guardar(this, LeeLiteral(QStringLiteral("CABSAVE01")), QString(), FiltroCBP);
-    if (ruta.isEmpty() || ruta.contains(QLatin1Char('*')))
-        return;
-    if (QFileInfo::exists(ruta)
-        && Mensajes::MsgBox(QStringLiteral("El fichero %1 ya existe. ¿Desea reemplazarlo?").arg(ruta),
-                            Mensajes::vbQuestion | Mensajes::vbYesNo)
-               != Mensajes::vbYes)
-        return;
-    QString error;
-    if (!EscribeArchivo(ruta, EscribeFicheroCabecera(m_lineas, Altura()), error))
-        Mensajes::MsgBox(error, Mensajes::vbExclamation);
+    QString ruta;
+    GuardaFicheroElegido(this, LeeLiteral(QStringLiteral("CABSAVE01")), QString(), FiltroCBP, QString(),
+                         EscribeFicheroCabecera(m_lineas, Altura()), ruta);
 }
 
 void frmCabecera::abrir()
 {
-    const QString ruta = DialogoArchivo::Abrir(this, LeeLiteral(QStringLiteral("CABOPEN01")), QString(), FiltroCBP);
-    if (ruta.isEmpty())
-        return;
-    QByteArray datos;
     FicheroCabecera f;
-    QString error;
-    if (!LeeArchivoPequeno(ruta, datos, error) || !LeeFicheroCabecera(datos, f, error)) {
-        Mensajes::MsgBox(error, Mensajes::vbExclamation);
+    QString ruta;
+    if (!AbreFicheroElegido(this, LeeLiteral(QStringLiteral("CABOPEN01")), QString(), FiltroCBP,
+                            [&f](const QByteArray &d, QString &e) { return LeeFicheroCabecera(d, f, e); }, ruta))
         return;
-    }
     for (size_t i = 0; i < f.Lineas.size(); ++i)
         m_lineas[i] = f.Lineas[i];
     if (f.Alto)

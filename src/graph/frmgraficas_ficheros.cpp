@@ -56,36 +56,20 @@ void frmGraficas::guardaRutaGrafica(const QString &ruta)
 
 void frmGraficas::guardarGrafica()
 {
-    const QString ruta = DialogoArchivo::Guardar(this, QStringLiteral("Guardar Gráfica "), m_carpetaGraficas,
-                                                 FiltroGRP, m_g.NomFichGrafica);
-    if (ruta.isEmpty())
-        return;
-    if (QFileInfo::exists(ruta)
-        && Mensajes::MsgBox(QStringLiteral("El fichero %1 ya existe. ¿Desea reemplazarlo?").arg(ruta),
-                            Mensajes::vbQuestion | Mensajes::vbYesNo)
-               != Mensajes::vbYes)
-        return;
-    QString error;
-    if (!EscribeArchivo(ruta, EscribeFicheroGrafica(ficheroGrafica()), error)) {
-        Mensajes::MsgBox(error, Mensajes::vbExclamation);
-        return;
-    }
-    guardaRutaGrafica(ruta);
+    QString ruta;
+    if (GuardaFicheroElegido(this, QStringLiteral("Guardar Gráfica "), m_carpetaGraficas, FiltroGRP,
+                             m_g.NomFichGrafica, EscribeFicheroGrafica(ficheroGrafica()), ruta))
+        guardaRutaGrafica(ruta);
 }
 
 void frmGraficas::abrirGrafica()
 {
-    const QString ruta = DialogoArchivo::Abrir(this, QStringLiteral("Abrir Gráfica "), m_carpetaGraficas, FiltroGRP);
-    if (ruta.isEmpty())
-        return;
     // The whole file is read and checked before the graph is touched.
-    QByteArray datos;
     FicheroGrafica F;
-    QString error;
-    if (!LeeArchivoPequeno(ruta, datos, error) || !LeeFicheroGrafica(datos, F, error)) {
-        Mensajes::MsgBox(error, Mensajes::vbExclamation);
+    QString ruta;
+    if (!AbreFicheroElegido(this, QStringLiteral("Abrir Gráfica "), m_carpetaGraficas, FiltroGRP,
+                            [&F](const QByteArray &d, QString &e) { return LeeFicheroGrafica(d, F, e); }, ruta))
         return;
-    }
     borraGraficas();
     guardaRutaGrafica(ruta);
     m_g.Curvas = F.Curvas;

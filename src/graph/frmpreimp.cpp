@@ -510,38 +510,21 @@ void frmPreImp::guardaCarpeta(const QString &ruta)
 
 void frmPreImp::guardar()
 {
-    const QString ruta = DialogoArchivo::Guardar(this, QStringLiteral("Guardar Fichero Configuración"), m_carpeta,
-                                                 FiltroCIM);
-    if (ruta.isEmpty())
-        return;
-    if (QFileInfo::exists(ruta)
-        && Mensajes::MsgBox(QStringLiteral("El fichero %1 ya existe. ¿Desea reemplazarlo?").arg(ruta),
-                            Mensajes::vbQuestion | Mensajes::vbYesNo)
-               != Mensajes::vbYes)
-        return;
     FicheroImpresion f = m_med;
     f.Orientacion = m_orientacion;
-    QString error;
-    if (!EscribeArchivo(ruta, EscribeFicheroImpresion(f), error)) {
-        Mensajes::MsgBox(error, Mensajes::vbExclamation);
-        return;
-    }
-    guardaCarpeta(ruta);
+    QString ruta;
+    if (GuardaFicheroElegido(this, QStringLiteral("Guardar Fichero Configuración"), m_carpeta, FiltroCIM, QString(),
+                             EscribeFicheroImpresion(f), ruta))
+        guardaCarpeta(ruta);
 }
 
 void frmPreImp::abrir()
 {
-    const QString ruta = DialogoArchivo::Abrir(this, QStringLiteral("Abrir Fichero Configuración"), m_carpeta,
-                                               FiltroCIM);
-    if (ruta.isEmpty())
-        return;
-    QByteArray datos;
     FicheroImpresion f;
-    QString error;
-    if (!LeeArchivoPequeno(ruta, datos, error) || !LeeFicheroImpresion(datos, f, error)) {
-        Mensajes::MsgBox(error, Mensajes::vbExclamation);
+    QString ruta;
+    if (!AbreFicheroElegido(this, QStringLiteral("Abrir Fichero Configuración"), m_carpeta, FiltroCIM,
+                            [&f](const QByteArray &d, QString &e) { return LeeFicheroImpresion(d, f, e); }, ruta))
         return;
-    }
     m_med.MargenX = f.MargenX;
     m_med.MargenY = f.MargenY;
     m_med.Ancho = f.Ancho;
