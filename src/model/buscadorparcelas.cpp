@@ -155,10 +155,7 @@ void BuscadorParcelas::BuscaParcelas(BDatos &db, QList<FilaVista> &Filas, const 
         FilaVista fila;
         fila.clave = QStringLiteral("P") + QString::number(n);
         fila.textos << EtiquetaParcela(rs.Text(QStringLiteral("CODPARCELA")), rs.Text(QStringLiteral("DATO1")))
-                    << LeeValorTabla(Globales::BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"),
-                                     prov, QString(), QString(), 0, QStringLiteral("DESCPROVINCIA"))
-                    << LeeValorTabla(Globales::BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"), term,
-                                     QStringLiteral("CODPROVINCIA"), prov, 0, QStringLiteral("DESCTERMINO"))
+                    << NombreProvincia(prov) << NombreTermino(prov, term)
                     << EtiquetaCampania(rs.Text(QStringLiteral("ANIO")))
                     << (colTitular.isEmpty() ? QString() : rs.Text(colTitular))
                     << (colTecnico.isEmpty() ? QString() : rs.Text(colTecnico));

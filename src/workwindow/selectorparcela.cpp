@@ -271,12 +271,7 @@ void SelectorParcela::restauraCargada()
 
 void SelectorParcela::LeeNombresProvTerm(bool rellena, const QString &codigoPT, short anio, const QString &etiqueta)
 {
-    const QString prov = LeeValorTabla(BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"),
-                                       codigoPT.left(2), QString(), QString(), 0, QStringLiteral("DESCPROVINCIA"));
-    const QString term = LeeValorTabla(BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODPROVINCIA"),
-                                       codigoPT.left(2), QStringLiteral("CODTERMINO"), codigoPT.mid(3, 3), 0,
-                                       QStringLiteral("DESCTERMINO"));
-    IrAParcela(rellena, prov, term, EtiquetaCampania(QString::number(anio)), QString(), QString(), etiqueta);
+    IrAParcela(rellena, NombreProvincia(codigoPT.left(2)), NombreTermino(codigoPT.left(2), codigoPT.mid(3, 3)), EtiquetaCampania(QString::number(anio)), QString(), QString(), etiqueta);
 }
 
 void SelectorParcela::RellenaAnios()
