@@ -297,7 +297,7 @@ TEST_F(Referencia, FichasResumenConDatosDelCultivo)
         const auto existe = [&](const QString &codigo) {
             return !bd.AbreStatic(QStringLiteral("SELECT * FROM X_ELABORADOS WHERE CODDATO = ?"), {codigo}).Eof();
         };
-        for (const QString tabla : {QStringLiteral("X_FICHA_VORN"), QStringLiteral("X_FICHA_RES_o")}) {
+        for (const QString &tabla : {QStringLiteral("X_FICHA_VORN"), QStringLiteral("X_FICHA_RES_o")}) {
             Recordset f = bd.AbreStatic(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" ORDER BY NORDEN"));
             QSet<QString> celdas;
             QStringList relaciones;
@@ -318,10 +318,11 @@ TEST_F(Referencia, FichasResumenConDatosDelCultivo)
             if (tabla == QLatin1String("X_FICHA_VORN") && !celdas.isEmpty())
                 ++conVORN;
         }
-        if (c.numero == 10)
+        if (c.numero == 10) {
             for (const QString &e : especies)
                 EXPECT_FALSE(bd.AbreStatic(QStringLiteral("SELECT * FROM X_FICHA_VORN WHERE ") + e + QStringLiteral(" > 0")).Eof())
                     << e.toStdString();
+        }
         Recordset m = bd.AbreStatic(QStringLiteral("SELECT X_ELABORADOS_FR.CODDATO, RELACION FROM X_ELABORADOS_FR "
                                                    "INNER JOIN X_ELABORADOS ON X_ELABORADOS.CODDATO = X_ELABORADOS_FR.CODDATO "
                                                    "WHERE SELECC = 1 AND RELACION Is Not Null"));
