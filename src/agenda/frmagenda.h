@@ -1,7 +1,8 @@
 #pragma once
 
-#include "clenteagenda.h"
 #include "tiposagenda.h"
+
+#include "model/clenteagenda.h"
 
 #include <QDialog>
 #include <QString>

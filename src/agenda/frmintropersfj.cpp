@@ -1,12 +1,11 @@
 #include "frmintropersfj.h"
 
-#include "clenteagenda.h"
-
 #include "core/basesdatos.h"
 #include "core/filtrosteclas_ventanas.h"
 #include "core/listas_ventanas.h"
 #include "core/literales.h"
 #include "core/valortabla.h"
+#include "model/clenteagenda.h"
 #include "model/llenalugares.h"
 #include "platform/mensajes.h"
 

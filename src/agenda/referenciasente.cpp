@@ -1,9 +1,8 @@
 #include "referenciasente.h"
 
-#include "clenteagenda.h"
-
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
+#include "model/clenteagenda.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/transaccion.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "agenda/clenteagenda.h"
+#include "model/clenteagenda.h"
 
 #include <QDialog>
 #include <QString>

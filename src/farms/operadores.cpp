@@ -2,9 +2,9 @@
 
 #include "cuadernos.h"
 
-#include "agenda/clenteagenda.h"
 #include "core/diascampania.h"
 #include "core/diccionariocampos.h"
+#include "model/clenteagenda.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"

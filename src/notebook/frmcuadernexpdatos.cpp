@@ -5,7 +5,6 @@
 
 #include "parcelasce.h"
 
-#include "agenda/clenteagenda.h"
 #include "core/apariencia_ventanas.h"
 #include "core/bdparcelas.h"
 #include "core/calendario.h"
@@ -18,6 +17,7 @@
 #include "core/registroventanas.h"
 #include "core/valortabla.h"
 #include "farms/cuadernos.h"
+#include "model/clenteagenda.h"
 #include "model/clrecintos.h"
 #include "model/llenavalores_ventanas.h"
 #include "platform/bdatos.h"

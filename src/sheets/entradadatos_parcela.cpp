@@ -7,7 +7,6 @@
 #include "workwindow/hojadatos.h"
 #include "listasdatos.h"
 
-#include "agenda/clenteagenda.h"
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
 #include "core/cambios.h"
@@ -22,6 +21,7 @@
 #include "core/textosql.h"
 #include "core/valortabla.h"
 #include "model/camposcultivo.h"
+#include "model/clenteagenda.h"
 #include "model/llenalistas.h"
 #include "model/parcelaactual.h"
 #include "model/sqlmodelo.h"

@@ -1,6 +1,6 @@
 #include "pruebaagenda.h"
 
-#include "agenda/clenteagenda.h"
+#include "model/clenteagenda.h"
 #include "platform/mensajes.h"
 
 #include <stdexcept>

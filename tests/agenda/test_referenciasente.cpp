@@ -1,8 +1,8 @@
 #include "pruebaagenda.h"
 
-#include "agenda/clenteagenda.h"
 #include "agenda/referenciasente.h"
 #include "core/diccionariocampos.h"
+#include "model/clenteagenda.h"
 
 using namespace Globales;
 

@@ -1,9 +1,9 @@
 #include "pruebaoperadores.h"
 
-#include "agenda/clenteagenda.h"
 #include "farms/clcuadernoexpl.h"
 #include "farms/cuadernos.h"
 #include "farms/operadores.h"
+#include "model/clenteagenda.h"
 #include "platform/jetfunciones.h"
 #include "platform/mensajes.h"
 
