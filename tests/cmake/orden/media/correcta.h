@@ -1,0 +1,5 @@
+#pragma once
+
+#include "baja/base.h"
+#  include "media/hermana.h"
+#include <QString>

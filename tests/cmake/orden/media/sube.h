@@ -1,0 +1,4 @@
+#pragma once
+
+#include "baja/base.h"
+#include "alta/encima.h"
