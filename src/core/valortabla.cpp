@@ -62,6 +62,17 @@ QString NombreTermino(const QString &CodProvincia, const QString &CodTermino)
                          QStringLiteral("CODPROVINCIA"), CodProvincia, 0, QStringLiteral("DESCTERMINO"));
 }
 
+QString NombreComarca(const QString &CodProvincia, const QString &CodTermino)
+{
+    const QString comarca = LeeValorTabla(Globales::BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODPROVINCIA"),
+                                          CodProvincia, QStringLiteral("CODTERMINO"), CodTermino, 0,
+                                          QStringLiteral("CODCOMARCAPAC"));
+    if (comarca.isEmpty())
+        return QString();
+    return LeeValorTabla(Globales::BDCmn, QStringLiteral("B_COMARCAS"), QStringLiteral("CODPROVINCIA"), CodProvincia,
+                         QStringLiteral("CODCOMARCAPAC"), comarca, 0, QStringLiteral("DESCCOMARCA"));
+}
+
 QString NombreTipoAgenda(short Orden)
 {
     try {

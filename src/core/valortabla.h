@@ -21,6 +21,9 @@ QString LeeValorTabla(BDatos &BD, const QString &Tabla, const QString &CampoClav
 // B_TERMINOS of BDCmn; "" when not found.
 QString NombreProvincia(const QString &CodProvincia);
 QString NombreTermino(const QString &CodProvincia, const QString &CodTermino);
+// The name in B_COMARCAS of the district that B_TERMINOS gives the
+// municipality (CODCOMARCAPAC); "" when either is not found.
+QString NombreComarca(const QString &CodProvincia, const QString &CodTermino);
 
 // DESCTIPO of X_AGENDAcmn (BDCmn) with that NORDEN; "" on any error.
 QString NombreTipoAgenda(short Orden);

@@ -1,6 +1,5 @@
 #include "datosparcela.h"
 
-#include "core/basesdatos.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"
 #include "platform/mensajes.h"
@@ -55,10 +54,7 @@ short ValidaCodigoParcela(BDatos &BD, const QString &CodProv, const QString &Ter
         return 1;
     rs.MoveLast();
     const QString nombre = rs.Text(QStringLiteral("DATO1"));
-    const QString termino =
-        LeeValorTabla(Globales::BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"),
-                      rs.Text(QStringLiteral("CODTERMINO")), QStringLiteral("CODPROVINCIA"), CodProv, 0,
-                      QStringLiteral("DESCTERMINO"));
+    const QString termino = NombreTermino(CodProv, rs.Text(QStringLiteral("CODTERMINO")));
     rs.Close();
     const QString m = QStringLiteral("Código ") + TermCatas + QLatin1Char('-') + CodParc
                       + QStringLiteral(" ya usado por la Parcela ") + nombre + QStringLiteral(" en el Término ")

@@ -3,7 +3,6 @@
 #include "camposcultivo.h"
 #include "sqlmodelo.h"
 
-#include "core/basesdatos.h"
 #include "core/bdparcelas.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
@@ -55,15 +54,8 @@ short CreaParcelaCampania(BDatos &BD, const QString &CodProv, const QString &Cod
             rs.SetField(QStringLiteral("DATO34"), Duracion);
 
         if (!CodProv.isEmpty() && !CodTerm.isEmpty()) {
-            if (NoDatoComarca > 0) {
-                const QString comarca =
-                    LeeValorTabla(BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODPROVINCIA"), CodProv,
-                                  QStringLiteral("CODTERMINO"), CodTerm, -1, QStringLiteral("CODCOMARCAPAC"));
-                rs.SetField(ColumnaDato(NoDatoComarca),
-                            LeeValorTabla(BDCmn, QStringLiteral("B_COMARCAS"), QStringLiteral("CODPROVINCIA"),
-                                          CodProv, QStringLiteral("CODCOMARCAPAC"), comarca, -1,
-                                          QStringLiteral("DESCCOMARCA")));
-            }
+            if (NoDatoComarca > 0)
+                rs.SetField(ColumnaDato(NoDatoComarca), NombreComarca(CodProv, CodTerm));
             if (NoCultivoActual == 8 && !TermCatas.isEmpty()) {
                 QString zona;
                 LeeZonaZB(CodProv + QLatin1Char('-') + CodTerm + QLatin1Char('-') + CodParc.left(3), zona);

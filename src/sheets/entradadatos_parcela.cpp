@@ -7,7 +7,6 @@
 #include "workwindow/hojadatos.h"
 #include "listasdatos.h"
 
-#include "core/basesdatos.h"
 #include "core/bdparcelas.h"
 #include "core/cambios.h"
 #include "core/claves.h"
@@ -196,17 +195,9 @@ void EntradaParcela::reglasAutomaticas(int campo)
                              Mensajes::vbInformation);
         break;
     }
-    case R::Comarca: {
-        const QString codigo = LeeValorTabla(BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODPROVINCIA"),
-                                             p.CodProvincia, QStringLiteral("CODTERMINO"), p.CodTermino, 0,
-                                             QStringLiteral("CODCOMARCAPAC"));
-        fijaCampo(campo, codigo.isEmpty() ? QString()
-                                          : LeeValorTabla(BDCmn, QStringLiteral("B_COMARCAS"),
-                                                          QStringLiteral("CODPROVINCIA"), p.CodProvincia,
-                                                          QStringLiteral("CODCOMARCAPAC"), codigo, 0,
-                                                          QStringLiteral("DESCCOMARCA")));
+    case R::Comarca:
+        fijaCampo(campo, NombreComarca(p.CodProvincia, p.CodTermino));
         break;
-    }
     case R::EspecieFija:
         Mensajes::MsgBox(QStringLiteral("Este dato no puede ser modificado una vez abierta la parcela"),
                          Mensajes::vbExclamation);

@@ -1,6 +1,5 @@
 #include "datosexplotacion.h"
 
-#include "core/basesdatos.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "core/textosql.h"
@@ -246,12 +245,8 @@ short LlenaFilasParcelasExpl(BDatos &BD, QList<FilaVista> &Parcelas, QList<FilaV
             fila.setText(2, TextoDe(rs, Columna(NoDatoSuperficie)));
             const QString prov = rs.Text(QStringLiteral("CODPROVINCIA"));
             const QString term = rs.Text(QStringLiteral("CODTERMINO"));
-            fila.setText(3, LeeValorTabla(BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"), prov,
-                                           QString(), QString(), 0, QStringLiteral("DESCPROVINCIA"))
-                                 + QStringLiteral(" (") + prov + QStringLiteral(")"));
-            fila.setText(4, LeeValorTabla(BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODPROVINCIA"), prov,
-                                           QStringLiteral("CODTERMINO"), term, -1, QStringLiteral("DESCTERMINO"))
-                                 + QStringLiteral(" (") + term + QStringLiteral(")"));
+            fila.setText(3, NombreProvincia(prov) + QStringLiteral(" (") + prov + QStringLiteral(")"));
+            fila.setText(4, NombreTermino(prov, term) + QStringLiteral(" (") + term + QStringLiteral(")"));
             QString secReg = TextoDe(rs, CampoSecReg);
             const QString riego = TextoDe(rs, CampoSistemaRiego);
             if (!riego.isEmpty())

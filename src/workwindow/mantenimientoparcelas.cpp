@@ -4,7 +4,6 @@
 #include "cursorespera.h"
 #include "ventanatrabajo.h"
 
-#include "core/basesdatos.h"
 #include "core/bdparcelas.h"
 #include "core/cambios.h"
 #include "core/claves.h"
@@ -56,12 +55,6 @@ int NumeroColumna(const QString &columna)
                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = patron.match(columna);
     return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
-
-QString TerminoDe(const QString &codProv, const QString &codTerm)
-{
-    return LeeValorTabla(BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"), codTerm,
-                         QStringLiteral("CODPROVINCIA"), codProv, -1, QStringLiteral("DESCTERMINO"));
 }
 
 } // namespace
@@ -213,7 +206,7 @@ void MantenimientoParcelas::RecodificaParcelaCampania()
 
     QString nombreTermino;
     if (!devTerm.isEmpty())
-        nombreTermino = TerminoDe(sel.CodProvincia, devTerm);
+        nombreTermino = NombreTermino(sel.CodProvincia, devTerm);
     else if (codigo == sel.CodParcela)
         return;
     else
@@ -248,7 +241,7 @@ void MantenimientoParcelas::RecodificaParcelaCampania()
                           codigo);
 
     const QString etiqueta = EtiquetaParcela(codigo, m_v.TextoCampoParcela(1));
-    QString termino = TerminoDe(sel.CodProvincia, codTermNuevo);
+    QString termino = NombreTermino(sel.CodProvincia, codTermNuevo);
     Mensajes::MsgBox(QStringLiteral("Nuevo codigo = ") + devTCat + QStringLiteral("-") + codigo
                          + QStringLiteral(": Termino = ") + termino,
                      Mensajes::vbInformation);
@@ -264,14 +257,8 @@ void MantenimientoParcelas::RecodificaParcelaCampania()
     bool escrito = false;
     try {
         if (NoDatoComarca > 0 && sel.CodProvincia.toInt() > 0 && codTermNuevo.toInt() > 0) {
-            const QString comarca = LeeValorTabla(BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODPROVINCIA"),
-                                                  sel.CodProvincia, QStringLiteral("CODTERMINO"), codTermNuevo, -1,
-                                                  QStringLiteral("CODCOMARCAPAC"));
-            const QString desc = LeeValorTabla(BDCmn, QStringLiteral("B_COMARCAS"), QStringLiteral("CODPROVINCIA"),
-                                               sel.CodProvincia, QStringLiteral("CODCOMARCAPAC"), comarca, -1,
-                                               QStringLiteral("DESCCOMARCA"));
             bd.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET DATO") + QString::number(NoDatoComarca)
-                        + QStringLiteral(" = ") + TextoSQL(desc) + donde);
+                        + QStringLiteral(" = ") + TextoSQL(NombreComarca(sel.CodProvincia, codTermNuevo)) + donde);
             escrito = true;
         }
     } catch (const std::exception &) {

@@ -98,6 +98,41 @@ TEST_F(PruebaLeeValorTabla, NombreTipoAgenda)
     EXPECT_EQ(NombreTipoAgenda(1), "");
 }
 
+TEST_F(PruebaLeeValorTabla, NombresDeLugares)
+{
+    ASSERT_TRUE(CreaBD(Ruta("cmn.mdb"),
+                       {"CREATE TABLE B_PROVINCIAS (CODPROVINCIA TEXT(2), DESCPROVINCIA TEXT(50))",
+                        "INSERT INTO B_PROVINCIAS VALUES ('41', 'Sevilla')",
+                        "CREATE TABLE B_TERMINOS (CODPROVINCIA TEXT(2), CODTERMINO TEXT(3), DESCTERMINO TEXT(50), "
+                        "CODCOMARCAPAC TEXT(3))",
+                        "INSERT INTO B_TERMINOS VALUES ('41', '024', 'Carmona', '3')",
+                        "INSERT INTO B_TERMINOS VALUES ('14', '024', 'Fuente Palmera', '3')",
+                        "INSERT INTO B_TERMINOS VALUES ('41', '091', 'Sevilla', NULL)",
+                        "INSERT INTO B_TERMINOS VALUES ('41', '095', 'Utrera', '8')",
+                        "CREATE TABLE B_COMARCAS (CODPROVINCIA TEXT(2), CODCOMARCAPAC TEXT(3), DESCCOMARCA TEXT(80))",
+                        "INSERT INTO B_COMARCAS VALUES ('41', '3', 'La Campiña')",
+                        "INSERT INTO B_COMARCAS VALUES ('14', '3', 'Vega del Guadalquivir')"}));
+    ASSERT_EQ(Globales::BDCmn.AbrirGrupo(Ruta("cmn.mdb"), false), 1);
+    EXPECT_EQ(NombreProvincia("41"), "Sevilla");
+    EXPECT_EQ(NombreProvincia("14"), "");
+    struct Caso {
+        const char *prov, *term, *termino, *comarca;
+    } casos[] = {
+        {"41", "024", "Carmona", "La Campiña"},
+        {"14", "024", "Fuente Palmera", "Vega del Guadalquivir"},  // same codes, other province
+        {"41", "091", "Sevilla", ""},                             // no district
+        {"41", "095", "Utrera", ""},                              // district not listed
+        {"41", "999", "", ""},
+        {"", "024", "", ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.prov) + "-" + c.term);
+        EXPECT_EQ(NombreTermino(c.prov, c.term), QString::fromUtf8(c.termino));
+        EXPECT_EQ(NombreComarca(c.prov, c.term), QString::fromUtf8(c.comarca));
+    }
+    Globales::BDCmn.Cerrar();
+}
+
 TEST(FormateaNumeroAlineado, AnchoYDecimales)
 {
     const QString sep = Globales::SepDecimal;
