@@ -49,9 +49,7 @@ void llenaProvinciasClima(BDatos &BD, ControlLista &lista)
         QStringLiteral("SELECT CODPROVINCIA FROM ESTACIONES GROUP BY CODPROVINCIA ORDER BY CODPROVINCIA "));
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString codigo = rs.Text(QStringLiteral("CODPROVINCIA"));
-        const QString nombre = LeeValorTabla(Globales::BDCmn, QStringLiteral("B_PROVINCIAS"),
-                                             QStringLiteral("CODPROVINCIA"), codigo, QString(), QString(), 0,
-                                             QStringLiteral("DESCPROVINCIA"));
+        const QString nombre = NombreProvincia(codigo);
         if (!nombre.isEmpty())
             lista.SetItemData(lista.AddItem(nombre), int(ValorNumerico(codigo, 0)));
     }

@@ -1,6 +1,5 @@
 #include "cuadernos.h"
 
-#include "core/basesdatos.h"
 #include "core/cultivoactual.h"
 #include "core/diascampania.h"
 #include "core/diccionariocampos.h"
@@ -154,12 +153,8 @@ QList<FilaVista> FilasParcelasCE(BDatos &BD, const QString &Codigo, short Anio, 
             filas.append({QStringLiteral("~%1").arg(Anio) + clave,
                           {numero.isEmpty() ? QStringLiteral("-") : numero.rightJustified(6, QLatin1Char(' ')),
                            EtiquetaParcela(clave.mid(7), ident), ident, clave,
-                           LeeValorTabla(BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"), prov,
-                                         QString(), QString(), 0, QStringLiteral("DESCPROVINCIA"))
-                               + QStringLiteral(" (") + prov + QLatin1Char(')'),
-                           LeeValorTabla(BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODPROVINCIA"), prov,
-                                         QStringLiteral("CODTERMINO"), term, -1, QStringLiteral("DESCTERMINO"))
-                               + QStringLiteral(" (") + term + QLatin1Char(')'),
+                           NombreProvincia(prov) + QStringLiteral(" (") + prov + QLatin1Char(')'),
+                           NombreTermino(prov, term) + QStringLiteral(" (") + term + QLatin1Char(')'),
                            texto(rs, columnaDato(NoDatoSuperficie)), cultivo, nCultivo},
                           QString()});
         }

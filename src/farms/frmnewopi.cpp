@@ -190,10 +190,7 @@ QString frmNewOPI::Mostrar(int Modo, const QString &OldCodOPI, const QString &No
     }
     if (Modo == 2) {
         m_clave = m_ente.LeeEnteAgenda(*BD, QStringLiteral("CODIGO"), NomOPI, 22);
-        const QString provincia = LeeValorTabla(BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"),
-                                                OldCodOPI.mid(3, 2), QString(), QString(), 0,
-                                                QStringLiteral("DESCPROVINCIA"));
-        SeleccionaEnLista(true, m_cmbProvincias, provincia, 0);
+        SeleccionaEnLista(true, m_cmbProvincias, NombreProvincia(OldCodOPI.mid(3, 2)), 0);
         eligeProvincia();
         m_txtCod[2]->setText(OldCodOPI.right(5));
         m_txtNombre->setText(m_ente.DatoAgenda(1));

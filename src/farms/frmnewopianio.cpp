@@ -5,7 +5,6 @@
 
 #include "core/apariencia_ventanas.h"
 #include "core/archivos.h"
-#include "core/basesdatos.h"
 #include "core/bdparcelas.h"
 #include "core/claves.h"
 #include "core/cultivoactual.h"
@@ -734,8 +733,7 @@ void frmNewOPIanio::nuevoCuaderno()
         Mensajes::MsgBox(QStringLiteral("No hay operador o campaña seleccionada"));
         return;
     }
-    QString provincia = LeeValorTabla(BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"),
-                                      m_codOPI.mid(3, 2), QString(), QString(), 0, QStringLiteral("DESCPROVINCIA"));
+    QString provincia = NombreProvincia(m_codOPI.mid(3, 2));
     short anio = m_anio;
     int modo = 1;
     const QString r = Ventanas().CuadernoExplotacion(*BD, QStringLiteral("OPI"), m_codOPI + QStringLiteral("-----"),
@@ -750,8 +748,7 @@ void frmNewOPIanio::abreCuaderno()
         return;
     if (m_lvwCExplot->topLevelItemCount() == 0)
         return;
-    QString provincia = LeeValorTabla(BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"),
-                                      m_codOPI.mid(3, 2), QString(), QString(), 0, QStringLiteral("DESCPROVINCIA"));
+    QString provincia = NombreProvincia(m_codOPI.mid(3, 2));
     short anio = m_anio;
     int modo = 2;
     const QString codigo = m_cuaderno;

@@ -80,10 +80,8 @@ QList<NodoParcelas> NodosGrupos(BDatos &BD, short Modo, short Anio, bool SoloMar
                     continue;
                 const QString valor = v.toString();
                 if (Modo == 1) {
-                    const QString nombre = LeeValorTabla(Globales::BDCmn, QStringLiteral("B_PROVINCIAS"),
-                                                         QStringLiteral("CODPROVINCIA"), valor, QString(), QString(),
-                                                         0, QStringLiteral("DESCPROVINCIA"));
-                    nodos.append({claveRaiz, QStringLiteral("P") + valor, nombre, QStringLiteral("P1"), QString()});
+                    nodos.append({claveRaiz, QStringLiteral("P") + valor, NombreProvincia(valor), QStringLiteral("P1"),
+                                  QString()});
                 } else {
                     nodos.append({claveRaiz, a.KeyLetter[m] + valor, valor, a.KeyLetter[m] + QLatin1Char('1'),
                                   QString()});
@@ -171,10 +169,7 @@ QList<NodoParcelas> NodosHijos(BDatos &BD, const QString &LetraClave, const QStr
                 if (municipiosVistos.contains(clave.toCaseFolded()))
                     continue;
                 municipiosVistos.insert(clave.toCaseFolded());
-                const QString nombre = LeeValorTabla(Globales::BDCmn, QStringLiteral("B_TERMINOS"),
-                                                     QStringLiteral("CODTERMINO"), rs.Text(QStringLiteral("CODTERMINO")),
-                                                     QStringLiteral("CODPROVINCIA"), valor.toString(), 0,
-                                                     QStringLiteral("DESCTERMINO"));
+                const QString nombre = NombreTermino(valor.toString(), rs.Text(QStringLiteral("CODTERMINO")));
                 nodos.append({padreDe(rs.Text(QStringLiteral("PREFIJO"))), clave, nombre, QStringLiteral("TE"), QString()});
             } else {
                 const QString codigoPT = rs.Text(QStringLiteral("CODIGOPT"));

@@ -107,9 +107,7 @@ void LlenaComboProvinciasParc(BDatos &BD, ControlLista &Lista, short Anio, bool 
         const QVariant codigo = rs.Field(QStringLiteral("CODPROVINCIA"));
         if (codigo.isNull())
             continue;
-        const QString nombre = LeeValorTabla(Globales::BDCmn, QStringLiteral("B_PROVINCIAS"),
-                                             QStringLiteral("CODPROVINCIA"), codigo.toString(), QString(),
-                                             QString(), 0, QStringLiteral("DESCPROVINCIA"));
+        const QString nombre = NombreProvincia(codigo.toString());
         if (nombre.isEmpty())
             continue;
         const int i = Lista.AddItem(nombre);
@@ -163,10 +161,7 @@ void LlenaComboTerminosParc(BDatos &BD, ControlLista &Lista, const QString &CodP
         const QVariant codigo = rs.Field(QStringLiteral("CODTERMINO"));
         if (codigo.isNull())
             continue;
-        const QString nombre = LeeValorTabla(Globales::BDCmn, QStringLiteral("B_TERMINOS"),
-                                             QStringLiteral("CODTERMINO"), codigo.toString(),
-                                             QStringLiteral("CODPROVINCIA"), CodProvincia, 0,
-                                             QStringLiteral("DESCTERMINO"));
+        const QString nombre = NombreTermino(CodProvincia, codigo.toString());
         if (nombre.isEmpty())
             continue;
         if (codigo.toString() == QLatin1String("-11") && Modo != QLatin1String("SICONDATOS"))

@@ -238,13 +238,8 @@ void frmImpDParcelas::llenaLista()
         Recordset rs = BD->AbreStatic(QStringLiteral("SELECT * FROM D_PARCELAS WHERE MARCA = True"));
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString prov = rs.Text(QStringLiteral("CODPROVINCIA"));
-            QStringList celdas{rs.Text(QStringLiteral("CODIGOPT")),
-                               LeeValorTabla(Globales::BDCmn, QStringLiteral("B_PROVINCIAS"),
-                                             QStringLiteral("CODPROVINCIA"), prov, QString(), QString(), 0,
-                                             QStringLiteral("DESCPROVINCIA")),
-                               LeeValorTabla(Globales::BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"),
-                                             rs.Text(QStringLiteral("CODTERMINO")), QStringLiteral("CODPROVINCIA"),
-                                             prov, 0, QStringLiteral("DESCTERMINO")),
+            QStringList celdas{rs.Text(QStringLiteral("CODIGOPT")), NombreProvincia(prov),
+                               NombreTermino(prov, rs.Text(QStringLiteral("CODTERMINO"))),
                                EtiquetaCampania(rs.Text(QStringLiteral("ANIO")))};
             for (int c = 4; c < m_lista->columnCount(); ++c) {
                 const QString columna =

@@ -1,7 +1,6 @@
 #include "frmimprsp.h"
 
 #include "core/apariencia_ventanas.h"
-#include "core/basesdatos.h"
 #include "core/diascampania.h"
 #include "core/listados_ventanas.h"
 #include "core/listas_ventanas.h"
@@ -127,9 +126,7 @@ void frmImprSp::llenaBajas()
             auto *it = new QTreeWidgetItem(
                 m_lista,
                 {codigo, rs.Text(QStringLiteral("DATO1")), codigo.size() >= 23 ? codigo.mid(22, 1) : QString(),
-                 LeeValorTabla(Globales::BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODPROVINCIA"),
-                               codigo.left(2), QStringLiteral("CODTERMINO"), codigo.mid(3, 3), 0,
-                               QStringLiteral("DESCTERMINO")),
+                 NombreTermino(codigo.left(2), codigo.mid(3, 3)),
                  rs.Text(QStringLiteral("DATO10")), rs.Text(QStringLiteral("DATO11")),
                  rs.Text(QStringLiteral("DATO12"))});
             it->setData(0, Qt::UserRole, QStringLiteral("k") + QString::number(++n));

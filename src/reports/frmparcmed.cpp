@@ -469,10 +469,7 @@ void frmParcMed::abreConfiguracion()
     if (c.CodProvincia != QStringLiteral("-1")) {
         m_optZona[1]->setChecked(true);
         modoZona(1);
-        SeleccionaEnLista(true, m_cmbMProvincias,
-                          LeeValorTabla(Globales::BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"),
-                                        c.CodProvincia, QString(), QString(), 0, QStringLiteral("DESCPROVINCIA")),
-                          0);
+        SeleccionaEnLista(true, m_cmbMProvincias, NombreProvincia(c.CodProvincia), 0);
         provinciaMedia();
     } else {
         m_optZona[0]->setChecked(true);

@@ -1,6 +1,5 @@
 #include "parcelamedia.h"
 
-#include "core/basesdatos.h"
 #include "core/bdparcelas.h"
 #include "core/calendario.h"
 #include "core/cultivoactual.h"
@@ -221,9 +220,7 @@ QList<ParcelaDeMedia> ParcelasDeMedia(BDatos &BD, short Anio, const QString &Cod
         p.CodTermino = rs.Text(QStringLiteral("CODTERMINO"));
         p.CodParcela = rs.Text(QStringLiteral("CODPARCELA"));
         p.Marcada = rs.Field(QStringLiteral("MARCA")).toInt() != 0;
-        const QString termino = LeeValorTabla(BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"),
-                                              p.CodTermino, QStringLiteral("CODPROVINCIA"), p.CodProvincia, 0,
-                                              QStringLiteral("DESCTERMINO"));
+        const QString termino = NombreTermino(p.CodProvincia, p.CodTermino);
         p.Texto = QString::number(p.Anio) + QLatin1Char(' ') + termino + QLatin1Char(' ') + p.CodParcela
             + QLatin1Char(' ') + rs.Text(QStringLiteral("DATO1"));
         r << p;

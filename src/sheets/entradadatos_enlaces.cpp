@@ -4,7 +4,6 @@
 #include "core/registroventanas.h"
 #include "workwindow/hojadatos.h"
 
-#include "core/basesdatos.h"
 #include "core/consultas.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
@@ -39,11 +38,8 @@ void VeAParcela(VentanaHojas &Ventana, const QString &Texto)
         Mensajes::MsgBox(QStringLiteral("No se encuentra la parcela asociada"));
         return;
     }
-    const QString nomProv = LeeValorTabla(BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"), prov,
-                                          QString(), QString(), 0, QStringLiteral("DESCPROVINCIA"));
-    const QString nomTerm = LeeValorTabla(BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"), term,
-                                          QStringLiteral("CODPROVINCIA"), prov, 0, QStringLiteral("DESCTERMINO"));
-    Ventana.IrAParcela(false, nomProv, nomTerm, actual.Campania, parc, ident, QString());
+    Ventana.IrAParcela(false, NombreProvincia(prov), NombreTermino(prov, term), actual.Campania, parc, ident,
+                       QString());
 }
 
 } // namespace

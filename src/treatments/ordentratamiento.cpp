@@ -3,7 +3,6 @@
 #include "claplicacion.h"
 
 #include "core/apariencia.h"
-#include "core/basesdatos.h"
 #include "core/calendario.h"
 #include "core/clavesajustes.h"
 #include "core/cultivoactual.h"
@@ -220,11 +219,8 @@ int ImprimeOrdenTratamiento(BDatos &BD, Lienzo &Objeto, const QString &Salida, s
         const QString asesor = Valor(parcela, CamposAgenda[2][1], &asesorNulo);
         const QString operador = cuaderno.isEmpty() ? QString() : Agenda(BD, cuaderno.left(11), 22, "DATO1");
         const QString codProv = parcela.Text(QStringLiteral("CODPROVINCIA"));
-        const QString provincia = LeeValorTabla(BDCmn, QStringLiteral("B_PROVINCIAS"), QStringLiteral("CODPROVINCIA"),
-                                                codProv, QString(), QString(), 0, QStringLiteral("DESCPROVINCIA"));
-        const QString termino = LeeValorTabla(BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"),
-                                              parcela.Text(QStringLiteral("CODTERMINO")), QStringLiteral("CODPROVINCIA"),
-                                              codProv, 0, QStringLiteral("DESCTERMINO"));
+        const QString provincia = NombreProvincia(codProv);
+        const QString termino = NombreTermino(codProv, parcela.Text(QStringLiteral("CODTERMINO")));
         QString cultivo;
         if (NoDatoEspecie < 1) {
             cultivo = TituloCultivo + QStringLiteral(" / ");
