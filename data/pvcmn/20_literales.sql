@@ -32,7 +32,7 @@ INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('FICHATIT01', 'FICHA DE MUESTREO
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('FICHATIT02', 'RESUMEN DE MUESTREOS');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('FRMACTCLIMA', 'Importación de datos climáticos');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('GRAFLBL4', 'Desmarque las operaciones que desea quitar de la gráfica:');
-INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('GRAFMSG01', '¿Imprimir la gráfica en horizontal?');
+INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('GRAFMSG01', '¿Imprimir la gráfica?');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('GRAFMSG03', 'Esta serie ya está representada en la gráfica.');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('GRAFMSG04', 'Se ha alcanzado el número máximo de iconos de operaciones en la gráfica; no se dibujarán más.');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('HLPCOPYOPC01', 'Seleccione las parcelas a las que desea copiar la operación o aplicación y pulse Terminar.');

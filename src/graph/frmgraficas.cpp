@@ -16,6 +16,7 @@
 #include "core/literales.h"
 #include "core/numeros.h"
 #include "core/valortabla.h"
+#include "graph/captura.h"
 #include "graph/dibujacurva.h"
 #include "model/camposcultivo.h"
 #include "model/catalogos.h"
@@ -50,7 +51,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -274,7 +274,8 @@ void frmGraficas::construyeMenus()
                     {"mnuBMP", "Guardar como &BMP", "Ctrl+S", true, &frmGraficas::guardaImagen},
                     {"mnuGrafCopy", "&Copiar en portapapeles", nullptr, true, &frmGraficas::copiaImagen},
                     {nullptr, nullptr, nullptr, false, nullptr},
-                    {"mnuImprimir", "&Imprimir gráfica", "Ctrl+I", true, &frmGraficas::imprimir},
+                    {"mnuImprimir", "&Imprimir gráfica", "Ctrl+I", !Ventanas().PresentacionImpresion.Vacia(),
+                     &frmGraficas::imprimir},
                     {nullptr, nullptr, nullptr, false, nullptr}});
     QAction *salir = archivo->addAction(QStringLiteral("&Salir"));
     salir->setObjectName(QStringLiteral("mnuSalir"));
@@ -1129,10 +1130,11 @@ void frmGraficas::representar()
 
 QImage frmGraficas::capturaGrafica()
 {
-    QApplication::processEvents();
+    // The header, the graph and the month band, cut from the whole window.
+    const QImage ventana = CapturaFormulario(this);
     const int arriba = m_pctTitulo->y();
     const int abajo = m_pctGraf->geometry().bottom();
-    return grab(QRect(0, arriba, width(), abajo - arriba + 1)).toImage();
+    return ventana.copy(QRect(0, arriba, width(), abajo - arriba + 1));
 }
 
 // ---- Commands
@@ -1178,28 +1180,16 @@ void frmGraficas::imprimir()
         == Mensajes::vbYes) {
         const QImage foto = capturaGrafica();
         const float altoCabecera = float(m_pctTitulo->height()) * 15.0f / 62.0f;
-        Lienzo &impresora = Lienzo::ImpresoraSistema();
-        bool aceptado = false;
-        if (!Ventanas().PresentacionImpresion.Vacia()) {
-            aceptado = Ventanas().PresentacionImpresion(QStringLiteral("GP"), foto, m_g.MargenXImp, m_g.MargenYImp,
-                                                        m_g.AltoGImp, m_g.AnchoGImp, altoCabecera)
-                       == 1;
-            m_g.Dibujo.AltoCabeceraGraf = short(std::lround(altoCabecera * 1440.0 / 25.4));
-        } else if (auto *printer = dynamic_cast<QPrinter *>(impresora.Dispositivo())) {
-            // The question asks for a landscape page; the print dialog offers
-            // printers and a PDF file.
-            printer->setPageOrientation(QPageLayout::Landscape);
-            aceptado = AceptaDialogoImpresora(this, printer);
-            if (aceptado)
-                aceptado = CalculaMedidasImpresion(impresora, m_g.MargenXImp, m_g.MargenYImp, m_g.AltoGImp,
-                                                   m_g.AnchoGImp)
-                           == 1;
-            m_g.Dibujo.AltoCabeceraGraf = short(m_pctTitulo->height() * 15);
-        }
-        if (aceptado) {
+        // The layout leaves its orientation and the printer chosen there set
+        // on the program's printer.
+        if (Ventanas().PresentacionImpresion(QStringLiteral("GP"), foto, m_g.MargenXImp, m_g.MargenYImp, m_g.AltoGImp,
+                                             m_g.AnchoGImp, altoCabecera)
+            == 1) {
+            m_g.Dibujo.AltoCabeceraGraf = short(altoCabecera * 1440.0 / 25.4);
             const QSizeF pantalla(m_g.Dibujo.AnchoGraf, m_g.Dibujo.AltoGraf);
             try {
-                m_g.Imprime(*BDg, impresora, Globales::OpcionesGraf, pantalla, QPointF(m_pctLeyenda2->pos()));
+                m_g.Imprime(*BDg, Lienzo::ImpresoraSistema(), Globales::OpcionesGraf, pantalla,
+                            QPointF(m_pctLeyenda2->pos()));
             } catch (const ErrorBD &) {
                 throw;
             } catch (const std::exception &) {

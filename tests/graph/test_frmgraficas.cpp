@@ -2,10 +2,12 @@
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
+#include "core/clavesajustes.h"
 #include "core/constantes.h"
 #include "core/lienzo.h"
 #include "core/listados_ventanas.h"
 #include "core/registroventanas.h"
+#include "graph/captura.h"
 #include "graph/frmgraficas.h"
 #include "graph/frmpreimp.h"
 #include "graph/opcionesgrafica.h"
@@ -241,7 +243,7 @@ TEST_F(FrmGraficas, MuestreosClimaYOperacionesEnLaPantallaYEnUnaPaginaImpresa)
         QCoreApplication::processEvents();
         Captura(w, "frmgraficas_vistaprevia.png");
 
-        // Printed on one landscape page of a PDF.
+        // Printed on one page of a PDF.
         Lienzo::ImpresoraSistema().GrabaTrazos(true);
         FijaDialogoImpresora([pdf](QPrinter *p) {
             p->setOutputFormat(QPrinter::PdfFormat);
@@ -255,7 +257,7 @@ TEST_F(FrmGraficas, MuestreosClimaYOperacionesEnLaPantallaYEnUnaPaginaImpresa)
             d->findChild<QAction *>("Imprimir")->trigger();
         });
         w.findChild<QAction *>("Imprimir")->trigger();
-        EXPECT_EQ(Mostrados(), QStringList{"¿Imprimir la gráfica en horizontal?"});
+        EXPECT_EQ(Mostrados(), QStringList{"¿Imprimir la gráfica?"});
         // The toolbar hidden for the picture comes back.
         EXPECT_TRUE(w.findChild<QAction *>("mnuToolbar")->isChecked());
         QStringList textos;
@@ -373,6 +375,55 @@ TEST_F(FrmGraficas, LaLeyendaSoltadaSobreLaGraficaSeQuedaDondeSeSueltaYElRedimen
     });
 }
 
+// The page comes out in the orientation the layout shows: portrait at
+// first, then the one last chosen there.
+TEST_F(FrmGraficas, LaImpresionSaleConLaOrientacionRecordadaEnLaPresentacion)
+{
+    const QString pdf = QDir(Carpeta()).filePath("orientacion.pdf");
+    FijaDialogoImpresora([pdf](QPrinter *p) {
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        return true;
+    });
+    Abre([&](frmGraficas &w) {
+        Elige(w, "cmbMuestreos", "Plagas");
+        Representa(w);
+        auto *impresora = dynamic_cast<QPrinter *>(Lienzo::ImpresoraSistema().Dispositivo());
+        ASSERT_NE(impresora, nullptr);
+        struct Caso {
+            const char *eleccion;
+            bool horizontalAlAbrir;
+            bool horizontalImpresa;
+        };
+        const Caso casos[] = {
+            {nullptr, false, false}, {"PapelH", false, true}, {nullptr, true, true}, {"PapelV", true, false}};
+        for (const Caso &c : casos) {
+            const std::string caso = c.eleccion ? c.eleccion : "sin cambio";
+            Mensajes::Responde(Mensajes::vbYes);
+            bool abierta = false, horizontal = false;
+            EnPresentacion([&](QDialog *d) {
+                abierta = true;
+                horizontal = d->findChild<QAction *>("PapelH")->isChecked();
+                if (c.eleccion)
+                    d->findChild<QAction *>(c.eleccion)->trigger();
+                d->findChild<QAction *>("PrinterSetup")->trigger();
+                d->findChild<QAction *>("Imprimir")->trigger();
+            });
+            QFile::remove(pdf);
+            w.findChild<QAction *>("Imprimir")->trigger();
+            ASSERT_TRUE(abierta) << caso;
+            EXPECT_EQ(horizontal, c.horizontalAlAbrir) << caso;
+            EXPECT_EQ(impresora->pageLayout().orientation() == QPageLayout::Landscape, c.horizontalImpresa) << caso;
+            EXPECT_EQ(w.Contenido().Dibujo.Apaisado, c.horizontalImpresa) << caso;
+            EXPECT_EQ(AjustesParvel::Orientacion.Lee(), c.horizontalImpresa ? 2 : 1) << caso;
+            EXPECT_GT(QFileInfo(pdf).size(), 0) << caso;
+            // The header band handed over as 15 mm for 62 pixels.
+            EXPECT_EQ(w.Contenido().Dibujo.AltoCabeceraGraf,
+                      short(w.findChild<QLabel *>("pctTitulo")->height() * 15.0f / 62.0f * 1440.0 / 25.4));
+        }
+    });
+}
+
 TEST_F(FrmGraficas, SinLaRespuestaSiOConLaPresentacionCanceladaNoSeImprimeNada)
 {
     Abre([&](frmGraficas &w) {
@@ -391,10 +442,12 @@ TEST_F(FrmGraficas, SinLaRespuestaSiOConLaPresentacionCanceladaNoSeImprimeNada)
             presentacion = true;
             d->findChild<QAction *>("Salir")->trigger();
         });
+        const short cabecera = w.Contenido().Dibujo.AltoCabeceraGraf;
         w.findChild<QAction *>("mnuImprimir")->trigger();
         EXPECT_TRUE(presentacion);
         EXPECT_FALSE(dialogo);
         EXPECT_EQ(Lienzo::ImpresoraSistema().Trazos().size(), antes);
+        EXPECT_EQ(w.Contenido().Dibujo.AltoCabeceraGraf, cabecera);
         Lienzo::ImpresoraSistema().GrabaTrazos(false);
         // Both times the window stays in the preview mode with its toolbar.
         EXPECT_TRUE(w.findChild<QAction *>("mnuModoPrev")->isChecked());
@@ -471,6 +524,12 @@ TEST_F(FrmGraficas, LaImagenSeGuardaEnPngYBmpSeLeeDeNuevoYSeCopiaAlPortapapeles)
         w.findChild<QAction *>("mnuGrafCopy")->trigger();
         const QImage copiada = QGuiApplication::clipboard()->image();
         EXPECT_EQ(copiada.width(), w.width());
+        // The header, the graph and its month band, cut from the window's
+        // capture.
+        const int arriba = w.findChild<QLabel *>("pctTitulo")->y();
+        const int abajo = w.findChild<QWidget *>("pctGraf")->geometry().bottom();
+        const QImage parte = CapturaFormulario(&w).copy(QRect(0, arriba, w.width(), abajo - arriba + 1));
+        EXPECT_EQ(copiada.convertToFormat(QImage::Format_RGB32), parte.convertToFormat(QImage::Format_RGB32));
         EXPECT_EQ(Mostrados().last(), "Gráfica copiada en portapapeles");
         EXPECT_FALSE(w.findChild<QAction *>("mnuToolbar")->isChecked());
     });
