@@ -952,3 +952,100 @@ TEST_F(Referencia, CurvasDeLaGraficaEstacionalDeCadaDato)
         bd.Cerrar();
     }
 }
+
+// The decision sets name what the graph window can draw: a decision of the
+// list (or "ZZZ", every decision) and a further decision that exists; a
+// sampling type of the crop with its flagged data listed for the graph; a
+// climate datum of the list; an operation type of the crop's catalogue that
+// the operation list offers; a parcel datum column of the parcel database
+// with its label before or after the value. Each decision has rows of its
+// own.
+TEST_F(Referencia, DecisionesNombranDatosQueExisten)
+{
+    BDatos cmn;
+    ASSERT_TRUE(Abre(cmn, QStringLiteral("PVCmn.MDB"), ClaveAux));
+    int datosClima = 0;
+    for (Recordset r = cmn.AbreStatic(QStringLiteral("SELECT * FROM X_CLIMA")); !r.Eof(); r.MoveNext())
+        if (!r.Text(QStringLiteral("DesDato")).isEmpty())
+            ++datosClima;
+    int conDecisiones = 0;
+    for (const Cultivo &c : Cultivos) {
+        BDatos aux, vacia;
+        ASSERT_TRUE(Abre(aux, Auxiliar(c), ClaveAux)) << c.clave;
+        ASSERT_TRUE(Abre(vacia, Vacia(c), QString())) << c.clave;
+        QSet<QString> decisiones;
+        QStringList tipos;
+        for (Recordset b = aux.AbreStatic(QStringLiteral("SELECT * FROM B_DECISIONES")); !b.Eof(); b.MoveNext()) {
+            decisiones.insert(b.Text(QStringLiteral("DECISION")).toUpper());
+            tipos << b.Text(QStringLiteral("TIPO"));
+        }
+        for (const QString &t : std::as_const(tipos))
+            EXPECT_TRUE(t.isEmpty() || decisiones.contains(t.toUpper())) << c.clave << " TIPO " << t.toStdString();
+        if (!decisiones.isEmpty())
+            ++conDecisiones;
+        QStringList muestreos;
+        for (Recordset m = aux.AbreStatic(QStringLiteral("SELECT * FROM B_MUESTREOS ORDER BY NORDEN")); !m.Eof();
+             m.MoveNext())
+            muestreos << m.Text(QStringLiteral("TIPOMUESTREO"));
+        const auto listado = [&](const QString &tipo, int n) {
+            return !aux.AbreStatic(QStringLiteral("SELECT * FROM X_ELABORADOS WHERE TIPOMUESTREO = ? AND CODDATO = ? "
+                                                  "AND NORDEN > 0"),
+                                   {tipo, tipo + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))})
+                        .Eof();
+        };
+        const auto banderas = [](const QString &datos) {
+            QList<int> n;
+            for (int i = 0; i < datos.size(); ++i)
+                if (datos[i] == u'1')
+                    n << i + 1;
+                else
+                    EXPECT_EQ(datos[i], u'0') << datos.toStdString();
+            return n;
+        };
+        QSet<QString> conFilas;
+        for (Recordset x = aux.AbreStatic(QStringLiteral("SELECT * FROM X_DECISIONES ORDER BY DECISION, NORDEN"));
+             !x.Eof(); x.MoveNext()) {
+            const QString decision = x.Text(QStringLiteral("DECISION"));
+            conFilas.insert(decision.toUpper());
+            const QString tipo = x.Text(QStringLiteral("TIPODATO"));
+            const QString datos = x.Text(QStringLiteral("DATOS"));
+            const int numero = x.Field(QStringLiteral("NoMUESTREO")).toInt();
+            const int anio = x.Field(QStringLiteral("DEAÑO")).toInt();
+            const std::string fila = std::string(c.clave) + " " + decision.toStdString() + " " + tipo.toStdString()
+                                     + " " + datos.toStdString();
+            EXPECT_TRUE(decision == QLatin1String("ZZZ") || decisiones.contains(decision.toUpper())) << fila;
+            if (tipo == QLatin1String("MUESTREO")) {
+                ASSERT_TRUE(numero >= 1 && numero <= muestreos.size()) << fila;
+                const QList<int> n = banderas(datos);
+                EXPECT_FALSE(n.isEmpty()) << fila;
+                for (int i : n)
+                    EXPECT_TRUE(listado(muestreos[numero - 1], i)) << fila << " dato " << i;
+                EXPECT_TRUE(anio >= -5 && anio <= 5) << fila;
+            } else if (tipo == QLatin1String("CLIMA")) {
+                const QList<int> n = banderas(datos);
+                EXPECT_FALSE(n.isEmpty()) << fila;
+                for (int i : n)
+                    EXPECT_LE(i, datosClima) << fila;
+            } else if (tipo == QLatin1String("OPC")) {
+                EXPECT_FALSE(datos.startsWith(u'X') || datos == QLatin1String("INCID01")) << fila;
+                EXPECT_FALSE(cmn.AbreStatic(QStringLiteral("SELECT * FROM B_OPCcmn WHERE NoCULTIVO = ? AND "
+                                                           "TIPOMUESTREO = ?"),
+                                            {c.numero, datos})
+                                 .Eof())
+                    << fila;
+            } else if (tipo == QLatin1String("PARCELA")) {
+                EXPECT_TRUE(vacia.ExisteColumna(QStringLiteral("D_PARCELAS"), QStringLiteral("DATO%1").arg(numero)))
+                    << fila;
+                EXPECT_TRUE(anio == 0 || anio == 1) << fila;
+            } else {
+                ADD_FAILURE() << fila << ": row kind";
+            }
+        }
+        for (const QString &d : std::as_const(decisiones))
+            EXPECT_TRUE(conFilas.contains(d)) << c.clave << " " << d.toStdString() << " without rows";
+        aux.Cerrar();
+        vacia.Cerrar();
+    }
+    EXPECT_GT(conDecisiones, 0);
+    cmn.Cerrar();
+}
