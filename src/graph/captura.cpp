@@ -1,12 +1,9 @@
 #include "captura.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 #include <QWidget>
-#include <QWindow>
 
 QImage CapturaFormulario(QWidget *Ventana)
 {
@@ -24,22 +21,13 @@ QImage CapturaVentana(QWidget *Ventana, bool AreaCliente, int Izquierda, int Arr
     foto.fill(Qt::white);
     QPainter p(&foto);
     const QRect pedida(Izquierda, Arriba, Ancho, Alto);
-    if (AreaCliente) {
-        const QRect dentro = pedida & Ventana->rect();
-        if (!dentro.isEmpty())
-            p.drawPixmap(dentro.topLeft() - pedida.topLeft(), Ventana->grab(dentro));
-        return foto;
-    }
-    // The frame comes from the screen; without one (an offscreen platform)
-    // the client area is drawn at its place inside the frame.
-    const QRect marco = Ventana->frameGeometry();
-    const QPoint cliente = Ventana->geometry().topLeft() - marco.topLeft();
-    QPixmap pantalla;
-    if (QScreen *s = Ventana->screen())
-        pantalla = s->grabWindow(0, marco.x() + Izquierda, marco.y() + Arriba, Ancho, Alto);
-    if (!pantalla.isNull() && Ventana->isVisible())
-        p.drawPixmap(0, 0, pantalla);
-    else
-        p.drawPixmap(cliente.x() - Izquierda, cliente.y() - Arriba, Ventana->grab());
+    // The window is drawn into the picture, not copied from the screen, so
+    // windows over it never show; the frame, drawn by the window manager,
+    // stays blank.
+    const QPoint cliente =
+        AreaCliente ? QPoint() : Ventana->geometry().topLeft() - Ventana->frameGeometry().topLeft();
+    const QRect dentro = pedida & Ventana->rect().translated(cliente);
+    if (!dentro.isEmpty())
+        p.drawPixmap(dentro.topLeft() - pedida.topLeft(), Ventana->grab(dentro.translated(-cliente)));
     return foto;
 }

@@ -14,6 +14,6 @@ QImage CapturaFormulario(QWidget *Ventana);
 
 // The area of the given size whose top-left corner is (Izquierda, Arriba)
 // inside the window's client area, or, with AreaCliente false, inside the
-// whole window with its title and borders. Parts beyond the window are
-// blank; a size of 0 or less gives a null picture.
+// whole window with its title and borders (the frame itself blank). Parts
+// beyond the window are blank; a size of 0 or less gives a null picture.
 QImage CapturaVentana(QWidget *Ventana, bool AreaCliente, int Izquierda, int Arriba, int Ancho, int Alto);
