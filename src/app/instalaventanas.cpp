@@ -38,6 +38,7 @@
 #include "graph/frmgraficas.h"
 #include "graph/frmcurva.h"
 #include "graph/frmgopc.h"
+#include "graph/frmgprefs.h"
 #include "graph/frmmeses.h"
 #include "graph/frmpreimp.h"
 #include "model/frmcodigo.h"
@@ -306,6 +307,10 @@ void InstalaVentanas()
         frmGOpc ventana(QApplication::activeWindow());
         ventana.BD = &BD;
         return ventana.Mostrar(NumIco, Ruta, Fila, PosTexto, Texto);
+    };
+    v.PreferenciasGrafica = [] {
+        frmGPrefs ventana(QApplication::activeWindow());
+        return ventana.Mostrar();
     };
 
     v.Agenda = [](BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif) {

@@ -347,6 +347,9 @@ struct RegistroVentanas {
     // height 0 to 10, caption place and caption by reference): 1 accepted.
     Apertura<short(BDatos &BD, short NumIco, QString &Ruta, short &Fila, short &PosTexto, QString &Texto)>
         IconoOperacion;
+    // frmGPrefs.Mostrar: the graph options; 1 accepted, with the options in
+    // force and the stored ones saved.
+    Apertura<short()> PreferenciasGrafica;
     // frmHojaClima.Mostrar (province name and code).
     Apertura<void(BDatos &BD, const QString &Provincia, const QString &CodProvincia)> HojaClima;
 };

@@ -235,19 +235,10 @@ void frmCabecera::color()
 
 void frmCabecera::fuente()
 {
-    const Fuente &f = actual().Fuent;
-    QFont q(f.Nombre_F);
-    if (f.Tamaño_F > 0)
-        q.setPointSize(f.Tamaño_F);
-    q.setBold(f.Negrita_F);
-    q.setItalic(f.Italica_F);
+    QFont q = FuenteQt(actual().Fuent);
     if (!DialogoArchivo::Fuente(this, q) || q.family().isEmpty())
         return;
-    Fuente &d = actual().Fuent;
-    d.Nombre_F = q.family();
-    d.Tamaño_F = short(std::max(1, q.pointSize()));
-    d.Negrita_F = q.bold();
-    d.Italica_F = q.italic();
+    FuenteDeQt(actual().Fuent, q);
     redibuja();
 }
 

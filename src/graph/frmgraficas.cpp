@@ -316,7 +316,7 @@ void frmGraficas::construyeMenus()
                  {nullptr, nullptr, nullptr, false, nullptr},
                  {"mnuCambioEscGrupo", "Cambiar escala de grupo", nullptr, true, &frmGraficas::cambioEscalaGrupo},
                  {nullptr, nullptr, nullptr, false, nullptr},
-                 {"mnuPrefs", "Opcio&nes", nullptr, false, nullptr}});
+                 {"mnuPrefs", "Opcio&nes", nullptr, !Ventanas().PreferenciasGrafica.Vacia(), &frmGraficas::opciones}});
     QAction *ayuda = barra->addAction(QStringLiteral("Ay&uda"));
     ayuda->setObjectName(QStringLiteral("mnuAyuda"));
     connect(ayuda, &QAction::triggered, this, [this] { MuestraAyuda(this, Globales::ArchivoAyuda, 15, 6100); });
@@ -1165,6 +1165,15 @@ void frmGraficas::preguntaBorrar()
         return;
     borraGraficas();
     cambiaModoPantalla(true, false);
+}
+
+void frmGraficas::opciones()
+{
+    if (Ventanas().PreferenciasGrafica() != 1)
+        return;
+    // The scale titles take the scales font as the graph redraws.
+    redibujaGrafica();
+    dibujaCabecera();
 }
 
 void frmGraficas::soloMarcadas()

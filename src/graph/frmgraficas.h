@@ -102,6 +102,7 @@ private:
     void preguntaBorrar();
     void imprimir();
     void soloMarcadas();
+    void opciones();
     void meses();
     void guardaImagen();
     void copiaImagen();

@@ -171,7 +171,7 @@ void frmGraficas::colocaRotulosEscala()
         const QString &r = m_g.Dibujo.RotulosEscala[size_t(i)];
         const bool derecha = i == 2 || i == 4;
         l->setText(derecha ? QStringLiteral("   ") + r : r + QLatin1Char(' '));
-        l->setFont(m_txtRotulo[1]->font());
+        l->setFont(FuenteQt(Globales::OpcionesGraf.FuentesGraf[2]));
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, m_g.Dibujo.ColoresEscala[size_t(i)]);
         l->setPalette(p);

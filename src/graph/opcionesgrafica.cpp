@@ -34,3 +34,28 @@ void LeePrefsGraficas(OpcionesGrafica &O)
     O.DivisionesVertGraf = LinVert.Lee();
     O.DivisionesHoriGraf = LinHori.Lee();
 }
+
+void GuardaPrefsGraficas(const OpcionesGrafica &O)
+{
+    using namespace AjustesParvel;
+    SALEPIEGRAF.Guarda(O.OpcBoolGraf[2]);
+    ESCALLEYEN.Guarda(O.OpcBoolGraf[3]);
+    BORDECABEC.Guarda(O.OpcBoolGraf[4]);
+    BORDECABEC3D.Guarda(O.OpcBoolGraf[5]);
+    BORDEGRAFC3D.Guarda(O.OpcBoolGraf[7]);
+    BORDELEYEN3D.Guarda(O.OpcBoolGraf[8]);
+    QString leyenda;
+    for (size_t i = 1; i <= 4; ++i)
+        leyenda += O.OpcLeyendaGraf[i] ? QLatin1Char('1') : QLatin1Char('0');
+    PrefsLeyenda.Guarda(leyenda);
+    LinVert.Guarda(O.DivisionesVertGraf);
+    LinHori.Guarda(O.DivisionesHoriGraf);
+    TEXTPIEGRAF.Guarda(O.TextoPieGrafica);
+    COLORPIEGRAF.Guarda(O.ColorPieGrafica);
+    const Fuente &f = O.FuentesGraf[4];
+    FTIPOPIEGRAF.Guarda(f.Nombre_F);
+    FITALPIEGRAF.Guarda(f.Italica_F);
+    FNEGRPIEGRAF.Guarda(f.Negrita_F);
+    FTAMAPIEGRAF.Guarda(f.Tamaño_F);
+    ColorFONDOGr.Guarda(O.ColorFondoGraf);
+}

@@ -35,3 +35,6 @@ inline OpcionesGrafica OpcionesGraf;
 // Fills the options from the crop's settings; the background picture and
 // option 6 are left as they are, option 1 and the fonts 1 to 3 reset.
 void LeePrefsGraficas(OpcionesGrafica &O);
+// Stores the options the crop's settings keep: all but option 1, option 6,
+// the fonts 1 to 3 and the background picture.
+void GuardaPrefsGraficas(const OpcionesGrafica &O);

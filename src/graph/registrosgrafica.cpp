@@ -45,6 +45,25 @@ void LeeFuente(Fuente &F, const Lienzo &Objeto)
     F.Negrita_F = Objeto.FontBold();
 }
 
+QFont FuenteQt(const Fuente &F)
+{
+    QFont q(Lienzo::FuenteLibre(F.Nombre_F));
+    if (F.Tamaño_F > 0)
+        q.setPointSize(F.Tamaño_F);
+    q.setBold(F.Negrita_F);
+    q.setItalic(F.Italica_F);
+    return q;
+}
+
+void FuenteDeQt(Fuente &F, const QFont &Q)
+{
+    F.Nombre_F = Q.family();
+    if (Q.pointSize() > 0)
+        F.Tamaño_F = short(Q.pointSize());
+    F.Negrita_F = Q.bold();
+    F.Italica_F = Q.italic();
+}
+
 void AsignaRegistroCurva(const RegistroCurva &R, Curva &C)
 {
     C.TipoDat_C = R.TipoDat_C;

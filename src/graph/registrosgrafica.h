@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 class Lienzo;
@@ -83,6 +84,11 @@ void CopiaFuente(Fuente &Destino, const Fuente &Origen);
 void AplicaFuente(Lienzo &Objeto, const Fuente &F);
 // The surface's current font into F.
 void LeeFuente(Fuente &F, const Lienzo &Objeto);
+// The font as a widget shows it (the free face of the original names).
+QFont FuenteQt(const Fuente &F);
+// A font chosen in the font dialog into F; a font without a point size
+// keeps F's size.
+void FuenteDeQt(Fuente &F, const QFont &Q);
 // Every field of the record into the curve; Posic_C is left as it was.
 void AsignaRegistroCurva(const RegistroCurva &R, Curva &C);
 
