@@ -46,6 +46,7 @@
 #include "model/frmselparcela.h"
 #include "model/parcelacampania.h"
 #include "notebook/frmcuadernexp.h"
+#include "notebook/frmplanos.h"
 #include "reports/frmfichasmuestreos.h"
 #include "reports/frmimpdparcelas.h"
 #include "reports/frmimpropc.h"
@@ -319,6 +320,7 @@ void InstalaVentanas()
     v.Maquinaria = [](BDatos &BD, const QString &MaquinaK, short AnioC) {
         return frmMaquinaria::Abre(BD, MaquinaK, AnioC);
     };
+    v.Planos = [](BDatos &BD, const QString &FincaSel, short Anio) { frmPlanos::Abre(BD, FincaSel, Anio); };
     v.OperadoresPI = [](BDatos &BD, const QString &CodCEini, const QString &KeyParcIni, short AnioC, short Ciclo) {
         return frmNewOPIanio::Abre(BD, CodCEini, KeyParcIni, AnioC, Ciclo);
     };

@@ -2,6 +2,7 @@
 
 #include "consultace.h"
 #include "parcelasce.h"
+#include "planosce.h"
 #include "periodoce.h"
 #include "totalesce.h"
 
@@ -183,10 +184,18 @@ ImpresionFichasCE::Final ImpresionFichasCE::ImprimeFichasCE()
             }
         }
         if (es(codigo, "PLANOS")) {
-            // The plan pages are not drawn here: the preview has nothing to show.
+            const short r = ImprimePlanosCE(m_bd, m_op.Modo, m_salida, PaginaPedida, m_op.Cuaderno, titulo, f.MRGX,
+                                            f.MRGY, f.LNGF, f.ALTF, TextoPagina, m_paginaUsada);
             if (!imp) {
-                final = CierraVista;
-                break;
+                if (r < 1) {
+                    final = CierraVista;
+                    break;
+                }
+                // A step past the last plan shows the last one.
+                if (r == PaginaPedida)
+                    PaginaMostrada = r;
+                else
+                    PaginaPedida = r;
             }
             continue;
         }

@@ -1,0 +1,189 @@
+#include "planosce.h"
+
+#include "marcoce.h"
+
+#include "core/lienzo.h"
+#include "platform/bdatos.h"
+#include "platform/errorbd.h"
+#include "platform/mensajes.h"
+#include "platform/recordset.h"
+#include "platform/transaccion.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+const QString kSelect = QStringLiteral("SELECT * FROM D_PLANOS WHERE CODIGO = ? ORDER BY NORDEN ASC ");
+
+// Whole numbers, half to the even one.
+double redondea(double v)
+{
+    return std::nearbyint(v);
+}
+
+} // namespace
+
+QList<PlanoCE> LeePlanos(BDatos &BD, const QString &Cuaderno)
+{
+    QList<PlanoCE> r;
+    for (Recordset rs = BD.AbreStatic(kSelect, {Cuaderno}); !rs.Eof(); rs.MoveNext())
+        r.append({short(rs.Field(QStringLiteral("NORDEN")).toInt()), rs.Text(QStringLiteral("DESCPLANO")),
+                  rs.Text(QStringLiteral("PLANOPATH"))});
+    return r;
+}
+
+void GuardaPlano(BDatos &BD, const QString &Modo, const QString &Cuaderno, short Numero, const QString &Descripcion,
+                 const QString &Ruta)
+{
+    Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_PLANOS WHERE CODIGO = ? AND NORDEN = ? "),
+                                  {Cuaderno, int(Numero)});
+    if (Modo.left(5) == QLatin1String("Edita")) {
+        rs.Edit();
+    } else {
+        rs.AddNew();
+        rs.SetField(QStringLiteral("CODIGO"), Cuaderno);
+    }
+    rs.SetField(QStringLiteral("NORDEN"), int(Numero));
+    rs.SetField(QStringLiteral("DESCPLANO"), Descripcion.isEmpty() ? QStringLiteral("-") : Descripcion);
+    rs.SetField(QStringLiteral("PLANOPATH"), Ruta);
+    rs.Update();
+}
+
+void EliminaPlano(BDatos &BD, const QString &Cuaderno, short Numero)
+{
+    // Renumbering half done would leave a gap that the next new plan meets.
+    EnTransaccion(BD, [&] {
+        BD.Ejecutar(QStringLiteral("DELETE * FROM D_PLANOS WHERE CODIGO = ? AND NORDEN = ? "), {Cuaderno, int(Numero)});
+        Recordset rs = BD.AbreDynamic(kSelect, {Cuaderno});
+        for (int k = 1; !rs.Eof(); rs.MoveNext(), ++k) {
+            if (rs.Field(QStringLiteral("NORDEN")).toInt() == k)
+                continue;
+            rs.Edit();
+            rs.SetField(QStringLiteral("NORDEN"), k);
+            rs.Update();
+        }
+    });
+}
+
+bool LeeImagenPlano(const QString &Ruta, QImage &Imagen, QString &Error, bool *NoExiste)
+{
+    Imagen = QImage();
+    if (NoExiste)
+        *NoExiste = true;
+    Error = QStringLiteral("Fichero de plano no encontrado");
+    // A path only names a file of the disk: no resource of the program.
+    if (Ruta.isEmpty() || Ruta.startsWith(QLatin1Char(':')))
+        return false;
+    QFileInfo fi(Ruta);
+    if (!fi.isFile())
+        fi.setFile(QString(Ruta).replace(u'\\', u'/'));
+    if (!fi.isAbsolute() || !fi.isFile())
+        return false;
+    if (NoExiste)
+        *NoExiste = false;
+    QFile fichero(fi.absoluteFilePath());
+    if (!fichero.open(QIODevice::ReadOnly)) {
+        Error = QStringLiteral("No se puede leer el fichero ") + fi.absoluteFilePath();
+        return false;
+    }
+    // The reader decides by the content, not by the name.
+    QImageReader lector(&fichero);
+    lector.setDecideFormatFromContent(true);
+    const QImage leida = lector.read();
+    if (leida.isNull() || leida.width() <= 0 || leida.height() <= 0) {
+        Error = QStringLiteral("El fichero ") + fi.absoluteFilePath()
+            + QStringLiteral(" no es una imagen (bmp, dib, jpg o gif) que se pueda leer");
+        return false;
+    }
+    Imagen = leida;
+    Error.clear();
+    return true;
+}
+
+QSizeF TamanoTwips(const QImage &Imagen)
+{
+    auto twips = [](int pixeles, int puntosPorMetro) {
+        // Whole dots per inch: the default 3780 dots per metre is 96.
+        const double ppp = puntosPorMetro > 0 ? std::max(1.0, redondea(puntosPorMetro * 0.0254)) : 96.0;
+        return redondea(pixeles * 1440.0 / ppp);
+    };
+    return {twips(Imagen.width(), Imagen.dotsPerMeterX()), twips(Imagen.height(), Imagen.dotsPerMeterY())};
+}
+
+QRectF AreaPlanoCE(const QSizeF &Foto, double Ancho, double Alto)
+{
+    const double a = redondea(Ancho), b = redondea(Alto);
+    const double fw = redondea(Foto.width()), fh = redondea(Foto.height());
+    if (fw <= 0 || fh <= 0 || a <= 0 || b <= 0)
+        return {};
+    const double e = a / b, E = fw / fh;
+    if (e >= E) {
+        const double w = redondea(E * b);
+        return {redondea((a - w) / 2), 0, w, b};
+    }
+    const double h = redondea(a / E);
+    return {0, redondea((b - h) / 2), a, h};
+}
+
+short ImprimePlanosCE(BDatos &BD, const QString &Modo, Lienzo &Salida, short Pagina, const QString &Cuaderno,
+                      const QString &Titulo, float X, float Y, float W, float H, QString &TextoPagina,
+                      bool &PaginaUsada)
+{
+    const bool imp = Modo == QLatin1String("Imp");
+    const bool prev = Modo == QLatin1String("Prev");
+    QList<PlanoCE> planos;
+    try {
+        planos = LeePlanos(BD, Cuaderno);
+    } catch (const ErrorBD &e) {
+        if (prev)
+            Mensajes::MsgBox(e.Description());
+        return 0;
+    }
+    if (planos.isEmpty()) {
+        if (prev)
+            Mensajes::MsgBox(QStringLiteral("No hay planos asociados al cuaderno"), Mensajes::vbInformation);
+        return -1;
+    }
+    const auto n = planos.size();
+    if (prev)
+        TextoPagina = QStringLiteral("Pag. ") + QString::number(Pagina) + QLatin1Char('/') + QString::number(n);
+    short ultimo = 0;
+    for (qsizetype i = 1; i <= n; ++i) {
+        ultimo = short(i);
+        const bool esta = prev && i == Pagina;
+        if (!imp && !esta)
+            continue;
+        if (esta) {
+            if (QPainter *p = Salida.Pintor())
+                p->fillRect(QRectF(0, 0, Salida.Dispositivo()->width(), Salida.Dispositivo()->height()), Qt::white);
+        }
+        Salida.SetScaleMode(Lienzo::Milimetros);
+        const PlanoCE &plano = planos.at(i - 1);
+        QImage imagen;
+        QString error;
+        bool noExiste = true;
+        // A plan without a readable picture has no page.
+        if (!plano.PLANOPATH.isEmpty() && LeeImagenPlano(plano.PLANOPATH, imagen, error, &noExiste)) {
+            if (imp) {
+                if (PaginaUsada)
+                    Salida.NuevaPagina();
+                PaginaUsada = true;
+            }
+            float y = Y;
+            DibujaMarcoFichaCE(Modo, Salida, QStringLiteral("PLANOS"), QString(), Cuaderno,
+                               Titulo + QStringLiteral(" - ") + QString::number(i), X, y, W, H, 0, 10, 0, 1, false);
+            const QRectF area = AreaPlanoCE(TamanoTwips(imagen), W, H);
+            Salida.PintaImagen(imagen, X + area.x(), Y + area.y(), area.width(), area.height());
+        } else if (esta && !noExiste) {
+            Mensajes::MsgBox(error, Mensajes::vbExclamation);
+        }
+        if (esta)
+            break;
+    }
+    return ultimo;
+}
