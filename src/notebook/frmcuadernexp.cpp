@@ -152,13 +152,10 @@ void frmCuadernExp::construyeMenus(QVBoxLayout *capa)
     accion(m_mnuArchivo, QStringLiteral("mnuDelCuaderno"), QStringLiteral("&Eliminar cuaderno seleccionado"),
            &frmCuadernExp::eliminaCuaderno);
     m_mnuArchivo->addSeparator();
-    // The cover and the sheets are drawn by the notebook's printing engine.
-    for (const auto &[clave, texto] : {std::pair{"mnuImpPortada0", "Vista previa portada cuaderno"},
-                                       std::pair{"mnuImpPortada1", "&Imprimir portada cuaderno"}}) {
-        QAction *a = m_mnuArchivo->addAction(QString::fromUtf8(texto));
-        a->setEnabled(false);
-        m_acciones.append({QString::fromLatin1(clave), a});
-    }
+    accion(m_mnuArchivo, QStringLiteral("mnuImpPortada0"), QStringLiteral("Vista previa portada cuaderno"),
+           &frmCuadernExp::previaPortada);
+    accion(m_mnuArchivo, QStringLiteral("mnuImpPortada1"), QStringLiteral("&Imprimir portada cuaderno"),
+           &frmCuadernExp::imprimePortada);
     accion(m_mnuArchivo, QStringLiteral("mnuVistaPrevC"), QStringLiteral("Vista previa fichas cuaderno"),
            &frmCuadernExp::vistaPrevia);
     accion(m_mnuArchivo, QStringLiteral("mnuImpFichas"), QStringLiteral("Opciones de impresión fichas cuaderno"),
@@ -190,7 +187,7 @@ void frmCuadernExp::construyeMenus(QVBoxLayout *capa)
         {"Eliminar", "Eliminar", "Eliminar cuaderno", &frmCuadernExp::eliminaCuaderno},
         {"AdParc", "Añadir parcelas", "Añadir Parcelas a Cuaderno", &frmCuadernExp::anadeParcelas},
         {"Imprimir", "Imprimir", "Imprimir cuaderno", &frmCuadernExp::opcionesImpresion},
-        {"PrevPort", "Portada", "Vista previa portada", nullptr},
+        {"PrevPort", "Portada", "Vista previa portada", &frmCuadernExp::previaPortada},
         {"ImpPrev", "Vista previa", "Vista previa cuaderno", &frmCuadernExp::vistaPrevia},
         {"Editar", "Editar", "Editar-modificar ficha", &frmCuadernExp::editar},
         {"Help", "Ayuda", "Ayuda", nullptr},
@@ -204,7 +201,6 @@ void frmCuadernExp::construyeMenus(QVBoxLayout *capa)
         m_acciones.append({QString::fromLatin1(b.clave), a});
     }
     Accion(QStringLiteral("Editar"))->setCheckable(true);
-    Accion(QStringLiteral("PrevPort"))->setEnabled(false);
     connect(Accion(QStringLiteral("Help")), &QAction::triggered, this,
             [this] { MuestraAyuda(this, QStringLiteral("ParvelN.chm"), AyudaContexto, 70); });
     m_toolbar->addSeparator();

@@ -3,6 +3,8 @@
 #include "notebook/datosce.h"
 #include "notebook/fichasce.h"
 #include "notebook/hojace.h"
+#include "notebook/portadace.h"
+#include "notebook/salidace.h"
 
 #include "core/lienzo.h"
 
@@ -127,6 +129,11 @@ public:
     QLabel *txtPag() const { return m_txtPag; }
     QPushButton *cmdPagina(int i) const { return m_cmdPagina[size_t(i)]; }
     QPushButton *cmdCerrarPrv() const { return m_cmdCerrarPrv; }
+    QPushButton *cmdPrevPortada() const { return m_cmdPrevPortada; }
+    // True while the preview shows the cover.
+    bool VistaPortada() const { return m_vistaPortada; }
+    // What the cover of the notebook shown reads of the window.
+    DatosPortadaCE DatosPortada() const;
     // The page drawn last in the preview, and its drawing in device pixels.
     const QImage &ImagenPrevia() const { return m_imagenPrevia; }
     const QList<Lienzo::Trazo> &TrazosPrevia() const { return m_trazosPrevia; }
@@ -198,6 +205,15 @@ private:
     void vistaPrevia();
     OpcionesFichasCE opcionesFichas(const QString &Modo) const;
     void imprimeFichas();
+    void documentoFichas();
+    void sacaFichas(const QString &Modo);
+    bool hayCuadernoPortada();
+    ParteSalidaCE partePortada() const;
+    QImage logo() const;
+    void imprimePortada();
+    void previaPortada();
+    void muestraVista(const QImage &pagina);
+    void pasaPagina(int paso);
     void muestraPrevia();
     void dibujaPrevia();
     void cierraPrevia();
@@ -277,7 +293,8 @@ private:
     QScrollArea *m_scrollPrevia = nullptr;
     std::array<QPushButton *, 2> m_cmdPagina{};
     QPushButton *m_cmdCerrarPrv = nullptr;
-    short m_paginaPedida = 1, m_paginaMostrada = 0;
+    short m_paginaPedida = 1, m_paginaMostrada = 0, m_paginasFicha = 0;
+    bool m_vistaPortada = false, m_portadaSobrePanel = false;
     QImage m_imagenPrevia;
     QList<Lienzo::Trazo> m_trazosPrevia;
 };

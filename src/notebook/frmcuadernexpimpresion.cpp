@@ -6,6 +6,7 @@
 #include "noaplicace.h"
 #include "parcelasce.h"
 #include "periodoce.h"
+#include "salidace_ventanas.h"
 
 #include "core/apariencia_ventanas.h"
 #include "core/cultivoactual.h"
@@ -31,6 +32,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -113,9 +115,8 @@ void frmCuadernExp::construyeOpciones()
     izq->addStretch(1);
     m_cmdImp = BotonComando(m_fraOpImp, QStringLiteral("Imprimir"));
     m_cmdImpDoc = BotonComando(m_fraOpImp, QStringLiteral("Imprimir en .doc"));
-    // The document output and the cover are not built yet.
-    m_cmdImpDoc->setEnabled(false);
     connect(m_cmdImp, &QPushButton::clicked, this, &frmCuadernExp::imprimeFichas);
+    connect(m_cmdImpDoc, &QPushButton::clicked, this, &frmCuadernExp::documentoFichas);
     m_cmdOpImpSalir = BotonComando(m_fraOpImp, QStringLiteral("Cancelar"));
     for (QPushButton *b : {m_cmdImp, m_cmdImpDoc, m_cmdOpImpSalir})
         izq->addWidget(b);
@@ -141,7 +142,6 @@ void frmCuadernExp::construyeOpciones()
     filaSel->addWidget(m_cmdMarcaTodas[1]);
     ci->addLayout(filaSel);
     m_chkPortada = new QCheckBox(QStringLiteral("Imprimir portada"), m_fraImp);
-    m_chkPortada->setEnabled(false);
     ci->addWidget(m_chkPortada);
     m_capaChk = columnaFichas(m_fraImp, ci);
     m_lblHlpImp[2] = ayuda(m_fraImp, LeeLiteral(QStringLiteral("lblHlpImp")));
@@ -154,7 +154,7 @@ void frmCuadernExp::construyeOpciones()
     auto *filaPrev = new QHBoxLayout;
     m_cmdPrevImp = BotonComando(m_fraPrev, QStringLiteral("Vista previa"));
     m_cmdPrevPortada = BotonComando(m_fraPrev, QStringLiteral("Ver"));
-    m_cmdPrevPortada->setEnabled(false);
+    connect(m_cmdPrevPortada, &QPushButton::clicked, this, &frmCuadernExp::previaPortada);
     connect(m_cmdPrevImp, &QPushButton::clicked, this, &frmCuadernExp::muestraPrevia);
     filaPrev->addWidget(m_cmdPrevImp);
     filaPrev->addStretch(1);
@@ -170,8 +170,10 @@ void frmCuadernExp::construyeOpciones()
     m_fraPrevia = new QWidget(this);
     auto *cpv = new QVBoxLayout(m_fraPrevia);
     auto *barra = new QHBoxLayout;
-    m_cmdPagina[0] = BotonComando(m_fraPrevia, QStringLiteral("<< Anterior"));
-    m_cmdPagina[1] = BotonComando(m_fraPrevia, QStringLiteral("Siguiente >>"));
+    m_cmdPagina[0] = BotonComando(m_fraPrevia, QStringLiteral("Página Anterior"));
+    m_cmdPagina[1] = BotonComando(m_fraPrevia, QStringLiteral("Pág Siguiente"));
+    m_cmdPagina[0]->setShortcut(QKeySequence(Qt::Key_PageUp));
+    m_cmdPagina[1]->setShortcut(QKeySequence(Qt::Key_PageDown));
     m_txtPag = new QLabel(m_fraPrevia);
     m_txtPag->setMinimumWidth(90);
     m_txtPag->setAlignment(Qt::AlignCenter);
@@ -189,13 +191,8 @@ void frmCuadernExp::construyeOpciones()
     scroll->setWidget(m_pctPrev);
     scroll->setWidgetResizable(true);
     cpv->addWidget(scroll, 1);
-    for (int k = 0; k <= 1; ++k)
-        connect(m_cmdPagina[size_t(k)], &QPushButton::clicked, this, [this, k] {
-            const short antes = m_paginaPedida;
-            m_paginaPedida = short(std::max(1, m_paginaPedida + (k == 0 ? -1 : 1)));
-            if (m_paginaPedida != antes)
-                dibujaPrevia();
-        });
+    connect(m_cmdPagina[0], &QPushButton::clicked, this, [this] { pasaPagina(-1); });
+    connect(m_cmdPagina[1], &QPushButton::clicked, this, [this] { pasaPagina(1); });
     connect(m_cmdCerrarPrv, &QPushButton::clicked, this, &frmCuadernExp::cierraPrevia);
 
     connect(m_optSelFicha[0], &QRadioButton::clicked, this, [this] { seleccionFichas(0); });
@@ -406,10 +403,7 @@ OpcionesFichasCE frmCuadernExp::opcionesFichas(const QString &Modo) const
     op.Desde = m_dtp[1]->date();
     op.Hasta = m_dtp[2]->date();
     op.RiegoLitros = RiegoEnLitros();
-    if (m_logo == QLatin1String("-"))
-        op.Logo = LogoProduccionIntegrada();
-    else if (m_logo != QLatin1String("X"))
-        op.Logo = QImage(m_logo);
+    op.Logo = logo();
     if (Modo == QLatin1String("Prev")) {
         const int i = int(m_codigosFichas.indexOf(FichaPrevia()));
         if (i >= 0 && i <= 2)
@@ -422,30 +416,116 @@ OpcionesFichasCE frmCuadernExp::opcionesFichas(const QString &Modo) const
     return op;
 }
 
+QImage frmCuadernExp::logo() const
+{
+    if (m_logo == QLatin1String("-"))
+        return LogoProduccionIntegrada();
+    if (m_logo != QLatin1String("X"))
+        return QImage(m_logo);
+    return QImage();
+}
+
+DatosPortadaCE frmCuadernExp::DatosPortada() const
+{
+    DatosPortadaCE d;
+    d.Titulo = m_lblCEGI->text();
+    d.Orden = m_txtOrden->text();
+    d.Cuaderno = m_lblNombre->text();
+    d.Campania = m_cmbAnios->currentText();
+    d.Anio = m_anio;
+    for (int i = 1; i <= 12; ++i)
+        d.Datos[size_t(i)] = m_txtDato[size_t(i)]->text();
+    d.RegEpa = m_lblREGEPA->text();
+    d.Tolmi = m_lblTOLMI->text();
+    d.Logo = logo();
+    // The logo as the window shows it, 15 twips to a pixel.
+    d.TamanoLogo = QSizeF(m_imgLogoPI->width() * 15.0, m_imgLogoPI->height() * 15.0);
+    for (int i = 0; i < m_lvwParcelas->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *it = m_lvwParcelas->topLevelItem(i);
+        d.Cultivos.append({it->text(7), it->text(8)});
+    }
+    return d;
+}
+
+ParteSalidaCE frmCuadernExp::partePortada() const
+{
+    return [bd = BD, datos = DatosPortada()](SalidaCE &s) {
+        ImprimePortadaCE(*bd, s, datos);
+        return true;
+    };
+}
+
+bool frmCuadernExp::hayCuadernoPortada()
+{
+    if (m_lblNombre->text().isEmpty()) {
+        Mensajes::MsgBox(QStringLiteral("No hay seleccionada ninguna explotación"));
+        return false;
+    }
+    // The cover shows what the panel holds: an edit in progress is saved first.
+    if (m_editando)
+        guardaDatos();
+    return true;
+}
+
+void frmCuadernExp::imprimePortada()
+{
+    if (hayCuadernoPortada())
+        SacaPaginasCE(this, QStringLiteral("Imp"), m_lblNombre->text(), {partePortada()});
+}
+
+void frmCuadernExp::previaPortada()
+{
+    if (!hayCuadernoPortada())
+        return;
+    VistaCE vista;
+    if (!SacaPaginasCE(this, QStringLiteral("Prev"), m_lblNombre->text(), {partePortada()}, &vista))
+        return;
+    // From the print-options panel the preview goes back to it.
+    m_portadaSobrePanel = m_derecha->currentWidget() != m_fraFicha;
+    m_vistaPortada = true;
+    muestraMenus(false);
+    m_trazosPrevia = vista.Trazos;
+    m_txtPag->clear();
+    for (QPushButton *b : m_cmdPagina)
+        b->setEnabled(false);
+    muestraVista(vista.Imagen);
+}
+
+void frmCuadernExp::muestraVista(const QImage &pagina)
+{
+    m_imagenPrevia = pagina;
+    m_derecha->setCurrentWidget(m_fraPrevia);
+    // The whole width of the page in the preview's width.
+    const int ancho = std::max(200, m_scrollPrevia->viewport()->width() - 4);
+    m_pctPrev->setPixmap(QPixmap::fromImage(pagina.scaledToWidth(ancho, Qt::SmoothTransformation)));
+}
+
 void frmCuadernExp::imprimeFichas()
 {
+    sacaFichas(QStringLiteral("Imp"));
+}
+
+void frmCuadernExp::documentoFichas()
+{
+    sacaFichas(QStringLiteral("Doc"));
+}
+
+void frmCuadernExp::sacaFichas(const QString &Modo)
+{
     m_cmdDummy->setFocus();
-    // The sheets' own printer: landscape A4, drawn from the paper's corner.
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setFullPage(true);
-    // A cancelled dialog prints nothing.
-    if (!AceptaDialogoImpresora(this, &printer))
-        return;
-    const QString caption = windowTitle();
-    {
-        Lienzo salida(&printer, Lienzo::Milimetros);
-        ImpresionFichasCE impresion(*BD, salida, opcionesFichas(QStringLiteral("Imp")));
+    QList<ParteSalidaCE> partes;
+    if (m_chkPortada->isChecked())
+        partes << partePortada();
+    partes << [this, op = opcionesFichas(Modo)](SalidaCE &s) {
+        ImpresionFichasCE impresion(*BD, s, op);
         impresion.AlTitulo = [this](const QString &t) { setWindowTitle(t); };
-        try {
-            impresion.ImprimeFichasCE();
-        } catch (const ErrorBD &e) {
-            salida.FinDocumento();
-            Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
-        }
-    }
+        return impresion.ImprimeFichasCE() == ImpresionFichasCE::Terminada;
+    };
+    const QString caption = windowTitle();
+    const bool hecho = SacaPaginasCE(this, Modo, m_lblNombre->text(), partes);
     setWindowTitle(caption);
+    if (hecho)
+        cierraOpciones();
 }
 
 void frmCuadernExp::muestraPrevia()
@@ -456,51 +536,59 @@ void frmCuadernExp::muestraPrevia()
     dibujaPrevia();
 }
 
+void frmCuadernExp::pasaPagina(int paso)
+{
+    m_cmdDummy->setFocus();
+    if (m_vistaPortada)
+        return;
+    if ((paso > 0 && m_paginaMostrada < m_paginasFicha) || (paso < 0 && m_paginaMostrada > 1)) {
+        m_paginaPedida = short(m_paginaMostrada + paso);
+        dibujaPrevia();
+    }
+}
+
 void frmCuadernExp::dibujaPrevia()
 {
-    // An A4 landscape page at 4 pixels per millimetre.
-    QImage pagina(1188, 840, QImage::Format_RGB32);
-    pagina.setDotsPerMeterX(4000);
-    pagina.setDotsPerMeterY(4000);
-    pagina.fill(Qt::white);
-    ImpresionFichasCE::Final final;
+    ImpresionFichasCE::Final final = ImpresionFichasCE::Detenida;
     short pedida = m_paginaPedida;
-    {
-        Lienzo salida(&pagina, Lienzo::Milimetros);
-        salida.GrabaTrazos(true);
-        ImpresionFichasCE impresion(*BD, salida, opcionesFichas(QStringLiteral("Prev")));
+    const ParteSalidaCE hoja = [&](SalidaCE &s) {
+        ImpresionFichasCE impresion(*BD, s, opcionesFichas(QStringLiteral("Prev")));
         impresion.PaginaPedida = m_paginaPedida;
         impresion.AlTitulo = [this](const QString &t) { setWindowTitle(t); };
-        try {
-            final = impresion.ImprimeFichasCE();
-        } catch (const ErrorBD &e) {
-            Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
-            final = ImpresionFichasCE::Detenida;
-        }
+        final = impresion.ImprimeFichasCE();
         pedida = impresion.PaginaPedida;
         m_paginaMostrada = impresion.PaginaMostrada;
+        m_paginasFicha = impresion.PaginasFicha;
         m_txtPag->setText(impresion.TextoPagina);
-        m_trazosPrevia = salida.Trazos();
-    }
+        return final == ImpresionFichasCE::Terminada;
+    };
+    VistaCE vista;
+    SacaPaginasCE(this, QStringLiteral("Prev"), m_lblNombre->text(), {hoja}, &vista);
+    m_trazosPrevia = vista.Trazos;
     if (final != ImpresionFichasCE::Terminada) {
         cierraPrevia();
         return;
     }
-    // A step past the last page shows the last one again.
+    // A page that is not there shows the last one.
     if (pedida != m_paginaPedida) {
         m_paginaPedida = pedida;
         dibujaPrevia();
         return;
     }
-    m_imagenPrevia = pagina;
-    m_derecha->setCurrentWidget(m_fraPrevia);
-    // The whole width of the page in the preview's width.
-    const int ancho = std::max(200, m_scrollPrevia->viewport()->width() - 4);
-    m_pctPrev->setPixmap(QPixmap::fromImage(pagina.scaledToWidth(ancho, Qt::SmoothTransformation)));
+    m_vistaPortada = false;
+    for (QPushButton *b : m_cmdPagina)
+        b->setEnabled(true);
+    muestraVista(vista.Imagen);
 }
 
 void frmCuadernExp::cierraPrevia()
 {
-    if (m_fraPrevia->isVisible() || m_derecha->currentWidget() == m_fraPrevia)
+    if (!m_fraPrevia->isVisible() && m_derecha->currentWidget() != m_fraPrevia)
+        return;
+    m_pctPrev->clear();
+    if (m_vistaPortada && !m_portadaSobrePanel)
+        muestraMenus(true);
+    else
         m_derecha->setCurrentWidget(m_fraOpImp);
+    m_vistaPortada = false;
 }

@@ -4,6 +4,7 @@
 #include "parcelasce.h"
 #include "planosce.h"
 #include "periodoce.h"
+#include "salidace.h"
 #include "totalesce.h"
 
 #include "core/apariencia.h"
@@ -105,6 +106,12 @@ ImpresionFichasCE::ImpresionFichasCE(BDatos &BD, Lienzo &Salida, const OpcionesF
 {
 }
 
+ImpresionFichasCE::ImpresionFichasCE(BDatos &BD, SalidaCE &Salida, const OpcionesFichasCE &Opciones)
+    : m_bd(BD), m_salida(Salida.Salida()), m_op(Opciones), m_paginas(&Salida)
+{
+    m_op.Modo = Salida.Modo();
+}
+
 void ImpresionFichasCE::borraSalida()
 {
     if (QPainter *p = m_salida.Pintor())
@@ -115,8 +122,9 @@ ImpresionFichasCE::Final ImpresionFichasCE::ImprimeFichasCE()
 {
     EscalaMmX = EscalaMmY = 1;
     m_contador = 0;
-    m_paginaUsada = false;
-    const bool imp = es(m_op.Modo, "Imp");
+    // Pages drawn before on the output (the cover) are followed by a new one.
+    m_paginaUsada = m_paginas && m_paginas->Paginas() > 0;
+    const bool imp = es(m_op.Modo, "Imp"), prev = es(m_op.Modo, "Prev");
     if (imp) {
         float ancho = 0, alto = 0;
         TamanoPapel(m_salida, m_anchoPagina, m_altoPagina, ancho, alto);
@@ -186,7 +194,7 @@ ImpresionFichasCE::Final ImpresionFichasCE::ImprimeFichasCE()
         if (es(codigo, "PLANOS")) {
             const short r = ImprimePlanosCE(m_bd, m_op.Modo, m_salida, PaginaPedida, m_op.Cuaderno, titulo, f.MRGX,
                                             f.MRGY, f.LNGF, f.ALTF, TextoPagina, m_paginaUsada);
-            if (!imp) {
+            if (prev) {
                 if (r < 1) {
                     final = CierraVista;
                     break;
@@ -196,6 +204,11 @@ ImpresionFichasCE::Final ImpresionFichasCE::ImprimeFichasCE()
                     PaginaMostrada = r;
                 else
                     PaginaPedida = r;
+                try {
+                    PaginasFicha = short(LeePlanos(m_bd, m_op.Cuaderno).size());
+                } catch (const ErrorBD &) {
+                    AnotaFallo();
+                }
             }
             continue;
         }
@@ -208,10 +221,10 @@ ImpresionFichasCE::Final ImpresionFichasCE::ImprimeFichasCE()
         if (r == -1 && !parteGranja(codigo) && !es(codigo, "PTAYZPR") && !es(codigo, "AUMEXPL")) {
             if (es(codigo, "RELPARC")) {
                 Mensajes::MsgBox(QStringLiteral("No hay parcelas vinculadas a este cuaderno"), Mensajes::vbExclamation);
-                final = imp ? Detenida : CierraVista;
+                final = prev ? CierraVista : Detenida;
                 break;
             }
-            if (!imp) {
+            if (prev) {
                 borraSalida();
                 Mensajes::MsgBox(QStringLiteral("No hay fichas abiertas de ") + QLatin1Char('\r') + titulo
                                      + QLatin1Char('\r') + QStringLiteral("en las parcelas de este cuaderno"),
@@ -221,7 +234,7 @@ ImpresionFichasCE::Final ImpresionFichasCE::ImprimeFichasCE()
             }
         }
     }
-    if (imp && m_paginaUsada)
+    if (imp && m_paginaUsada && !m_paginas)
         m_salida.FinDocumento();
     FinPosLineasV();
     return final;
@@ -231,7 +244,9 @@ void ImpresionFichasCE::iniciaPagina(const QString &Codigo, const FichaCE &Ficha
 {
     const bool imp = es(m_op.Modo, "Imp");
     if (!parteGranja(Codigo)) {
-        if (imp) {
+        if (m_paginas) {
+            m_paginas->EmpiezaPagina();
+        } else if (imp) {
             // Each sheet and each full page go on a new page of the one document.
             if (m_paginaUsada)
                 m_salida.NuevaPagina();
@@ -252,7 +267,7 @@ void ImpresionFichasCE::iniciaPagina(const QString &Codigo, const FichaCE &Ficha
         else
             m_salida.PintaImagen(m_op.Logo, 259, 1, 10, 11.43);
     }
-    if (imp) {
+    if (!es(m_op.Modo, "Prev")) {
         AsignaFuente(m_salida, kTimes, 10, false, false);
         ImprimeEn(m_salida, 242, 8.5f, QStringLiteral("Pág. Nº ") + QString::number(m_contador));
     }
@@ -290,7 +305,7 @@ short ImpresionFichasCE::ImprimeFichaCE(const QString &Sql, const QString &Codig
                                          const QString &Titulo)
 {
     FichaCE Ficha = FichaIn;
-    const bool imp = es(m_op.Modo, "Imp");
+    const bool imp = es(m_op.Modo, "Imp"), prev = es(m_op.Modo, "Prev");
     const int n = FilasFichaCE(Ficha.ALTF, Ficha.ALTCAB, Ficha.ALTFILA);
     if (LeeColumnasFichaCE(Codigo, Ficha.COMUN, m_columnas) != 1) {
         Mensajes::MsgBox(QStringLiteral("Error al leer parámetros datos ficha ") + Titulo, Mensajes::vbExclamation);
@@ -305,7 +320,7 @@ short ImpresionFichasCE::ImprimeFichaCE(const QString &Sql, const QString &Codig
             return -1;
         PaginaMostrada = 0;
         iniciaPagina(Codigo, Ficha, MRGY, Titulo);
-        if (es(Codigo, "AUMEXPL") && !imp)
+        if (es(Codigo, "AUMEXPL") && prev)
             Mensajes::MsgBox(QStringLiteral("No se encuentran datos del Asesor/Asesores en la agenda"));
         return -1;
     }
@@ -325,10 +340,11 @@ short ImpresionFichasCE::ImprimeFichaCE(const QString &Sql, const QString &Codig
     }
     const int paginas = std::max(1, (filas + n - 1) / n);
     // A page step past the last page shows the last one.
-    if (!imp)
+    if (prev)
         PaginaPedida = short(std::clamp(int(PaginaPedida), 1, paginas));
+    PaginasFicha = short(paginas);
     TextoPagina = QStringLiteral("Pag. ") + QString::number(PaginaPedida) + QLatin1Char('/') + QString::number(paginas);
-    const short pedida = imp ? 1 : PaginaPedida;
+    const short pedida = prev ? PaginaPedida : 1;
 
     int W = 0, Y = 1;
     m_grupo.clear();
@@ -361,7 +377,7 @@ short ImpresionFichasCE::ImprimeFichaCE(const QString &Sql, const QString &Codig
             m_grupo = txt(rs, QStringLiteral("CODPARCCE"));
         if (W == 0) {
             iniciaPagina(Codigo, Ficha, MRGY, Titulo);
-            if (!imp)
+            if (prev)
                 PaginaMostrada = short(Y);
             if (es(Codigo, "RELRECINT") && imp) {
                 AsignaFuente(m_salida, kTimes, 10, false, false);
@@ -402,7 +418,7 @@ short ImpresionFichasCE::ImprimeFichaCE(const QString &Sql, const QString &Codig
         // A variety-treatment block may have moved W on; the page is full
         // once the frame's last row is used.
         if (W >= n - 1) {
-            if (imp) {
+            if (!prev) {
                 if (es(Codigo, "TRATAM") && rs.Eof())
                     validacion(Ficha, MRGY);
                 W = 0;
@@ -416,9 +432,9 @@ short ImpresionFichasCE::ImprimeFichaCE(const QString &Sql, const QString &Codig
             ++W;
         }
     }
-    if (imp && W > 0 && es(Codigo, "TRATAM"))
+    if (!prev && W > 0 && es(Codigo, "TRATAM"))
         validacion(Ficha, MRGY);
-    if (!imp && !es(Codigo, "UPEXPL") && !es(Codigo, "AUMEXPL") && PaginaMostrada != PaginaPedida)
+    if (prev && !es(Codigo, "UPEXPL") && !es(Codigo, "AUMEXPL") && PaginaMostrada != PaginaPedida)
         PaginaPedida = PaginaMostrada;
     return 1;
 }

@@ -14,10 +14,13 @@
 class BDatos;
 class Lienzo;
 class Recordset;
+class SalidaCE;
 
 // What one printing of the record sheets of a notebook reads of its window.
 struct OpcionesFichasCE {
-    QString Modo = QStringLiteral("Imp");  // "Imp" (printer or PDF) or "Prev" (one page of the preview)
+    // "Imp" (printer or PDF), "Prev" (one page of the preview) or "Doc"
+    // (every page on the picture, as the preview lays it out)
+    QString Modo = QStringLiteral("Imp");
     QString Cuaderno;
     short Campania = 0;
     short Ciclo = 1;
@@ -36,6 +39,9 @@ class ImpresionFichasCE
 {
 public:
     ImpresionFichasCE(BDatos &BD, Lienzo &Salida, const OpcionesFichasCE &Opciones);
+    // On a notebook output, whose mode holds and which begins every page
+    // (after pages drawn before, such as the cover) and ends the document.
+    ImpresionFichasCE(BDatos &BD, SalidaCE &Salida, const OpcionesFichasCE &Opciones);
 
     enum Final { Terminada, Detenida, CierraVista };
     // The run. Detenida after a sheet definition that cannot be read or a
@@ -48,6 +54,7 @@ public:
     short PaginaPedida = 1;
     short PaginaMostrada = 0;
     QString TextoPagina;
+    short PaginasFicha = 0;
     // Pages begun in this run (the number printed after "Pág. Nº ").
     int ContadorPaginas() const { return m_contador; }
     // Called with the window caption of each sheet.
@@ -70,6 +77,7 @@ private:
     BDatos &m_bd;
     Lienzo &m_salida;
     OpcionesFichasCE m_op;
+    SalidaCE *m_paginas = nullptr;
     int m_contador = 0;
     bool m_paginaUsada = false;
     float m_anchoPagina = 0, m_altoPagina = 0;

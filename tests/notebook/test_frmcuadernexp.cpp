@@ -1,4 +1,6 @@
+#include "documentoprueba.h"
 #include "pruebacuaderno.h"
+#include "textosmm.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
@@ -11,6 +13,7 @@
 #include "notebook/noaplicace.h"
 #include "core/clavesajustes.h"
 #include "platform/dialogoarchivo.h"
+#include "platform/escritorio.h"
 #include "platform/mensajes.h"
 
 #include <QAction>
@@ -21,6 +24,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +107,28 @@ protected:
     int dialogosImpresora = 0;
 };
 
+// Pages of a PDF file written by Qt.
+int PaginasPdf(const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray d = f.readAll();
+    return int(d.count("/Type /Page") - d.count("/Type /Pages"));
+}
+
+// The print-options panel with the parcels' sheet alone chosen, and the
+// cover ticked or not.
+void EligeFichaDeParcelas(frmCuadernExp *v, bool portada)
+{
+    v->Accion(QStringLiteral("mnuImpFichas"))->trigger();
+    v->optSelFicha(1)->click();
+    v->cmdMarcaTodas(0)->click();
+    v->chkFicha().at(3)->click();
+    if (v->chkPortada()->isChecked() != portada)
+        v->chkPortada()->click();
+}
+
 } // namespace
 
 TEST_F(FrmCuaderno, MuestraCuadernoDatosParcelasYAvisos)
@@ -133,9 +159,9 @@ TEST_F(FrmCuaderno, MuestraCuadernoDatosParcelasYAvisos)
         EXPECT_TRUE(v->fraAvisoNoAplica()->isVisible());
         EXPECT_TRUE(v->lblNoTF()->isVisible());
         EXPECT_TRUE(v->lblNoEstima()->isVisible());
-        // What the program lacks is not offered; what it has is.
-        EXPECT_FALSE(v->Accion(QStringLiteral("mnuImpPortada1"))->isEnabled());
-        EXPECT_TRUE(v->Accion(QStringLiteral("Nuevo"))->isEnabled());
+        // What the program has is offered.
+        for (const char *c : {"mnuImpPortada0", "mnuImpPortada1", "PrevPort", "Nuevo"})
+            EXPECT_TRUE(v->Accion(QLatin1String(c))->isEnabled()) << c;
         Captura(v, QStringLiteral("cuaderno_explotacion"));
         v->cmdAgenda(6)->click();
         EXPECT_EQ(Textos().value(1), QStringLiteral("Debe rellenar el dato antes"));
@@ -499,8 +525,8 @@ TEST_F(FrmCuaderno, ImprimeYPrevisualizaLasFichas)
         v->resize(1240, 760);
         v->Accion(QStringLiteral("mnuImpFichas"))->trigger();
         ASSERT_TRUE(v->cmdImp()->isEnabled());
-        EXPECT_FALSE(v->cmdImpDoc()->isEnabled());
-        EXPECT_FALSE(v->chkPortada()->isEnabled());
+        EXPECT_TRUE(v->cmdImpDoc()->isEnabled());
+        EXPECT_TRUE(v->chkPortada()->isEnabled());
         v->optSelFicha(1)->click();
         v->cmdMarcaTodas(0)->click();
         v->chkFicha().at(3)->click();  // the parcels
@@ -509,7 +535,9 @@ TEST_F(FrmCuaderno, ImprimeYPrevisualizaLasFichas)
         QFile f(pdf);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.readAll().startsWith("%PDF"));
-        v->cmdOpImpSalir()->click();
+        // Once printed the panel closes.
+        EXPECT_FALSE(v->fraOpImp()->isVisible());
+        EXPECT_TRUE(v->Toolbar1()->isVisible());
 
         // The preview of the parcels' sheet, page by page.
         v->Accion(QStringLiteral("mnuVistaPrevC"))->trigger();
@@ -549,4 +577,175 @@ TEST_F(FrmCuaderno, ImprimeYPrevisualizaLasFichas)
         v->cmdCerrarPrv()->click();
         v->cmdOpImpSalir()->click();
     });
+}
+
+TEST_F(FrmCuaderno, DocumentoConLaPortadaPrimeroYUnaImagenPorPagina)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("AN-23-00012-23-0001.doc"));
+    DialogoArchivo::RespondeRuta(ruta);
+    Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
+    Abre(kCuaderno1, [&](frmCuadernExp *v) {
+        v->resize(1240, 760);
+        EligeFichaDeParcelas(v, true);
+        const qsizetype mensajes = Textos().size();
+        v->cmdImpDoc()->click();
+        // Written and opened without a message.
+        EXPECT_EQ(Textos().size(), mensajes);
+        ASSERT_EQ(DialogoArchivo::Llamadas().size(), 1);
+        const DialogoArchivo::Llamada &dialogo = DialogoArchivo::Llamadas().first();
+        EXPECT_EQ(dialogo.tipo, DialogoArchivo::TipoGuardar);
+        EXPECT_EQ(dialogo.titulo, QStringLiteral("Fichero Exportación"));
+        EXPECT_EQ(dialogo.filtro, QStringLiteral("Documento de Word (*.doc)|*.doc"));
+        EXPECT_EQ(dialogo.nombre, QStringLiteral("AN-23-00012-23-0001.doc"));
+        // The cover and the one page of the parcels' sheet.
+        const QList<QByteArray> paginas = PaginasDocumento(EntradasZip(ruta));
+        ASSERT_EQ(paginas.size(), 2);
+        EXPECT_EQ(Escritorio::Abiertos(), QStringList{QUrl::fromLocalFile(ruta).toString()});
+        EXPECT_FALSE(v->fraOpImp()->isVisible());
+        // The first picture is the cover as its preview shows it.
+        v->Accion(QStringLiteral("mnuImpPortada0"))->trigger();
+        ASSERT_TRUE(v->VistaPortada());
+        QImage primera, segunda;
+        ASSERT_TRUE(primera.loadFromData(paginas[0], "PNG"));
+        ASSERT_TRUE(segunda.loadFromData(paginas[1], "PNG"));
+        EXPECT_EQ(primera.convertToFormat(QImage::Format_RGB32), v->ImagenPrevia().convertToFormat(QImage::Format_RGB32));
+        EXPECT_NE(segunda.convertToFormat(QImage::Format_RGB32), v->ImagenPrevia().convertToFormat(QImage::Format_RGB32));
+        const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
+        if (!carpeta.isEmpty())
+            segunda.save(carpeta + QStringLiteral("/documento_pagina2.png"));
+        v->cmdCerrarPrv()->click();
+    });
+}
+
+TEST_F(FrmCuaderno, DialogosCanceladosYFallosNoDejanDocumentoNiImpresion)
+{
+    QTemporaryDir dir;
+    const QString existente = dir.filePath(QStringLiteral("existente.doc"));
+    {
+        QFile f(existente);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    const QString pdf = dir.filePath(QStringLiteral("c.pdf"));
+    FijaDialogoImpresora([this, pdf](QPrinter *p) {
+        ++dialogosImpresora;
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        return false;
+    });
+    Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
+    Abre(kCuaderno1, [&](frmCuadernExp *v) {
+        EligeFichaDeParcelas(v, true);
+        struct Caso {
+            const char *nombre;
+            QString ruta;    // the save dialog's answer ("" cancels)
+            int respuesta;   // to "replace it?"; 0 none asked
+            int mensajes;    // boxes shown
+        };
+        const Caso casos[] = {
+            {"guardar cancelado", QString(), 0, 0},
+            {"no reemplazar", existente, Mensajes::vbNo, 1},
+            {"carpeta que no existe", dir.filePath(QStringLiteral("no/hay.doc")), 0, 1},
+        };
+        for (const Caso &c : casos) {
+            DialogoArchivo::LimpiaGuion();
+            Mensajes::LimpiaGuion();
+            if (!c.ruta.isEmpty())
+                DialogoArchivo::RespondeRuta(c.ruta);
+            if (c.respuesta)
+                Mensajes::Responde(c.respuesta);
+            v->cmdImpDoc()->click();
+            EXPECT_EQ(Textos().size(), c.mensajes) << c.nombre;
+            EXPECT_TRUE(Escritorio::Abiertos().isEmpty()) << c.nombre;
+            EXPECT_TRUE(v->fraOpImp()->isVisible()) << c.nombre;
+        }
+        EXPECT_TRUE(Textos().value(0).startsWith(QStringLiteral("No se ha podido escribir el documento "))) << Textos().value(0).toStdString();
+        // A cancelled print dialog prints nothing, the cover either.
+        v->cmdImp()->click();
+        v->cmdOpImpSalir()->click();
+        v->Accion(QStringLiteral("mnuImpPortada1"))->trigger();
+        EXPECT_EQ(dialogosImpresora, 2);
+        EXPECT_FALSE(QFile::exists(pdf));
+    });
+    QFile f(existente);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("existente.doc")});
+}
+
+TEST_F(FrmCuaderno, LaPortadaVaALaImpresoraSolaOAntesDeLasFichas)
+{
+    QTemporaryDir dir;
+    QString pdf;
+    FijaDialogoImpresora([this, &pdf](QPrinter *p) {
+        ++dialogosImpresora;
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        return true;
+    });
+    Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
+    Abre(kCuaderno1, [&](frmCuadernExp *v) {
+        pdf = dir.filePath(QStringLiteral("portada.pdf"));
+        v->Accion(QStringLiteral("mnuImpPortada1"))->trigger();
+        EXPECT_EQ(PaginasPdf(pdf), 1);
+        // Cover and sheets in one document, so a PDF file keeps them all.
+        struct Caso {
+            bool portada;
+            int paginas;
+        };
+        for (const Caso c : {Caso{true, 2}, Caso{false, 1}}) {
+            pdf = dir.filePath(QStringLiteral("fichas%1.pdf").arg(c.portada));
+            EligeFichaDeParcelas(v, c.portada);
+            v->cmdImp()->click();
+            EXPECT_EQ(PaginasPdf(pdf), c.paginas) << c.portada;
+        }
+    });
+    EXPECT_EQ(dialogosImpresora, 3);
+}
+
+TEST_F(FrmCuaderno, VistaPreviaDeLaPortadaDesdeElMenuYDesdeElPanel)
+{
+    Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
+    Abre(kCuaderno1, [&](frmCuadernExp *v) {
+        v->resize(1240, 760);
+        v->Accion(QStringLiteral("PrevPort"))->trigger();
+        ASSERT_TRUE(v->VistaPortada());
+        EXPECT_TRUE(v->fraPrevia()->isVisible());
+        EXPECT_FALSE(v->Toolbar1()->isVisible());
+        EXPECT_FALSE(v->cmdPagina(1)->isEnabled());
+        const QList<TextoMm> textos = TextosMm(v->TrazosPrevia(), 4, 4);
+        const TextoMm *titular = Busca(textos, QStringLiteral("Ana Ruiz Paz"));
+        ASSERT_TRUE(titular);
+        EXPECT_NEAR(titular->x, 26, 0.3);
+        EXPECT_NEAR(titular->y, 41.4, 0.3);
+        EXPECT_TRUE(Busca(textos, QStringLiteral("AN/23-00012-23-0001")));
+        Captura(v, QStringLiteral("cuaderno_previa_portada"));
+        // Closing it brings back the toolbar and the notebook's data.
+        v->close();
+        EXPECT_FALSE(v->VistaPortada());
+        EXPECT_TRUE(v->Toolbar1()->isVisible());
+        EXPECT_TRUE(v->fraFicha()->isVisible());
+
+        // From the preview panel it goes back to the panel, menus still hidden.
+        v->Accion(QStringLiteral("mnuVistaPrevC"))->trigger();
+        v->cmdPrevPortada()->click();
+        ASSERT_TRUE(v->VistaPortada());
+        v->cmdCerrarPrv()->click();
+        EXPECT_TRUE(v->fraOpImp()->isVisible());
+        EXPECT_FALSE(v->Toolbar1()->isVisible());
+        v->cmdOpImpSalir()->click();
+    });
+    // Without a notebook shown there is no cover.
+    EnParcelas({QStringLiteral("DELETE FROM D_CUADERNOS")});
+    Mensajes::LimpiaGuion();
+    Abre(QString(), [&](frmCuadernExp *v) {
+        v->Accion(QStringLiteral("mnuImpPortada0"))->trigger();
+        v->Accion(QStringLiteral("mnuImpPortada1"))->trigger();
+        EXPECT_FALSE(v->VistaPortada());
+    });
+    EXPECT_EQ(Textos(), (QStringList{QStringLiteral("No hay seleccionada ninguna explotación"),
+                                     QStringLiteral("No hay seleccionada ninguna explotación")}));
+    EXPECT_EQ(dialogosImpresora, 0);
 }

@@ -2,6 +2,7 @@
 // values and the pages, checked by the texts drawn and their millimetres.
 
 #include "pruebacuaderno.h"
+#include "textosmm.h"
 
 #include "core/apariencia.h"
 #include "core/basesdatos.h"
@@ -28,38 +29,6 @@
 using namespace Globales;
 
 namespace {
-
-struct TextoMm {
-    QString texto;
-    double x = 0, y = 0;
-    int pagina = 1;
-};
-
-// The texts drawn, in millimetres from the page's corner.
-QList<TextoMm> TextosMm(const Lienzo &l)
-{
-    QList<TextoMm> r;
-    for (const Lienzo::Trazo &t : l.Trazos())
-        if (t.tipo == Lienzo::Trazo::Texto && !t.texto.trimmed().isEmpty())
-            r << TextoMm{t.texto, t.p1.x() / l.PixelesPorMmX(), t.p1.y() / l.PixelesPorMmY(), t.pagina};
-    return r;
-}
-
-const TextoMm *Busca(const QList<TextoMm> &textos, const QString &texto, int pagina = 0)
-{
-    for (const TextoMm &t : textos)
-        if (t.texto == texto && (pagina == 0 || t.pagina == pagina))
-            return &t;
-    return nullptr;
-}
-
-int Cuenta(const QList<TextoMm> &textos, const QString &texto)
-{
-    int n = 0;
-    for (const TextoMm &t : textos)
-        n += t.texto == texto;
-    return n;
-}
 
 // A preview page: A4 landscape at 4 pixels per millimetre.
 QImage Pagina()

@@ -1,0 +1,84 @@
+// The notebook's document file: pictures in order, written whole or not at all.
+
+#include "documentoprueba.h"
+
+#include "notebook/documentoce.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray png(QColor color)
+{
+    QImage i(297, 210, QImage::Format_RGB32);
+    i.fill(color);
+    QByteArray r;
+    QBuffer b(&r);
+    b.open(QIODevice::WriteOnly);
+    i.save(&b, "PNG");
+    return r;
+}
+
+bool xmlBienFormado(const QByteArray &xml)
+{
+    QXmlStreamReader r(xml);
+    while (!r.atEnd())
+        r.readNext();
+    return !r.hasError();
+}
+
+} // namespace
+
+TEST(DocumentoCE, UnaImagenPorPaginaEnSuOrden)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("AN-23-00012-23-0001.doc"));
+    const QList<QByteArray> paginas{png(Qt::red), png(Qt::green), png(Qt::blue)};
+    QString error;
+    ASSERT_TRUE(EscribeDocumentoCE(ruta, paginas, error)) << error.toStdString();
+    const QMap<QString, QByteArray> zip = EntradasZip(ruta);
+    for (const char *parte : {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/_rels/document.xml.rels"}) {
+        ASSERT_TRUE(zip.contains(QLatin1String(parte))) << parte;
+        EXPECT_TRUE(xmlBienFormado(zip.value(QLatin1String(parte)))) << parte;
+    }
+    EXPECT_TRUE(zip.value(QStringLiteral("[Content_Types].xml")).contains("wordprocessingml.document.main+xml"));
+    EXPECT_EQ(PaginasDocumento(zip), paginas);
+    // Each picture after the first opens a page of its own, landscape.
+    const QByteArray texto = zip.value(QStringLiteral("word/document.xml"));
+    EXPECT_EQ(texto.count("<w:pageBreakBefore/>"), 2);
+    EXPECT_TRUE(texto.contains("w:orient=\"landscape\""));
+    // Nothing is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("AN-23-00012-23-0001.doc")});
+}
+
+TEST(DocumentoCE, UnFalloNoDejaDocumentoNiRestos)
+{
+    QTemporaryDir dir;
+    // A folder that is not there, and a name a folder already takes.
+    const QString ocupado = dir.filePath(QStringLiteral("ocupado.doc"));
+    ASSERT_TRUE(QDir().mkpath(ocupado + QStringLiteral("/dentro")));
+    for (const QString &ruta : {dir.filePath(QStringLiteral("no/existe.doc")), ocupado}) {
+        QString error;
+        EXPECT_FALSE(EscribeDocumentoCE(ruta, {png(Qt::red)}, error)) << ruta.toStdString();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("No se ha podido escribir el documento "))) << error.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(ocupado).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("ocupado.doc")});
+}
+
+TEST(DocumentoCE, ReemplazaUnDocumentoAnteriorEntero)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("c.doc"));
+    QString error;
+    ASSERT_TRUE(EscribeDocumentoCE(ruta, {png(Qt::red), png(Qt::green)}, error));
+    ASSERT_TRUE(EscribeDocumentoCE(ruta, {png(Qt::blue)}, error));
+    EXPECT_EQ(PaginasDocumento(EntradasZip(ruta)), QList<QByteArray>{png(Qt::blue)});
+}
