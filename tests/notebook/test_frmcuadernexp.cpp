@@ -104,6 +104,18 @@ protected:
                      + QStringLiteral(" WHERE DATOCLAVE = '~No Aplica' ORDER BY CODIGOPT, TIPOMUESTREO"));
     }
 
+    // The print dialog, counted, answers acepta with a PDF file at *ruta as
+    // the printer.
+    void DialogoPdf(const QString *ruta, bool acepta)
+    {
+        FijaDialogoImpresora([this, ruta, acepta](QPrinter *p) {
+            ++dialogosImpresora;
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(*ruta);
+            return acepta;
+        });
+    }
+
     int dialogosImpresora = 0;
 };
 
@@ -514,12 +526,7 @@ TEST_F(FrmCuaderno, ImprimeYPrevisualizaLasFichas)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("fichas.pdf"));
-    FijaDialogoImpresora([this, pdf](QPrinter *p) {
-        ++dialogosImpresora;
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf);
-        return true;
-    });
+    DialogoPdf(&pdf, true);
     Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
     Abre(kCuaderno1, [&](frmCuadernExp *v) {
         v->resize(1240, 760);
@@ -628,12 +635,7 @@ TEST_F(FrmCuaderno, DialogosCanceladosYFallosNoDejanDocumentoNiImpresion)
         f.write("anterior");
     }
     const QString pdf = dir.filePath(QStringLiteral("c.pdf"));
-    FijaDialogoImpresora([this, pdf](QPrinter *p) {
-        ++dialogosImpresora;
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf);
-        return false;
-    });
+    DialogoPdf(&pdf, false);
     Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
     Abre(kCuaderno1, [&](frmCuadernExp *v) {
         EligeFichaDeParcelas(v, true);
@@ -679,12 +681,7 @@ TEST_F(FrmCuaderno, LaPortadaVaALaImpresoraSolaOAntesDeLasFichas)
 {
     QTemporaryDir dir;
     QString pdf;
-    FijaDialogoImpresora([this, &pdf](QPrinter *p) {
-        ++dialogosImpresora;
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf);
-        return true;
-    });
+    DialogoPdf(&pdf, true);
     Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
     Abre(kCuaderno1, [&](frmCuadernExp *v) {
         pdf = dir.filePath(QStringLiteral("portada.pdf"));
