@@ -193,37 +193,41 @@ def plan_operaciones(clave, especie):
                   9: objetivo})]
     if clave in ("Olivo", "Otros"):
         return ([(2, 10, "LABOREO", "Pase de grada", {1: "Pase de grada"}),
-                 (3, 5, "FERTILI", "Abono mineral compuesto",
-                  {1: "Abono mineral compuesto", 2: "Suelo", 7: "60", 6: "400", 14: "15-15-15"})]
+                 (3, 5, "FERTILI", "Complejo NPK 15-15-15",
+                  {1: "Abono mineral compuesto", 2: "Suelo", 3: "Complejo NPK 15-15-15", 7: "60", 6: "400",
+                   14: "15-15-15"})]
                 + trat(4, 12, 1, 2, "Oxicloruro de cobre 50 WP (muestra)", "Cobre (compuestos de)", "3",
                        "Repilo (Venturia oleaginea)")
                 + trat(5, 8, 2, 1, "Spinosad 48 SC (muestra)", "Spinosad", "0,25", "Prays (Prays oleae)")
                 + trat(9, 20, 3, 1, "Deltametrina 2,5 EC (muestra)", "Deltametrina", "0,5",
                        "Mosca del olivo (Bactrocera oleae)")
-                + [(12, 1, "RECOLEC", "Mecánica",
-                    {1: "Mecánica", 2: "6500"} if clave == "Olivo"
-                    # The other crops' harvest layout: method, surface, gross, discount, net, yield.
-                    else {1: "Mecánica", 3: "2,5", 4: "6500", 6: "2", 7: "6370", 8: "2548"})])
+                + [(12, 1, "RECOLEC", None,
+                    {1: "6500", 4: "Vibrador", 5: "Almazara", 9: "3,4"} if clave == "Olivo"
+                    # The other crops' harvest layout: method, destination,
+                    # surface, gross, discount, net, yield.
+                    else {1: "Mecanizada", 2: "Almazara", 4: "6500", 6: "2", 7: "6370"})])
     if clave == "Vid":
         return ([(1, 20, "LABOREO", "Cultivador", {1: "Cultivador"}),
-                 (3, 15, "FERTILI", "Abono orgánico", {1: "Abono orgánico", 2: "Suelo", 6: "5000"})]
+                 (3, 15, "FERTILI", "Estiércol de ovino",
+                  {1: "Abono orgánico", 2: "Suelo", 3: "Estiércol de ovino", 6: "5000"})]
                 + trat(5, 10, 1, 2, "Oxicloruro de cobre 50 WP (muestra)", "Cobre (compuestos de)", "2",
                        "Mildiu (Plasmopara viticola)")
                 + trat(6, 5, 2, 2, "Azufre mojable 80 WG (muestra)", "Azufre", "5", "Oídio (Erysiphe necator)")
                 + trat(7, 1, 3, 1, "Clorantraniliprol 35 WG (muestra)", "Clorantraniliprol", "0,04",
                        "Polilla del racimo (Lobesia botrana)")
-                + [(9, 25, "RECOLEC", "Manual", {1: "Manual", 2: "7200"})])
+                + [(9, 25, "RECOLEC", None, {1: "7200", 4: "Manual", 5: "Vinificación"})])
     # Patata
     return ([(1, 15, "LABOREO", "Alzado con vertedera", {1: "Alzado con vertedera"}),
-             (2, 1, "SIEMBRA", "Spunta", {1: "Spunta", 14: None}),
-             (2, 3, "FERTILI", "Abono mineral compuesto",
-              {1: "Abono mineral compuesto", 2: "Suelo", 7: "120", 6: "800", 14: "15-15-15"}),
-             (3, 20, "RIEGO", "Aspersión", {1: "Aspersión", 2: "300"})]
+             (2, 1, "SIEMBRA", None, {1: "Spunta", 14: None}),
+             (2, 3, "FERTILI", "Complejo NPK 15-15-15",
+              {1: "Abono mineral compuesto", 2: "Suelo", 3: "Complejo NPK 15-15-15", 7: "120", 6: "800",
+               14: "15-15-15"}),
+             (3, 20, "RIEGO", None, {1: "Aspersión", 3: "300"})]
             + trat(4, 5, 1, 2, "Metalaxil-M 4% + mancozeb (muestra)", "Metalaxil-M", "2,5",
                    "Mildiu (Phytophthora infestans)")
             + trat(4, 25, 2, 1, "Acetamiprid 20 SP (muestra)", "Acetamiprid", "0,25",
                    "Escarabajo (Leptinotarsa decemlineata)")
-            + [(6, 10, "RECOLEC", "Mecánica", {1: "Mecánica", 2: "38000"})])
+            + [(6, 10, "RECOLEC", None, {1: "38000", 4: "Mecanizada", 5: "Mercado en fresco"})])
 
 
 def ejemplo(numero, clave, titulo, tipos, q, ins, version):
@@ -339,7 +343,18 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
                         d[3] = str(sup).replace(".", ",")
                     if tipo == "FERTILI":
                         d[13] = str(sup).replace(".", ",")
-                    e.operacion(p, c, datetime.date(c, mes, min(dia + k % 5, 28)), tipo, clave_op, d)
+                    if tipo == "RECOLEC":
+                        # Surface and yield of the parcel: kilos in datum 1
+                        # and surface 2, yield 3 in the shared layout; net
+                        # kilos in 7 and surface 3, yield 8 in the other crops'.
+                        kilos, area, rinde = (7, 3, 8) if clave == "Otros" else (1, 2, 3)
+                        d[area] = str(sup).replace(".", ",")
+                        d[rinde] = str(round(int(d[kilos]) / sup))
+                    fecha = datetime.date(c, mes, min(dia + k % 5, 28))
+                    # A type without a key datum keys its records by the day.
+                    if clave_op is None:
+                        clave_op = str(fecha.timetuple().tm_yday)
+                    e.operacion(p, c, fecha, tipo, clave_op, d)
             else:
                 e.operacion(p, c, datetime.date(c, 2, 10 + k), "LABOREO", "Pase de grada",
                             {1: "Pase de grada", 3: str(sup).replace(".", ",")})

@@ -733,6 +733,118 @@ TEST_F(Referencia, AnalisisDeLosEjemplosSegunSuDisposicion)
     EXPECT_GT(residuos, 0);
 }
 
+// The examples' operations follow the layout of their type in the common
+// database (the rows of the type's layout crop): a datum only where the
+// layout shows it, whole and decimal numbers and dates where its entry kind
+// says so, list data from their value list, fixed list or agenda entities,
+// and the record key as the sheet keeps it (the key datum, else the day).
+TEST_F(Referencia, OperacionesDeLosEjemplosSegunSuDisposicion)
+{
+    BDatos cmn;
+    ASSERT_TRUE(Abre(cmn, QStringLiteral("PVCmn.MDB"), ClaveAux));
+    const QRegularExpression entero(QStringLiteral("^\\d+$"));
+    const QRegularExpression decimal(QStringLiteral("^-?\\d+(,\\d+)?$"));
+    QMap<int, QSet<QString>> fijas;
+    for (Recordset f = cmn.AbreStatic(QStringLiteral("SELECT CODIGO, DESCDATO FROM Z_LISTAS_C")); !f.Eof(); f.MoveNext())
+        fijas[f.Field(QStringLiteral("CODIGO")).toInt()].insert(f.Text(QStringLiteral("DESCDATO")).toUpper());
+    // Value lists as "TYPE|datum|VALUE", from a crop or parcel database.
+    const auto valores = [](BDatos &bd, QSet<QString> &lista) {
+        for (Recordset v = bd.AbreStatic(QStringLiteral("SELECT TIPOOPC, CODDATO, DESCDATO FROM Z_DATOS_OPC")); !v.Eof();
+             v.MoveNext())
+            lista.insert(v.Text(QStringLiteral("TIPOOPC")) + u'|' + v.Text(QStringLiteral("CODDATO")) + u'|'
+                         + v.Text(QStringLiteral("DESCDATO")).toUpper());
+    };
+    int comprobados = 0;
+    for (const Cultivo &c : Cultivos) {
+        struct Tipo {
+            int clave = 0;
+            QMap<int, long> entradas;
+        };
+        QMap<QString, Tipo> tipos;
+        for (Recordset o = cmn.AbreStatic(QStringLiteral("SELECT * FROM B_OPCcmn WHERE NoCULTIVO = %1").arg(c.numero));
+             !o.Eof(); o.MoveNext()) {
+            Tipo &t = tipos[o.Text(QStringLiteral("TIPOMUESTREO"))];
+            t.clave = o.Field(QStringLiteral("DATOCLAVE")).toInt();
+            Recordset x = cmn.AbreStatic(QStringLiteral("SELECT * FROM X_OPCcmn WHERE NoCULTIVO = %1 AND TIPOMUESTREO = '%2'")
+                                             .arg(o.Field(QStringLiteral("CODCULT")).toInt())
+                                             .arg(o.Text(QStringLiteral("TIPOMUESTREO"))));
+            for (; !x.Eof(); x.MoveNext()) {
+                const long tipo = x.Field(QStringLiteral("TIPOENTRADA")).toLongLong();
+                const int agenda = x.Field(QStringLiteral("CAMPOAGENDA")).toInt();
+                if (tipo >= 1)
+                    t.entradas[x.Field(QStringLiteral("CODDATO")).toInt()] = agenda > 0 ? 700 + agenda : tipo;
+            }
+        }
+        QSet<QString> listas;
+        BDatos aux;
+        ASSERT_TRUE(Abre(aux, Auxiliar(c), ClaveAux));
+        valores(aux, listas);
+        aux.Cerrar();
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Ejemplo(c), QString())) << c.clave;
+        valores(bd, listas);
+        QSet<QString> agenda;
+        for (Recordset a = bd.AbreStatic(QStringLiteral("SELECT TIPODATO, CODIGO FROM D_AGENDA2")); !a.Eof(); a.MoveNext())
+            agenda.insert(a.Text(QStringLiteral("TIPODATO")) + u'|' + a.Text(QStringLiteral("CODIGO")).toUpper());
+        Recordset r = bd.AbreStatic(QStringLiteral("SELECT * FROM D_OPC"));
+        for (; !r.Eof(); r.MoveNext()) {
+            const QString tipo = r.Text(QStringLiteral("TIPOMUESTREO"));
+            const std::string registro = std::string(c.clave) + " " + tipo.toStdString() + " "
+                                         + r.Text(QStringLiteral("CODIGOPT")).toStdString() + " "
+                                         + r.Text(QStringLiteral("DIAJES")).toStdString();
+            ASSERT_TRUE(tipos.contains(tipo)) << registro;
+            const Tipo &t = tipos[tipo];
+            ASSERT_FALSE(t.entradas.isEmpty()) << registro;
+            for (int n = 1; n <= 20; ++n) {
+                const QString dato = r.Text(QStringLiteral("DATO%1").arg(n)).trimmed();
+                if (dato.isEmpty())
+                    continue;
+                const std::string donde = registro + " DATO" + std::to_string(n) + " '" + dato.toStdString() + "'";
+                ASSERT_TRUE(t.entradas.contains(n)) << donde;
+                const long e = t.entradas[n];
+                const QString valor = dato.toUpper();
+                const auto enLista = [&](const QString &tipoLista, long d) {
+                    return listas.contains(tipoLista + u'|' + QString::number(d) + u'|' + valor);
+                };
+                bool bien = true;
+                if (e == 2)
+                    bien = entero.match(dato).hasMatch();
+                else if (e == 3 || e == 8)
+                    bien = decimal.match(dato).hasMatch();
+                else if (e == 4)
+                    bien = QDate::fromString(dato, QStringLiteral("dd/MM/yyyy")).isValid();
+                else if (e == 5)
+                    bien = enLista(tipo, n);
+                else if (e >= 31 && e <= 99)
+                    bien = fijas.value(int(e)).contains(valor);
+                else if (e >= 101 && e <= 120)
+                    bien = enLista(QStringLiteral("SIEMBRA"), e - 100);
+                else if (e >= 151 && e <= 199)
+                    bien = enLista(QStringLiteral("TRATFP1"), e - 150);
+                else if (e >= 201 && e <= 220)
+                    bien = enLista(QStringLiteral("TRATFP4"), e - 200);
+                else if (e >= 701 && e <= 749)
+                    bien = agenda.contains(QString::number(e - 700) + u'|' + valor);
+                EXPECT_TRUE(bien) << donde << " (entry kind " << e << ")";
+                ++comprobados;
+            }
+            // Treatment rows carry the keys of the treatment records.
+            if (tipo.startsWith(QLatin1String("TRATF")))
+                continue;
+            QString clave = r.Text(QStringLiteral("DIAJUL"));
+            if (t.clave > 0) {
+                clave = r.Text(QStringLiteral("DATO%1").arg(t.clave)).trimmed();
+                if (clave.isEmpty())
+                    clave = QStringLiteral("---");
+            }
+            EXPECT_EQ(r.Text(QStringLiteral("DATOCLAVE")), clave) << registro;
+        }
+        bd.Cerrar();
+    }
+    cmn.Cerrar();
+    EXPECT_GT(comprobados, 0);
+}
+
 // The residue list of a parcel reads the limit column its crop and species
 // name: for every species that the crop's species datum offers (its value
 // list and, in the other-crops mode, the crop chooser's table) and the

@@ -209,8 +209,9 @@ TEST_F(HojaOperaciones, LaCargaAbreLaFichaMasReciente)
     EXPECT_EQ(hoja->lblDscOpc()->text(), QStringLiteral("Recolección"));
     EXPECT_FALSE(hoja->lblLinkHlp()->isHidden());
     EXPECT_EQ(hoja->lblLinkHlp()->text(), QStringLiteral("Cáculo índice madurez"));
-    EXPECT_EQ(hoja->Campos().Texto(1), QStringLiteral("Mecánica"));
-    EXPECT_EQ(hoja->Campos().Texto(2), QStringLiteral("6500"));
+    // Kilos first, the method as datum 4.
+    EXPECT_EQ(hoja->Campos().Texto(1), QStringLiteral("6500"));
+    EXPECT_EQ(hoja->Campos().Texto(4), QStringLiteral("Vibrador"));
     // Rows 10 on are hidden after the nine data of an olive harvest, whose
     // ninth, the maturity index, has a blue caption.
     EXPECT_FALSE(hoja->Campos().Valor(9)->isHidden());
@@ -287,7 +288,7 @@ TEST_F(HojaOperaciones, RellenarDesbloqueadaNoEscribeNada)
     hoja->ListaFechasOPC(sel);
     EXPECT_EQ(Opc(), antes);
     EXPECT_EQ(Seleccionado(), 5);
-    EXPECT_EQ(hoja->Campos().Texto(1), QStringLiteral("Mecánica"));
+    EXPECT_EQ(hoja->Campos().Texto(1), QStringLiteral("6500"));
     EXPECT_TRUE(ventana->Desbloqueada());
     // Emptied by a parcel change: nothing left to save.
     hoja->Limpia();

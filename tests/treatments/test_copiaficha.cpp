@@ -280,5 +280,5 @@ TEST_F(CopiaParcelas, OperacionConLaSuperficieDeLaParcela)
     QString error;
     EXPECT_EQ(copia.CopiaEnParcela(Parcela(Destino), error), CopiaFicha::Resultado::Copiada);
     EXPECT_EQ(Filas(Destino, QStringLiteral("DIAJUL = 64")),
-              QStringList{"FERTILI|Abono mineral compuesto|Abono mineral compuesto|~|5,5|15-15-15|23|050|003-00054-01-00"});
+              QStringList{"FERTILI|Complejo NPK 15-15-15|Abono mineral compuesto|~|5,5|15-15-15|23|050|003-00054-01-00"});
 }
