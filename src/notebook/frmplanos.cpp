@@ -438,7 +438,9 @@ void frmPlanos::cargaMiniatura(int k, const QString &descripcion, const QString 
     Celda &c = celda(k);
     QImage imagen;
     QString error;
-    QPixmap foto = LeeImagenPlano(ruta, imagen, error) ? QPixmap::fromImage(imagen) : ImagenNoDisponible();
+    QPixmap foto = LeeImagenPlano(ruta, imagen, error, nullptr, QSize(kMiniatura, kMiniatura))
+        ? QPixmap::fromImage(imagen)
+        : ImagenNoDisponible();
     const QSize tam = foto.size().scaled(kMiniatura, kMiniatura, Qt::KeepAspectRatio);
     if (!foto.isNull())
         foto = foto.scaled(tam, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

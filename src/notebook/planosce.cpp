@@ -70,7 +70,7 @@ void EliminaPlano(BDatos &BD, const QString &Cuaderno, short Numero)
     });
 }
 
-bool LeeImagenPlano(const QString &Ruta, QImage &Imagen, QString &Error, bool *NoExiste)
+bool LeeImagenPlano(const QString &Ruta, QImage &Imagen, QString &Error, bool *NoExiste, const QSize &Maximo)
 {
     Imagen = QImage();
     if (NoExiste)
@@ -94,6 +94,9 @@ bool LeeImagenPlano(const QString &Ruta, QImage &Imagen, QString &Error, bool *N
     // The reader decides by the content, not by the name.
     QImageReader lector(&fichero);
     lector.setDecideFormatFromContent(true);
+    const QSize tam = lector.size();
+    if (Maximo.isValid() && tam.isValid() && (tam.width() > Maximo.width() || tam.height() > Maximo.height()))
+        lector.setScaledSize(tam.scaled(Maximo, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     const QImage leida = lector.read();
     if (leida.isNull() || leida.width() <= 0 || leida.height() <= 0) {
         Error = QStringLiteral("El fichero ") + fi.absoluteFilePath()

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
@@ -37,8 +38,10 @@ void EliminaPlano(BDatos &BD, const QString &Cuaderno, short Numero);
 // a resource, a link to anything but a file, or anything but a picture).
 // False with a Spanish text in Error when there is no such file, or it is
 // not a picture it can read; Imagen is then left null. NoExiste tells the
-// two apart.
-bool LeeImagenPlano(const QString &Ruta, QImage &Imagen, QString &Error, bool *NoExiste = nullptr);
+// two apart. With Maximo, a larger picture is read already reduced to fit
+// it, its proportions kept.
+bool LeeImagenPlano(const QString &Ruta, QImage &Imagen, QString &Error, bool *NoExiste = nullptr,
+                    const QSize &Maximo = QSize());
 
 // Where a picture of Foto's size (in twips) is drawn in an area of Ancho ×
 // Alto millimetres, both first rounded to whole millimetres: its proportions

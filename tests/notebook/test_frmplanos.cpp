@@ -309,6 +309,42 @@ TEST_F(FrmPlanos, LosCambiosPidenLaClaveDeLaBaseDeDatos)
     EXPECT_EQ(Planos().size(), 2);
 }
 
+TEST_F(FrmPlanos, UnFalloAlGuardarOQuitarSeDiceYLaRejillaMuestraLoGuardado)
+{
+    Plano(kCuaderno1, 1, QStringLiteral("Norte"), norte);
+    Plano(kCuaderno1, 2, QStringLiteral("Sur"), sur);
+    EnParcelas({QStringLiteral("CREATE TRIGGER sinalta BEFORE INSERT ON D_PLANOS BEGIN SELECT RAISE(ABORT, 'x'); END"),
+                QStringLiteral("CREATE TRIGGER sinbaja BEFORE UPDATE ON D_PLANOS BEGIN SELECT RAISE(ABORT, 'x'); END")});
+    Abre([this](frmPlanos *v) {
+        v->Accion(QStringLiteral("mnuNuevo"))->trigger();
+        DialogoArchivo::LimpiaGuion();
+        DialogoArchivo::RespondeRuta(norte);
+        v->cmdFichero()->click();
+        v->txtDescPlano()->setText(QStringLiteral("No se guarda"));
+        Mensajes::LimpiaGuion();
+        v->cmdAceptarNew()->click();
+        ASSERT_EQ(Textos().size(), 1);
+        EXPECT_EQ(Mensajes::Mostrados().at(0).estilo, int(Mensajes::vbExclamation));
+        // The panel keeps what was entered; the grid what is stored.
+        EXPECT_TRUE(v->fraFondoNueva()->isVisible());
+        EXPECT_EQ(v->txtDescPlano()->text(), QStringLiteral("No se guarda"));
+        EXPECT_EQ(v->NumPlanos(), 2);
+        EXPECT_FALSE(v->lblPiePlano(3)->isVisible());
+        v->cmdCancelarNew()->click();
+
+        // Deleting plan 1 cannot renumber plan 2: nothing is deleted, and it is said.
+        pulsa(v->lblPiePlano(1));
+        Mensajes::LimpiaGuion();
+        Mensajes::Responde(Mensajes::vbYes);
+        v->Accion(QStringLiteral("mnuDelPlano"))->trigger();
+        ASSERT_EQ(Textos().size(), 2);
+        EXPECT_TRUE(Textos().at(1).startsWith(QStringLiteral("No se ha podido quitar el plano: ")));
+        EXPECT_EQ(v->NumPlanos(), 2);
+        EXPECT_EQ(v->lblPiePlano(1)->text(), QStringLiteral("Norte"));
+    });
+    EXPECT_EQ(Planos().size(), 2);
+}
+
 TEST_F(FrmPlanos, LosPlanosQueNoCabenEnLaRejillaSeAlcanzanDesplazando)
 {
     // Twelve plans, added in a wider window.

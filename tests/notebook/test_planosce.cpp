@@ -182,6 +182,7 @@ TEST_F(PlanosCE, SoloSeLeenImagenesDeFicherosLocales)
         {"recurso del programa", QStringLiteral(":/IMGNO"), false, true, QStringLiteral("Fichero de plano no encontrado")},
         {"ruta relativa", QStringLiteral("ancho.bmp"), false, true, QStringLiteral("Fichero de plano no encontrado")},
         {"vacía", QString(), false, true, QStringLiteral("Fichero de plano no encontrado")},
+        {"dispositivo", QStringLiteral("/dev/zero"), false, true, QStringLiteral("Fichero de plano no encontrado")},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre.toStdString());
@@ -196,6 +197,14 @@ TEST_F(PlanosCE, SoloSeLeenImagenesDeFicherosLocales)
         else
             EXPECT_TRUE(error.endsWith(c.error)) << error.toStdString();
     }
+
+    // A large picture read for a thumbnail comes reduced.
+    QImage reducida;
+    QString error;
+    ASSERT_TRUE(LeeImagenPlano(ancho, reducida, error, nullptr, QSize(60, 60)));
+    EXPECT_EQ(reducida.size(), QSize(60, 20));
+    ASSERT_TRUE(LeeImagenPlano(cuadrado, reducida, error, nullptr, QSize(200, 200)));
+    EXPECT_EQ(reducida.size(), QSize(100, 100));
 
     // Random and cut files: refused, never a picture half read.
     QRandomGenerator azar(35);
