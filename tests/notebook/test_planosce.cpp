@@ -17,51 +17,6 @@ using namespace Globales;
 
 namespace {
 
-// Two plans of 2023 with pictures in the test folder, one whose file is gone.
-class PlanosCE : public PruebaCuaderno
-{
-protected:
-    void SetUp() override
-    {
-        PruebaCuaderno::SetUp();
-        if (HasFatalFailure())
-            return;
-        // As the record-sheet driver leaves them.
-        EscalaMmX = EscalaMmY = 1;
-        ancho = Imagen(QStringLiteral("ancho.bmp"), 300, 100);
-        cuadrado = Imagen(QStringLiteral("cuadrado.jpg"), 100, 100);
-        EnParcelas({QStringLiteral("DELETE FROM D_PLANOS")});
-    }
-
-    QString Imagen(const QString &nombre, int w, int h)
-    {
-        QImage i(w, h, QImage::Format_RGB32);
-        i.fill(Qt::darkGreen);
-        const QString ruta = Carpeta() + QLatin1Char('/') + nombre;
-        EXPECT_TRUE(i.save(ruta));
-        return ruta;
-    }
-
-    QString Fichero(const QString &nombre, const QByteArray &contenido)
-    {
-        const QString ruta = Carpeta() + QLatin1Char('/') + nombre;
-        QFile f(ruta);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(contenido);
-        return ruta;
-    }
-
-    QStringList Planos(const QString &cuaderno = kCuaderno1)
-    {
-        QStringList r;
-        for (const PlanoCE &p : LeePlanos(bd, cuaderno))
-            r << QString::number(p.NORDEN) + QLatin1Char('|') + p.DESCPLANO;
-        return r;
-    }
-
-    QString ancho, cuadrado;
-};
-
 struct Dibujo {
     QString texto;
     QRectF mm;
@@ -108,6 +63,72 @@ QImage PaginaPrevia()
     i.fill(Qt::white);
     return i;
 }
+
+// Two plans of 2023 with pictures in the test folder, one whose file is gone.
+class PlanosCE : public PruebaCuaderno
+{
+protected:
+    void SetUp() override
+    {
+        PruebaCuaderno::SetUp();
+        if (HasFatalFailure())
+            return;
+        // As the record-sheet driver leaves them.
+        EscalaMmX = EscalaMmY = 1;
+        ancho = Imagen(QStringLiteral("ancho.bmp"), 300, 100);
+        cuadrado = Imagen(QStringLiteral("cuadrado.jpg"), 100, 100);
+        EnParcelas({QStringLiteral("DELETE FROM D_PLANOS")});
+    }
+
+    QString Imagen(const QString &nombre, int w, int h)
+    {
+        QImage i(w, h, QImage::Format_RGB32);
+        i.fill(Qt::darkGreen);
+        const QString ruta = Carpeta() + QLatin1Char('/') + nombre;
+        EXPECT_TRUE(i.save(ruta));
+        return ruta;
+    }
+
+    QString Fichero(const QString &nombre, const QByteArray &contenido)
+    {
+        const QString ruta = Carpeta() + QLatin1Char('/') + nombre;
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+        return ruta;
+    }
+
+    QStringList Planos(const QString &cuaderno = kCuaderno1)
+    {
+        QStringList r;
+        for (const PlanoCE &p : LeePlanos(bd, cuaderno))
+            r << QString::number(p.NORDEN) + QLatin1Char('|') + p.DESCPLANO;
+        return r;
+    }
+
+    // The plan pages of the notebook drawn on a preview page, in the sheet
+    // area 10, 28, 277 × 160 mm.
+    struct Resultado {
+        short respuesta = 0;
+        QList<Dibujo> dibujado;
+        QString texto;
+        bool usada = false;
+    };
+    Resultado Dibuja(const QString &modo, short pedida, const QString &cuaderno = kCuaderno1)
+    {
+        QImage pagina = PaginaPrevia();
+        Lienzo l(&pagina, Lienzo::Milimetros);
+        l.GrabaTrazos(true);
+        Resultado r;
+        Mensajes::LimpiaGuion();
+        r.respuesta = ImprimePlanosCE(bd, modo, l, pedida, cuaderno, kTitulo, 10, 28, 277, 160, r.texto, r.usada);
+        r.dibujado = Dibujado(l);
+        return r;
+    }
+
+    const QString kTitulo = QStringLiteral("Planos de la explotación");
+    QString ancho, cuadrado;
+};
 
 } // namespace
 
@@ -255,8 +276,6 @@ TEST_F(PlanosCE, PaginasDePlanosEnVistaPreviaImpresoraYDocumento)
     GuardaPlano(bd, QStringLiteral("Nuevo"), kCuaderno1, 1, QStringLiteral("Ancho"), ancho);
     GuardaPlano(bd, QStringLiteral("Nuevo"), kCuaderno1, 2, QStringLiteral("Perdido"), Carpeta() + QStringLiteral("/no.bmp"));
     GuardaPlano(bd, QStringLiteral("Nuevo"), kCuaderno1, 3, QStringLiteral("Cuadrado"), cuadrado);
-    const QString titulo = QStringLiteral("Planos de la explotación");
-
     // The preview draws the page asked for.
     struct Caso {
         short pedida, respuesta;
@@ -275,18 +294,11 @@ TEST_F(PlanosCE, PaginasDePlanosEnVistaPreviaImpresoraYDocumento)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.pedida);
-        QImage pagina = PaginaPrevia();
-        Lienzo l(&pagina, Lienzo::Milimetros);
-        l.GrabaTrazos(true);
-        QString texto;
-        bool usada = false;
-        Mensajes::LimpiaGuion();
-        EXPECT_EQ(ImprimePlanosCE(bd, QStringLiteral("Prev"), l, c.pedida, kCuaderno1, titulo, 10, 28, 277, 160, texto,
-                                  usada),
-                  c.respuesta);
-        EXPECT_EQ(texto, c.pagina);
+        const Resultado r = Dibuja(QStringLiteral("Prev"), c.pedida);
+        EXPECT_EQ(r.respuesta, c.respuesta);
+        EXPECT_EQ(r.texto, c.pagina);
         EXPECT_TRUE(Textos().isEmpty());
-        const QList<Dibujo> d = Dibujado(l);
+        const QList<Dibujo> &d = r.dibujado;
         if (c.titulo.isEmpty()) {
             EXPECT_TRUE(d.isEmpty());
             continue;
@@ -315,30 +327,25 @@ TEST_F(PlanosCE, PaginasDePlanosEnVistaPreviaImpresoraYDocumento)
         l.GrabaTrazos(true);
         QString texto;
         bool usada = true;
-        EXPECT_EQ(ImprimePlanosCE(bd, QStringLiteral("Imp"), l, 1, kCuaderno1, titulo, 10, 28, 277, 160, texto, usada),
+        EXPECT_EQ(ImprimePlanosCE(bd, QStringLiteral("Imp"), l, 1, kCuaderno1, kTitulo, 10, 28, 277, 160, texto, usada),
                   3);
         l.FinDocumento();
-        EXPECT_EQ(TextosDe(Dibujado(l, 2)).filter(QStringLiteral("Planos")), QStringList{titulo + QStringLiteral(" - 1")});
-        EXPECT_EQ(TextosDe(Dibujado(l, 3)).filter(QStringLiteral("Planos")), QStringList{titulo + QStringLiteral(" - 3")});
+        EXPECT_EQ(TextosDe(Dibujado(l, 2)).filter(QStringLiteral("Planos")), QStringList{kTitulo + QStringLiteral(" - 1")});
+        EXPECT_EQ(TextosDe(Dibujado(l, 3)).filter(QStringLiteral("Planos")), QStringList{kTitulo + QStringLiteral(" - 3")});
         EXPECT_TRUE(Dibujado(l, 4).isEmpty());
         EXPECT_TRUE(texto.isEmpty());
     }
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 
     // The document output has no plan pages.
-    QImage pagina = PaginaPrevia();
-    Lienzo l(&pagina, Lienzo::Milimetros);
-    l.GrabaTrazos(true);
-    QString texto;
-    bool usada = false;
-    EXPECT_EQ(ImprimePlanosCE(bd, QStringLiteral("Doc"), l, 1, kCuaderno1, titulo, 10, 28, 277, 160, texto, usada), 3);
-    EXPECT_TRUE(l.Trazos().isEmpty());
-    EXPECT_FALSE(usada);
+    const Resultado doc = Dibuja(QStringLiteral("Doc"), 1);
+    EXPECT_EQ(doc.respuesta, 3);
+    EXPECT_TRUE(doc.dibujado.isEmpty());
+    EXPECT_FALSE(doc.usada);
 }
 
 TEST_F(PlanosCE, SinPlanosOConUnFicheroQueNoEsImagen)
 {
-    const QString titulo = QStringLiteral("Planos de la explotación");
     struct Caso {
         QString modo;
         QStringList mensajes;
@@ -346,12 +353,7 @@ TEST_F(PlanosCE, SinPlanosOConUnFicheroQueNoEsImagen)
     for (const Caso &c : {Caso{QStringLiteral("Prev"), {QStringLiteral("No hay planos asociados al cuaderno")}},
                           Caso{QStringLiteral("Imp"), {}}}) {
         SCOPED_TRACE(c.modo.toStdString());
-        QImage pagina = PaginaPrevia();
-        Lienzo l(&pagina, Lienzo::Milimetros);
-        QString texto;
-        bool usada = false;
-        Mensajes::LimpiaGuion();
-        EXPECT_EQ(ImprimePlanosCE(bd, c.modo, l, 1, kCuaderno2, titulo, 10, 28, 277, 160, texto, usada), -1);
+        EXPECT_EQ(Dibuja(c.modo, 1, kCuaderno2).respuesta, -1);
         EXPECT_EQ(Textos(), c.mensajes);
     }
 
@@ -359,14 +361,9 @@ TEST_F(PlanosCE, SinPlanosOConUnFicheroQueNoEsImagen)
     // draws nothing of it.
     GuardaPlano(bd, QStringLiteral("Nuevo"), kCuaderno1, 1, QStringLiteral("Roto"),
                 Fichero(QStringLiteral("roto.jpg"), "texto"));
-    QImage pagina = PaginaPrevia();
-    Lienzo l(&pagina, Lienzo::Milimetros);
-    l.GrabaTrazos(true);
-    QString texto;
-    bool usada = false;
-    Mensajes::LimpiaGuion();
-    EXPECT_EQ(ImprimePlanosCE(bd, QStringLiteral("Prev"), l, 1, kCuaderno1, titulo, 10, 28, 277, 160, texto, usada), 1);
+    const Resultado r = Dibuja(QStringLiteral("Prev"), 1);
+    EXPECT_EQ(r.respuesta, 1);
     ASSERT_EQ(Textos().size(), 1);
     EXPECT_TRUE(Textos().at(0).contains(QStringLiteral("no es una imagen")));
-    EXPECT_TRUE(Dibujado(l).isEmpty());
+    EXPECT_TRUE(r.dibujado.isEmpty());
 }
