@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QApplication>
 #include <QLayout>
+#include <QMainWindow>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -433,6 +434,18 @@ TEST_F(FrmPlanos, ElVisorMuestraElPlanoASuTamano)
         EXPECT_FALSE(v->FraBaseVisor()->isVisible());
         EXPECT_EQ(v->PlanoSeleccionado(), 2);
     });
+}
+
+TEST_F(FrmPlanos, LaVentanaQueLaAbreSeOcultaMientrasEstaAbierta)
+{
+    QMainWindow trabajo;
+    trabajo.show();
+    QApplication::setActiveWindow(&trabajo);
+    ASSERT_EQ(QApplication::activeWindow(), &trabajo);
+    bool oculta = false;
+    Abre([&](frmPlanos *) { oculta = !trabajo.isVisible(); }, kCuaderno2);
+    EXPECT_TRUE(oculta);
+    EXPECT_TRUE(trabajo.isVisible());
 }
 
 TEST_F(FrmPlanos, SinCuadernosLaVentanaNoSeAbre)
