@@ -175,7 +175,10 @@ frmGPrefs::frmGPrefs(QWidget *parent) : QDialog(parent)
     f3->addWidget(muestraPieG, 3, 0, 1, 2);
     pieL->addWidget(m_frame3);
     pieL->addStretch(1);
-    connect(cmdFuentePie, &QPushButton::clicked, this, &frmGPrefs::fuentePie);
+    connect(cmdFuentePie, &QPushButton::clicked, this, [this] {
+        if (eligeFuente(m_o.FuentesGraf[4]))
+            muestraPie();
+    });
     connect(cmdPieColor, &QPushButton::clicked, this, &frmGPrefs::colorPie);
 
     // Fonts of the legend, the scales and the crop operations.
@@ -208,7 +211,10 @@ frmGPrefs::frmGPrefs(QWidget *parent) : QDialog(parent)
         m_fuenteElegida = m_cmbDestinoFont->itemData(i).toInt();
         muestraFuente();
     });
-    connect(cmdSelFont, &QPushButton::clicked, this, &frmGPrefs::seleccionaFuente);
+    connect(cmdSelFont, &QPushButton::clicked, this, [this] {
+        if (eligeFuente(m_o.FuentesGraf[size_t(m_fuenteElegida)]))
+            muestraFuente();
+    });
 
     QWidget *otros = pagina(5, "Otros");
     auto *otL = new QVBoxLayout(otros);
@@ -338,15 +344,17 @@ void frmGPrefs::habilitaFondoColor(bool color)
     m_cmdSelImagen->setEnabled(!color);
 }
 
-void frmGPrefs::pintaFondo()
+bool frmGPrefs::pintaFondo()
 {
     QImage img(m_pctFondo->size(), QImage::Format_ARGB32_Premultiplied);
     img.fill(ColorGrafica(m_o.ColorFondoGraf));
+    bool pintada = false;
     if (m_usaImagen && !m_o.ImagenFondoGraf.isEmpty()) {
         Lienzo l(&img, Lienzo::Pixeles);
-        PintaImagenFondo(l, m_o.ImagenFondoGraf);
+        pintada = PintaImagenFondo(l, m_o.ImagenFondoGraf) == 1;
     }
     m_pctFondo->setPixmap(QPixmap::fromImage(img));
+    return pintada;
 }
 
 void frmGPrefs::seleccionaImagen()
@@ -356,16 +364,9 @@ void frmGPrefs::seleccionaImagen()
     if (ruta.isEmpty())
         return;
     m_o.ImagenFondoGraf = ruta;
-    QImage img(m_pctFondo->size(), QImage::Format_ARGB32_Premultiplied);
-    img.fill(ColorGrafica(m_o.ColorFondoGraf));
-    bool pintada = false;
-    {
-        Lienzo l(&img, Lienzo::Pixeles);
-        pintada = PintaImagenFondo(l, m_o.ImagenFondoGraf) == 1;
-    }
-    if (!pintada)
+    // A file that is no picture leaves no picture.
+    if (!pintaFondo())
         Mensajes::MsgBox(QStringLiteral("Imagen no Valida"), Mensajes::vbExclamation);
-    m_pctFondo->setPixmap(QPixmap::fromImage(img));
 }
 
 void frmGPrefs::muestraFuente()
@@ -373,23 +374,13 @@ void frmGPrefs::muestraFuente()
     m_lblMuestra->setFont(FuenteQt(m_o.FuentesGraf[size_t(m_fuenteElegida)]));
 }
 
-void frmGPrefs::seleccionaFuente()
+bool frmGPrefs::eligeFuente(Fuente &F)
 {
-    Fuente &f = m_o.FuentesGraf[size_t(m_fuenteElegida)];
-    QFont q = FuenteQt(f);
+    QFont q = FuenteQt(F);
     if (!DialogoArchivo::Fuente(this, q) || q.family().isEmpty())
-        return;
-    FuenteDeQt(f, q);
-    muestraFuente();
-}
-
-void frmGPrefs::fuentePie()
-{
-    QFont q = FuenteQt(m_o.FuentesGraf[4]);
-    if (!DialogoArchivo::Fuente(this, q) || q.family().isEmpty())
-        return;
-    FuenteDeQt(m_o.FuentesGraf[4], q);
-    muestraPie();
+        return false;
+    FuenteDeQt(F, q);
+    return true;
 }
 
 void frmGPrefs::colorPie()

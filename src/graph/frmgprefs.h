@@ -36,11 +36,12 @@ private:
     void usaColor();
     void usaImagen();
     void habilitaFondoColor(bool color);
-    void pintaFondo();
+    // The preview's background; true when a picture was painted.
+    bool pintaFondo();
     void seleccionaImagen();
     void muestraFuente();
-    void seleccionaFuente();
-    void fuentePie();
+    // The font dialog on F; true when a font was chosen.
+    bool eligeFuente(Fuente &F);
     void colorPie();
     void muestraPie();
     void aplica();

@@ -1,68 +1,26 @@
-#include "cultivoprueba.h"
-#include "ventanamodal.h"
+#include "entornografica.h"
 
-#include "app/instalaventanas.h"
 #include "core/clavesajustes.h"
-#include "core/constantes.h"
 #include "core/cultivoactual.h"
-#include "core/registroventanas.h"
 #include "graph/dibujografica.h"
-#include "graph/frmgraficas.h"
-#include "graph/opcionesgrafica.h"
 #include "platform/ajustes.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
 namespace {
 
-// The olive example's graph window (Jaén, Baeza, 2024) and its options
-// dialog.
-class FrmGPrefs : public EntornoCultivo
+// The options dialog opened from the graph window.
+class FrmGPrefs : public EntornoGrafica
 {
 protected:
-    void SetUp() override
-    {
-        EntornoCultivo::SetUp();
-        AbreCultivo(2, QStringLiteral("Olivo"));
-        if (HasFatalFailure())
-            return;
-        Globales::SepDecimal = QStringLiteral(",");
-        Globales::OpcionesGraf = OpcionesGrafica();
-        InstalaVentanas();
-        datos.Provincia = QStringLiteral("Jaén");
-        datos.Termino = QStringLiteral("Baeza");
-        datos.Campania = QStringLiteral("2024");
-    }
-
-    void Abre(const std::function<void(frmGraficas &)> &pasos)
-    {
-        bool abierta = false;
-        AlAbrir([&](QDialog *d) {
-            auto *w = qobject_cast<frmGraficas *>(d);
-            ASSERT_NE(w, nullptr);
-            abierta = true;
-            w->setWindowState(Qt::WindowNoState);
-            w->resize(1200, 800);
-            QCoreApplication::processEvents();
-            pasos(*w);
-            if (w->isVisible())
-                w->close();
-        });
-        Ventanas().Graficas(bd, datos);
-        EXPECT_TRUE(abierta);
-    }
     // Runs pasos on the options dialog opened from the window's menu.
     static void Opciones(frmGraficas &w, const std::function<void(QDialog &)> &pasos)
     {
@@ -79,23 +37,9 @@ protected:
     }
     static void Acepta(QDialog &d) { d.findChild<QPushButton *>("cmdAceptar")->click(); }
     static void Pulsa(QDialog &d, const QString &nombre) { d.findChild<QAbstractButton *>(nombre)->click(); }
-    static void Elige(frmGraficas &w, const char *combo, const QString &texto)
-    {
-        auto *c = w.findChild<QComboBox *>(QString::fromUtf8(combo));
-        const int i = c->findText(texto);
-        ASSERT_GE(i, 0) << combo << " " << texto.toStdString();
-        c->setCurrentIndex(i);
-        emit c->activated(i);
-    }
-    static void Representa(frmGraficas &w) { w.findChild<QPushButton *>("cmdRepresentar")->click(); }
     static QImage Imagen(frmGraficas &w, const char *etiqueta)
     {
         return w.findChild<QLabel *>(QString::fromUtf8(etiqueta))->pixmap().toImage();
-    }
-    static void Captura(QWidget &w, const QString &nombre)
-    {
-        if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
-            w.grab().save(QDir(carpeta).filePath(nombre));
     }
     // The crop's stored settings as "key=value" lines.
     static QStringList Guardados()
@@ -134,8 +78,6 @@ protected:
         EXPECT_TRUE(img.save(ruta, "BMP"));
         return ruta;
     }
-
-    DatosGrafica datos;
 };
 
 } // namespace

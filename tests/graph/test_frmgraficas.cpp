@@ -1,5 +1,4 @@
-#include "cultivoprueba.h"
-#include "ventanamodal.h"
+#include "entornografica.h"
 
 #include "app/instalaventanas.h"
 #include "core/clavesajustes.h"
@@ -59,55 +58,15 @@ void EnPresentacion(std::function<void(QDialog *)> pasos)
     espera->start();
 }
 
-// The olive example: Jaén, Baeza, campaign 2024, with pest and phenology
-// samplings, operations and the March climate of the station "Jaén (ejemplo)".
-class FrmGraficas : public EntornoCultivo
+class FrmGraficas : public EntornoGrafica
 {
 protected:
-    void SetUp() override
-    {
-        EntornoCultivo::SetUp();
-        AbreCultivo(2, QStringLiteral("Olivo"));
-        if (HasFatalFailure())
-            return;
-        Globales::SepDecimal = QStringLiteral(",");
-        Globales::OpcionesGraf = OpcionesGrafica();
-        InstalaVentanas();
-        datos.Provincia = QStringLiteral("Jaén");
-        datos.Termino = QStringLiteral("Baeza");
-        datos.Campania = QStringLiteral("2024");
-    }
     void TearDown() override
     {
         FijaDialogoImpresora({});
-        EntornoCultivo::TearDown();
+        EntornoGrafica::TearDown();
     }
 
-    void Abre(std::function<void(frmGraficas &)> pasos)
-    {
-        bool abierta = false;
-        AlAbrir([&](QDialog *d) {
-            auto *w = qobject_cast<frmGraficas *>(d);
-            ASSERT_NE(w, nullptr);
-            abierta = true;
-            w->resize(1200, 800);
-            QCoreApplication::processEvents();
-            pasos(*w);
-            if (w->isVisible())
-                w->close();
-        });
-        Ventanas().Graficas(bd, datos);
-        EXPECT_TRUE(abierta);
-    }
-    static void Elige(frmGraficas &w, const char *combo, const QString &texto)
-    {
-        auto *c = w.findChild<QComboBox *>(QString::fromUtf8(combo));
-        ASSERT_NE(c, nullptr) << combo;
-        const int i = c->findText(texto);
-        ASSERT_GE(i, 0) << combo << " " << texto.toStdString();
-        c->setCurrentIndex(i);
-        emit c->activated(i);
-    }
     static void EligeQueEmpiece(frmGraficas &w, const char *combo, const QString &texto)
     {
         auto *c = w.findChild<QComboBox *>(QString::fromUtf8(combo));
@@ -123,10 +82,6 @@ protected:
     {
         return w.findChild<QComboBox *>(QString::fromUtf8(combo))->currentText();
     }
-    static void Representa(frmGraficas &w)
-    {
-        w.findChild<QPushButton *>("cmdRepresentar")->click();
-    }
     static QStringList Mostrados()
     {
         QStringList t;
@@ -134,13 +89,6 @@ protected:
             t << m.texto;
         return t;
     }
-    static void Captura(QWidget &w, const QString &nombre)
-    {
-        if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
-            w.grab().save(QDir(carpeta).filePath(nombre));
-    }
-
-    DatosGrafica datos;
 };
 
 } // namespace
