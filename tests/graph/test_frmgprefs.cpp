@@ -95,6 +95,15 @@ TEST_F(FrmGPrefs, CadaOpcionAceptadaCambiaLaGraficaCompuesta)
     };
     const auto pixel = [](frmGraficas &w) { return w.ImagenGrafica().pixelColor(2, 2); };
     const auto alto = [](frmGraficas &w) { return int(w.Contenido().Dibujo.AltoGraf); };
+    // Dark pixels of the plot: dates written over the rain bars add them.
+    const auto oscuros = [&](frmGraficas &w) {
+        const QImage img = w.ImagenGrafica();
+        int n = 0;
+        for (int y = 1; y < alto(w) - 1; ++y)
+            for (int x = 1; x < img.width() - 1; ++x)
+                n += qGray(img.pixel(x, y)) < 64;
+        return double(n);
+    };
     const Caso casos[] = {
         {"fondo blanco", [](QDialog &d) { Pulsa(d, "optColor15"); },
          [&](frmGraficas &w) { return double(qGray(pixel(w).rgb())); }, +1},
@@ -154,6 +163,13 @@ TEST_F(FrmGPrefs, CadaOpcionAceptadaCambiaLaGraficaCompuesta)
              return double(f.pointSize() + (f.bold() ? 100 : 0));
          },
          +1},
+        {"fecha sobre barras", [](QDialog &d) { Pulsa(d, "chkPrefBoolG1"); }, oscuros, +1},
+        {"fuente de las operaciones", [](QDialog &d) {
+             d.findChild<QComboBox *>("cmbDestinoFont")->setCurrentIndex(2);
+             DialogoArchivo::RespondeFuente(QFont(QStringLiteral("Liberation Sans"), 14, QFont::Bold));
+             Pulsa(d, "cmdSelFont");
+         },
+         oscuros, +1},
         {"imagen de fondo", [&](QDialog &d) {
              Pulsa(d, "optFondo1");
              DialogoArchivo::RespondeRuta(azul);
@@ -167,7 +183,13 @@ TEST_F(FrmGPrefs, CadaOpcionAceptadaCambiaLaGraficaCompuesta)
         Elige(w, "cmbMuestreos", "Plagas");
         Representa(w);
         Representa(w);
-        ASSERT_EQ(w.Contenido().Curvas.size(), 2u);
+        // Rain, drawn as bars.
+        Elige(w, "cmbTipoDatos", "CLIMÁTICOS");
+        Elige(w, "cmbAñoEstac", "2024");
+        Elige(w, "cmbDClima", "Precipitación (mm)");
+        Representa(w);
+        ASSERT_EQ(w.Contenido().Curvas.size(), 3u);
+        ASSERT_EQ(w.Contenido().Curvas[2].TipoGraf_C, 1);
         w.findChild<QPushButton *>("cmdMaxLeyenda")->click();
         ASSERT_TRUE(w.findChild<QLabel *>("pctLeyenda2")->isVisible());
         w.findChild<QAction *>("mnuRotulaEsc")->trigger();
@@ -193,10 +215,11 @@ TEST_F(FrmGPrefs, CadaOpcionAceptadaCambiaLaGraficaCompuesta)
             Pulsa(d, "chkGLeyen4");
             Acepta(d);
         });
+        Elige(w, "cmbTipoDatos", "MUESTREOS");
         Representa(w);
-        ASSERT_EQ(w.Contenido().Curvas.size(), 3u);
+        ASSERT_EQ(w.Contenido().Curvas.size(), 4u);
         EXPECT_TRUE(w.Contenido().Curvas[0].Leyend_C.startsWith("Jaé2024 Baeza"));
-        const QString &nueva = w.Contenido().Curvas[2].Leyend_C;
+        const QString &nueva = w.Contenido().Curvas[3].Leyend_C;
         EXPECT_TRUE(nueva.startsWith("Baeza Parcela Baeza 1 ")) << nueva.toStdString();
         EXPECT_FALSE(nueva.contains("Plagas")) << nueva.toStdString();
     });
