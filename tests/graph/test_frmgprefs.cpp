@@ -401,3 +401,14 @@ TEST_F(FrmGPrefs, LasOpcionesGuardadasSeLeenAlAbrirDeNuevo)
         EXPECT_EQ(w.ImagenGrafica().pixelColor(2, 2), QColor(Qt::white));
     });
 }
+
+// Without the options window installed its menu entry and toolbar button
+// are disabled.
+TEST_F(FrmGPrefs, SinLaVentanaDeOpcionesSuMenuYSuBotonEstanDesactivados)
+{
+    Ventanas().PreferenciasGrafica.Vaciar();
+    Abre([](frmGraficas &w) {
+        EXPECT_FALSE(w.findChild<QAction *>("mnuPrefs")->isEnabled());
+        EXPECT_FALSE(w.findChild<QAction *>("Prefs")->isEnabled());
+    });
+}
