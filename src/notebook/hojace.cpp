@@ -192,8 +192,9 @@ ImpresionFichasCE::Final ImpresionFichasCE::ImprimeFichasCE()
             }
         }
         if (es(codigo, "PLANOS")) {
+            short planos = 0;
             const short r = ImprimePlanosCE(m_bd, m_op.Modo, m_salida, PaginaPedida, m_op.Cuaderno, titulo, f.MRGX,
-                                            f.MRGY, f.LNGF, f.ALTF, TextoPagina, m_paginaUsada);
+                                            f.MRGY, f.LNGF, f.ALTF, TextoPagina, planos, [this] { empiezaPagina(); });
             if (prev) {
                 if (r < 1) {
                     final = CierraVista;
@@ -204,11 +205,7 @@ ImpresionFichasCE::Final ImpresionFichasCE::ImprimeFichasCE()
                     PaginaMostrada = r;
                 else
                     PaginaPedida = r;
-                try {
-                    PaginasFicha = short(LeePlanos(m_bd, m_op.Cuaderno).size());
-                } catch (const ErrorBD &) {
-                    AnotaFallo();
-                }
+                PaginasFicha = planos;
             }
             continue;
         }
@@ -240,19 +237,25 @@ ImpresionFichasCE::Final ImpresionFichasCE::ImprimeFichasCE()
     return final;
 }
 
+void ImpresionFichasCE::empiezaPagina()
+{
+    if (m_paginas) {
+        m_paginas->EmpiezaPagina();
+    } else if (es(m_op.Modo, "Imp")) {
+        // Each sheet and each full page go on a new page of the one document.
+        if (m_paginaUsada)
+            m_salida.NuevaPagina();
+    } else {
+        borraSalida();
+    }
+    m_paginaUsada = true;
+}
+
 void ImpresionFichasCE::iniciaPagina(const QString &Codigo, const FichaCE &Ficha, float &MRGY, const QString &Titulo)
 {
     const bool imp = es(m_op.Modo, "Imp");
     if (!parteGranja(Codigo)) {
-        if (m_paginas) {
-            m_paginas->EmpiezaPagina();
-        } else if (imp) {
-            // Each sheet and each full page go on a new page of the one document.
-            if (m_paginaUsada)
-                m_salida.NuevaPagina();
-        } else {
-            borraSalida();
-        }
+        empiezaPagina();
         ++m_contador;
     }
     m_paginaUsada = true;

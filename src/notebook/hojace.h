@@ -69,6 +69,9 @@ private:
                      QStringList *Tres);
     bool imprimible(const Recordset &rs, const QString &Codigo, const FichaCE &Ficha) const;
     void leeParcela(const Recordset &rs);
+    // Begins a page on the output: a new one after a page drawn, the
+    // preview's picture cleared.
+    void empiezaPagina();
     void iniciaPagina(const QString &Codigo, const FichaCE &Ficha, float &MRGY, const QString &Titulo);
     void borraSalida();
     void validacion(const FichaCE &Ficha, float MRGY);

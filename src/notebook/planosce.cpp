@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPainter>
 
 #include <cmath>
 
@@ -135,11 +134,12 @@ QRectF AreaPlanoCE(const QSizeF &Foto, double Ancho, double Alto)
 
 short ImprimePlanosCE(BDatos &BD, const QString &Modo, Lienzo &Salida, short Pagina, const QString &Cuaderno,
                       const QString &Titulo, float X, float Y, float W, float H, QString &TextoPagina,
-                      bool &PaginaUsada)
+                      short &Planos, const std::function<void()> &EmpiezaPagina)
 {
     const bool imp = Modo == QLatin1String("Imp");
     const bool prev = Modo == QLatin1String("Prev");
     QList<PlanoCE> planos;
+    Planos = 0;
     try {
         planos = LeePlanos(BD, Cuaderno);
     } catch (const ErrorBD &e) {
@@ -153,6 +153,7 @@ short ImprimePlanosCE(BDatos &BD, const QString &Modo, Lienzo &Salida, short Pag
         return -1;
     }
     const auto n = planos.size();
+    Planos = short(n);
     if (prev)
         TextoPagina = QStringLiteral("Pag. ") + QString::number(Pagina) + QLatin1Char('/') + QString::number(n);
     short ultimo = 0;
@@ -161,10 +162,8 @@ short ImprimePlanosCE(BDatos &BD, const QString &Modo, Lienzo &Salida, short Pag
         const bool esta = prev && i == Pagina;
         if (!imp && !esta)
             continue;
-        if (esta) {
-            if (QPainter *p = Salida.Pintor())
-                p->fillRect(QRectF(0, 0, Salida.Dispositivo()->width(), Salida.Dispositivo()->height()), Qt::white);
-        }
+        if (esta)
+            EmpiezaPagina();
         Salida.SetScaleMode(Lienzo::Milimetros);
         const PlanoCE &plano = planos.at(i - 1);
         QImage imagen;
@@ -172,11 +171,8 @@ short ImprimePlanosCE(BDatos &BD, const QString &Modo, Lienzo &Salida, short Pag
         bool noExiste = true;
         // A plan without a readable picture has no page.
         if (!plano.PLANOPATH.isEmpty() && LeeImagenPlano(plano.PLANOPATH, imagen, error, &noExiste)) {
-            if (imp) {
-                if (PaginaUsada)
-                    Salida.NuevaPagina();
-                PaginaUsada = true;
-            }
+            if (imp)
+                EmpiezaPagina();
             float y = Y;
             DibujaMarcoFichaCE(Modo, Salida, QStringLiteral("PLANOS"), QString(), Cuaderno,
                                Titulo + QStringLiteral(" - ") + QString::number(i), X, y, W, H, 0, 10, 0, 1, false);

@@ -7,6 +7,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+
 class BDatos;
 class Lienzo;
 
@@ -55,12 +57,13 @@ QSizeF TamanoTwips(const QImage &Imagen);
 // The plan pages of a notebook as its record sheet "PLANOS", one plan per
 // page: the sheet's frame titled Titulo + " - " + i over the area X, Y, W
 // × H (mm) and the picture fitted into it. "Imp" draws every plan whose
-// picture can be read, each on its own page of Salida's document (a new page
-// when PaginaUsada, which is then set); "Prev" clears the output and draws
-// plan Pagina only, with TextoPagina "Pag. r/n"; "Doc" draws nothing.
-// Returns the number of the last plan reached (Pagina in "Prev" when there
-// is such a plan, otherwise the last one); -1 when the notebook has no plan
-// ("Prev" says so in a box); 0 after a database error (shown in "Prev").
+// picture can be read; "Prev" draws plan Pagina only, with TextoPagina
+// "Pag. r/n"; "Doc" draws nothing. Each page is begun with EmpiezaPagina
+// (on the preview, even when the plan has no picture to draw). Planos
+// becomes the number of plans. Returns the number of the last plan reached
+// (Pagina in "Prev" when there is such a plan, otherwise the last one); -1
+// when the notebook has no plan ("Prev" says so in a box); 0 after a
+// database error (shown in "Prev").
 short ImprimePlanosCE(BDatos &BD, const QString &Modo, Lienzo &Salida, short Pagina, const QString &Cuaderno,
                       const QString &Titulo, float X, float Y, float W, float H, QString &TextoPagina,
-                      bool &PaginaUsada);
+                      short &Planos, const std::function<void()> &EmpiezaPagina);

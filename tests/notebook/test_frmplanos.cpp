@@ -7,6 +7,7 @@
 #include "app/instalaventanas.h"
 #include "core/bdparcelas.h"
 #include "core/claves.h"
+#include "core/listados_ventanas.h"
 #include "core/frmclave.h"
 #include "core/registroventanas.h"
 #include "notebook/frmcuadernexp.h"
@@ -15,6 +16,8 @@
 #include "platform/mensajes.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPrinter>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -519,4 +522,41 @@ TEST_F(FrmPlanos, LaVistaPreviaDelCuadernoPasaPorSusPlanos)
     vista(true);
     EnParcelas({QStringLiteral("DELETE FROM D_PLANOS")});
     vista(false);
+}
+
+TEST_F(FrmPlanos, ImprimirElCuadernoSacaUnaPaginaPorPlanoConImagen)
+{
+    Plano(kCuaderno1, 1, QStringLiteral("Norte"), norte);
+    Plano(kCuaderno1, 2, QStringLiteral("Perdido"), Carpeta() + QStringLiteral("/no_esta.bmp"));
+    Plano(kCuaderno1, 3, QStringLiteral("Sur"), sur);
+    const QString pdf = Carpeta() + QStringLiteral("/cuaderno.pdf");
+    FijaDialogoImpresora([pdf](QPrinter *p) {
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        return true;
+    });
+    Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
+    AlAbrirVentana<frmCuadernExp>([](frmCuadernExp *v) {
+        v->Accion(QStringLiteral("mnuImpFichas"))->trigger();
+        v->optSelFicha(1)->click();
+        v->cmdMarcaTodas(0)->click();
+        v->chkPortada()->setChecked(false);
+        for (QCheckBox *c : v->chkFicha())
+            if (c->text() == QStringLiteral("Planos de la explotación"))
+                c->setChecked(true);
+        ASSERT_EQ(v->FichasElegidas(), QStringList{QStringLiteral("PLANOS")});
+        v->cmdImp()->click();
+        for (int i = 0; i < 3 && v->isVisible(); ++i)
+            v->close();
+    });
+    QString provincia;
+    short anio = 2023;
+    int modo = 2;
+    Ventanas().CuadernoExplotacion(bd, QStringLiteral("MAIN"), kCuaderno1, provincia, anio, modo, 1);
+    FijaDialogoImpresora({});
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray d = f.readAll();
+    // The plan whose picture is gone has no page.
+    EXPECT_EQ(d.count("/Type /Page") - d.count("/Type /Pages"), 2);
 }

@@ -5,6 +5,7 @@
 #include "core/impresion.h"
 #include "core/lienzo.h"
 #include "notebook/planosce.h"
+#include "notebook/salidace.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 
@@ -55,15 +56,6 @@ const Dibujo *Busca(const QList<Dibujo> &d, const QString &texto)
     return nullptr;
 }
 
-QImage PaginaPrevia()
-{
-    QImage i(1188, 840, QImage::Format_RGB32);
-    i.setDotsPerMeterX(4000);
-    i.setDotsPerMeterY(4000);
-    i.fill(Qt::white);
-    return i;
-}
-
 // Two plans of 2023 with pictures in the test folder, one whose file is gone.
 class PlanosCE : public PruebaCuaderno
 {
@@ -106,23 +98,24 @@ protected:
         return r;
     }
 
-    // The plan pages of the notebook drawn on a preview page, in the sheet
-    // area 10, 28, 277 × 160 mm.
+    // The plan pages of the notebook drawn on a notebook output in mode
+    // modo, in the sheet area 10, 28, 277 × 160 mm.
     struct Resultado {
-        short respuesta = 0;
+        short respuesta = 0, planos = 0;
         QList<Dibujo> dibujado;
         QString texto;
-        bool usada = false;
+        int paginas = 0;
     };
     Resultado Dibuja(const QString &modo, short pedida, const QString &cuaderno = kCuaderno1)
     {
-        QImage pagina = PaginaPrevia();
-        Lienzo l(&pagina, Lienzo::Milimetros);
-        l.GrabaTrazos(true);
+        SalidaCE s(modo);
+        s.Salida().GrabaTrazos(true);
         Resultado r;
         Mensajes::LimpiaGuion();
-        r.respuesta = ImprimePlanosCE(bd, modo, l, pedida, cuaderno, kTitulo, 10, 28, 277, 160, r.texto, r.usada);
-        r.dibujado = Dibujado(l);
+        r.respuesta = ImprimePlanosCE(bd, modo, s.Salida(), pedida, cuaderno, kTitulo, 10, 28, 277, 160, r.texto,
+                                      r.planos, [&s] { s.EmpiezaPagina(); });
+        r.dibujado = Dibujado(s.Salida());
+        r.paginas = s.Paginas();
         return r;
     }
 
@@ -297,6 +290,9 @@ TEST_F(PlanosCE, PaginasDePlanosEnVistaPreviaImpresoraYDocumento)
         const Resultado r = Dibuja(QStringLiteral("Prev"), c.pedida);
         EXPECT_EQ(r.respuesta, c.respuesta);
         EXPECT_EQ(r.texto, c.pagina);
+        EXPECT_EQ(r.planos, 3);
+        // The page shown is begun even when its plan has no picture.
+        EXPECT_EQ(r.paginas, c.pedida <= 3 ? 1 : 0);
         EXPECT_TRUE(Textos().isEmpty());
         const QList<Dibujo> &d = r.dibujado;
         if (c.titulo.isEmpty()) {
@@ -323,16 +319,24 @@ TEST_F(PlanosCE, PaginasDePlanosEnVistaPreviaImpresoraYDocumento)
         QPdfWriter escritor(pdf);
         escritor.setPageSize(QPageSize(QPageSize::A4));
         escritor.setPageOrientation(QPageLayout::Landscape);
-        Lienzo l(&escritor, Lienzo::Milimetros);
-        l.GrabaTrazos(true);
+        SalidaCE s(QStringLiteral("Imp"), &escritor);
+        s.Salida().GrabaTrazos(true);
+        s.EmpiezaPagina();
+        ImprimeEn(s.Salida(), 20, 20, QStringLiteral("Portada"));
         QString texto;
-        bool usada = true;
-        EXPECT_EQ(ImprimePlanosCE(bd, QStringLiteral("Imp"), l, 1, kCuaderno1, kTitulo, 10, 28, 277, 160, texto, usada),
+        short planos = 0;
+        EXPECT_EQ(ImprimePlanosCE(bd, QStringLiteral("Imp"), s.Salida(), 1, kCuaderno1, kTitulo, 10, 28, 277, 160,
+                                  texto, planos, [&s] { s.EmpiezaPagina(); }),
                   3);
-        l.FinDocumento();
-        EXPECT_EQ(TextosDe(Dibujado(l, 2)).filter(QStringLiteral("Planos")), QStringList{kTitulo + QStringLiteral(" - 1")});
-        EXPECT_EQ(TextosDe(Dibujado(l, 3)).filter(QStringLiteral("Planos")), QStringList{kTitulo + QStringLiteral(" - 3")});
-        EXPECT_TRUE(Dibujado(l, 4).isEmpty());
+        EXPECT_EQ(planos, 3);
+        EXPECT_EQ(s.Paginas(), 3);
+        s.Termina();
+        EXPECT_EQ(TextosDe(Dibujado(s.Salida(), 1)), QStringList{QStringLiteral("Portada")});
+        EXPECT_EQ(TextosDe(Dibujado(s.Salida(), 2)).filter(QStringLiteral("Planos")),
+                  QStringList{kTitulo + QStringLiteral(" - 1")});
+        EXPECT_EQ(TextosDe(Dibujado(s.Salida(), 3)).filter(QStringLiteral("Planos")),
+                  QStringList{kTitulo + QStringLiteral(" - 3")});
+        EXPECT_TRUE(Dibujado(s.Salida(), 4).isEmpty());
         EXPECT_TRUE(texto.isEmpty());
     }
     EXPECT_GT(QFileInfo(pdf).size(), 0);
@@ -340,8 +344,7 @@ TEST_F(PlanosCE, PaginasDePlanosEnVistaPreviaImpresoraYDocumento)
     // The document output has no plan pages.
     const Resultado doc = Dibuja(QStringLiteral("Doc"), 1);
     EXPECT_EQ(doc.respuesta, 3);
-    EXPECT_TRUE(doc.dibujado.isEmpty());
-    EXPECT_FALSE(doc.usada);
+    EXPECT_EQ(doc.paginas, 0);
 }
 
 TEST_F(PlanosCE, SinPlanosOConUnFicheroQueNoEsImagen)
