@@ -142,6 +142,7 @@ protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void reject() override;
+    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:

@@ -32,6 +32,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -172,8 +173,6 @@ void frmCuadernExp::construyeOpciones()
     auto *barra = new QHBoxLayout;
     m_cmdPagina[0] = BotonComando(m_fraPrevia, QStringLiteral("Página Anterior"));
     m_cmdPagina[1] = BotonComando(m_fraPrevia, QStringLiteral("Pág Siguiente"));
-    m_cmdPagina[0]->setShortcut(QKeySequence(Qt::Key_PageUp));
-    m_cmdPagina[1]->setShortcut(QKeySequence(Qt::Key_PageDown));
     m_txtPag = new QLabel(m_fraPrevia);
     m_txtPag->setMinimumWidth(90);
     m_txtPag->setAlignment(Qt::AlignCenter);
@@ -185,6 +184,8 @@ void frmCuadernExp::construyeOpciones()
     barra->addWidget(m_cmdCerrarPrv);
     cpv->addLayout(barra);
     auto *scroll = m_scrollPrevia = new QScrollArea(m_fraPrevia);
+    // Page Up and Page Down step the pages (keyPressEvent), not the scroll.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setBackgroundRole(QPalette::Dark);
     m_pctPrev = new QLabel(scroll);
     m_pctPrev->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -534,6 +535,15 @@ void frmCuadernExp::muestraPrevia()
     m_paginaPedida = 1;
     m_paginaMostrada = 0;
     dibujaPrevia();
+}
+
+void frmCuadernExp::keyPressEvent(QKeyEvent *e)
+{
+    if (m_derecha->currentWidget() == m_fraPrevia && (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown)) {
+        pasaPagina(e->key() == Qt::Key_PageUp ? -1 : 1);
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmCuadernExp::pasaPagina(int paso)

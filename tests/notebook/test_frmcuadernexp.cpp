@@ -746,3 +746,52 @@ TEST_F(FrmCuaderno, VistaPreviaDeLaPortadaDesdeElMenuYDesdeElPanel)
                                      QStringLiteral("No hay seleccionada ninguna explotación")}));
     EXPECT_EQ(dialogosImpresora, 0);
 }
+
+TEST_F(FrmCuaderno, PaginasDeUnaFichaLargaEnLaVistaPreviaYEnElDocumento)
+{
+    // 22 parcels: the parcels' sheet takes two pages.
+    QStringList sql;
+    for (int i = 4; i <= 22; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        sql << QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, CODPARCELA_old, "
+                              "ANIO, DATO1, DATO2, DATO3, DATO5, DATO6) VALUES ('23-050-000-%1-00-00', '23', '050', "
+                              "'000-%1-00-00', 2, 2023, 'Parcela %2', 'Ana Ruiz Paz', '12345678Z', "
+                              "'AN/23-00012-23-0001', '%3')")
+                   .arg(n)
+                   .arg(i)
+                   .arg(i, 2, 10, QLatin1Char('0'));
+    }
+    EnParcelas(sql);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("largo.doc"));
+    DialogoArchivo::RespondeRuta(ruta);
+    Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
+    Abre(kCuaderno1, [&](frmCuadernExp *v) {
+        v->resize(1240, 760);
+        v->Accion(QStringLiteral("mnuVistaPrevC"))->trigger();
+        v->optFicha().at(3)->click();
+        v->cmdPrevImp()->click();
+        ASSERT_EQ(v->txtPag()->text(), QStringLiteral("Pag. 1/2"));
+        // A step before the first page or past the last draws nothing.
+        const auto dibujo = [v] { return v->ImagenPrevia().cacheKey(); };
+        qint64 antes = dibujo();
+        v->cmdPagina(0)->click();
+        EXPECT_EQ(dibujo(), antes);
+        // Page Down and Page Up step through the pages.
+        QTest::keyClick(v->cmdCerrarPrv(), Qt::Key_PageDown);
+        EXPECT_EQ(v->txtPag()->text(), QStringLiteral("Pag. 2/2"));
+        EXPECT_TRUE(Busca(TextosMm(v->TrazosPrevia(), 4, 4), QStringLiteral("Parcela 22")));
+        antes = dibujo();
+        v->cmdPagina(1)->click();
+        EXPECT_EQ(dibujo(), antes);
+        QTest::keyClick(v->cmdCerrarPrv(), Qt::Key_PageUp);
+        EXPECT_EQ(v->txtPag()->text(), QStringLiteral("Pag. 1/2"));
+        v->cmdCerrarPrv()->click();
+        v->cmdOpImpSalir()->click();
+
+        // The document holds both pages after the cover.
+        EligeFichaDeParcelas(v, true);
+        v->cmdImpDoc()->click();
+        EXPECT_EQ(PaginasDocumento(EntradasZip(ruta)).size(), 3);
+    });
+}
