@@ -795,3 +795,37 @@ TEST_F(FrmCuaderno, PaginasDeUnaFichaLargaEnLaVistaPreviaYEnElDocumento)
         EXPECT_EQ(PaginasDocumento(EntradasZip(ruta)).size(), 3);
     });
 }
+
+TEST_F(FrmCuaderno, LosPlanosVanALaImpresoraYNoAlDocumento)
+{
+    QTemporaryDir dir;
+    const QString foto = dir.filePath(QStringLiteral("plano.png"));
+    QImage plano(60, 40, QImage::Format_RGB32);
+    plano.fill(Qt::darkBlue);
+    ASSERT_TRUE(plano.save(foto));
+    EnParcelas({QStringLiteral("UPDATE D_PLANOS SET PLANOPATH = '%1'").arg(foto)});
+    QString pdf = dir.filePath(QStringLiteral("c.pdf"));
+    DialogoPdf(&pdf, true);
+    const QString ruta = dir.filePath(QStringLiteral("c.doc"));
+    DialogoArchivo::RespondeRuta(ruta);
+    Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
+    Abre(kCuaderno1, [&](frmCuadernExp *v) {
+        EligeFichaDeParcelas(v, false);
+        v->chkFicha().last()->click();  // the plans
+        ASSERT_EQ(v->FichasElegidas(), (QStringList{QStringLiteral("RELPARC"), QStringLiteral("PLANOS")}));
+        v->cmdImp()->click();
+        EXPECT_EQ(PaginasPdf(pdf), 2);
+        EligeFichaDeParcelas(v, false);
+        v->chkFicha().last()->click();
+        v->cmdImpDoc()->click();
+        EXPECT_EQ(PaginasDocumento(EntradasZip(ruta)).size(), 1);
+        // Without plans the document is written all the same.
+        EnParcelas({QStringLiteral("DELETE FROM D_PLANOS")});
+        QFile::remove(ruta);
+        DialogoArchivo::RespondeRuta(ruta);
+        EligeFichaDeParcelas(v, true);
+        v->chkFicha().last()->click();
+        v->cmdImpDoc()->click();
+        EXPECT_EQ(PaginasDocumento(EntradasZip(ruta)).size(), 2);
+    });
+}
