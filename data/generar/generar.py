@@ -215,7 +215,10 @@ def decisiones(clave, numero, titulo, tipos):
          (f"Control de {plaga}", 3, "OPC", None, None, "TRATFA0"),
          ("Seguimiento fenológico", 1, "MUESTREO", 0, idx["F"], "1" * nfen),
          ("Seguimiento fenológico", 2, "MUESTREO", -1, idx["F"], "1" * nfen),
-         ("ZZZ", 0, "PARCELA", 0, 1, "Parcela:")]
+         ("ZZZ", -1, "PARCELA", 0, 1, "Parcela:")]
+    variedad = ROLES.get(numero, {}).get("id54")
+    if variedad:
+        x.append(("ZZZ", 0, "PARCELA", 0, variedad, "Variedad:"))
     return b, x
 
 
