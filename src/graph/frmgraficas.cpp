@@ -416,7 +416,7 @@ void frmGraficas::construyePanel()
         {"MUESTREOS", 3}, {"TOMA DECISIONES", 5}, {"OPERACIONES", 2}, {"CLIMÁTICOS", 4}};
     for (const auto &[t, n] : tipos)
         m_cmbTipoDatos->addItem(QString::fromUtf8(t), n);
-    // Decision sets come with their own window part; the entry waits for it.
+    // Decision sets are offered once the crop's are read (carga).
     if (auto *modelo = qobject_cast<QStandardItemModel *>(m_cmbTipoDatos->model()))
         modelo->item(1)->setEnabled(false);
     fila->addWidget(m_cmbTipoDatos);
@@ -577,8 +577,12 @@ void frmGraficas::carga()
     }
     if (Globales::CatalogoOPC)
         LlenaComboTiposOPC(ListaDe(m_cmbOpc), true, false, true);
-    if (LlenaComboDecisiones(Globales::BDAux, ListaDe(m_cmbDecisiones)) > 0)
+    if (LlenaComboDecisiones(Globales::BDAux, ListaDe(m_cmbDecisiones)) > 0) {
         m_cmbDecisiones->setCurrentIndex(0);
+        if (auto *modelo = qobject_cast<QStandardItemModel *>(m_cmbTipoDatos->model()))
+            modelo->item(1)->setEnabled(true);
+        m_optTipo[2]->setEnabled(true);
+    }
     if (m_sel.SoloMarcadasSel) {
         accion(QStringLiteral("SoloMarcadas"))->setChecked(true);
         soloMarcadas();
@@ -1064,17 +1068,9 @@ void frmGraficas::representar()
     const QString sinDefinicion = QStringLiteral("El dato elegido no tiene definición para representarlo");
     OpcionesGrafica &o = Globales::OpcionesGraf;
     switch (m_sel.TipoDatos) {
-    case 2: {
-        if (m_cmbOpc->currentIndex() < 0)
-            return;
-        const short n = short(m_cmbOpc->currentData().toInt());
-        {
-            Lienzo l(&m_imagen, Lienzo::Pixeles);
-            m_g.AnadeSerieOperaciones(*BDg, l, m_sel, n);
-        }
-        m_pctGraf->FijaImagen(m_imagen);
+    case 2:
+        anadeSerieOperaciones();
         break;
-    }
     case 3: {
         if (m_cmbMuestreos->currentIndex() < 0) {
             Mensajes::MsgBox(QStringLiteral("No hay muestreos para esta parcela"), Mensajes::vbExclamation);
@@ -1082,21 +1078,12 @@ void frmGraficas::representar()
         }
         const int tipo = m_cmbMuestreos->currentData().toInt();
         const int n = m_cmbDatos->currentIndex() >= 0 ? m_cmbDatos->currentData().toInt() : 0;
-        const auto &catalogo = Globales::CatalogoMuestreos;
         if (n < 1 || n >= int(m_defMuestreo.size()) || !m_defMuestreo[size_t(n)].Definido || tipo < 1
-            || tipo >= int(catalogo.size())) {
+            || tipo >= int(Globales::CatalogoMuestreos.size())) {
             Mensajes::MsgBox(sinDefinicion, Mensajes::vbInformation);
             return;
         }
-        const Curva c = CurvaMuestreo(m_sel, catalogo[size_t(tipo)][0], catalogo[size_t(tipo)][1], short(n),
-                                      m_cmbDatos->currentText(), m_defMuestreo[size_t(n)], o.OpcLeyendaGraf, 0);
-        {
-            Lienzo l(&m_imagen, Lienzo::Pixeles);
-            DibujaCurva(*BDg, c, l, Pantalla, true, m_g.Dibujo, o);
-        }
-        m_pctGraf->FijaImagen(m_imagen);
-        m_g.Curvas.push_back(c);
-        creaEntradasLeyenda();
+        anadeCurvaMuestreo(tipo, short(n), true, 0);
         break;
     }
     case 4: {
@@ -1105,17 +1092,33 @@ void frmGraficas::representar()
             Mensajes::MsgBox(sinDefinicion, Mensajes::vbInformation);
             return;
         }
-        const Curva c = CurvaClima(m_sel, short(i), m_cmbDClima->currentText(), m_defClima[size_t(i)]);
-        short leidos = 0;
-        {
-            Lienzo l(&m_imagen, Lienzo::Pixeles);
-            leidos = DibujaCurva(*BDg, c, l, Pantalla, true, m_g.Dibujo, o);
-        }
-        m_pctGraf->FijaImagen(m_imagen);
-        if (leidos > 0) {
-            m_g.Curvas.push_back(c);
-            creaEntradasLeyenda();
-        }
+        anadeCurvaClima(short(i), true);
+        break;
+    }
+    case 5: {
+        if (m_cmbDecisiones->currentIndex() < 0)
+            return;
+        // The set's sampling legends carry the datum name alone; the flags
+        // come back whatever happens.
+        struct Repone {
+            Grafica &g;
+            std::array<bool, 5> &flags;
+            std::array<bool, 5> guardados;
+            ~Repone()
+            {
+                flags = guardados;
+                g.ModoDecision = false;
+            }
+        } repone{m_g, o.OpcLeyendaGraf, o.OpcLeyendaGraf};
+        m_g.OpcSinDatos.clear();
+        m_g.ModoDecision = true;
+        o.OpcLeyendaGraf.fill(false);
+        curvasDecision(m_cmbDecisiones->currentText());
+        cambiaModoPantalla(false, false);
+        m_cmbTipoDatos->setCurrentIndex(1);
+        tipoDatos();
+        if (!m_g.OpcSinDatos.isEmpty())
+            Mensajes::MsgBox(QStringLiteral("No hay opreaciones de ") + m_g.OpcSinDatos, Mensajes::vbInformation);
         break;
     }
     default:
@@ -1126,6 +1129,50 @@ void frmGraficas::representar()
         leyendaCurvas();
     if (m_g.Curvas.size() >= 4)
         m_vsc1->setMaximum(int(m_g.Curvas.size()) - 3);
+}
+
+void frmGraficas::anadeCurvaMuestreo(int Tipo, short NoDato, bool OmitirVacia, short Desplazamiento)
+{
+    const auto &catalogo = Globales::CatalogoMuestreos;
+    OpcionesGrafica &o = Globales::OpcionesGraf;
+    const Curva c = CurvaMuestreo(m_sel, catalogo[size_t(Tipo)][0], catalogo[size_t(Tipo)][1], NoDato,
+                                  m_cmbDatos->currentText(), m_defMuestreo[size_t(NoDato)], o.OpcLeyendaGraf,
+                                  Desplazamiento);
+    {
+        Lienzo l(&m_imagen, Lienzo::Pixeles);
+        DibujaCurva(*BDg, c, l, Pantalla, OmitirVacia, m_g.Dibujo, o);
+    }
+    m_pctGraf->FijaImagen(m_imagen);
+    m_g.Curvas.push_back(c);
+    creaEntradasLeyenda();
+}
+
+void frmGraficas::anadeCurvaClima(short Indice, bool OmitirVacia)
+{
+    const Curva c = CurvaClima(m_sel, Indice, m_cmbDClima->itemText(Indice - 1), m_defClima[size_t(Indice)]);
+    short leidos = 0;
+    {
+        Lienzo l(&m_imagen, Lienzo::Pixeles);
+        leidos = DibujaCurva(*BDg, c, l, Pantalla, OmitirVacia, m_g.Dibujo, Globales::OpcionesGraf);
+    }
+    m_pctGraf->FijaImagen(m_imagen);
+    if (leidos > 0) {
+        m_g.Curvas.push_back(c);
+        creaEntradasLeyenda();
+    }
+}
+
+short frmGraficas::anadeSerieOperaciones()
+{
+    if (m_cmbOpc->currentIndex() < 0)
+        return 0;
+    short r = 0;
+    {
+        Lienzo l(&m_imagen, Lienzo::Pixeles);
+        r = m_g.AnadeSerieOperaciones(*BDg, l, m_sel, short(m_cmbOpc->currentData().toInt()));
+    }
+    m_pctGraf->FijaImagen(m_imagen);
+    return r;
 }
 
 QImage frmGraficas::capturaGrafica()

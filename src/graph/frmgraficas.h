@@ -124,6 +124,16 @@ private:
     void muestraLeyendaOpc(bool Ver);
     void comando(const std::function<void()> &orden);
 
+    // Curves and series added to the graph, by the drawing command and by
+    // decision sets.
+    void anadeCurvaMuestreo(int Tipo, short NoDato, bool OmitirVacia, short Desplazamiento);
+    void anadeCurvaClima(short Indice, bool OmitirVacia);
+    short anadeSerieOperaciones();
+
+    // Decision sets (frmgraficas_decisiones.cpp).
+    friend class PasosVentanaDecision;
+    void curvasDecision(const QString &Decision);
+
     // Chart files and header design (frmgraficas_ficheros.cpp).
     FicheroGrafica ficheroGrafica() const;
     void guardaRutaGrafica(const QString &ruta);

@@ -37,6 +37,7 @@
 #include <QToolButton>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QStandardItemModel>
 #include <QTimer>
 
 namespace {
@@ -868,4 +869,88 @@ TEST_F(FrmGraficas, UnClicEnUnIconoLoEditaYSoloUnaImagenValidaSeTomaComoIcono)
     });
     QDir(carpeta).removeRecursively();
     DialogoArchivo::QuitaGuion();
+}
+
+// "Control de Prays" on the olive example: the pest data, the station's
+// temperatures and the treatments of the parcel, then the graph in preview
+// with the set's header; the legend flags and the selection as they were.
+TEST_F(FrmGraficas, UnaTomaDeDecisionesDibujaSuConjuntoYSuCabecera)
+{
+    EnAuxiliar({"INSERT INTO X_DECISIONES VALUES ('Control de Prays', 4, 'OPC', Null, Null, 'PODA')",
+                "INSERT INTO X_DECISIONES VALUES ('Control de Prays', 5, 'OPC', Null, Null, 'RECOLEC')",
+                "INSERT INTO X_DECISIONES VALUES ('Control de Prays', 6, 'OPC', Null, Null, 'RIEGO')"});
+    // The parcels of Baeza take the example's station.
+    EnParcelas({"DELETE FROM D_OPC WHERE TIPOMUESTREO = 'RECOLEC'",
+                "UPDATE D_PARCELAS SET DATO17 = 'Jaén (ejemplo)' WHERE CODTERMINO = '009'"});
+    Abre([&](frmGraficas &w) {
+        auto *tipo = w.findChild<QComboBox *>("cmbTipoDatos");
+        auto *modelo = qobject_cast<QStandardItemModel *>(tipo->model());
+        ASSERT_NE(modelo, nullptr);
+        EXPECT_TRUE(modelo->item(1)->isEnabled());
+        EXPECT_TRUE(w.findChild<QRadioButton *>("optTipo2")->isEnabled());
+        const QString parcela = Texto(w, "cmbParcelas");
+        const auto flags = Globales::OpcionesGraf.OpcLeyendaGraf;
+        w.findChild<QRadioButton *>("optTipo2")->click();
+        EXPECT_EQ(Texto(w, "cmbTipoDatos"), "TOMA DECISIONES");
+        EXPECT_TRUE(w.findChild<QWidget *>("fraSelTipo5")->isVisible());
+        auto *decisiones = w.findChild<QComboBox *>("cmbDecisiones");
+        ASSERT_EQ(decisiones->count(), 2);
+        EXPECT_EQ(decisiones->currentText(), "Control de Prays");
+        Captura(w, "frmgraficas_decisiones_selector.png");
+        Representa(w);
+
+        QStringList curvas;
+        for (const Curva &c : w.Contenido().Curvas)
+            curvas << QStringLiteral("%1 %2 %3 %4").arg(c.TipoDat_C).arg(c.CodMuestr_C).arg(c.Año_C).arg(c.Leyend_C);
+        EXPECT_EQ(curvas.size(), 5) << curvas.join(" | ").toStdString();
+        ASSERT_GE(curvas.size(), 3);
+        EXPECT_TRUE(curvas[0].startsWith("3 P 2024 Prays")) << curvas[0].toStdString();
+        EXPECT_TRUE(curvas[1].startsWith("3 P 2024 ")) << curvas[1].toStdString();
+        EXPECT_EQ(curvas.mid(2), (QStringList{"4 TempMax 2024 Jaén (ejemplo) 2024 Temperatura máxima (ºC)",
+                                              "4 TempMin 2024 Jaén (ejemplo) 2024 Temperatura mínima (ºC)",
+                                              "4 tempmed 2024 Jaén (ejemplo) 2024 Temperatura media (ºC)"}));
+        ASSERT_EQ(w.Contenido().SeriesOpc.size(), 1u);
+        EXPECT_EQ(w.Contenido().SeriesOpc[0].TipoOpc, "TRATFA0");
+        // Pruning and watering have no records; the harvest is passed over.
+        EXPECT_EQ(Mostrados(), QStringList{"No hay opreaciones de Poda, Riego, "});
+        const auto &cab = w.Contenido().Cabeceras;
+        EXPECT_EQ(cab[0].Tex, "Toma Decisiones Control de Prays   Olivo");
+        EXPECT_EQ(cab[1].Tex, "   Parcela: Parcela Baeza 1   Variedad: Picual");
+        EXPECT_EQ(cab[2].Tex, "Baeza   Parc: " + parcela + "   Campaña: 2024");
+        EXPECT_TRUE(cab[0].Fuent.Negrita_F);
+        EXPECT_EQ(w.Contenido().MesIni, 1);
+        EXPECT_EQ(w.Contenido().MesFin, 12);
+        EXPECT_EQ(Globales::OpcionesGraf.OpcLeyendaGraf, flags);
+        EXPECT_FALSE(w.Contenido().ModoDecision);
+        EXPECT_FALSE(w.findChild<QFrame *>("fraParcela")->isVisible());
+        EXPECT_TRUE(w.findChild<QAction *>("mnuModoPrev")->isChecked());
+        EXPECT_TRUE(w.findChild<QFrame *>("pctLeyenda")->isVisible());
+        EXPECT_EQ(Texto(w, "cmbTipoDatos"), "TOMA DECISIONES");
+        EXPECT_EQ(Texto(w, "cmbAños"), "2024");
+        EXPECT_EQ(Texto(w, "cmbParcelas"), parcela);
+        QCoreApplication::processEvents();
+        Captura(w, "frmgraficas_decisiones.png");
+        Mensajes::LimpiaGuion();
+
+        // The phenology of this campaign and of the one before, marked with
+        // its campaign: the graph is cleared first, the campaign comes back
+        // after the earlier one.
+        w.findChild<QAction *>("mnuModoTrabaja")->trigger();
+        Elige(w, "cmbDecisiones", "Seguimiento fenológico");
+        Representa(w);
+        const auto &c = w.Contenido().Curvas;
+        ASSERT_EQ(c.size(), 22u);
+        EXPECT_TRUE(w.Contenido().SeriesOpc.empty());
+        for (size_t i = 0; i < c.size(); ++i) {
+            EXPECT_EQ(c[i].CodMuestr_C, "F");
+            EXPECT_EQ(c[i].NoDato_C, short(i % 11 + 1));
+            EXPECT_EQ(c[i].Año_C, i < 11 ? 2024 : 2023);
+            EXPECT_EQ(c[i].Leyend_C.endsWith(" *CAMPAÑA:2023"), i >= 11) << c[i].Leyend_C.toStdString();
+        }
+        EXPECT_EQ(w.Contenido().Cabeceras[0].Tex, "Toma Decisiones Seguimiento fenológico   Olivo");
+        EXPECT_EQ(Texto(w, "cmbAños"), "2024");
+        EXPECT_EQ(Texto(w, "cmbParcelas"), parcela);
+        EXPECT_TRUE(Mostrados().isEmpty());
+        EXPECT_EQ(w.findChild<QScrollBar *>("vsc1")->maximum(), 19);
+    });
 }
