@@ -40,6 +40,8 @@ inline constexpr int Longitud = 75;
 // Frame of the type options and their template.
 inline constexpr int IzqTipos = 8895, ArribaTipos = 345, AnchoTipos = 2790, AltoTipos = 6270;
 inline constexpr int IzqOpcion = 15, ArribaOpcion = 240, AnchoOpcion = 2730, AltoOpcion = 285;
+// "Resumen", right of the record bar and flush with the frame's right edge.
+inline constexpr int AnchoTotales = 1215, IzqTotales = IzqTipos + AnchoTipos - AnchoTotales;
 } // namespace PlantillaOperacion
 
 // Lays out type Tipo of the operation catalogue (CatalogoOPC): the rows of

@@ -41,6 +41,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Globales;
@@ -426,9 +427,10 @@ private:
 
 // ---- Operations sheet
 
-// Places of the view options and the grid on the operations sheet, in twips.
-constexpr int IzqVistas = 9405;
-constexpr int ArribaRejilla = 615;
+// Places of the view options on the operations sheet, in twips: side by
+// side under "Resumen", over the type options; the grid starts under them.
+constexpr int ArribaVistas = 330, AltoVistas = 285, AnchoPorFechas = 1275;
+constexpr int ArribaRejilla = ArribaVistas + AltoVistas;
 
 class EnlaceOperaciones : public QObject, public EntornoEntrada, public HojaRegistros
 {
@@ -569,11 +571,7 @@ public:
         return !m_ventana.Desbloqueada() || !RegistroOPC() || GuardaOperacion();
     }
     void Recarga() override { m_hoja.Carga(m_ventana.Seleccion()); }
-    int Pestana() const override
-    {
-        return m_hoja.Barra().lblTitulo->text() == QStringLiteral("Nº y Fecha:") ? RegistrosOPC::PestanaIncidencias
-                                                                                 : RegistrosOPC::PestanaOperaciones;
-    }
+    int Pestana() const override { return m_hoja.PestanaDatos(); }
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
@@ -636,16 +634,16 @@ private:
     // The two views of the sheet and the grid panel of the second.
     void preparaVistas()
     {
-        // The two view options stand one over the other at the top right,
-        // beside the record bar; the grid and the type options start under
-        // them.
+        using namespace PlantillaOperacion;
         m_porFechas = new QRadioButton(QStringLiteral("Por Fechas"), &m_hoja);
         m_porFechas->setObjectName(QStringLiteral("optOpcModo1"));
-        m_porFechas->setGeometry(PixelesDeTwips(QRect(IzqVistas, 15, 11745 - IzqVistas, 285)));
+        m_porFechas->setGeometry(PixelesDeTwips(QRect(IzqTipos, ArribaVistas, AnchoPorFechas, AltoVistas)));
         m_porFechas->setChecked(true);
         m_porOperacion = new QRadioButton(QStringLiteral("Por Operacion"), &m_hoja);
         m_porOperacion->setObjectName(QStringLiteral("optOpcModo2"));
-        m_porOperacion->setGeometry(PixelesDeTwips(QRect(IzqVistas, 300, 11745 - IzqVistas, 285)));
+        const int izqPorOperacion = IzqTipos + AnchoPorFechas + 30;
+        m_porOperacion->setGeometry(PixelesDeTwips(
+            QRect(izqPorOperacion, ArribaVistas, IzqTipos + AnchoTipos - izqPorOperacion, AltoVistas)));
         m_rejilla = new frmRejillaOPC(&m_hoja);
         m_rejilla->setObjectName(QStringLiteral("MSFOpc"));
         const int arriba = PixelesDeTwips(ArribaRejilla);
@@ -666,6 +664,19 @@ private:
         connect(&m_hoja.Barra(), &frmBarraRegistros::registroElegido, this, [this] {
             HabilitaBotones(m_ficha.Controles(), m_hoja.Diseno().Campos,
                             [](int, const QToolButton *) { return EnlaceOPCDisponible(); });
+        });
+        // Shown under another tab in the by-operation view, the grid takes
+        // the tab's first type: the first option on tab 4, the first of the
+        // last three on tab 6.
+        connect(&m_hoja, &frmHojaOperaciones::pestanaElegida, this, [this] {
+            const std::vector<OpcionTipoOPC> &opciones = m_hoja.Opciones();
+            if (!m_porOperacion->isChecked() || opciones.empty())
+                return;
+            const size_t primera = m_hoja.PestanaDatos() == RegistrosOPC::PestanaIncidencias
+                                       ? size_t(std::max(0, int(opciones.size()) - 3))
+                                       : 0;
+            if (QRadioButton *o = m_hoja.optOpc(opciones[primera].Posicion))
+                o->click();
         });
         // The grid follows every new list of records, an empty one too.
         connect(&m_hoja, &frmHojaOperaciones::registrosListados, this, [this] {

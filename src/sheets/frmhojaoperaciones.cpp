@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -85,6 +86,10 @@ frmHojaOperaciones::frmHojaOperaciones(VentanaHojas &ventana, QWidget *padre) : 
     m_grupoTipos = new QButtonGroup(this);
     m_lstOpc = new QListWidget(this);
     m_lstOpc->hide();
+    m_cmdTotalOpc = new QPushButton(QStringLiteral("Resumen"), this);
+    m_cmdTotalOpc->setObjectName(QStringLiteral("cmdTotalOpc"));
+    m_cmdTotalOpc->setGeometry(PixelesDeTwips(QRect(PlantillaOperacion::IzqTotales, PlantillaBarra::Arriba,
+                                                    PlantillaOperacion::AnchoTotales, PlantillaBarra::Alto)));
     m_foco = new QWidget(this);
     m_foco->setFocusPolicy(Qt::StrongFocus);
     m_foco->setGeometry(0, 0, 0, 0);
@@ -146,7 +151,20 @@ void frmHojaOperaciones::FijaPestanaDatos(short pestana)
     m_pestana = pestana;
     m_barra->FijaTitulo(pestana == RegistrosOPC::PestanaIncidencias ? QStringLiteral("Nº y Fecha:")
                                                                      : QStringLiteral("Nº y Fecha Operación:"));
+    m_cmdTotalOpc->setVisible(pestana != RegistrosOPC::PestanaIncidencias);
     muestraOpciones();
+}
+
+void frmHojaOperaciones::AntesDePestana(int tab)
+{
+    if (tab == RegistrosOPC::PestanaOperaciones || tab == RegistrosOPC::PestanaIncidencias)
+        FijaPestanaDatos(short(tab));
+}
+
+void frmHojaOperaciones::TrasPestana(int tab)
+{
+    if (tab == RegistrosOPC::PestanaOperaciones || tab == RegistrosOPC::PestanaIncidencias)
+        emit pestanaElegida();
 }
 
 void frmHojaOperaciones::muestraOpciones()

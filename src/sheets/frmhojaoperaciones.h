@@ -12,6 +12,7 @@ class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QPushButton;
 class QRadioButton;
 
 // Sheet 2 of the working window: one crop operation (a D_OPC row) of the
@@ -43,11 +44,16 @@ public:
     QString TextoRegistro() const override;
     void SeleccionaRegistro(const QString &texto) override;
     short OperacionAImprimir() override;
+    // Tabs 4 and 6 set the sheet's tab before it is loaded; after the load
+    // pestanaElegida() tells the sheet's views.
+    void AntesDePestana(int tab) override;
+    void TrasPestana(int tab) override;
 
     // The data tab the sheet is shown under: 4 operations, 6 incidences and
-    // purchases or sales. It filters the list and the options shown; the
-    // working window sets it before it loads the sheet.
+    // purchases or sales. It filters the list and the options shown, gives
+    // the record bar its caption and shows "Resumen" on tab 4 only.
     void FijaPestanaDatos(short pestana);
+    short PestanaDatos() const { return m_pestana; }
     // The parcel's nitrate-vulnerable-zone notice (the window's lblZV);
     // "" outside such a zone.
     void FijaAvisoZonaVulnerable(const QString &aviso) override { m_avisoZV = aviso; }
@@ -78,6 +84,8 @@ public:
     QLabel *lblLinkHlp() const { return m_linkHlp; }
     QLabel *lblIncidenciaOPC() const { return m_incidencia; }
     QListWidget *lstOpc() const { return m_lstOpc; }
+    // "Resumen": the operation totals; the working window runs it.
+    QPushButton *cmdTotalOpc() const { return m_cmdTotalOpc; }
     const DisenoOperacion &Diseno() const { return m_diseno; }
     const std::vector<OpcionTipoOPC> &Opciones() const { return m_opciones; }
     QRadioButton *optOpc(int i) const;
@@ -101,6 +109,8 @@ signals:
     void tipoElegido(int posicion);
     // The record list was filled again for a parcel (perhaps with none).
     void registrosListados();
+    // The sheet was shown under tab 4 or 6 (after its load).
+    void pestanaElegida();
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
@@ -120,6 +130,7 @@ private:
     QGroupBox *m_fraTipos;
     QButtonGroup *m_grupoTipos;
     QListWidget *m_lstOpc;
+    QPushButton *m_cmdTotalOpc;
     QWidget *m_foco;
     QColor m_colorEtiqueta;
     QString m_avisoZV;

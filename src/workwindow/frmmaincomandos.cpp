@@ -138,6 +138,17 @@ void frmMain::conectaComandos()
             if (auto *b = h->Widget()->findChild<QPushButton *>(QStringLiteral("cmdFichaRes%1").arg(n)))
                 connect(b, &QPushButton::clicked, this, [this, n] { fichaResumen(n); });
 
+    // The operations sheet's "Resumen" runs the totals command.
+    if (HojaDatos *h = Hoja(2))
+        if (auto *b = h->Widget()->findChild<QPushButton *>(QStringLiteral("cmdTotalOpc"))) {
+            AtaAVentana(b, [&c] { return c.Datos().Disponible(MenusDatos::TotalesOperaciones); });
+            connect(b, &QPushButton::clicked, this, [this, &c] {
+                CierraListas();
+                c.Datos().Ejecuta(MenusDatos::TotalesOperaciones);
+                m_cmdDummy->setFocus();
+            });
+        }
+
     // The "Parc. asociada:" links of the parcel band and of the samplings
     // sheet.
     m_lblLinkPasoc->installEventFilter(this);

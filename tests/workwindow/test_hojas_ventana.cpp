@@ -391,6 +391,8 @@ QStringList Habilitados(frmMain *w)
         for (auto *b : w->Hoja(h)->Widget()->findChildren<QToolButton *>(QRegularExpression(QStringLiteral("^cmdMult"))))
             if (b->isEnabled())
                 r << b->objectName();
+    if (w->Hoja(2)->Widget()->findChild<QPushButton *>(QStringLiteral("cmdTotalOpc"))->isEnabled())
+        r << QStringLiteral("cmdTotalOpc");
     return r;
 }
 
@@ -408,6 +410,7 @@ TEST_F(PruebaVentana, LosControlesDeVentanasQueNoExistenEstanDeshabilitados)
     Ventanas().ImprimeDatosParcelas.Vaciar();
     Ventanas().ImprimeOperaciones.Vaciar();
     Ventanas().FichasMuestreos.Vaciar();
+    Ventanas().TotalesOperaciones.Vaciar();
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
     for (int t = 1; t <= w->tbsDatos()->count(); ++t) {

@@ -1,0 +1,240 @@
+// The operations sheet as the working window installs it, under its two
+// tabs "Operaciones" and "Otras", and its "Resumen" button.
+
+#include "pruebaventana.h"
+
+#include "core/constantes.h"
+#include "dialogs/frmtotalopc.h"
+#include "model/registrosdia.h"
+#include "platform/bdatos.h"
+#include "sheets/frmbarraregistros.h"
+#include "sheets/frmhojaoperaciones.h"
+#include "sheets/frmhojasregistro.h"
+#include "sheets/frmrejillaopc.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// The captions of the type options the sheet shows.
+QStringList OpcionesVisibles(frmHojaOperaciones *h)
+{
+    QStringList r;
+    for (const OpcionTipoOPC &o : h->Opciones())
+        if (!h->optOpc(o.Posicion)->isHidden())
+            r << o.Titulo;
+    return r;
+}
+
+// The captions of the type options of the last three (tab 6) or of the
+// others (tab 4).
+QStringList OpcionesDePestana(frmHojaOperaciones *h, int pestana)
+{
+    QStringList r;
+    const int m = int(h->Opciones().size());
+    for (int i = 0; i < m; ++i)
+        if ((i >= m - 3) == (pestana == 6))
+            r << h->Opciones()[size_t(i)].Titulo;
+    return r;
+}
+
+// The controls along the top of the sheet: the visible ones overlap none
+// of the others and show their whole caption.
+void CompruebaDisposicion(frmHojaOperaciones *h, const QString &caso)
+{
+    QList<QWidget *> controles = {&h->Barra(),
+                                  h->findChild<QRadioButton *>(QStringLiteral("optOpcModo1")),
+                                  h->findChild<QRadioButton *>(QStringLiteral("optOpcModo2")),
+                                  h->cmdTotalOpc(),
+                                  h->findChild<QGroupBox *>(QStringLiteral("fraTipos2")),
+                                  h->findChild<frmRejillaOPC *>(QStringLiteral("MSFOpc"))};
+    controles.removeAll(nullptr);
+    ASSERT_EQ(controles.size(), 6) << qPrintable(caso);
+    const QRect hoja = h->rect();
+    for (qsizetype i = 0; i < controles.size(); ++i) {
+        QWidget *a = controles[i];
+        if (a->isHidden())
+            continue;
+        EXPECT_TRUE(hoja.contains(a->geometry())) << qPrintable(caso + QLatin1Char(' ') + a->objectName());
+        if (qobject_cast<QAbstractButton *>(a)) {
+            EXPECT_LE(a->sizeHint().width(), a->width()) << qPrintable(caso + QLatin1Char(' ') + a->objectName());
+        }
+        for (qsizetype j = i + 1; j < controles.size(); ++j) {
+            if (!controles[j]->isHidden()) {
+                EXPECT_FALSE(a->geometry().intersects(controles[j]->geometry()))
+                    << qPrintable(caso + QLatin1Char(' ') + a->objectName() + QLatin1Char('/')
+                                  + controles[j]->objectName());
+            }
+        }
+    }
+}
+
+// Runs pasos on every totals window once its own event loop runs (the
+// command lets events run before it opens the window), and closes a window
+// the steps left open.
+class AlMostrarTotales : public QObject
+{
+public:
+    explicit AlMostrarTotales(std::function<void(frmTotalOpc *)> pasos) : m_pasos(std::move(pasos))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~AlMostrarTotales() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (auto *t = evento->type() == QEvent::Show ? qobject_cast<frmTotalOpc *>(objeto) : nullptr)
+            QTimer::singleShot(0, t, [this, t = QPointer<frmTotalOpc>(t)] {
+                if (t)
+                    m_pasos(t);
+                if (t && t->isVisible())
+                    t->reject();
+            });
+        return false;
+    }
+
+private:
+    std::function<void(frmTotalOpc *)> m_pasos;
+};
+
+void Captura(QWidget *w, const QString &nombre)
+{
+    if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
+        w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
+}
+
+} // namespace
+
+// On the olive and the vegetable examples: "Otras" gives the record bar
+// its caption, lists only incidences, purchases and sales, shows their three
+// type options and hides "Resumen"; "Operaciones" brings all of it back. In
+// the by-operation view each tab's grid starts at the tab's first type.
+TEST_F(PruebaVentana, LaPestanaOtrasCambiaTituloTiposYRegistrosDeLaHoja)
+{
+    struct Caso {
+        const char *cultivo;
+        const char *primerTipo;
+    };
+    for (const Caso &caso : {Caso{"Olivo", "LABOREO"}, Caso{"Horticolas", "SIEMBRA"}}) {
+        const QString cultivo = QString::fromLatin1(caso.cultivo);
+        SCOPED_TRACE(caso.cultivo);
+        Cierra();
+        if (cultivo != QLatin1String("Olivo"))
+            RecuerdaEjemplo(cultivo);
+        InstalaHojasRegistro();
+        frmMain::Mostrar(cultivo);
+        QApplication::processEvents();
+        frmMain *w = frmMain::Instancia();
+        ASSERT_NE(w, nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+        BDatos &bd = w->Bd();
+        const ParcelaSeleccionada p = w->Seleccion();
+        bd.Ejecutar(QStringLiteral("DELETE FROM D_OPC WHERE CODIGOPT = '%1' AND CAMPAÑA = %2")
+                        .arg(p.CodigoPT)
+                        .arg(p.Anio));
+        for (const auto &[tipo, dia] : {std::pair{"RIEGO", 100}, std::pair{"INCID01", 110}})
+            ASSERT_GT(CreaRegistroDia(bd, 2, p.CodProvincia, p.CodTermino, p.Anio, p.Anio, p.CodParcela,
+                                      QString::fromLatin1(tipo), short(dia), false, QString(), QString()),
+                      0);
+        auto *h = dynamic_cast<frmHojaOperaciones *>(w->Hoja(2));
+        ASSERT_NE(h, nullptr);
+        auto *porOperacion = h->findChild<QRadioButton *>(QStringLiteral("optOpcModo2"));
+        auto *porFechas = h->findChild<QRadioButton *>(QStringLiteral("optOpcModo1"));
+        ASSERT_TRUE(porOperacion && porFechas);
+
+        for (int pestana : {4, 6, 4}) {
+            const QString paso = cultivo + QStringLiteral(" pestaña ") + QString::number(pestana);
+            w->TabClick(pestana);
+            ASSERT_EQ(w->HojaActual(), 2);
+            const bool otras = pestana == 6;
+            EXPECT_EQ(h->Barra().lblTitulo->text(),
+                      otras ? QStringLiteral("Nº y Fecha:") : QStringLiteral("Nº y Fecha Operación:"));
+            EXPECT_EQ(h->cmdTotalOpc()->isVisible(), !otras) << qPrintable(paso);
+            EXPECT_EQ(OpcionesVisibles(h), OpcionesDePestana(h, pestana)) << qPrintable(paso);
+            ASSERT_EQ(h->Barra().Cuenta(), 1) << qPrintable(paso);
+            EXPECT_EQ(h->TipoHoja, otras ? QStringLiteral("INCID01") : QStringLiteral("RIEGO")) << qPrintable(paso);
+            CompruebaDisposicion(h, paso);
+            Captura(h, QStringLiteral("frmhojaoperaciones_%1_%2").arg(cultivo).arg(pestana));
+        }
+
+        // By operation with the irrigation open: each tab's first type.
+        QTest::mouseClick(porOperacion, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_EQ(h->CodOpcPanel, QStringLiteral("RIEGO"));
+        for (const auto &[pestana, tipo] : {std::pair{6, "INCID01"}, std::pair{4, caso.primerTipo}}) {
+            const QString paso = cultivo + QStringLiteral(" por operación, pestaña ") + QString::number(pestana);
+            w->TabClick(pestana);
+            EXPECT_EQ(h->CodOpcPanel, QString::fromLatin1(tipo)) << qPrintable(paso);
+            EXPECT_TRUE(h->optOpc(h->NoOpcPanel)->isChecked()) << qPrintable(paso);
+            EXPECT_EQ(OpcionesVisibles(h), OpcionesDePestana(h, pestana)) << qPrintable(paso);
+            EXPECT_EQ(h->cmdTotalOpc()->isVisible(), pestana == 4) << qPrintable(paso);
+            CompruebaDisposicion(h, paso);
+            Captura(h, QStringLiteral("frmhojaoperaciones_%1_%2_poroperacion").arg(cultivo).arg(pestana));
+        }
+        QTest::mouseClick(porFechas, Qt::LeftButton, {}, QPoint(5, 5));
+        Cierra();
+    }
+}
+
+// "Resumen" opens the installed totals on the sheet's parcel, for each
+// parcel chosen; unlocked, the window locks for it and unlocks again.
+TEST_F(PruebaVentana, ResumenAbreLosTotalesDeLaParcelaDeLaHoja)
+{
+    InstalaHojasRegistro();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    BDatos &bd = w->Bd();
+    const ParcelaSeleccionada p = w->Seleccion();
+    bd.Ejecutar(QStringLiteral("DELETE FROM D_OPC WHERE CAMPAÑA = %1").arg(p.Anio));
+    ASSERT_GT(CreaRegistroDia(bd, 2, p.CodProvincia, p.CodTermino, p.Anio, p.Anio, p.CodParcela,
+                              QStringLiteral("RIEGO"), 100, false, QString(), QString()),
+              0);
+    bd.Ejecutar(QStringLiteral("UPDATE D_OPC SET DATO3 = '12,5' WHERE CODIGOPT = '%1'").arg(p.CodigoPT));
+    w->TabClick(4);
+    auto *h = dynamic_cast<frmHojaOperaciones *>(w->Hoja(2));
+    ASSERT_NE(h, nullptr);
+    QPushButton *resumen = h->cmdTotalOpc();
+    ASSERT_TRUE(resumen->isVisible());
+    ASSERT_TRUE(resumen->isEnabled());
+
+    ASSERT_GT(w->cmbParcelas()->count(), 1);
+    const QString otra = w->cmbParcelas()->itemText(w->cmbParcelas()->currentIndex() == 0 ? 1 : 0);
+    struct Caso {
+        QString parcela;  // "" the first one
+        QString riegos;
+    };
+    for (const Caso &caso : {Caso{QString(), QStringLiteral("Riegos: 1")}, Caso{otra, QStringLiteral("Riegos: 0")}}) {
+        if (!caso.parcela.isEmpty())
+            Elige(w->cmbParcelas(), caso.parcela);
+        const ParcelaSeleccionada sel = w->Seleccion();
+        EXPECT_EQ(sel.CodigoPT == p.CodigoPT, caso.parcela.isEmpty());
+        w->ButtonClick(QStringLiteral("AbrirBD"));
+        ASSERT_EQ(w->EstadoBloqueo(), 1);
+        QStringList vistas;
+        AlMostrarTotales totales([&](frmTotalOpc *t) {
+            vistas << t->windowTitle();
+            EXPECT_EQ(w->EstadoBloqueo(), -1);
+            EXPECT_EQ(t->lblNoOpcs(1)->text(), caso.riegos);
+            if (caso.parcela.isEmpty()) {
+                EXPECT_EQ(t->lblValor(1)->text(), QStringLiteral("12") + Globales::SepDecimal + QStringLiteral("50 "));
+            }
+            QTest::mouseClick(t->cmdCancelar(), Qt::LeftButton);
+        });
+        QTest::mouseClick(resumen, Qt::LeftButton);
+        EXPECT_EQ(vistas, QStringList{QStringLiteral("Totales por operaciones: ") + sel.Termino + QLatin1Char(' ')
+                                      + sel.TextoParcela});
+        EXPECT_EQ(w->EstadoBloqueo(), 1);
+        w->ButtonClick(QStringLiteral("AbrirBD"));
+        ASSERT_EQ(w->EstadoBloqueo(), -1);
+    }
+}
