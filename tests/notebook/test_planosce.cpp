@@ -147,6 +147,13 @@ TEST_F(PlanosCE, AltaEdicionYBajaRenumeran)
     EXPECT_EQ(Planos(), (QStringList{"1|P1", "2|Tercero"}));
     EXPECT_EQ(Planos(kCuaderno2), QStringList{"1|-"});
 
+    // A code with a quote is a value like any other.
+    const QString comilla = QStringLiteral("AN/23-00012-23-0'01");
+    GuardaPlano(bd, QStringLiteral("Nuevo"), comilla, 1, QStringLiteral("Con comilla"), ancho);
+    EliminaPlano(bd, comilla, 2);
+    EXPECT_EQ(Planos(comilla), QStringList{"1|Con comilla"});
+    EXPECT_EQ(Planos(), (QStringList{"1|P1", "2|Tercero"}));
+
     // Reopened, the database holds the same.
     bd.Cerrar();
     ASSERT_EQ(bd.Abrir(RutaParcelas(), QString()), 1);
