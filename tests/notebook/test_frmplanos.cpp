@@ -109,6 +109,21 @@ protected:
         Ventanas().Planos(bd, cuaderno, 2023);
     }
 
+    // Opens the notebook window on the first notebook from the working
+    // window and runs pasos in it; the window is closed afterwards.
+    void AbreCuaderno(std::function<void(frmCuadernExp *)> pasos)
+    {
+        AlAbrirVentana<frmCuadernExp>([pasos](frmCuadernExp *v) {
+            pasos(v);
+            for (int i = 0; i < 3 && v->isVisible(); ++i)
+                v->close();
+        });
+        QString provincia;
+        short anio = 2023;
+        int modo = 2;
+        Ventanas().CuadernoExplotacion(bd, QStringLiteral("MAIN"), kCuaderno1, provincia, anio, modo, 1);
+    }
+
     // The scripted password dialog answers with clave, or is cancelled.
     void ClaveDada(const QString &clave, int &pedidas)
     {
@@ -509,15 +524,7 @@ TEST_F(FrmPlanos, LaVistaPreviaDelCuadernoPasaPorSusPlanos)
             v->cmdPagina(0)->click();
             EXPECT_EQ(v->txtPag()->text(), QStringLiteral("Pag. 2/3"));
         };
-        AlAbrirVentana<frmCuadernExp>([pasos](frmCuadernExp *v) {
-            pasos(v);
-            for (int i = 0; i < 3 && v->isVisible(); ++i)
-                v->close();
-        });
-        QString provincia;
-        short anio = 2023;
-        int modo = 2;
-        Ventanas().CuadernoExplotacion(bd, QStringLiteral("MAIN"), kCuaderno1, provincia, anio, modo, 1);
+        AbreCuaderno(pasos);
     };
     vista(true);
     EnParcelas({QStringLiteral("DELETE FROM D_PLANOS")});
@@ -536,7 +543,7 @@ TEST_F(FrmPlanos, ImprimirElCuadernoSacaUnaPaginaPorPlanoConImagen)
         return true;
     });
     Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
-    AlAbrirVentana<frmCuadernExp>([](frmCuadernExp *v) {
+    AbreCuaderno([](frmCuadernExp *v) {
         v->Accion(QStringLiteral("mnuImpFichas"))->trigger();
         v->optSelFicha(1)->click();
         v->cmdMarcaTodas(0)->click();
@@ -546,13 +553,7 @@ TEST_F(FrmPlanos, ImprimirElCuadernoSacaUnaPaginaPorPlanoConImagen)
                 c->setChecked(true);
         ASSERT_EQ(v->FichasElegidas(), QStringList{QStringLiteral("PLANOS")});
         v->cmdImp()->click();
-        for (int i = 0; i < 3 && v->isVisible(); ++i)
-            v->close();
     });
-    QString provincia;
-    short anio = 2023;
-    int modo = 2;
-    Ventanas().CuadernoExplotacion(bd, QStringLiteral("MAIN"), kCuaderno1, provincia, anio, modo, 1);
     FijaDialogoImpresora({});
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
