@@ -192,7 +192,7 @@ void frmPlanos::construye()
     m_izquierda->addWidget(m_colLista);
     construyeNueva();
     m_izquierda->addWidget(m_fraNueva);
-    cuerpo->addWidget(m_izquierda, 1);
+    cuerpo->addWidget(m_izquierda, 100);
 
     // Right: the notebook shown and its plans.
     auto *derecha = new QVBoxLayout;
@@ -213,6 +213,8 @@ void frmPlanos::construye()
     m_scrRejilla->setWidget(m_rejilla);
     derecha->addWidget(m_scrRejilla, 1);
     cuerpo->addLayout(derecha, 0);
+    // A wide window leaves its room on the right.
+    cuerpo->addStretch(1);
     m_pila->addWidget(m_principal);
 
     construyeVisor();
