@@ -264,6 +264,9 @@ void ImpresionFichasCE::iniciaPagina(const QString &Codigo, const FichaCE &Ficha
                                  LeeZonasProt(m_bd, m_op.CifNif, m_op.Campania));
     DibujaMarcoFichaCE(m_op.Modo, m_salida, Codigo, Ficha.CODLINEAS, m_op.Cuaderno, Titulo, Ficha.MRGX, MRGY,
                        Ficha.LNGF, Ficha.ALTF, Ficha.ALTCAB, Ficha.ALTFILA, Ficha.COMUN, m_primerMes, m_op.RiegoLitros);
+    // The logo and the page number once a page, not again for the farm page's parts.
+    if (parteGranja(Codigo))
+        return;
     if (!m_op.Logo.isNull()) {
         if (imp)
             m_salida.PintaImagen(m_op.Logo, 270, 13, 10, 11.43);

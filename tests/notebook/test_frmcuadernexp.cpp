@@ -829,3 +829,30 @@ TEST_F(FrmCuaderno, LosPlanosVanALaImpresoraYNoAlDocumento)
         EXPECT_EQ(PaginasDocumento(EntradasZip(ruta)).size(), 2);
     });
 }
+
+TEST_F(FrmCuaderno, ElDocumentoTieneLasPaginasQueRecibeLaImpresora)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("todo.pdf"));
+    DialogoPdf(&pdf, true);
+    const QString ruta = dir.filePath(QStringLiteral("todo.doc"));
+    DialogoArchivo::RespondeRuta(ruta);
+    Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
+    Abre(kCuaderno1, [&](frmCuadernExp *v) {
+        // Every sheet and the cover; the farm page's three parts make one page.
+        for (const char *boton : {"imp", "doc"}) {
+            v->Accion(QStringLiteral("mnuImpFichas"))->trigger();
+            v->optSelFicha(0)->click();
+            if (!v->chkPortada()->isChecked())
+                v->chkPortada()->click();
+            (QLatin1String(boton) == QLatin1String("imp") ? v->cmdImp() : v->cmdImpDoc())->click();
+        }
+        const int paginas = PaginasPdf(pdf);
+        EXPECT_GT(paginas, 3);
+        const QList<QByteArray> fotos = PaginasDocumento(EntradasZip(ruta));
+        EXPECT_EQ(fotos.size(), paginas);
+        const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
+        for (int i = 0; !carpeta.isEmpty() && i < fotos.size(); ++i)
+            QImage::fromData(fotos.at(i), "PNG").save(carpeta + QStringLiteral("/documento_%1.png").arg(i + 1));
+    });
+}

@@ -448,7 +448,8 @@ TEST_F(HojaCE, FichasVaciasYPaginaDeLaExplotacion)
                                       QStringLiteral("PTAYZPR")},
                                      &paginas);
     EXPECT_EQ(paginas, 2);
-    EXPECT_TRUE(Busca(t, QStringLiteral("Pág. Nº 1"), 1));
+    // Its page number once, not over again for each part.
+    EXPECT_EQ(Cuenta(t, QStringLiteral("Pág. Nº 1")), 1);
     EXPECT_TRUE(Busca(t, QStringLiteral("Pág. Nº 2"), 2));
     const TextoMm *maq = Busca(t, QStringLiteral("Equipos de aplicación de productos fitosanitarios"), 1);
     ASSERT_TRUE(maq);
