@@ -954,3 +954,116 @@ TEST_F(FrmGraficas, UnaTomaDeDecisionesDibujaSuConjuntoYSuCabecera)
         EXPECT_EQ(w.findChild<QScrollBar *>("vsc1")->maximum(), 19);
     });
 }
+
+// Chart files through the window's commands and the scripted file dialogs:
+// a saved graph comes back whole after clearing; a cut, empty or foreign
+// file is refused with a message and leaves the graph as it was; a
+// cancelled dialog writes and changes nothing.
+TEST_F(FrmGraficas, LasGraficasSeGuardanYSeAbrenYUnFicheroDanadoNoTocaLaGrafica)
+{
+    DialogoArchivo::InstalaGuion();
+    const QString ruta = QDir(Carpeta()).filePath("prueba.GRP");
+    const auto estado = [](frmGraficas &w) {
+        const Grafica &g = w.Contenido();
+        QStringList t;
+        for (const Curva &c : g.Curvas)
+            t << QStringLiteral("curva %1 %2 %3 %4 %5 %6 %7 %8")
+                     .arg(c.TipoDat_C)
+                     .arg(c.CodMuestr_C)
+                     .arg(c.NoDato_C)
+                     .arg(c.CodParc_C)
+                     .arg(c.Año_C)
+                     .arg(c.Color_C)
+                     .arg(c.Max_C)
+                     .arg(c.Leyend_C);
+        for (const SerieOperaciones &s : g.SeriesOpc)
+            t << QStringLiteral("serie %1 %2 %3").arg(s.Clave, s.TipoOpc).arg(s.FilaGraf);
+        t << QStringLiteral("meses %1 %2 %3").arg(g.MesIni).arg(g.MesFin).arg(g.NomFichGrafica);
+        t << QStringLiteral("rótulo ") + g.Dibujo.RotulosEscala[1];
+        return t;
+    };
+    Abre([&](frmGraficas &w) {
+        Elige(w, "cmbMuestreos", "Plagas");
+        EligeQueEmpiece(w, "cmbDatos", "Prays");
+        Representa(w);
+        Elige(w, "cmbTipoDatos", "CLIMÁTICOS");
+        Elige(w, "cmbAñoEstac", "2024");
+        Elige(w, "cmbDClima", "Temperatura máxima (ºC)");
+        Representa(w);
+        Elige(w, "cmbTipoDatos", "OPERACIONES");
+        Elige(w, "cmbOpc", "Abonado");
+        Representa(w);
+        w.findChild<QAction *>("mnuRotulaEsc")->trigger();
+        w.findChild<QLineEdit *>("txtRotulo1")->setText("Órganos \"atacados\"");
+        w.findChild<QFrame *>("fraRotulos")->findChild<QPushButton *>("cmdAceptar")->click();
+        ASSERT_EQ(w.Contenido().Curvas.size(), 2u);
+        ASSERT_EQ(w.Contenido().SeriesOpc.size(), 1u);
+
+        DialogoArchivo::RespondeRuta(ruta);
+        w.findChild<QAction *>("SaveG")->trigger();
+        ASSERT_TRUE(QFileInfo::exists(ruta));
+        EXPECT_EQ(w.Contenido().NomFichGrafica, "prueba.GRP");
+        ASSERT_FALSE(DialogoArchivo::Llamadas().isEmpty());
+        EXPECT_EQ(DialogoArchivo::Llamadas().last().titulo, "Guardar Gráfica ");
+        const QStringList guardado = estado(w);
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        EXPECT_TRUE(bytes.startsWith("\"ver09\"\r\n"));
+
+        // Cancelled: nothing written, nothing changed.
+        QFile::remove(ruta);
+        w.findChild<QAction *>("mnuSave")->trigger();
+        EXPECT_FALSE(QFileInfo::exists(ruta));
+        EXPECT_EQ(estado(w), guardado);
+        QFile g(ruta);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(bytes);
+        g.close();
+
+        // Cleared, then read back whole and drawn in preview.
+        Mensajes::Responde(Mensajes::vbOK);
+        w.findChild<QAction *>("mnuBorrar")->trigger();
+        EXPECT_TRUE(w.Contenido().Curvas.empty());
+        w.findChild<QAction *>("mnuModoTrabaja")->trigger();
+        DialogoArchivo::RespondeRuta(ruta);
+        w.findChild<QAction *>("LoadG")->trigger();
+        EXPECT_EQ(estado(w), guardado);
+        EXPECT_EQ(DialogoArchivo::Llamadas().last().titulo, "Abrir Gráfica ");
+        EXPECT_TRUE(w.findChild<QAction *>("mnuModoPrev")->isChecked());
+        EXPECT_TRUE(w.findChild<QLabel *>("pctLeyenda2")->isVisible());
+        Mensajes::LimpiaGuion();
+
+        struct Danado {
+            const char *nombre;
+            QByteArray contenido;
+        };
+        const Danado danados[] = {
+            {"cortada.GRP", bytes.left(bytes.size() / 2)},
+            {"vacia.GRP", QByteArray()},
+            {"ajena.GRP", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        };
+        const QImage antes = w.ImagenGrafica();
+        for (const Danado &d : danados) {
+            const QString r = QDir(Carpeta()).filePath(QString::fromLatin1(d.nombre));
+            QFile h(r);
+            ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+            h.write(d.contenido);
+            h.close();
+            Mensajes::LimpiaGuion();
+            DialogoArchivo::RespondeRuta(r);
+            w.findChild<QAction *>("mnuLoad")->trigger();
+            ASSERT_EQ(Mensajes::Mostrados().size(), 1) << d.nombre;
+            EXPECT_EQ(Mensajes::Mostrados()[0].estilo & 0xF0, Mensajes::vbExclamation) << d.nombre;
+            EXPECT_EQ(estado(w), guardado) << d.nombre;
+            EXPECT_EQ(w.ImagenGrafica(), antes) << d.nombre;
+        }
+        // A cancelled open changes nothing and says nothing.
+        Mensajes::LimpiaGuion();
+        w.findChild<QAction *>("mnuLoad")->trigger();
+        EXPECT_TRUE(Mostrados().isEmpty());
+        EXPECT_EQ(estado(w), guardado);
+    });
+    DialogoArchivo::QuitaGuion();
+}
