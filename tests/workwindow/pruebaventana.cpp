@@ -10,11 +10,13 @@
 #include "core/estadoinicio.h"
 #include "core/registroventanas.h"
 #include "core/terminaprograma.h"
+#include "model/registrosdia.h"
 #include "platform/ajustes.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 #include "platform/recordset.h"
+#include "sheets/frmhojaoperaciones.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -192,6 +194,24 @@ HojaFalsa *PruebaVentana::Falsa(int clase) const
         if (h->clase == clase)
             return h;
     return nullptr;
+}
+
+frmHojaOperaciones *PruebaVentana::OperacionesEnPestana(frmMain *w, const QList<QPair<QString, short>> &operaciones)
+{
+    BDatos &bd = w->Bd();
+    const ParcelaSeleccionada p = w->Seleccion();
+    bd.Ejecutar(QStringLiteral("DELETE FROM D_OPC WHERE CAMPAÑA = %1").arg(p.Anio));
+    for (const auto &[tipo, dia] : operaciones)
+        if (CreaRegistroDia(bd, 2, p.CodProvincia, p.CodTermino, p.Anio, p.Anio, p.CodParcela, tipo, dia, false,
+                            QString(), QString())
+            <= 0) {
+            ADD_FAILURE() << "no se creó " << qPrintable(tipo);
+            return nullptr;
+        }
+    w->TabClick(4);
+    auto *h = dynamic_cast<frmHojaOperaciones *>(w->Hoja(2));
+    EXPECT_NE(h, nullptr);
+    return h;
 }
 
 QStringList PruebaVentana::Textos() const

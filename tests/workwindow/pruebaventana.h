@@ -15,6 +15,7 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
+class frmHojaOperaciones;
 
 #include <memory>
 #include <vector>
@@ -75,6 +76,11 @@ public:
     // The integrated-management windows as scripts that record their step
     // in pasosGI: 1 set-up, 2 open, 3 close.
     void GuionGestionIntegrada();
+    // Replaces the campaign's operations, of every parcel, by those given
+    // (type and day of the year) on the current parcel and shows the
+    // "Operaciones" tab; its sheet, nullptr (a test failure) when a record
+    // could not be made.
+    static frmHojaOperaciones *OperacionesEnPestana(frmMain *w, const QList<QPair<QString, short>> &operaciones);
     // The texts of the message boxes shown so far.
     QStringList Textos() const;
     // Chooses an entry of a combo as the user does.

@@ -340,15 +340,8 @@ TEST_F(PruebaVentana, LaRejillaPorOperacionSigueALaParcelaElegida)
     InstalaHojasRegistro();
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
-    BDatos &bd = w->Bd();
     const ParcelaSeleccionada p = w->Seleccion();
-    bd.Ejecutar(QStringLiteral("DELETE FROM D_OPC WHERE CAMPAÑA = %1").arg(p.Anio));
-    for (short dia : {100, 120})
-        ASSERT_GT(CreaRegistroDia(bd, 2, p.CodProvincia, p.CodTermino, p.Anio, p.Anio, p.CodParcela,
-                                  QStringLiteral("LABOREO"), dia, false, QString(), QString()),
-                  0);
-    w->TabClick(4);
-    auto *h = dynamic_cast<frmHojaOperaciones *>(w->Hoja(2));
+    auto *h = OperacionesEnPestana(w, {{QStringLiteral("LABOREO"), 100}, {QStringLiteral("LABOREO"), 120}});
     ASSERT_NE(h, nullptr);
     h->Carga(w->Seleccion());
     auto *porOperacion = h->findChild<QRadioButton *>(QStringLiteral("optOpcModo2"));

@@ -5,8 +5,6 @@
 
 #include "core/constantes.h"
 #include "dialogs/frmtotalopc.h"
-#include "model/registrosdia.h"
-#include "platform/bdatos.h"
 #include "sheets/frmbarraregistros.h"
 #include "sheets/frmhojaoperaciones.h"
 #include "sheets/frmhojasregistro.h"
@@ -138,16 +136,7 @@ TEST_F(PruebaVentana, LaPestanaOtrasCambiaTituloTiposYRegistrosDeLaHoja)
         QApplication::processEvents();
         frmMain *w = frmMain::Instancia();
         ASSERT_NE(w, nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
-        BDatos &bd = w->Bd();
-        const ParcelaSeleccionada p = w->Seleccion();
-        bd.Ejecutar(QStringLiteral("DELETE FROM D_OPC WHERE CODIGOPT = '%1' AND CAMPAÑA = %2")
-                        .arg(p.CodigoPT)
-                        .arg(p.Anio));
-        for (const auto &[tipo, dia] : {std::pair{"RIEGO", 100}, std::pair{"INCID01", 110}})
-            ASSERT_GT(CreaRegistroDia(bd, 2, p.CodProvincia, p.CodTermino, p.Anio, p.Anio, p.CodParcela,
-                                      QString::fromLatin1(tipo), short(dia), false, QString(), QString()),
-                      0);
-        auto *h = dynamic_cast<frmHojaOperaciones *>(w->Hoja(2));
+        auto *h = OperacionesEnPestana(w, {{QStringLiteral("RIEGO"), 100}, {QStringLiteral("INCID01"), 110}});
         ASSERT_NE(h, nullptr);
         auto *porOperacion = h->findChild<QRadioButton *>(QStringLiteral("optOpcModo2"));
         auto *porFechas = h->findChild<QRadioButton *>(QStringLiteral("optOpcModo1"));
@@ -193,16 +182,11 @@ TEST_F(PruebaVentana, ResumenAbreLosTotalesDeLaParcelaDeLaHoja)
     InstalaHojasRegistro();
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
-    BDatos &bd = w->Bd();
     const ParcelaSeleccionada p = w->Seleccion();
-    bd.Ejecutar(QStringLiteral("DELETE FROM D_OPC WHERE CAMPAÑA = %1").arg(p.Anio));
-    ASSERT_GT(CreaRegistroDia(bd, 2, p.CodProvincia, p.CodTermino, p.Anio, p.Anio, p.CodParcela,
-                              QStringLiteral("RIEGO"), 100, false, QString(), QString()),
-              0);
-    bd.Ejecutar(QStringLiteral("UPDATE D_OPC SET DATO3 = '12,5' WHERE CODIGOPT = '%1'").arg(p.CodigoPT));
-    w->TabClick(4);
-    auto *h = dynamic_cast<frmHojaOperaciones *>(w->Hoja(2));
+    auto *h = OperacionesEnPestana(w, {{QStringLiteral("RIEGO"), 100}});
     ASSERT_NE(h, nullptr);
+    w->Bd().Ejecutar(QStringLiteral("UPDATE D_OPC SET DATO3 = '12,5' WHERE CODIGOPT = '%1'").arg(p.CodigoPT));
+    h->Carga(p);
     QPushButton *resumen = h->cmdTotalOpc();
     ASSERT_TRUE(resumen->isVisible());
     ASSERT_TRUE(resumen->isEnabled());
