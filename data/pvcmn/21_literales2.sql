@@ -3,8 +3,8 @@
 INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('AGUAcabFCE', 1, 'PUNTOS DE AGUA Y ZONAS ESPECÍFICAS');
 INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('AGUAcabecera', 1, 'Puntos de captación de agua de la explotación');
 INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('AGUApie', 1, 'Indique los puntos de agua utilizados para riego o para preparar caldos de tratamiento.');
-INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('FIRMARepte', 1, 'El titular o su representante declara que los datos de este cuaderno son ciertos.');
-INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('FIRMARepte', 2, 'Firma del titular o representante:');
+INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('FIRMARepte', 1, '(1) El titular de la explotación o su representante legal declara que los datos de este cuaderno son ciertos.');
+INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('FIRMARepte', 2, 'Firma con nombre, apellidos y NIF de quien firma; el representante indica además en nombre de quién actúa.');
 INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('FichaUpHlp', 0, 'No se ha podido leer la agenda.');
 INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('FichaUpHlp', 1, 'Indique los usuarios profesionales de productos fitosanitarios de la explotación.');
 INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('HLPNewCapExpl', 1, 'Elija la campaña en la que buscar las explotaciones y marque las que quiera llevar a la nueva campaña.');

@@ -5,6 +5,7 @@
 #include "textosmm.h"
 
 #include "core/cultivoactual.h"
+#include "core/literales.h"
 #include "notebook/portadace.h"
 #include "notebook/salidace.h"
 
@@ -197,9 +198,9 @@ TEST_F(PortadaCE, CabeceraCajasYDatosDelOperador)
     EXPECT_MM(En(QStringLiteral("Certifica SL")).second, cajas[3].y1 + 1.4);
     EXPECT_MM(En(QStringLiteral("PROVINCIA: Jaén")).second, En(QStringLiteral("LOCALIDAD: Las Escuelas")).second);
     // The legal notes under the boxes.
-    EXPECT_MM(En(QStringLiteral("El titular o su representante declara que los datos de este cuaderno son ciertos."))
-                  .first,
-              22);
+    for (short n = 1; n <= 2; ++n)
+        EXPECT_MM(En(LeeLiteral2(QStringLiteral("FIRMARepte"), n)).first, 22) << n;
+    EXPECT_LT(En(LeeLiteral2(QStringLiteral("FIRMARepte"), 1)).second, En(LeeLiteral2(QStringLiteral("FIRMARepte"), 2)).second);
     // Datum 12 empty: no TOLMI text.
     EXPECT_FALSE(Busca(textos, QStringLiteral("TOLMI: ")));
     EXPECT_TRUE(imagenes.isEmpty());
