@@ -1067,3 +1067,20 @@ TEST_F(FrmGraficas, LasGraficasSeGuardanYSeAbrenYUnFicheroDanadoNoTocaLaGrafica)
     });
     DialogoArchivo::QuitaGuion();
 }
+
+// Printing needs the print layout, decision sets the crop's decisions:
+// without them their commands are disabled.
+TEST_F(FrmGraficas, SinPresentacionNiDecisionesSusMandosEstanDesactivados)
+{
+    Ventanas().PresentacionImpresion.Vaciar();
+    EnAuxiliar({"DELETE FROM B_DECISIONES"});
+    Abre([](frmGraficas &w) {
+        EXPECT_FALSE(w.findChild<QAction *>("mnuImprimir")->isEnabled());
+        EXPECT_FALSE(w.findChild<QAction *>("Imprimir")->isEnabled());
+        auto *modelo = qobject_cast<QStandardItemModel *>(w.findChild<QComboBox *>("cmbTipoDatos")->model());
+        ASSERT_NE(modelo, nullptr);
+        EXPECT_FALSE(modelo->item(1)->isEnabled());
+        EXPECT_FALSE(w.findChild<QRadioButton *>("optTipo2")->isEnabled());
+        EXPECT_EQ(w.findChild<QComboBox *>("cmbDecisiones")->count(), 0);
+    });
+}
