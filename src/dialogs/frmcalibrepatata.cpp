@@ -17,6 +17,7 @@ namespace {
 constexpr int AnchoPlantilla = 780;  // twips of a class column's label
 constexpr int Paso = AnchoPlantilla - 15;
 constexpr int Izquierda = 300;
+constexpr int AnchoSuma = 1080;  // the sum column holds "Suma %"
 
 QLabel *Etiqueta(QWidget *padre, const QString &texto, int x, int y, int ancho, bool derecha)
 {
@@ -40,7 +41,7 @@ frmCalibrePatata::frmCalibrePatata(QWidget *parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral(" Inspección de Calibres"));
-    const int ancho = Izquierda + 15 * Paso + 180;
+    const int ancho = Izquierda + 15 * Paso + 180 + AnchoSuma - AnchoPlantilla;
     setFixedSize(PixelesDeTwips(QSize(ancho + 240, 2700)));
 
     auto *frame1 = new QGroupBox(this);
@@ -51,8 +52,9 @@ frmCalibrePatata::frmCalibrePatata(QWidget *parent)
     const QStringList titulos = TitulosCalibres();
     for (int i = 1; i <= NumCalibres; ++i) {
         const int x = Izquierda + i * Paso;
-        QLabel *t = Etiqueta(frame1, titulos.at(i - 1) + QLatin1Char(' '), x, 180, AnchoPlantilla, true);
+        QLabel *t = Etiqueta(frame1, titulos.at(i - 1), x, 180, AnchoPlantilla, true);
         t->setFrameShape(QFrame::Box);
+        t->setIndent(2);
         m_lblCalibre.push_back(t);
         auto *e = new QLineEdit(frame1);
         e->setObjectName(QStringLiteral("txtCalibre%1").arg(i));
@@ -68,14 +70,15 @@ frmCalibrePatata::frmCalibrePatata(QWidget *parent)
         m_lblKg.push_back(k);
     }
     const int xSuma = Izquierda + (NumCalibres + 1) * Paso;
-    QLabel *suma = Etiqueta(frame1, QStringLiteral(" Suma %"), xSuma, 180, AnchoPlantilla, false);
+    QLabel *suma = Etiqueta(frame1, QStringLiteral("Suma %"), xSuma, 180, AnchoSuma, false);
     suma->setFrameShape(QFrame::Box);
-    m_lblvTPorc = Etiqueta(frame1, QString(), xSuma, 540, AnchoPlantilla, true);
+    suma->setIndent(2);
+    m_lblvTPorc = Etiqueta(frame1, QString(), xSuma, 540, AnchoSuma, true);
     m_lblvTPorc->setFrameShape(QFrame::Panel);
     m_lblvTPorc->setFrameShadow(QFrame::Sunken);
     m_lblTotalKg = Etiqueta(frame1, QStringLiteral("No hay dato 'Total Kg Recogidos'"), Izquierda, 960, 6000, false);
     m_lblInfoError = Etiqueta(frame1, QStringLiteral("La suma de porcentajes supera el 100 %"), xSuma - 4200, 960,
-                              4200 + AnchoPlantilla, true);
+                              4200 + AnchoSuma, true);
     m_lblInfoError->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); font-weight: bold;"));
     m_lblInfoError->hide();
 

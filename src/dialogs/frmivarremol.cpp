@@ -58,7 +58,7 @@ frmIVarRemol::frmIVarRemol(QWidget *parent)
         t->setReadOnly(true);
         t->installEventFilter(this);
         auto *lp = new QLabel(porc, this);
-        lp->setGeometry(PixelesDeTwips(4920, y + 30, 2040, 270));
+        lp->setGeometry(PixelesDeTwips(4860, y + 30, 2100, 270));
         auto *p = new QLineEdit(this);
         p->setObjectName(QStringLiteral("txtDVar%1").arg(primera + 1));
         p->setGeometry(PixelesDeTwips(6960, y, 600, 330));
@@ -110,7 +110,7 @@ frmIVarRemol::frmIVarRemol(QWidget *parent)
     m_cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
     m_cmdAceptar->setDefault(true);
     m_cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    m_cmdDummy = new QPushButton(QStringLiteral("Command1"), this);
+    m_cmdDummy = new QPushButton(this);
     m_cmdDummy->setGeometry(-200, -200, 10, 10);
     m_cmdDummy->setAutoDefault(false);
     connect(m_cmdAceptar, &QPushButton::clicked, this, [this] { Acepta(); });

@@ -42,7 +42,7 @@ frmTotalOpc::frmTotalOpc(QWidget *parent)
     fraModo->setGeometry(PixelesDeTwips(120, 60, 9240, 1380));
     for (int i = 0; i < 2; ++i) {
         auto *l = new QLabel(i == 0 ? QStringLiteral("desde Fecha*:") : QStringLiteral("hasta Fecha*:"), fraModo);
-        l->setGeometry(PixelesDeTwips(180 + i * 4080, 360, 1260, 270));
+        l->setGeometry(PixelesDeTwips(150 + i * 4080, 360, 1290, 270));
         auto *d = new QDateEdit(fraModo);
         d->setObjectName(QStringLiteral("DTP1%1").arg(i + 1));
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

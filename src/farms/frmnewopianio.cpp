@@ -91,7 +91,8 @@ void frmNewOPIanio::construye()
 {
     setWindowTitle(QStringLiteral(" Gestión de Operadores de Producción Integrada"));
     setModal(true);
-    setMinimumSize(980, 620);
+    // The width is the layout's: every button shows its whole text.
+    setMinimumHeight(620);
     auto *principal = new QVBoxLayout(this);
     m_paginas = new QStackedWidget(this);
     principal->addWidget(m_paginas, 1);
