@@ -4,6 +4,7 @@
 #include "pruebaventana.h"
 
 #include "core/constantes.h"
+#include "dialogs/frmnuevafecha.h"
 #include "dialogs/frmtotalopc.h"
 #include "sheets/frmbarraregistros.h"
 #include "sheets/frmhojaoperaciones.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
 #include <functional>
@@ -78,33 +80,31 @@ void CompruebaDisposicion(frmHojaOperaciones *h, const QString &caso)
     }
 }
 
-// Runs pasos on every totals window once its own event loop runs (the
-// command lets events run before it opens the window), and closes a window
-// the steps left open.
-class AlMostrarTotales : public QObject
+// Runs pasos on every window of class V once its own event loop runs (the
+// commands let events run before they open it), and closes a window the
+// steps left open.
+template<typename V>
+class AlMostrar : public QObject
 {
 public:
-    explicit AlMostrarTotales(std::function<void(frmTotalOpc *)> pasos) : m_pasos(std::move(pasos))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~AlMostrarTotales() override { qApp->removeEventFilter(this); }
+    explicit AlMostrar(std::function<void(V *)> pasos) : m_pasos(std::move(pasos)) { qApp->installEventFilter(this); }
+    ~AlMostrar() override { qApp->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
-        if (auto *t = evento->type() == QEvent::Show ? qobject_cast<frmTotalOpc *>(objeto) : nullptr)
-            QTimer::singleShot(0, t, [this, t = QPointer<frmTotalOpc>(t)] {
-                if (t)
-                    m_pasos(t);
-                if (t && t->isVisible())
-                    t->reject();
+        if (auto *v = evento->type() == QEvent::Show ? qobject_cast<V *>(objeto) : nullptr)
+            QTimer::singleShot(0, v, [this, v = QPointer<V>(v)] {
+                if (v)
+                    m_pasos(v);
+                if (v && v->isVisible())
+                    v->reject();
             });
         return false;
     }
 
 private:
-    std::function<void(frmTotalOpc *)> m_pasos;
+    std::function<void(V *)> m_pasos;
 };
 
 void Captura(QWidget *w, const QString &nombre)
@@ -117,8 +117,9 @@ void Captura(QWidget *w, const QString &nombre)
 
 // On the olive and the vegetable examples: "Otras" gives the record bar
 // its caption, lists only incidences, purchases and sales, shows their three
-// type options and hides "Resumen"; "Operaciones" brings all of it back. In
-// the by-operation view each tab's grid starts at the tab's first type.
+// type options, offers only their types for a new record and hides
+// "Resumen"; "Operaciones" brings all of it back. In the by-operation view
+// each tab's grid starts at the tab's first type.
 TEST_F(PruebaVentana, LaPestanaOtrasCambiaTituloTiposYRegistrosDeLaHoja)
 {
     struct Caso {
@@ -155,6 +156,19 @@ TEST_F(PruebaVentana, LaPestanaOtrasCambiaTituloTiposYRegistrosDeLaHoja)
             EXPECT_EQ(h->TipoHoja, otras ? QStringLiteral("INCID01") : QStringLiteral("RIEGO")) << qPrintable(paso);
             CompruebaDisposicion(h, paso);
             Captura(h, QStringLiteral("frmhojaoperaciones_%1_%2").arg(cultivo).arg(pestana));
+            // A new record asks the date with the tab's types.
+            w->ButtonClick(QStringLiteral("AbrirBD"));
+            ASSERT_EQ(w->EstadoBloqueo(), 1);
+            QStringList fechas;
+            AlMostrar<frmNuevaFecha> fecha([&](frmNuevaFecha *f) {
+                fechas << f->windowTitle();
+                EXPECT_EQ(f->cmbOpc()->count(), OpcionesDePestana(h, pestana).size()) << qPrintable(paso);
+            });
+            QTest::mouseClick(h->Barra().cmdNuevoMuest, Qt::LeftButton);
+            EXPECT_EQ(fechas, QStringList{otras ? QStringLiteral("Nueva Fecha Para Ficha")
+                                                : QStringLiteral("Nueva Fecha Para Operación")});
+            w->ButtonClick(QStringLiteral("AbrirBD"));
+            ASSERT_EQ(w->EstadoBloqueo(), -1);
         }
 
         // By operation with the irrigation open: each tab's first type.
@@ -205,7 +219,7 @@ TEST_F(PruebaVentana, ResumenAbreLosTotalesDeLaParcelaDeLaHoja)
         w->ButtonClick(QStringLiteral("AbrirBD"));
         ASSERT_EQ(w->EstadoBloqueo(), 1);
         QStringList vistas;
-        AlMostrarTotales totales([&](frmTotalOpc *t) {
+        AlMostrar<frmTotalOpc> totales([&](frmTotalOpc *t) {
             vistas << t->windowTitle();
             EXPECT_EQ(w->EstadoBloqueo(), -1);
             EXPECT_EQ(t->lblNoOpcs(1)->text(), caso.riegos);
