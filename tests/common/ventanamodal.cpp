@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -23,4 +24,29 @@ void AlAbrir(std::function<void(QDialog *)> pasos)
         });
         pasos(d);
     });
+}
+
+RespuestaAlMostrar::RespuestaAlMostrar(const QMetaObject &clase) : m_clase(clase)
+{
+    qApp->installEventFilter(this);
+}
+
+RespuestaAlMostrar::~RespuestaAlMostrar()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool RespuestaAlMostrar::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() != QEvent::Show || !objeto->isWidgetType() || !objeto->metaObject()->inherits(&m_clase))
+        return false;
+    auto *d = qobject_cast<QDialog *>(objeto);
+    if (!d)
+        return false;
+    ++mostrados;
+    QTimer::singleShot(0, this, [this, d = QPointer<QDialog>(d)] {
+        if (d)
+            Responde(d);
+    });
+    return false;
 }

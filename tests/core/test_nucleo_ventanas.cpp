@@ -7,6 +7,7 @@
 #include "core/progreso_ventanas.h"
 
 #include "entornoprueba.h"
+#include "impresoraguionada.h"
 #include "platform/escritorio.h"
 #include "platform/mensajes.h"
 
@@ -193,17 +194,13 @@ TEST_F(PruebaAparienciaVentanas, ImprimirUnaListaPasaPorElDialogoYAvisa)
         SCOPED_TRACE(c.nombre);
         Mensajes::LimpiaGuion();
         const QString pdf = Ruta(QStringLiteral("lista%1.pdf").arg(++n));
-        int dialogos = 0;
-        FijaDialogoImpresora([&](QPrinter *p) {
-            ++dialogos;
-            p->setOutputFormat(QPrinter::PdfFormat);
-            p->setOutputFileName(pdf);
-            p->setPageOrientation(QPageLayout::Portrait);
-            return c.acepta;
-        });
-        EXPECT_EQ(ImprimeListViewConDialogo(nullptr, &vista, c.como), c.impreso);
-        FijaDialogoImpresora({});
-        EXPECT_EQ(dialogos, 1);
+        {
+            ImpresoraGuionada dialogo(pdf);
+            dialogo.acepta = c.acepta;
+            dialogo.orientacion = QPageLayout::Portrait;
+            EXPECT_EQ(ImprimeListViewConDialogo(nullptr, &vista, c.como), c.impreso);
+            EXPECT_EQ(dialogo.dialogos, 1);
+        }
         EXPECT_EQ(QFile::exists(pdf), c.impreso);
         const auto *printer = static_cast<QPrinter *>(impresora.Dispositivo());
         EXPECT_EQ(printer->pageLayout().orientation(), c.orientacion);

@@ -54,13 +54,12 @@ protected:
     short Abre(short modo, const QString &aux, const QString &aux2, const QString &campania, const QString &dato,
                std::function<void(frmNewMultiParc2 *)> pasos)
     {
-        EnVentana<frmNewMultiParc2>([pasos](frmNewMultiParc2 *v) {
-            pasos(v);
-            if (v->isVisible())
-                v->cmdSalir()->click();
-        });
-        return Ventanas().MultiParcelas(bd, modo, QStringLiteral("Jaén"), QStringLiteral("Jaén"), aux, aux2, campania,
-                                        dato);
+        return EnVentana<frmNewMultiParc2>(
+            [&] {
+                return Ventanas().MultiParcelas(bd, modo, QStringLiteral("Jaén"), QStringLiteral("Jaén"), aux, aux2,
+                                                campania, dato);
+            },
+            [pasos](frmNewMultiParc2 &v) { pasos(&v); }, &frmNewMultiParc2::cmdSalir);
     }
 };
 

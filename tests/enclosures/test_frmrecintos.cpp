@@ -1,8 +1,8 @@
 #include "ventanasrecintos.h"
+#include "impresoraguionada.h"
 
 #include "core/clavesajustes.h"
 #include "core/cultivoactual.h"
-#include "core/listados_ventanas.h"
 #include "core/registroventanas.h"
 #include "enclosures/frmrecintmultuso.h"
 #include "enclosures/frmrecintos.h"
@@ -29,7 +29,7 @@ const QString J1 = QStringLiteral("23-050-003-00047-01-00");
 void Rellena(const QStringList &codigos, const QString &total, const QString &cultivada, bool cancela = false,
              std::function<void(frmRefParcSIG *)> antes = {})
 {
-    EnVentana<frmRefParcSIG>([=](frmRefParcSIG *d) {
+    AlAbrirVentana<frmRefParcSIG>([=](frmRefParcSIG *d) {
         if (antes)
             antes(d);
         for (int i = 0; i < codigos.size(); ++i)
@@ -52,26 +52,21 @@ protected:
             return;
         ModoInicio = 0;
         NoDatoSuperficie = 13;
-        FijaDialogoImpresora([this](QPrinter *) {
-            ++dialogosImpresora;
-            return false;
-        });
     }
     void TearDown() override
     {
-        FijaDialogoImpresora({});
         ModoInicio = 0;
         PruebaVentanasRecintos::TearDown();
     }
     short AbreParcela(const QString &clave, short anio, std::function<void(frmRecintos *)> pasos)
     {
-        EnVentana<frmRecintos>([pasos](frmRecintos *v) {
-            pasos(v);
-            if (v->isVisible())
-                v->cmdCerrar()->click();
-        });
-        return Ventanas().RecintosParcela(bd, QStringLiteral("Antonio García López"), QStringLiteral("30000202Z"), clave,
-                                          anio, QStringLiteral("Parcela Jaén 1"), QStringLiteral("PAR"), 0);
+        return EnVentana<frmRecintos>(
+            [&] {
+                return Ventanas().RecintosParcela(bd, QStringLiteral("Antonio García López"),
+                                                  QStringLiteral("30000202Z"), clave, anio,
+                                                  QStringLiteral("Parcela Jaén 1"), QStringLiteral("PAR"), 0);
+            },
+            [pasos](frmRecintos &v) { pasos(&v); }, &frmRecintos::cmdCerrar);
     }
     QStringList Recintos(const QString &clave, short anio)
     {
@@ -85,7 +80,7 @@ protected:
                      + QStringLiteral("' AND ANIO = ") + QString::number(anio))
             .value(0);
     }
-    int dialogosImpresora = 0;
+    ImpresoraGuionada impresora;
 };
 
 } // namespace
@@ -158,7 +153,7 @@ TEST_F(FrmRecintos, EntradasDelDialogoRechazadas)
 {
     AbreParcela(J1, 2023, [this](frmRecintos *v) {
         v->lvwRefParcSIG()->setCurrentItem(v->lvwRefParcSIG()->topLevelItem(0));
-        EnVentana<frmRefParcSIG>([this](frmRefParcSIG *d) {
+        AlAbrirVentana<frmRefParcSIG>([this](frmRefParcSIG *d) {
             EXPECT_EQ(d->txtCodParc(2)->text(), QStringLiteral("00047"));
             EXPECT_TRUE(d->cmbUsoSIGPAC()->currentText().startsWith(QStringLiteral("OV ")));
             d->txtCodParc(3)->setText(QStringLiteral("1234"));
@@ -187,7 +182,7 @@ TEST_F(FrmRecintos, ParcelaSinRecintosYBorradoCompleto)
     const short r = AbreParcela(J1, 2024, [this](frmRecintos *v) {
         EXPECT_EQ(v->lvwRefParcSIG()->topLevelItemCount(), 0);
         // The first enclosure starts from the parcel key, in edit mode.
-        EnVentana<frmRefParcSIG>([](frmRefParcSIG *d) {
+        AlAbrirVentana<frmRefParcSIG>([](frmRefParcSIG *d) {
             EXPECT_EQ(d->txtCodParc(1)->text() + d->txtCodParc(2)->text() + d->txtCodParc(3)->text()
                           + d->txtCodParc(4)->text(),
                       QStringLiteral("0030004701") + QStringLiteral("00"));
@@ -220,14 +215,14 @@ TEST_F(FrmRecintos, OtrosModosSoloMuestran)
         EXPECT_FALSE(v->cmdAnadir()->isVisible());
         EXPECT_FALSE(v->cmdUsos()->isVisible());
         v->cmdImprimir()->click();
-        EXPECT_EQ(dialogosImpresora, 1);
+        EXPECT_EQ(impresora.dialogos, 1);
         EXPECT_TRUE(Textos().isEmpty());
     });
     EnParcelas({QStringLiteral("DELETE FROM zRELPARCELAS_SIG3 WHERE CODIGOPT = '") + J1
                 + QStringLiteral("' AND AÑOC = 2024")});
     AbreParcela(J1, 2024, [this](frmRecintos *v) {
         v->cmdImprimir()->click();
-        EXPECT_EQ(dialogosImpresora, 1);
+        EXPECT_EQ(impresora.dialogos, 1);
         v->cmdExcel()->click();
         EXPECT_EQ(Textos(), QStringList{QStringLiteral("No hay resultados que exportar")});
         EXPECT_EQ(v->lvwRefParcSIG()->topLevelItemCount(), 0);
@@ -235,7 +230,7 @@ TEST_F(FrmRecintos, OtrosModosSoloMuestran)
     Mensajes::LimpiaGuion();
     ModoInicio = 0;
 
-    EnVentana<frmRecintos>([](frmRecintos *v) {
+    AlAbrirVentana<frmRecintos>([](frmRecintos *v) {
         EXPECT_EQ(v->windowTitle(), QStringLiteral("Relación de recintos de la explotación..."));
         EXPECT_FALSE(v->lblParcela()->isVisible());
         EXPECT_EQ(v->lvwRefParcSIG()->topLevelItemCount(), 7);
@@ -249,7 +244,7 @@ TEST_F(FrmRecintos, OtrosModosSoloMuestran)
     UnidadSuperficie = QStringLiteral("m²");
     EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO12 = 'UHC Norte' WHERE CODTERMINO = '009' AND ANIO = 2024")});
     ASSERT_FALSE(Ventanas().RecintosUHC.Vacia());
-    EnVentana<frmRecintos>([](frmRecintos *v) {
+    AlAbrirVentana<frmRecintos>([](frmRecintos *v) {
         EXPECT_EQ(v->windowTitle(), QStringLiteral("Relación de recintos de la UHC..."));
         EXPECT_EQ(v->lvwRefParcSIG()->topLevelItemCount(), 6);
         EXPECT_EQ(v->lblTotalRecintos()->text(), QStringLiteral("Total recintos: 6"));
@@ -272,12 +267,9 @@ class FrmRecintMultUSO : public FrmRecintos
 protected:
     void Abre(std::function<void(frmRecintMultUSO *)> pasos)
     {
-        EnVentana<frmRecintMultUSO>([pasos](frmRecintMultUSO *v) {
-            pasos(v);
-            if (v->isVisible())
-                v->cmdSalir()->click();
-        });
-        Ventanas().UsosRecintos(bd, 2024, QStringLiteral("Jaén"), QStringLiteral("Jaén"));
+        EnVentana<frmRecintMultUSO>(
+            [this] { Ventanas().UsosRecintos(bd, 2024, QStringLiteral("Jaén"), QStringLiteral("Jaén")); },
+            [pasos](frmRecintMultUSO &v) { pasos(&v); }, &frmRecintMultUSO::cmdSalir);
     }
     QStringList Usos()
     {

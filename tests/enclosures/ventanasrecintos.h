@@ -17,21 +17,6 @@
 
 #include <functional>
 
-// Runs pasos on the next modal window, which must be a V.
-template<typename V>
-void EnVentana(std::function<void(V *)> pasos)
-{
-    AlAbrir([pasos](QDialog *d) {
-        auto *v = qobject_cast<V *>(d);
-        if (!v) {
-            ADD_FAILURE() << "otra ventana: " << d->metaObject()->className();
-            d->reject();
-            return;
-        }
-        pasos(v);
-    });
-}
-
 // A picture of the window to be looked at, when PARVEL_CAPTURAS names a folder.
 inline void Captura(QWidget *w, const QString &nombre)
 {

@@ -1,3 +1,4 @@
+#include "impresoraguionada.h"
 #include "pruebaoperadores.h"
 #include "registroguardado.h"
 #include "teclado.h"
@@ -6,7 +7,6 @@
 #include "app/instalaventanas.h"
 #include "core/bdparcelas.h"
 #include "core/cultivoactual.h"
-#include "core/listados_ventanas.h"
 #include "core/registroventanas.h"
 #include "farms/frmnewcampexpl.h"
 #include "farms/frmnewce.h"
@@ -50,15 +50,6 @@ protected:
     {
         PruebaOperadores::SetUp();
         InstalaVentanas();
-        FijaDialogoImpresora([this](QPrinter *) {
-            ++dialogosImpresora;
-            return false;
-        });
-    }
-    void TearDown() override
-    {
-        FijaDialogoImpresora({});
-        PruebaOperadores::TearDown();
     }
     QStringList Textos() const
     {
@@ -69,16 +60,13 @@ protected:
     }
     QString Abre(const QString &cuaderno, short anio, std::function<void(frmNewOPIanio *)> pasos)
     {
-        AlAbrirVentana<frmNewOPIanio>([pasos](frmNewOPIanio *v) {
-            pasos(v);
-            if (v->isVisible())
-                v->cmdSalir()->click();
-        });
-        return Ventanas().OperadoresPI(bd, cuaderno, QStringLiteral("~202323-050-000-00002-00-00"), anio, 1);
+        return EnVentana<frmNewOPIanio>(
+            [&] { return Ventanas().OperadoresPI(bd, cuaderno, QStringLiteral("~202323-050-000-00002-00-00"), anio, 1); },
+            [pasos](frmNewOPIanio &v) { pasos(&v); }, &frmNewOPIanio::cmdSalir);
     }
 
     RegistroGuardado registro;
-    int dialogosImpresora = 0;
+    ImpresoraGuionada impresora;
 };
 
 } // namespace
@@ -105,7 +93,7 @@ TEST_F(FrmOperadores, MuestraOperadorCampaniaCuadernosYParcelas)
         EXPECT_EQ(columna(v->lvwCExplot(), 0), QStringList{QStringLiteral("AN/23-00012-24-12345678Z")});
         // A cancelled print dialog prints nothing.
         v->cmdImprCE()->click();
-        EXPECT_EQ(dialogosImpresora, 1);
+        EXPECT_EQ(impresora.dialogos, 1);
         // A double click on a parcel hands it to the working window.
         v->cmbAnios()->setCurrentIndex(1);
         v->cmbAnios()->activated(1);
@@ -117,7 +105,7 @@ TEST_F(FrmOperadores, MuestraOperadorCampaniaCuadernosYParcelas)
         v->lvwParcelas()->itemDoubleClicked(p, 0);
     });
     EXPECT_TRUE(r.endsWith(QStringLiteral("~202323-050-000-00002-00-00"))) << r.toStdString();
-    EXPECT_EQ(dialogosImpresora, 1);
+    EXPECT_EQ(impresora.dialogos, 1);
     EXPECT_EQ(Textos(), QStringList{});
 }
 

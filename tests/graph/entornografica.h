@@ -41,19 +41,12 @@ protected:
     // and closes it.
     void Abre(const std::function<void(frmGraficas &)> &pasos)
     {
-        bool abierta = false;
-        AlAbrir([&](QDialog *d) {
-            auto *w = qobject_cast<frmGraficas *>(d);
-            ASSERT_NE(w, nullptr);
-            abierta = true;
-            w->resize(1200, 800);
-            QCoreApplication::processEvents();
-            pasos(*w);
-            if (w->isVisible())
-                w->close();
-        });
-        Ventanas().Graficas(bd, datos);
-        EXPECT_TRUE(abierta);
+        EnVentana<frmGraficas>([this] { Ventanas().Graficas(bd, datos); },
+                               [pasos](frmGraficas &w) {
+                                   w.resize(1200, 800);
+                                   QCoreApplication::processEvents();
+                                   pasos(w);
+                               });
     }
     static void Elige(frmGraficas &w, const char *combo, const QString &texto)
     {

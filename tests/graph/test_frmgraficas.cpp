@@ -1,10 +1,10 @@
 #include "entornografica.h"
+#include "impresoraguionada.h"
 
 #include "app/instalaventanas.h"
 #include "core/clavesajustes.h"
 #include "core/constantes.h"
 #include "core/lienzo.h"
-#include "core/listados_ventanas.h"
 #include "core/registroventanas.h"
 #include "graph/captura.h"
 #include "graph/frmgraficas.h"
@@ -194,11 +194,7 @@ TEST_F(FrmGraficas, MuestreosClimaYOperacionesEnLaPantallaYEnUnaPaginaImpresa)
 
         // Printed on one page of a PDF.
         Lienzo::ImpresoraSistema().GrabaTrazos(true);
-        FijaDialogoImpresora([pdf](QPrinter *p) {
-            p->setOutputFormat(QPrinter::PdfFormat);
-            p->setOutputFileName(pdf);
-            return true;
-        });
+        const ImpresoraGuionada impresora(pdf);
         Mensajes::Responde(Mensajes::vbYes);
         // The print layout: the printer chosen there, then "Imprimir".
         EnPresentacion([](QDialog *d) {
@@ -329,11 +325,7 @@ TEST_F(FrmGraficas, LaLeyendaSoltadaSobreLaGraficaSeQuedaDondeSeSueltaYElRedimen
 TEST_F(FrmGraficas, LaImpresionSaleConLaOrientacionRecordadaEnLaPresentacion)
 {
     const QString pdf = QDir(Carpeta()).filePath("orientacion.pdf");
-    FijaDialogoImpresora([pdf](QPrinter *p) {
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf);
-        return true;
-    });
+    const ImpresoraGuionada dialogo(pdf);
     Abre([&](frmGraficas &w) {
         Elige(w, "cmbMuestreos", "Plagas");
         Representa(w);
@@ -378,13 +370,12 @@ TEST_F(FrmGraficas, SinLaRespuestaSiOConLaPresentacionCanceladaNoSeImprimeNada)
     Abre([&](frmGraficas &w) {
         Elige(w, "cmbMuestreos", "Plagas");
         Representa(w);
-        bool dialogo = false;
-        FijaDialogoImpresora([&](QPrinter *) { return dialogo = true, false; });
+        const ImpresoraGuionada impresora;
         Lienzo::ImpresoraSistema().GrabaTrazos(true);
         const auto antes = Lienzo::ImpresoraSistema().Trazos().size();
         Mensajes::Responde(Mensajes::vbNo);
         w.findChild<QAction *>("mnuImprimir")->trigger();
-        EXPECT_FALSE(dialogo);
+        EXPECT_EQ(impresora.dialogos, 0);
         Mensajes::Responde(Mensajes::vbYes);
         bool presentacion = false;
         EnPresentacion([&](QDialog *d) {
@@ -394,7 +385,7 @@ TEST_F(FrmGraficas, SinLaRespuestaSiOConLaPresentacionCanceladaNoSeImprimeNada)
         const short cabecera = w.Contenido().Dibujo.AltoCabeceraGraf;
         w.findChild<QAction *>("mnuImprimir")->trigger();
         EXPECT_TRUE(presentacion);
-        EXPECT_FALSE(dialogo);
+        EXPECT_EQ(impresora.dialogos, 0);
         EXPECT_EQ(Lienzo::ImpresoraSistema().Trazos().size(), antes);
         EXPECT_EQ(w.Contenido().Dibujo.AltoCabeceraGraf, cabecera);
         Lienzo::ImpresoraSistema().GrabaTrazos(false);

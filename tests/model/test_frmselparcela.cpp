@@ -1,10 +1,10 @@
 #include "test_frmbases.h"
 #include "test_llenabases_ventanas.h"
+#include "impresoraguionada.h"
 
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
-#include "core/listados_ventanas.h"
 #include "model/frmselparcela.h"
 #include "platform/ajustes.h"
 #include "platform/mensajes.h"
@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest/QTest>
@@ -48,12 +47,6 @@ protected:
         Op(QStringLiteral("46-250-A1"), 2021, QStringLiteral("RIEGO"), QStringLiteral("DATO2='Manta'"));
         Op(QStringLiteral("46-002-A3"), 2022, QStringLiteral("RIEGO"), QStringLiteral("DATO2='Manta'"));
         ventana.BDs = &bd;
-    }
-
-    void TearDown() override
-    {
-        FijaDialogoImpresora({});
-        PruebaListas::TearDown();
     }
 
     void Alta(const QString &clave, short anio, const QString &otros)
@@ -295,11 +288,7 @@ TEST_F(FrmSelParcela, ModoCompletoImprimeElGrupo)
 TEST_F(FrmSelParcela, ImprimeLaListaEnLaImpresora)
 {
     const QString pdf = Ruta(QStringLiteral("lista.pdf"));
-    FijaDialogoImpresora([pdf](QPrinter *p) {
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf);
-        return true;
-    });
+    const ImpresoraGuionada impresora(pdf);
     AlAbrir([&](QDialog *) {
         QTest::mouseClick(ventana.cmdImprimir(), Qt::LeftButton);
         ASSERT_EQ(Mensajes::Mostrados().size(), 1);

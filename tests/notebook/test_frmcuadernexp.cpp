@@ -1,12 +1,12 @@
 #include "documentoprueba.h"
 #include "pruebacuaderno.h"
+#include "impresoraguionada.h"
 #include "textosmm.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
 #include "core/bdparcelas.h"
 #include "core/constantes.h"
-#include "core/listados_ventanas.h"
 #include "core/registroventanas.h"
 #include "model/parcelacampania.h"
 #include "notebook/frmcuadernexp.h"
@@ -22,7 +22,6 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QFrame>
@@ -65,37 +64,19 @@ protected:
     {
         PruebaCuaderno::SetUp();
         InstalaVentanas();
-        FijaDialogoImpresora([this](QPrinter *) {
-            ++dialogosImpresora;
-            return false;
-        });
-    }
-    void TearDown() override
-    {
-        FijaDialogoImpresora({});
-        PruebaCuaderno::TearDown();
     }
     // Opens the window from the working window on a notebook (mode 2) and
     // runs pasos in it; the window is closed afterwards if still open.
     QString Abre(const QString &cuaderno, std::function<void(frmCuadernExp *)> pasos, int modo = 2,
                  const QString &origen = QStringLiteral("MAIN"))
     {
-        AlAbrir([pasos](QDialog *d) {
-            auto *v = qobject_cast<frmCuadernExp *>(d);
-            if (!v) {
-                ADD_FAILURE() << "otra ventana: " << d->metaObject()->className();
-                d->reject();
-                return;
-            }
-            pasos(v);
-            if (v->isVisible())
-                v->close();
-            if (v->isVisible())
-                v->close();
-        });
-        QString provincia;
-        short anio = 2023;
-        return Ventanas().CuadernoExplotacion(bd, origen, cuaderno, provincia, anio, modo, 1);
+        return EnVentana<frmCuadernExp>(
+            [&] {
+                QString provincia;
+                short anio = 2023;
+                return Ventanas().CuadernoExplotacion(bd, origen, cuaderno, provincia, anio, modo, 1);
+            },
+            [pasos](frmCuadernExp &v) { pasos(&v); });
     }
     // The placeholders the record sheets would read.
     QStringList Marcadores()
@@ -104,19 +85,7 @@ protected:
                      + QStringLiteral(" WHERE DATOCLAVE = '~No Aplica' ORDER BY CODIGOPT, TIPOMUESTREO"));
     }
 
-    // The print dialog, counted, answers acepta with a PDF file at *ruta as
-    // the printer.
-    void DialogoPdf(const QString *ruta, bool acepta)
-    {
-        FijaDialogoImpresora([this, ruta, acepta](QPrinter *p) {
-            ++dialogosImpresora;
-            p->setOutputFormat(QPrinter::PdfFormat);
-            p->setOutputFileName(*ruta);
-            return acepta;
-        });
-    }
-
-    int dialogosImpresora = 0;
+    ImpresoraGuionada impresora;
 };
 
 // Pages of a PDF file written by Qt.
@@ -179,7 +148,7 @@ TEST_F(FrmCuaderno, MuestraCuadernoDatosParcelasYAvisos)
         EXPECT_EQ(Textos().value(1), QStringLiteral("Debe rellenar el dato antes"));
         // A cancelled print dialog prints nothing and says nothing.
         v->cmdImpPAyRec(1)->click();
-        EXPECT_EQ(dialogosImpresora, 1);
+        EXPECT_EQ(impresora.dialogos, 1);
         EXPECT_EQ(Textos().size(), 2);
         v->TabParcYRecin()->setCurrentIndex(1);
         EXPECT_EQ(v->lvwRefParcSIG()->topLevelItemCount(), 1);
@@ -526,7 +495,7 @@ TEST_F(FrmCuaderno, ImprimeYPrevisualizaLasFichas)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("fichas.pdf"));
-    DialogoPdf(&pdf, true);
+    impresora.Responde(pdf);
     Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
     Abre(kCuaderno1, [&](frmCuadernExp *v) {
         v->resize(1240, 760);
@@ -538,7 +507,7 @@ TEST_F(FrmCuaderno, ImprimeYPrevisualizaLasFichas)
         v->cmdMarcaTodas(0)->click();
         v->chkFicha().at(3)->click();  // the parcels
         v->cmdImp()->click();
-        EXPECT_EQ(dialogosImpresora, 1);
+        EXPECT_EQ(impresora.dialogos, 1);
         QFile f(pdf);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.readAll().startsWith("%PDF"));
@@ -635,7 +604,7 @@ TEST_F(FrmCuaderno, DialogosCanceladosYFallosNoDejanDocumentoNiImpresion)
         f.write("anterior");
     }
     const QString pdf = dir.filePath(QStringLiteral("c.pdf"));
-    DialogoPdf(&pdf, false);
+    impresora.pdf = pdf;
     Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
     Abre(kCuaderno1, [&](frmCuadernExp *v) {
         EligeFichaDeParcelas(v, true);
@@ -667,7 +636,7 @@ TEST_F(FrmCuaderno, DialogosCanceladosYFallosNoDejanDocumentoNiImpresion)
         v->cmdImp()->click();
         v->cmdOpImpSalir()->click();
         v->Accion(QStringLiteral("mnuImpPortada1"))->trigger();
-        EXPECT_EQ(dialogosImpresora, 2);
+        EXPECT_EQ(impresora.dialogos, 2);
         EXPECT_FALSE(QFile::exists(pdf));
     });
     QFile f(existente);
@@ -680,26 +649,25 @@ TEST_F(FrmCuaderno, DialogosCanceladosYFallosNoDejanDocumentoNiImpresion)
 TEST_F(FrmCuaderno, LaPortadaVaALaImpresoraSolaOAntesDeLasFichas)
 {
     QTemporaryDir dir;
-    QString pdf;
-    DialogoPdf(&pdf, true);
+    impresora.acepta = true;
     Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
     Abre(kCuaderno1, [&](frmCuadernExp *v) {
-        pdf = dir.filePath(QStringLiteral("portada.pdf"));
+        impresora.pdf = dir.filePath(QStringLiteral("portada.pdf"));
         v->Accion(QStringLiteral("mnuImpPortada1"))->trigger();
-        EXPECT_EQ(PaginasPdf(pdf), 1);
+        EXPECT_EQ(PaginasPdf(impresora.pdf), 1);
         // Cover and sheets in one document, so a PDF file keeps them all.
         struct Caso {
             bool portada;
             int paginas;
         };
         for (const Caso c : {Caso{true, 2}, Caso{false, 1}}) {
-            pdf = dir.filePath(QStringLiteral("fichas%1.pdf").arg(c.portada));
+            impresora.pdf = dir.filePath(QStringLiteral("fichas%1.pdf").arg(c.portada));
             EligeFichaDeParcelas(v, c.portada);
             v->cmdImp()->click();
-            EXPECT_EQ(PaginasPdf(pdf), c.paginas) << c.portada;
+            EXPECT_EQ(PaginasPdf(impresora.pdf), c.paginas) << c.portada;
         }
     });
-    EXPECT_EQ(dialogosImpresora, 3);
+    EXPECT_EQ(impresora.dialogos, 3);
 }
 
 TEST_F(FrmCuaderno, VistaPreviaDeLaPortadaDesdeElMenuYDesdeElPanel)
@@ -744,7 +712,7 @@ TEST_F(FrmCuaderno, VistaPreviaDeLaPortadaDesdeElMenuYDesdeElPanel)
     });
     EXPECT_EQ(Textos(), (QStringList{QStringLiteral("No hay seleccionada ninguna explotación"),
                                      QStringLiteral("No hay seleccionada ninguna explotación")}));
-    EXPECT_EQ(dialogosImpresora, 0);
+    EXPECT_EQ(impresora.dialogos, 0);
 }
 
 TEST_F(FrmCuaderno, PaginasDeUnaFichaLargaEnLaVistaPreviaYEnElDocumento)

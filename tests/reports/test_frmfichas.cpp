@@ -1,4 +1,5 @@
 #include "cultivoprueba.h"
+#include "impresoraguionada.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
@@ -9,11 +10,9 @@
 #include "platform/mensajes.h"
 #include "reports/fichamuestreo.h"
 #include "reports/frmfichasmuestreos.h"
-#include "core/listados_ventanas.h"
 
 #include <QDateEdit>
 #include <QDir>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -39,12 +38,7 @@ protected:
         Muestreo("Parcela Baeza 1", 12, "DATO1", "7");
         Muestreo("Parcela Baeza 2", 9, "DATO2", "4");
         Lienzo::ImpresoraSistema().GrabaTrazos(true);
-        pdf = QDir(Carpeta()).filePath("fichas.pdf");
-        FijaDialogoImpresora([this](QPrinter *p) {
-            p->setOutputFormat(QPrinter::PdfFormat);
-            p->setOutputFileName(pdf);
-            return true;
-        });
+        impresora.Responde(QDir(Carpeta()).filePath("fichas.pdf"));
         QString error;
         ASSERT_TRUE(LeeDisenoFicha(Globales::BDAux, "FICHA", diseno, error)) << error.toStdString();
         for (int i = 0; i < diseno.Filas.size(); ++i)
@@ -53,7 +47,6 @@ protected:
     }
     void TearDown() override
     {
-        FijaDialogoImpresora({});
         Lienzo::ImpresoraSistema().GrabaTrazos(false);
         EntornoCultivo::TearDown();
     }
@@ -81,7 +74,7 @@ protected:
 
     DisenoFicha diseno;
     int filaP1 = -1;
-    QString pdf;
+    ImpresoraGuionada impresora;
 };
 
 TEST_F(FrmFichas, PaginasDeLasFichas)

@@ -1,11 +1,11 @@
 #include "cultivoprueba.h"
+#include "impresoraguionada.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
 #include "core/clavesajustes.h"
 #include "core/constantes.h"
 #include "core/lienzo.h"
-#include "core/listados_ventanas.h"
 #include "core/parcelaseleccionada.h"
 #include "core/registroventanas.h"
 #include "platform/mensajes.h"
@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -40,35 +39,17 @@ protected:
             return;
         InstalaVentanas();
         Lienzo::ImpresoraSistema().GrabaTrazos(true);
-        pdf = QDir(Carpeta()).filePath("lista.pdf");
-        FijaDialogoImpresora([this](QPrinter *p) {
-            p->setOutputFormat(QPrinter::PdfFormat);
-            p->setOutputFileName(pdf);
-            return acepta;
-        });
+        impresora.Responde(QDir(Carpeta()).filePath("lista.pdf"));
     }
     void TearDown() override
     {
-        FijaDialogoImpresora({});
         Lienzo::ImpresoraSistema().GrabaTrazos(false);
         EntornoCultivo::TearDown();
     }
     template<typename V>
     void Abre(std::function<void(V &)> pasos, std::function<void()> abre)
     {
-        bool abierta = false;
-        AlAbrir([&](QDialog *d) {
-            auto *w = qobject_cast<V *>(d);
-            ASSERT_NE(w, nullptr);
-            abierta = true;
-            pasos(*w);
-            if (w->isVisible())
-                w->close();
-            if (w->isVisible())
-                w->close();
-        });
-        abre();
-        EXPECT_TRUE(abierta);
+        EnVentana<V>(abre, pasos);
     }
     static QStringList Columnas(QTreeWidget *l)
     {
@@ -105,12 +86,11 @@ protected:
     {
         if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty()) {
             QFile::remove(QDir(carpeta).filePath(nombre));
-            QFile::copy(pdf, QDir(carpeta).filePath(nombre));
+            QFile::copy(impresora.pdf, QDir(carpeta).filePath(nombre));
         }
     }
 
-    QString pdf;
-    bool acepta = true;
+    ImpresoraGuionada impresora;
 };
 
 TEST_F(FrmListados, DatosDeParcelasMarcadasConLosDatosElegidos)
@@ -147,10 +127,10 @@ TEST_F(FrmListados, DatosDeParcelasMarcadasConLosDatosElegidos)
 
             // A cancelled print dialog prints nothing.
             Mensajes::LimpiaGuion();
-            acepta = false;
+            impresora.acepta = false;
             w.findChild<QPushButton *>("cmdImprimir")->click();
             EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
-            acepta = true;
+            impresora.acepta = true;
             w.findChild<QPushButton *>("cmdImprimir")->click();
             ASSERT_EQ(Mensajes::Mostrados().size(), 1);
             EXPECT_EQ(Mensajes::Mostrados()[0].texto, "Documento enviado a la impresora");
@@ -159,7 +139,7 @@ TEST_F(FrmListados, DatosDeParcelasMarcadasConLosDatosElegidos)
             EXPECT_EQ(impreso.first(), "Parcelas de Baeza");
             EXPECT_EQ(impreso.last(), "Parcelas encontradas: 6");
             EXPECT_TRUE(impreso.contains(dato1));
-            EXPECT_GT(QFileInfo(pdf).size(), 0);
+            EXPECT_GT(QFileInfo(impresora.pdf).size(), 0);
             GuardaPdf("frmimpdparcelas.pdf");
         },
         [&] { Ventanas().ImprimeDatosParcelas(bd, "Parcelas de Baeza", "Parcelas encontradas: 6"); });

@@ -71,23 +71,16 @@ protected:
                         .arg(datos[0], datos[1], nombre)});
     }
 
+    // A window left with a configuration asks before closing: No.
     short Abre(std::function<void(frmParcMed &)> pasos)
     {
-        bool abierta = false;
-        AlAbrir([&](QDialog *d) {
-            auto *w = qobject_cast<frmParcMed *>(d);
-            ASSERT_NE(w, nullptr);
-            abierta = true;
-            pasos(*w);
-            if (w->isVisible()) {
-                if (!w->findChild<QLabel *>("lblNCodigo")->text().isEmpty())
+        return EnVentana<frmParcMed>(
+            [this] { return Ventanas().ParcelaMedia(bd, QStringLiteral("Jaén"), QStringLiteral("Baeza"), 2024); },
+            [pasos](frmParcMed &w) {
+                pasos(w);
+                if (w.isVisible() && !w.findChild<QLabel *>("lblNCodigo")->text().isEmpty())
                     Mensajes::Responde(Mensajes::vbNo);
-                w->close();
-            }
-        });
-        const short r = Ventanas().ParcelaMedia(bd, QStringLiteral("Jaén"), QStringLiteral("Baeza"), 2024);
-        EXPECT_TRUE(abierta);
-        return r;
+            });
     }
     // Accepts a new configuration ALG1 and ticks Baeza 1 to 3.
     static void NuevaConBaeza(frmParcMed &w)

@@ -1,9 +1,9 @@
 #include "cultivoprueba.h"
+#include "impresoraguionada.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
 #include "core/constantes.h"
-#include "core/listados_ventanas.h"
 #include "core/registroventanas.h"
 #include "model/clopcscultivo.h"
 #include "platform/escritorio.h"
@@ -20,7 +20,6 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
-#include <QPrinter>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -40,25 +39,10 @@ protected:
         Globales::SepDecimal = QStringLiteral(",");
         InstalaVentanas();
     }
-    void TearDown() override
-    {
-        FijaDialogoImpresora({});
-        EntornoCultivo::TearDown();
-    }
-
     void Abre(std::function<void(frmResumen &)> pasos)
     {
-        bool abierta = false;
-        AlAbrir([&](QDialog *d) {
-            auto *w = qobject_cast<frmResumen *>(d);
-            ASSERT_NE(w, nullptr);
-            abierta = true;
-            pasos(*w);
-            if (w->isVisible())
-                w->close();
-        });
-        Ventanas().Resumenes(bd, QStringLiteral("Jaén"), QStringLiteral("Baeza"), 2024);
-        EXPECT_TRUE(abierta);
+        EnVentana<frmResumen>(
+            [this] { Ventanas().Resumenes(bd, QStringLiteral("Jaén"), QStringLiteral("Baeza"), 2024); }, pasos);
     }
     static void EligeOpc(frmResumen &w, const QString &tipo)
     {
@@ -101,15 +85,11 @@ TEST_F(FrmResumen, AbreEnOperacionesConLaCampaniaYCalcula)
 
         // Print: a cancelled dialog prints nothing; accepted, the page goes out.
         Mensajes::LimpiaGuion();
-        FijaDialogoImpresora([](QPrinter *) { return false; });
+        ImpresoraGuionada impresora;
         w.findChild<QAction *>("Imprimir")->trigger();
         EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
         const QString pdf = QDir(Carpeta()).filePath("informe.pdf");
-        FijaDialogoImpresora([pdf](QPrinter *p) {
-            p->setOutputFormat(QPrinter::PdfFormat);
-            p->setOutputFileName(pdf);
-            return true;
-        });
+        impresora.Responde(pdf);
         w.findChild<QAction *>("Imprimir")->trigger();
         ASSERT_EQ(Mensajes::Mostrados().size(), 1);
         EXPECT_EQ(Mensajes::Mostrados()[0].texto, "Documento enviado a la impresora");

@@ -7,12 +7,12 @@
 
 #include "ventanasolivo.h"
 #include "ventanamodal.h"
+#include "impresoraguionada.h"
 
 #include "app/instalaventanas.h"
 #include "core/clavesajustes.h"
 #include "core/cultivoactual.h"
 #include "core/lienzo.h"
-#include "core/listados_ventanas.h"
 #include "core/registroventanas.h"
 #include "platform/mensajes.h"
 
@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPrinter>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -45,20 +44,8 @@ class VistaPrevia : public VentanasOlivo
 protected:
     void TearDown() override
     {
-        FijaDialogoImpresora({});
         Lienzo::ImpresoraSistema().GrabaTrazos(false);
         VentanasOlivo::TearDown();
-    }
-    // The printer dialog answers: a PDF file, or a cancel when pdf is "".
-    void Impresora(const QString &pdf)
-    {
-        FijaDialogoImpresora([pdf](QPrinter *p) {
-            if (pdf.isEmpty())
-                return false;
-            p->setOutputFormat(QPrinter::PdfFormat);
-            p->setOutputFileName(pdf);
-            return true;
-        });
     }
     QStringList TextosImpresos() const
     {
@@ -68,6 +55,8 @@ protected:
                 r << t.texto;
         return r;
     }
+
+    ImpresoraGuionada impresora;
 };
 
 } // namespace
@@ -89,12 +78,12 @@ TEST_F(VistaPrevia, OrdenDeUnTratamientoImpresaEnPdf)
         EXPECT_EQ(f->Hojas(), 1);
         Captura(f, QStringLiteral("vista_previa_orden"));
         // A cancelled printer dialog prints nothing.
-        Impresora(QString());
+        impresora.Responde(QString());
         f->mnuImprimir()->trigger();
         EXPECT_FALSE(QFile::exists(pdf));
         EXPECT_TRUE(TextosImpresos().isEmpty());
         f->txtOpcional()->setText(QStringLiteral("Línea nueva"));
-        Impresora(pdf);
+        impresora.Responde(pdf);
         f->mnuImprimir()->trigger();
         f->close();
     });
@@ -160,7 +149,6 @@ TEST_F(VistaPrevia, ListaDeOrdenesBuscaPrevisualizaEImprimeLasMarcadas)
     // the folder chosen.
     EnParcelas({QStringLiteral("UPDATE D_OPC SET DATO1 = '../1' WHERE CODIGOPT = '23-050-003-00054-01-00' AND "
                                "TIPOMUESTREO LIKE 'TRAT*' AND DIAJUL = 103")});
-    int dialogos = 0;
     AlAbrir([&](QDialog *d) {
         auto *f = qobject_cast<frmVistaPrevImp *>(d);
         ASSERT_TRUE(f);
@@ -211,15 +199,15 @@ TEST_F(VistaPrevia, ListaDeOrdenesBuscaPrevisualizaEImprimeLasMarcadas)
 
         // Nothing marked: no dialog, no message; a cancelled dialog prints
         // nothing; two marked rows give two files.
-        FijaDialogoImpresora([&](QPrinter *) { return ++dialogos, false; });
+        impresora.Responde(QString());
         m->cmdAceptarImp()->click();
-        EXPECT_EQ(dialogos, 0);
+        EXPECT_EQ(impresora.dialogos, 0);
         l->topLevelItem(0)->setCheckState(0, Qt::Checked);
         l->topLevelItem(1)->setCheckState(0, Qt::Checked);
         m->cmdAceptarImp()->click();
-        EXPECT_EQ(dialogos, 1);
+        EXPECT_EQ(impresora.dialogos, 1);
         EXPECT_TRUE(QDir(Ruta(QString())).entryList({QStringLiteral("lote*")}).isEmpty());
-        Impresora(pdf);
+        impresora.Responde(pdf);
         m->cmdAceptarImp()->click();
         EXPECT_EQ(QDir(Ruta(QString())).entryList({QStringLiteral("lote*")}),
                   (QStringList{QStringLiteral("lote_01_") + Columna(l, 1)[0] + QStringLiteral("_1.pdf"),
