@@ -53,18 +53,13 @@ protected:
     // with 50, 30 and 20; pasos run on the open window.
     void Abre(short modo, std::function<void(frmGraf2 &)> pasos)
     {
-        bool abierta = false;
-        AlAbrir([&](QDialog *d) {
-            auto *w = qobject_cast<frmGraf2 *>(d);
-            ASSERT_NE(w, nullptr);
-            abierta = true;
-            pasos(*w);
-            if (w->isVisible())
-                w->close();
-        });
-        Ventanas().GraficoTarta(bd, QStringLiteral("Gráfica Patata"), QStringLiteral("Patata"),
-                                {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, {50, 30, 20}, modo);
-        EXPECT_TRUE(abierta);
+        EnVentana<frmGraf2>(
+            [this, modo] {
+                Ventanas().GraficoTarta(bd, QStringLiteral("Gráfica Patata"), QStringLiteral("Patata"),
+                                        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, {50, 30, 20},
+                                        modo);
+            },
+            pasos);
     }
     QStringList Textos() const
     {

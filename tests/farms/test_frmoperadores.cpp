@@ -61,7 +61,9 @@ protected:
     QString Abre(const QString &cuaderno, short anio, std::function<void(frmNewOPIanio *)> pasos)
     {
         return EnVentana<frmNewOPIanio>(
-            [&] { return Ventanas().OperadoresPI(bd, cuaderno, QStringLiteral("~202323-050-000-00002-00-00"), anio, 1); },
+            [&] {
+                return Ventanas().OperadoresPI(bd, cuaderno, QStringLiteral("~202323-050-000-00002-00-00"), anio, 1);
+            },
             [pasos](frmNewOPIanio &v) { pasos(&v); }, &frmNewOPIanio::cmdSalir);
     }
 

@@ -32,18 +32,8 @@ protected:
     }
     short Edita(const std::function<void(frmCabecera &)> &pasos)
     {
-        bool abierta = false;
-        AlAbrir([&](QDialog *d) {
-            auto *w = qobject_cast<frmCabecera *>(d);
-            ASSERT_NE(w, nullptr);
-            abierta = true;
-            pasos(*w);
-            if (w->isVisible())
-                w->reject();
-        });
-        const short r = Ventanas().EdicionCabecera(alto, lineas[0], lineas[1], lineas[2]);
-        EXPECT_TRUE(abierta);
-        return r;
+        return EnVentana<frmCabecera>(
+            [this] { return Ventanas().EdicionCabecera(alto, lineas[0], lineas[1], lineas[2]); }, pasos);
     }
     static void Pulsa(frmCabecera &w, const char *nombre) { w.findChild<QAction *>(nombre)->trigger(); }
     static void Escribe(frmCabecera &w, const char *linea, const QString &texto)

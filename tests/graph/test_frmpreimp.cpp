@@ -46,18 +46,11 @@ protected:
     // Presenta through the registry with the steps run on the open window.
     short Presenta(const std::function<void(frmPreImp &)> &pasos)
     {
-        bool abierta = false;
-        AlAbrir([&](QDialog *d) {
-            auto *w = qobject_cast<frmPreImp *>(d);
-            ASSERT_NE(w, nullptr);
-            abierta = true;
-            pasos(*w);
-            if (w->isVisible())
-                w->reject();
-        });
-        const short r = Ventanas().PresentacionImpresion(QStringLiteral("GP"), imagen, mx, my, alto, ancho, 12.5f);
-        EXPECT_TRUE(abierta);
-        return r;
+        return EnVentana<frmPreImp>(
+            [this] {
+                return Ventanas().PresentacionImpresion(QStringLiteral("GP"), imagen, mx, my, alto, ancho, 12.5f);
+            },
+            pasos);
     }
     static QLineEdit *Caja(frmPreImp &w, const char *nombre) { return w.findChild<QLineEdit *>(nombre); }
     static void Pulsa(frmPreImp &w, const char *nombre) { w.findChild<QAction *>(nombre)->trigger(); }

@@ -772,8 +772,8 @@ TEST_F(FrmCuaderno, LosPlanosVanALaImpresoraYNoAlDocumento)
     plano.fill(Qt::darkBlue);
     ASSERT_TRUE(plano.save(foto));
     EnParcelas({QStringLiteral("UPDATE D_PLANOS SET PLANOPATH = '%1'").arg(foto)});
-    QString pdf = dir.filePath(QStringLiteral("c.pdf"));
-    DialogoPdf(&pdf, true);
+    const QString pdf = dir.filePath(QStringLiteral("c.pdf"));
+    impresora.Responde(pdf);
     const QString ruta = dir.filePath(QStringLiteral("c.doc"));
     DialogoArchivo::RespondeRuta(ruta);
     Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
@@ -802,7 +802,7 @@ TEST_F(FrmCuaderno, ElDocumentoTieneLasPaginasQueRecibeLaImpresora)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("todo.pdf"));
-    DialogoPdf(&pdf, true);
+    impresora.Responde(pdf);
     const QString ruta = dir.filePath(QStringLiteral("todo.doc"));
     DialogoArchivo::RespondeRuta(ruta);
     Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
