@@ -54,7 +54,7 @@ public:
     {
         if (NoDato >= int(w.m_defMuestreo.size()) || !w.m_defMuestreo[size_t(NoDato)].Definido)
             return false;
-        const int i = w.m_cmbDatos->findData(NoDato);
+        const int i = w.m_cmbDatos->findData(int(NoDato));
         if (i < 0)
             return false;
         w.m_cmbDatos->setCurrentIndex(i);

@@ -869,7 +869,11 @@ TEST_F(FrmGraficas, UnaTomaDeDecisionesDibujaSuConjuntoYSuCabecera)
 {
     EnAuxiliar({"INSERT INTO X_DECISIONES VALUES ('Control de Prays', 4, 'OPC', Null, Null, 'PODA')",
                 "INSERT INTO X_DECISIONES VALUES ('Control de Prays', 5, 'OPC', Null, Null, 'RECOLEC')",
-                "INSERT INTO X_DECISIONES VALUES ('Control de Prays', 6, 'OPC', Null, Null, 'RIEGO')"});
+                "INSERT INTO X_DECISIONES VALUES ('Control de Prays', 6, 'OPC', Null, Null, 'RIEGO')",
+                // A datum the pest type does not list and a type the crop lacks
+                // draw nothing.
+                "INSERT INTO X_DECISIONES VALUES ('Control de Prays', 7, 'MUESTREO', 0, 2, '000000000001')",
+                "INSERT INTO X_DECISIONES VALUES ('Control de Prays', 8, 'MUESTREO', 0, 99, '1')"});
     // The parcels of Baeza take the example's station.
     EnParcelas({"DELETE FROM D_OPC WHERE TIPOMUESTREO = 'RECOLEC'",
                 "UPDATE D_PARCELAS SET DATO17 = 'Jaén (ejemplo)' WHERE CODTERMINO = '009'"});
