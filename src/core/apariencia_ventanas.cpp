@@ -5,11 +5,14 @@
 #include "platform/dialogoarchivo.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -110,4 +113,15 @@ QPushButton *BotonComando(QWidget *padre, const QString &texto)
     auto *b = new QPushButton(texto, padre);
     b->setAutoDefault(false);
     return b;
+}
+
+void AjustaLetra(QLabel *etiqueta, QFont base)
+{
+    const int ancho = etiqueta->contentsRect().width();
+    const QString texto = etiqueta->text();
+    for (qreal puntos = base.pointSizeF(); puntos > 6 && QFontMetrics(base).horizontalAdvance(texto) > ancho;) {
+        puntos = std::max<qreal>(6, puntos - 0.5);
+        base.setPointSizeF(puntos);
+    }
+    etiqueta->setFont(base);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFont;
 class QPushButton;
 
 class QLabel;
@@ -23,6 +24,10 @@ void CargaImagenAjustada(const QString &ruta, QLabel *imagen, QLabel *imagenCarg
 // Gives the widget the font: name (a free font stands for the original
 // system's names), size in points (0 keeps its size), italic and bold.
 void AsignaFuente(QWidget *Objeto, const QString &nombre, short tamano, bool cursiva, bool negrita);
+
+// Gives the label the base font, made smaller (down to 6 points) while its
+// text is wider than the label.
+void AjustaLetra(QLabel *etiqueta, QFont base);
 
 // Selects (or deselects) every entry of a multiple-selection list, and
 // ticks (or unticks) the entries that have a check box; an empty list is

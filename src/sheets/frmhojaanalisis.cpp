@@ -2,6 +2,7 @@
 
 #include <QStyle>
 
+#include "core/apariencia_ventanas.h"
 #include "core/archivos.h"
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
@@ -91,13 +92,28 @@ frmHojaAnalisis::frmHojaAnalisis(VentanaHojas &ventana, QWidget *padre) : QWidge
     siete.setPointSize(7);
     titulo->setFont(siete);
     const char *textos[] = {"Esta parcela", "Agua", "Suelo", "Foliar"};
-    const int izquierdas[] = {8640, 9740, 10380, 11070};
-    const int anchos[] = {1100, 640, 690, 690};
     for (int i = 0; i < 4; ++i) {
         m_opt[size_t(i)] = new QRadioButton(QString::fromUtf8(textos[i]), this);
         m_opt[size_t(i)]->setObjectName(QStringLiteral("optParcAsocA%1").arg(i));
-        m_opt[size_t(i)]->setGeometry(PixelesDeTwips(izquierdas[i], 255, anchos[i], 270));
-        m_opt[size_t(i)]->setFont(siete);
+    }
+    // The four options side by side from the title's left to the sheet's
+    // right edge, each as wide as its text: a smaller letter when they would
+    // not fit.
+    const int izquierda = PixelesDeTwips(8640), derecha = PixelesDeTwips(11760);
+    for (qreal puntos = 7;; puntos -= 0.5) {
+        QFont letraOpcion = letra;
+        letraOpcion.setPointSizeF(puntos);
+        int x = izquierda;
+        for (QRadioButton *o : m_opt) {
+            o->setFont(letraOpcion);
+            const int ancho = o->sizeHint().width();
+            o->setGeometry(x, PixelesDeTwips(255), ancho, PixelesDeTwips(270));
+            x += ancho + 2;
+        }
+        if (x - 2 <= derecha || puntos <= 5.5)
+            break;
+    }
+    for (int i = 0; i < 4; ++i) {
         if (i > 0)
             m_opt[size_t(i)]->setEnabled(Globales::NoDatosParcAsociadas[size_t(i)] > 0);
         connect(m_opt[size_t(i)], &QRadioButton::clicked, this, [this, i] { EligeParcelaAsociada(i); });
@@ -240,6 +256,7 @@ void frmHojaAnalisis::ConstruyeFichaAnalisis(const QString &tipo)
             continue;
         if (QLabel *l = c.indice <= 8 ? m_cabecera->Etiqueta(c.indice) : nullptr) {
             l->setText(c.texto);
+            AjustaLetra(l, font());
             l->setToolTip(c.texto.trimmed());
             l->show();
         }

@@ -1,4 +1,5 @@
 #include "frmhojacampos.h"
+#include "core/apariencia_ventanas.h"
 #include "platform/twips.h"
 
 #include <QEvent>
@@ -71,7 +72,7 @@ void frmHojaCampos::Aplica(const CampoHoja &c, bool mostrar)
     l->setText(c.Titulo);
     QFont f = m_marco->font();
     f.setBold(c.Negrita);
-    l->setFont(f);
+    AjustaLetra(l, f);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, c.Color.isValid() ? c.Color
                                      : m_colorDiseno.isValid() ? m_colorDiseno

@@ -30,10 +30,14 @@ QRect DisposicionVentana::Central(const QRect &r)
     return PixelesDeTwips(r.translated(0, -AltoBarra));
 }
 
+namespace {
+constexpr int AltoDisenoHojas = 7005;
+}
+
 QRect DisposicionVentana::Prepara(int anchoPantalla, int altoPantalla)
 {
     tbsDatos.moveTop(1335);
-    tbsDatos.setHeight(7005);
+    tbsDatos.setHeight(std::max(AltoDisenoHojas, m_altoHojas));
     FraDatos.moveTop(tbsDatos.top() + 330);
     fraTree.moveLeft(0);
     lvwHistParc.moveLeft(fraTree.left() + 60);
@@ -88,6 +92,17 @@ void DisposicionVentana::Redimensiona(double anchoInt, double altoInt)
     lblHlpHistorial.moveTop(lvwHistParc.height() + lvwHistParc.top() - 210);
     fraNodo.moveLeft(fraParcela.left());
     fijaAncho(fraNodo, tbsDatos.width());
+}
+
+void DisposicionVentana::FijaAltoHojas(int alto)
+{
+    m_altoHojas = alto;
+    tbsDatos.setHeight(std::max(AltoDisenoHojas, alto));
+    if (!HistorialAmpliado) {
+        lvwHistParc.moveTop(tbsDatos.height() + tbsDatos.top() + 15);
+        fraListaParcExpl.moveTop(lvwHistParc.top() + 45);
+        fraDwn.moveTop(lvwHistParc.top());
+    }
 }
 
 void DisposicionVentana::AmpliaHistorial()

@@ -47,6 +47,11 @@ public:
     // width or height would be negative is skipped.
     void Redimensiona(double anchoInterior, double altoInterior);
 
+    // The tab strip made tall enough for sheets that need alto twips below
+    // its top (never shorter than its design height); the history list
+    // starts below it.
+    void FijaAltoHojas(int alto);
+
     // The history list enlarged over the parcel sheets, or back below the
     // tab strip.
     void AmpliaHistorial();
@@ -59,6 +64,9 @@ public:
     // A rect of the inner area in twips to one of the widget under the
     // toolbar in pixels.
     static QRect Central(const QRect &r);
+
+private:
+    int m_altoHojas = 0;
 };
 
 // The window's inner area (pixels) on a screen's available area: the size

@@ -3,6 +3,7 @@
 #include "frmpanelexplotacion.h"
 #include "historialventana.h"
 
+#include "core/apariencia_ventanas.h"
 #include "core/cultivoactual.h"
 #include "model/arbolparcelas_ventanas.h"
 #include "platform/mensajes.h"
@@ -576,6 +577,7 @@ void frmMain::aplicaDisposicion()
     m_fraParcela->setGeometry(DisposicionVentana::Central(d.fraParcela));
     // The label may run over the gap before the next slot.
     m_lblAnios->setGeometry(PixelesDeTwips(d.lblAnios.adjusted(0, 0, 270, 0)));
+    AjustaLetra(m_lblAnios, m_fraParcela->font());
     coloca(m_cmbAnios, QRect(d.cmbAnios.x(), d.cmbAnios.y(), d.cmbAnios.width(), 330));
     coloca(m_fraParcAgr, d.FraParcAgr);
     coloca(m_cmdHistParc, QRect(d.cmdHistParc.x(), 420, d.cmdHistParc.width() + 30, 330));

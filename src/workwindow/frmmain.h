@@ -227,6 +227,7 @@ private:
     void construyeFichas();
     void primeraActivacion();
     int anchoNecesario();
+    int altoNecesario();
     void pideBDClima();
     // The close steps; false when the user kept the window open to save the
     // record typed on the sheet.

@@ -54,6 +54,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using namespace Globales;
 
 namespace {
@@ -214,7 +216,9 @@ bool frmMain::Carga()
     ponMenuClave(1, ClaveBDAct);
     ponMenuClave(2, ClaveListasAct);
     construyeFichas();
-    // The sheets are built: the window is made wide enough for them.
+    // The sheets are built: the window is made wide enough for them and
+    // its tab strip tall enough.
+    m_disp.FijaAltoHojas(TwipsDePixeles(altoNecesario()));
     if (const QScreen *pantalla = screen())
         ColocaEnPantalla(pantalla->availableGeometry());
     ponTituloVentana();
@@ -373,6 +377,18 @@ int frmMain::anchoNecesario()
                       + PixelesDeTwips(m_disp.cmdHistParc.width() + 150);
     const int izquierda = PixelesDeTwips(m_disp.fraTree.right() + 1 + 30 + 30);
     return izquierda + std::max(hojas + 8, barra) + PixelesDeTwips(345);
+}
+
+// The tab strip's height that shows the whole of every sheet above the hint
+// line.
+int frmMain::altoNecesario()
+{
+    int hojas = 0;
+    for (int clase = 1; clase <= 5; ++clase)
+        if (HojaDatos *h = Hoja(clase); h && h->Widget())
+            hojas = std::max({hojas, h->Widget()->height(), h->Widget()->childrenRect().bottom() + 1});
+    const int arriba = std::max(PixelesDeTwips(330), m_tbsDatos->sizeHint().height() + 2);
+    return arriba + hojas + 21;
 }
 
 // The window's activation; what it tells is told once.

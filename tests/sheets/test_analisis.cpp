@@ -37,8 +37,8 @@ TEST_F(Prueba, LasFilasDelModeloSituanLosCamposDeCabecera)
     EXPECT_TRUE(m.etiquetas[1].visible);
     EXPECT_EQ(m.etiquetas[4].arriba, 690 + 270);
     EXPECT_EQ(m.etiquetas[4].izquierda, 195);
-    EXPECT_EQ(m.campos[8].izquierda, 5405);
-    EXPECT_EQ(m.campos[8].ancho, 2300);
+    EXPECT_EQ(m.campos[8].izquierda, 5985);
+    EXPECT_EQ(m.campos[8].ancho, 1720);
     EXPECT_TRUE(m.agenda[1]);
     EXPECT_FALSE(m.agenda[2]);
     EXPECT_FALSE(m.campos[9].visible);

@@ -51,6 +51,27 @@ TEST(Disposicion, LaVentanaCabeEnLaPantalla)
     }
 }
 
+// Sheets taller than the design's tab strip make it taller, the history list
+// and the tree column following it; shorter ones keep the design height.
+TEST(Disposicion, LaPestanaCabeLaHojaMasAlta)
+{
+    for (const auto &[alto, esperado] : {std::pair{5000, 7005}, std::pair{7500, 7500}}) {
+        SCOPED_TRACE(alto);
+        DisposicionVentana d;
+        d.Prepara(20000, 13000);
+        d.FijaAltoHojas(alto);
+        d.Redimensiona(18960, 13170);
+        EXPECT_EQ(d.tbsDatos.height(), esperado);
+        EXPECT_GT(d.lvwHistParc.top(), d.tbsDatos.bottom());
+        EXPECT_GT(d.lvwHistParc.top(), d.fraTree.bottom());
+        EXPECT_EQ(d.lvwHistParc.top() + d.lvwHistParc.height(), 13170 - 60);
+        EXPECT_EQ(d.fraTree.height(), esperado + 930);
+        // A new set-up keeps it.
+        d.Prepara(20000, 13000);
+        EXPECT_EQ(d.tbsDatos.height(), esperado);
+    }
+}
+
 TEST(Disposicion, ElRedimensionadoSigueAlTamanoInterior)
 {
     DisposicionVentana d;
