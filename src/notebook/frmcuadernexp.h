@@ -132,8 +132,6 @@ public:
     QPushButton *cmdPrevPortada() const { return m_cmdPrevPortada; }
     // True while the preview shows the cover.
     bool VistaPortada() const { return m_vistaPortada; }
-    // What the cover of the notebook shown reads of the window.
-    DatosPortadaCE DatosPortada() const;
     // The page drawn last in the preview, and its drawing in device pixels.
     const QImage &ImagenPrevia() const { return m_imagenPrevia; }
     const QList<Lienzo::Trazo> &TrazosPrevia() const { return m_trazosPrevia; }
@@ -209,6 +207,8 @@ private:
     void documentoFichas();
     void sacaFichas(const QString &Modo);
     bool hayCuadernoPortada();
+    // What the cover of the notebook shown reads of the window.
+    DatosPortadaCE datosPortada() const;
     ParteSalidaCE partePortada() const;
     QImage logo() const;
     void imprimePortada();

@@ -426,7 +426,7 @@ QImage frmCuadernExp::logo() const
     return QImage();
 }
 
-DatosPortadaCE frmCuadernExp::DatosPortada() const
+DatosPortadaCE frmCuadernExp::datosPortada() const
 {
     DatosPortadaCE d;
     d.Titulo = m_lblCEGI->text();
@@ -450,7 +450,7 @@ DatosPortadaCE frmCuadernExp::DatosPortada() const
 
 ParteSalidaCE frmCuadernExp::partePortada() const
 {
-    return [bd = BD, datos = DatosPortada()](SalidaCE &s) {
+    return [bd = BD, datos = datosPortada()](SalidaCE &s) {
         ImprimePortadaCE(*bd, s, datos);
         return true;
     };

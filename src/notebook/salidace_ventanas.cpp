@@ -52,13 +52,15 @@ bool SacaPaginasCE(QWidget *Padre, const QString &Modo, const QString &Cuaderno,
                    VistaCE *Vista)
 {
     if (Modo == QLatin1String("Imp")) {
-        // Drawn from the paper's corner, in landscape unless the dialog says otherwise.
+        // Drawn from the paper's corner; the notebook's pages are landscape
+        // whatever the dialog chose.
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageOrientation(QPageLayout::Landscape);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setFullPage(true);
         if (!AceptaDialogoImpresora(Padre, &printer))
             return false;
+        printer.setPageOrientation(QPageLayout::Landscape);
         QApplication::processEvents();
         CursorEspera espera;
         SalidaCE salida(Modo, &printer);

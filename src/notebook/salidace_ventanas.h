@@ -19,8 +19,8 @@ struct VistaCE {
 QString NombreDocumentoCE(const QString &Cuaderno);
 
 // The pages of Partes, in their order, on the output Modo:
-// - "Imp": the print dialog first (A4 landscape, a PDF file one of its
-//   choices); a cancelled dialog prints nothing. Every page goes into one
+// - "Imp": the print dialog first (A4, a PDF file one of its choices); a
+//   cancelled dialog prints nothing. Every page goes landscape into one
 //   printer document.
 // - "Prev": drawn on the preview picture, which Vista receives.
 // - "Doc": the save dialog "Fichero Exportación" proposing

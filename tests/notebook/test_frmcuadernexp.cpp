@@ -650,11 +650,16 @@ TEST_F(FrmCuaderno, LaPortadaVaALaImpresoraSolaOAntesDeLasFichas)
 {
     QTemporaryDir dir;
     impresora.acepta = true;
+    // A portrait page chosen in the dialog: the notebook prints landscape.
+    impresora.orientacion = QPageLayout::Portrait;
     Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
     Abre(kCuaderno1, [&](frmCuadernExp *v) {
         impresora.pdf = dir.filePath(QStringLiteral("portada.pdf"));
         v->Accion(QStringLiteral("mnuImpPortada1"))->trigger();
         EXPECT_EQ(PaginasPdf(impresora.pdf), 1);
+        QFile f(impresora.pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().contains("/MediaBox [0 0 842.000000 595.000000]"));
         // Cover and sheets in one document, so a PDF file keeps them all.
         struct Caso {
             bool portada;
