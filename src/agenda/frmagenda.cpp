@@ -433,8 +433,7 @@ void frmAgenda::eligeTipo(short t)
     }
     m_imgEnteSel->setPixmap(iconoTipo(tipo().Icono).pixmap(20, 20));
     m_lblEnteAct->setText(tipo().Lista);
-    // Operators are registered in the operators' window.
-    const bool nueva = m_tipo != 22;
+    const bool nueva = puedeCrear();
     for (QAction *a : {m_mnuNuevo, m_tbNueva})
         a->setEnabled(nueva);
     m_cmdNuevoEnte->setEnabled(nueva && !modoEdicion());
@@ -581,7 +580,7 @@ void frmAgenda::FijaModoEdicion(bool activo)
     }
     m_lvwEntes->setEnabled(!activo);
     m_lvwLista->setEnabled(!activo);
-    m_cmdNuevoEnte->setEnabled(!activo && m_tipo != 22);
+    m_cmdNuevoEnte->setEnabled(!activo && puedeCrear());
     m_cmdAdeMail->setEnabled(!activo && m_tipos.size() >= 24);
     if (!activo)
         m_lvwLista->setFocus();
@@ -615,12 +614,30 @@ bool frmAgenda::CambiaModoEdicion()
     return true;
 }
 
+bool frmAgenda::puedeCrear() const
+{
+    // Operators are made in the new-operator dialog.
+    return m_tipo != 22 || !Ventanas().OperadorPI.Vacia();
+}
+
 bool frmAgenda::NuevaFicha()
 {
-    if (!BD || !hayTipo() || m_tipo == 22)
+    if (!BD || !hayTipo() || !puedeCrear())
         return false;
     if (!CompruebaClaveUsuario(ClaveListasAct, QStringLiteral("Clave2"), ClaveListasDada))
         return false;
+    if (m_tipo == 22) {
+        const QString codigo = Ventanas().OperadorPI(*BD, 1, QString(), QString());
+        if (codigo.isEmpty())
+            return false;
+        const QString clave = LeeValorTabla(*BD, QStringLiteral("D_AGENDA2"), QStringLiteral("DATO16"), codigo,
+                                            QStringLiteral("TIPODATO"), QString(), 22, QStringLiteral("DATOCLAVE"));
+        if (clave.isEmpty())
+            return false;
+        LlenaListaEntes();
+        SeleccionaEnte(clave);
+        return true;
+    }
     clEnteAgenda nuevo;
     nuevo.TipoEnte = m_tipo;
     nuevo.SetDatoAgenda(4, m_newCifNif);

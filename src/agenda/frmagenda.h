@@ -87,6 +87,7 @@ private:
     void anchosColumnas();
     const TipoAgenda &tipo() const;
     bool hayTipo() const;
+    bool puedeCrear() const;
     bool leeTiposAgenda();
     void eligeTipo(short tipo);
     void PreparaFichaTipo();

@@ -1,4 +1,5 @@
 #include "pruebaagenda.h"
+#include "registroguardado.h"
 #include "ventanamodal.h"
 
 #include "agenda/frmagenda.h"
@@ -10,9 +11,11 @@
 #include "platform/escritorio.h"
 #include "platform/mensajes.h"
 #include "app/instalaventanas.h"
+#include "farms/frmnewopi.h"
 #include "core/registroventanas.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
@@ -328,6 +331,46 @@ TEST_F(FrmAgenda, AbiertaPorElRegistroDelPrograma)
     });
     EXPECT_EQ(Ventanas().Agenda(bd, QStringLiteral("Ana Ruiz Paz"), 3, false, QString()), 0);
     EXPECT_TRUE(abierta);
+}
+
+// Operators are made in the new-operator dialog; the new one is then found
+// by its code and shown. A cancelled dialog changes nothing.
+TEST_F(FrmAgenda, NuevoOperadorPorSuDialogo)
+{
+    RegistroGuardado registro;
+    InstalaVentanas();
+    AlAbrirVentana<frmAgenda>([&](frmAgenda *a) {
+        EXPECT_TRUE(a->cmdNuevoEnte()->isEnabled());
+        EXPECT_TRUE(a->mnuNuevo()->isEnabled());
+        const QStringList antes = Filas(QStringLiteral("SELECT CODIGO FROM D_AGENDA2 ORDER BY CODIGO"));
+        AlAbrirVentana<frmNewOPI>([](frmNewOPI *f) {
+            EXPECT_TRUE(f->txtNombre()->text().isEmpty());
+            EXPECT_TRUE(f->txtCod(2)->text().isEmpty());
+            f->cmdCancelar()->click();
+        });
+        a->cmdNuevoEnte()->click();
+        EXPECT_EQ(a->lvwLista()->topLevelItemCount(), 0);
+        EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO FROM D_AGENDA2 ORDER BY CODIGO")), antes);
+        AlAbrirVentana<frmNewOPI>([](frmNewOPI *f) {
+            f->optPersona(2)->click();
+            QTest::keyClicks(f->txtLetra(), QStringLiteral("b"));
+            QTest::keyClicks(f->txtCIFNIF(), QStringLiteral("23000001"));
+            f->txtNombre()->setText(QStringLiteral("Aceites del Sur"));
+            f->cmbProvincias()->setCurrentIndex(f->cmbProvincias()->findText(QStringLiteral("Jaén")));
+            f->txtCod(2)->setText(QStringLiteral("00012"));
+            f->cmdAceptar()->click();
+        });
+        a->mnuNuevo()->trigger();
+        EXPECT_EQ(a->lblNombre()->text(), QStringLiteral("Aceites del Sur"));
+        ASSERT_EQ(a->lvwLista()->topLevelItemCount(), 1);
+        EXPECT_TRUE(a->lvwLista()->topLevelItem(0)->isSelected());
+        EXPECT_EQ(a->lvwLista()->topLevelItem(0)->data(0, Qt::UserRole).toString(), QStringLiteral("22XB23000001"));
+        a->mnuSalir()->trigger();
+    });
+    // Making an operator leaves the result as it was.
+    EXPECT_EQ(Ventanas().Agenda(bd, QString(), 22, false, QString()), 0);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATOCLAVE, DATO16 FROM D_AGENDA2 WHERE TIPODATO = 22")),
+              QStringList{QStringLiteral("B23000001|01/23-00012")});
 }
 
 // Pictures of the window and the dialog, to be looked at (PARVEL_CAPTURAS
