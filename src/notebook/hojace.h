@@ -50,7 +50,7 @@ public:
     Final ImprimeFichasCE();
 
     // Paging state: the page asked for in the preview (1-based) and the one
-    // drawn; "Pag. x/y" of the last sheet.
+    // drawn; "Pag. x/y" of the last sheet and its number of pages.
     short PaginaPedida = 1;
     short PaginaMostrada = 0;
     QString TextoPagina;
