@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/instalaventanas.h"
 #include "core/registroventanas.h"
 
 // Keeps the window registry of the test program as it was: a test may
@@ -15,3 +16,17 @@ public:
 private:
     RegistroVentanas m_anterior;
 };
+
+// Fills one slot of the registry as InstalaVentanas() fills it and leaves
+// the others as they are; for the programs that link the app library.
+template<typename Ranura>
+void InstalaVentana(Ranura RegistroVentanas::*ranura)
+{
+    Ranura real;
+    {
+        const RegistroGuardado registro;
+        InstalaVentanas();
+        real = Ventanas().*ranura;
+    }
+    Ventanas().*ranura = real;
+}

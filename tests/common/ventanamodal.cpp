@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 void AlAbrir(std::function<void(QDialog *)> pasos)
 {
     QTimer::singleShot(0, [pasos] {
@@ -26,7 +28,7 @@ void AlAbrir(std::function<void(QDialog *)> pasos)
     });
 }
 
-RespuestaAlMostrar::RespuestaAlMostrar(const QMetaObject &clase) : m_clase(clase)
+RespuestaAlMostrar::RespuestaAlMostrar(QList<const QMetaObject *> clases) : m_clases(std::move(clases))
 {
     qApp->installEventFilter(this);
 }
@@ -38,7 +40,10 @@ RespuestaAlMostrar::~RespuestaAlMostrar()
 
 bool RespuestaAlMostrar::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() != QEvent::Show || !objeto->isWidgetType() || !objeto->metaObject()->inherits(&m_clase))
+    if (evento->type() != QEvent::Show || !objeto->isWidgetType())
+        return false;
+    const QMetaObject *clase = objeto->metaObject();
+    if (std::none_of(m_clases.begin(), m_clases.end(), [clase](const QMetaObject *c) { return clase->inherits(c); }))
         return false;
     auto *d = qobject_cast<QDialog *>(objeto);
     if (!d)
@@ -46,7 +51,7 @@ bool RespuestaAlMostrar::eventFilter(QObject *objeto, QEvent *evento)
     ++mostrados;
     QTimer::singleShot(0, this, [this, d = QPointer<QDialog>(d)] {
         if (d)
-            Responde(d);
+            Atiende(d);
     });
     return false;
 }

@@ -61,10 +61,9 @@ auto EnVentana(Abre &&abre, std::function<void(V &)> pasos, Boton salir = nullpt
     }
 }
 
-// Answers each dialog of one class as it is shown, for as long as it lives,
-// as a user would: the next queued answer runs on the dialog once its event
-// loop has started; with none left the dialog is cancelled. Counts the
-// dialogs shown.
+// Answers each dialog of the given classes as it is shown, for as long as it
+// lives, as a user would: Atiende runs on the dialog once its event loop has
+// started. Counts the dialogs shown.
 class RespuestaAlMostrar : public QObject
 {
 public:
@@ -72,35 +71,38 @@ public:
     int mostrados = 0;
 
 protected:
-    explicit RespuestaAlMostrar(const QMetaObject &clase);
-    virtual void Responde(QDialog *d) = 0;
+    explicit RespuestaAlMostrar(QList<const QMetaObject *> clases);
+    virtual void Atiende(QDialog *d) = 0;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
-    const QMetaObject &m_clase;
+    QList<const QMetaObject *> m_clases;
 };
 
+// The same for dialogs of class V: the next queued answer runs on each, or,
+// with none queued, the standing one; with neither the dialog is cancelled,
+// and so is one an answer leaves open.
 template<typename V>
 class AlMostrarse : public RespuestaAlMostrar
 {
 public:
-    AlMostrarse() : RespuestaAlMostrar(V::staticMetaObject) {}
+    AlMostrarse() : RespuestaAlMostrar({&V::staticMetaObject}) {}
     // Queues the answer to the next dialog shown.
     void Luego(std::function<void(V &)> pasos) { m_pasos << std::move(pasos); }
-    void Olvida() { m_pasos.clear(); }
+    // The answer to every dialog once the queue is empty ({} cancels).
+    void Siempre(std::function<void(V &)> pasos) { m_siempre = std::move(pasos); }
 
 protected:
-    void Responde(QDialog *d) override
+    void Atiende(QDialog *d) override
     {
-        if (m_pasos.isEmpty()) {
-            d->reject();
-            return;
-        }
-        m_pasos.takeFirst()(*static_cast<V *>(d));
+        const std::function<void(V &)> pasos = m_pasos.isEmpty() ? m_siempre : m_pasos.takeFirst();
+        if (pasos)
+            pasos(*static_cast<V *>(d));
         if (d->isVisible())
             d->reject();
     }
 
 private:
     QList<std::function<void(V &)>> m_pasos;
+    std::function<void(V &)> m_siempre;
 };

@@ -8,6 +8,7 @@
 #include "core/calendario.h"
 #include "core/valortabla.h"
 #include "dialogs/frmnuevafecha.h"
+#include "respuestafechas.h"
 #include "ventanamodal.h"
 #include "core/diascampania.h"
 #include "model/registrosdia.h"
@@ -69,41 +70,17 @@ protected:
         ASSERT_TRUE(boton->isEnabled());
         QTest::mouseClick(boton, Qt::LeftButton);
     }
-    // The date dialog answers fecha ("dd/mm/yyyy") and keeps what it was
-    // shown ("proposed|description|campaign").
-    void EligeFecha(const QString &fecha)
-    {
-        Ventanas().IntroFecha = [this, fecha](const QString &ini, const QString &desc, short campania, QString &sel,
-                                              const QString &) -> short {
-            dialogo << QStringLiteral("%1|%2|%3").arg(ini, desc).arg(campania);
-            sel = fecha;
-            return FechaADiaJul(fecha.left(5), short(fecha.right(4).toInt()), QString());
-        };
-    }
-    // The new-record dialog creates a record of type tipo on fecha and keeps
-    // what it was given ("kind|description|type|campaign|proposed").
-    void NuevaFecha(const QString &tipo, const QString &fecha)
-    {
-        Ventanas().NuevaFecha = [this, tipo, fecha](BDatos &BD, short kind, const QString &desc, QString &t,
-                                                    short campania, const ParcelaSeleccionada &p,
-                                                    QString &f) -> short {
-            dialogo << QStringLiteral("%1|%2|%3|%4|%5").arg(kind).arg(desc, t).arg(campania).arg(f);
-            const short anio = short(fecha.right(4).toInt());
-            const short dia = FechaADiaJul(fecha.left(5), anio, QString());
-            if (!CreaRegistroDia(BD, kind, p.CodProvincia, p.CodTermino, anio, campania, p.CodParcela, tipo, dia,
-                                 false, QString(), QString()))
-                return 0;
-            t = tipo;
-            f = fecha;
-            return dia;
-        };
-    }
+    // The program's date dialogs answer fecha ("dd/mm/yyyy"), the new-record
+    // one with a record of type tipo; dialogo keeps what they showed.
+    void EligeFecha(const QString &fecha) { fechas.Responde(fecha); }
+    void NuevaFecha(const QString &tipo, const QString &fecha) { fechas.Responde(fecha, tipo); }
     int DiaJes() { return hoja->Registros().Field(QStringLiteral("DIAJES")).toInt(); }
 
     std::unique_ptr<VentanaPruebaMuestreos> ventana;
     std::unique_ptr<Hoja> hoja;
     Recordset parcela;
-    QStringList dialogo;
+    RespuestaFechas fechas;
+    QStringList &dialogo = fechas.mostrados;
 };
 
 const QString Muestreada = QStringLiteral("23-009-003-00089-01-00");
@@ -152,7 +129,9 @@ TEST_F(BarraMuestreos, NuevoMuestreoAbiertoPorSuClave)
     EstadoBarraVentana().FechaNuevaFicha = QStringLiteral("10/02/2021");
     NuevaFecha(QStringLiteral("F"), QStringLiteral("30/04/2023"));
     Pulsa(Barra().cmdNuevoMuest);
-    EXPECT_EQ(dialogo, QStringList{QStringLiteral("3|Fenología|F|2023|10/02/2023")});
+    // The remembered day and month, in the campaign.
+    EXPECT_EQ(dialogo,
+              QStringList{QStringLiteral("Nueva Fecha Para MUESTREO| -  - 2023|MUESTREO:   Fenología|10/02/2023")});
     EXPECT_EQ(Muestreos(QStringLiteral("DIAJES, DATO1")).value(5), QStringLiteral("2023196|2"));
     // The new sampling lies inside the list: it is opened, not the last one.
     EXPECT_EQ(Barra().Cuenta(), 6);
@@ -164,8 +143,7 @@ TEST_F(BarraMuestreos, NuevoMuestreoAbiertoPorSuClave)
     EXPECT_EQ(EstadoBarraVentana().FechaNuevaFicha, QStringLiteral("30/04/2023"));
 
     // The dialog cancelled: nothing more.
-    Ventanas().NuevaFecha = [](BDatos &, short, const QString &, QString &, short, const ParcelaSeleccionada &,
-                               QString &) -> short { return 0; };
+    fechas.Responde(QString());
     const int recargas = ventana->recargas;
     Pulsa(Barra().cmdNuevoMuest);
     EXPECT_EQ(ventana->recargas, recargas);
@@ -189,7 +167,7 @@ TEST_F(BarraMuestreos, CambioDeFechaConTodosSusCodigosYLaFichaQueQuedaAbierta)
     // the re-dated one is found by its key, not by its day and month.
     EligeFecha(QStringLiteral("14/03/2024"));
     Pulsa(Barra().cmdEditFecha);
-    EXPECT_EQ(dialogo, QStringList{QStringLiteral("15/05/2023|Nueva Fecha|2023")});
+    EXPECT_EQ(dialogo, QStringList{QStringLiteral("15/05/2023|Seleccione Nueva Fecha")});
     EXPECT_TRUE(Mostrados().isEmpty());
     const int diaJut = int(QDate(1900, 1, 1).daysTo(QDate(2024, 3, 14))) + 1;
     EXPECT_EQ(Muestreos(QStringLiteral("DIAJUL, ANIO, DIAJES, DIAJUT, DIAORD, DIAOR2, CAMPAÑA, DATO2")).value(4),
@@ -251,7 +229,7 @@ TEST_F(BarraAnalisis, AltaCambioDeFechaYBorrado)
 {
     NuevaFecha(QStringLiteral("SUELO"), QStringLiteral("10/04/2023"));
     Pulsa(Barra().cmdNuevoMuest);
-    EXPECT_EQ(dialogo, QStringList{QStringLiteral("4||RESIDUO|2023|01/01/2023")});
+    EXPECT_EQ(dialogo, QStringList{QStringLiteral("Nueva Fecha Para ANALISIS| -  - 2023|ANALISIS|01/01/2023")});
     EXPECT_EQ(Barra().Cuenta(), 2);
     EXPECT_EQ(Barra().Seleccionado(), 0);
     EXPECT_EQ(hoja->Tipo(), QStringLiteral("SUELO"));
@@ -276,7 +254,7 @@ TEST_F(BarraAnalisis, AltaCambioDeFechaYBorrado)
     EXPECT_EQ(Analisis(), antes);
     EligeFecha(QStringLiteral("14/03/2024"));
     Pulsa(Barra().cmdEditFecha);
-    EXPECT_EQ(dialogo.last(), QStringLiteral("10/04/2023|Nueva Fecha|2023"));
+    EXPECT_EQ(dialogo.last(), QStringLiteral("10/04/2023|Seleccione Nueva Fecha"));
     const QStringList despues = Analisis();
     ASSERT_EQ(despues.size(), 3);
     EXPECT_EQ(despues[2], QStringLiteral("2024074|SUELO|") + antes[0].section(QLatin1Char('|'), 2));

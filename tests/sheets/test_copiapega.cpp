@@ -98,7 +98,7 @@ TEST_F(CopiaPega, OperacionEnOtraParcelaConSusCodigosDeDia)
     ventana.llamadas.clear();
     EligeFecha(QStringLiteral("20/05/2024"));
     PegaRegistro(ventana, hoja, estado);
-    EXPECT_EQ(dialogoFecha, QStringList{QStringLiteral("09/04/2024|Nueva Fecha Operación")});
+    EXPECT_EQ(dialogoFecha, QStringList{QStringLiteral("09/04/2024|Seleccione Nueva Fecha Operación")});
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
     const int diaJut = int(QDate(1900, 1, 1).daysTo(QDate(2024, 5, 20))) + 1;
     EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA, ANIO, DIAJUL, "

@@ -479,12 +479,7 @@ TEST_F(EntradaParcelaOlivo, DatosSinLista)
     ficha.tipos[36] = 4;
     ficha.titulos[36] = QStringLiteral("Fecha prevista de recolección");
     ficha.textos[36] = QStringLiteral("no es fecha");
-    QStringList fechas;
-    Ventanas().IntroFecha = [&](const QString &ini, const QString &desc, short anio, QString &sel, const QString &modo) {
-        fechas << QStringLiteral("%1|%2|%3|%4").arg(ini, desc).arg(anio).arg(modo);
-        sel = QStringLiteral("12/10/2024");
-        return short(286);
-    };
+    EligeFecha(QStringLiteral("12/10/2024"));
     // The district comes from the municipality.
     entrada->Click(10);
     EXPECT_EQ(ficha.textos[10], QStringLiteral("Campiña del Sur"));
@@ -493,9 +488,9 @@ TEST_F(EntradaParcelaOlivo, DatosSinLista)
         entrada->Click(37);
         EXPECT_EQ(ficha.textos[37], QString::fromLatin1(t));
     }
-    // A date that is not one opens the dialog at its default.
+    // A date that is not one opens the dialog at the campaign's first day.
     entrada->Click(36);
-    EXPECT_EQ(fechas, QStringList{QStringLiteral("|Fecha|2024|Todos")});
+    EXPECT_EQ(dialogoFecha, QStringList{QStringLiteral("01/01/2024|Seleccione Fecha")});
     EXPECT_EQ(ficha.textos[36], QStringLiteral("12/10/2024"));
     // The year prompt.
     Mensajes::RespondeTexto(QStringLiteral("2001"));

@@ -112,18 +112,6 @@ ParcelaSeleccionada PruebaEntrada::Seleccion(const QString &codigoPt, short anio
     return s;
 }
 
-void PruebaEntrada::EligeFecha(const QString &fecha)
-{
-    Ventanas().IntroFecha = [this, fecha](const QString &ini, const QString &desc, short, QString &sel,
-                                          const QString &) -> short {
-        dialogoFecha << ini + QLatin1Char('|') + desc;
-        if (fecha.isEmpty())
-            return 0;
-        sel = fecha;
-        return FechaADiaJul(fecha.left(5), short(fecha.right(4).toInt()), QString());
-    };
-}
-
 void PruebaEntrada::TearDown()
 {
     Ventanas() = RegistroVentanas();

@@ -6,6 +6,7 @@
 // commands and a sheet of dated records.
 
 #include "cultivoprueba.h"
+#include "respuestafechas.h"
 
 #include "platform/bdatos.h"
 #include "sheets/barraregistros_alta.h"
@@ -151,10 +152,11 @@ protected:
               const QString &otros = QString());
     // The selection of another parcel of the example.
     ParcelaSeleccionada Seleccion(const QString &codigoPt, short anio);
-    // The date dialog answers fecha ("dd/mm/yyyy"; "" cancels) and keeps
-    // what it was shown in dialogoFecha ("proposed|description").
-    void EligeFecha(const QString &fecha);
-    QStringList dialogoFecha;
+    // The program's date dialog answers fecha ("dd/mm/yyyy"; "" cancels);
+    // dialogoFecha keeps what it showed ("proposed|caption").
+    void EligeFecha(const QString &fecha) { fechas.Responde(fecha); }
+    RespuestaFechas fechas;
+    QStringList &dialogoFecha = fechas.mostrados;
 
     Recordset parcela;
     VentanaFalsa ventana;

@@ -2,7 +2,6 @@
 
 #include "core/textosql.h"
 #include "model/clopcscultivo.h"
-#include "model/registrosdia.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
 #include "core/registroventanas.h"
@@ -140,15 +139,7 @@ TEST_F(HojasConectadas, VistaPorOperacionYBarraDeRegistros)
 
     // New record through the record bar: the dialog's date and type, the
     // record opened and the sheet unlocked.
-    Ventanas().NuevaFecha = [](BDatos &BD, short kind, const QString &, QString &tipo, short campania,
-                               const ParcelaSeleccionada &p, QString &fecha) -> short {
-        tipo = QStringLiteral("RIEGO");
-        fecha = QStringLiteral("20/06/2024");
-        return CreaRegistroDia(BD, kind, p.CodProvincia, p.CodTermino, 2024, campania, p.CodParcela, tipo, 172, false,
-                               QString(), QString())
-                   ? short(172)
-                   : short(0);
-    };
+    fechas.Responde(QStringLiteral("20/06/2024"), QStringLiteral("RIEGO"));
     QTest::mouseClick(operaciones->Barra().cmdNuevoMuest, Qt::LeftButton);
     EXPECT_EQ(operaciones->Barra().Cuenta(), 3);
     EXPECT_EQ(operaciones->TipoHoja, QStringLiteral("RIEGO"));

@@ -65,7 +65,7 @@ TEST_F(Redatado, AlAnioSiguienteDeUnaCampaniaPartida)
     EligeFecha(QStringLiteral("15/03/2025"));
     CambiaFechaRegistro(ventana, hoja);
 
-    EXPECT_EQ(dialogoFecha, QStringList{QStringLiteral("15/10/2024|Nueva Fecha")});
+    EXPECT_EQ(dialogoFecha, QStringList{QStringLiteral("15/10/2024|Seleccione Nueva Fecha")});
     // Every day code of 15/03/2025 in campaign 2024: day 74 of 2025, day 166
     // of the campaign, 74 + 366 in the campaign's second year.
     EXPECT_EQ(Fila(QStringLiteral("DATOCLAVE = 'Z grada'")),

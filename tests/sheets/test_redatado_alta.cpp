@@ -57,23 +57,14 @@ TEST_F(AltaBaja, NuevaOperacionAbiertaPorSuClave)
     for (short d : {10, 20, 30})
         Alta(QStringLiteral("D_OPC"), 2024, 2024, d, QStringLiteral("RIEGO"), QStringLiteral("DATOCLAVE='%1'").arg(d));
     hoja.Recarga();
-    QStringList vistas;
-    Ventanas().NuevaFecha = [&](BDatos &BD, short kind, const QString &desc, QString &tipo, short campania,
-                                const ParcelaSeleccionada &p, QString &fecha) -> short {
-        vistas << QStringLiteral("%1|%2|%3|%4|%5").arg(kind).arg(desc, tipo).arg(campania).arg(fecha);
-        tipo = QStringLiteral("LABOREO");
-        fecha = QStringLiteral("20/01/2024");
-        return CreaRegistroDia(BD, kind, p.CodProvincia, p.CodTermino, 2024, campania, p.CodParcela, tipo, 20, false,
-                               QString(), QString())
-                   ? short(20)
-                   : short(0);
-    };
+    fechas.Responde(QStringLiteral("20/01/2024"), QStringLiteral("LABOREO"));
     EstadoBarra estado;
     estado.FechaNuevaFicha = QStringLiteral("05/05/2020");
     ventana.desbloqueada = false;
     hoja.llamadas.clear();
     NuevoRegistro(ventana, hoja, estado);
-    EXPECT_EQ(vistas, QStringList{QStringLiteral("2|Operación|RIEGO|2024|05/05/2024")});
+    EXPECT_EQ(dialogoFecha,
+              QStringList{QStringLiteral("Nueva Fecha Para Operación|Provincia 23 - Término 050 - 2024||05/05/2024")});
     EXPECT_EQ(estado.FechaNuevaFicha, QStringLiteral("20/01/2024"));
     EXPECT_EQ(hoja.llamadas.value(0), QStringLiteral("Guarda"));
     // The new tillage shares its day with an irrigation: it is opened by its
@@ -84,8 +75,7 @@ TEST_F(AltaBaja, NuevaOperacionAbiertaPorSuClave)
                                              QStringLiteral("RefrescaHistorial")}));
 
     // Cancelled: nothing more.
-    Ventanas().NuevaFecha = [](BDatos &, short, const QString &, QString &, short, const ParcelaSeleccionada &,
-                               QString &) -> short { return 0; };
+    fechas.Responde(QString());
     ventana.llamadas.clear();
     NuevoRegistro(ventana, hoja, estado);
     EXPECT_TRUE(ventana.llamadas.isEmpty());
@@ -110,7 +100,7 @@ TEST_F(AltaBaja, NuevaAplicacionCanceladaNoDejaCabecera)
     };
     EstadoBarra estado;
     NuevoRegistro(ventana, hoja, estado);
-    EXPECT_EQ(dialogoFecha, QStringList{QStringLiteral("01/01/2024|Fecha para la nueva aplicación")});
+    EXPECT_EQ(dialogoFecha, QStringList{QStringLiteral("01/01/2024|Seleccione Fecha para la nueva aplicación")});
     EXPECT_EQ(tarjeta, QStringList{QStringLiteral("NEW|12/04/2024|TRATFA0|NUEVA||1")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO1 FROM D_OPC WHERE CODIGOPT = '") + Parcela + QStringLiteral("'")),
               QStringList{QStringLiteral("1")});

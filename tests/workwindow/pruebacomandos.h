@@ -6,9 +6,19 @@
 #include "bdmodelo.h"
 #include "ventanafalsa.h"
 
+#include "ventanamodal.h"
+
+#include "model/frmcodigo.h"
 #include "workwindow/mantenimientoparcelas.h"
 
 #include "platform/mensajes.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest/QTest>
 
 #include <algorithm>
 
@@ -29,7 +39,8 @@ protected:
                                 "DESCCOMARCA TEXT(50))"),
                  QStringLiteral("INSERT INTO B_COMARCAS VALUES ('41', '06', 'Campiña')"),
                  QStringLiteral("CREATE TABLE LITERALES (CODLIT TEXT(20), DESCLIT TEXT(255))"),
-                 QStringLiteral("INSERT INTO LITERALES VALUES ('MAINMSG01', 'Se eliminará todo. ¿Continuar?')")});
+                 QStringLiteral("INSERT INTO LITERALES VALUES ('MAINMSG01', 'Se eliminará todo. ¿Continuar?')"),
+                 QStringLiteral("INSERT INTO LITERALES VALUES ('CODINTRO02', 'Código de la nueva campaña de la parcela')")});
         for (short anio : {2023, 2024}) {
             AltaParcela("41", "087", "P1", anio, "Uno", "TERMCATAS='087'|DATO2='a'|DATO5='b'");
             AltaRegistro("D_OPC", "41", "087", "P1", anio, anio, 10, "RIEGO");
@@ -84,29 +95,49 @@ protected:
         return r;
     }
 
-    // The parcel-code dialog answers with a code, a cadastral municipality,
-    // a municipality and the years choice, and records its title.
-    void CodigoDevuelto(const QString &codigo, const QString &termCatas, const QString &termino = QString(),
-                        short anios = -1)
+    // The parcel-code dialog as the program installs it, answered from now
+    // on as a user would: a code with "-" typed as the polygon, parcel and
+    // enclosure of a land-register code, another one under "Otro código"
+    // ("" cancels); in a recode, the municipality of that name chosen when
+    // given, and only the campaign shown with soloCampania, else every
+    // one. titulosCodigo keeps the title of each dialog shown.
+    void CodigoEscrito(const QString &codigo, const QString &termino = QString(), bool soloCampania = false)
     {
-        Ventanas().CodigoParcela = [=, this](BDatos &, short titulo, const QString &, const QString &,
-                                             const QString &, const QString &, const QString &, QString &devTerm,
-                                             QString &devTCat, short &multi) {
-            titulosCodigo << titulo;
+        InstalaVentana(&RegistroVentanas::CodigoParcela);
+        codigoParcela.Siempre([=, this](frmCodigo &c) {
+            titulosCodigo << c.windowTitle();
             if (codigo.isEmpty())
-                return QString();
-            devTerm = termino;
-            devTCat = termCatas;
-            if (anios >= 0)
-                multi = anios;
-            return codigo;
-        };
+                return;
+            if (codigo.contains(QLatin1Char('-'))) {
+                c.optModoCodigo(1)->click();
+                const QStringList partes = codigo.split(QLatin1Char('-'));
+                for (int i = 0; i < partes.size(); ++i) {
+                    c.txtCod(i + 2)->clear();
+                    QTest::keyClicks(c.txtCod(i + 2), partes[i]);
+                }
+            } else {
+                c.optModoCodigo(2)->click();
+                c.txtOtroCod()->clear();
+                QTest::keyClicks(c.txtOtroCod(), codigo);
+            }
+            if (!termino.isEmpty()) {
+                c.optModifTermino(1)->click();
+                const int i = c.cmbTerminos()->findText(termino);
+                ASSERT_GE(i, 0) << termino.toStdString();
+                c.cmbTerminos()->setCurrentIndex(i);
+                emit c.cmbTerminos()->activated(i);
+            }
+            if (c.fraModoAños()->isVisible())
+                c.optMultiaños(soloCampania ? 0 : 1)->click();
+            c.cmdAceptar()->click();
+        });
     }
 
     VentanasVacias vacias;
     VentanaFalsa ventana{bd};
     MantenimientoParcelas mant{ventana};
-    QList<short> titulosCodigo;
+    AlMostrarse<frmCodigo> codigoParcela;
+    QStringList titulosCodigo;
 };
 
 

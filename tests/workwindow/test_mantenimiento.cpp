@@ -147,15 +147,15 @@ TEST_F(Mantenimiento, LasMarcasPuestasConElFiltroSeQuedanAlQuitarlo)
 
 TEST_F(Mantenimiento, DuplicarCopiaLaCampaniaConElCodigoNuevo)
 {
-    CodigoDevuelto("N1", "087");
+    CodigoEscrito("1-99-1");
     mant.DuplicaParcelaCampania();
-    EXPECT_EQ(titulosCodigo, QList<short>{2});
+    EXPECT_EQ(titulosCodigo, QStringList{"Código de la nueva campaña de la parcela"});
     EXPECT_EQ(Textos(), QStringList{"Parcela Duplicada"});
     for (const char *t : {"D_PARCELAS", "D_OPC", "D_MUESTREOS", "D_ANALISIS"})
-        EXPECT_EQ(Filas(bd, QStringLiteral("SELECT CODPARCELA FROM %1 WHERE CODIGOPT = '41-087-N1'").arg(t)),
-                  QStringList{"N1"})
+        EXPECT_EQ(Filas(bd, QStringLiteral("SELECT CODPARCELA FROM %1 WHERE CODIGOPT = '41-087-001-00099-01'").arg(t)),
+                  QStringList{"001-00099-01"})
             << t;
-    EXPECT_EQ(Filas(bd, "SELECT DATO1, DATO2, DATO5, TERMCATAS FROM D_PARCELAS WHERE CODIGOPT = '41-087-N1'"),
+    EXPECT_EQ(Filas(bd, "SELECT DATO1, DATO2, DATO5, TERMCATAS FROM D_PARCELAS WHERE CODIGOPT = '41-087-001-00099-01'"),
               QStringList{"Uno|a|b|087"});
     EXPECT_EQ(ventana.llamadas, (QStringList{"RellenaComboParcelas", "Arbol|0"}));
 }
@@ -163,7 +163,7 @@ TEST_F(Mantenimiento, DuplicarCopiaLaCampaniaConElCodigoNuevo)
 TEST_F(Mantenimiento, DuplicarAUnCodigoQueYaEstaEnLaCampaniaSeRechazaYNoCambiaNada)
 {
     const QStringList antes = Claves();
-    CodigoDevuelto("P2", "");
+    CodigoEscrito("P2");
     mant.DuplicaParcelaCampania();
     EXPECT_EQ(Claves(), antes);
     ASSERT_EQ(Textos().size(), 1);
@@ -174,7 +174,7 @@ TEST_F(Mantenimiento, DuplicarAUnCodigoQueYaEstaEnLaCampaniaSeRechazaYNoCambiaNa
 TEST_F(Mantenimiento, UnDuplicadoFallidoNoCopiaNadaNiSeDaPorHecho)
 {
     EnParcelas({QStringLiteral("DROP TABLE D_ANALISIS")});
-    CodigoDevuelto("N1", "087");
+    CodigoEscrito("N1");
     mant.DuplicaParcelaCampania();
     EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS WHERE CODIGOPT = '41-087-N1'"), QStringList{"0"});
     EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_OPC WHERE CODIGOPT = '41-087-N1'"), QStringList{"0"});
@@ -187,11 +187,11 @@ TEST_F(Mantenimiento, RecodificarCambiaLasCampaniasElegidasYVaALaParcelaRecodifi
 {
     struct Caso {
         const char *nombre;
-        short anios;
+        bool soloCampania;
         QStringList nuevas;
     } casos[] = {
-        {"only the campaign shown", 2024, {"41-087-N1|2024", "41-087-P1|2023"}},
-        {"every campaign", 0, {"41-087-N1|2023", "41-087-N1|2024"}},
+        {"only the campaign shown", true, {"41-087-001-00099-01|2024", "41-087-P1|2023"}},
+        {"every campaign", false, {"41-087-001-00099-01|2023", "41-087-001-00099-01|2024"}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -199,27 +199,27 @@ TEST_F(Mantenimiento, RecodificarCambiaLasCampaniasElegidasYVaALaParcelaRecodifi
         SetUp();
         titulosCodigo.clear();
         ventana.llamadas.clear();
-        CodigoDevuelto("N1", "087", QString(), c.anios);
+        CodigoEscrito("1-99-1", QString(), c.soloCampania);
         mant.RecodificaParcelaCampania();
-        EXPECT_EQ(titulosCodigo, QList<short>{3});
+        EXPECT_EQ(titulosCodigo, QStringList{"Modificar Código Parcela"});
         EXPECT_EQ(Filas(bd, "SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE CODPARCELA <> 'P2' ORDER BY CODIGOPT, ANIO"),
                   c.nuevas);
-        EXPECT_EQ(Textos(), QStringList{"Nuevo codigo = 087-N1: Termino = Lebrija"});
+        EXPECT_EQ(Textos(), QStringList{"Nuevo codigo = 087-001-00099-01: Termino = Lebrija"});
         EXPECT_EQ(ventana.llamadas,
-                  (QStringList{"Arbol|0", QStringLiteral("IrAParcela|1|Sevilla|Lebrija|2024|||Uno N1")}));
+                  (QStringList{"Arbol|0", QStringLiteral("IrAParcela|1|Sevilla|Lebrija|2024|||Uno 001-00099-01")}));
     }
 }
 
 TEST_F(Mantenimiento, RecodificarEnOtroMunicipioEscribeSuComarca)
 {
     NoDatoComarca = 7;
-    CodigoDevuelto("P1", "087", "088", 2024);
+    CodigoEscrito("P1", "Los Molares", true);
     Mensajes::Responde(Mensajes::vbYes);
     mant.RecodificaParcelaCampania();
     NoDatoComarca = 0;
     EXPECT_EQ(Textos(), (QStringList{"La parcela Uno P1 se incluirá en el Término Los Molares para los años indicados "
                                      "abajo. ¿desea continuar?",
-                                     "Nuevo codigo = 087-P1: Termino = Los Molares"}));
+                                     "Nuevo codigo = -P1: Termino = Los Molares"}));
     EXPECT_EQ(Filas(bd, "SELECT CODIGOPT, CODTERMINO, DATO7 FROM D_PARCELAS WHERE ANIO = 2024 AND CODPARCELA = 'P1'"),
               QStringList{"41-088-P1|088|Campiña"});
     EXPECT_EQ(Filas(bd, "SELECT CODIGOPT FROM zRELPARCELAS_SIG3 WHERE AÑOC = 2024"), QStringList{"41-088-P1"});
@@ -229,13 +229,13 @@ TEST_F(Mantenimiento, RecodificarEnOtroMunicipioEscribeSuComarca)
 TEST_F(Mantenimiento, RecodificarSinNadaQueCambiarOConUnFalloDejaLaParcelaComoEstaba)
 {
     const QStringList antes = Claves();
-    CodigoDevuelto("P1", "087");
+    CodigoEscrito("P1");
     mant.RecodificaParcelaCampania();
     EXPECT_EQ(Claves(), antes);
     EXPECT_TRUE(Textos().isEmpty());
 
     EnParcelas({QStringLiteral("DROP TABLE D_ANALISIS")});
-    CodigoDevuelto("N1", "087", QString(), 0);
+    CodigoEscrito("N1");
     mant.RecodificaParcelaCampania();
     EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS WHERE CODPARCELA = 'N1'"), QStringList{"0"});
     const QStringList t = Textos();
@@ -308,7 +308,7 @@ TEST_F(Mantenimiento, CadaOrdenQueCambiaRegistrosPasaPorLaPuertaDeLaContrasenia)
     MenusDatos datos(ventana, herramientas);
     NuevaParcela nueva(ventana, mant);
     InstalaVentanas();
-    CodigoDevuelto("N1", "087", QString(), 0);
+    CodigoEscrito("N1");
     EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODIGOPT = '41-087-P2'")});
     mant.CopiaPegaFicha(0);  // a copy source, before the gate is set
     const struct {

@@ -132,12 +132,7 @@ public:
     explicit ClaveGuionada(const QString &clave, bool acepta = true)
     {
         m_anteriorDialogo = Ventanas().Clave;
-        {
-            const RegistroGuardado registro;
-            InstalaVentanas();
-            m_dialogo = Ventanas().Clave;
-        }
-        Ventanas().Clave = m_dialogo;
+        InstalaVentana(&RegistroVentanas::Clave);
         m_clave = Globales::ClaveBDAct;
         m_dada = Globales::ClaveBDDada;
         m_claveListas = Globales::ClaveListasAct;
@@ -158,7 +153,6 @@ public:
 
 private:
     decltype(RegistroVentanas::Clave) m_anteriorDialogo;
-    decltype(RegistroVentanas::Clave) m_dialogo;
     RespuestaClave m_respuesta;
     QString m_clave;
     bool m_dada = false;
