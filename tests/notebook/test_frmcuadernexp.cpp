@@ -829,3 +829,23 @@ TEST_F(FrmCuaderno, ElDocumentoTieneLasPaginasQueRecibeLaImpresora)
             QImage::fromData(fotos.at(i), "PNG").save(carpeta + QStringLiteral("/documento_%1.png").arg(i + 1));
     });
 }
+
+TEST_F(FrmCuaderno, PortadaDeGestionIntegradaConLosCultivosDeSusParcelas)
+{
+    TipoConvenio.clear();
+    Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
+    Abre(kCuaderno1, [&](frmCuadernExp *v) {
+        v->Accion(QStringLiteral("PrevPort"))->trigger();
+        ASSERT_TRUE(v->VistaPortada());
+        QStringList textos;
+        for (const TextoMm &t : TextosMm(v->TrazosPrevia(), 4, 4))
+            textos << t.texto;
+        EXPECT_TRUE(textos.contains(QStringLiteral("CUADERNO DE EXPLOTACIÓN DE GESTIÓN INTEGRADA")));
+        EXPECT_TRUE(textos.contains(QStringLiteral("Real Decreto 1311/2012, de 14 de septiembre")));
+        EXPECT_TRUE(textos.contains(QStringLiteral("Ana Ruiz Paz / 12345678Z")));
+        // Three olive parcels: the crop once, with its campaign.
+        EXPECT_TRUE(textos.contains(QStringLiteral("Cultivos: Olivo (2023-24)")));
+        EXPECT_FALSE(textos.contains(QStringLiteral("Asesor:")));
+        v->cmdCerrarPrv()->click();
+    });
+}
