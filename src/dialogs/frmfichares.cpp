@@ -53,7 +53,7 @@ const QColor Rojo(255, 192, 192);
 const QColor Verde(192, 255, 192);
 
 constexpr int AnchoVentana = 17160;
-constexpr int AnchoTitulo = 6450;
+constexpr int AnchoTitulo = 6600;
 constexpr int IzquierdaCajas = AnchoTitulo + 15;
 constexpr int AnchoCaja = 1500;
 constexpr int Izquierda2 = IzquierdaCajas + AnchoCaja + 300;

@@ -88,6 +88,7 @@ QString frmResDecaim::Mostrar(const QString &CodVADAD, short AnioC)
     m_anio = AnioC;
     m_grupo = NombreGrupo(*BD, CodVADAD);
     m_txtVADAD->setText(m_grupo);
+    m_txtVADAD->setCursorPosition(0);
     m_txtCampania->setText(EtiquetaCampania(QString::number(AnioC)));
     const QStringList explotaciones = ExplotacionesGrupo(*BD, CodVADAD, AnioC);
     {

@@ -546,6 +546,8 @@ QString frmNewAplic2::texto(int n) const
 void frmNewAplic2::fija(int n, const QString &valor)
 {
     m_txt[size_t(n)]->setText(QLatin1Char(' ') + valor);
+    // A value longer than its box shows its beginning.
+    m_txt[size_t(n)]->setCursorPosition(0);
 }
 
 // ---- Typing and picking

@@ -16,6 +16,7 @@
 #include "treatments/clproducto.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -23,14 +24,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include <functional>
+#include <tuple>
 
 using namespace Globales;
 
@@ -61,11 +65,13 @@ int AnchoNecesario(const QAbstractButton *b)
     return ancho + 6;
 }
 
-// Controls whose insides are their own business.
+// Controls whose insides are their own business; a scroll area's contents
+// are looked at.
 bool Compuesto(const QWidget *w)
 {
-    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
-           || qobject_cast<const QComboBox *>(w) || qobject_cast<const QTabBar *>(w);
+    return (qobject_cast<const QAbstractScrollArea *>(w) && !qobject_cast<const QScrollArea *>(w))
+           || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QTabBar *>(w);
 }
 
 void Revisa(const QWidget *ventana, const QWidget *padre, QStringList &defectos)
@@ -79,7 +85,10 @@ void Revisa(const QWidget *ventana, const QWidget *padre, QStringList &defectos)
         // A button without text or icon only takes the focus away.
         auto *boton = qobject_cast<QAbstractButton *>(w);
         const bool sumidero = boton && boton->text().isEmpty() && boton->icon().isNull();
-        if (!sumidero && !padre->rect().contains(w->geometry()) && !qobject_cast<const QTabWidget *>(padre))
+        // The contents of a scroll area may be larger than its view.
+        const bool desplazable = qobject_cast<const QScrollArea *>(padre->parentWidget());
+        if (!sumidero && !desplazable && !padre->rect().contains(w->geometry())
+            && !qobject_cast<const QTabWidget *>(padre))
             defectos << QStringLiteral("%1 fuera de %2").arg(Nombre(w), Nombre(padre));
         if (auto *l = qobject_cast<QLabel *>(w); l && !l->text().isEmpty()) {
             const QSize necesita = l->wordWrap() ? QSize(l->width(), l->heightForWidth(l->width())) : l->sizeHint();
@@ -99,6 +108,12 @@ void Revisa(const QWidget *ventana, const QWidget *padre, QStringList &defectos)
             if (necesita > b->width())
                 defectos << QStringLiteral("%1 cortado (%2 en %3)").arg(Nombre(b)).arg(necesita).arg(b->width());
         }
+        // A value longer than its box shows its beginning (its end when
+        // aligned to the right).
+        if (auto *e = qobject_cast<QLineEdit *>(w); e && !e->hasFocus() && e->cursorPosition() > 0
+                                                   && !(e->alignment() & Qt::AlignRight)
+                                                   && e->fontMetrics().horizontalAdvance(e->text().trimmed()) > e->width() - 6)
+            defectos << QStringLiteral("QLineEdit \"%1\" sin su principio").arg(e->text().left(40));
         if (!Compuesto(w))
             Revisa(ventana, w, defectos);
     }
@@ -112,6 +127,27 @@ QStringList Defectos(const QWidget *ventana)
     return defectos;
 }
 
+QString SinAtajo(QString texto)
+{
+    return texto.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+
+// Presses the button or runs the menu command of a window that reads texto.
+void Pulsa(QDialog *d, const QString &texto)
+{
+    for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
+        if (b->isVisibleTo(d) && b->isEnabled() && SinAtajo(b->text()) == texto) {
+            b->click();
+            return;
+        }
+    for (QAction *a : d->findChildren<QAction *>())
+        if (a->isEnabled() && SinAtajo(a->text()) == texto) {
+            a->trigger();
+            return;
+        }
+    ADD_FAILURE() << "sin \"" << texto.toStdString() << "\" en " << d->metaObject()->className();
+}
+
 class RecorridoVentanas : public PruebaCultivo
 {
 protected:
@@ -119,6 +155,7 @@ protected:
     {
         PruebaCultivo::SetUp();
         Abre(2, QStringLiteral("Olivo"));
+        FijaValoresCultivo(2);
         Globales::NomCultivo = QStringLiteral("Olivo");
         Mensajes::InstalaGuion();
         Ventanas() = RegistroVentanas();
@@ -155,16 +192,26 @@ protected:
         return rs;
     }
 
-    // Opens a window with abre, looks at the modal window that comes up and
+    // Opens a window with abre, looks at the modal window that comes up (or,
+    // with boton, at the one its button or command of that text opens) and
     // closes it: its faults, or "no se abrió".
-    QStringList Mira(const QString &nombre, const std::function<void()> &abre)
+    static QStringList Mira(const QString &nombre, const std::function<void()> &abre, const QString &boton = QString())
     {
         QStringList defectos{QStringLiteral("no se abrió")};
-        AlAbrir([&](QDialog *d) {
+        const auto mira = [&defectos, nombre](QDialog *d) {
             const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
             if (!carpeta.isEmpty())
                 d->grab().save(QDir(carpeta).filePath(QStringLiteral("recorrido_") + nombre + QStringLiteral(".png")));
             defectos = Defectos(d);
+            d->reject();
+        };
+        AlAbrir([&](QDialog *d) {
+            if (boton.isEmpty()) {
+                mira(d);
+                return;
+            }
+            AlAbrir(mira);
+            Pulsa(d, boton);
             d->reject();
         });
         abre();
@@ -250,7 +297,7 @@ TEST_F(RecorridoVentanas, TextosCabenYControlesDentroDeCadaVentana)
          }},
         {QStringLiteral("SelDatoDeOPC"),
          [&] {
-             v.SelDatoDeOPC(bd, Seleccion().CodigoPT, QStringLiteral("Parcela Jaén 1"), 2023, QStringLiteral("RECOLEC"));
+             v.SelDatoDeOPC(bd, Seleccion().CodigoPT, QString(), 2023, QStringLiteral("FERTILI20"));
          }},
         {QStringLiteral("Recolec"), [&] { v.Recolec(bd, Seleccion().CodigoPT, 2023); }},
         {QStringLiteral("FichaResumen"),
@@ -276,12 +323,12 @@ TEST_F(RecorridoVentanas, TextosCabenYControlesDentroDeCadaVentana)
          [&] { v.OperadoresPI(bd, QStringLiteral("01/23-00033-23-0001"), QString(), 2023, 0); }},
         {QStringLiteral("OperadorPI"),
          [&] {
-             v.OperadorPI(bd, 2, QStringLiteral("01/23-00033"), QStringLiteral("Certificadora de Ejemplo S.L."));
+             v.OperadorPI(bd, 2, QStringLiteral("01/23-00033"), QStringLiteral("Agrupación de Producción Integrada Ejemplo Olivo"));
          }},
         {QStringLiteral("CampaniaOPI"),
          [&] {
              QString ecc, api;
-             v.CampaniaOPI(bd, QStringLiteral("01/23-00033"), QStringLiteral("Certificadora de Ejemplo S.L."), 2023,
+             v.CampaniaOPI(bd, QStringLiteral("01/23-00033"), QStringLiteral("Agrupación de Producción Integrada Ejemplo Olivo"), 2023,
                            ecc, api, 2);
          }},
         {QStringLiteral("NuevoCuaderno"),
@@ -340,5 +387,25 @@ TEST_F(RecorridoVentanas, TextosCabenYControlesDentroDeCadaVentana)
     for (const auto &[nombre, abre] : casos) {
         Mensajes::LimpiaGuion();
         EXPECT_EQ(Mira(nombre, abre), QStringList()) << nombre.toStdString();
+    }
+
+    // The windows that only a window of these opens, by the button or
+    // command that opens them.
+    const auto buscar = [&](const QString &nombre) {
+        for (const auto &c : casos)
+            if (c.first == nombre)
+                return c.second;
+        return std::function<void()>();
+    };
+    const std::vector<std::tuple<QString, QString, QString>> interiores = {
+        {QStringLiteral("Agenda"), QStringLiteral("Nueva ficha"), QStringLiteral("NuevoEnte")},
+        {QStringLiteral("Maquinaria"), QStringLiteral("Modificar Máquina"), QStringLiteral("FichaMaquina")},
+        {QStringLiteral("Maquinaria"), QStringLiteral("Nueva Revisión"), QStringLiteral("FichaRevision")},
+        {QStringLiteral("RecintosParcela"), QStringLiteral("Añadir"), QStringLiteral("Recinto")},
+        {QStringLiteral("GraficoTarta"), QStringLiteral("Propiedades"), QStringLiteral("PropiedadesGrafico")},
+    };
+    for (const auto &[ventana, boton, nombre] : interiores) {
+        Mensajes::LimpiaGuion();
+        EXPECT_EQ(Mira(nombre, buscar(ventana), boton), QStringList()) << nombre.toStdString();
     }
 }
