@@ -206,6 +206,10 @@ short frmMaquinariaNew::MostrarRevision(int ModoFicha, const clMaquina &Maquina,
     m_label1->setGeometry(kMargen, 14, 50, 22);
     m_icmbGrupoM->setGeometry(kMargen + 54, 12, 300, 24);
     m_lblMaquina->setGeometry(kMargen, 44, kAnchoEtiqueta + kAnchoCaja + 26, 22);
+    // A long machine name ends in "…"; its tip holds all of it.
+    m_lblMaquina->setToolTip(m_lblMaquina->text());
+    m_lblMaquina->setText(
+        m_lblMaquina->fontMetrics().elidedText(m_lblMaquina->text(), Qt::ElideRight, m_lblMaquina->width()));
     setFixedSize(kMargen * 2 + kAnchoEtiqueta + kAnchoCaja + 30, abajo + 26 + kMargen);
     m_fraFondo->setGeometry(rect().adjusted(2, 2, -2, -2));
     m_fraFondo->lower();

@@ -194,6 +194,7 @@ QString frmNewOPI::Mostrar(int Modo, const QString &OldCodOPI, const QString &No
         eligeProvincia();
         m_txtCod[2]->setText(OldCodOPI.right(5));
         m_txtNombre->setText(m_ente.DatoAgenda(1));
+        m_txtNombre->setCursorPosition(0);
         m_txtApell[1]->setText(m_ente.DatoAgenda(2));
         m_txtApell[2]->setText(m_ente.DatoAgenda(3));
         const QString cif = m_ente.DatoAgenda(4);

@@ -166,8 +166,8 @@ void frmNewAplic2::construye()
     Etiqueta(fraParcela, QStringLiteral("Término: "), QRect(3200, 120, 900, AltoCaja), QStringLiteral("lblTermino"));
     m_dTermin = Etiqueta(fraParcela, QString(), QRect(4100, 120, 2500, AltoCaja), QStringLiteral("lblDTermin"));
     Etiqueta(fraParcela, QStringLiteral("Parcela: "), QRect(6680, 120, 800, AltoCaja), QStringLiteral("lblParcelas"));
-    m_dParc = Etiqueta(fraParcela, QString(), QRect(7480, 120, 2200, AltoCaja), QStringLiteral("lblDParc"));
-    m_anios = Etiqueta(fraParcela, QString(), QRect(9720, 120, 1200, AltoCaja), QStringLiteral("lblAños"));
+    m_dParc = Etiqueta(fraParcela, QString(), QRect(7480, 120, 2100, AltoCaja), QStringLiteral("lblDParc"));
+    m_anios = Etiqueta(fraParcela, QString(), QRect(9600, 120, 1320, AltoCaja), QStringLiteral("lblAños"));
     m_dAnio = Etiqueta(fraParcela, QString(), QRect(10920, 120, 840, AltoCaja), QStringLiteral("lblDAño"));
     for (QLabel *l : {m_dProvin, m_dTermin, m_dParc, m_dAnio}) {
         QFont f = l->font();

@@ -78,12 +78,13 @@ MarcoMultiOrden::MarcoMultiOrden(QWidget *padre) : QWidget(padre)
         m_cmbCiclo->addItem(QStringLiteral("Ciclo %1").arg(c), c);
     m_txtCiclo->hide();
     m_cmbCiclo->hide();
-    periodo->addWidget(m_txtCiclo);
-    periodo->addWidget(m_cmbCiclo);
     periodo->addSpacing(12);
     const QStringList titulos = {QStringLiteral("Fecha inicio:"), QStringLiteral("Fecha final: (ambas fechas inclusive)")};
+    // The period's captions keep their whole text; the window widens.
     for (int i : {1, 2}) {
-        periodo->addWidget(new QLabel(titulos[i - 1], this));
+        auto *titulo = new QLabel(titulos[i - 1], this);
+        titulo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        periodo->addWidget(titulo);
         auto *d = new QDateEdit(this);
         d->setObjectName(QStringLiteral("DTP%1").arg(i));
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -95,6 +96,7 @@ MarcoMultiOrden::MarcoMultiOrden(QWidget *padre) : QWidget(padre)
         if (i == 1) {
             m_chkd7 = new QCheckBox(QStringLiteral("Fecha fin = Fecha ini + 7 dias =>"), this);
             m_chkd7->setChecked(true);
+            m_chkd7->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             periodo->addWidget(m_chkd7);
         }
     }
@@ -154,6 +156,12 @@ MarcoMultiOrden::MarcoMultiOrden(QWidget *padre) : QWidget(padre)
     m_cmdSelParc[0] = BotonComando(this, QStringLiteral("Desmarcar todas las parcelas"));
     marcas->addWidget(m_cmdSelParc[1]);
     marcas->addWidget(m_cmdSelParc[0]);
+    // The cycle sits here: the period's row is full.
+    auto *ciclo = new QHBoxLayout;
+    ciclo->addWidget(m_txtCiclo);
+    ciclo->addWidget(m_cmbCiclo);
+    ciclo->addStretch();
+    marcas->addLayout(ciclo);
     marcas->addStretch();
     m_lblNumParc = new QLabel(this);
     marcas->addWidget(m_lblNumParc);

@@ -8,9 +8,11 @@
 
 #include "app/instalaventanas.h"
 #include "core/basesdatos.h"
+#include "core/calendario.h"
 #include "core/cultivoactual.h"
 #include "core/estadoventana.h"
 #include "core/registroventanas.h"
+#include "core/valortabla.h"
 #include "model/registrosdia.h"
 #include "platform/mensajes.h"
 #include "treatments/clproducto.h"
@@ -148,18 +150,57 @@ void Pulsa(QDialog *d, const QString &texto)
     ADD_FAILURE() << "sin \"" << texto.toStdString() << "\" en " << d->metaObject()->className();
 }
 
-class RecorridoVentanas : public PruebaCultivo
+// A crop by number and key.
+struct CultivoRecorrido {
+    short n;
+    const char *clave;
+};
+
+class RecorridoVentanas : public PruebaCultivo, public ::testing::WithParamInterface<CultivoRecorrido>
 {
 protected:
     void SetUp() override
     {
         PruebaCultivo::SetUp();
-        Abre(2, QStringLiteral("Olivo"));
-        FijaValoresCultivo(2);
-        Globales::NomCultivo = QStringLiteral("Olivo");
+        const CultivoRecorrido c = GetParam();
+        Abre(c.n, QString::fromLatin1(c.clave));
+        ASSERT_FALSE(HasFatalFailure());
+        FijaValoresCultivo(c.n);
+        Globales::NomCultivo = QString::fromLatin1(c.clave);
+        Recordset cultivo = BDAux.AbreStatic(QStringLiteral("SELECT * FROM 0_CULTIVO"));
+        cultivo.MoveLast();
+        NumEstadosFenol = short(cultivo.Field(QStringLiteral("NoUltLetraF")).toInt());
         Mensajes::InstalaGuion();
         Ventanas() = RegistroVentanas();
         InstalaVentanas();
+
+        // The example's first parcel-campaign, its first treatment, its
+        // first notebook with its holder, and its operator.
+        m_sel.CodProvincia = prov;
+        m_sel.CodTermino = term;
+        m_sel.CodParcela = parc;
+        m_sel.Provincia = NombreProvincia(prov);
+        m_sel.Termino = NombreTermino(prov, term);
+        m_sel.Anio = anio;
+        m_sel.Campania = QString::number(anio);
+        m_sel.CodigoPT = parcela.Text(QStringLiteral("CODIGOPT"));
+        m_sel.TextoParcela = parcela.Text(QStringLiteral("DATO1"));
+        m_sel.NombreParcela = m_sel.TextoParcela;
+        const QStringList trat = Fila(QStringLiteral("SELECT DIAJUL, DATO1 FROM D_OPC WHERE TIPOMUESTREO = 'TRATFA0' "
+                                                     "AND CODIGOPT = '%1' AND CAMPAÑA = %2 ORDER BY DIAJES")
+                                          .arg(m_sel.CodigoPT)
+                                          .arg(anio));
+        m_diaTrat = short(trat.value(0).toInt());
+        m_ordenTrat = trat.value(1);
+        const QStringList cuaderno =
+            Fila(QStringLiteral("SELECT CODIGO, DATO1, DATO3, DATO9 FROM D_CUADERNOS WHERE ANIO = %1 ORDER BY CODIGO")
+                     .arg(anio));
+        m_cuaderno = cuaderno.value(0);
+        m_operador = cuaderno.value(1);
+        m_titular = cuaderno.value(2);
+        m_cifTitular = cuaderno.value(3);
+        m_nombreOperador = Fila(QStringLiteral("SELECT CODIGO FROM D_AGENDA2 WHERE TIPODATO = 22")).value(0);
+        m_punto = Fila(QStringLiteral("SELECT DESCPUNTO FROM ExplPtoAGUA")).value(0);
     }
     void TearDown() override
     {
@@ -169,28 +210,26 @@ protected:
         PruebaCultivo::TearDown();
     }
 
-    ParcelaSeleccionada Seleccion() const
+    // The first row of a query as its values; none when it has no rows or
+    // fails (a table the crop's database lacks).
+    QStringList Fila(const QString &sql)
     {
-        ParcelaSeleccionada p;
-        p.Provincia = QStringLiteral("Jaén");
-        p.CodProvincia = QStringLiteral("23");
-        p.Termino = QStringLiteral("Jaén");
-        p.CodTermino = QStringLiteral("050");
-        p.Campania = QStringLiteral("2023");
-        p.Anio = 2023;
-        p.TextoParcela = QStringLiteral("Parcela Jaén 1");
-        p.CodParcela = QStringLiteral("003-00047-01-00");
-        p.CodigoPT = QStringLiteral("23-050-003-00047-01-00");
-        p.NombreParcela = p.TextoParcela;
-        return p;
+        try {
+            return Filas(sql).value(0).split(QLatin1Char('|'));
+        } catch (const std::exception &) {
+            return {};
+        }
     }
     Recordset Tratamiento()
     {
         Recordset rs;
-        AbreOPCsDia(bd, rs, QStringLiteral("23"), QStringLiteral("050"), 2023, QStringLiteral("003-00047-01-00"),
-                    QStringLiteral("TRAT*"), 102, QStringLiteral("1"));
+        AbreOPCsDia(bd, rs, prov, term, anio, parc, QStringLiteral("TRAT*"), m_diaTrat, m_ordenTrat);
         return rs;
     }
+
+    ParcelaSeleccionada m_sel;
+    short m_diaTrat = 0;
+    QString m_ordenTrat, m_cuaderno, m_operador, m_nombreOperador, m_titular, m_cifTitular, m_punto;
 
     // Opens a window with abre, looks at the modal window that comes up (or,
     // with boton, at the one its button or command of that text opens) and
@@ -201,7 +240,7 @@ protected:
         const auto mira = [&defectos, nombre](QDialog *d) {
             const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
             if (!carpeta.isEmpty())
-                d->grab().save(QDir(carpeta).filePath(QStringLiteral("recorrido_") + nombre + QStringLiteral(".png")));
+                d->grab().save(QDir(carpeta).filePath(QStringLiteral("recorrido_") + Globales::NomCultivo + QLatin1Char('_') + nombre + QStringLiteral(".png")));
             defectos = Defectos(d);
             d->reject();
         };
@@ -221,57 +260,57 @@ protected:
 
 } // namespace
 
-TEST_F(RecorridoVentanas, TextosCabenYControlesDentroDeCadaVentana)
+TEST_P(RecorridoVentanas, TextosCabenYControlesDentroDeCadaVentana)
 {
     RegistroVentanas &v = Ventanas();
     const std::vector<std::pair<QString, std::function<void()>>> casos = {
         {QStringLiteral("NuevaAplicacion"),
          [&] {
              Recordset rs = Tratamiento();
-             QString fecha = QStringLiteral("12/04/2023"), orden = QStringLiteral("1");
+             QString fecha = m_diaTrat > 0 ? DiaJulAFechaAnio(m_diaTrat, anio) : QString(), orden = m_ordenTrat;
              // Leaving asks whether to save.
              Mensajes::Responde(Mensajes::vbNo);
-             v.NuevaAplicacion(bd, rs, fecha, orden, QStringLiteral("EDIT"), Seleccion(), QString());
+             v.NuevaAplicacion(bd, rs, fecha, orden, QStringLiteral("EDIT"), m_sel, QString());
          }},
         {QStringLiteral("EntradaProducto"),
          [&] {
              clProducto linea;
              linea.pTipoMuest = QStringLiteral("TRATFP1");
              Mensajes::Responde(Mensajes::vbNo);
-             v.EntradaProducto(bd, linea, 1, Seleccion().CodigoPT, 2023);
+             v.EntradaProducto(bd, linea, 1, m_sel.CodigoPT, anio);
          }},
         {QStringLiteral("OrdenTratamiento"),
          [&] {
-             v.OrdenTratamiento(bd, QStringLiteral("1"), Seleccion().CodigoPT, 2023, 2023, 102, QStringLiteral("1"));
+             v.OrdenTratamiento(bd, QStringLiteral("1"), m_sel.CodigoPT, anio, anio, m_diaTrat, m_ordenTrat);
          }},
         {QStringLiteral("CopiaParcelas"),
          [&] {
              Recordset rs = Tratamiento();
-             v.CopiaParcelas(bd, QStringLiteral("Aplic"), 2023, rs, &parcela);
+             v.CopiaParcelas(bd, QStringLiteral("Aplic"), anio, rs, &parcela);
          }},
         {QStringLiteral("VariasOrdenes"),
-         [&] { v.VariasOrdenes(bd, QStringLiteral("2023"), QStringLiteral("Jaén"), QStringLiteral("Jaén"), 0); }},
+         [&] { v.VariasOrdenes(bd, m_sel.Campania, m_sel.Provincia, m_sel.Termino, 0); }},
         {QStringLiteral("AsistenteNuevaParcela"),
          [&] {
              DatosNuevaParcela d;
-             d.Provin = QStringLiteral("Jaén");
-             d.CodProvin = QStringLiteral("23");
-             d.Termin = QStringLiteral("Jaén");
-             d.CodTermin = QStringLiteral("050");
-             d.Anio = 2023;
+             d.Provin = m_sel.Provincia;
+             d.CodProvin = prov;
+             d.Termin = m_sel.Termino;
+             d.CodTermin = term;
+             d.Anio = anio;
              d.Mode = 1;
              v.AsistenteNuevaParcela(bd, d);
          }},
         {QStringLiteral("IntroFecha"),
          [&] {
              QString fecha;
-             v.IntroFecha(QStringLiteral("12/04/2023"), QStringLiteral("Fecha para la nueva aplicación"), 2023, fecha,
+             v.IntroFecha(QStringLiteral("12/04/%1").arg(anio), QStringLiteral("Fecha para la nueva aplicación"), anio, fecha,
                           QString());
          }},
         {QStringLiteral("NuevaFecha"),
          [&] {
-             QString tipo = QStringLiteral("RIEGO"), fecha = QStringLiteral("12/04/2023");
-             v.NuevaFecha(bd, 2, QStringLiteral("Operación"), tipo, 2023, Seleccion(), fecha);
+             QString tipo = QStringLiteral("RIEGO"), fecha = QStringLiteral("12/04/%1").arg(anio);
+             v.NuevaFecha(bd, 2, QStringLiteral("Operación"), tipo, anio, m_sel, fecha);
          }},
         {QStringLiteral("IntroPorcent"),
          [&] {
@@ -297,94 +336,95 @@ TEST_F(RecorridoVentanas, TextosCabenYControlesDentroDeCadaVentana)
          }},
         {QStringLiteral("SelDatoDeOPC"),
          [&] {
-             v.SelDatoDeOPC(bd, Seleccion().CodigoPT, QString(), 2023, QStringLiteral("FERTILI20"));
+             v.SelDatoDeOPC(bd, m_sel.CodigoPT, QString(), anio, QStringLiteral("FERTILI20"));
          }},
-        {QStringLiteral("Recolec"), [&] { v.Recolec(bd, Seleccion().CodigoPT, 2023); }},
+        {QStringLiteral("Recolec"), [&] { v.Recolec(bd, m_sel.CodigoPT, anio); }},
         {QStringLiteral("FichaResumen"),
          [&] {
              bool actLista = false;
-             v.FichaResumen(bd, Seleccion(), QString(), actLista, false, QString());
+             v.FichaResumen(bd, m_sel, QString(), actLista, false, QString());
          }},
         {QStringLiteral("Fenologia"),
          [&] {
              QString estados;
-             Recordset cultivo = BDAux.AbreStatic(QStringLiteral("SELECT * FROM 0_CULTIVO"));
-             NumEstadosFenol = short(cultivo.Field(QStringLiteral("NoUltLetraF")).toInt());
              v.Fenologia(QString(), estados);
          }},
         {QStringLiteral("IndiceMadurez"), [&] { v.IndiceMadurez(); }},
         {QStringLiteral("TotalesOperaciones"),
          [&] {
-             v.TotalesOperaciones(bd, QStringLiteral("Parcela Jaén 1"), QStringLiteral("23"), QStringLiteral("050"),
-                                  2023, QStringLiteral("003-00047-01-00"));
+             v.TotalesOperaciones(bd, m_sel.TextoParcela, prov, term, anio, parc);
          }},
-        {QStringLiteral("Agenda"), [&] { v.Agenda(bd, QStringLiteral("Antonio García López"), 3, false, QString()); }},
+        {QStringLiteral("Agenda"), [&] { v.Agenda(bd, m_titular, 3, false, QString()); }},
         {QStringLiteral("OperadoresPI"),
-         [&] { v.OperadoresPI(bd, QStringLiteral("01/23-00033-23-0001"), QString(), 2023, 0); }},
+         [&] { v.OperadoresPI(bd, m_cuaderno, QString(), anio, 0); }},
         {QStringLiteral("OperadorPI"),
          [&] {
-             v.OperadorPI(bd, 2, QStringLiteral("01/23-00033"), QStringLiteral("Agrupación de Producción Integrada Ejemplo Olivo"));
+             v.OperadorPI(bd, 2, m_operador, m_nombreOperador);
          }},
         {QStringLiteral("CampaniaOPI"),
          [&] {
              QString ecc, api;
-             v.CampaniaOPI(bd, QStringLiteral("01/23-00033"), QStringLiteral("Agrupación de Producción Integrada Ejemplo Olivo"), 2023,
+             v.CampaniaOPI(bd, m_operador, m_nombreOperador, anio,
                            ecc, api, 2);
          }},
         {QStringLiteral("NuevoCuaderno"),
          [&] {
              QString codigo;
-             v.NuevoCuaderno(bd, 2023, codigo);
+             v.NuevoCuaderno(bd, anio, codigo);
          }},
-        {QStringLiteral("Decaimiento"), [&] { v.Decaimiento(bd, QStringLiteral("01/23-00033"), 2023); }},
+        {QStringLiteral("Decaimiento"), [&] { v.Decaimiento(bd, m_operador, anio); }},
         {QStringLiteral("UsuariosExplotacion"),
          [&] {
-             v.UsuariosExplotacion(bd, QStringLiteral("Antonio García López"), QStringLiteral("30000202Z"), 2023);
+             v.UsuariosExplotacion(bd, m_titular, m_cifTitular, anio);
          }},
         {QStringLiteral("MaquinasExplotacion"),
-         [&] { v.MaquinasExplotacion(bd, QStringLiteral("Antonio García López"), QStringLiteral("30000202Z")); }},
+         [&] { v.MaquinasExplotacion(bd, m_titular, m_cifTitular); }},
         {QStringLiteral("PuntoAgua"),
          [&] {
-             v.PuntoAgua(bd, QStringLiteral("Antonio García López"), QStringLiteral("30000202Z"), 2023,
-                         QStringLiteral("Pozo Los Llanos"), 2);
+             v.PuntoAgua(bd, m_titular, m_cifTitular, anio, m_punto, m_punto.isEmpty() ? 1 : 2);
          }},
-        {QStringLiteral("NuevaCampaniaExplotaciones"), [&] { v.NuevaCampaniaExplotaciones(bd, 2023); }},
-        {QStringLiteral("Maquinaria"), [&] { v.Maquinaria(bd, QString(), 2023); }},
+        {QStringLiteral("NuevaCampaniaExplotaciones"), [&] { v.NuevaCampaniaExplotaciones(bd, anio); }},
+        {QStringLiteral("Maquinaria"), [&] { v.Maquinaria(bd, QString(), anio); }},
         {QStringLiteral("MultiParcelas"),
          [&] {
              short modo = 1;
-             v.MultiParcelas(bd, modo, QStringLiteral("Jaén"), QStringLiteral("Jaén"), QString(), QString(),
-                             QStringLiteral("2023"), QString());
+             v.MultiParcelas(bd, modo, m_sel.Provincia, m_sel.Termino, QString(), QString(), m_sel.Campania,
+                             QString());
          }},
         {QStringLiteral("RecintosParcela"),
          [&] {
-             v.RecintosParcela(bd, QStringLiteral("Antonio García López"), QStringLiteral("30000202Z"),
-                               Seleccion().CodigoPT, 2023, QStringLiteral("Parcela Jaén 1"), QStringLiteral("PAR"), 0);
+             v.RecintosParcela(bd, m_titular, m_cifTitular, m_sel.CodigoPT, anio, m_sel.TextoParcela,
+                               QStringLiteral("PAR"), 0);
          }},
         {QStringLiteral("RecintosUHC"),
-         [&] { v.RecintosUHC(bd, 2023, QStringLiteral("2"), QStringLiteral("01/23-00033-23-0001"), 0); }},
+         [&] { v.RecintosUHC(bd, anio, QStringLiteral("2"), m_cuaderno, 0); }},
         {QStringLiteral("UsosRecintos"),
-         [&] { v.UsosRecintos(bd, 2023, QStringLiteral("Jaén"), QStringLiteral("Jaén")); }},
+         [&] { v.UsosRecintos(bd, anio, m_sel.Provincia, m_sel.Termino); }},
         {QStringLiteral("Resumenes"),
-         [&] { v.Resumenes(bd, QStringLiteral("Jaén"), QStringLiteral("Jaén"), 2023); }},
-        {QStringLiteral("FichasMuestreos"), [&] { v.FichasMuestreos(bd, 2023, QStringLiteral("FICHA")); }},
+         [&] { v.Resumenes(bd, m_sel.Provincia, m_sel.Termino, anio); }},
+        {QStringLiteral("FichasMuestreos"), [&] { v.FichasMuestreos(bd, anio, QStringLiteral("FICHA")); }},
         {QStringLiteral("ImprimeDatosParcelas"),
-         [&] { v.ImprimeDatosParcelas(bd, QStringLiteral("Parcelas de Jaén"), QStringLiteral("Parcelas: 6")); }},
+         [&] { v.ImprimeDatosParcelas(bd, QStringLiteral("Parcelas de ") + m_sel.Termino, QStringLiteral("Parcelas: 6")); }},
         {QStringLiteral("ImprimeListado"),
-         [&] { v.ImprimeListado(bd, QStringLiteral("BajaLuchaBio"), QString(), 2023); }},
+         [&] { v.ImprimeListado(bd, QStringLiteral("BajaLuchaBio"), QString(), anio); }},
         {QStringLiteral("ImprimeOperaciones"),
          [&] {
-             v.ImprimeOperaciones(Seleccion().CodigoPT, QStringLiteral("Riego"), QStringLiteral("2023"));
+             v.ImprimeOperaciones(m_sel.CodigoPT, QStringLiteral("Riego"), m_sel.Campania);
          }},
         {QStringLiteral("ParcelaMedia"),
-         [&] { v.ParcelaMedia(bd, QStringLiteral("Jaén"), QStringLiteral("Jaén"), 2023); }},
+         [&] { v.ParcelaMedia(bd, m_sel.Provincia, m_sel.Termino, anio); }},
         {QStringLiteral("GraficoTarta"),
          [&] {
              v.GraficoTarta(bd, QStringLiteral("Resumen de operaciones"), QStringLiteral("Operaciones"),
                             {QStringLiteral("Riego"), QStringLiteral("Laboreo")}, {60.0, 40.0}, 0);
          }},
     };
+    // The treatment windows open on a treatment of the example, when it has one.
+    const QStringList deTratamiento = {QStringLiteral("NuevaAplicacion"), QStringLiteral("OrdenTratamiento"),
+                                       QStringLiteral("CopiaParcelas")};
     for (const auto &[nombre, abre] : casos) {
+        if (m_diaTrat <= 0 && deTratamiento.contains(nombre))
+            continue;
         Mensajes::LimpiaGuion();
         EXPECT_EQ(Mira(nombre, abre), QStringList()) << nombre.toStdString();
     }
@@ -409,3 +449,18 @@ TEST_F(RecorridoVentanas, TextosCabenYControlesDentroDeCadaVentana)
         EXPECT_EQ(Mira(nombre, buscar(ventana), boton), QStringList()) << nombre.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cultivos, RecorridoVentanas,
+                         ::testing::Values(CultivoRecorrido{0, "Algodon"}, CultivoRecorrido{1, "Melocoton"},
+                                           CultivoRecorrido{2, "Olivo"}, CultivoRecorrido{3, "Arroz"},
+                                           CultivoRecorrido{4, "Citricos"}, CultivoRecorrido{5, "Patata"},
+                                           CultivoRecorrido{6, "Fresa"}, CultivoRecorrido{7, "Vid"},
+                                           CultivoRecorrido{8, "Remolacha"}, CultivoRecorrido{9, "FlorCortada"},
+                                           CultivoRecorrido{10, "Horticolas"}, CultivoRecorrido{11, "TomateI"},
+                                           CultivoRecorrido{12, "Trigo"}, CultivoRecorrido{13, "EsparragoV"},
+                                           CultivoRecorrido{14, "Dehesa"}, CultivoRecorrido{15, "Ajo"},
+                                           CultivoRecorrido{16, "Almendro"}, CultivoRecorrido{17, "Lechuga"},
+                                           CultivoRecorrido{18, "Otros"}, CultivoRecorrido{19, "Oleaginosas"},
+                                           CultivoRecorrido{20, "LeguGrano"}, CultivoRecorrido{21, "FrRojos"},
+                                           CultivoRecorrido{22, "Caqui"}),
+                         [](const ::testing::TestParamInfo<CultivoRecorrido> &i) { return std::string(i.param.clave); });
