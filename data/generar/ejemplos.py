@@ -174,6 +174,12 @@ def entrada_residuo(numero, clave, especie, sustancia):
     return f"{sustancia} {texto}"
 
 
+def texto_superficie(numero, sup):
+    """A surface in hectares as the crop's data give it: square metres in
+    crops 9 and 10, else hectares with a decimal comma."""
+    return str(int(round(sup * 10000))) if numero in (9, 10) else str(sup).replace(".", ",")
+
+
 def plan_operaciones(clave, especie):
     """Operations of one campaign: (month, day, type, key, data)."""
     maq = {5: "Atomizador", 6: "Atomizador arrastrado 2000 l ¦ ROMA-EJ-000123"}
@@ -307,7 +313,7 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
                     "MARCA2": CICLO_HORTICOLA if clave == "Horticolas" else 0, "DATO1": f"Parcela {nombre}"}
             r = ROLES.get(numero, {})
             valores = {"id24": t[0], "id25": t[2], "cuaderno": notebook[(c, titular)], "asesor": asesor[0],
-                       "id20": asesor[2], "id60": str(sup).replace(".", ","), "id52": especie or ESPECIE.get(clave),
+                       "id20": asesor[2], "id60": texto_superficie(numero, sup), "id52": especie or ESPECIE.get(clave),
                        "id54": variedad or VARIEDAD.get(clave), "id70": "Goteo" if uso != "TA" else "Aspersión"}
             for rol, v in valores.items():
                 if rol in r and v is not None and r[rol] > 1:
@@ -336,19 +342,19 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
                 for mes, dia, tipo, clave_op, datos in plan_operaciones(clave, especie):
                     d = dict(datos)
                     if tipo == "TRATFA0":
-                        d[13] = str(sup).replace(".", ",")
+                        d[13] = texto_superficie(numero, sup)
                     if tipo == "SIEMBRA":
-                        d[14] = str(sup).replace(".", ",")
+                        d[14] = texto_superficie(numero, sup)
                     if tipo in ("LABOREO",):
-                        d[3] = str(sup).replace(".", ",")
+                        d[3] = texto_superficie(numero, sup)
                     if tipo == "FERTILI":
-                        d[13] = str(sup).replace(".", ",")
+                        d[13] = texto_superficie(numero, sup)
                     if tipo == "RECOLEC":
                         # Surface and yield of the parcel: kilos in datum 1
                         # and surface 2, yield 3 in the shared layout; net
                         # kilos in 7 and surface 3, yield 8 in the other crops'.
                         kilos, area, rinde = (7, 3, 8) if clave == "Otros" else (1, 2, 3)
-                        d[area] = str(sup).replace(".", ",")
+                        d[area] = texto_superficie(numero, sup)
                         d[rinde] = str(round(int(d[kilos]) / sup))
                     fecha = datetime.date(c, mes, min(dia + k % 5, 28))
                     # A type without a key datum keys its records by the day.
@@ -357,7 +363,7 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
                     e.operacion(p, c, fecha, tipo, clave_op, d)
             else:
                 e.operacion(p, c, datetime.date(c, 2, 10 + k), "LABOREO", "Pase de grada",
-                            {1: "Pase de grada", 3: str(sup).replace(".", ",")})
+                            {1: "Pase de grada", 3: texto_superficie(numero, sup)})
             # Phenology: the stages move on through the season.
             fechas = [datetime.date(c, m, 15) for m in (3, 4, 5, 6, 7)] if rico else [datetime.date(c, 4, 15)]
             for i, f in enumerate(fechas):
