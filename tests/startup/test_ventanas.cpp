@@ -6,6 +6,9 @@
 #include "startup/frmconvui.h"
 #include "startup/frmintro.h"
 #include "startup/frmprefs.h"
+#include "workwindow/frmmain.h"
+
+#include "app/instalaventanas.h"
 
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
@@ -13,6 +16,7 @@
 #include "core/cultivoactual.h"
 #include "core/estadoinicio.h"
 #include "core/estadoventana.h"
+#include "core/terminaprograma.h"
 
 #include "platform/ajustes.h"
 #include "platform/carpetaprograma.h"
@@ -21,6 +25,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QPointer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QGroupBox>
@@ -82,29 +88,49 @@ protected:
         SepDecimal = QStringLiteral(",");
         NoCultivoActual = 2;
         ModoBDClima = QStringLiteral("Int");
+        FijaTerminaPrograma([this](int codigo) { terminado = codigo; });
     }
     void TearDown() override
     {
+        // The working window's close ends the program: the hook records it.
+        if (frmMain *m = frmMain::Instancia()) {
+            m->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (frmMain::Instancia() == m)
+                delete m;
+        }
+        FijaTerminaPrograma({});
+        for (BDatos *bd : {&BDAux, &BDCmn, &BDClima})
+            if (bd->EstaAbierta())
+                bd->Cerrar();
         frmIntro::Descarga();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Mensajes::FijaTituloAplicacion(QString());
         EntornoPrueba::TearDown();
     }
+
+    int terminado = -1;
 };
 
 TEST_F(Ventanas, IntroPrimerInicio)
 {
-    // The auxiliary files of some crops only (names in any letter case).
-    CopiaCarpetaPrograma({QStringLiteral("PVOlivo.MDB"), QStringLiteral("PVVid.MDB"), QStringLiteral("PVAjo.MDB")});
+    // The auxiliary files of some crops only (names in any letter case), and
+    // a copy of the vine example remembered as the vine's database.
+    const QString programa =
+        CopiaCarpetaPrograma({QStringLiteral("PVOlivo.MDB"), QStringLiteral("PVVid.MDB"), QStringLiteral("PVAjo.MDB"),
+                              QStringLiteral("PVCmn.MDB"), QStringLiteral("PVLVid.ejp"), QStringLiteral("PVLVid4.MDB"),
+                              QStringLiteral("PvlClima.ejp")});
     QFile::rename(CarpetaPrograma::Ruta() + QStringLiteral("/PVAjo.MDB"), CarpetaPrograma::Ruta() + QStringLiteral("/pvajo.mdb"));
-    // The working window's slot as a script: its window is tested from the
-    // working window's tests.
+    const QString vid = Ruta(QStringLiteral("Vid.mdb"));
+    ASSERT_TRUE(QFile::copy(programa + QStringLiteral("/PVLVid.ejp"), vid));
+    QFile::setPermissions(vid, QFile::permissions(vid) | QFile::WriteOwner);
+    Ajustes::SaveSetting(kApp, QStringLiteral("Vid"), QStringLiteral("BDRemind"), QStringLiteral("True"));
+    Ajustes::SaveSetting(kApp, QStringLiteral("Vid"), QStringLiteral("BDPathLocate"), vid);
+    Ajustes::SaveSetting(kApp, QStringLiteral("Vid"), QStringLiteral("BDLocate"),
+                         QFileInfo(vid).path() + QLatin1Char('/'));
+    // The windows as the program installs them.
     RegistroGuardado registro;
-    QString entregado;
-    ::Ventanas().VentanaTrabajo = [&](const QString &clave) {
-        entregado = clave;
-        return QString();
-    };
+    InstalaVentanas();
     frmIntro *w = frmIntro::Mostrar(frmIntro::PaginaInicio, QString());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(frmIntro::Instancia(), w);
@@ -129,16 +155,30 @@ TEST_F(Ventanas, IntroPrimerInicio)
     EXPECT_EQ(w->height(), 5820 / 15);
     captura(w, QStringLiteral("intro"));
 
-    // Choosing and entering hands the key over.
+    // A second Mostrar only brings the loaded window forward.
+    EXPECT_EQ(frmIntro::Mostrar(frmIntro::PaginaCultivoOtraVez, QString()), w);
+    EXPECT_EQ(NoCultivoActual, 2);
+
+    // Choosing and entering opens the working window of that crop on its
+    // remembered database.
     pulsa(w->OpcionCultivo(7));
     EXPECT_EQ(NoCultivoActual, 7);
     EXPECT_EQ(w->EtiquetaCultivo()->text(), QStringLiteral("Vid"));
+    const QPointer<frmIntro> intro(w);
     QTest::mouseClick(w->BotonEntrar(), Qt::LeftButton);
-    EXPECT_EQ(entregado, QStringLiteral("Vid"));
-    EXPECT_EQ(w->cursor().shape(), Qt::WaitCursor);
-    // A second Mostrar only brings the loaded window forward.
-    EXPECT_EQ(frmIntro::Mostrar(frmIntro::PaginaCultivoOtraVez, QString()), w);
-    EXPECT_EQ(NoCultivoActual, 7);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(terminado, -1);
+    frmMain *trabajo = frmMain::Instancia();
+    ASSERT_NE(trabajo, nullptr);
+    EXPECT_TRUE(trabajo->isVisible());
+    EXPECT_EQ(NomCultivo, QStringLiteral("Vid"));
+    EXPECT_EQ(QFileInfo(trabajo->Bd().Ruta()).canonicalFilePath(), QFileInfo(vid).canonicalFilePath());
+    // Its first activation unloads the intro window, left with the hourglass.
+    EXPECT_EQ(QApplication::activeWindow(), trabajo);
+    EXPECT_EQ(frmIntro::Instancia(), nullptr);
+    ASSERT_FALSE(intro.isNull());
+    EXPECT_FALSE(intro->isVisible());
+    EXPECT_EQ(intro->cursor().shape(), Qt::WaitCursor);
 }
 
 TEST_F(Ventanas, IntroCultivoRecordadoYGestionIntegrada)

@@ -3,6 +3,7 @@
 
 #include "workwindow/comandostrabajo.h"
 
+#include "model/frmselparcela.h"
 #include "startup/frmacercade.h"
 #include "startup/frmprefs.h"
 
@@ -17,7 +18,11 @@
 #include "platform/dialogoarchivo.h"
 #include "platform/escritorio.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QFrame>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +36,23 @@ namespace {
 class HerramientasPrueba : public PruebaComandos
 {
 protected:
+    // The province names of the common database.
+    void Provincias()
+    {
+        EnComun({QStringLiteral("CREATE TABLE B_PROVINCIAS (CODPROVINCIA TEXT(2), DESCPROVINCIA TEXT(50))"),
+                 QStringLiteral("INSERT INTO B_PROVINCIAS VALUES ('41', 'Sevilla')")});
+    }
+    // The parcel search's province tab on the campaign given.
+    static void EligeProvincia(frmSelParcela &w, const QString &campania)
+    {
+        w.TabStrip1()->setCurrentIndex(2);
+        const int i = w.cmbAñoC()->findText(campania);
+        ASSERT_GE(i, 0) << campania.toStdString();
+        w.cmbAñoC()->setCurrentIndex(i);
+        emit w.cmbAñoC()->activated(i);
+        EXPECT_EQ(w.cmbProvincias()->currentText(), "Sevilla");
+    }
+
     ComandosTrabajo comandos{ventana};
     Herramientas &utiles = comandos.Utiles();
     MenusDatos &datos = comandos.Datos();
@@ -287,24 +309,27 @@ TEST_F(HerramientasPrueba, UnaPlantillaExcelNuevaSeProponeConLaFechaDeHoyYPregun
 
 TEST_F(HerramientasPrueba, LaBusquedaDeParcelasVaALaParcelaYConservaElFiltroDeGrupoSiSePide)
 {
-    short resultado = 2;
-    Ventanas().SeleccionParcela = [&](BDatos &, const QString &valor, QString &campania, QString &prov, QString &term,
-                                      QString &nombre, const QString &modo, short &) {
-        EXPECT_EQ(valor, "Sevilla");
-        EXPECT_EQ(modo, "NORMAL");
-        campania = "2023";
-        prov = "Sevilla";
-        term = "Lebrija";
-        nombre = "Uno P1";
-        return resultado;
-    };
+    Provincias();
+    InstalaVentana(&RegistroVentanas::SeleccionParcela);
+    AlMostrarse<frmSelParcela> busqueda;
+    // The parcels of the province shown, in 2023; the first one chosen with
+    // its group marked.
+    busqueda.Luego([](frmSelParcela &w) {
+        EligeProvincia(w, "2023");
+        ASSERT_GT(w.lvwParcelas()->topLevelItemCount(), 0);
+        w.lvwParcelas()->setCurrentItem(w.lvwParcelas()->topLevelItem(0));
+        w.chkMarcar()->setChecked(true);
+        w.cmdAceptar()->click();
+    });
     ventana.soloMarcadas = true;
     datos.Ejecuta(MenusDatos::BuscaParcela);
     EXPECT_EQ(ventana.llamadas, (QStringList{"Bloquea", "SoloMarcadas|0", "IrAParcela|0|Sevilla|Lebrija|2023|||Uno P1",
                                              "SoloMarcadas|1"}));
-    resultado = 0;
+    EXPECT_EQ(Filas(bd, "SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE MARCA = True"), QStringList{"41-087-P1|2023"});
+    // Cancelled: nothing but the lock.
     ventana.llamadas.clear();
     datos.Ejecuta(MenusDatos::BuscaParcela);
+    EXPECT_EQ(busqueda.mostrados, 2);
     EXPECT_EQ(ventana.llamadas, QStringList{"Bloquea"});
 }
 
@@ -405,13 +430,16 @@ TEST_F(HerramientasPrueba, ImprimirLaHojaDependeDeLaHojaMostrada)
     const bool actualizada = EstadoBDActualizada;
     EstadoBDActualizada = true;
     QStringList pedidos;
-    Ventanas().SeleccionParcela = [&](BDatos &, const QString &, QString &, QString &prov, QString &term, QString &,
-                                      const QString &modo, short &) {
-        pedidos << modo;
-        prov = "Todas las parcelas";
-        term = "Total: 2";
-        return short(99);
-    };
+    Provincias();
+    InstalaVentana(&RegistroVentanas::SeleccionParcela);
+    // The whole selection asked for: the list of the province's parcels
+    // printed.
+    AlMostrarse<frmSelParcela> busqueda;
+    busqueda.Siempre([&](frmSelParcela &w) {
+        pedidos << (w.cmdAceptar()->isVisible() ? "NORMAL" : "COMPLETO");
+        EligeProvincia(w, "TODAS");
+        w.cmdImprimir()->click();
+    });
     datos.MenuImprimeOrden = [&] { pedidos << "mnuImprOrden"; };
 
     // Without the window that prints, the selection (which clears the
@@ -435,7 +463,7 @@ TEST_F(HerramientasPrueba, ImprimirLaHojaDependeDeLaHojaMostrada)
         datos.Ejecuta(MenusDatos::ImprimeFicha);
     }
     EstadoBDActualizada = actualizada;
-    EXPECT_EQ(pedidos, (QStringList{"COMPLETO", "Todas las parcelas|Total: 2", "mnuImprOrden"}));
+    EXPECT_EQ(pedidos, (QStringList{"COMPLETO", "Sevilla - TODAS|Parcelas encontradas: 3", "mnuImprOrden"}));
     EXPECT_EQ(ventana.llamadas, QStringList{"Bloquea"});
 }
 
