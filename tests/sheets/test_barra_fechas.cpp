@@ -3,13 +3,9 @@
 
 #include "test_muestreos_entorno.h"
 
-#include "app/instalaventanas.h"
 #include "core/basesdatos.h"
 #include "core/calendario.h"
-#include "core/valortabla.h"
-#include "dialogs/frmnuevafecha.h"
 #include "respuestafechas.h"
-#include "ventanamodal.h"
 #include "core/diascampania.h"
 #include "model/registrosdia.h"
 #include "platform/mensajes.h"
@@ -22,7 +18,6 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QDateEdit>
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -285,28 +280,12 @@ TEST_F(BarraAnalisis, AltaCambioDeFechaYBorrado)
 // by their creation stamp) and the sheet opens the new one.
 TEST_F(BarraAnalisis, UnSegundoAnalisisDelMismoTipoYFechaSeCreaYSeAbre)
 {
-    InstalaVentanas();
     const QStringList antes = Analisis();
     ASSERT_EQ(antes.size(), 1);
     const QString tipo = antes[0].section(QLatin1Char('|'), 1, 1);
-    const QString desc = LeeValorTabla(Globales::BDAux, QStringLiteral("B_ANALISIS"), QStringLiteral("TIPOMUESTREO"),
-                                       tipo, QString(), QString(), 0, QStringLiteral("DESCANALISIS"));
-    bool abierto = false;
-    AlAbrir([&](QDialog *d) {
-        auto *f = qobject_cast<frmNuevaFecha *>(d);
-        ASSERT_NE(f, nullptr);
-        abierto = true;
-        f->DTP1()->setDate(QDate(2023, 10, 5));
-        const int i = f->cmbOpc()->findText(desc);
-        ASSERT_GE(i, 0) << desc.toStdString();
-        f->cmbOpc()->setCurrentIndex(i);
-        emit f->cmbOpc()->activated(i);
-        f->cmdAceptar()->click();
-        if (f->isVisible())
-            f->reject();
-    });
+    NuevaFecha(tipo, QStringLiteral("05/10/2023"));
     Pulsa(Barra().cmdNuevoMuest);
-    EXPECT_TRUE(abierto);
+    EXPECT_EQ(dialogo.size(), 1);
     EXPECT_EQ(Mostrados(), QStringList());
     const QStringList despues = Analisis();
     ASSERT_EQ(despues.size(), 2);

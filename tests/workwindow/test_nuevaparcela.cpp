@@ -5,7 +5,6 @@
 #include "core/diascampania.h"
 #include "core/diccionariocampos.h"
 #include "dialogs/frmnueva.h"
-#include "model/frmcodigo.h"
 #include "ventanamodal.h"
 
 #include <QComboBox>
@@ -53,9 +52,9 @@ protected:
             (f.txtAnio()->text().toInt() > anio ? f.cmdAtras() : f.cmdAvance())->click();
         ASSERT_EQ(f.txtAnio()->text(), QString::number(anio));
     }
-    // A new parcel's holder, name and code; the code typed as a land-register
-    // code ("001-00099-01") or, with otro, as another code.
-    static void DatosParcela(frmNueva &f, const QString &nombre, const QStringList &partes, const QString &otro = {})
+    // A new parcel's holder, name and code, given in the parcel-code dialog
+    // as CodigoEscrito types it ("" opens no dialog).
+    void DatosParcela(frmNueva &f, const QString &nombre, const QString &codigo)
     {
         QTest::mouseClick(f.txtTitular(), Qt::LeftButton);
         const auto filas = f.lvwListaDPAg()->findItems(QStringLiteral("Ana Ruiz Paz"), Qt::MatchExactly);
@@ -63,20 +62,12 @@ protected:
         f.lvwListaDPAg()->setCurrentItem(filas[0]);
         QTest::keyClick(f.lvwListaDPAg(), Qt::Key_Return);
         f.txtIdentificacion()->setText(nombre);
-        if (partes.isEmpty() && otro.isEmpty())
+        if (codigo.isEmpty())
             return;
-        AlAbrir([partes, otro](QDialog *d) {
-            auto *c = qobject_cast<frmCodigo *>(d);
-            ASSERT_NE(c, nullptr);
-            if (!otro.isEmpty()) {
-                c->optModoCodigo(2)->click();
-                QTest::keyClicks(c->txtOtroCod(), otro);
-            }
-            for (int i = 0; i < partes.size(); ++i)
-                QTest::keyClicks(c->txtCod(i + 2), partes[i]);
-            c->cmdAceptar()->click();
-        });
+        CodigoEscrito(codigo);
+        const qsizetype dialogos = titulosCodigo.size();
         QTest::mouseClick(f.txtCodigo(), Qt::LeftButton);
+        EXPECT_EQ(titulosCodigo.size(), dialogos + 1);
     }
 
     NuevaParcela nueva{ventana, mant};
@@ -155,9 +146,9 @@ TEST_F(NuevaParcelaPrueba, UnaCampaniaNuevaQueNoPuedeHeredarSusRecintosNoSeCrea)
 
 TEST_F(NuevaParcelaPrueba, UnaParcelaNuevaSePideConElAsistenteYRehaceElArbol)
 {
-    EnAsistente([](frmNueva &f) {
+    EnAsistente([this](frmNueva &f) {
         EXPECT_EQ(f.cmbTerminos()->currentText(), QStringLiteral("Lebrija"));
-        DatosParcela(f, QStringLiteral("Olivar nuevo"), {"1", "99", "1"});
+        DatosParcela(f, QStringLiteral("Olivar nuevo"), QStringLiteral("1-99-1"));
         EXPECT_EQ(f.txtCodigo()->text(), QStringLiteral("001-00099-01"));
         f.cmdSiguiente()->click();
         f.cmdTerminar()->click();
@@ -178,8 +169,8 @@ TEST_F(NuevaParcelaPrueba, UnaParcelaNuevaSePideConElAsistenteYRehaceElArbol)
 
 TEST_F(NuevaParcelaPrueba, UnaParcelaNuevaConCodigoLibreEsDeTipoPNC)
 {
-    EnAsistente([](frmNueva &f) {
-        DatosParcela(f, QStringLiteral("Huerta"), {}, QStringLiteral("HUERTA1"));
+    EnAsistente([this](frmNueva &f) {
+        DatosParcela(f, QStringLiteral("Huerta"), QStringLiteral("HUERTA1"));
         f.cmdSiguiente()->click();
         f.cmdTerminar()->click();
     });
@@ -207,7 +198,7 @@ TEST_F(NuevaParcelaPrueba, UnaParcelaNuevaNoSeCreaSiSeCancelaOSuCodigoEstaEnUso)
         ventana.llamadas.clear();
         EnAsistente([&](frmNueva &f) {
             if (*c.otroCodigo) {
-                DatosParcela(f, QString::fromUtf8(c.nombreParcela), {}, QString::fromUtf8(c.otroCodigo));
+                DatosParcela(f, QString::fromUtf8(c.nombreParcela), QString::fromUtf8(c.otroCodigo));
                 f.cmdSiguiente()->click();
                 EXPECT_TRUE(f.fraPaso(2)->isVisible());
             }
