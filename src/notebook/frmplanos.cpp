@@ -285,7 +285,7 @@ void frmPlanos::construyeNueva()
     connect(m_cmdFichero, &QPushButton::clicked, this, &frmPlanos::eligeFichero);
     connect(m_cmdAceptarNew, &QPushButton::clicked, this, &frmPlanos::aceptaPlano);
     for (QPushButton *b : {m_cmdCancelarNew, m_cmdCerrarNew})
-        connect(b, &QPushButton::clicked, this, [this] { m_izquierda->setCurrentWidget(m_colLista); });
+        connect(b, &QPushButton::clicked, this, &frmPlanos::cierraPanel);
 }
 
 void frmPlanos::construyeVisor()
@@ -598,6 +598,12 @@ void frmPlanos::muestraPlanosCuaderno(const QString &codigo, const QString &expl
         seleccionaPlano(1);
 }
 
+void frmPlanos::muestraDeNuevo()
+{
+    const QString codigo = m_cuaderno;
+    muestraPlanosCuaderno(codigo, m_lblNExplot->text().mid(codigo.size() + 3));
+}
+
 // ---- New, edit and delete
 
 bool frmPlanos::pideClave()
@@ -626,6 +632,10 @@ void frmPlanos::editarPlano()
 
 void frmPlanos::abrePanel(const QString &modo, int numero, const QString &descripcion, const QString &ruta)
 {
+    m_planoAbierto = {short(numero), descripcion, ruta};
+    // The plan numbers stay as they are while the panel is open.
+    for (const char *clave : {"mnuNuevo", "mnuDelPlano", "mnuEditar", "Nuevo", "Eliminar", "Editar"})
+        Accion(QLatin1String(clave))->setEnabled(false);
     m_lblModoNueva->setText(modo);
     m_lblNoPlano->setText(QString::number(numero));
     m_txtDescPlano->setText(descripcion);
@@ -633,6 +643,13 @@ void frmPlanos::abrePanel(const QString &modo, int numero, const QString &descri
     m_izquierda->setCurrentWidget(m_fraNueva);
     m_txtDescPlano->setFocus();
     m_txtDescPlano->selectAll();
+}
+
+void frmPlanos::cierraPanel()
+{
+    m_izquierda->setCurrentWidget(m_colLista);
+    for (const char *clave : {"mnuNuevo", "mnuDelPlano", "mnuEditar", "Nuevo", "Eliminar", "Editar"})
+        Accion(QLatin1String(clave))->setEnabled(true);
 }
 
 void frmPlanos::eligeFichero()
@@ -661,9 +678,25 @@ void frmPlanos::aceptaPlano()
     QString descripcion = m_txtDescPlano->text();
     if (descripcion.isEmpty())
         descripcion = QStringLiteral("-");
-    const int numero = m_lblNoPlano->text().toInt();
+    const int propuesto = m_lblNoPlano->text().toInt();
+    int numero = propuesto;
     const bool nuevo = m_lblModoNueva->text().left(5) == QLatin1String("Nuevo");
     try {
+        // What is stored now decides: a new plan takes the next number, an
+        // edited one must still be the plan the panel was opened on.
+        const QList<PlanoCE> guardados = LeePlanos(*BD, m_cuaderno);
+        if (nuevo) {
+            numero = int(guardados.size()) + 1;
+        } else if (numero < 1 || numero > guardados.size()
+                   || guardados.at(numero - 1).DESCPLANO != m_planoAbierto.DESCPLANO
+                   || guardados.at(numero - 1).PLANOPATH != m_planoAbierto.PLANOPATH) {
+            espera.Quita();
+            Mensajes::MsgBox(QStringLiteral("El plano que se estaba editando ya no está en el cuaderno: no se ha guardado"),
+                             Mensajes::vbExclamation);
+            cierraPanel();
+            muestraDeNuevo();
+            return;
+        }
         GuardaPlano(*BD, m_lblModoNueva->text().left(5), m_cuaderno, short(numero), descripcion, ruta);
     } catch (const ErrorBD &e) {
         // The panel stays open on what was entered; the grid shows what is stored.
@@ -671,14 +704,17 @@ void frmPlanos::aceptaPlano()
         Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
         return;
     }
-    if (nuevo) {
+    if (numero != propuesto) {
+        // The grid was behind what is stored.
+        muestraDeNuevo();
+    } else if (nuevo) {
         m_numPlanos = std::max(m_numPlanos, numero);
         disponeRejilla();
     }
     cargaMiniatura(numero, descripcion, ruta);
     seleccionaPlano(numero);
     espera.Quita();
-    m_izquierda->setCurrentWidget(m_colLista);
+    cierraPanel();
 }
 
 void frmPlanos::eliminaPlano()
@@ -696,9 +732,7 @@ void frmPlanos::eliminaPlano()
         Mensajes::MsgBox(QStringLiteral("No se ha podido quitar el plano: ") + e.Description(),
                          Mensajes::vbExclamation);
     }
-    const QString codigo = m_cuaderno;
-    QString explotacion = m_lblNExplot->text().mid(codigo.size() + 3);
-    muestraPlanosCuaderno(codigo, explotacion);
+    muestraDeNuevo();
     if (m_numPlanos > 0)
         seleccionaPlano(s > 2 ? std::min(s - 1, m_numPlanos) : 1);
 }

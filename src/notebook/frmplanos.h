@@ -1,5 +1,7 @@
 #pragma once
 
+#include "planosce.h"
+
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QList>
@@ -101,12 +103,14 @@ private:
     void campaniaElegida();
     void cuadernoElegido(QTreeWidgetItem *fila);
     void muestraPlanosCuaderno(const QString &codigo, const QString &explotacion);
+    void muestraDeNuevo();
     void cargaMiniatura(int k, const QString &descripcion, const QString &ruta);
     void seleccionaPlano(int k);
     bool pideClave();
     void nuevoPlano();
     void editarPlano();
     void abrePanel(const QString &modo, int numero, const QString &descripcion, const QString &ruta);
+    void cierraPanel();
     void eligeFichero();
     void aceptaPlano();
     void eliminaPlano();
@@ -121,6 +125,7 @@ private:
     int m_celdasVisibles = 9, m_columnas = 3;
     int m_numPlanos = 0, m_seleccionado = 0;
     QString m_cuaderno;
+    PlanoCE m_planoAbierto;
     short m_columnaOrden = -1;
     QElapsedTimer m_visorAbierto;
 

@@ -12,6 +12,7 @@
 #include "core/registroventanas.h"
 #include "notebook/frmcuadernexp.h"
 #include "notebook/frmplanos.h"
+#include "notebook/planosce.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
 
@@ -362,6 +363,78 @@ TEST_F(FrmPlanos, UnFalloAlGuardarOQuitarSeDiceYLaRejillaMuestraLoGuardado)
         EXPECT_EQ(v->lblPiePlano(1)->text(), QStringLiteral("Norte"));
     });
     EXPECT_EQ(Planos().size(), 2);
+}
+
+// While the entry panel is open, nothing renumbers the plans from the window;
+// a plan deleted under it is not overwritten and a new one takes the next number.
+TEST_F(FrmPlanos, ElPanelAbiertoNoDejaQueUnaBajaDesordeneLosPlanos)
+{
+    const QString tercero = Imagen(QStringLiteral("tercero.bmp"), 60, 60, Qt::darkBlue);
+    const QString linea = kCuaderno1 + QStringLiteral("|%1|%2|%3");
+    struct Caso {
+        const char *nombre;
+        bool editar;      // "Editar" on plan 2, else "Nuevo"
+        bool bajaFuera;   // plan 2 deleted straight in the database
+        QStringList filas, mensajes;
+    };
+    const QString cambiado = QStringLiteral("El plano que se estaba editando ya no está en el cuaderno: no se ha guardado");
+    const Caso casos[] = {
+        {"editar y quitar", true, false,
+         {linea.arg(1).arg(QStringLiteral("Norte"), norte), linea.arg(2).arg(QStringLiteral("Nuevo texto"), sur),
+          linea.arg(3).arg(QStringLiteral("Tercero"), tercero)},
+         {}},
+        {"nuevo y quitar", false, false,
+         {linea.arg(1).arg(QStringLiteral("Norte"), norte), linea.arg(2).arg(QStringLiteral("Sur"), sur),
+          linea.arg(3).arg(QStringLiteral("Tercero"), tercero), linea.arg(4).arg(QStringLiteral("Nuevo texto"), sur)},
+         {}},
+        {"editar con baja en la base", true, true,
+         {linea.arg(1).arg(QStringLiteral("Norte"), norte), linea.arg(2).arg(QStringLiteral("Tercero"), tercero)},
+         {cambiado}},
+        {"nuevo con baja en la base", false, true,
+         {linea.arg(1).arg(QStringLiteral("Norte"), norte), linea.arg(2).arg(QStringLiteral("Tercero"), tercero),
+          linea.arg(3).arg(QStringLiteral("Nuevo texto"), sur)},
+         {}},
+    };
+    const char *comandos[] = {"mnuNuevo", "mnuDelPlano", "mnuEditar", "Nuevo", "Eliminar", "Editar"};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EnParcelas({QStringLiteral("DELETE FROM D_PLANOS")});
+        Plano(kCuaderno1, 1, QStringLiteral("Norte"), norte);
+        Plano(kCuaderno1, 2, QStringLiteral("Sur"), sur);
+        Plano(kCuaderno1, 3, QStringLiteral("Tercero"), tercero);
+        Abre([&](frmPlanos *v) {
+            pulsa(v->lblPiePlano(2));
+            ASSERT_EQ(v->PlanoSeleccionado(), 2);
+            v->Boton(QLatin1String(c.editar ? "Editar" : "Nuevo"))->click();
+            ASSERT_TRUE(v->fraFondoNueva()->isVisible());
+            for (const char *k : comandos)
+                EXPECT_FALSE(v->Accion(QLatin1String(k))->isEnabled()) << k;
+            EXPECT_FALSE(v->Boton(QStringLiteral("Eliminar"))->isEnabled());
+            EXPECT_TRUE(v->Boton(QStringLiteral("Salir"))->isEnabled());
+            if (c.editar)
+                Captura(v, QStringLiteral("frmplanos_panel_editar"));
+            Mensajes::LimpiaGuion();
+            Mensajes::Responde(Mensajes::vbYes);
+            Mensajes::Responde(Mensajes::vbYes);
+            v->Boton(QStringLiteral("Eliminar"))->click();
+            v->Accion(QStringLiteral("mnuDelPlano"))->trigger();
+            EXPECT_TRUE(Textos().isEmpty());
+            if (c.bajaFuera)
+                EliminaPlano(bd, kCuaderno1, 2);
+            v->txtDescPlano()->setText(QStringLiteral("Nuevo texto"));
+            v->lblPlanoPath()->setText(sur);
+            Mensajes::LimpiaGuion();
+            v->cmdAceptarNew()->click();
+            EXPECT_EQ(Textos(), c.mensajes);
+            EXPECT_FALSE(v->fraFondoNueva()->isVisible());
+            for (const char *k : comandos)
+                EXPECT_TRUE(v->Accion(QLatin1String(k))->isEnabled()) << k;
+            // The grid shows what is stored.
+            EXPECT_EQ(v->NumPlanos(), c.filas.size());
+            EXPECT_EQ(v->lblPiePlano(2)->text(), c.filas.at(1).section(QLatin1Char('|'), 2, 2));
+        });
+        EXPECT_EQ(Planos(), c.filas);
+    }
 }
 
 TEST_F(FrmPlanos, LosPlanosQueNoCabenEnLaRejillaSeAlcanzanDesplazando)
