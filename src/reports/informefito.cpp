@@ -4,6 +4,8 @@
 #include "core/literales.h"
 #include "core/numeros.h"
 #include "platform/bdatos.h"
+#include "platform/errorbd.h"
+#include "platform/mensajes.h"
 #include "platform/transaccion.h"
 
 #include <QHash>
@@ -63,20 +65,28 @@ void DesglosaMezclasMA(BDatos &BD)
 }
 
 // TEMP: one row per treatment (parcel and day; DIAJES keeps two years apart).
-void CreaTablaTratamientos(BDatos &BD, const ParametrosFito &p, const QString &objeto)
+// False when TEMP could not be made; nothing of the attempt stays.
+bool CreaTablaTratamientos(BDatos &BD, const ParametrosFito &p, const QString &objeto)
 {
-    RehaceTabla(BD, QStringLiteral("TEMP"),
-                QStringLiteral("CODPROVINCIA TEXT(2), CODTERMINO TEXT(3), CODPARCELA TEXT(18), DIAJES LONG, "
-                               "CuentaCODPARC LONG"));
-    QVariantList v;
-    const QString desde = LineasMarcadas(p, v);
-    v << objeto;
-    BD.Ejecutar(QStringLiteral("INSERT INTO TEMP SELECT D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, "
-                               "D_PARCELAS.CODPARCELA, D_OPC.DIAJES, Count(D_PARCELAS.CODPARCELA)")
-                    + desde
-                    + QStringLiteral(" AND D_OPC.DATO9 = ? GROUP BY D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, "
-                                     "D_PARCELAS.CODPARCELA, D_OPC.DIAJES"),
-                v);
+    try {
+        EnTransaccion(BD, [&] {
+            RehaceTabla(BD, QStringLiteral("TEMP"),
+                        QStringLiteral("CODPROVINCIA TEXT(2), CODTERMINO TEXT(3), CODPARCELA TEXT(18), DIAJES LONG, "
+                                       "CuentaCODPARC LONG"));
+            QVariantList v;
+            const QString desde = LineasMarcadas(p, v);
+            v << objeto;
+            BD.Ejecutar(QStringLiteral("INSERT INTO TEMP SELECT D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, "
+                                       "D_PARCELAS.CODPARCELA, D_OPC.DIAJES, Count(D_PARCELAS.CODPARCELA)")
+                            + desde
+                            + QStringLiteral(" AND D_OPC.DATO9 = ? GROUP BY D_PARCELAS.CODPROVINCIA, "
+                                             "D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA, D_OPC.DIAJES"),
+                        v);
+        });
+    } catch (const ErrorBD &) {
+        return false;
+    }
+    return true;
 }
 
 QString Tres(double v)
@@ -205,8 +215,12 @@ void CalculaObjeto(BDatos &BD, const ParametrosFito &p, const QString &objeto, b
     f.Objeto = objeto;
     for (int i = 0; i < 12; ++i)
         f.Columnas << QString();
-    CreaTablaTratamientos(BD, p, objeto);
-    const qint64 tratamientos = TratamientosParcela(BD, p.NumParcelas, f);
+    // Without TEMP the figures of treated parcels stay empty.
+    qint64 tratamientos = 0;
+    if (CreaTablaTratamientos(BD, p, objeto))
+        tratamientos = TratamientosParcela(BD, p.NumParcelas, f);
+    else
+        Mensajes::MsgBox(QStringLiteral("Error al crear tabla temp"));
 
     const QString orden = p.OrdenPorcentaje ? QStringLiteral(" ORDER BY Count(*) DESC, ") : QStringLiteral(" ORDER BY ");
     {
@@ -261,8 +275,13 @@ ResultadoFito CalculaInformeFito(BDatos &BD, const ParametrosFito &p)
         CreaTablasMA(BD, p);
         DesglosaMezclasMA(BD);
         BD.Ejecutar(QStringLiteral("DELETE * FROM TEMPmezclaMA"));
-        for (const QString &objeto : p.Objetos)
+        for (const QString &objeto : p.Objetos) {
+            if (objeto.isEmpty()) {
+                Mensajes::MsgBox(QStringLiteral("No hay plaga seleccionada"));
+                continue;
+            }
             CalculaObjeto(BD, p, objeto, !p.TodosObjetos, r);
+        }
     });
     return r;
 }

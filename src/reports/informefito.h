@@ -55,7 +55,10 @@ struct ResultadoFito {
 };
 
 // The report over the objects given, in one transaction of the work tables.
-// A failing query raises ErrorBD and the work tables are left as before.
+// An empty object shows "No hay plaga seleccionada" and is left out; when
+// TEMP cannot be made for an object, "Error al crear tabla temp" is shown
+// and its row keeps only the figures that do not need it. Any other failing
+// query raises ErrorBD and the work tables are left as before.
 ResultadoFito CalculaInformeFito(BDatos &BD, const ParametrosFito &p);
 
 // The weekly treatment frequency: one row per week from Ini to Fin, the

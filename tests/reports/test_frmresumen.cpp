@@ -23,6 +23,8 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <sqlite3.h>
+
 namespace {
 
 // The olive example: Jaén, Baeza, campaign 2024, six parcels each tilled once
@@ -203,6 +205,36 @@ TEST_F(FrmResumen, InformeFitosanitarioDelGrupoYSuIndiceSemanal)
         EXPECT_EQ(semanas->topLevelItem(39)->text(colMosca + 1), "");
         EXPECT_EQ(Escritorio::Abiertos().size(), 1);
         Captura(w, "frmresumen_if2.png");
+    });
+}
+
+// A TEMP that cannot be made (a view of that name) is told object by
+// object, and every object still gets its row.
+TEST_F(FrmResumen, TablaTempQueNoSeCreaSeAvisaPorObjeto)
+{
+    EnParcelas({"UPDATE D_PARCELAS SET MARCA = 0",
+                "INSERT INTO B_MEDIAS2 (CODMEDIA, DESCMEDIA, CODPROVINCIA, ANIO) VALUES ('G1', 'Baeza', '23', 2024)",
+                "INSERT INTO X_MEDIAS2 (CODMEDIA, ANIO, CODIGOPT) SELECT 'G1', ANIO, CODIGOPT FROM D_PARCELAS "
+                "WHERE CODTERMINO = '009' AND ANIO = 2024"});
+    ASSERT_EQ(sqlite3_exec(bd.Handle(), "DROP TABLE IF EXISTS TEMP; CREATE VIEW TEMP AS SELECT 1 AS X", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    Abre([&](frmResumen &w) {
+        w.findChild<QTabBar *>("tbs1")->setCurrentIndex(2);
+        auto *pm = w.findChild<QComboBox *>("cmbPM");
+        ASSERT_EQ(pm->count(), 1);
+        pm->setCurrentIndex(0);
+        emit pm->activated(0);
+        ASSERT_EQ(w.findChild<QComboBox *>("cmbObjeto")->count(), 3);
+        Mensajes::LimpiaGuion();
+        w.findChild<QPushButton *>("cmdCalcIF")->click();
+        QStringList avisos;
+        for (const auto &m : Mensajes::Mostrados())
+            avisos << m.texto;
+        EXPECT_EQ(avisos, (QStringList{"Error al crear tabla temp", "Error al crear tabla temp"}));
+        auto *l = w.findChild<QTreeWidget *>("lvwDatos3");
+        ASSERT_EQ(l->topLevelItemCount(), 2);
+        EXPECT_EQ(Fila(l, 0).mid(1, 2), (QStringList{"", ""}));
     });
 }
 

@@ -3,7 +3,10 @@
 
 #include "core/constantes.h"
 #include "platform/bdatos.h"
+#include "platform/mensajes.h"
 #include "reports/informefito.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -129,6 +132,44 @@ TEST_F(InformeFito, CifrasDeCadaObjetoSobreLasParcelasMarcadas)
                            "Mosca|Dimetoato + Lambda + Spinosad|10,00", "Mosca|Spinosad|10,00", " ||",
                            "Prays|Fosmet|100,00", " ||"}));
     EXPECT_TRUE(r.SerieMA.Nombres.isEmpty());
+}
+
+// Each object is reported on its own: an empty one is left out, and one
+// whose TEMP cannot be made (a view of that name stands in the way) keeps
+// only the figures that do not need it; the objects after it still come.
+TEST_F(InformeFito, AvisosPorObjetoYElCalculoSigue)
+{
+    const QStringList mosca{"40,000", "1,000", "10,00", "20,00", "0", "0", "10,00", "Mosca",
+                            "80,00", "0", "10,00", "10,00"};
+    const QStringList vacia(12, QString());
+    const struct {
+        bool tempBloqueada;
+        QStringList avisos, fila0;
+    } casos[] = {
+        {false, {"No hay plaga seleccionada"}, mosca},
+        {true, {"Error al crear tabla temp", "No hay plaga seleccionada", "Error al crear tabla temp"}, vacia},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tempBloqueada);
+        if (c.tempBloqueada)
+            ASSERT_EQ(sqlite3_exec(bd.Handle(), "DROP TABLE IF EXISTS TEMP; CREATE VIEW TEMP AS SELECT 1 AS X", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        LimpiaMensajes();
+        p.Objetos = {"Mosca", "", "Prays"};
+        p.TodosObjetos = true;
+        const ResultadoFito r = CalculaInformeFito(bd, p);
+        QStringList avisos;
+        for (const auto &m : Mensajes::Mostrados())
+            avisos << m.texto;
+        EXPECT_EQ(avisos, c.avisos);
+        ASSERT_EQ(r.Filas.size(), 2);
+        EXPECT_EQ(r.Filas[0].Objeto, "Mosca");
+        EXPECT_EQ(r.Filas[1].Objeto, "Prays");
+        EXPECT_EQ(r.Filas[0].Columnas, c.fila0);
+        // The uses do not need TEMP.
+        EXPECT_EQ(Usos(r.UsosMA).first(), "Mosca|Dimetoato|53,33");
+        EXPECT_EQ(Usos(r.UsosMA).last(2), (QStringList{"Prays|Fosmet|100,00", " ||"}));
+    }
 }
 
 TEST_F(InformeFito, UnObjetoDaLasSeriesDeLaGraficaConElResto)
