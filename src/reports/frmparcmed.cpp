@@ -12,6 +12,7 @@
 #include "core/literales.h"
 #include "core/progreso_ventanas.h"
 #include "core/valortabla.h"
+#include "reports/avisobd.h"
 #include "model/arbolparcelas.h"
 #include "model/llenalistas.h"
 #include "model/llenalugares.h"
@@ -36,7 +37,9 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -59,9 +62,17 @@ frmParcMed::frmParcMed(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Parvel: Elaboración de Parcelas Media de muestreos"));
     construye();
+    m_aviso = std::make_unique<AvisoPreparaBD>(this);
 }
 
 frmParcMed::~frmParcMed() = default;
+
+void frmParcMed::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (BDr && !Globales::EstadoBDActualizada)
+        m_aviso->Prepara(*BDr);
+}
 
 short frmParcMed::Anio4(const QString &texto)
 {
@@ -317,9 +328,16 @@ QWidget *frmParcMed::construyePanel()
     aceptar->setObjectName(QStringLiteral("cmdAceptar"));
     auto *cancelar = new QPushButton(QStringLiteral("Cancelar"));
     auto *ayuda = new QPushButton(QStringLiteral("Ayuda"));
+    auto *cerrar = new QToolButton;
+    cerrar->setObjectName(QStringLiteral("cmdCerrarOpt"));
+    cerrar->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    cerrar->setToolTip(QStringLiteral("Cerrar"));
+    cerrar->setFixedSize(cancelar->sizeHint().height(), cancelar->sizeHint().height());
     botones->addStretch();
-    for (QPushButton *b : {aceptar, cancelar, ayuda})
+    for (QPushButton *b : {aceptar, cancelar})
         botones->addWidget(b);
+    botones->addWidget(cerrar);
+    botones->addWidget(ayuda);
     g->addLayout(botones, 8, 0, 1, 3);
     g->setRowStretch(9, 1);
     g->setColumnStretch(2, 1);
@@ -337,7 +355,8 @@ QWidget *frmParcMed::construyePanel()
         abreConfiguracion();
     });
     connect(aceptar, &QPushButton::clicked, this, [this] { aceptaPanel(); });
-    connect(cancelar, &QPushButton::clicked, this, [this] { reject(); });
+    for (QAbstractButton *b : {static_cast<QAbstractButton *>(cancelar), static_cast<QAbstractButton *>(cerrar)})
+        connect(b, &QAbstractButton::clicked, this, [this] { reject(); });
     connect(ayuda, &QPushButton::clicked, this, [this] { MuestraAyuda(this, Globales::ArchivoAyuda, 15, 1410); });
 
     auto *fondo = new QWidget;
@@ -390,8 +409,6 @@ void frmParcMed::carga()
     terminoCriterio();
     m_cmbIntervalo->setCurrentIndex(0);
     m_llenando = false;
-    if (Globales::NoCultivoActual == 0 && !Globales::EstadoBDActualizada)
-        Globales::EstadoBDActualizada = true;
     // The panel opens on a new configuration.
     m_pila->setCurrentIndex(1);
     m_optZona[1]->setChecked(true);

@@ -7,6 +7,9 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+class AvisoPreparaBD;
 class BDatos;
 class QAction;
 class QComboBox;
@@ -39,6 +42,7 @@ public:
     short Mostrar(const QString &Provin, const QString &Termin, short Anio);
 
 protected:
+    void showEvent(QShowEvent *e) override;
     void done(int r) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
@@ -87,6 +91,7 @@ private:
     MarcasUsuario m_marcas;
 
     QStackedWidget *m_pila = nullptr;
+    std::unique_ptr<AvisoPreparaBD> m_aviso;
     QMenu *m_menuArchivo = nullptr;
     QAction *m_menuCalcular = nullptr;
     QToolBar *m_barra = nullptr;

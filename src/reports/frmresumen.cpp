@@ -3,6 +3,7 @@
 #include "core/archivos.h"
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
+#include "core/calculadora.h"
 #include "core/constantes.h"
 #include "core/cultivoactual.h"
 #include "core/diascampania.h"
@@ -19,6 +20,7 @@
 #include "platform/bdatos.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "reports/avisobd.h"
 #include "reports/estadisticamuestreos.h"
 #include "reports/estadisticaopc.h"
 
@@ -89,6 +91,7 @@ frmResumen::frmResumen(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Parvel: Informes periódicos"));
     construye();
+    m_aviso = std::make_unique<AvisoPreparaBD>(this);
 }
 
 frmResumen::~frmResumen() = default;
@@ -106,9 +109,11 @@ void frmResumen::construye()
         ->addAction(QStringLiteral("C&ampaña completa"), this, [this] { campaniaCompleta(); });
     menu->addAction(QStringLiteral("&Calcular"), this, [this] { calcular(); });
     QMenu *herramientas = menu->addMenu(QStringLiteral("&Herramientas"));
+    herramientas->addAction(QStringLiteral("Calculadora"), QKeySequence(Qt::Key_F8), this, [] { AbreCalculadora(); })
+        ->setObjectName(QStringLiteral("mnuCalculadora"));
     m_accExportarIF = herramientas->addAction(QStringLiteral("Exportar IF"), this, [this] { exportaIF(); });
-    m_menuHerramientas = herramientas->menuAction();
-    m_menuHerramientas->setVisible(false);
+    m_accExportarIF->setObjectName(QStringLiteral("mnuExportarIF"));
+    m_accExportarIF->setVisible(false);
     menu->addAction(QStringLiteral("Ay&uda"), this, [this] { MuestraAyuda(this, Globales::ArchivoAyuda, 15, 1420); });
 
     auto *barra = new QToolBar(this);
@@ -297,7 +302,7 @@ bool frmResumen::eventFilter(QObject *o, QEvent *e)
         if (e->type() == QEvent::MouseButtonDblClick) {
             m_accCsv->setVisible(true);
             m_cmdIF2->setVisible(true);
-            m_menuHerramientas->setVisible(true);
+            m_accExportarIF->setVisible(true);
         } else if (e->type() == QEvent::MouseButtonPress && m_lvw[3]->isVisible()) {
             m_lvw[3]->setVisible(false);
             verUsos(-1);
@@ -361,8 +366,8 @@ void frmResumen::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (QWidget *w = parentWidget(); w && w->window() != this && w->window()->isVisible())
         w->window()->hide();
-    if (Globales::NoCultivoActual == 0 && !Globales::EstadoBDActualizada)
-        Globales::EstadoBDActualizada = true;
+    if (BDr && Globales::NoCultivoActual == 0 && !Globales::EstadoBDActualizada)
+        m_aviso->Prepara(*BDr);
     muestraNumParcelas();
 }
 

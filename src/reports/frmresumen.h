@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <initializer_list>
+#include <memory>
 
+class AvisoPreparaBD;
 class BDatos;
 class QAction;
 class QCheckBox;
@@ -130,5 +132,6 @@ private:
     QPushButton *m_cmdIF2 = nullptr;
     QLabel *m_lblNoParcIncFit = nullptr;
     QTreeWidget *m_lvwMAplaga[2] = {};
-    QAction *m_accExportarIF = nullptr, *m_menuHerramientas = nullptr;
+    QAction *m_accExportarIF = nullptr;
+    std::unique_ptr<AvisoPreparaBD> m_aviso;
 };

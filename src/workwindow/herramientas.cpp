@@ -11,6 +11,7 @@
 #include "core/archivos.h"
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
+#include "core/calculadora.h"
 #include "core/claves.h"
 #include "core/clavesajustes.h"
 #include "core/copiatabla.h"
@@ -26,9 +27,6 @@
 #include "platform/escritorio.h"
 #include "platform/mensajes.h"
 #include "platform/transaccion.h"
-
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <exception>
 
@@ -156,22 +154,6 @@ QString Herramientas::ClaveWebReglamento(const QString &Convenio, short Cultivo)
     return QString();
 }
 
-QStringList Herramientas::Calculadoras()
-{
-    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
-            QStringLiteral("xcalc")};
-}
-
-QString Herramientas::ProgramaCalculadora()
-{
-    for (const QString &p : Calculadoras()) {
-        const QString ruta = QStandardPaths::findExecutable(p);
-        if (!ruta.isEmpty())
-            return ruta;
-    }
-    return QString();
-}
-
 void Herramientas::Ejecuta(Comando c)
 {
     if (!Disponible(c))
@@ -233,14 +215,9 @@ void Herramientas::Ejecuta(Comando c)
     case Termohigrografos:
         Ventanas().Termohigrografos();
         break;
-    case Calculadora: {
-        const QString programa = ProgramaCalculadora();
-        if (programa.isEmpty() || !QProcess::startDetached(programa, {}))
-            Mensajes::MsgBox(QStringLiteral("No se encuentra la calculadora del escritorio (")
-                                 + Calculadoras().join(QStringLiteral(", ")) + QStringLiteral(")"),
-                             Mensajes::vbExclamation);
+    case Calculadora:
+        AbreCalculadora();
         break;
-    }
     case ConversionUnidades:
         Ventanas().ConversionUnidades();
         m_v.Avance().Avanza();

@@ -83,10 +83,6 @@ public:
     // The settings key of the integrated-production regulation page for the
     // agreement word and crop; "" when there is none.
     static QString ClaveWebReglamento(const QString &Convenio, short Cultivo);
-    // The desktop calculator programs tried, in order.
-    static QStringList Calculadoras();
-    // The first of them found on the path; "" when none.
-    static QString ProgramaCalculadora();
 
 private:
     void ejecutaCreditos(short indice);

@@ -1,7 +1,9 @@
+#include "avisoprueba.h"
 #include "cultivoprueba.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
+#include "core/basesdatos.h"
 #include "core/bdparcelas.h"
 #include "core/claves.h"
 #include "core/constantes.h"
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -120,6 +123,31 @@ protected:
         return Filas("SELECT DATO1, ANIO FROM D_PARCELAS WHERE MARCA = True ORDER BY DATO1");
     }
 };
+
+// The first activation while the database is not brought up to date shows
+// the notice, in any crop; the panel's close button closes the window.
+TEST_F(FrmParcMed, AvisoDePreparacionYBotonDeCierreDelPanel)
+{
+    Globales::EstadoBDActualizada = false;
+    AvisosMostrados avisos;
+    for (int i = 0; i < 2; ++i) {
+        bool cerrada = false;
+        EXPECT_EQ(Abre([&](frmParcMed &w) {
+                      EXPECT_FALSE(w.findChild<QWidget *>("fraAviso")->isVisible());
+                      auto *cerrar = w.findChild<QToolButton *>("cmdCerrarOpt");
+                      ASSERT_NE(cerrar, nullptr);
+                      EXPECT_TRUE(cerrar->isVisible());
+                      Captura(w, "frmparcmed_cerrar.png");
+                      cerrar->click();
+                      cerrada = !w.isVisible();
+                  }),
+                  0);
+        EXPECT_TRUE(cerrada);
+    }
+    EXPECT_EQ(avisos.textos, QStringList{"Preparando  Base de datos. Un momento por favor..."});
+    EXPECT_TRUE(Globales::EstadoBDActualizada);
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+}
 
 TEST_F(FrmParcMed, MediaSemanalDeTresParcelasYMarcasDelUsuario)
 {

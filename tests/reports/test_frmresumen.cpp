@@ -1,8 +1,10 @@
+#include "avisoprueba.h"
 #include "cultivoprueba.h"
 #include "impresoraguionada.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
+#include "core/basesdatos.h"
 #include "core/constantes.h"
 #include "core/registroventanas.h"
 #include "model/clopcscultivo.h"
@@ -19,7 +21,10 @@
 #include <QTest>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -236,6 +241,81 @@ TEST_F(FrmResumen, TablaTempQueNoSeCreaSeAvisaPorObjeto)
         ASSERT_EQ(l->topLevelItemCount(), 2);
         EXPECT_EQ(Fila(l, 0).mid(1, 2), (QStringList{"", ""}));
     });
+}
+
+// "Calculadora" (F8) starts the desktop calculator found on the path;
+// "Exportar IF" waits for a double click on the options.
+TEST_F(FrmResumen, CalculadoraEnHerramientas)
+{
+    const QByteArray ruta = qgetenv("PATH");
+    const QString carpeta = Ruta("bin"), marca = Ruta("calculadora_abierta");
+    QDir().mkpath(carpeta);
+    QFile f(QDir(carpeta).filePath("xcalc"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("#!/bin/sh\necho si > '") + marca.toUtf8() + "'\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", carpeta.toUtf8());
+    Abre([&](frmResumen &w) {
+        auto *calc = w.findChild<QAction *>("mnuCalculadora");
+        ASSERT_NE(calc, nullptr);
+        EXPECT_EQ(calc->text(), "Calculadora");
+        EXPECT_EQ(calc->shortcut(), QKeySequence(Qt::Key_F8));
+        EXPECT_TRUE(calc->isVisible());
+        EXPECT_TRUE(calc->isEnabled());
+        auto *exportar = w.findChild<QAction *>("mnuExportarIF");
+        EXPECT_FALSE(exportar->isVisible());
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(&w, Qt::Key_F8);
+        for (int i = 0; i < 100 && !QFile::exists(marca); ++i)
+            QTest::qWait(50);
+        EXPECT_TRUE(QFile::exists(marca));
+        for (const auto &m : Mensajes::Mostrados())
+            ADD_FAILURE() << m.texto.toStdString();
+        QTest::mouseDClick(w.findChild<QPushButton *>("cmdIF2")->parentWidget(), Qt::LeftButton, {}, QPoint(2, 2));
+        EXPECT_TRUE(exportar->isVisible());
+        if (auto *menu = qobject_cast<QMenu *>(calc->parent())) {
+            menu->adjustSize();
+            Captura(*menu, "frmresumen_herramientas.png");
+        }
+    });
+    qputenv("PATH", ruta);
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+}
+
+// The notice of the first activation comes only in the cotton crop while
+// the database is not yet brought up to date.
+class FrmResumenAlgodon : public EntornoCultivo
+{
+protected:
+    void SetUp() override
+    {
+        EntornoCultivo::SetUp();
+        AbreCultivo(0, QStringLiteral("Algodon"));
+        if (HasFatalFailure())
+            return;
+        InstalaVentanas();
+    }
+};
+
+TEST_F(FrmResumen, SinAvisoDePreparacionFueraDelAlgodon)
+{
+    Globales::EstadoBDActualizada = false;
+    AvisosMostrados avisos;
+    Abre([](frmResumen &) {});
+    EXPECT_TRUE(avisos.textos.isEmpty());
+    EXPECT_FALSE(Globales::EstadoBDActualizada);
+}
+
+TEST_F(FrmResumenAlgodon, AvisoDePreparacionUnaVez)
+{
+    Globales::EstadoBDActualizada = false;
+    AvisosMostrados avisos;
+    for (int i = 0; i < 2; ++i)
+        EnVentana<frmResumen>([this] { Ventanas().Resumenes(bd, QString(), QString(), 2024); },
+                              [](frmResumen &w) { EXPECT_FALSE(w.findChild<QWidget *>("fraAviso")->isVisible()); });
+    EXPECT_EQ(avisos.textos, QStringList{"Preparando  Base de datos. Un momento por favor..."});
+    EXPECT_TRUE(Globales::EstadoBDActualizada);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
+#include "core/calculadora.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
@@ -159,7 +160,7 @@ TEST_F(HerramientasPrueba, LaCalculadoraEsLaPrimeraCalculadoraDeEscritorioDeLaRu
     const QString carpeta = Ruta("bin");
     QDir().mkpath(carpeta);
     qputenv("PATH", carpeta.toUtf8());
-    EXPECT_TRUE(Herramientas::ProgramaCalculadora().isEmpty());
+    EXPECT_TRUE(ProgramaCalculadora().isEmpty());
     utiles.Ejecuta(Herramientas::Calculadora);
     EXPECT_EQ(Textos(), QStringList{"No se encuentra la calculadora del escritorio (gnome-calculator, kcalc, "
                                     "galculator, xcalc)"});
@@ -170,7 +171,7 @@ TEST_F(HerramientasPrueba, LaCalculadoraEsLaPrimeraCalculadoraDeEscritorioDeLaRu
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    EXPECT_EQ(Herramientas::ProgramaCalculadora(), QDir(carpeta).filePath("kcalc"));
+    EXPECT_EQ(ProgramaCalculadora(), QDir(carpeta).filePath("kcalc"));
     qputenv("PATH", ruta);
 }
 

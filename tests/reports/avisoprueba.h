@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QObject>
+#include <QStringList>
+
+// While it lives, the texts of the notice "fraAviso" of the report windows
+// each time it is shown.
+class AvisosMostrados : public QObject
+{
+public:
+    AvisosMostrados() { qApp->installEventFilter(this); }
+    ~AvisosMostrados() override { qApp->removeEventFilter(this); }
+
+    QStringList textos;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("fraAviso"))
+            if (auto *l = o->findChild<QLabel *>(QStringLiteral("lblAviso1"))) {
+                textos << l->text();
+                // A picture of the window under the notice (PARVEL_CAPTURAS).
+                if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
+                    l->window()->grab().save(QDir(carpeta).filePath(
+                        QString::fromLatin1(l->window()->metaObject()->className()).toLower()
+                        + QStringLiteral("_aviso.png")));
+            }
+        return false;
+    }
+};
