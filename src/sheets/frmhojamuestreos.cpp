@@ -70,11 +70,19 @@ void fondo(QWidget *w, const QColor &color)
 
 void mensaje(const QString &texto, int estilo = Mensajes::vbOKOnly) { Mensajes::MsgBox(texto, estilo); }
 
-// A value box shows its text from the start (the alignment blanks follow it).
+// A title box shows its text from the start.
 void ponTexto(QLineEdit *e, const QString &texto)
 {
     e->setText(texto);
     e->setCursorPosition(0);
+}
+
+// A value box shows the end of its text: the number after its alignment
+// blanks, which may be wider than the box.
+void ponValor(QLineEdit *e, const QString &texto)
+{
+    e->setText(texto);
+    e->setCursorPosition(int(texto.size()));
 }
 
 // Sets a combo's entries from code without raising its handlers.
@@ -514,7 +522,7 @@ void frmHojaMuestreos::AbreMuestreo(int posicion)
     for (short i = 1; i <= m_numDatos && size_t(i) < m_cajas.size(); ++i) {
         const ValorMostrado v = MuestraValor(i, TextoDatoMuestreo(m_rec, i));
         Resalta(i, v.alerta);
-        ponTexto(m_cajas[size_t(i)], v.texto);
+        ponValor(m_cajas[size_t(i)], v.texto);
     }
     try {
         MuestraIncidencias(m_ventana.Bd(), m_lblIncidencia, m_sel.CodProvincia, m_sel.CodTermino, m_sel.Anio,
@@ -767,7 +775,7 @@ void frmHojaMuestreos::CalculaElaborados(short dato)
     if (e.accion == ValorElaborado::Vacia)
         destino->clear();
     else if (e.accion == ValorElaborado::Pon)
-        ponTexto(destino, e.texto);
+        ponValor(destino, e.texto);
 }
 
 void frmHojaMuestreos::PulsaCaja(short i)
@@ -799,7 +807,7 @@ void frmHojaMuestreos::PulsaCaja(short i)
         if (Ventanas().Fenologia(ModoFenologia(), cadena) > 0 && cadena.size() == Globales::NumEstadosFenol) {
             const QStringList textos = TextosDeCadenaFenol(cadena);
             for (short k = 1; k <= textos.size() && size_t(k) < m_cajas.size(); ++k)
-                ponTexto(m_cajas[size_t(k)], TextoAlineado(textos.at(k - 1)));
+                ponValor(m_cajas[size_t(k)], TextoAlineado(textos.at(k - 1)));
         }
         m_cmdDummy->setFocus();
     }
@@ -824,7 +832,7 @@ void frmHojaMuestreos::SaleCaja(short i)
     bool ok = true;
     const QString t = TextoAlineado(caja->text(), &ok);
     if (ok)
-        ponTexto(caja, t);
+        ponValor(caja, t);
 }
 
 // ---- Saving, locking, clearing

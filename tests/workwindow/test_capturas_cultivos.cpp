@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -47,6 +48,7 @@ std::string Describe(const QWidget *w, const QRect &g)
     return std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() + " \""
            + (qobject_cast<const QLabel *>(w)         ? qobject_cast<const QLabel *>(w)->text().toStdString()
               : qobject_cast<const QAbstractButton *>(w) ? qobject_cast<const QAbstractButton *>(w)->text().toStdString()
+              : qobject_cast<const QLineEdit *>(w)       ? qobject_cast<const QLineEdit *>(w)->text().toStdString()
                                                          : std::string())
            + "\" " + std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) + "x"
            + std::to_string(g.height());
@@ -58,6 +60,20 @@ bool Cortado(QWidget *w)
     if (auto *l = qobject_cast<QLabel *>(w); l && !l->wordWrap() && !l->text().isEmpty() && l->textFormat() != Qt::RichText
                                               && !Qt::mightBeRichText(l->text()))
         return l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width();
+    // A number shows in its box: all its text fits, or the box shows its end
+    // (the number after its alignment blanks) and the number fits. Longer
+    // texts scroll in their boxes.
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        const QString numero = e->text().trimmed();
+        bool es = false;
+        QString(numero).replace(u',', u'.').toDouble(&es);
+        if (!es)
+            return false;
+        const QFontMetrics m = e->fontMetrics();
+        const int hueco = e->width() - 8;
+        return m.horizontalAdvance(e->text()) > hueco
+               && (e->cursorPosition() != e->text().size() || m.horizontalAdvance(numero) > hueco);
+    }
     auto *b = qobject_cast<QAbstractButton *>(w);
     if (!b || b->text().isEmpty())
         return false;
