@@ -17,6 +17,7 @@
 #include "platform/mensajes.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QCursor>
 #include <QFrame>
@@ -310,8 +311,21 @@ void frmGraf2::construyePaneles()
                            "la presentación preliminar donde se puede configurar la orientación del papel, encuadre "
                            "del gráfico, calidad de impresión etc. y finalmente imprimir.")},
     };
+    // The print button's picture sits in the blanks of the printing note.
+    const auto conImagen = [this](const QString &texto) {
+        const qsizetype hueco = texto.indexOf(QStringLiteral("         "));
+        if (hueco < 0)
+            return texto;
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16).save(&b, "PNG");
+        return texto.left(hueco).toHtmlEscaped() + QStringLiteral(" <img src=\"data:image/png;base64,")
+               + QString::fromLatin1(png.toBase64()) + QStringLiteral("\"> ")
+               + texto.mid(hueco + 9).toHtmlEscaped();
+    };
     for (const auto &[n, texto] : textos) {
-        auto *e = new QLabel(texto, m_fraHelp);
+        auto *e = new QLabel(n == 6 ? conImagen(texto) : texto, m_fraHelp);
         e->setObjectName(QStringLiteral("Label%1").arg(n));
         e->setWordWrap(true);
         const bool encabezado = n == 3 || n == 10 || n == 7 || n == 4 || n == 5;
