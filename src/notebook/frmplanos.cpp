@@ -443,12 +443,11 @@ void frmPlanos::cargaMiniatura(int k, const QString &descripcion, const QString 
     QPixmap foto = LeeImagenPlano(ruta, imagen, error, nullptr, QSize(kMiniatura, kMiniatura))
         ? QPixmap::fromImage(imagen)
         : ImagenNoDisponible();
-    const QSize tam = foto.size().scaled(kMiniatura, kMiniatura, Qt::KeepAspectRatio);
+    const QRect area = RectanguloAjustado(foto.size(), c.fondo->pos() + QPoint(kMargen, kMargen), kMiniatura,
+                                          kMiniatura);
     if (!foto.isNull())
-        foto = foto.scaled(tam, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QPoint esquina = c.fondo->pos() + QPoint(kMargen, kMargen);
-    c.imagen->setGeometry(esquina.x() + (kMiniatura - tam.width()) / 2, esquina.y() + (kMiniatura - tam.height()) / 2,
-                          tam.width(), tam.height());
+        foto = foto.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    c.imagen->setGeometry(area);
     c.imagen->setPixmap(foto);
     c.imagen->setVisible(!foto.isNull());
     c.imagen->raise();

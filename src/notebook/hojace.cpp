@@ -17,6 +17,7 @@
 #include "core/diccionariocampos.h"
 #include "core/impresion.h"
 #include "core/lienzo.h"
+#include "core/numeros.h"
 #include "core/valortabla.h"
 #include "dialogs/totalesopc.h"
 #include "model/camposcultivo.h"
@@ -45,12 +46,6 @@ bool es(const QString &a, const char *b)
 bool parteGranja(const QString &c)
 {
     return es(c, "EXPLMAQ") || es(c, "UPEXPL");
-}
-
-// A whole number of millimetres, half to the even one.
-float redondeaPar(double v)
-{
-    return float(std::nearbyint(v));
 }
 
 QString numero(double v)
@@ -168,7 +163,7 @@ ImpresionFichasCE::Final ImpresionFichasCE::ImprimeFichasCE()
                 f.MRGY -= 12;
         }
         AsignaFuente(m_salida, kTimes, 10, false, false);
-        const float th = redondeaPar(m_salida.TextHeight(QStringLiteral("X")));
+        const float th = float(EnteroPar(m_salida.TextHeight(QStringLiteral("X"))));
         if (!imp) {
             const int n = FilasFichaCE(f.ALTF, f.ALTCAB, f.ALTFILA);
             if (f.ALTFILA == 4.0f)

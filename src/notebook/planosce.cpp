@@ -2,7 +2,9 @@
 
 #include "marcoce.h"
 
+#include "core/apariencia.h"
 #include "core/lienzo.h"
+#include "core/numeros.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
@@ -13,17 +15,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-#include <cmath>
 
 namespace {
 
 const QString kSelect = QStringLiteral("SELECT * FROM D_PLANOS WHERE CODIGO = ? ORDER BY NORDEN ASC ");
-
-// Whole numbers, half to the even one.
-double redondea(double v)
-{
-    return std::nearbyint(v);
-}
 
 } // namespace
 
@@ -111,25 +106,19 @@ QSizeF TamanoTwips(const QImage &Imagen)
 {
     auto twips = [](int pixeles, int puntosPorMetro) {
         // Whole dots per inch: the default 3780 dots per metre is 96.
-        const double ppp = puntosPorMetro > 0 ? std::max(1.0, redondea(puntosPorMetro * 0.0254)) : 96.0;
-        return redondea(pixeles * 1440.0 / ppp);
+        const double ppp = puntosPorMetro > 0 ? std::max(1.0, double(EnteroPar(puntosPorMetro * 0.0254))) : 96.0;
+        return double(EnteroPar(pixeles * 1440.0 / ppp));
     };
     return {twips(Imagen.width(), Imagen.dotsPerMeterX()), twips(Imagen.height(), Imagen.dotsPerMeterY())};
 }
 
 QRectF AreaPlanoCE(const QSizeF &Foto, double Ancho, double Alto)
 {
-    const double a = redondea(Ancho), b = redondea(Alto);
-    const double fw = redondea(Foto.width()), fh = redondea(Foto.height());
-    if (fw <= 0 || fh <= 0 || a <= 0 || b <= 0)
+    const QSize foto(int(EnteroPar(Foto.width())), int(EnteroPar(Foto.height())));
+    const auto a = short(EnteroPar(Ancho)), b = short(EnteroPar(Alto));
+    if (a <= 0 || b <= 0)
         return {};
-    const double e = a / b, E = fw / fh;
-    if (e >= E) {
-        const double w = redondea(E * b);
-        return {redondea((a - w) / 2), 0, w, b};
-    }
-    const double h = redondea(a / E);
-    return {0, redondea((b - h) / 2), a, h};
+    return QRectF(RectanguloAjustado(foto, QPoint(0, 0), a, b));
 }
 
 short ImprimePlanosCE(BDatos &BD, const QString &Modo, Lienzo &Salida, short Pagina, const QString &Cuaderno,

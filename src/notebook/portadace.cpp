@@ -8,11 +8,11 @@
 #include "core/impresion.h"
 #include "core/lienzo.h"
 #include "core/literales.h"
+#include "core/numeros.h"
 #include "core/valortabla.h"
 #include "model/clenteagenda.h"
 #include "platform/fallos.h"
 
-#include <cmath>
 
 using namespace Globales;
 
@@ -20,12 +20,6 @@ namespace {
 
 const QString kTimes = QStringLiteral("Times New Roman");
 const QString kArial = QStringLiteral("Arial");
-
-// A whole number of millimetres, half to the even one.
-float redondea(double v)
-{
-    return float(std::nearbyint(v));
-}
 
 // The agenda entity of that type whose column Campo holds Valor; an empty
 // entity when there is none.
@@ -103,7 +97,7 @@ void DibujaPortadaCE(BDatos &BD, Lienzo &S, const DatosPortadaCE &Datos, float W
 
     if (!Datos.Logo.isNull()) {
         const double ancho = Datos.TamanoLogo.width(), alto = Datos.TamanoLogo.height();
-        S.PintaImagen(Datos.Logo, redondea(W - ancho / 50 - 11), 5, ancho / 66, alto / 66);
+        S.PintaImagen(Datos.Logo, float(EnteroPar(W - ancho / 50 - 11)), 5, ancho / 66, alto / 66);
     }
     AsignaFuente(S, kArial, 17, false, false);
     centrado(S, W, 5, Datos.Titulo);
@@ -129,7 +123,7 @@ void DibujaPortadaCE(BDatos &BD, Lienzo &S, const DatosPortadaCE &Datos, float W
         const float hA = float(S.TextHeight(QStringLiteral("P")));
         const float T0 = convenio ? 40 : 50, T1 = 78 + hA / 2, T2 = 107 + hA / 2, T3 = 138 + hA / 2;
         const float T4 = convenio ? 166 + hA / 2 : 120;
-        const float BW = redondea(W - 41), M = 22 + BW / 2, d = 1.4f;
+        const float BW = float(EnteroPar(W - 41)), M = 22 + BW / 2, d = 1.4f;
         S.SetFillStyle(1);
         S.SetDrawWidth(2);
         struct Caja {
