@@ -1,4 +1,5 @@
 #include "prueba_cultivo.h"
+#include "respuestafechas.h"
 #include "teclado.h"
 
 #include "app/instalaventanas.h"
@@ -10,13 +11,11 @@
 #include "dialogs/fichares.h"
 #include "dialogs/frmfenologia.h"
 #include "dialogs/frmfichares.h"
-#include "dialogs/frmintrofecha.h"
 #include "platform/mensajes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
-#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -231,12 +230,8 @@ TEST_F(FichaRes, FechasMoverBorrarYCambiar)
         // No drops the edits; a day with samplings of the same types refuses the move.
         Mensajes::LimpiaGuion();
         Mensajes::Responde(Mensajes::vbNo);
-        AlAbrir([](QDialog *d) {
-            auto *i = qobject_cast<frmIntroFecha *>(d);
-            ASSERT_NE(i, nullptr);
-            i->DTP1()->setDate(QDate(2023, 5, 15));
-            QTest::mouseClick(i->cmdAceptar(), Qt::LeftButton);
-        });
+        RespuestaFechas fechas;
+        fechas.Responde(QStringLiteral("15/05/2023"));
         QTest::mouseClick(f.cmdEditFecha(), Qt::LeftButton);
         EXPECT_FALSE(f.Cambiada());
         ASSERT_EQ(Mensajes::Mostrados().size(), 2);
@@ -244,13 +239,9 @@ TEST_F(FichaRes, FechasMoverBorrarYCambiar)
                   QStringLiteral("Ya hay muestreos del mismo tipo en la fecha 15/05/2023. No se ha cambiado la fecha."));
 
         // A free day takes every type of the date.
-        AlAbrir([](QDialog *d) {
-            auto *i = qobject_cast<frmIntroFecha *>(d);
-            ASSERT_NE(i, nullptr);
-            i->DTP1()->setDate(QDate(2023, 4, 20));
-            QTest::mouseClick(i->cmdAceptar(), Qt::LeftButton);
-        });
+        fechas.Responde(QStringLiteral("20/04/2023"));
         QTest::mouseClick(f.cmdEditFecha(), Qt::LeftButton);
+        EXPECT_EQ(fechas.mostrados.size(), 2);
         EXPECT_EQ(f.lblFecha()->text(), QStringLiteral("Nº 2/5 Fecha 20/04/2023"));
     });
     EXPECT_EQ(Datos("P", "ANIO, DIAJUL, DIAJUT", 2023110).size(), 1);
@@ -297,12 +288,8 @@ TEST_F(FichaRes, NuevaFechaFenologiaYListas)
     // A yes-or-no cell and a coded cell of the user's own card.
     EnAuxiliar({QStringLiteral("UPDATE X_ELABORADOS SET VALORAVISO = 6 WHERE CODDATO = 'E02'")});
     Abre(QString(), [&](frmFichaRes &f) {
-        AlAbrir([](QDialog *d) {
-            auto *i = qobject_cast<frmIntroFecha *>(d);
-            ASSERT_NE(i, nullptr);
-            i->DTP1()->setDate(QDate(2023, 8, 1));
-            QTest::mouseClick(i->cmdAceptar(), Qt::LeftButton);
-        });
+        RespuestaFechas fechas;
+        fechas.Responde(QStringLiteral("01/08/2023"));
         QTest::mouseClick(f.cmdNuevoMuest(), Qt::LeftButton);
         EXPECT_EQ(f.lblFecha()->text(), QStringLiteral("Nuevo: 01/08/2023"));
         // The stages cell opens the stage dialog.

@@ -1,5 +1,6 @@
 #include "pruebamaquinas.h"
 #include "registroguardado.h"
+#include "respuestafechas.h"
 #include "teclado.h"
 #include "ventanamodal.h"
 
@@ -7,7 +8,6 @@
 #include "core/bdparcelas.h"
 #include "core/claves.h"
 #include "core/registroventanas.h"
-#include "dialogs/frmintrofecha.h"
 #include "farms/frmmaquinaria.h"
 #include "farms/frmmaquinarianew.h"
 #include "platform/mensajes.h"
@@ -70,31 +70,11 @@ protected:
     // Opens the register through the program's registry and runs pasos on it.
     short Abre(const QString &clave, short anio, std::function<void(frmMaquinaria *)> pasos)
     {
-        AlAbrir([pasos](QDialog *d) {
-            auto *v = qobject_cast<frmMaquinaria *>(d);
-            if (!v) {
-                ADD_FAILURE() << "no es la ventana de maquinaria";
-                d->reject();
-                return;
-            }
-            pasos(v);
-            v->cmdCerrar()->click();
-        });
-        return Ventanas().Maquinaria(bd, clave, anio);
+        return EnVentana<frmMaquinaria>([&] { return Ventanas().Maquinaria(bd, clave, anio); },
+                                        [pasos](frmMaquinaria &v) { pasos(&v); }, &frmMaquinaria::cmdCerrar);
     }
     // Runs pasos on the machine card the next command opens.
-    static void EnFicha(std::function<void(frmMaquinariaNew *)> pasos)
-    {
-        AlAbrir([pasos](QDialog *d) {
-            auto *f = qobject_cast<frmMaquinariaNew *>(d);
-            if (!f) {
-                ADD_FAILURE() << "no es la ficha de maquinaria";
-                d->reject();
-                return;
-            }
-            pasos(f);
-        });
-    }
+    static void EnFicha(std::function<void(frmMaquinariaNew *)> pasos) { AlAbrirVentana<frmMaquinariaNew>(pasos); }
     // Picks an entry of the field's pick list, as a double click does.
     static void Elige(frmMaquinariaNew *f, int campo, const QString &entrada)
     {
@@ -110,13 +90,10 @@ protected:
     // Chooses a day in the date dialog that a click on the field opens.
     static void Dia(frmMaquinariaNew *f, int campo, const QDate &dia)
     {
-        AlAbrir([dia](QDialog *d) {
-            auto *fecha = qobject_cast<frmIntroFecha *>(d);
-            ASSERT_NE(fecha, nullptr);
-            fecha->DTP1()->setDate(dia);
-            fecha->cmdAceptar()->click();
-        });
+        RespuestaFechas fechas;
+        fechas.Responde(dia.toString(QStringLiteral("dd/MM/yyyy")));
         QTest::mouseClick(f->txtDMaq(campo), Qt::LeftButton);
+        EXPECT_EQ(fechas.mostrados.size(), 1);
     }
 
     RegistroGuardado registro;
