@@ -977,6 +977,7 @@ void frmGraficas::creaEntradasLeyenda()
             auto *e = new QLabel(m_pct1);
             e->setObjectName(QStringLiteral("pctLeyCurv%1").arg(i + 1));
             e->setCursor(Qt::PointingHandCursor);
+            e->setToolTip(QStringLiteral("Clic aquí para editar curvas"));
             e->installEventFilter(this);
             m_pctLeyCurv.push_back(e);
         }

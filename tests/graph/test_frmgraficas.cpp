@@ -709,6 +709,7 @@ TEST_F(FrmGraficas, UnClicEnLaLeyendaEditaLaCurvaYBorrarlaLaQuitaDeLaGrafica)
         ASSERT_EQ(w.Contenido().Curvas.size(), 2u);
         auto *entrada = w.findChild<QLabel *>("pctLeyCurv1");
         ASSERT_NE(entrada, nullptr);
+        EXPECT_EQ(entrada->toolTip(), "Clic aquí para editar curvas");
         AlAbrir([](QDialog *d) {
             Caja(d, "txtLeyenda")->setText("Primera");
             Pulsa(d, "cmdAlFrente");
