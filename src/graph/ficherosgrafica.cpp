@@ -506,12 +506,7 @@ bool GuardaFicheroElegido(QWidget *Padre, const QString &Titulo, const QString &
                           const QString &Nombre, const QByteArray &Datos, QString &Ruta)
 {
     const QString ruta = DialogoArchivo::Guardar(Padre, Titulo, Carpeta, Filtro, Nombre);
-    if (ruta.isEmpty() || ruta.contains(QLatin1Char('*')))
-        return false;
-    if (QFile::exists(ruta)
-        && Mensajes::MsgBox(QStringLiteral("El fichero %1 ya existe. ¿Desea reemplazarlo?").arg(ruta),
-                            Mensajes::vbQuestion | Mensajes::vbYesNo)
-               != Mensajes::vbYes)
+    if (ruta.isEmpty() || ruta.contains(QLatin1Char('*')) || !DialogoArchivo::ConfirmaReemplazo(ruta))
         return false;
     QString error;
     if (!EscribeArchivo(ruta, Datos, error)) {

@@ -292,10 +292,7 @@ void frmGraficas::guardaImagen()
             ruta += QStringLiteral(".bmp");
             sufijo = QStringLiteral("bmp");
         }
-        if (!QFileInfo::exists(ruta)
-            || Mensajes::MsgBox(QStringLiteral("El fichero ya existe. ¿Reemplazar?"),
-                                Mensajes::vbYesNo | Mensajes::vbQuestion)
-                   == Mensajes::vbYes) {
+        if (DialogoArchivo::ConfirmaReemplazo(ruta, QStringLiteral("El fichero ya existe. ¿Reemplazar?"))) {
             QImageWriter escritor(ruta, sufijo.toLatin1());
             if (!escritor.write(capturaGrafica().convertToFormat(QImage::Format_RGB32)))
                 Mensajes::MsgBox(QStringLiteral("No se ha podido guardar la imagen en ") + ruta,

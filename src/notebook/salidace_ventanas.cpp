@@ -10,7 +10,6 @@
 #include "workwindow/cursorespera.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -82,12 +81,7 @@ bool SacaPaginasCE(QWidget *Padre, const QString &Modo, const QString &Cuaderno,
     const QString ruta = DialogoArchivo::Guardar(Padre, QStringLiteral("Fichero Exportación"), QString(),
                                                  QStringLiteral("Documento de Word (*.doc)|*.doc"),
                                                  NombreDocumentoCE(Cuaderno));
-    if (ruta.isEmpty())
-        return false;
-    if (QFileInfo::exists(ruta)
-        && Mensajes::MsgBox(QStringLiteral("El fichero %1 ya existe. ¿Desea reemplazarlo?").arg(ruta),
-                            Mensajes::vbQuestion | Mensajes::vbYesNo)
-               != Mensajes::vbYes)
+    if (ruta.isEmpty() || !DialogoArchivo::ConfirmaReemplazo(ruta))
         return false;
     QApplication::processEvents();
     std::optional<CursorEspera> espera(std::in_place);

@@ -1,8 +1,11 @@
 #include "dialogoarchivo.h"
 
+#include "mensajes.h"
+
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QQueue>
 #include <QRegularExpression>
@@ -108,6 +111,19 @@ QString DialogoArchivo::Guardar(QWidget *padre, const QString &titulo, const QSt
         inicio = inicio.isEmpty() ? nombre : QDir(inicio).filePath(nombre);
     return QFileDialog::getSaveFileName(padre, titulo, inicio, FiltroQt(filtro), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
+}
+
+bool DialogoArchivo::ConfirmaReemplazo(const QString &ruta, const QString &pregunta)
+{
+    if (!QFileInfo::exists(ruta))
+        return true;
+    const QString texto = pregunta.contains(QLatin1String("%1")) ? pregunta.arg(ruta) : pregunta;
+    return Mensajes::MsgBox(texto, Mensajes::vbQuestion | Mensajes::vbYesNo) == Mensajes::vbYes;
+}
+
+QString DialogoArchivo::PreguntaReemplazo()
+{
+    return QStringLiteral("El fichero %1 ya existe. ¿Desea reemplazarlo?");
 }
 
 QString DialogoArchivo::Carpeta(QWidget *padre, const QString &titulo, const QString &carpeta)

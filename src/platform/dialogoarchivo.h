@@ -35,9 +35,15 @@ public:
     static QString Abrir(QWidget *padre, const QString &titulo, const QString &carpeta,
                          const QString &filtro);
     // The chosen file to write, proposing nombre in carpeta; "" when cancelled.
-    // It does not ask before replacing a file: the callers ask themselves.
+    // It does not ask before replacing a file: the callers ask with
+    // ConfirmaReemplazo.
     static QString Guardar(QWidget *padre, const QString &titulo, const QString &carpeta,
                            const QString &filtro, const QString &nombre = QString());
+    // True when ruta may be written: no file is there, or the Yes/No
+    // question pregunta ("%1" in it becomes the path) is answered Yes.
+    static bool ConfirmaReemplazo(const QString &ruta, const QString &pregunta = PreguntaReemplazo());
+    // The question of a save dialog that asks before replacing a file.
+    static QString PreguntaReemplazo();
     // The chosen folder; "" when cancelled.
     static QString Carpeta(QWidget *padre, const QString &titulo, const QString &carpeta);
     // Starts from color / fuente; on false they are left untouched.

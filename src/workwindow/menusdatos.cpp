@@ -30,7 +30,6 @@
 #include "platform/transaccion.h"
 #include "startup/compruebaversion.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <exception>
@@ -348,9 +347,7 @@ void MenusDatos::nuevaPlantilla()
         // Cancelling the dialog ends the command.
         if (ruta.isEmpty())
             return;
-        if (!QFileInfo::exists(ruta)
-            || Mensajes::MsgBox(QStringLiteral("El fichero ya existe. ¿Reemplazar?"), Mensajes::vbYesNo | Mensajes::vbQuestion)
-                   == Mensajes::vbYes)
+        if (DialogoArchivo::ConfirmaReemplazo(ruta, QStringLiteral("El fichero ya existe. ¿Reemplazar?")))
             break;
     }
     if (CopiaPlantillaExcel(ruta) > 0)

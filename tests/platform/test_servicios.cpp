@@ -309,6 +309,40 @@ class PruebaDialogoArchivo : public EntornoPrueba
 {
 };
 
+TEST_F(PruebaDialogoArchivo, ReemplazarUnFicheroSePreguntaSoloSiExiste)
+{
+    const QString existe = Ruta(QStringLiteral("informe.doc"));
+    escribe(existe);
+    const QString pregunta = DialogoArchivo::PreguntaReemplazo();
+    const QString corta = QStringLiteral("El fichero ya existe. ¿Reemplazar?");
+    struct Caso {
+        const char *nombre;
+        QString ruta, pregunta;
+        int respuesta;  // 0: nothing asked
+        bool puede;
+        QString texto;  // the question shown
+    } casos[] = {
+        {"no existe", Ruta(QStringLiteral("nuevo.doc")), pregunta, 0, true, QString()},
+        {"existe, sí", existe, pregunta, Mensajes::vbYes, true,
+         QStringLiteral("El fichero %1 ya existe. ¿Desea reemplazarlo?").arg(existe)},
+        {"existe, no", existe, pregunta, Mensajes::vbNo, false,
+         QStringLiteral("El fichero %1 ya existe. ¿Desea reemplazarlo?").arg(existe)},
+        {"texto sin ruta", existe, corta, Mensajes::vbNo, false, corta},
+    };
+    for (const Caso &c : casos) {
+        Mensajes::LimpiaGuion();
+        if (c.respuesta)
+            Mensajes::Responde(c.respuesta);
+        EXPECT_EQ(DialogoArchivo::ConfirmaReemplazo(c.ruta, c.pregunta), c.puede) << c.nombre;
+        const QList<Mensajes::Mostrado> &m = Mensajes::Mostrados();
+        ASSERT_EQ(m.size(), c.texto.isEmpty() ? 0 : 1) << c.nombre;
+        if (!m.isEmpty()) {
+            EXPECT_EQ(m[0].texto, c.texto) << c.nombre;
+            EXPECT_EQ(m[0].estilo, Mensajes::vbQuestion | Mensajes::vbYesNo) << c.nombre;
+        }
+    }
+}
+
 TEST_F(PruebaDialogoArchivo, FiltroComoQt)
 {
     const struct {
