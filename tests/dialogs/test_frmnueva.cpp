@@ -1,4 +1,5 @@
 #include "prueba_cultivo.h"
+#include "respuestacodigo.h"
 
 #include "agenda/frmagenda.h"
 #include "app/instalaventanas.h"
@@ -82,22 +83,12 @@ protected:
     // polygon, parcel and enclosure typed (empty: cancelled).
     static void EligeCodigo(frmNueva &f, const QStringList &partes, QString *terminoPresentado = nullptr)
     {
-        AlAbrir([partes, terminoPresentado](QDialog *d) {
-            auto *c = qobject_cast<frmCodigo *>(d);
-            ASSERT_NE(c, nullptr);
-            if (terminoPresentado)
-                *terminoPresentado = c->txtCod(1)->text();
-            if (partes.isEmpty()) {
-                c->cmdCancelar()->click();
-                return;
-            }
-            for (int i = 0; i < partes.size(); ++i) {
-                c->txtCod(i + 2)->clear();
-                QTest::keyClicks(c->txtCod(i + 2), partes[i]);
-            }
-            c->cmdAceptar()->click();
-        });
+        RespuestaCodigo codigo;
+        codigo.Responde(partes.join(QLatin1Char('-')));
         QTest::mouseClick(f.txtCodigo(), Qt::LeftButton);
+        ASSERT_EQ(codigo.municipios.size(), 1);
+        if (terminoPresentado)
+            *terminoPresentado = codigo.municipios[0];
     }
     static void EligeEspecie(frmNueva &f, const QString &especie)
     {

@@ -1,5 +1,6 @@
 #include "pruebaexplotacion.h"
 #include "registroguardado.h"
+#include "respuestafechas.h"
 #include "teclado.h"
 #include "ventanamodal.h"
 
@@ -9,7 +10,6 @@
 #include "core/claves.h"
 #include "core/frmclave.h"
 #include "core/registroventanas.h"
-#include "dialogs/frmintrofecha.h"
 #include "farms/frmnewcampexpl.h"
 #include "farms/frmprexplmaquinas.h"
 #include "farms/frmprexplpozos.h"
@@ -17,7 +17,6 @@
 #include "platform/mensajes.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,13 +195,10 @@ TEST_F(FrmExplotacion, MaquinasDeLaExplotacionConSusFechas)
         EXPECT_EQ(d->txtFecha(1)->text(), QStringLiteral("01/01/2020"));
         EXPECT_EQ(d->txtObservaciones()->text(), QStringLiteral("Nota"));
         // The leaving day through the date dialog; the entry day cleared.
-        AlAbrir([](QDialog *f) {
-            auto *fecha = qobject_cast<frmIntroFecha *>(f);
-            ASSERT_NE(fecha, nullptr);
-            fecha->DTP1()->setDate(QDate(2024, 6, 5));
-            fecha->cmdAceptar()->click();
-        });
+        RespuestaFechas fechas;
+        fechas.Responde(QStringLiteral("05/06/2024"));
         QTest::mouseClick(d->txtFecha(2), Qt::LeftButton);
+        EXPECT_EQ(fechas.mostrados.size(), 1);
         Tecla(d->txtFecha(1), Qt::Key_Delete);
         Marca(d->lvwMaquinas(), 1, true);
         EXPECT_EQ(d->lblMaquina()->text(), QStringLiteral("R-2 Espolvoreador Ilemo 300"));

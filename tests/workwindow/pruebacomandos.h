@@ -6,19 +6,11 @@
 #include "bdmodelo.h"
 #include "ventanafalsa.h"
 
-#include "ventanamodal.h"
+#include "respuestacodigo.h"
 
-#include "model/frmcodigo.h"
 #include "workwindow/mantenimientoparcelas.h"
 
 #include "platform/mensajes.h"
-
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QtTest/QTest>
 
 #include <algorithm>
 
@@ -96,48 +88,17 @@ protected:
     }
 
     // The parcel-code dialog as the program installs it, answered from now
-    // on as a user would: a code with "-" typed as the polygon, parcel and
-    // enclosure of a land-register code, another one under "Otro código"
-    // ("" cancels); in a recode, the municipality of that name chosen when
-    // given, and only the campaign shown with soloCampania, else every
-    // one. titulosCodigo keeps the title of each dialog shown.
+    // on (RespuestaCodigo::Responde); titulosCodigo keeps its titles.
     void CodigoEscrito(const QString &codigo, const QString &termino = QString(), bool soloCampania = false)
     {
-        InstalaVentana(&RegistroVentanas::CodigoParcela);
-        codigoParcela.Siempre([=, this](frmCodigo &c) {
-            titulosCodigo << c.windowTitle();
-            if (codigo.isEmpty())
-                return;
-            if (codigo.contains(QLatin1Char('-'))) {
-                c.optModoCodigo(1)->click();
-                const QStringList partes = codigo.split(QLatin1Char('-'));
-                for (int i = 0; i < partes.size(); ++i) {
-                    c.txtCod(i + 2)->clear();
-                    QTest::keyClicks(c.txtCod(i + 2), partes[i]);
-                }
-            } else {
-                c.optModoCodigo(2)->click();
-                c.txtOtroCod()->clear();
-                QTest::keyClicks(c.txtOtroCod(), codigo);
-            }
-            if (!termino.isEmpty()) {
-                c.optModifTermino(1)->click();
-                const int i = c.cmbTerminos()->findText(termino);
-                ASSERT_GE(i, 0) << termino.toStdString();
-                c.cmbTerminos()->setCurrentIndex(i);
-                emit c.cmbTerminos()->activated(i);
-            }
-            if (c.fraModoAños()->isVisible())
-                c.optMultiaños(soloCampania ? 0 : 1)->click();
-            c.cmdAceptar()->click();
-        });
+        codigoParcela.Responde(codigo, termino, soloCampania);
     }
 
     VentanasVacias vacias;
     VentanaFalsa ventana{bd};
     MantenimientoParcelas mant{ventana};
-    AlMostrarse<frmCodigo> codigoParcela;
-    QStringList titulosCodigo;
+    RespuestaCodigo codigoParcela;
+    QStringList &titulosCodigo = codigoParcela.titulos;
 };
 
 
