@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -115,13 +116,23 @@ QPushButton *BotonComando(QWidget *padre, const QString &texto)
     return b;
 }
 
-void AjustaLetra(QLabel *etiqueta, QFont base)
+namespace {
+void ajustaLetra(QWidget *w, const QString &texto, int ancho, QFont base)
 {
-    const int ancho = etiqueta->contentsRect().width();
-    const QString texto = etiqueta->text();
     for (qreal puntos = base.pointSizeF(); puntos > 6 && QFontMetrics(base).horizontalAdvance(texto) > ancho;) {
         puntos = std::max<qreal>(6, puntos - 0.5);
         base.setPointSizeF(puntos);
     }
-    etiqueta->setFont(base);
+    w->setFont(base);
+}
+} // namespace
+
+void AjustaLetra(QLabel *etiqueta, QFont base)
+{
+    ajustaLetra(etiqueta, etiqueta->text(), etiqueta->contentsRect().width(), base);
+}
+
+void AjustaLetra(QLineEdit *caja, QFont base)
+{
+    ajustaLetra(caja, caja->text(), caja->width() - 6, base);
 }

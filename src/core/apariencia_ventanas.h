@@ -6,6 +6,7 @@ class QFont;
 class QPushButton;
 
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QTreeWidget;
 class QWidget;
@@ -25,9 +26,10 @@ void CargaImagenAjustada(const QString &ruta, QLabel *imagen, QLabel *imagenCarg
 // system's names), size in points (0 keeps its size), italic and bold.
 void AsignaFuente(QWidget *Objeto, const QString &nombre, short tamano, bool cursiva, bool negrita);
 
-// Gives the label the base font, made smaller (down to 6 points) while its
-// text is wider than the label.
+// Gives the label (or the box) the base font, made smaller (down to 6
+// points) while its text is wider than the label.
 void AjustaLetra(QLabel *etiqueta, QFont base);
+void AjustaLetra(QLineEdit *caja, QFont base);
 
 // Selects (or deselects) every entry of a multiple-selection list, and
 // ticks (or unticks) the entries that have a check box; an empty list is

@@ -4,6 +4,7 @@
 #include "sheets/frmgraficomuestreo.h"
 #include "sheets/frmhojacampos.h"
 
+#include "core/apariencia_ventanas.h"
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
 #include "core/cambios.h"
@@ -70,10 +71,12 @@ void fondo(QWidget *w, const QColor &color)
 
 void mensaje(const QString &texto, int estilo = Mensajes::vbOKOnly) { Mensajes::MsgBox(texto, estilo); }
 
-// A title box shows its text from the start.
+// A title box shows its text from the start, in a smaller letter when it
+// is longer than the box.
 void ponTexto(QLineEdit *e, const QString &texto)
 {
     e->setText(texto);
+    AjustaLetra(e, e->parentWidget()->font());
     e->setCursorPosition(0);
 }
 
@@ -332,7 +335,11 @@ void frmHojaMuestreos::ColocaGrafico()
         if (!m_ampliado[size_t(n)])
             m_grafico[size_t(n)]->setGeometry(RectGraficoPequeno(m_fraTipos->geometry(), height(), n));
     const ControlesGrafico c = ColocaControlesGrafico(m_grafico[size_t(m_graficoActivo)]->geometry());
-    m_txtTituloChart->setGeometry(c.titulo);
+    QRect titulo = c.titulo;
+    if (!m_cmdImpPatata->isHidden())
+        titulo.setRight(c.patata.left() - 3);
+    m_txtTituloChart->setGeometry(titulo);
+    AjustaLetra(m_txtTituloChart, font());
     m_cmdChartSize->setGeometry(c.tamano);
     m_cmbEstilo[1]->setGeometry(c.estilo);
     m_cmbEstilo[2]->setGeometry(c.estilo);

@@ -269,9 +269,11 @@ QRect RectGraficoPequeno(const QRect &Tipos, int AltoHoja, int Grafico)
 ControlesGrafico ColocaControlesGrafico(const QRect &R)
 {
     ControlesGrafico c;
-    c.titulo = QRect(R.left() + 2, R.top() + 1, R.width() - 200, 17);
     c.tamano = QRect(R.right() - 22, R.top() + 1, 21, 19);
     c.estilo = QRect(R.right() - 24 - 132, R.top() + 1, 130, 20);
     c.patata = QRect(c.estilo.x() - 56, R.top() + 1, 54, 20);
+    // The title runs up to the style list; the potato button, when shown,
+    // takes the end of it.
+    c.titulo = QRect(R.left() + 2, R.top() + 1, c.estilo.x() - 2 - (R.left() + 2), 17);
     return c;
 }

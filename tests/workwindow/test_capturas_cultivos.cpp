@@ -236,7 +236,7 @@ TEST_P(CapturasCultivos, LasHojasSeVenEnterasYSinSolapes)
     Cierra();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ejemplos, CapturasCultivos, ::testing::Values("Olivo", "Vid", "Horticolas", "Otros"),
+INSTANTIATE_TEST_SUITE_P(Ejemplos, CapturasCultivos, ::testing::Values("Olivo", "Vid", "Patata", "Horticolas", "Otros"),
                          [](const auto &info) { return std::string(info.param); });
 
 } // namespace
