@@ -263,7 +263,17 @@ protected:
 TEST_P(RecorridoVentanas, TextosCabenYControlesDentroDeCadaVentana)
 {
     RegistroVentanas &v = Ventanas();
-    const std::vector<std::pair<QString, std::function<void()>>> casos = {
+    // The product dialog of each kind of treatment line.
+    const auto producto = [&](const QString &tipo) {
+        return [&, tipo] {
+            clProducto linea;
+            linea.pTipoMuest = tipo;
+            // Leaving asks whether to save.
+            Mensajes::Responde(Mensajes::vbNo);
+            v.EntradaProducto(bd, linea, 1, m_sel.CodigoPT, anio);
+        };
+    };
+    std::vector<std::pair<QString, std::function<void()>>> casos = {
         {QStringLiteral("NuevaAplicacion"),
          [&] {
              Recordset rs = Tratamiento();
@@ -271,13 +281,6 @@ TEST_P(RecorridoVentanas, TextosCabenYControlesDentroDeCadaVentana)
              // Leaving asks whether to save.
              Mensajes::Responde(Mensajes::vbNo);
              v.NuevaAplicacion(bd, rs, fecha, orden, QStringLiteral("EDIT"), m_sel, QString());
-         }},
-        {QStringLiteral("EntradaProducto"),
-         [&] {
-             clProducto linea;
-             linea.pTipoMuest = QStringLiteral("TRATFP1");
-             Mensajes::Responde(Mensajes::vbNo);
-             v.EntradaProducto(bd, linea, 1, m_sel.CodigoPT, anio);
          }},
         {QStringLiteral("OrdenTratamiento"),
          [&] {
@@ -419,6 +422,8 @@ TEST_P(RecorridoVentanas, TextosCabenYControlesDentroDeCadaVentana)
                             {QStringLiteral("Riego"), QStringLiteral("Laboreo")}, {60.0, 40.0}, 0);
          }},
     };
+    for (const char *tipo : {"TRATFP1", "TRATFP2", "TRATFP3", "TRATFP4", "FERTILI"})
+        casos.emplace_back(QStringLiteral("EntradaProducto_") + QLatin1String(tipo), producto(QLatin1String(tipo)));
     // The treatment windows open on a treatment of the example, when it has one.
     const QStringList deTratamiento = {QStringLiteral("NuevaAplicacion"), QStringLiteral("OrdenTratamiento"),
                                        QStringLiteral("CopiaParcelas")};
