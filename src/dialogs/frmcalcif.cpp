@@ -41,7 +41,8 @@ frmCalcIF::frmCalcIF(QWidget *parent)
     const int derecha = izqCaja + AnchoCaja;
 
     auto *cabClase = new QLabel(QStringLiteral("Clase - Color de la piel"), this);
-    cabClase->setGeometry(PixelesDeTwips(Izquierda, 180, anchoEtiqueta, 255));
+    // The two headings side by side: the count's one ends at the boxes.
+    cabClase->setGeometry(PixelesDeTwips(Izquierda, 180, izqCaja - 600 - Izquierda, 255));
     auto *cabCuenta = new QLabel(QStringLiteral("Nº Aceitunas (*)"), this);
     cabCuenta->setGeometry(PixelesDeTwips(izqCaja - 600, 180, AnchoCaja + 600 + 240, 255));
     cabCuenta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -90,7 +90,8 @@ frmFichaRes::frmFichaRes(QWidget *parent)
     m_fraParcela->setGeometry(PixelesDeTwips(60, 0, AnchoVentana - 120, 600));
     const auto etiqueta = [this](const QString &t, int x, int ancho, bool borde) {
         auto *l = new QLabel(t, m_fraParcela);
-        l->setGeometry(PixelesDeTwips(x, borde ? 270 : 60, ancho, 270));
+        // Each caption stands above its value's box.
+        l->setGeometry(PixelesDeTwips(x, borde ? 270 : 45, ancho, borde ? 270 : 225));
         if (borde) {
             l->setFrameShape(QFrame::Box);
             Fondo(l, palette().color(QPalette::Base));

@@ -1,7 +1,7 @@
 // Every window of the treatments, entry dialogs, agenda, farms, enclosures,
-// reports and charts, opened through the installed registry on the olive
+// reports and charts, opened through the installed registry on each crop's
 // example as the user sees it: no text wider than its control, no control
-// outside the window or its frame.
+// outside the window or its frame, none covering another.
 
 #include "prueba_cultivo.h"
 #include "ventanamodal.h"
@@ -78,6 +78,18 @@ bool Compuesto(const QWidget *w)
 
 void Revisa(const QWidget *ventana, const QWidget *padre, QStringList &defectos)
 {
+    // Shown siblings do not cover part of one another (borders may share a
+    // pixel); one laid wholly inside another is placed on it.
+    QList<const QWidget *> hijos;
+    for (QObject *o : padre->children())
+        if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow() && w->isVisibleTo(ventana) && !w->size().isEmpty())
+            hijos << w;
+    for (qsizetype i = 0; i < hijos.size(); ++i)
+        for (qsizetype j = i + 1; j < hijos.size(); ++j) {
+            const QRect a = hijos[i]->geometry(), b = hijos[j]->geometry();
+            if (!a.contains(b) && !b.contains(a) && a.adjusted(1, 1, -1, -1).intersects(b.adjusted(1, 1, -1, -1)))
+                defectos << QStringLiteral("%1 tapa %2").arg(Nombre(hijos[i]), Nombre(hijos[j]));
+        }
     for (QObject *o : padre->children()) {
         auto *w = qobject_cast<QWidget *>(o);
         if (!w || w->isWindow() || !w->isVisibleTo(ventana))
