@@ -3,6 +3,7 @@
 #include "apariencia.h"
 #include "lienzo.h"
 #include "platform/dialogoarchivo.h"
+#include "platform/twips.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -135,4 +137,24 @@ void AjustaLetra(QLabel *etiqueta, QFont base)
 void AjustaLetra(QLineEdit *caja, QFont base)
 {
     ajustaLetra(caja, caja->text(), caja->width() - 6, base);
+}
+
+QRect ColocacionPantallaAncha(const QRect &pantalla)
+{
+    if (pantalla.width() <= PixelesDeTwips(19200))
+        return QRect();
+    const int alto = pantalla.height() - PixelesDeTwips(600);
+    return QRect(pantalla.topLeft(), QSize(int(alto * 1.3), alto));
+}
+
+bool ColocaEnPantallaAncha(QWidget *ventana)
+{
+    const QScreen *pantalla = ventana ? ventana->screen() : nullptr;
+    const QRect r = pantalla ? ColocacionPantallaAncha(pantalla->geometry()) : QRect();
+    if (r.isEmpty())
+        return false;
+    ventana->setWindowState(ventana->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    ventana->resize(r.size());
+    ventana->move(r.topLeft());
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class QFont;
@@ -46,6 +47,14 @@ void OrdenaListView(QTreeWidget *lista, int columnaPulsada, short &columnaEnUso)
 // bmp, dib, jpg and gif pictures. The path of an existing file; "" when
 // cancelled or not a file.
 QString EligeFicheroLogo(QWidget *padre, const QString &Tipo);
+
+// The place of a window on a screen wider than 19200 twips: as tall as the
+// screen less 600 twips, 1.3 times as wide, at the screen's top left corner.
+// An empty rect on a narrower screen.
+QRect ColocacionPantallaAncha(const QRect &pantalla);
+// Puts ventana there, shown normal, when its screen is that wide; true when
+// it did.
+bool ColocaEnPantallaAncha(QWidget *ventana);
 
 // A command button that is never the dialog's default (Enter in a box does
 // not press it).

@@ -30,10 +30,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -68,6 +71,37 @@ QString frmCuadernExp::Abre(BDatos &BD, const QString &Origen, const QString &Cu
     frmCuadernExp ventana(QApplication::activeWindow());
     ventana.BD = &BD;
     return ventana.Mostrar(Origen, CuadernoSel, Provincia, AnioC, Modo, Ciclo);
+}
+
+QIcon frmCuadernExp::Icono(const QString &Recurso)
+{
+    // A ring-bound notebook: ruled cream pages, or a green cover marked "GI".
+    const bool gi = Recurso == QLatin1String("CEGI");
+    QPixmap px(32, 32);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF tapa(8, 2.5, 21, 27);
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(gi ? QColor(0, 128, 0) : QColor(250, 240, 200));
+    p.drawRoundedRect(tapa, 2, 2);
+    if (gi) {
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(12);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(tapa, Qt::AlignCenter, QStringLiteral("GI"));
+    } else {
+        p.setPen(QPen(QColor(60, 90, 160), 1.5));
+        for (int y = 9; y <= 24; y += 5)
+            p.drawLine(QPointF(12, y), QPointF(25, y));
+    }
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    for (int y = 6; y <= 26; y += 5)
+        p.drawLine(QPointF(4, y), QPointF(11, y));
+    p.end();
+    return QIcon(px);
 }
 
 QString frmCuadernExp::CuadernoMostrado() const
@@ -250,6 +284,7 @@ void frmCuadernExp::carga()
     } else {
         m_optRiego[AjustesParvel::RiegoLm2.Lee() == QLatin1String("1") ? 1 : 2]->setChecked(true);
     }
+    ColocaEnPantallaAncha(this);
     m_lblCampAzucar->setVisible(CultivoBD == QLatin1String("Remolacha"));
     if (CultivoAct == QLatin1String("Horticolas")) {
         m_cmbCiclo->setCurrentIndex(m_ciclo - 1);
@@ -266,9 +301,11 @@ void frmCuadernExp::carga()
         m_lblImgLogo->hide();
         m_lblFondo->hide();
         Accion(QStringLiteral("mnuDefLogoPI"))->setVisible(false);
+        m_lblAnioGI->setText(QStringLiteral("GESTIÓN INTEGRADA AÑO ") + QString::number(m_anio));
         m_logo = AjustesParvel::LogoPI.Lee(QStringLiteral("X"));
     }
     cargaLogoPI();
+    setWindowIcon(Icono(gestionIntegrada() ? QStringLiteral("CEGI") : QStringLiteral("CUADERNO")));
     if (gestionIntegrada()) {
         m_tituloCuaderno = QStringLiteral("Cuaderno Explotación  GESTIÓN INTEGRADA");
         m_lblCEGI->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0);"));
@@ -281,6 +318,9 @@ void frmCuadernExp::carga()
         for (const char *c : {"Nuevo", "Eliminar", "AdParc"})
             Accion(QLatin1String(c))->setEnabled(false);
         m_label1->setText(EtiqCampania);
+        // The notebook's year in place of the print dates.
+        m_fraFechas->hide();
+        m_fraAnioGI->show();
         if (ModoInicio == 0) {
             Accion(QStringLiteral("mnuDelCuaderno"))->setVisible(true);
             Accion(QStringLiteral("Eliminar"))->setEnabled(true);

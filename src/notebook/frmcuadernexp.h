@@ -24,6 +24,7 @@ class QDateEdit;
 class QFrame;
 class QGridLayout;
 class QGroupBox;
+class QIcon;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -60,6 +61,8 @@ public:
     // last notebook created; "" otherwise.
     QString Mostrar(const QString &Origen, const QString &CuadernoSel, QString &Provincia, short &AnioC, int &Modo,
                     short Ciclo);
+    // The window's icons: "CUADERNO", and "CEGI" in integrated management.
+    static QIcon Icono(const QString &Recurso);
     static QString Abre(BDatos &BD, const QString &Origen, const QString &CuadernoSel, QString &Provincia,
                         short &AnioC, int &Modo, short Ciclo);
 
@@ -84,6 +87,7 @@ public:
     QToolButton *Boton(const QString &Clave) const;
     QAction *Accion(const QString &Clave) const;
     QLineEdit *txtOrden() const { return m_txtOrden; }
+    QLabel *Label1() const { return m_label1; }
     QComboBox *cmbAnios() const { return m_cmbAnios; }
     QTreeWidget *lvwLista() const { return m_lvwLista; }
     QFrame *fraFicha() const { return m_fraFicha; }
@@ -115,6 +119,9 @@ public:
     QList<QCheckBox *> chkFicha() const { return m_chkFicha; }
     QList<QRadioButton *> optFicha() const { return m_optFicha; }
     QDateEdit *DTP(int i) const { return m_dtp[size_t(i)]; }
+    QGroupBox *fraFechas() const { return m_fraFechas; }
+    QFrame *fraAnioGI() const { return m_fraAnioGI; }
+    QLabel *lblAnioGI() const { return m_lblAnioGI; }
     QRadioButton *optUIriego(int i) const { return m_optRiego[size_t(i)]; }
     QGroupBox *fraUIriego() const { return m_fraRiego; }
     QPushButton *cmdImp() const { return m_cmdImp; }
@@ -282,6 +289,9 @@ private:
     QList<QRadioButton *> m_optFicha;
     QVBoxLayout *m_capaChk = nullptr, *m_capaOpt = nullptr;
     std::array<QDateEdit *, 3> m_dtp{};
+    QGroupBox *m_fraFechas = nullptr;
+    QFrame *m_fraAnioGI = nullptr;
+    QLabel *m_lblAnioGI = nullptr;
     QGroupBox *m_fraRiego = nullptr;
     std::array<QRadioButton *, 3> m_optRiego{};
     std::array<QLabel *, 3> m_lblHlpImp{};

@@ -105,6 +105,17 @@ void frmCuadernExp::construyeOpciones()
     m_lblHlpFechImp = ayuda(periodo, LeeLiteral(QStringLiteral("lblHlpFechImp")));
     cp->addWidget(m_lblHlpFechImp, 2, 0, 1, 2);
     izq->addWidget(periodo);
+    m_fraFechas = periodo;
+    m_fraAnioGI = new QFrame(m_fraOpImp);
+    m_fraAnioGI->setFrameShape(QFrame::StyledPanel);
+    auto *ca = new QVBoxLayout(m_fraAnioGI);
+    m_lblAnioGI = new QLabel(m_fraAnioGI);
+    m_lblAnioGI->setFont(f);
+    m_lblAnioGI->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0);"));
+    m_lblAnioGI->setAlignment(Qt::AlignCenter);
+    ca->addWidget(m_lblAnioGI);
+    m_fraAnioGI->hide();
+    izq->addWidget(m_fraAnioGI);
     m_fraRiego = new QGroupBox(QStringLiteral("Unidades de riego"), m_fraOpImp);
     auto *cr = new QVBoxLayout(m_fraRiego);
     m_optRiego[1] = new QRadioButton(QStringLiteral("Riego en m3/ha"), m_fraRiego);

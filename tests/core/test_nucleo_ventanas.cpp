@@ -78,6 +78,27 @@ TEST_F(PruebaAparienciaVentanas, ImagenAjustadaAlMarco)
 
 // The free font stands for the original one on a widget as on a page (the
 // table of names is the page's test).
+TEST_F(PruebaAparienciaVentanas, VentanaEnUnaPantallaAncha)
+{
+    // 19200 twips are 1280 pixels; the height loses 600 twips (40 pixels).
+    struct Caso {
+        QRect pantalla, esperado;
+    } casos[] = {
+        {QRect(0, 0, 1920, 1080), QRect(0, 0, 1352, 1040)},
+        {QRect(1920, 0, 2560, 1440), QRect(1920, 0, 1820, 1400)},
+        {QRect(0, 0, 1281, 800), QRect(0, 0, 988, 760)},
+        {QRect(0, 0, 1280, 1024), QRect()},
+        {QRect(0, 0, 800, 600), QRect()},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(ColocacionPantallaAncha(c.pantalla), c.esperado) << c.pantalla.width();
+    // The offscreen screen is narrow: the window is left as it was.
+    QWidget w;
+    w.setGeometry(10, 20, 300, 200);
+    EXPECT_FALSE(ColocaEnPantallaAncha(&w));
+    EXPECT_EQ(w.geometry(), QRect(10, 20, 300, 200));
+}
+
 TEST_F(PruebaAparienciaVentanas, FuentesLibresEnUnaVentana)
 {
     QWidget w;

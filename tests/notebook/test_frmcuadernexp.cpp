@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -848,4 +850,82 @@ TEST_F(FrmCuaderno, PortadaDeGestionIntegradaConLosCultivosDeSusParcelas)
         EXPECT_FALSE(textos.contains(QStringLiteral("Asesor:")));
         v->cmdCerrarPrv()->click();
     });
+}
+
+TEST_F(FrmCuaderno, CaraDeGestionIntegradaSegunElConvenioYElOrigen)
+{
+    const QString seccion = SeccionPosicion;
+    const QImage cegi = frmCuadernExp::Icono(QStringLiteral("CEGI")).pixmap(32).toImage();
+    const QImage cuaderno = frmCuadernExp::Icono(QStringLiteral("CUADERNO")).pixmap(32).toImage();
+    ASSERT_NE(cegi, cuaderno);
+    if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty()) {
+        QDir().mkpath(carpeta);
+        cegi.scaled(128, 128).save(carpeta + QStringLiteral("/icono_cegi.png"));
+        cuaderno.scaled(128, 128).save(carpeta + QStringLiteral("/icono_cuaderno.png"));
+    }
+    struct Caso {
+        QString convenio, origen;
+        short modoInicio;
+        bool gestion, eliminar, devuelveParcela;
+    } casos[] = {
+        // Opened by the integrated-management window.
+        {QString(), QStringLiteral("MULTI"), 1, true, false, true},
+        // A crop of its own opened from the intro.
+        {QString(), QStringLiteral("MAIN"), 0, true, true, true},
+        {QStringLiteral("Operador"), QStringLiteral("OPI"), 0, false, true, false},
+        {QStringLiteral("VADAD"), QStringLiteral("MAIN"), 0, false, true, true},
+    };
+    for (const Caso &c : casos) {
+        const std::string nombre = (c.convenio + QLatin1Char('/') + c.origen).toStdString();
+        TipoConvenio = c.convenio;
+        ModoInicio = c.modoInicio;
+        const bool multi = c.origen == QLatin1String("MULTI");
+        SeccionPosicion = multi ? QStringLiteral("Multicultivo") : seccion;
+        Mensajes::LimpiaGuion();
+        Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
+        const QString r = Abre(
+            kCuaderno1,
+            [&](frmCuadernExp *v) {
+                EXPECT_EQ(v->windowIcon().pixmap(32).toImage(), c.gestion ? cegi : cuaderno) << nombre;
+                EXPECT_EQ(v->Accion(QStringLiteral("Eliminar"))->isEnabled(), c.eliminar) << nombre;
+                EXPECT_EQ(v->Accion(QStringLiteral("mnuDelCuaderno"))->isVisible(), c.eliminar) << nombre;
+                if (c.convenio != QLatin1String("Operador")) {
+                    EXPECT_EQ(v->lblAnioGI()->text(), QStringLiteral("GESTIÓN INTEGRADA AÑO 2023")) << nombre;
+                }
+                if (c.gestion) {
+                    EXPECT_EQ(v->windowTitle(), QStringLiteral("  CUADERNO DE EXPLOTACIÓN DE GESTIÓN INTEGRADA"));
+                    EXPECT_EQ(v->TituloCuaderno(), QStringLiteral("Cuaderno Explotación  GESTIÓN INTEGRADA"));
+                    EXPECT_EQ(v->txtOrden()->text(), QStringLiteral("Real Decreto 1311/2012, de 14 de septiembre"));
+                    EXPECT_EQ(v->Label1()->text(), EtiqCampania);
+                    for (const char *a : {"Nuevo", "AdParc"})
+                        EXPECT_FALSE(v->Accion(QLatin1String(a))->isEnabled()) << a;
+                    for (const char *a : {"mnuNuevo", "mnuAdParcelas"})
+                        EXPECT_FALSE(v->Accion(QLatin1String(a))->isVisible()) << a;
+                }
+                if (multi) {
+                    // Irrigation of the whole program: litres per square metre.
+                    EXPECT_TRUE(v->optUIriego(2)->isChecked());
+                    EXPECT_TRUE(v->fraUIriego()->isHidden());
+                }
+                // The print options: the notebook's year in place of the dates.
+                v->Accion(QStringLiteral("mnuImpFichas"))->trigger();
+                ASSERT_TRUE(v->fraOpImp()->isVisible()) << nombre;
+                EXPECT_EQ(v->fraAnioGI()->isVisible(), c.gestion) << nombre;
+                EXPECT_EQ(v->fraFechas()->isVisible(), !c.gestion) << nombre;
+                if (multi) {
+                    Captura(v, QStringLiteral("cuaderno_gi_opciones"));
+                    v->cmdOpImpSalir()->click();
+                    Captura(v, QStringLiteral("cuaderno_gi"));
+                } else {
+                    v->cmdOpImpSalir()->click();
+                }
+                QTreeWidgetItem *cerro = v->lvwParcelas()->topLevelItem(1);
+                v->lvwParcelas()->setCurrentItem(cerro);
+                emit v->lvwParcelas()->itemDoubleClicked(cerro, 0);
+            },
+            2, c.origen);
+        EXPECT_EQ(r.section(QLatin1Char('~'), 1), c.devuelveParcela ? QStringLiteral("2023") + kCerro : QString())
+            << nombre;
+    }
+    SeccionPosicion = seccion;
 }
