@@ -3,7 +3,9 @@
 
 #include "workwindow/comandostrabajo.h"
 
+#include "enclosures/frmrecintos.h"
 #include "model/frmselparcela.h"
+#include "reports/frmimprsp.h"
 #include "startup/frmacercade.h"
 #include "startup/frmprefs.h"
 
@@ -25,6 +27,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QDir>
@@ -336,16 +339,24 @@ TEST_F(HerramientasPrueba, LaBusquedaDeParcelasVaALaParcelaYConservaElFiltroDeGr
 
 TEST_F(HerramientasPrueba, LaBajaDeLaLuchaBiologicaNecesitaElDatoDeLaEntidad)
 {
-    QString pedido;
-    Ventanas().ImprimeListado = [&](BDatos &, const QString &modo, const QString &entidad, short anio) {
-        pedido = modo + '|' + entidad + '|' + QString::number(anio);
-    };
+    InstalaVentana(&RegistroVentanas::ImprimeListado);
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO11 = 'Asociación' WHERE ANIO = 2024")});
+    // The installed list, on the entity and campaign asked for.
+    QStringList pedidos;
+    AlMostrarse<frmImprSp> lista;
+    lista.Siempre([&](frmImprSp &w) {
+        const auto *entidad = w.findChild<QComboBox *>();
+        ASSERT_TRUE(entidad);
+        for (const QLabel *l : w.findChildren<QLabel *>())
+            if (l->text().contains("Campaña"))
+                pedidos << l->text().simplified() + '|' + entidad->currentText();
+    });
     datos.Ejecuta(MenusDatos::BajaLuchaBio);
     EXPECT_EQ(Textos(), QStringList{"Debe elegir una parcela que tenga relleno el dato 'Nombre entidad'"});
-    EXPECT_TRUE(pedido.isEmpty());
+    EXPECT_EQ(lista.mostrados, 0);
     ventana.campos[11] = " Asociación ";
     datos.Ejecuta(MenusDatos::BajaLuchaBio);
-    EXPECT_EQ(pedido, "BajaLuchaBio|Asociación|2024");
+    EXPECT_EQ(pedidos, QStringList{"Campaña: 2024 Baja en Lucha biológica para las parcelas de la entidad:|Asociación"});
 }
 
 TEST_F(HerramientasPrueba, LasFichasDeCampoSoloExistenParaLosPrimerosCultivos)
@@ -413,17 +424,21 @@ TEST_F(HerramientasPrueba, ElGraficoEstacionalSeAbreUnaVezYRecogeLoQueDejoElUsua
 
 TEST_F(HerramientasPrueba, LaListaDeRecintosSoloSeAbreParaUnaParcelaOUnNodoDeExplotacion)
 {
+    InstalaVentana(&RegistroVentanas::RecintosParcela);
+    // The installed list of enclosures: its title tells parcel or farm.
     QStringList modos;
-    Ventanas().RecintosParcela = [&](BDatos &, const QString &, const QString &, const QString &clave, short,
-                                     const QString &nombre, const QString &modo, short) {
-        modos << modo + '|' + clave + '|' + nombre;
-        return short(0);
-    };
+    AlMostrarse<frmRecintos> recintos;
+    recintos.Siempre([&](frmRecintos &w) {
+        modos << w.windowTitle() + '|' + (w.lblParcela()->isVisibleTo(&w) ? w.lblParcela()->text().simplified() : "");
+        w.cmdCerrar()->click();
+    });
     for (const char *nodo : {"k41-087-P1", "EJuan", "P41", "AAsesor", ""}) {
         ventana.nodo = nodo;
         datos.Ejecuta(MenusDatos::RelacionRecintos);
     }
-    EXPECT_EQ(modos, (QStringList{"PAR|41-087-P1|Uno", "EXP|41-087-P1|Uno"}));
+    EXPECT_EQ(modos, (QStringList{"Relación de recintos de la parcela...|PARCELA AGRÍCOLA Identific: Uno Código: "
+                                  "41-087-P1 Campaña: 2024",
+                                  "Relación de recintos de la explotación...|"}));
 }
 
 TEST_F(HerramientasPrueba, ImprimirLaHojaDependeDeLaHojaMostrada)
@@ -551,12 +566,12 @@ TEST_F(HerramientasPrueba, UnaParcelaDevueltaPasaAActualYUnaRespuestaVaciaRefres
 
 TEST_F(HerramientasPrueba, ElAvisoDeZonaVulnerableOfreceLaListaDeRecintos)
 {
-    int recintos = 0;
-    Ventanas().RecintosParcela = [&](BDatos &, const QString &, const QString &, const QString &, short,
-                                     const QString &, const QString &, short) {
-        ++recintos;
-        return short(0);
-    };
+    InstalaVentana(&RegistroVentanas::RecintosParcela);
+    AlMostrarse<frmRecintos> recintos;
+    recintos.Siempre([](frmRecintos &w) {
+        EXPECT_TRUE(w.lblParcela()->text().contains("41-087-P1"));
+        w.cmdCerrar()->click();
+    });
     ventana.nodo = "k41-087-P1";
     avisos.AvisoZonaVulnerable("", "Zona 1. Vega");
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
@@ -565,7 +580,7 @@ TEST_F(HerramientasPrueba, ElAvisoDeZonaVulnerableOfreceLaListaDeRecintos)
     ASSERT_EQ(Mensajes::Mostrados().size(), 1);
     EXPECT_EQ(Mensajes::Mostrados().first().titulo, "Vega del Guadalquivir");
     EXPECT_TRUE(Mensajes::Mostrados().first().texto.endsWith("\r\r¿desea ver la información por recintos?"));
-    EXPECT_EQ(recintos, 1);
+    EXPECT_EQ(recintos.mostrados, 1);
 }
 
 TEST_F(HerramientasPrueba, LosTratamientosDeOrdenUnoYTresNecesitanUnaAplicacion)
