@@ -668,7 +668,8 @@ void frmGraf2::imprime()
     if (Ventanas().PresentacionImpresion(QStringLiteral("G2"), foto, m_margenX, m_margenY, m_altoG, m_anchoG, 0)
         != 1)
         return;
-    ImprimeImagenChart(Lienzo::ImpresoraSistema(), foto, m_margenX, m_margenY, m_anchoG, m_altoG);
+    if (!ImprimeImagenChart(Lienzo::ImpresoraSistema(), foto, m_margenX, m_margenY, m_anchoG, m_altoG))
+        Mensajes::MsgBox(ErrorDestinoImpresion::Texto(), Mensajes::vbExclamation);
 }
 
 void frmGraf2::copia()

@@ -25,8 +25,7 @@ bool ImprimeImagenChart(Lienzo &Impresora, const QImage &Imagen, short MargenX, 
         const QRectF destino(MargenX * MmPorTwip * mmX, MargenY * MmPorTwip * mmY, AnchoG * MmPorTwip * mmX,
                              AltoG * MmPorTwip * mmY);
         p->drawImage(destino, Imagen);
-        Impresora.FinDocumento();
-        return true;
+        return Impresora.FinDocumento();
     } catch (const std::exception &) {
         return false;
     }

@@ -208,17 +208,30 @@ double Lienzo::TextHeight(const QString &texto) const
     return dePixelesY(fm.lineSpacing() * lineas);
 }
 
+ErrorDestinoImpresion::ErrorDestinoImpresion() : std::runtime_error(Texto().toStdString())
+{
+}
+
+QString ErrorDestinoImpresion::Texto()
+{
+    return QStringLiteral("No se ha podido imprimir: no se puede abrir la impresora o el fichero de destino");
+}
+
 bool Lienzo::empieza()
 {
     if (m_pintor && m_pintor->isActive())
         return true;
-    if (!Disponible())
+    if (!Disponible()) {
+        m_fallido = m_dispositivo != nullptr;
         return false;
+    }
     m_pintor = std::make_unique<QPainter>();
     if (!m_pintor->begin(m_dispositivo)) {
         m_pintor.reset();
+        m_fallido = true;
         return false;
     }
+    m_fallido = false;
     m_paginas = 1;
     m_trazos.clear();
     return true;
@@ -236,7 +249,7 @@ void Lienzo::saltoSiNoCabe(double altoPixeles)
 void Lienzo::Linea(double x1, double y1, double x2, double y2, const QColor &color)
 {
     if (!empieza())
-        throw std::runtime_error("No se puede dibujar en el destino de impresión");
+        throw ErrorDestinoImpresion();
     QPointF a(aPixelesX(x1), aPixelesY(y1));
     QPointF b(aPixelesX(x2), aPixelesY(y2));
     // A line wholly below the page (a rule after rows that filled it) goes
@@ -261,7 +274,7 @@ void Lienzo::Imprime(const QString &texto, bool finLinea)
     double avance = 0;
     if (!texto.isEmpty()) {
         if (!empieza())
-            throw std::runtime_error("No se puede dibujar en el destino de impresión");
+            throw ErrorDestinoImpresion();
         saltoSiNoCabe(fm.lineSpacing());
         m_pintor->setFont(m_fuente);
         m_pintor->setPen(m_colorTexto);
@@ -323,7 +336,7 @@ void Lienzo::graba(Trazo::Tipo tipo, const QPointF &a, const QPointF &b, const Q
 void Lienzo::Caja(double x1, double y1, double x2, double y2, const QColor &contorno)
 {
     if (!empieza())
-        throw std::runtime_error("No se puede dibujar en el destino de impresión");
+        throw ErrorDestinoImpresion();
     const QPointF a(aPixelesX(x1), aPixelesY(y1));
     const QPointF b(aPixelesX(x2), aPixelesY(y2));
     const QBrush br = brocha();
@@ -339,7 +352,7 @@ void Lienzo::Caja(double x1, double y1, double x2, double y2, const QColor &cont
 void Lienzo::Punto(double x, double y, const QColor &color)
 {
     if (!empieza())
-        throw std::runtime_error("No se puede dibujar en el destino de impresión");
+        throw ErrorDestinoImpresion();
     const QPointF a(aPixelesX(x), aPixelesY(y));
     QPen p(color);
     p.setWidth(m_grosor);
@@ -353,7 +366,7 @@ void Lienzo::Punto(double x, double y, const QColor &color)
 void Lienzo::Elipse(double x, double y, double radio, const QColor &contorno, double aspecto)
 {
     if (!empieza())
-        throw std::runtime_error("No se puede dibujar en el destino de impresión");
+        throw ErrorDestinoImpresion();
     if (aspecto <= 0)
         aspecto = 1;
     double rx = aPixelesX(radio);
@@ -376,7 +389,7 @@ void Lienzo::Elipse(double x, double y, double radio, const QColor &contorno, do
 void Lienzo::PintaImagen(const QImage &imagen, double x, double y, double ancho, double alto)
 {
     if (!empieza())
-        throw std::runtime_error("No se puede dibujar en el destino de impresión");
+        throw ErrorDestinoImpresion();
     const QRectF r(QPointF(aPixelesX(x), aPixelesY(y)), QPointF(aPixelesX(x + ancho), aPixelesY(y + alto)));
     m_pintor->drawImage(r, imagen);
     graba(Trazo::Imagen, r.topLeft(), r.bottomRight(), QColor());
@@ -409,15 +422,19 @@ bool Lienzo::NuevaPagina()
     return true;
 }
 
-void Lienzo::FinDocumento()
+bool Lienzo::FinDocumento()
 {
+    bool hecho = !m_fallido;
     if (m_pintor) {
-        if (m_pintor->isActive())
-            m_pintor->end();
+        // A printer that fails to send its job says so here.
+        if (m_pintor->isActive() && !m_pintor->end())
+            hecho = false;
         m_pintor.reset();
     }
+    m_fallido = false;
     m_x = 0;
     m_y = 0;
+    return hecho;
 }
 
 QPainter *Lienzo::Pintor()

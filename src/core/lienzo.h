@@ -9,10 +9,21 @@
 #include <QPen>
 
 #include <memory>
+#include <stdexcept>
 
 class QImage;
 class QPaintDevice;
 class QPainter;
+
+// Raised by the drawing calls when the device cannot be painted on: a
+// printer that prints nowhere, a PDF file that cannot be created.
+class ErrorDestinoImpresion : public std::runtime_error
+{
+public:
+    ErrorDestinoImpresion();
+    // The message shown to the user.
+    static QString Texto();
+};
 
 // A drawing target seen as the system's printer, window and picture box are:
 // a scale unit, an inner size in that unit, a current output position, lines,
@@ -140,8 +151,12 @@ public:
     // false on others).
     bool NuevaPagina();
     // Ends the drawing: a printer sends its job, a PDF is written. The next
-    // drawing starts a new document.
-    void FinDocumento();
+    // drawing starts a new document. False when the device could not be
+    // painted on since the last end (nothing went out).
+    bool FinDocumento();
+    // True when a drawing of the current document found the device could
+    // not be painted on.
+    bool Fallido() const { return m_fallido; }
     // Pages begun in the current or the last document.
     int Paginas() const { return m_paginas; }
 
@@ -189,6 +204,7 @@ private:
     QColor m_relleno = Qt::black;
     QColor m_colorTexto = Qt::black;
     int m_paginas = 0;
+    bool m_fallido = false;
     bool m_grabar = false;
     QList<Trazo> m_trazos;
 };

@@ -152,7 +152,8 @@ void ImprimeListado(Lienzo &imp, const Listado &Lista, const QString &Titulo,
     regla(imp);
     imp.Imprime(QString());
     imp.Imprime(kSangria + Pie);
-    imp.FinDocumento();
+    if (!imp.FinDocumento())
+        throw ErrorDestinoImpresion();
 }
 
 QList<QStringList> FilasListado(const Listado &Lista)

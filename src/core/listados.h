@@ -26,7 +26,7 @@ struct Listado {
 // edge; a column 90 twips wide or less is not printed, but the first
 // column's text starts every row. Rows that pass the bottom of a page go on
 // at the top of the next one; titles and column titles are printed once. A
-// printer failure raises std::runtime_error.
+// printer that cannot be painted on raises ErrorDestinoImpresion.
 void ImprimeListado(Lienzo &Impresora, const Listado &Lista, const QString &Titulo,
                     const QString &Subtitulo, const QString &Pie);
 

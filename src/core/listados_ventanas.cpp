@@ -107,6 +107,9 @@ bool ImprimeListViewConDialogo(QWidget *padre, QTreeWidget *Lista, const Impresi
         if (Como.Apaisada)
             printer->setPageOrientation(QPageLayout::Landscape);
         ImprimeListView(impresora, Lista, Como.Titulo, Como.Subtitulo, Como.Pie);
+    } catch (const ErrorDestinoImpresion &) {
+        Mensajes::MsgBox(ErrorDestinoImpresion::Texto(), Mensajes::vbExclamation);
+        return false;
     } catch (const std::exception &) {
         AnotaFallo();
         return false;

@@ -509,5 +509,6 @@ void Grafica::Imprime(BDatos &BD, Lienzo &L, OpcionesGrafica &O, QSizeF TamPanta
 
     FijaDestinoGrafica(Papel);
     DibujaCabecera(L, Papel, Cabeceras[0], Cabeceras[1], Cabeceras[2], E, O);
-    L.FinDocumento();
+    if (!L.FinDocumento())
+        throw ErrorDestinoImpresion();
 }

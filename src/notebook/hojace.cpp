@@ -476,6 +476,9 @@ void ImpresionFichasCE::validacion(const FichaCE &Ficha, float MRGY)
             ImprimeEn(m_salida, sitios[i].first, sitios[i].second,
                       rs.Text(QStringLiteral("CODIGO")) + QStringLiteral("  (") + rs.Text(QStringLiteral("DATO16"))
                           + QStringLiteral("):"));
+    } catch (const ErrorDestinoImpresion &) {
+        // Said once by whoever runs the output.
+        throw;
     } catch (const std::exception &e) {
         Mensajes::MsgBox(QString::fromUtf8(e.what()));
     }

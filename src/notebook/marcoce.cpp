@@ -170,6 +170,9 @@ short DibujaMarcoFichaCE(const QString &Modo, Lienzo &S, const QString &Codigo, 
             ImprimeAlineado(S, false, QStringLiteral("Centro"), texto, MRGX + x0, 1, 1, x1 - x0, MRGY + t.COORY);
         }
         return short(n);
+    } catch (const ErrorDestinoImpresion &) {
+        // Said once by whoever runs the output.
+        throw;
     } catch (const std::exception &e) {
         Mensajes::MsgBox(QString::fromStdString(e.what()));
         return 0;

@@ -58,11 +58,13 @@ void SalidaCE::guardaPagina()
     m_documento << png;
 }
 
-void SalidaCE::Termina()
+bool SalidaCE::Termina()
 {
+    bool hecho = true;
     if (m_enCurso && es(m_modo, "Doc"))
         guardaPagina();
     else if (es(m_modo, "Imp"))
-        m_lienzo->FinDocumento();
+        hecho = m_lienzo->FinDocumento();
     m_enCurso = false;
+    return hecho;
 }

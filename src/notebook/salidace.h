@@ -36,8 +36,9 @@ public:
     // picture, in "Doc" after keeping the page drawn before, a blank page.
     void EmpiezaPagina();
     // Ends the output: the printer's document is sent; in "Doc" the page
-    // being drawn joins the document.
-    void Termina();
+    // being drawn joins the document. False when the printer could not be
+    // painted on.
+    bool Termina();
 
     // The picture of "Prev" and "Doc" (null in "Imp").
     const QImage &Imagen() const { return m_imagen; }

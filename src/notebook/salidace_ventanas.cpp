@@ -23,7 +23,8 @@ bool corre(SalidaCE &salida, const QList<ParteSalidaCE> &Partes)
     for (const ParteSalidaCE &parte : Partes)
         if (!parte(salida))
             return false;
-    salida.Termina();
+    if (!salida.Termina())
+        throw ErrorDestinoImpresion();
     return true;
 }
 
@@ -34,6 +35,8 @@ bool correConAviso(SalidaCE &salida, const QList<ParteSalidaCE> &Partes)
         return corre(salida, Partes);
     } catch (const ErrorBD &e) {
         Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
+    } catch (const ErrorDestinoImpresion &) {
+        Mensajes::MsgBox(ErrorDestinoImpresion::Texto(), Mensajes::vbExclamation);
     } catch (const std::exception &e) {
         Mensajes::MsgBox(QString::fromUtf8(e.what()), Mensajes::vbExclamation);
     }

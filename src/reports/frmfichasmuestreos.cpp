@@ -311,6 +311,7 @@ void frmFichasMuestreos::imprimir()
     // The program's printer goes back to its unit and font for the lists.
     const int unidad = impresora.ScaleMode();
     const QFont fuente = impresora.FuenteQt();
+    bool sinDestino = false;
     try {
         printer->setPageOrientation(QPageLayout::Portrait);
         const TextosFicha t = textos();
@@ -319,11 +320,16 @@ void frmFichasMuestreos::imprimir()
                 impresora.NuevaPagina();
             DibujaPaginaFicha(impresora, m_diseno, r[k], t, 3);
         }
-        impresora.FinDocumento();
+        if (!impresora.FinDocumento())
+            throw ErrorDestinoImpresion();
+    } catch (const ErrorDestinoImpresion &) {
+        sinDestino = true;
     } catch (const std::exception &) {
         AnotaFallo();
     }
     impresora.SetScaleMode(unidad);
     impresora.SetFuenteQt(fuente);
     QApplication::restoreOverrideCursor();
+    if (sinDestino)
+        Mensajes::MsgBox(ErrorDestinoImpresion::Texto(), Mensajes::vbExclamation);
 }

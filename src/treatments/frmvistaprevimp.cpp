@@ -248,16 +248,30 @@ QString PdfDeOrden(const QString &elegido, int n, const OrdenEncontrada &o)
 
 } // namespace
 
+// One order sent to the printer; false when the printer could not be
+// painted on.
+bool frmVistaPrevImp::imprimeOrden(Lienzo &impresora)
+{
+    try {
+        PreparaSalidaImpresion(QStringLiteral("Imprimir"), impresora, 1);
+        dibujaPagina(impresora, QStringLiteral("Imprimir"));
+    } catch (const ErrorDestinoImpresion &) {
+        impresora.FinDocumento();
+        return false;
+    }
+    return impresora.FinDocumento();
+}
+
 void frmVistaPrevImp::imprimir()
 {
     Lienzo &impresora = Lienzo::ImpresoraSistema();
     if (!ImpresoraAceptada(this))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    PreparaSalidaImpresion(QStringLiteral("Imprimir"), impresora, 1);
-    dibujaPagina(impresora, QStringLiteral("Imprimir"));
-    impresora.FinDocumento();
+    const bool hecho = imprimeOrden(impresora);
     QApplication::restoreOverrideCursor();
+    if (!hecho)
+        Mensajes::MsgBox(ErrorDestinoImpresion::Texto(), Mensajes::vbExclamation);
 }
 
 void frmVistaPrevImp::MostrarMultiOrden(const QString &Campania, const QString &DefNomProv, const QString &DefNomTerm,
@@ -363,6 +377,7 @@ void frmVistaPrevImp::imprimeMarcadas()
     Lienzo &impresora = Lienzo::ImpresoraSistema();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_anioC = m_marco->Anio();
+    bool hecho = true;
     for (size_t i = 0; i < marcadas.size(); ++i) {
         const OrdenEncontrada &o = marcadas[i];
         m_cdPT = o.CodigoPT;
@@ -371,13 +386,17 @@ void frmVistaPrevImp::imprimeMarcadas()
         m_djul = o.DiaJul;
         if (!elegido.isEmpty() && marcadas.size() > 1)
             printer->setOutputFileName(PdfDeOrden(elegido, int(i) + 1, o));
-        PreparaSalidaImpresion(QStringLiteral("Imprimir"), impresora, 1);
-        dibujaPagina(impresora, QStringLiteral("Imprimir"));
-        impresora.FinDocumento();
+        // The others would go to the same place.
+        if (!imprimeOrden(impresora)) {
+            hecho = false;
+            break;
+        }
     }
     if (!elegido.isEmpty())
         printer->setOutputFileName(elegido);
     QApplication::restoreOverrideCursor();
+    if (!hecho)
+        Mensajes::MsgBox(ErrorDestinoImpresion::Texto(), Mensajes::vbExclamation);
 }
 
 void frmVistaPrevImp::done(int r)

@@ -69,6 +69,7 @@ private:
     void imprimeMarcadas();
     // The heading and, with cuerpo, the treatment's body.
     void dibujaPagina(class Lienzo &lienzo, const QString &salida, bool cuerpo = true);
+    bool imprimeOrden(class Lienzo &impresora);
 
     short m_modo = 1;
     QString m_cdPT;

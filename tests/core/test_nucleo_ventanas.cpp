@@ -203,18 +203,24 @@ TEST_F(PruebaAparienciaVentanas, ImprimirUnaListaPasaPorElDialogoYAvisa)
         bool impreso;
         bool aviso;
         QPageLayout::Orientation orientacion;
+        bool sinCarpeta;  // the PDF goes to a folder that does not exist
     } casos[] = {
-        {"cancelado", false, {.Titulo = QStringLiteral("Lista")}, false, false, QPageLayout::Portrait},
+        {"cancelado", false, {.Titulo = QStringLiteral("Lista")}, false, false, QPageLayout::Portrait, false},
         {"vertical", true, {.Titulo = QStringLiteral("Lista"), .Pie = QStringLiteral("1 fila.")}, true, true,
-         QPageLayout::Portrait},
-        {"apaisado", true, {.Titulo = QStringLiteral("Lista"), .Apaisada = true}, true, true, QPageLayout::Landscape},
-        {"sin aviso", true, {.Titulo = QStringLiteral("Lista"), .Aviso = false}, true, false, QPageLayout::Portrait},
+         QPageLayout::Portrait, false},
+        {"apaisado", true, {.Titulo = QStringLiteral("Lista"), .Apaisada = true}, true, true, QPageLayout::Landscape,
+         false},
+        {"sin aviso", true, {.Titulo = QStringLiteral("Lista"), .Aviso = false}, true, false, QPageLayout::Portrait,
+         false},
+        // Nothing printed: the failure is said, not "sent".
+        {"sin destino", true, {.Titulo = QStringLiteral("Lista")}, false, false, QPageLayout::Portrait, true},
     };
     int n = 0;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         Mensajes::LimpiaGuion();
-        const QString pdf = Ruta(QStringLiteral("lista%1.pdf").arg(++n));
+        const QString pdf = Ruta((c.sinCarpeta ? QStringLiteral("no_existe/lista%1.pdf") : QStringLiteral("lista%1.pdf"))
+                                     .arg(++n));
         {
             ImpresoraGuionada dialogo(pdf);
             dialogo.acepta = c.acepta;
@@ -237,7 +243,12 @@ TEST_F(PruebaAparienciaVentanas, ImprimirUnaListaPasaPorElDialogoYAvisa)
         QStringList mostrados;
         for (const auto &m : Mensajes::Mostrados())
             mostrados << m.texto;
-        EXPECT_EQ(mostrados, c.aviso ? QStringList{QStringLiteral("Documento enviado a la impresora")} : QStringList{});
+        QStringList esperados;
+        if (c.aviso)
+            esperados << QStringLiteral("Documento enviado a la impresora");
+        if (c.sinCarpeta)
+            esperados << ErrorDestinoImpresion::Texto();
+        EXPECT_EQ(mostrados, esperados);
     }
     impresora.GrabaTrazos(false);
 }

@@ -1,12 +1,14 @@
 // The plans window, opened as the working window opens it, and the plan pages
 // of the notebook window's preview.
 
+#include "impresoraguionada.h"
 #include "pruebacuaderno.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
 #include "core/bdparcelas.h"
 #include "core/claves.h"
+#include "core/lienzo.h"
 #include "core/listados_ventanas.h"
 #include "core/frmclave.h"
 #include "core/registroventanas.h"
@@ -633,4 +635,47 @@ TEST_F(FrmPlanos, ImprimirElCuadernoSacaUnaPaginaPorPlanoConImagen)
     const QByteArray d = f.readAll();
     // The plan whose picture is gone has no page.
     EXPECT_EQ(d.count("/Type /Page") - d.count("/Type /Pages"), 2);
+}
+
+// A PDF file that cannot be created prints nothing and is said once, whatever
+// part of the notebook meets it first; the options stay open.
+TEST_F(FrmPlanos, ImprimirEnUnPdfQueNoSePuedeCrearLoDiceUnaVez)
+{
+    Plano(kCuaderno1, 1, QStringLiteral("Norte"), norte);
+    const QString pdf = Carpeta() + QStringLiteral("/no_existe/cuaderno.pdf");
+    ImpresoraGuionada impresora(pdf);
+    struct Caso {
+        const char *nombre;
+        bool portada, todas;
+        QString ficha;  // one sheet ticked by its caption
+    };
+    const Caso casos[] = {
+        {"portada", true, false, QString()},
+        {"planos", false, false, QStringLiteral("Planos de la explotación")},
+        {"todas las fichas", false, true, QString()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Mensajes::LimpiaGuion();
+        Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
+        QStringList textos;
+        bool opciones = false;
+        AbreCuaderno([&](frmCuadernExp *v) {
+            v->Accion(QStringLiteral("mnuImpFichas"))->trigger();
+            v->optSelFicha(1)->click();
+            v->cmdMarcaTodas(c.todas ? 1 : 0)->click();
+            v->chkPortada()->setChecked(c.portada);
+            for (QCheckBox *k : v->chkFicha())
+                if (k->text() == c.ficha)
+                    k->setChecked(true);
+            ASSERT_FALSE(v->FichasElegidas().isEmpty() && !c.portada);
+            Mensajes::LimpiaGuion();
+            v->cmdImp()->click();
+            textos = Textos();
+            opciones = v->cmdImp()->isVisible();
+        });
+        EXPECT_EQ(textos, QStringList{ErrorDestinoImpresion::Texto()});
+        EXPECT_TRUE(opciones);
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
 }

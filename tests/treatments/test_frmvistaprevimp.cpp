@@ -82,6 +82,14 @@ TEST_F(VistaPrevia, OrdenDeUnTratamientoImpresaEnPdf)
         f->mnuImprimir()->trigger();
         EXPECT_FALSE(QFile::exists(pdf));
         EXPECT_TRUE(TextosImpresos().isEmpty());
+        // A PDF file that cannot be created is said once.
+        const QString sinCarpeta = Ruta(QStringLiteral("no_existe/orden.pdf"));
+        Mensajes::LimpiaGuion();
+        impresora.Responde(sinCarpeta);
+        f->mnuImprimir()->trigger();
+        EXPECT_FALSE(QFile::exists(sinCarpeta));
+        ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+        EXPECT_EQ(Mensajes::Mostrados().at(0).texto, ErrorDestinoImpresion::Texto());
         f->txtOpcional()->setText(QStringLiteral("Línea nueva"));
         impresora.Responde(pdf);
         f->mnuImprimir()->trigger();
