@@ -161,7 +161,9 @@ void clRecintos::LeeRecintosUHC(BDatos &BD, const QString &auxUHC, short AñoCam
     sql += QStringLiteral(" ORDER BY zRELPARCELAS_SIG3.CODIGOPT");
     try {
         Recordset rs = BD.AbreStatic(sql);
-        rs.MoveFirst();
+        // A unit without enclosures reads as an empty list.
+        if (!rs.Eof())
+            rs.MoveFirst();
         QString anterior;
         short parcelas = 0;
         while (!rs.Eof()) {

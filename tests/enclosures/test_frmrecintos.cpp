@@ -1,5 +1,6 @@
 #include "ventanasrecintos.h"
 #include "impresoraguionada.h"
+#include "logcapturado.h"
 
 #include "core/clavesajustes.h"
 #include "core/cultivoactual.h"
@@ -256,6 +257,16 @@ TEST_F(FrmRecintos, OtrosModosSoloMuestran)
     });
     Ventanas().RecintosUHC(bd, 2024, QStringLiteral("UHC Norte"), QString(), 0);
     UnidadSuperficie = QStringLiteral("Ha");
+
+    // A unit without enclosures shows an empty list; that is no failure.
+    const LogCapturado log;
+    AlAbrirVentana<frmRecintos>([](frmRecintos *v) {
+        EXPECT_EQ(v->lvwRefParcSIG()->topLevelItemCount(), 0);
+        EXPECT_EQ(v->lblTotalRecintos()->text(), QStringLiteral("Total recintos: 0"));
+        v->cmdCerrar()->click();
+    });
+    Ventanas().RecintosUHC(bd, 2024, QStringLiteral("UHC Sur"), QString(), 0);
+    EXPECT_FALSE(log.Todo().contains(QStringLiteral("parvel.fallos"))) << log.Todo().toStdString();
 }
 
 // ---- Bulk land use

@@ -1,4 +1,5 @@
 #include "entornoprueba.h"
+#include "logcapturado.h"
 
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
@@ -37,23 +38,6 @@ protected:
     }
 
     BDatos bd;
-};
-
-// Messages of the log, caught while the object lives.
-class LogCapturado
-{
-public:
-    LogCapturado() { s_textos.clear(), m_previo = qInstallMessageHandler(&LogCapturado::guarda); }
-    ~LogCapturado() { qInstallMessageHandler(m_previo); }
-    QString Todo() const { return s_textos.join(QLatin1Char('\n')); }
-
-private:
-    static void guarda(QtMsgType, const QMessageLogContext &ctx, const QString &texto)
-    {
-        s_textos << QString::fromLatin1(ctx.category) + QStringLiteral(": ") + texto;
-    }
-    static inline QStringList s_textos;
-    QtMessageHandler m_previo;
 };
 
 TEST_F(PruebaTransaccion, EnTransaccionConfirmaSoloCuandoElTrabajoTieneExito)
