@@ -357,6 +357,10 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
                         d[area] = texto_superficie(numero, sup)
                         d[rinde] = str(round(int(d[kilos]) / sup))
                     fecha = datetime.date(c, mes, min(dia + k % 5, 28))
+                    # The order goes out two days before the application,
+                    # dated as the card writes it.
+                    if tipo == "TRATFA0":
+                        d[2] = (fecha - datetime.timedelta(days=2)).strftime("%d/%m/%y")
                     # A type without a key datum keys its records by the day.
                     if clave_op is None:
                         clave_op = str(fecha.timetuple().tm_yday)

@@ -828,6 +828,17 @@ TEST_F(Referencia, OperacionesDeLosEjemplosSegunSuDisposicion)
                 EXPECT_TRUE(bien) << donde << " (entry kind " << e << ")";
                 ++comprobados;
             }
+            // The card always writes the order date (dd/mm/yy), never later
+            // than the application: the order list and the printed order show it.
+            if (tipo == QLatin1String("TRATFA0")) {
+                // "yy" reads as 19yy.
+                const QDate orden =
+                    QDate::fromString(r.Text(QStringLiteral("DATO2")), QStringLiteral("dd/MM/yy")).addYears(100);
+                const QDate aplicacion = QDate(1899, 12, 30).addDays(r.Field(QStringLiteral("DIAJUT")).toInt());
+                EXPECT_TRUE(orden.isValid()) << registro;
+                EXPECT_LE(orden, aplicacion) << registro;
+                EXPECT_GT(orden, aplicacion.addDays(-60)) << registro;
+            }
             // Treatment rows carry the keys of the treatment records.
             if (tipo.startsWith(QLatin1String("TRATF")))
                 continue;
