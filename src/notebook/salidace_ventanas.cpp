@@ -94,7 +94,7 @@ bool SacaPaginasCE(QWidget *Padre, const QString &Modo, const QString &Cuaderno,
     QString error;
     if (!EscribeDocumentoCE(ruta, salida.PaginasDocumento(), error)) {
         espera.reset();
-        Mensajes::MsgBox(error, Mensajes::vbExclamation);
+        Mensajes::MsgBox(QStringLiteral("Error al crear documento\n\n") + error, Mensajes::vbExclamation);
         return false;
     }
     espera.reset();

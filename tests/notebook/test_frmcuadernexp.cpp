@@ -633,7 +633,7 @@ TEST_F(FrmCuaderno, DialogosCanceladosYFallosNoDejanDocumentoNiImpresion)
             EXPECT_TRUE(Escritorio::Abiertos().isEmpty()) << c.nombre;
             EXPECT_TRUE(v->fraOpImp()->isVisible()) << c.nombre;
         }
-        EXPECT_TRUE(Textos().value(0).startsWith(QStringLiteral("No se ha podido escribir el documento "))) << Textos().value(0).toStdString();
+        EXPECT_TRUE(Textos().value(0).startsWith(QStringLiteral("Error al crear documento\n\nNo se ha podido escribir el documento "))) << Textos().value(0).toStdString();
         // A cancelled print dialog prints nothing, the cover either.
         v->cmdImp()->click();
         v->cmdOpImpSalir()->click();
