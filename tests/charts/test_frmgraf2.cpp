@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "pruebachart.h"
 #include "registroguardado.h"
 #include "ventanamodal.h"
@@ -83,11 +84,6 @@ protected:
                     return true;
         return false;
     }
-    static void Captura(QWidget &w, const QString &nombre)
-    {
-        if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
-            w.grab().save(QDir(carpeta).filePath(nombre));
-    }
     void GuardaEstilo(const QString &nombre, short tipo, Grafico estilo = EstiloDistinto())
     {
         ASSERT_EQ(GuardaEstiloChart(bd, QStringLiteral("NUEVA"), nombre, estilo, tipo), 1);
@@ -122,7 +118,7 @@ TEST_F(FrmGraf2, AbreLaTartaDeLosValoresYGuardaElEstiloPorDefecto)
         for (int s = 1; s <= 3; ++s)
             EXPECT_TRUE(TieneColor(imagen, w.msc1()->ColorSerie(s))) << s;
         EXPECT_TRUE(TieneColor(imagen, Qt::white));
-        Captura(w, QStringLiteral("frmgraf2_tarta.png"));
+        GuardaCaptura(w, QStringLiteral("frmgraf2_tarta.png"));
     });
     EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO, GchartType FROM X_CONFCHART")),
               QStringList{QStringLiteral("~DEFECTO|1")});
@@ -138,7 +134,7 @@ TEST_F(FrmGraf2, AbreLaTartaDeLosValoresYGuardaElEstiloPorDefecto)
         const QImage imagen = w.msc1()->grab().toImage();
         for (int s = 1; s <= 3; ++s)
             EXPECT_TRUE(TieneColor(imagen, w.msc1()->ColorSerie(s))) << s;
-        Captura(w, QStringLiteral("frmgraf2_barras.png"));
+        GuardaCaptura(w, QStringLiteral("frmgraf2_barras.png"));
     });
     EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO, GchartType FROM X_CONFCHART")),
               QStringList{QStringLiteral("~DEFECTO|4")});
@@ -158,7 +154,7 @@ TEST_F(FrmGraf2, ElEstiloPorDefectoTomaElAspectoGuardado)
         // The style's divisions and background do not move the check marks.
         EXPECT_TRUE(w.Menu(QStringLiteral("mnuDivEscala"))->isChecked());
         EXPECT_TRUE(w.Menu(QStringLiteral("mnuColorFondo1"))->isChecked());
-        Captura(w, QStringLiteral("frmgraf2_estilo.png"));
+        GuardaCaptura(w, QStringLiteral("frmgraf2_estilo.png"));
     });
 }
 
@@ -195,7 +191,7 @@ TEST_F(FrmGraf2, PanelDeEstilosListaAplicaYElimina)
             nombres << w.cmbEstilos()->itemText(i);
         EXPECT_EQ(nombres, (QStringList{QStringLiteral("Azul"), QStringLiteral("Rojo"), QStringLiteral("Roto")}));
         EXPECT_EQ(w.cmbEstilos()->currentText(), QStringLiteral("Azul"));
-        Captura(w, QStringLiteral("frmgraf2_estilos.png"));
+        GuardaCaptura(w, QStringLiteral("frmgraf2_estilos.png"));
 
         w.cmdAplicarEstilo()->click();
         EXPECT_FALSE(w.fraLoadEstilo()->isVisible());
@@ -288,7 +284,7 @@ TEST_F(FrmGraf2, TextosDelTituloYDeLaNota)
         EXPECT_TRUE(w.msc1()->CajaPie()->isVisible());
         w.Menu(QStringLiteral("mnuPieSelec"))->trigger();
         EXPECT_EQ(w.msc1()->Seleccionado(), ControlGrafico::Pie);
-        Captura(w, QStringLiteral("frmgraf2_nota.png"));
+        GuardaCaptura(w, QStringLiteral("frmgraf2_nota.png"));
     });
 }
 
@@ -381,10 +377,10 @@ TEST_F(FrmGraf2, DialogoDeEstiloAbreEnSuFichaYDevuelveElModo)
             EXPECT_EQ(m.ValueScale.MajorDivision, 10);
             p->cmbDivisiones()->setCurrentIndex(4);
             emit p->cmbDivisiones()->activated(4);
-            Captura(*p, QStringLiteral("frmgraf2prop_escala.png"));
+            GuardaCaptura(*p, QStringLiteral("frmgraf2prop_escala.png"));
             p->TabStrip1()->setCurrentIndex(0);
             EXPECT_EQ(m.ValueScale.MajorDivision, 0);
-            Captura(*p, QStringLiteral("frmgraf2prop_grafica.png"));
+            GuardaCaptura(*p, QStringLiteral("frmgraf2prop_grafica.png"));
             p->cmbEstiloChart()->setCurrentIndex(1);
             emit p->cmbEstiloChart()->activated(1);
             EXPECT_TRUE(m.Stacking);
@@ -439,7 +435,7 @@ TEST_F(FrmGraf2, DialogoDeEstiloQuitaNegritaYCursiva)
             EXPECT_EQ(p->msc1()->Propiedades().ValueScale.Maximum, 100);
             p->txtEscala()->setText(QStringLiteral("250"));
             EXPECT_EQ(p->msc1()->Propiedades().ValueScale.Maximum, 250);
-            Captura(*p, QStringLiteral("frmgraf2prop_titulo.png"));
+            GuardaCaptura(*p, QStringLiteral("frmgraf2prop_titulo.png"));
             p->cmdAceptar()->click();
         });
         w.Menu(QStringLiteral("mnuTituloMas"))->trigger();
@@ -531,7 +527,7 @@ TEST_F(FrmGraf2, AyudaYTamano)
     Abre(-1, [&](frmGraf2 &w) {
         w.Menu(QStringLiteral("mnuAyuda"))->trigger();
         EXPECT_TRUE(w.fraHelp()->isVisible());
-        Captura(w, QStringLiteral("frmgraf2_ayuda.png"));
+        GuardaCaptura(w, QStringLiteral("frmgraf2_ayuda.png"));
         w.cmdCierraHLP()->click();
         EXPECT_FALSE(w.fraHelp()->isVisible());
         w.setWindowState(Qt::WindowNoState);

@@ -86,13 +86,3 @@ frmHojaOperaciones &HojasDialogos::HojaOperaciones(const QString &tipo, const QL
     hojaOperaciones->show();
     return *hojaOperaciones;
 }
-
-void HojasDialogos::Captura(QWidget *w, const QString &nombre)
-{
-    // With PARVEL_CAPTURAS set to a folder, the pictures are kept there.
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-    if (carpeta.isEmpty())
-        return;
-    QDir().mkpath(carpeta);
-    w->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
-}

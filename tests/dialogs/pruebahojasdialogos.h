@@ -4,6 +4,7 @@
 // program installs (InstalaVentanas), shown unlocked beside a working
 // window that only holds the selection and the lock.
 
+#include "capturas.h"
 #include "prueba_cultivo.h"
 
 #include "core/parcelaseleccionada.h"
@@ -60,8 +61,6 @@ protected:
     void AnadeOperacion(short campania, const QString &tipo, short dia, const QString &datos);
     // Opens the harvest summary of a case from its sheet and checks it.
     void CompruebaResumen(const CasoRecolec &c);
-    // Keeps a picture of a window as its user sees it.
-    void Captura(QWidget *w, const QString &nombre);
 
     VentanaDialogos ventana;
     QString codigoPT;

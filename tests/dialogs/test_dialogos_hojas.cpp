@@ -102,7 +102,7 @@ TEST_F(HojasDialogos, PorcentajesDeLaDehesa)
         // Letters are dropped by the key filter.
         QTest::keyClicks(f->txtValor().at(0), QStringLiteral("x"));
         EXPECT_EQ(f->txtValor().at(0)->text(), QStringLiteral("40"));
-        Captura(f, QStringLiteral("porcentajes_edad"));
+        GuardaCaptura(f, QStringLiteral("porcentajes_edad"));
         Pulsa(f->cmdAceptar());
         EXPECT_EQ(Mensajes::Mostrados().size(), 1);
         EXPECT_EQ(Mensajes::Mostrados().value(0).texto, QStringLiteral("Los valores de % suman más de 100"));
@@ -197,7 +197,7 @@ TEST_F(HojasDialogos, CultivoAnteriorDeOtrosCultivos)
         EXPECT_EQ(Textos(f->lstEncontrado()), QStringList({"Tomate"}));
         Pulsa(f->optBusca(2));
         EXPECT_EQ(Textos(f->lstEncontrado()), QStringList({"Melocotonero", "Pimiento", "Tomate"}));
-        Captura(f, QStringLiteral("seleccion_cultivo"));
+        GuardaCaptura(f, QStringLiteral("seleccion_cultivo"));
         emit f->lstEncontrado()->itemClicked(f->lstEncontrado()->item(2));
         EXPECT_TRUE(f->optGrupo(2)->isChecked());
         EXPECT_EQ(f->lvwSubGrupos()->currentItem()->text(0), QStringLiteral("Hortalizas de fruto"));
@@ -317,7 +317,7 @@ void HojasDialogos::CompruebaResumen(const CasoRecolec &c)
         EXPECT_LT(f->lvwRecolec()->geometry().bottom(), f->lvwTotales()->geometry().top());
         EXPECT_LT(f->lvwTotales()->geometry().bottom(), f->cmdAceptar()->geometry().top());
         EXPECT_LE(f->cmdAceptar()->geometry().bottom(), f->height());
-        Captura(f, QStringLiteral("recoleccion_") + QLatin1String(c.clave));
+        GuardaCaptura(f, QStringLiteral("recoleccion_") + QLatin1String(c.clave));
         Pulsa(f->cmdAceptar());
     });
     Pulsa(hoja.lblDscOpc());
@@ -412,7 +412,7 @@ TEST_F(HojasDialogos, IndiceDeMadurezDelOlivo)
         f->txtValor().at(2)->setFocus();
         f->txtValor().at(2)->clear();
         EXPECT_EQ(f->lblVIM()->text(), QStringLiteral("0,12"));
-        Captura(f, QStringLiteral("indice_madurez"));
+        GuardaCaptura(f, QStringLiteral("indice_madurez"));
         Pulsa(f->cmdAceptar());
         EXPECT_EQ(f->txtValor().at(2)->text(), QStringLiteral("0"));
     });
@@ -456,7 +456,7 @@ TEST_F(HojasDialogos, DatoDeUnaCompraEnElAbonado)
         // The first line is chosen at load.
         EXPECT_EQ(f->lblDatoSel()->text(), QStringLiteral(" ALB-17 "));
         EXPECT_EQ(f->lblEtiDatSel()->text(), QStringLiteral("Nº albarán seleccionado:"));
-        Captura(f, QStringLiteral("dato_operacion"));
+        GuardaCaptura(f, QStringLiteral("dato_operacion"));
         // A purchase without the datum cannot be accepted.
         emit f->lvwOpcTipo()->itemClicked(f->lvwOpcTipo()->topLevelItem(1), 0);
         EXPECT_EQ(f->lblAviso()->text(), QStringLiteral("La operación seleccionada no tiene relleno el dato "));
@@ -502,7 +502,7 @@ TEST_F(HojasDialogos, RiquezaDeUnAbonado)
         EXPECT_EQ(f->lblNPKuf(2)->text(), QStringLiteral("30 "));
         f->txtNPKoo(1)->setText(QStringLiteral("20"));
         f->txtDensidad()->setText(QStringLiteral("1,3"));
-        Captura(f, QStringLiteral("riqueza_abonado"));
+        GuardaCaptura(f, QStringLiteral("riqueza_abonado"));
         Pulsa(f->cmdAceptar());
     });
     Pulsa(hoja.Campos().Valor(14));

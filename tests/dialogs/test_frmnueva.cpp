@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "prueba_cultivo.h"
 #include "respuestacodigo.h"
 
@@ -98,11 +99,6 @@ protected:
         ASSERT_FALSE(items.isEmpty()) << especie.toStdString();
         f.lstPar()->setCurrentItem(items[0]);
         emit f.lstPar()->itemDoubleClicked(items[0]);
-    }
-    static void Captura(QWidget &w, const QString &nombre)
-    {
-        if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
-            w.grab().save(QDir(carpeta).filePath(nombre));
     }
     DatosNuevaParcela Nueva() const
     {
@@ -228,13 +224,13 @@ TEST_F(Asistente, UnaParcelaNuevaSeRegistraTrasSusComprobaciones)
                                       f.lblConfirma(4)->text(), f.lblConfirma(5)->text(), f.lblConfirma(6)->text()};
         EXPECT_EQ(confirmados, (QStringList{"Antonio García López", "Jaén", "Úbeda", QString::number(CampaniaActual()),
                                             "Olivar nuevo de la", "007-00123-04"}));
-        Captura(f, QStringLiteral("frmnueva_confirmacion.png"));
+        GuardaCaptura(f, QStringLiteral("frmnueva_confirmacion.png"));
         // Back, and forward again: the checks run again and pass.
         f.cmdAnterior()->click();
         EXPECT_TRUE(f.fraPaso(2)->isVisible());
         EXPECT_FALSE(f.cmdTerminar()->isVisible());
         EXPECT_EQ(f.txtCodigo()->text(), QStringLiteral("007-00123-04"));
-        Captura(f, QStringLiteral("frmnueva_entrada.png"));
+        GuardaCaptura(f, QStringLiteral("frmnueva_entrada.png"));
         f.cmdSiguiente()->click();
         f.cmdTerminar()->click();
     }), 1);
@@ -371,7 +367,7 @@ TEST_F(Asistente, LaRemolachaMuestraLaCampaniaAzucarera)
         f.cmdAvance()->click();
         EXPECT_EQ(f.txtAnio()->text(), QString::number(c + 1));
         EXPECT_EQ(f.lblCampAzucar()->text(), QStringLiteral("Campaña azucarera: ") + QString::number(c + 2));
-        Captura(f, QStringLiteral("frmnueva_remolacha.png"));
+        GuardaCaptura(f, QStringLiteral("frmnueva_remolacha.png"));
     });
 }
 
@@ -420,7 +416,7 @@ TEST_F(Asistente, LaCampaniaDeOleaginosasSigueAlAnioDeSiembra)
         f.cmbAniosOlea()->setCurrentIndex(f.cmbAniosOlea()->findText(QStringLiteral("2020")));
         emit f.cmbAniosOlea()->activated(f.cmbAniosOlea()->currentIndex());
         EXPECT_EQ(f.txtAnio()->text(), QStringLiteral("2019"));
-        Captura(f, QStringLiteral("frmnueva_oleaginosas.png"));
+        GuardaCaptura(f, QStringLiteral("frmnueva_oleaginosas.png"));
         f.cmdSiguiente()->click();
         EXPECT_EQ(Textos(), QStringList());
         f.cmdTerminar()->click();

@@ -99,7 +99,7 @@ TEST_F(FrmNewMultiParc2, NuevaCampaniaDeLasParcelasMarcadas)
 
         v->cmbOPI()->setCurrentIndex(0);
         marca(v->lvwParcelas(), J2);
-        Captura(v, QStringLiteral("frmnewmultiparc2_campania"));
+        GuardaCaptura(v, QStringLiteral("frmnewmultiparc2_campania"));
         v->cmdAbrir()->click();
         EXPECT_TRUE(Textos().value(2).startsWith(QStringLiteral("Terminado\r\rParcelas procesadas: 2 de 2.")));
         EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGOPT, DATO5 FROM D_PARCELAS WHERE ANIO = 2025 ORDER BY CODIGOPT")),
@@ -144,7 +144,7 @@ TEST_F(FrmNewMultiParc2, AnadirAlCuadernoDelTitular)
         EXPECT_TRUE(v->lblHlpAd2CE()->isVisible());
         EXPECT_EQ(v->cmdAbrir()->text(), QStringLiteral("Añadir Parcelas al Cuaderno Explotación"));
         v->cmdSelParc(1)->click();
-        Captura(v, QStringLiteral("frmnewmultiparc2_cuaderno"));
+        GuardaCaptura(v, QStringLiteral("frmnewmultiparc2_cuaderno"));
         v->cmdAbrir()->click();
         EXPECT_TRUE(Textos().value(0).startsWith(QStringLiteral("Terminado\r\rParcelas procesadas: 5 de 5.")));
         // A refill clears the ticks.
@@ -190,7 +190,7 @@ TEST_F(FrmNewMultiParc2, IntroducirDatoPideLaClaveYMuestraElValor)
         v->cmdAbrir()->click();
         EXPECT_EQ(v->lvwParcelas()->topLevelItem(0)->text(7), QStringLiteral("Los Olivos"));
         EXPECT_EQ(v->lvwParcelas()->topLevelItem(1)->text(7), QString());
-        Captura(v, QStringLiteral("frmnewmultiparc2_dato"));
+        GuardaCaptura(v, QStringLiteral("frmnewmultiparc2_dato"));
     });
     EXPECT_EQ(r, 1);
     EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE DATO11 = 'Los Olivos'")),

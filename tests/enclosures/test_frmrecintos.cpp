@@ -111,11 +111,11 @@ TEST_F(FrmRecintos, AnadirModificarYRechazarRepetido)
                     EXPECT_EQ(d->cmbTerminos()->currentText(), QStringLiteral("Jaén"));
                     EXPECT_EQ(d->lblUnidad()->text(), QStringLiteral(" Ha"));
                     d->cmbUsoSIGPAC()->setCurrentIndex(d->cmbUsoSIGPAC()->findText(QStringLiteral("TA "), Qt::MatchStartsWith));
-                    Captura(d, QStringLiteral("frmrefparcsig"));
+                    GuardaCaptura(d, QStringLiteral("frmrefparcsig"));
                 });
         v->cmdAnadir()->click();
         EXPECT_EQ(v->lvwRefParcSIG()->topLevelItemCount(), 2);
-        Captura(v, QStringLiteral("frmrecintos_parcela"));
+        GuardaCaptura(v, QStringLiteral("frmrecintos_parcela"));
 
         // The same codes again: refused before the save, nothing changes.
         const QStringList antes = Recintos(J1, 2023);
@@ -252,7 +252,7 @@ TEST_F(FrmRecintos, OtrosModosSoloMuestran)
         EXPECT_EQ(v->lblNota()->text(), QStringLiteral("Se muestran todas las parcelas con UHC = UHC Norte"));
         EXPECT_EQ(v->lvwRefParcSIG()->headerItem()->text(9), QStringLiteral("Cultivado en Recinto (m²)"));
         EXPECT_TRUE(v->lblTotales()->text().contains(QStringLiteral("(m²)")));
-        Captura(v, QStringLiteral("frmrecintos_uhc"));
+        GuardaCaptura(v, QStringLiteral("frmrecintos_uhc"));
         v->cmdCerrar()->click();
     });
     Ventanas().RecintosUHC(bd, 2024, QStringLiteral("UHC Norte"), QString(), 0);
@@ -324,7 +324,7 @@ TEST_F(FrmRecintMultUSO, BuscarYAsignarTodoONada)
         v->cmdDesmarcar()->click();
         Marca(v->lvwRecintos(), 0);
         Marca(v->lvwRecintos(), 1);
-        Captura(v, QStringLiteral("frmrecintmultuso"));
+        GuardaCaptura(v, QStringLiteral("frmrecintmultuso"));
         v->cmdAsignar()->click();
         EXPECT_EQ(Textos().value(3), QStringLiteral("Terminada asignación del uso a los recintos marcados"));
         EXPECT_EQ(v->lvwRecintos()->topLevelItem(0)->text(7), QStringLiteral("TA"));

@@ -4,6 +4,7 @@
 // installed, the message script on and no database password; the window
 // test programs of this folder use it.
 
+#include "capturas.h"
 #include "pruebarecintos.h"
 #include "ventanamodal.h"
 
@@ -16,14 +17,6 @@
 #include <QWidget>
 
 #include <functional>
-
-// A picture of the window to be looked at, when PARVEL_CAPTURAS names a folder.
-inline void Captura(QWidget *w, const QString &nombre)
-{
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-    if (!carpeta.isEmpty())
-        w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
-}
 
 class PruebaVentanasRecintos : public PruebaRecintos
 {

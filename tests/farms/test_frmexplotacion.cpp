@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "pruebaexplotacion.h"
 #include "registroguardado.h"
 #include "respuestafechas.h"
@@ -52,14 +53,6 @@ QStringList Lista(const QTreeWidget *l)
 void Marca(QTreeWidget *l, int fila, bool marcada)
 {
     l->topLevelItem(fila)->setCheckState(0, marcada ? Qt::Checked : Qt::Unchecked);
-}
-
-
-void Captura(QWidget *w, const char *nombre)
-{
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-    if (!carpeta.isEmpty())
-        w->grab().save(QDir(carpeta).filePath(QLatin1String(nombre)));
 }
 
 class FrmExplotacion : public PruebaExplotacion
@@ -140,7 +133,7 @@ TEST_F(FrmExplotacion, PuntoDeAguaNuevoConSusParcelasMarcadas)
         Marca(d->lvwPozos(), 0, false);
         EXPECT_EQ(Lista(d->lvwPozos()), (QStringList{"-|Cerro|" + Cerro + "|99", "x|Llano|" + Llano + "|12|Arroyo"}));
         d->txtDescPtoAgua()->setText(QStringLiteral(" Charca"));
-        Captura(d, "frmprexplpozos.png");
+        GuardaCaptura(d, "frmprexplpozos.png");
         LimpiaMensajes();
         d->cmdAceptar()->click();
         EXPECT_EQ(Textos(), QStringList());
@@ -205,7 +198,7 @@ TEST_F(FrmExplotacion, MaquinasDeLaExplotacionConSusFechas)
         Teclea(d->txtObservaciones(), QStringLiteral("Prestada"));
         EXPECT_EQ(Lista(d->lvwMaquinas()), (QStringList{"x|R-1|Atomizador|Fede 2000|10/02/2015||05/06/2024|Nota",
                                                         "x|R-2|Espolvoreador|Ilemo 300||||Prestada"}));
-        Captura(d, "frmprexplmaquinas.png");
+        GuardaCaptura(d, "frmprexplmaquinas.png");
         // Enter anywhere accepts.
         Tecla(d->txtObservaciones(), Qt::Key_Return);
         EXPECT_FALSE(d->isVisible());
@@ -248,7 +241,7 @@ TEST_F(FrmExplotacion, PersonalDeLaExplotacionEnLaCampania)
         EXPECT_TRUE(QTest::qWaitFor([&] { return agenda; }, 30000));
         Marca(d->lvwUsuarProf(), 0, false);
         Marca(d->lvwUsuarProf(), 2, true);
-        Captura(d, "frmprexplusuarprof.png");
+        GuardaCaptura(d, "frmprexplusuarprof.png");
         d->cmdAceptar()->click();
     });
     EXPECT_EQ(Ventanas().UsuariosExplotacion(bd, Titular, Cif, 2024), 1);

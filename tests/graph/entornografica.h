@@ -4,6 +4,7 @@
 // 2024, with pest and phenology samplings, operations and the March climate
 // of the station "Jaén (ejemplo)".
 
+#include "capturas.h"
 #include "cultivoprueba.h"
 #include "ventanamodal.h"
 
@@ -58,12 +59,6 @@ protected:
         emit c->activated(i);
     }
     static void Representa(frmGraficas &w) { w.findChild<QPushButton *>("cmdRepresentar")->click(); }
-    // A picture of the window in the folder PARVEL_CAPTURAS, when it is set.
-    static void Captura(QWidget &w, const QString &nombre)
-    {
-        if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
-            w.grab().save(QDir(carpeta).filePath(nombre));
-    }
 
     DatosGrafica datos;
 };

@@ -208,7 +208,7 @@ TEST_F(FrmGPrefs, CadaOpcionAceptadaCambiaLaGraficaCompuesta)
                 EXPECT_LT(despues, antes) << c.nombre;
         }
         EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
-        Captura(w, "frmgprefs_grafica.png");
+        GuardaCaptura(w, "frmgprefs_grafica.png");
         // The legend flags give the next curve's default legend.
         Opciones(w, [](QDialog &d) {
             Pulsa(d, "chkGLeyen1");
@@ -290,10 +290,10 @@ TEST_F(FrmGPrefs, LasOpcionesGuardadasSeLeenAlAbrirDeNuevo)
             EXPECT_TRUE(d.findChild<QWidget *>("Frame3")->isHidden());
             EXPECT_EQ(d.findChild<QTabWidget *>("TabStrip1")->currentIndex(), 0);
             auto *tabs = d.findChild<QTabWidget *>("TabStrip1");
-            Captura(d, "frmgprefs_1.png");
+            GuardaCaptura(d, "frmgprefs_1.png");
             for (int t = 1; t < tabs->count(); ++t) {
                 tabs->setCurrentIndex(t);
-                Captura(d, QStringLiteral("frmgprefs_%1.png").arg(t + 1));
+                GuardaCaptura(d, QStringLiteral("frmgprefs_%1.png").arg(t + 1));
             }
             tabs->setCurrentIndex(0);
 
@@ -319,7 +319,7 @@ TEST_F(FrmGPrefs, LasOpcionesGuardadasSeLeenAlAbrirDeNuevo)
             DialogoArchivo::RespondeFuente(QFont(QStringLiteral("Liberation Serif"), 12, QFont::Bold, true));
             Pulsa(d, "cmdFuentePie");
             tabs->setCurrentIndex(2);
-            Captura(d, "frmgprefs_pie.png");
+            GuardaCaptura(d, "frmgprefs_pie.png");
             tabs->setCurrentIndex(0);
             d.findChild<QComboBox *>("cmbDestinoFont")->setCurrentIndex(2);
             DialogoArchivo::RespondeFuente(QFont(QStringLiteral("Liberation Mono"), 11));
@@ -333,7 +333,7 @@ TEST_F(FrmGPrefs, LasOpcionesGuardadasSeLeenAlAbrirDeNuevo)
             DialogoArchivo::RespondeRuta(azul);
             Pulsa(d, "cmdSelImagen");
             EXPECT_EQ(d.findChild<QLabel *>("pctFondo")->pixmap().toImage().pixelColor(2, 2), QColor(Qt::blue));
-            Captura(d, "frmgprefs_imagen.png");
+            GuardaCaptura(d, "frmgprefs_imagen.png");
             Acepta(d);
         });
         const OpcionesGrafica &o = Globales::OpcionesGraf;

@@ -114,7 +114,7 @@ TEST_F(FrmGraficas, ColocaLaSeleccionRecibidaYDevuelveLaQueDejaElUsuario)
                               "mnuGrafCopy", "mnuMeses", "Meses", "mnuLeyOpc", "mnuRotulaEsc", "mnuCambioEscGrupo",
                               "mnuLoad", "mnuSave", "mnuCabecera", "LoadG", "SaveG", "Cabecera"})
             EXPECT_TRUE(w.findChild<QAction *>(n)->isEnabled()) << n;
-        Captura(w, "frmgraficas_vacia.png");
+        GuardaCaptura(w, "frmgraficas_vacia.png");
         Elige(w, "cmbTerminos", "Jaén");
         EXPECT_EQ(w.Seleccion().CodTerminoSel, "050");
         EXPECT_EQ(Texto(w, "cmbAños"), "2024");
@@ -183,14 +183,14 @@ TEST_F(FrmGraficas, MuestreosClimaYOperacionesEnLaPantallaYEnUnaPaginaImpresa)
         EXPECT_EQ(w.Contenido().SeriesOpc.size(), 2u);
         EXPECT_EQ(Mostrados(), QStringList{"Esta serie ya está representada en la gráfica."});
         Mensajes::LimpiaGuion();
-        Captura(w, "frmgraficas_curvas.png");
+        GuardaCaptura(w, "frmgraficas_curvas.png");
 
         // Preview mode: the graph alone with its legend box.
         w.findChild<QAction *>("mnuModoPrev")->trigger();
         EXPECT_FALSE(w.findChild<QFrame *>("fraParcela")->isVisible());
         EXPECT_TRUE(w.findChild<QLabel *>("pctLeyenda2")->isVisible());
         QCoreApplication::processEvents();
-        Captura(w, "frmgraficas_vistaprevia.png");
+        GuardaCaptura(w, "frmgraficas_vistaprevia.png");
 
         // Printed on one page of a PDF.
         Lienzo::ImpresoraSistema().GrabaTrazos(true);
@@ -516,7 +516,7 @@ TEST_F(FrmGraficas, LaSeleccionDeMesesRedibujaSoloAlAceptarYElMesFinalNoQuedaAnt
                     EXPECT_FALSE(d->findChild<QRadioButton *>("op_mes_fin7")->isEnabled());
                     EXPECT_TRUE(d->findChild<QRadioButton *>("op_mes_fin9")->isEnabled());
                 }
-                Captura(*d, "frmMeses.png");
+                GuardaCaptura(*d, "frmMeses.png");
             });
             accion->trigger();
             EXPECT_EQ(w.Contenido().MesIni, c.ini) << c.pasos;
@@ -677,7 +677,7 @@ TEST_F(FrmGraficas, ElEditorDeCurvasDevuelveLaCurvaEditadaSegunCadaEdicion)
         AlAbrir([&](QDialog *d) {
             visto = true;
             EXPECT_EQ(d->windowTitle(), "Edición de Curvas");
-            Captura(*d, "frmCurva.png");
+            GuardaCaptura(*d, "frmCurva.png");
             e.pasos(d);
         });
         short p = 2;
@@ -750,7 +750,7 @@ TEST_F(FrmGraficas, LosPanelesDeRotulosEscalaDeGrupoYOperacionesCambianLaGrafica
         w.findChild<QAction *>("mnuRotulaEsc")->trigger();
         auto *rotulos = w.findChild<QFrame *>("fraRotulos");
         ASSERT_TRUE(rotulos->isVisible());
-        Captura(w, "frmgraficas_rotulos.png");
+        GuardaCaptura(w, "frmgraficas_rotulos.png");
         w.findChild<QLineEdit *>("txtRotulo2")->setText("Capturas");
         w.findChild<QLineEdit *>("txtRotulo3")->setText("ºC");
         rotulos->findChild<QPushButton *>("cmdAceptar")->click();
@@ -767,7 +767,7 @@ TEST_F(FrmGraficas, LosPanelesDeRotulosEscalaDeGrupoYOperacionesCambianLaGrafica
         auto *grupos = w.findChild<QComboBox *>("icmbEscalas");
         ASSERT_EQ(grupos->count(), 1);
         EXPECT_EQ(grupos->itemText(0), "0 - 100");
-        Captura(w, "frmgraficas_escalagrupo.png");
+        GuardaCaptura(w, "frmgraficas_escalagrupo.png");
         w.findChild<QLineEdit *>("txtNewEscala1")->setText("250");
         w.findChild<QPushButton *>("cmdEscAceptar")->click();
         for (const Curva &c : w.Contenido().Curvas)
@@ -781,7 +781,7 @@ TEST_F(FrmGraficas, LosPanelesDeRotulosEscalaDeGrupoYOperacionesCambianLaGrafica
         EXPECT_TRUE(lista->item(0)->isSelected());
         EXPECT_TRUE(lista->item(0)->text().contains("Baeza"));
         EXPECT_FALSE(w.findChild<QMenuBar *>()->isEnabled());
-        Captura(w, "frmgraficas_operaciones.png");
+        GuardaCaptura(w, "frmgraficas_operaciones.png");
         w.findChild<QPushButton *>("cmdAceptLO")->click();
         EXPECT_EQ(w.Contenido().NumIconos, iconos);
         w.findChild<QAction *>("mnuLeyOpc")->trigger();
@@ -829,7 +829,7 @@ TEST_F(FrmGraficas, UnClicEnUnIconoLoEditaYSoloUnaImagenValidaSeTomaComoIcono)
             d->findChild<QRadioButton *>("optIcoPosicion1")->click();
             d->findChild<QLineEdit *>("txtIcoText")->setText("Abono de fondo");
             d->findChild<QComboBox *>("cmbPosicion")->setCurrentIndex(5);
-            Captura(*d, "frmGOpc.png");
+            GuardaCaptura(*d, "frmGOpc.png");
             d->findChild<QPushButton *>("cmdAceptar")->click();
         });
         clic();
@@ -892,7 +892,7 @@ TEST_F(FrmGraficas, UnaTomaDeDecisionesDibujaSuConjuntoYSuCabecera)
         auto *decisiones = w.findChild<QComboBox *>("cmbDecisiones");
         ASSERT_EQ(decisiones->count(), 2);
         EXPECT_EQ(decisiones->currentText(), "Control de Prays");
-        Captura(w, "frmgraficas_decisiones_selector.png");
+        GuardaCaptura(w, "frmgraficas_decisiones_selector.png");
         Representa(w);
 
         QStringList curvas;
@@ -925,7 +925,7 @@ TEST_F(FrmGraficas, UnaTomaDeDecisionesDibujaSuConjuntoYSuCabecera)
         EXPECT_EQ(Texto(w, "cmbAños"), "2024");
         EXPECT_EQ(Texto(w, "cmbParcelas"), parcela);
         QCoreApplication::processEvents();
-        Captura(w, "frmgraficas_decisiones.png");
+        GuardaCaptura(w, "frmgraficas_decisiones.png");
         Mensajes::LimpiaGuion();
 
         // The phenology of this campaign and of the one before, marked with

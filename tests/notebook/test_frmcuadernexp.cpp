@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "documentoprueba.h"
 #include "pruebacuaderno.h"
 #include "impresoraguionada.h"
@@ -47,16 +48,6 @@ QStringList columna(const QTreeWidget *l, int c)
     for (int i = 0; i < l->topLevelItemCount(); ++i)
         r << l->topLevelItem(i)->text(c);
     return r;
-}
-
-void Captura(QWidget *w, const QString &nombre)
-{
-    // With PARVEL_CAPTURAS set to a folder, the pictures are kept there.
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-    if (carpeta.isEmpty())
-        return;
-    QDir().mkpath(carpeta);
-    w->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
 }
 
 class FrmCuaderno : public PruebaCuaderno
@@ -145,7 +136,7 @@ TEST_F(FrmCuaderno, MuestraCuadernoDatosParcelasYAvisos)
         // What the program has is offered.
         for (const char *c : {"mnuImpPortada0", "mnuImpPortada1", "PrevPort", "Nuevo"})
             EXPECT_TRUE(v->Accion(QLatin1String(c))->isEnabled()) << c;
-        Captura(v, QStringLiteral("cuaderno_explotacion"));
+        GuardaCaptura(v, QStringLiteral("cuaderno_explotacion"));
         v->cmdAgenda(6)->click();
         EXPECT_EQ(Textos().value(1), QStringLiteral("Debe rellenar el dato antes"));
         // A cancelled print dialog prints nothing and says nothing.
@@ -155,7 +146,7 @@ TEST_F(FrmCuaderno, MuestraCuadernoDatosParcelasYAvisos)
         v->TabParcYRecin()->setCurrentIndex(1);
         EXPECT_EQ(v->lvwRefParcSIG()->topLevelItemCount(), 1);
         EXPECT_EQ(v->lvwRefParcSIG()->topLevelItem(0)->text(11), QStringLiteral("OV"));
-        Captura(v, QStringLiteral("cuaderno_recintos"));
+        GuardaCaptura(v, QStringLiteral("cuaderno_recintos"));
 
         // The other notebook of the campaign: no parcels, no warnings.
         v->lvwLista()->setCurrentItem(v->lvwLista()->topLevelItem(1));
@@ -207,7 +198,7 @@ TEST_F(FrmCuaderno, OpcionesDeImpresionYMarcadoresNoAplica)
         EXPECT_TRUE(v->chkFicha().at(0)->isChecked());
         EXPECT_FALSE(v->chkFicha().at(0)->isEnabled());
         EXPECT_EQ(v->FichasElegidas().size(), v->chkFicha().size());
-        Captura(v, QStringLiteral("cuaderno_opciones_impresion"));
+        GuardaCaptura(v, QStringLiteral("cuaderno_opciones_impresion"));
         // The chosen sheets: the farm page, the two after it and the treatments.
         v->optSelFicha(1)->click();
         QStringList marcadas = v->FichasElegidas();
@@ -221,7 +212,7 @@ TEST_F(FrmCuaderno, OpcionesDeImpresionYMarcadoresNoAplica)
         EXPECT_FALSE(v->FichasElegidas().contains(QStringLiteral("UPEXPL")));
         v->cmdMarcaTodas(0)->click();
         EXPECT_TRUE(v->FichasElegidas().isEmpty());
-        Captura(v, QStringLiteral("cuaderno_fichas_elegidas"));
+        GuardaCaptura(v, QStringLiteral("cuaderno_fichas_elegidas"));
 
         EXPECT_EQ(Marcadores(), (QStringList{kLlano + QStringLiteral("|FERTILI"), kLlano + QStringLiteral("|TRATFA0"),
                                              kVega + QStringLiteral("|FERTILI"), kVega + QStringLiteral("|TRATFA0")}));
@@ -234,7 +225,7 @@ TEST_F(FrmCuaderno, OpcionesDeImpresionYMarcadoresNoAplica)
         v->Accion(QStringLiteral("mnuVistaPrevC"))->trigger();
         EXPECT_EQ(v->cmdOpImpSalir()->text(), QStringLiteral("Cerrar"));
         EXPECT_EQ(v->FichaPrevia(), QStringLiteral("AUMEXPL"));
-        Captura(v, QStringLiteral("cuaderno_vista_previa"));
+        GuardaCaptura(v, QStringLiteral("cuaderno_vista_previa"));
         EXPECT_EQ(Marcadores().size(), 4);
         v->close();
         EXPECT_TRUE(v->isVisible());
@@ -287,7 +278,7 @@ TEST_F(FrmCuaderno, EliminarCuadernoSegunElConvenio)
     Abre(kCuaderno1, [this](frmCuadernExp *v) {
         Mensajes::LimpiaGuion();
         v->resize(1240, 760);
-        Captura(v, QStringLiteral("cuaderno_gestion_integrada"));
+        GuardaCaptura(v, QStringLiteral("cuaderno_gestion_integrada"));
         EXPECT_EQ(v->lblCEGI()->text(), QStringLiteral("CUADERNO DE EXPLOTACIÓN DE GESTIÓN INTEGRADA"));
         EXPECT_FALSE(v->Accion(QStringLiteral("Nuevo"))->isEnabled());
         v->Accion(QStringLiteral("Eliminar"))->trigger();
@@ -347,7 +338,7 @@ TEST_F(FrmCuaderno, EdicionConListaDeAgendaYRepresentanteEnParcelas)
         // The representative's pick list of agenda type 1.
         QTest::mouseClick(v->txtDCuaderno(4), Qt::LeftButton);
         ASSERT_TRUE(v->lvwListaDPAg()->isVisible());
-        Captura(v, QStringLiteral("cuaderno_lista_agenda"));
+        GuardaCaptura(v, QStringLiteral("cuaderno_lista_agenda"));
         QTreeWidgetItem *juan = nullptr;
         for (int i = 0; i < v->lvwListaDPAg()->topLevelItemCount(); ++i)
             if (v->lvwListaDPAg()->topLevelItem(i)->text(0) == QLatin1String("Juan O'Neill"))
@@ -533,7 +524,7 @@ TEST_F(FrmCuaderno, ImprimeYPrevisualizaLasFichas)
         EXPECT_TRUE(textos.contains(QStringLiteral("Llano")));
         EXPECT_FALSE(textos.contains(QStringLiteral("Pág. Nº 1")));
         EXPECT_TRUE(v->windowTitle().startsWith(QStringLiteral("Cuaderno Explotación ") + kCuaderno1));
-        Captura(v, QStringLiteral("cuaderno_previa_parcelas"));
+        GuardaCaptura(v, QStringLiteral("cuaderno_previa_parcelas"));
         // A step past the last page stays on it.
         v->cmdPagina(1)->click();
         EXPECT_EQ(v->txtPag()->text(), QStringLiteral("Pag. 1/1"));
@@ -693,7 +684,7 @@ TEST_F(FrmCuaderno, VistaPreviaDeLaPortadaDesdeElMenuYDesdeElPanel)
         EXPECT_NEAR(titular->x, 26, 0.3);
         EXPECT_NEAR(titular->y, 41.4, 0.3);
         EXPECT_TRUE(Busca(textos, QStringLiteral("AN/23-00012-23-0001")));
-        Captura(v, QStringLiteral("cuaderno_previa_portada"));
+        GuardaCaptura(v, QStringLiteral("cuaderno_previa_portada"));
         // Closing it brings back the toolbar and the notebook's data.
         v->close();
         EXPECT_FALSE(v->VistaPortada());

@@ -1,6 +1,7 @@
 // The plans window, opened as the working window opens it, and the plan pages
 // of the notebook window's preview.
 
+#include "capturas.h"
 #include "impresoraguionada.h"
 #include "pruebacuaderno.h"
 #include "ventanamodal.h"
@@ -44,16 +45,6 @@
 using namespace Globales;
 
 namespace {
-
-void Captura(QWidget *w, const QString &nombre)
-{
-    // With PARVEL_CAPTURAS set to a folder, the pictures are kept there.
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-    if (carpeta.isEmpty())
-        return;
-    QDir().mkpath(carpeta);
-    w->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
-}
 
 class FrmPlanos : public PruebaCuaderno
 {
@@ -196,7 +187,7 @@ TEST_F(FrmPlanos, AltaEdicionYBajaDePlanosQuedanAlReabrir)
                   QStringLiteral("Imágenes (*.bmp;*.dib;*.jpg;*.gif)|*.bmp;*.dib;*.jpg;*.gif"));
         EXPECT_EQ(v->lblPlanoPath()->text(), sur);
         v->txtDescPlano()->setText(QStringLiteral("Parcela sur"));
-        Captura(v, QStringLiteral("frmplanos_nuevo"));
+        GuardaCaptura(v, QStringLiteral("frmplanos_nuevo"));
         v->cmdAceptarNew()->click();
         EXPECT_FALSE(v->fraFondoNueva()->isVisible());
         EXPECT_EQ(v->NumPlanos(), 2);
@@ -205,7 +196,7 @@ TEST_F(FrmPlanos, AltaEdicionYBajaDePlanosQuedanAlReabrir)
         EXPECT_EQ(v->lblPiePlano(2)->palette().color(QPalette::Window), QColor(0, 128, 0));
         EXPECT_EQ(v->lblPiePlano(2)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
         EXPECT_NE(v->lblPiePlano(1)->palette().color(QPalette::Window), QColor(0, 128, 0));
-        Captura(v, QStringLiteral("frmplanos"));
+        GuardaCaptura(v, QStringLiteral("frmplanos"));
 
         // The first plan edited: an empty description is stored as "-".
         pulsa(v->lblPiePlano(1));
@@ -218,7 +209,7 @@ TEST_F(FrmPlanos, AltaEdicionYBajaDePlanosQuedanAlReabrir)
         v->txtDescPlano()->clear();
         v->cmdAceptarNew()->click();
         EXPECT_EQ(v->lblPiePlano(1)->text(), QStringLiteral("-"));
-        Captura(v, QStringLiteral("frmplanos_editado"));
+        GuardaCaptura(v, QStringLiteral("frmplanos_editado"));
 
         // The first plan deleted: the other becomes plan 1.
         Mensajes::LimpiaGuion();
@@ -414,7 +405,7 @@ TEST_F(FrmPlanos, ElPanelAbiertoNoDejaQueUnaBajaDesordeneLosPlanos)
             EXPECT_FALSE(v->Boton(QStringLiteral("Eliminar"))->isEnabled());
             EXPECT_TRUE(v->Boton(QStringLiteral("Salir"))->isEnabled());
             if (c.editar)
-                Captura(v, QStringLiteral("frmplanos_panel_editar"));
+                GuardaCaptura(v, QStringLiteral("frmplanos_panel_editar"));
             Mensajes::LimpiaGuion();
             Mensajes::Responde(Mensajes::vbYes);
             Mensajes::Responde(Mensajes::vbYes);
@@ -461,7 +452,7 @@ TEST_F(FrmPlanos, LosPlanosQueNoCabenEnLaRejillaSeAlcanzanDesplazando)
             // Beyond the visible grid: the grid scrolls to the plan chosen.
             EXPECT_GT(barra->maximum(), 0);
             EXPECT_EQ(barra->value(), 0);
-            Captura(v, QStringLiteral("frmplanos_doce"));
+            GuardaCaptura(v, QStringLiteral("frmplanos_doce"));
             pulsa(v->lblPiePlano(12));
             EXPECT_EQ(v->PlanoSeleccionado(), 12);
             EXPECT_GT(barra->value(), 0);
@@ -503,7 +494,7 @@ TEST_F(FrmPlanos, ElVisorMuestraElPlanoASuTamano)
         EXPECT_FALSE(v->mnuEdicion()->isEnabled());
         EXPECT_GT(v->scrVisor()->horizontalScrollBar()->maximum(), 0);
         EXPECT_GT(v->scrVisor()->verticalScrollBar()->maximum(), 0);
-        Captura(v, QStringLiteral("frmplanos_visor"));
+        GuardaCaptura(v, QStringLiteral("frmplanos_visor"));
         // The close box closes the viewer, not the window.
         v->close();
         EXPECT_TRUE(v->isVisible());
@@ -592,7 +583,7 @@ TEST_F(FrmPlanos, LaVistaPreviaDelCuadernoPasaPorSusPlanos)
                 EXPECT_EQ(titulos, QStringList{paginas[p].at(1)});
                 EXPECT_EQ(imagenes, 1);
                 if (p == 1)
-                    Captura(v, QStringLiteral("plano_previa"));
+                    GuardaCaptura(v, QStringLiteral("plano_previa"));
             }
             if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
                 v->ImagenPrevia().save(carpeta + QStringLiteral("/plano_pagina.png"));

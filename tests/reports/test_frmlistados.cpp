@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "cultivoprueba.h"
 #include "impresoraguionada.h"
 #include "ventanamodal.h"
@@ -75,11 +76,6 @@ protected:
                 r << t.texto.trimmed();
         return r;
     }
-    static void Captura(QWidget &w, const QString &nombre)
-    {
-        if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
-            w.grab().save(QDir(carpeta).filePath(nombre));
-    }
 
     // The printed document, to look at.
     void GuardaPdf(const QString &nombre) const
@@ -115,7 +111,7 @@ TEST_F(FrmListados, DatosDeParcelasMarcadasConLosDatosElegidos)
                     otro = c;
             ASSERT_NE(otro, nullptr);
             w.findChild<QPushButton *>("cmdSelDatos")->click();
-            Captura(w, "frmimpdparcelas_seleccion.png");
+            GuardaCaptura(w, "frmimpdparcelas_seleccion.png");
             otro->setChecked(true);
             w.findChild<QPushButton *>("cmdAceptarSel")->click();
             EXPECT_EQ(Columnas(l).size(), 6);
@@ -123,7 +119,7 @@ TEST_F(FrmListados, DatosDeParcelasMarcadasConLosDatosElegidos)
             w.findChild<QCheckBox *>("chkDato1")->setChecked(false);
             w.findChild<QPushButton *>("cmdCancelSel")->click();
             EXPECT_TRUE(Columnas(l).contains(dato1));
-            Captura(w, "frmimpdparcelas.png");
+            GuardaCaptura(w, "frmimpdparcelas.png");
 
             // A cancelled print dialog prints nothing.
             Mensajes::LimpiaGuion();
@@ -227,7 +223,7 @@ TEST_F(FrmListados, BajasDeLuchaBiologicaDeUnaEntidad)
             l->sortItems(4, Qt::AscendingOrder);
             EXPECT_EQ(Fila(l, 0).mid(1), (QStringList{"Parcela Baeza 1", "", "Baeza", "10/05/2024", "Total", "Plaga"}));
             EXPECT_EQ(w.findChild<QLabel *>("lblNoParcelas")->text(), "Parcelas encontradas: 3");
-            Captura(w, "frmimprsp.png");
+            GuardaCaptura(w, "frmimprsp.png");
             Mensajes::LimpiaGuion();
             w.findChild<QPushButton *>("cmdImprimir")->click();
             ASSERT_EQ(Mensajes::Mostrados().size(), 1);
@@ -282,7 +278,7 @@ TEST_F(FrmListados, RegistrosDeUnaOperacionComoLosMuestraLaRejilla)
         ASSERT_NE(caja, nullptr);
         caja->setChecked(false);
         EXPECT_FALSE(Columnas(l).contains(datos.Titulos[2]));
-        Captura(*w, "frmimpropc.png");
+        GuardaCaptura(*w, "frmimpropc.png");
         w->findChild<QPushButton *>("cmdImprimir")->click();
         const QStringList impreso = Impreso();
         EXPECT_FALSE(impreso.contains(datos.Titulos[2]));

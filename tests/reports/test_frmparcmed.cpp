@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "avisoprueba.h"
 #include "cultivoprueba.h"
 #include "ventanamodal.h"
@@ -108,11 +109,6 @@ protected:
             }
         ADD_FAILURE() << "sin Calcular";
     }
-    static void Captura(QWidget &w, const QString &nombre)
-    {
-        if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
-            w.grab().save(QDir(carpeta).filePath(nombre));
-    }
     QStringList Media()
     {
         return Filas("SELECT TIPOMUESTREO, DIAJUL, DATO1, DATO2 FROM D_MUESTREOS WHERE CODIGOPT = '23--11-ALG1' "
@@ -137,7 +133,7 @@ TEST_F(FrmParcMed, AvisoDePreparacionYBotonDeCierreDelPanel)
                       auto *cerrar = w.findChild<QToolButton *>("cmdCerrarOpt");
                       ASSERT_NE(cerrar, nullptr);
                       EXPECT_TRUE(cerrar->isVisible());
-                      Captura(w, "frmparcmed_cerrar.png");
+                      GuardaCaptura(w, "frmparcmed_cerrar.png");
                       cerrar->click();
                       cerrada = !w.isVisible();
                   }),
@@ -160,7 +156,7 @@ TEST_F(FrmParcMed, MediaSemanalDeTresParcelasYMarcasDelUsuario)
         EXPECT_EQ(w.findChild<QComboBox *>("cmbMProvincias")->currentText(), "Jaén");
         EXPECT_EQ(w.findChild<QComboBox *>("cmbTerminos")->currentText(), "Baeza");
         EXPECT_EQ(w.findChild<QComboBox *>("cmbMAnios")->currentText(), "2024");
-        Captura(w, "frmparcmed_panel.png");
+        GuardaCaptura(w, "frmparcmed_panel.png");
         Mensajes::LimpiaGuion();
         NuevaConBaeza(w);
         EXPECT_EQ(w.findChild<QListWidget *>("lstParcelas")->count(), 12);
@@ -176,7 +172,7 @@ TEST_F(FrmParcMed, MediaSemanalDeTresParcelasYMarcasDelUsuario)
         // 10; the -1 is no sampling; 1009.995 rounds to the nearest ten; 1.67
         // reads back in single precision.
         EXPECT_EQ(Media(), (QStringList{"F|10|1|~", "P|3|15|5", "P|10|1.6699999570846558|1010"}));
-        Captura(w, "frmparcmed_lista.png");
+        GuardaCaptura(w, "frmparcmed_lista.png");
 
         // Again with a minimum of two samplings: one set of records.
         w.findChild<QLineEdit *>("txtMinParcelas2")->setText("2");

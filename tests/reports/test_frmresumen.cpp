@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "avisoprueba.h"
 #include "cultivoprueba.h"
 #include "impresoraguionada.h"
@@ -62,11 +63,6 @@ protected:
             }
         ADD_FAILURE() << "sin tipo " << tipo.toStdString();
     }
-    static void Captura(QWidget &w, const QString &nombre)
-    {
-        if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
-            w.grab().save(QDir(carpeta).filePath(nombre));
-    }
     static QStringList Fila(QTreeWidget *l, int r)
     {
         QStringList t;
@@ -88,7 +84,7 @@ TEST_F(FrmResumen, AbreEnOperacionesConLaCampaniaYCalcula)
         auto *l = w.findChild<QTreeWidget *>("lvwDatos2");
         ASSERT_EQ(l->topLevelItemCount(), 1);
         EXPECT_EQ(Fila(l, 0).mid(2, 3), (QStringList{"     6", "100,00", "  1,000"}));
-        Captura(w, "frmresumen_operaciones.png");
+        GuardaCaptura(w, "frmresumen_operaciones.png");
 
         // Print: a cancelled dialog prints nothing; accepted, the page goes out.
         Mensajes::LimpiaGuion();
@@ -113,7 +109,7 @@ TEST_F(FrmResumen, AbreEnOperacionesConLaCampaniaYCalcula)
         for (const auto &t : Mensajes::Mostrados())
             ADD_FAILURE() << t.texto.toStdString();
         EXPECT_GT(w.findChild<QTreeWidget *>("lvwDatos1")->topLevelItemCount(), 0);
-        Captura(w, "frmresumen_muestreos.png");
+        GuardaCaptura(w, "frmresumen_muestreos.png");
     });
 }
 
@@ -173,7 +169,7 @@ TEST_F(FrmResumen, InformeFitosanitarioDelGrupoYSuIndiceSemanal)
         const QStringList mosca = Fila(l, 0)[0].startsWith("Mosca") ? Fila(l, 0) : Fila(l, 1);
         EXPECT_EQ(mosca.mid(1, 3), (QStringList{"100,000", "1,000", "100,00"}));
         EXPECT_EQ(mosca.mid(9, 2), (QStringList{"100,00", "0"}));
-        Captura(w, "frmresumen_fitosanitario.png");
+        GuardaCaptura(w, "frmresumen_fitosanitario.png");
 
         // The uses by ingredient: shown, printed and exported in place of the list.
         w.findChild<QCheckBox *>("chkVerIFMA1")->setChecked(true);
@@ -182,7 +178,7 @@ TEST_F(FrmResumen, InformeFitosanitarioDelGrupoYSuIndiceSemanal)
         EXPECT_FALSE(l->isVisible());
         ASSERT_EQ(usos->topLevelItemCount(), 4);
         EXPECT_EQ(Fila(usos, 1), (QStringList{" ", "", ""}));
-        Captura(w, "frmresumen_usosma.png");
+        GuardaCaptura(w, "frmresumen_usosma.png");
         w.findChild<QCheckBox *>("chkVerIFMA2")->setChecked(true);
         EXPECT_FALSE(w.findChild<QCheckBox *>("chkVerIFMA1")->isChecked());
         EXPECT_TRUE(w.findChild<QTreeWidget *>("lvwMAplaga2")->isVisible());
@@ -209,7 +205,7 @@ TEST_F(FrmResumen, InformeFitosanitarioDelGrupoYSuIndiceSemanal)
         EXPECT_EQ(semanas->topLevelItem(38)->text(colMosca + 1), "1,000");
         EXPECT_EQ(semanas->topLevelItem(39)->text(colMosca + 1), "");
         EXPECT_EQ(Escritorio::Abiertos().size(), 1);
-        Captura(w, "frmresumen_if2.png");
+        GuardaCaptura(w, "frmresumen_if2.png");
     });
 }
 
@@ -276,7 +272,7 @@ TEST_F(FrmResumen, CalculadoraEnHerramientas)
         EXPECT_TRUE(exportar->isVisible());
         if (auto *menu = qobject_cast<QMenu *>(calc->parent())) {
             menu->adjustSize();
-            Captura(*menu, "frmresumen_herramientas.png");
+            GuardaCaptura(*menu, "frmresumen_herramientas.png");
         }
     });
     qputenv("PATH", ruta);

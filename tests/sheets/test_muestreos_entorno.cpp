@@ -59,12 +59,3 @@ ParcelaSeleccionada SeleccionOlivo(BDatos &bd, const QString &codigoPt, short an
     Globales::RecDParc = &fila;
     return s;
 }
-
-void GuardaCaptura(QWidget *w, const QString &nombre)
-{
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-    if (carpeta.isEmpty())
-        return;
-    QDir().mkpath(carpeta);
-    w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
-}

@@ -4,6 +4,7 @@
 // common auxiliary database and a copy of the example parcel database, with
 // the process-wide values of the olive crop and its catalogues loaded.
 
+#include "capturas.h"
 #include "cultivoprueba.h"
 
 #include "platform/bdatos.h"
@@ -93,7 +94,3 @@ private:
 
 // The parcel-campaign of a parcel key of the example, and RecDParc on its row.
 ParcelaSeleccionada SeleccionOlivo(BDatos &bd, const QString &codigoPt, short anio, Recordset &fila);
-
-// Saves a picture of the widget into the folder PARVEL_CAPTURAS names (for
-// looking at the sheets); nothing when it is not set.
-void GuardaCaptura(QWidget *w, const QString &nombre);

@@ -105,7 +105,7 @@ TEST_F(VentanaCopia, CopiaUnaAplicacionALasParcelasMarcadasDelTitular)
         EXPECT_EQ(l->item(l->count() - 1)->checkState(), Qt::Checked);
         f->cmdMarcaTodas(0)->click();
         EXPECT_EQ(l->item(0)->checkState(), Qt::Unchecked);
-        Captura(f, QStringLiteral("copia_aplicacion"));
+        GuardaCaptura(f, QStringLiteral("copia_aplicacion"));
         Marca(l, QStringLiteral("003-00054-01-00"));
         Marca(l, QStringLiteral("003-00061-01-00"));
         f->optNoOrdenRepe(2)->click();
@@ -137,7 +137,7 @@ TEST_F(VentanaCopia, OperacionSinParcelasParaElCriterio)
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Copiar ficha Operación"));
         EXPECT_FALSE(f->fraOpcionSuperf()->isVisible());
         EXPECT_FALSE(f->fraNoOrdenRepe()->isVisible());
-        Captura(f, QStringLiteral("copia_operacion"));
+        GuardaCaptura(f, QStringLiteral("copia_operacion"));
         tecnico = f->cmbDatParc()->findText(QStringLiteral("Técnico asesor"));
         ASSERT_GE(tecnico, 0);
         f->cmbDatParc()->setCurrentIndex(tecnico);

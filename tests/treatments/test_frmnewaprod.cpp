@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "registroprueba.h"
 #include "tratamientoprueba.h"
 
@@ -116,14 +117,6 @@ protected:
             r << m.texto;
         return r;
     }
-    static void Captura(QWidget *w, const QString &nombre)
-    {
-        const QPixmap p = w->grab();
-        EXPECT_FALSE(p.isNull());
-        const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-        if (!carpeta.isEmpty())
-            p.save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
-    }
 };
 
 } // namespace
@@ -151,7 +144,8 @@ TEST_F(EntradaDeProductos, ProductoDelRegistroSegunElModoDeSeleccion)
         EXPECT_EQ(f->lvwRestricc()->topLevelItemCount(), 4);
         EXPECT_TRUE(f->imgBomb(3)->isVisible());
         EXPECT_FALSE(f->imgBomb(0)->isVisible());
-        Captura(f, QStringLiteral("frmnewaprod_registro"));
+        EXPECT_FALSE(f->grab().isNull());
+        GuardaCaptura(f, QStringLiteral("frmnewaprod_registro"));
         Pulsa(f->lblLinkRegistro());
         EXPECT_EQ(Escritorio::Abiertos().value(0), DireccionDocumentoProducto(QStringLiteral("EJ-0101")));
         Pulsa(f->lblLinkVORN(2));
@@ -198,7 +192,8 @@ TEST_F(EntradaDeProductos, ProductoDelRegistroSegunElModoDeSeleccion)
         // Enter before any entry is chosen empties the box.
         QTest::keyClick(f->lstOpc(), Qt::Key_Return);
         EXPECT_EQ(f->txtDProd(10)->text(), QStringLiteral(" "));
-        Captura(f, QStringLiteral("frmnewaprod_producto"));
+        EXPECT_FALSE(f->grab().isNull());
+        GuardaCaptura(f, QStringLiteral("frmnewaprod_producto"));
         f->cmdSalir(1)->click();
     });
     ASSERT_EQ(r, 1);
@@ -368,7 +363,8 @@ TEST_F(EntradaDeProductos, AbonoFoliarConRiquezaYUltimoAbonoIgual)
         Pulsa(f->txtDFert(14));
         EXPECT_EQ(f->txtDFert(14)->text(), QStringLiteral(" 20-15-15"));
         EXPECT_EQ(f->txtDFert(7)->text(), QStringLiteral(" 40"));
-        Captura(f, QStringLiteral("frmnewaprod_abono"));
+        EXPECT_FALSE(f->grab().isNull());
+        GuardaCaptura(f, QStringLiteral("frmnewaprod_abono"));
         f->cmdSalir(1)->click();
     });
     ASSERT_EQ(r, 1);

@@ -76,7 +76,7 @@ TEST_F(VistaPrevia, OrdenDeUnTratamientoImpresaEnPdf)
         EXPECT_FALSE(f->pctPrev()->pixmap().isNull());
         EXPECT_FALSE(f->imgLogoZerna()->pixmap().isNull());  // the built-in logo
         EXPECT_EQ(f->Hojas(), 1);
-        Captura(f, QStringLiteral("vista_previa_orden"));
+        GuardaCaptura(f, QStringLiteral("vista_previa_orden"));
         // A cancelled printer dialog prints nothing.
         impresora.Responde(QString());
         f->mnuImprimir()->trigger();
@@ -117,7 +117,7 @@ TEST_F(VistaPrevia, OrdenEnBlancoYLogotipo)
         EXPECT_NE(f->pctPrev()->pixmap().toImage(), cinco);
         f->mnuSinLogo()->trigger();
         EXPECT_EQ(AjustesParvel::LogoPrint.Lee(), QStringLiteral("NO"));
-        Captura(f, QStringLiteral("vista_previa_blanco"));
+        GuardaCaptura(f, QStringLiteral("vista_previa_blanco"));
         f->close();
     });
     Ventanas().OrdenTratamiento(bd, QStringLiteral("2"), Parcela, 2023, -1, -1, QString());
@@ -193,14 +193,14 @@ TEST_F(VistaPrevia, ListaDeOrdenesBuscaPrevisualizaEImprimeLasMarcadas)
         EXPECT_EQ(Columna(l, 1), QStringList{QStringLiteral("23-009-003-00089-01-00")});
         m->optModoBusca(1)->click();
         EXPECT_EQ(l->topLevelItemCount(), 6);
-        Captura(f, QStringLiteral("lista_ordenes"));
+        GuardaCaptura(f, QStringLiteral("lista_ordenes"));
 
         // The preview of a row, and back to the list.
         l->setCurrentItem(l->topLevelItem(1));
         m->cmdVistaPrevImp()->click();
         EXPECT_FALSE(m->isVisible());
         EXPECT_TRUE(f->cmdCerrarVP()->isVisible());
-        Captura(f, QStringLiteral("lista_vista_previa"));
+        GuardaCaptura(f, QStringLiteral("lista_vista_previa"));
         f->cmdCerrarVP()->click();
         EXPECT_TRUE(m->isVisible());
         EXPECT_FALSE(f->cmdCerrarVP()->isVisible());

@@ -3,6 +3,7 @@
 // The olive crop open with the program's windows installed, for the tests
 // of the treatment windows, and the capture of a window to look at.
 
+#include "capturas.h"
 #include "cultivoprueba.h"
 
 #include "app/instalaventanas.h"
@@ -28,15 +29,5 @@ protected:
     {
         Ventanas() = RegistroVentanas();
         EntornoCultivo::TearDown();
-    }
-    // Saves the window as nombre.png in the folder PARVEL_CAPTURAS names
-    // (nothing without it).
-    static void Captura(QWidget *w, const QString &nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-        if (carpeta.isEmpty())
-            return;
-        QDir().mkpath(carpeta);
-        w->grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
     }
 };

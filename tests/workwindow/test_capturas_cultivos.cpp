@@ -1,9 +1,10 @@
 // The working window on the examples of several crops, placed on a
 // 1366x900 screen: on every sheet, every page of the parcel sheet and every
 // kind of record, no caption is cut, no shown control lies outside the
-// sheet's visible area and none covers another. With PARVEL_CAPTURA set to
+// sheet's visible area and none covers another. With PARVEL_CAPTURAS set to
 // a folder, a picture of each goes there.
 
+#include "capturas.h"
 #include "pruebaventana.h"
 
 #include "sheets/frmbarraregistros.h"
@@ -110,19 +111,14 @@ void Comprueba(QWidget *hoja, const QRect &visible, const std::string &donde)
 class CapturasCultivos : public PruebaVentana, public ::testing::WithParamInterface<const char *>
 {
 protected:
-    void Captura(frmMain *w, const QString &nombre)
+    // The parcel bar and the sheets.
+    static void CapturaHojas(frmMain *w, const QString &nombre)
     {
-        const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURA");
-        if (carpeta.isEmpty())
-            return;
-        // The parcel bar and the sheets.
-        const QWidget *barra = w->findChild<QWidget *>(QStringLiteral("fraParcela"));
-        const QWidget *marco = w->findChild<QWidget *>(QStringLiteral("marcoHojas"));
         QRect zona;
-        for (const QWidget *z : {barra, marco})
-            if (z)
+        for (const char *nombreZona : {"fraParcela", "marcoHojas"})
+            if (const QWidget *z = w->findChild<QWidget *>(QLatin1String(nombreZona)))
                 zona |= QRect(z->mapTo(w, QPoint(0, 0)), z->size());
-        w->grab(zona).save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
+        GuardaCaptura(w, nombre, zona);
     }
 };
 
@@ -183,7 +179,7 @@ TEST_P(CapturasCultivos, LasHojasSeVenEnterasYSinSolapes)
             QApplication::processEvents();
             Comprueba(hoja, visible, base + " " + sufijo.toStdString());
             Comprueba(barraParcela, barraParcela->rect(), base + " barra de la parcela");
-            Captura(w, nombre + (sufijo.isEmpty() ? QString() : QLatin1Char('_') + sufijo));
+            CapturaHojas(w, nombre + (sufijo.isEmpty() ? QString() : QLatin1Char('_') + sufijo));
             ++capturas;
         };
         frmBarraRegistros *barra = nullptr;

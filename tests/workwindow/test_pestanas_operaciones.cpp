@@ -1,6 +1,7 @@
 // The operations sheet as the working window installs it, under its two
 // tabs "Operaciones" and "Otras", and its "Resumen" button.
 
+#include "capturas.h"
 #include "pruebaventana.h"
 
 #include "core/constantes.h"
@@ -107,12 +108,6 @@ private:
     std::function<void(V *)> m_pasos;
 };
 
-void Captura(QWidget *w, const QString &nombre)
-{
-    if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
-        w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
-}
-
 } // namespace
 
 // On the olive and the vegetable examples: "Otras" gives the record bar
@@ -155,7 +150,7 @@ TEST_F(PruebaVentana, LaPestanaOtrasCambiaTituloTiposYRegistrosDeLaHoja)
             ASSERT_EQ(h->Barra().Cuenta(), 1) << qPrintable(paso);
             EXPECT_EQ(h->TipoHoja, otras ? QStringLiteral("INCID01") : QStringLiteral("RIEGO")) << qPrintable(paso);
             CompruebaDisposicion(h, paso);
-            Captura(h, QStringLiteral("frmhojaoperaciones_%1_%2").arg(cultivo).arg(pestana));
+            GuardaCaptura(h, QStringLiteral("frmhojaoperaciones_%1_%2").arg(cultivo).arg(pestana));
             // A new record asks the date with the tab's types.
             w->ButtonClick(QStringLiteral("AbrirBD"));
             ASSERT_EQ(w->EstadoBloqueo(), 1);
@@ -182,7 +177,7 @@ TEST_F(PruebaVentana, LaPestanaOtrasCambiaTituloTiposYRegistrosDeLaHoja)
             EXPECT_EQ(OpcionesVisibles(h), OpcionesDePestana(h, pestana)) << qPrintable(paso);
             EXPECT_EQ(h->cmdTotalOpc()->isVisible(), pestana == 4) << qPrintable(paso);
             CompruebaDisposicion(h, paso);
-            Captura(h, QStringLiteral("frmhojaoperaciones_%1_%2_poroperacion").arg(cultivo).arg(pestana));
+            GuardaCaptura(h, QStringLiteral("frmhojaoperaciones_%1_%2_poroperacion").arg(cultivo).arg(pestana));
         }
         QTest::mouseClick(porFechas, Qt::LeftButton, {}, QPoint(5, 5));
         Cierra();
