@@ -904,9 +904,9 @@ TEST_F(FrmCuaderno, CaraDeGestionIntegradaSegunElConvenioYElOrigen)
                 EXPECT_EQ(v->fraAnioGI()->isVisible(), c.gestion) << nombre;
                 EXPECT_EQ(v->fraFechas()->isVisible(), !c.gestion) << nombre;
                 if (multi) {
-                    Captura(v, QStringLiteral("cuaderno_gi_opciones"));
+                    GuardaCaptura(v, QStringLiteral("cuaderno_gi_opciones"));
                     v->cmdOpImpSalir()->click();
-                    Captura(v, QStringLiteral("cuaderno_gi"));
+                    GuardaCaptura(v, QStringLiteral("cuaderno_gi"));
                 } else {
                     v->cmdOpImpSalir()->click();
                 }
