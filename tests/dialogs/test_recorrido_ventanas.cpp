@@ -4,6 +4,7 @@
 // outside the window or its frame, none covering another.
 
 #include "prueba_cultivo.h"
+#include "solapes.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
@@ -78,18 +79,8 @@ bool Compuesto(const QWidget *w)
 
 void Revisa(const QWidget *ventana, const QWidget *padre, QStringList &defectos)
 {
-    // Shown siblings do not cover part of one another (borders may share a
-    // pixel); one laid wholly inside another is placed on it.
-    QList<const QWidget *> hijos;
-    for (QObject *o : padre->children())
-        if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow() && w->isVisibleTo(ventana) && !w->size().isEmpty())
-            hijos << w;
-    for (qsizetype i = 0; i < hijos.size(); ++i)
-        for (qsizetype j = i + 1; j < hijos.size(); ++j) {
-            const QRect a = hijos[i]->geometry(), b = hijos[j]->geometry();
-            if (!a.contains(b) && !b.contains(a) && a.adjusted(1, 1, -1, -1).intersects(b.adjusted(1, 1, -1, -1)))
-                defectos << QStringLiteral("%1 tapa %2").arg(Nombre(hijos[i]), Nombre(hijos[j]));
-        }
+    for (const auto &[a, b] : Solapes(padre, ventana))
+        defectos << QStringLiteral("%1 tapa %2").arg(Nombre(a), Nombre(b));
     for (QObject *o : padre->children()) {
         auto *w = qobject_cast<QWidget *>(o);
         if (!w || w->isWindow() || !w->isVisibleTo(ventana))

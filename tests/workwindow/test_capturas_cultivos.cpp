@@ -6,6 +6,7 @@
 
 #include "capturas.h"
 #include "pruebaventana.h"
+#include "solapes.h"
 
 #include "sheets/frmbarraregistros.h"
 #include "sheets/frmhojaanalisis.h"
@@ -93,19 +94,14 @@ void Comprueba(QWidget *hoja, const QRect &visible, const std::string &donde)
         EXPECT_TRUE(visible.contains(g)) << donde << ": fuera de la hoja " << Describe(w, g);
         EXPECT_FALSE(Cortado(w)) << donde << ": texto cortado " << Describe(w, g);
     }
-    // Siblings do not cover part of one another (borders may share a pixel);
-    // one laid wholly inside another is placed on it.
-    for (int i = 0; i < ws.size(); ++i)
-        for (int j = i + 1; j < ws.size(); ++j) {
-            if (ws[i].first->parentWidget() != ws[j].first->parentWidget())
-                continue;
-            const QRect a = ws[i].second.adjusted(1, 1, -1, -1);
-            const QRect b = ws[j].second.adjusted(1, 1, -1, -1);
-            if (ws[i].second.contains(ws[j].second) || ws[j].second.contains(ws[i].second))
-                continue;
-            EXPECT_FALSE(a.intersects(b)) << donde << ": " << Describe(ws[i].first, ws[i].second) << " / "
-                                          << Describe(ws[j].first, ws[j].second);
-        }
+    // Siblings at every depth, the sheet's own children among them.
+    const auto enHoja = [hoja](const QWidget *w) { return QRect(w->mapTo(hoja, QPoint(0, 0)), w->size()); };
+    QList<const QWidget *> padres{hoja};
+    for (const auto &[w, g] : ws)
+        padres << w;
+    for (const QWidget *padre : padres)
+        for (const auto &[a, b] : Solapes(padre, hoja))
+            ADD_FAILURE() << donde << ": " << Describe(a, enHoja(a)) << " / " << Describe(b, enHoja(b));
 }
 
 class CapturasCultivos : public PruebaVentana, public ::testing::WithParamInterface<const char *>
