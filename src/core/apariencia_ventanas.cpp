@@ -119,9 +119,15 @@ QPushButton *BotonComando(QWidget *padre, const QString &texto)
 }
 
 namespace {
-void ajustaLetra(QWidget *w, const QString &texto, int ancho, QFont base)
+// ancho: the room for the text; sangria, true for a framed label without an
+// indent of its own, which keeps half an "x" of its letter before the text.
+void ajustaLetra(QWidget *w, const QString &texto, int ancho, QFont base, bool sangria = false)
 {
-    for (qreal puntos = base.pointSizeF(); puntos > 6 && QFontMetrics(base).horizontalAdvance(texto) > ancho;) {
+    const auto sobra = [&](const QFont &letra) {
+        const QFontMetrics m(letra);
+        return m.horizontalAdvance(texto) + (sangria ? m.horizontalAdvance(QLatin1Char('x')) / 2 : 0) > ancho;
+    };
+    for (qreal puntos = base.pointSizeF(); puntos > 6 && sobra(base);) {
         puntos = std::max<qreal>(6, puntos - 0.5);
         base.setPointSizeF(puntos);
     }
@@ -131,7 +137,10 @@ void ajustaLetra(QWidget *w, const QString &texto, int ancho, QFont base)
 
 void AjustaLetra(QLabel *etiqueta, QFont base)
 {
-    ajustaLetra(etiqueta, etiqueta->text(), etiqueta->contentsRect().width(), base);
+    const int indent = etiqueta->indent();
+    ajustaLetra(etiqueta, etiqueta->text(),
+                etiqueta->contentsRect().width() - 2 * etiqueta->margin() - std::max(indent, 0), base,
+                indent < 0 && etiqueta->frameWidth() > 0);
 }
 
 void AjustaLetra(QLineEdit *caja, QFont base)

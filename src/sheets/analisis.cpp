@@ -45,8 +45,12 @@ ModeloAnalisis LeeModeloAnalisis(BDatos &BDCmn)
                                                        "AND CODDATO LIKE 'B*' ORDER BY CODDATO "));
         for (int k = 1; !rs.Eof(); rs.MoveNext(), ++k) {
             const int arriba = ArribaFilaAnalisis(entero(rs, "FILADATO"));
-            if (k < int(m.etiquetas.size()))
+            if (k < int(m.etiquetas.size())) {
                 m.etiquetas[size_t(k)] = {true, arriba, entero(rs, "POSXETI"), entero(rs, "LONGETI")};
+                const QString desc = texto(rs, "DESCDATO");
+                if (!desc.isEmpty() && desc != QLatin1String("-"))
+                    m.textos[size_t(k)] = QLatin1Char(' ') + desc;
+            }
             if (k < int(m.campos.size())) {
                 m.campos[size_t(k)] = {true, arriba, entero(rs, "POSXDATO"), entero(rs, "LONGDATO")};
                 m.agenda[size_t(k)] = entero(rs, "CAMPOAGENDA") > 0;

@@ -37,6 +37,8 @@ struct ModeloAnalisis {
     std::array<Colocacion, 9> etiquetas{};
     std::array<Colocacion, 13> campos{};
     std::array<bool, 13> agenda{};   // header field k has an agenda button
+    // Caption k until a type gives its own (" " + DESCDATO; "" for "-").
+    std::array<QString, 9> textos{};
 };
 
 // Reads the "B" rows of "ZMODELO" from BDCmn. A row beyond the controls

@@ -177,6 +177,7 @@ int frmHojaAnalisis::Construye()
         CampoHoja c;
         c.Dato = short(k);
         c.Etiqueta = short(k <= 8 ? k : 0);
+        c.Titulo = k <= 8 ? m_modelo.textos[size_t(k)] : QString();
         c.RectEtiqueta = k <= 8 ? QRect(m_modelo.etiquetas[size_t(k)].izquierda, m_modelo.etiquetas[size_t(k)].arriba,
                                         m_modelo.etiquetas[size_t(k)].ancho, AltoCampoAnalisis)
                                 : QRect();
@@ -192,6 +193,10 @@ int frmHojaAnalisis::Construye()
             c.CampoAgenda = 12;
         }
         m_cabecera->Aplica(c, k <= 8 || s.visible);
+        if (QLabel *l = k <= 8 ? m_cabecera->Etiqueta(k) : nullptr) {
+            AjustaLetra(l, font());
+            l->setToolTip(c.Titulo.trimmed());
+        }
         QLineEdit *e = m_cabecera->Valor(k);
         e->installEventFilter(this);
         e->setProperty("clase", QStringLiteral("B"));

@@ -1,8 +1,9 @@
 // The working window on the examples of several crops, placed on a
 // 1366x900 screen: on every sheet, every page of the parcel sheet and every
-// kind of record, no caption is cut, no shown control lies outside the
-// sheet's visible area and none covers another. With PARVEL_CAPTURAS set to
-// a folder, a picture of each goes there.
+// kind of record, of a parcel without analyses and of one with them, and on
+// every record of parcels unlocked for editing, no caption is cut, no shown
+// control lies outside the sheet's visible area and none covers another.
+// With PARVEL_CAPTURAS set to a folder, a picture of each goes there.
 
 #include "capturas.h"
 #include "pruebaventana.h"
@@ -23,6 +24,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -30,6 +33,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -61,7 +65,13 @@ bool Cortado(QWidget *w)
 {
     if (auto *l = qobject_cast<QLabel *>(w); l && !l->wordWrap() && !l->text().isEmpty() && l->textFormat() != Qt::RichText
                                               && !Qt::mightBeRichText(l->text()))
-        return l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width();
+    {
+        // A framed label without an indent of its own keeps half an "x" before its text.
+        const int sangria = l->indent() >= 0 ? l->indent()
+                            : l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2
+                                                  : 0;
+        return l->fontMetrics().horizontalAdvance(l->text()) + sangria + 2 * l->margin() > l->contentsRect().width();
+    }
     // A number shows in its box: all its text fits, or the box shows its end
     // (the number after its alignment blanks) and the number fits. Longer
     // texts scroll in their boxes.
@@ -114,29 +124,17 @@ protected:
         for (const char *nombreZona : {"fraParcela", "marcoHojas"})
             if (const QWidget *z = w->findChild<QWidget *>(QLatin1String(nombreZona)))
                 zona |= QRect(z->mapTo(w, QPoint(0, 0)), z->size());
-        GuardaCaptura(w, nombre, zona);
+        const QPixmap foto = w->grab(zona);
+        EXPECT_FALSE(foto.isNull()) << qPrintable(nombre);
+        GuardaCaptura(foto, nombre);
     }
-};
 
-TEST_P(CapturasCultivos, LasHojasSeVenEnterasYSinSolapes)
-{
-    const QString cultivo = QString::fromLatin1(GetParam());
-    Cierra();
-    // The olive example is the fixture's database already.
-    const QString ruta = cultivo == QLatin1String("Olivo") ? bdUsuario : RecuerdaEjemplo(cultivo);
-    const QStringList analizadas = Filas(ruta, QStringLiteral("SELECT CODIGOPT FROM D_ANALISIS ORDER BY DIAJES DESC"));
-    InstalaHojasRegistro();
-    frmMain::Mostrar(cultivo);
-    QApplication::processEvents();
-    frmMain *w = frmMain::Instancia();
-    ASSERT_NE(w, nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
-    w->showNormal();
-    w->ColocaEnPantalla(QRect(0, 0, 1366, 900));
-    QApplication::processEvents();
-    // A parcel with analyses, so that every sheet shows a record: the group
-    // nodes not yet filled are opened as the user does until it shows.
-    if (!analizadas.isEmpty()) {
-        const QString clave = QStringLiteral("k") + analizadas.first();
+    // Opens the group nodes not yet filled, as the user does, until the
+    // parcel's node shows, and clicks it; with a campaign, chooses it in the
+    // parcel bar.
+    static void VaAParcela(frmMain *w, const QString &codigo, int anio = 0)
+    {
+        const QString clave = QStringLiteral("k") + codigo;
         for (int vuelta = 0; vuelta < 3 && !Nodo(w, clave); ++vuelta) {
             QList<QTreeWidgetItem *> grupos;
             for (QTreeWidgetItemIterator it(w->trvParcelas()); *it; ++it)
@@ -150,85 +148,215 @@ TEST_P(CapturasCultivos, LasHojasSeVenEnterasYSinSolapes)
         ASSERT_NE(n, nullptr) << qPrintable(clave);
         Pulsa(w->trvParcelas(), n);
         QApplication::processEvents();
-        ASSERT_TRUE(CodigoActual(w).startsWith(analizadas.first())) << qPrintable(CodigoActual(w));
-    }
-    auto *pila = w->findChild<QStackedWidget *>(QStringLiteral("pilaHojas"));
-    ASSERT_NE(pila, nullptr);
-    QWidget *barraParcela = w->findChild<QWidget *>(QStringLiteral("fraParcela"));
-    ASSERT_NE(barraParcela, nullptr);
-    int capturas = 0;
-    for (int pestana = 1; pestana <= w->tbsDatos()->count(); ++pestana) {
-        w->TabClick(pestana);
-        QApplication::processEvents();
-        const int clase = w->tbsDatos()->tabData(pestana - 1).toString().right(1).toInt();
-        HojaDatos *h = w->Hoja(clase);
-        if (!h || !h->Widget() || !pila->isVisible())
-            continue;
-        QWidget *hoja = h->Widget();
-        // What of the sheet shows inside the window.
-        const QRect visible = QRect(hoja->mapFrom(w, pila->mapTo(w, QPoint(0, 0))), pila->size())
-                                  .intersected(QRect(hoja->mapFrom(w, QPoint(0, 0)), w->size()));
-        const std::string base = cultivo.toStdString() + " pestaña " + std::to_string(pestana);
-        const QString nombre = cultivo + QStringLiteral("_pestana%1").arg(pestana);
-        // One state: checked and captured.
-        const auto estado = [&](const QString &sufijo) {
+        if (anio > 0 && !CodigoActual(w).endsWith(QString::number(anio))) {
+            Elige(w->cmbAnios(), QString::number(anio));
             QApplication::processEvents();
-            Comprueba(hoja, visible, base + " " + sufijo.toStdString());
-            Comprueba(barraParcela, barraParcela->rect(), base + " barra de la parcela");
-            CapturaHojas(w, nombre + (sufijo.isEmpty() ? QString() : QLatin1Char('_') + sufijo));
-            ++capturas;
-        };
-        frmBarraRegistros *barra = nullptr;
-        std::function<QString()> tipo = [] { return QString(); };
-        if (auto *p = dynamic_cast<frmHojaParcela *>(h)) {
-            for (int i = 0; i < p->TabStrip1()->count(); ++i) {
-                p->TabStrip1()->setCurrentIndex(i);
-                estado(QStringLiteral("p%1").arg(i + 1));
-            }
-            continue;
         }
-        if (auto *o = dynamic_cast<frmHojaOperaciones *>(h)) {
-            barra = &o->Barra();
-            tipo = [o] { return o->TipoHoja; };
-        } else if (auto *m = dynamic_cast<frmHojaMuestreos *>(h)) {
-            barra = m->Barra();
-            tipo = [m] { return m->Tipo(); };
-        }
-        else if (auto *a = dynamic_cast<frmHojaAnalisis *>(h))
-            barra = a->Barra();
-        else if (auto *t = dynamic_cast<frmHojaAplicaciones *>(h))
-            barra = &t->Barra();
-        // A record of each kind; the samplings sheet lists one type at a time.
-        QSet<QString> vistos;
-        const auto registros = [&] {
-            if (!barra || barra->Cuenta() == 0) {
-                estado(tipo());
-                return;
-            }
-            for (int i = 0; i < barra->Cuenta(); ++i) {
-                barra->Selecciona(i);
-                const QString t = tipo();
-                if (vistos.contains(t))
-                    continue;
-                vistos.insert(t);
-                estado(t.isEmpty() ? QString::number(i + 1) : t);
-            }
-        };
-        if (auto *m = dynamic_cast<frmHojaMuestreos *>(h)) {
-            for (int i = 1; i <= 24; ++i)
-                if (QRadioButton *o = m->Opcion(i); o && o->isVisibleTo(hoja) && !o->text().isEmpty()) {
-                    m->EligeTipo(i);
-                    registros();
-                }
-        } else {
-            registros();
+        ASSERT_TRUE(CodigoActual(w).startsWith(codigo)) << qPrintable(CodigoActual(w));
+        if (anio > 0) {
+            ASSERT_EQ(CodigoActual(w), codigo + QLatin1Char('|') + QString::number(anio));
         }
     }
+
+    // Every sheet of the current parcel, every page of the parcel sheet and a
+    // record of each kind (of each record with todos), checked and captured;
+    // the number of states seen.
+    int Recorre(frmMain *w, const QString &prefijo, bool todos = false)
+    {
+        auto *pila = w->findChild<QStackedWidget *>(QStringLiteral("pilaHojas"));
+        QWidget *barraParcela = w->findChild<QWidget *>(QStringLiteral("fraParcela"));
+        EXPECT_NE(pila, nullptr);
+        EXPECT_NE(barraParcela, nullptr);
+        if (!pila || !barraParcela)
+            return 0;
+        int capturas = 0;
+        for (int pestana = 1; pestana <= w->tbsDatos()->count(); ++pestana) {
+            w->TabClick(pestana);
+            QApplication::processEvents();
+            const int clase = w->tbsDatos()->tabData(pestana - 1).toString().right(1).toInt();
+            HojaDatos *h = w->Hoja(clase);
+            if (!h || !h->Widget() || !pila->isVisible())
+                continue;
+            QWidget *hoja = h->Widget();
+            // What of the sheet shows inside the window.
+            const QRect visible = QRect(hoja->mapFrom(w, pila->mapTo(w, QPoint(0, 0))), pila->size())
+                                      .intersected(QRect(hoja->mapFrom(w, QPoint(0, 0)), w->size()));
+            const std::string base = prefijo.toStdString() + " pestaña " + std::to_string(pestana);
+            const QString nombre = prefijo + QStringLiteral("_pestana%1").arg(pestana);
+            auto *analisis = dynamic_cast<frmHojaAnalisis *>(h);
+            // One state: checked and captured.
+            const auto estado = [&](const QString &sufijo) {
+                QApplication::processEvents();
+                const std::string donde = base + " " + sufijo.toStdString();
+                Comprueba(hoja, visible, donde);
+                Comprueba(barraParcela, barraParcela->rect(), base + " barra de la parcela");
+                // Every header box of the analyses sheet shown with its caption,
+                // an analysis open or not.
+                for (int k = 1; analisis && k <= 8; ++k) {
+                    if (!analisis->Campo(u'B', k)->isVisibleTo(hoja))
+                        continue;
+                    QLabel *l = analisis->EtiquetaCabecera(k);
+                    EXPECT_TRUE(l && l->isVisibleTo(hoja) && !l->text().trimmed().isEmpty())
+                        << donde << ": la casilla de cabecera " << k << " no tiene título";
+                }
+                CapturaHojas(w, nombre + (sufijo.isEmpty() ? QString() : QLatin1Char('_') + sufijo));
+                ++capturas;
+            };
+            frmBarraRegistros *barra = nullptr;
+            std::function<QString()> tipo = [] { return QString(); };
+            if (auto *p = dynamic_cast<frmHojaParcela *>(h)) {
+                for (int i = 0; i < p->TabStrip1()->count(); ++i) {
+                    p->TabStrip1()->setCurrentIndex(i);
+                    estado(QStringLiteral("p%1").arg(i + 1));
+                }
+                continue;
+            }
+            if (auto *o = dynamic_cast<frmHojaOperaciones *>(h)) {
+                barra = &o->Barra();
+                tipo = [o] { return o->TipoHoja; };
+            } else if (auto *m = dynamic_cast<frmHojaMuestreos *>(h)) {
+                barra = m->Barra();
+                tipo = [m] { return m->Tipo(); };
+            }
+            else if (analisis)
+                barra = analisis->Barra();
+            else if (auto *t = dynamic_cast<frmHojaAplicaciones *>(h))
+                barra = &t->Barra();
+            // A record of each kind; the samplings sheet lists one type at a time.
+            QSet<QString> vistos;
+            if (barra)
+                registrosVistos[hoja->metaObject()->className()] += barra->Cuenta();
+            const auto registros = [&] {
+                if (!barra || barra->Cuenta() == 0) {
+                    estado(tipo());
+                    return;
+                }
+                for (int i = 0; i < barra->Cuenta(); ++i) {
+                    barra->Selecciona(i);
+                    const QString t = tipo();
+                    if (vistos.contains(t) && !todos)
+                        continue;
+                    vistos.insert(t);
+                    estado(t.isEmpty() || todos ? QString::number(i + 1) + t : t);
+                }
+            };
+            if (auto *m = dynamic_cast<frmHojaMuestreos *>(h)) {
+                for (int i = 1; i <= 24; ++i)
+                    if (QRadioButton *o = m->Opcion(i); o && o->isVisibleTo(hoja) && !o->text().isEmpty()) {
+                        m->EligeTipo(i);
+                        registros();
+                    }
+            } else {
+                registros();
+            }
+        }
+        return capturas;
+    }
+    // Records listed by each sheet class in the sheets walked.
+    QMap<QString, int> registrosVistos;
+
+    // The crop's window on its example, placed on a 1366x900 screen.
+    frmMain *AbreEjemplo(const QString &cultivo, QString &ruta)
+    {
+        Cierra();
+        // The olive example is the fixture's database already.
+        ruta = cultivo == QLatin1String("Olivo") ? bdUsuario : RecuerdaEjemplo(cultivo);
+        InstalaHojasRegistro();
+        frmMain::Mostrar(cultivo);
+        QApplication::processEvents();
+        frmMain *w = frmMain::Instancia();
+        EXPECT_NE(w, nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+        if (!w)
+            return nullptr;
+        w->showNormal();
+        w->ColocaEnPantalla(QRect(0, 0, 1366, 900));
+        QApplication::processEvents();
+        return w;
+    }
+};
+
+TEST_P(CapturasCultivos, LasHojasSeVenEnterasYSinSolapes)
+{
+    const QString cultivo = QString::fromLatin1(GetParam());
+    QString ruta;
+    frmMain *w = AbreEjemplo(cultivo, ruta);
+    ASSERT_NE(w, nullptr);
+    const QStringList analizadas = Filas(ruta, QStringLiteral("SELECT CODIGOPT FROM D_ANALISIS ORDER BY DIAJES DESC"));
+    int capturas = 0;
+    // First a parcel without analyses, before any analysis has set the
+    // header captions: the analyses sheet shows its empty header.
+    const QStringList parcelas = Filas(ruta, QStringLiteral("SELECT DISTINCT CODIGOPT FROM D_PARCELAS ORDER BY CODIGOPT"));
+    const auto sin = std::find_if(parcelas.begin(), parcelas.end(), [&](const QString &p) { return !analizadas.contains(p); });
+    if (sin != parcelas.end()) {
+        VaAParcela(w, *sin);
+        if (HasFatalFailure())
+            return;
+        auto *a = dynamic_cast<frmHojaAnalisis *>(w->Hoja(4));
+        ASSERT_NE(a, nullptr);
+        capturas += Recorre(w, cultivo + QStringLiteral("_sin_analisis"));
+        EXPECT_EQ(a->Barra()->Cuenta(), 0) << qPrintable(CodigoActual(w));
+        EXPECT_TRUE(a->Campo(u'B', 1)->isVisibleTo(a)) << "la cabecera vacía se muestra";
+        EXPECT_FALSE(a->Campo(u'V', 1)->isVisibleTo(a)) << "sin análisis no hay casillas de valores";
+    }
+    // A parcel with analyses, so that every sheet shows a record.
+    if (!analizadas.isEmpty()) {
+        VaAParcela(w, analizadas.first());
+        if (HasFatalFailure())
+            return;
+    }
+    capturas += Recorre(w, cultivo);
     EXPECT_GT(capturas, 5);
     Cierra();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ejemplos, CapturasCultivos, ::testing::Values("Olivo", "Vid", "Patata", "Horticolas", "Otros"),
                          [](const auto &info) { return std::string(info.param); });
+
+// Parcel-campaigns with many records, unlocked for editing as the user
+// edits them: every record of the operations and applications sheets.
+struct CasoEdicion {
+    const char *cultivo;
+    const char *parcela;  // nullptr: the parcel-campaign with most treatments
+    int anio;
+};
+
+class CapturasEdicion : public CapturasCultivos
+{
+};
+
+TEST_F(CapturasEdicion, LasHojasDesbloqueadasSeVenEnterasEnCadaRegistro)
+{
+    const CasoEdicion casos[] = {
+        {"Olivo", "23-009-003-00089-01-00", 2024},
+        {"Patata", nullptr, 0},
+    };
+    for (const CasoEdicion &c : casos) {
+        const QString cultivo = QString::fromLatin1(c.cultivo);
+        SCOPED_TRACE(c.cultivo);
+        QString ruta;
+        frmMain *w = AbreEjemplo(cultivo, ruta);
+        ASSERT_NE(w, nullptr);
+        QString codigo = c.parcela ? QString::fromLatin1(c.parcela) : QString();
+        int anio = c.anio;
+        if (codigo.isEmpty()) {
+            const QStringList f = Filas(ruta, QStringLiteral("SELECT CODIGOPT, CAMPAÑA FROM D_OPC WHERE TIPOMUESTREO = "
+                                                             "'TRATFA0' GROUP BY CODIGOPT, CAMPAÑA ORDER BY COUNT(*) DESC"));
+            ASSERT_FALSE(f.isEmpty());
+            codigo = f.first().section(QLatin1Char('|'), 0, 0);
+            anio = f.first().section(QLatin1Char('|'), 1, 1).toInt();
+        }
+        VaAParcela(w, codigo, anio);
+        if (HasFatalFailure())
+            return;
+        w->Desbloquea();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->Desbloqueada());
+        registrosVistos.clear();
+        EXPECT_GT(Recorre(w, cultivo + QStringLiteral("_edicion"), true), 5);
+        EXPECT_GT(registrosVistos.value(QStringLiteral("frmHojaOperaciones")), 0);
+        EXPECT_GT(registrosVistos.value(QStringLiteral("frmHojaAplicaciones")), 0);
+        Cierra();
+    }
+}
 
 } // namespace
