@@ -1,5 +1,6 @@
 #include "pruebaagenda.h"
 #include "registroguardado.h"
+#include "respuestaclave.h"
 #include "ventanamodal.h"
 
 #include "agenda/frmagenda.h"
@@ -79,15 +80,15 @@ protected:
             r << m.texto;
         return r;
     }
-    // The database password "clave"; counts how often it was asked.
+    // The database password "clave", typed in the installed password dialog
+    // while darClave(true), refused otherwise.
     void ConClaveBD()
     {
         ClaveBDAct = CifraClave(QStringLiteral("clave"));
-        Ventanas().Clave = [this](const QString &, const QString &tipo, const QString &actual) {
-            pedidas << tipo;
-            return darClave ? actual : QString();
-        };
+        InstalaVentana(&RegistroVentanas::Clave);
+        darClave(true);
     }
+    void darClave(bool dar) { clave.porDefecto = dar ? QStringLiteral("clave") : QString(); }
     QAction *Boton(const char *nombre) const
     {
         for (QAction *a : ventana.Toolbar1()->actions())
@@ -97,8 +98,8 @@ protected:
     }
 
     frmAgenda ventana;
-    QStringList pedidas;
-    bool darClave = true;
+    RespuestaClave clave;
+    QStringList &pedidas = clave.tipos;
 };
 
 } // namespace
@@ -213,7 +214,7 @@ TEST_F(FrmAgenda, RenombrarPideLaClaveYActualizaLasParcelas)
 {
     ConClaveBD();
     for (bool dar : {false, true}) {
-        darClave = dar;
+        darClave(dar);
         pedidas.clear();
         frmAgenda v;
         v.BD = &bd;
@@ -267,10 +268,10 @@ TEST_F(FrmAgenda, EliminarConLaClaveDeLaBase)
     ConClaveBD();
     AlAbrir([&](QDialog *) {
         // Refused password: nothing asked further, nothing deleted.
-        darClave = false;
+        darClave(false);
         Boton("Del")->trigger();
         EXPECT_EQ(Lista().size(), 2);
-        darClave = true;
+        darClave(true);
         Mensajes::LimpiaGuion();
         Mensajes::Responde(Mensajes::vbYes);
         Boton("Del")->trigger();

@@ -9,6 +9,8 @@
 
 #include "entornoprueba.h"
 #include "huellas.h"
+#include "registroguardado.h"
+#include "respuestaclave.h"
 #include "teclado.h"
 #include "app/instalaventanas.h"
 
@@ -92,15 +94,9 @@ protected:
 
 TEST_F(PruebaPuertaClave, PideLaClaveUnaVez)
 {
-    struct Llamada {
-        QString modo, tipo, actual;
-    };
-    QList<Llamada> llamadas;
-    QString respuesta;
-    Ventanas().Clave = [&](const QString &m, const QString &t, const QString &a) {
-        llamadas.append({m, t, a});
-        return respuesta;
-    };
+    // The installed password dialog, typed in or cancelled ("").
+    InstalaVentana(&RegistroVentanas::Clave);
+    RespuestaClave clave;
 
     struct Caso {
         const char *nombre;
@@ -118,17 +114,14 @@ TEST_F(PruebaPuertaClave, PideLaClaveUnaVez)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        llamadas.clear();
-        respuesta = c.respuesta;
+        clave.modos.clear();
+        clave.tipos.clear();
+        clave.porDefecto = c.respuesta;
         bool dada = c.dada;
         EXPECT_EQ(CompruebaClaveUsuario(c.almacenada, "ClaveBD", dada), c.resultado);
         EXPECT_EQ(dada, c.dadaDespues);
-        ASSERT_EQ(llamadas.size(), c.dialogos);
-        if (c.dialogos) {
-            EXPECT_EQ(llamadas[0].modo, "SOLICITAR");
-            EXPECT_EQ(llamadas[0].tipo, "ClaveBD");
-            EXPECT_EQ(llamadas[0].actual, c.almacenada);
-        }
+        EXPECT_EQ(clave.modos, QStringList(c.dialogos, "SOLICITAR"));
+        EXPECT_EQ(clave.tipos, QStringList(c.dialogos, "ClaveBD"));
     }
 
     // Without a dialog nothing protected goes on.

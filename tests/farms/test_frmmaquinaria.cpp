@@ -1,5 +1,6 @@
 #include "pruebamaquinas.h"
 #include "registroguardado.h"
+#include "respuestaclave.h"
 #include "respuestafechas.h"
 #include "teclado.h"
 #include "ventanamodal.h"
@@ -48,11 +49,8 @@ protected:
         InstalaVentanas();
         ClaveBDAct = CifraClave(QStringLiteral("clave"));
         ClaveBDDada = false;
-        // The password dialog answers as the user would.
-        Ventanas().Clave = [this](const QString &, const QString &, const QString &actual) {
-            ++pedidas;
-            return darClave ? actual : QString();
-        };
+        // The installed password dialog, typed in as the user would.
+        darClave(true);
     }
     void TearDown() override
     {
@@ -73,8 +71,12 @@ protected:
         return EnVentana<frmMaquinaria>([&] { return Ventanas().Maquinaria(bd, clave, anio); },
                                         [pasos](frmMaquinaria &v) { pasos(&v); }, &frmMaquinaria::cmdCerrar);
     }
-    // Runs pasos on the machine card the next command opens.
-    static void EnFicha(std::function<void(frmMaquinariaNew *)> pasos) { AlAbrirVentana<frmMaquinariaNew>(pasos); }
+    // Runs pasos on the machine card the next command opens, once shown
+    // (a new machine asks for the password first).
+    void EnFicha(std::function<void(frmMaquinariaNew *)> pasos)
+    {
+        ficha.Luego([pasos](frmMaquinariaNew &f) { pasos(&f); });
+    }
     // Picks an entry of the field's pick list, as a double click does.
     static void Elige(frmMaquinariaNew *f, int campo, const QString &entrada)
     {
@@ -97,8 +99,9 @@ protected:
     }
 
     RegistroGuardado registro;
-    int pedidas = 0;
-    bool darClave = true;
+    void darClave(bool dar) { clave.porDefecto = dar ? QStringLiteral("clave") : QString(); }
+    RespuestaClave clave;
+    AlMostrarse<frmMaquinariaNew> ficha;
 };
 
 } // namespace
@@ -129,7 +132,7 @@ TEST_F(FrmMaquinaria, MuestraLaMaquinaPedidaSusRevisionesYSusUsos)
         EXPECT_EQ(filas(v->lvwUsos(), 3), QStringList{QStringLiteral("Los Llanos - 23-050-00001|10/04/2023|7")});
     });
     EXPECT_EQ(r, 0);
-    EXPECT_EQ(pedidas, 0);
+    EXPECT_EQ(clave.modos.size(), 0);
 }
 
 TEST_F(FrmMaquinaria, MaquinaQueNoEstaYCampaniaSinParcelas)
@@ -182,7 +185,7 @@ TEST_F(FrmMaquinaria, NuevaMaquinaConSuFichaYSuUltimaRevision)
         EXPECT_EQ(filas(v->lvwRevision(), 1), QStringList{QStringLiteral("01/06/2024")});
     });
     EXPECT_EQ(r, 0);
-    EXPECT_EQ(pedidas, 1);
+    EXPECT_EQ(clave.modos.size(), 1);
     EXPECT_EQ(Textos(), (QStringList{
                             QStringLiteral("El dato  Tipo de Máquina es necesario para dar de alta a la máquina"),
                             QStringLiteral("El dato  Tipo de Máquina es necesario para dar de alta a la máquina"),
@@ -198,7 +201,7 @@ TEST_F(FrmMaquinaria, NuevaMaquinaConSuFichaYSuUltimaRevision)
 
 TEST_F(FrmMaquinaria, ModificarRenombraYSeNiegaAUnIdentificadorAjeno)
 {
-    const short r = Abre(QString(), 2024, [](frmMaquinaria *v) {
+    const short r = Abre(QString(), 2024, [this](frmMaquinaria *v) {
         EnFicha([](frmMaquinariaNew *f) {
             EXPECT_EQ(f->txtDMaq(0)->text(), QStringLiteral("15/01/2011"));
             EXPECT_EQ(f->txtDMaq(4)->text(), QStringLiteral("R-1"));
@@ -230,7 +233,7 @@ TEST_F(FrmMaquinaria, ModificarRenombraYSeNiegaAUnIdentificadorAjeno)
 TEST_F(FrmMaquinaria, RevisionesDesdeSuFicha)
 {
     EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE) VALUES ('ITEAF Sevilla', 13, 'Q4100000A')")});
-    Abre(QString(), 2024, [](frmMaquinaria *v) {
+    Abre(QString(), 2024, [this](frmMaquinaria *v) {
         EnFicha([](frmMaquinariaNew *f) {
             EXPECT_EQ(f->windowTitle(), QStringLiteral(" Fichas de Revisión Maquinaria"));
             EXPECT_EQ(f->lblMaquina()->text(), QStringLiteral("Atomizador Fede 2000 ¦ R-1"));
@@ -275,9 +278,9 @@ TEST_F(FrmMaquinaria, RevisionesDesdeSuFicha)
 TEST_F(FrmMaquinaria, EliminarPideClaveYConfirmacion)
 {
     Abre(QString(), 2024, [this](frmMaquinaria *v) {
-        darClave = false;
+        darClave(false);
         v->cmdDelMaquina()->click();
-        darClave = true;
+        darClave(true);
         Mensajes::Responde(Mensajes::vbNo);
         v->cmdDelMaquina()->click();
         EXPECT_EQ(v->lvwMaquinas()->topLevelItemCount(), 2);
@@ -293,7 +296,7 @@ TEST_F(FrmMaquinaria, EliminarPideClaveYConfirmacion)
         v->cmdDelMaquina()->click();
         EXPECT_EQ(filas(v->lvwMaquinas(), 3), QStringList{QStringLiteral("Atomizador|Fede 2000|R-1")});
     });
-    EXPECT_EQ(pedidas, 2);
+    EXPECT_EQ(clave.modos.size(), 2);
     EXPECT_EQ(Textos(), (QStringList{QStringLiteral("¿Eliminar de la lista la Máquina seleccionada?"),
                                      QStringLiteral("¿Eliminar de la lista la Máquina seleccionada?"),
                                      QStringLiteral("No se ha podido eliminar la máquina: No se encuentra la máquina "

@@ -1,6 +1,7 @@
 #include "capturas.h"
 #include "avisoprueba.h"
 #include "cultivoprueba.h"
+#include "respuestaclave.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
@@ -260,12 +261,8 @@ TEST_F(FrmParcMed, UnCalculoFallidoLoDiceYConservaLaMediaAnterior)
 TEST_F(FrmParcMed, EliminarMarcadasPideLaClaveDeLaBaseDeDatos)
 {
     Globales::ClaveBDAct = CifraClave("clave");
-    bool darClave = false;
-    int pedidas = 0;
-    Ventanas().Clave = [&](const QString &, const QString &, const QString &actual) {
-        ++pedidas;
-        return darClave ? actual : QString();
-    };
+    // The installed password dialog: refused first, then typed in.
+    RespuestaClave clave;
     const short r = Abre([&](frmParcMed &w) {
         NuevaConBaeza(w);
         auto *eliminar = w.findChild<QPushButton *>("cmdEliminarSelecc");
@@ -274,17 +271,17 @@ TEST_F(FrmParcMed, EliminarMarcadasPideLaClaveDeLaBaseDeDatos)
         ASSERT_TRUE(eliminar->isVisible());
         Mensajes::LimpiaGuion();
         eliminar->click();
-        EXPECT_EQ(pedidas, 1);
+        EXPECT_EQ(clave.modos.size(), 1);
         EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
         EXPECT_EQ(Filas("SELECT Count(*) FROM D_PARCELAS WHERE ANIO = 2024 AND "
                     "DATO1 IN ('Parcela Baeza 1', 'Parcela Baeza 2', 'Parcela Baeza 3')"), QStringList{"3"});
 
-        darClave = true;
+        clave.porDefecto = "clave";
         Mensajes::Responde(Mensajes::vbYes);
         Mensajes::Responde(Mensajes::vbOK);
         Mensajes::Responde(Mensajes::vbNo);
         eliminar->click();
-        EXPECT_EQ(pedidas, 2);
+        EXPECT_EQ(clave.modos.size(), 2);
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(r, 99);

@@ -1,5 +1,9 @@
 #include "test_entrada_entorno.h"
 
+#include "registroguardado.h"
+#include "respuestaclave.h"
+#include "ventanamodal.h"
+
 #include "core/bdparcelas.h"
 #include "core/claves.h"
 #include "core/cultivoactual.h"
@@ -8,6 +12,7 @@
 #include "core/textosql.h"
 #include "model/camposcultivo.h"
 #include "model/clopcscultivo.h"
+#include "model/frmopenlist.h"
 #include "platform/mensajes.h"
 #include "sheets/entradadatos.h"
 #include "sheets/entradadatos_enlaces.h"
@@ -15,6 +20,10 @@
 #include "sheets/entradadatos_parcela.h"
 #include "core/registroventanas.h"
 #include "sheets/productosopc.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabBar>
 
 
 using namespace Globales;
@@ -385,16 +394,19 @@ TEST_F(EntradaParcelaOlivo, TomarEntradasDeLaLista)
     ficha.titulos[16] = QStringLiteral(" Origen del agua de riego ");
     ClaveBDAct = QStringLiteral("bd");
     ClaveListasAct = QStringLiteral("listas");
-    QStringList pedidas, editor;
-    QStringList respuestas{QStringLiteral("bd"), QStringLiteral("mal"), QStringLiteral("listas")};
-    Ventanas().Clave = [&](const QString &, const QString &tipo, const QString &) {
-        pedidas << tipo;
-        return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
-    };
-    Ventanas().ListasDatos = [&](BDatos &, int numero, const QString &a, const QString &b) {
-        editor << QStringLiteral("%1|%2|%3").arg(numero).arg(a, b);
-        return 0;
-    };
+    // The installed password dialog (a wrong password given up) and list
+    // editor, which shows the list and the datum asked for.
+    const RegistroGuardado registro;
+    InstalaVentana(&RegistroVentanas::Clave);
+    InstalaVentana(&RegistroVentanas::ListasDatos);
+    RespuestaClave clave;
+    clave.respuestas = QStringList{QStringLiteral("bd"), QStringLiteral("mal"), QStringLiteral("listas")};
+    QStringList editor;
+    AlMostrarse<frmOpenList> listas;
+    listas.Siempre([&](frmOpenList &w) {
+        editor << QStringLiteral("%1|%2").arg(w.TabStrip1()->currentIndex()).arg(w.cmbDatParcela()->currentText());
+        w.cmdSalir()->click();
+    });
     for (int vez = 0; vez < 2; ++vez) {
         ASSERT_EQ(entrada->Click(16), EntradaParcela::Lista::Valores);
         entorno.listaVisible = true;
@@ -403,9 +415,8 @@ TEST_F(EntradaParcelaOlivo, TomarEntradasDeLaLista)
         entrada->TomaLista();
         EXPECT_EQ(entorno.listaVisible, vez == 0);
     }
-    Ventanas().Clave.Vaciar();
-    EXPECT_EQ(pedidas, (QStringList{QStringLiteral("ClaveBD"), QStringLiteral("Clave2"), QStringLiteral("Clave2")}));
-    EXPECT_EQ(editor, QStringList{QStringLiteral("1|Origen del agua de riego|")});
+    EXPECT_EQ(clave.tipos, (QStringList{QStringLiteral("ClaveBD"), QStringLiteral("Clave2"), QStringLiteral("Clave2")}));
+    EXPECT_EQ(editor, QStringList{QStringLiteral("0|Origen del agua de riego")});
     EXPECT_EQ(ficha.textos[16], QStringLiteral("Pozo"));
 }
 
