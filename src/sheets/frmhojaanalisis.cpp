@@ -308,6 +308,7 @@ void frmHojaAnalisis::ListaFechasAnalisis(const QString &CodProv, const QString 
                                           const QString &CodParc, const QString &Tipo)
 {
     m_barra->Vacia();
+    m_cabecera->Habilita(false);
     m_lblDscAnalisis->clear();
     LimpiaFichaAnalisis();
     OcultaCamposAnalisis();
@@ -354,6 +355,8 @@ void frmHojaAnalisis::AbreAnalisis(int posicion)
     MuestraFichaAnalisis();
     if (bloqueo)
         m_ventana.Desbloquea();
+    else
+        m_cabecera->Habilita(m_edicion);
 }
 
 void frmHojaAnalisis::MuestraFichaAnalisis()
@@ -404,7 +407,9 @@ bool frmHojaAnalisis::Guarda(QString *error)
 
 void frmHojaAnalisis::HabilitaEdicion(bool habilitar)
 {
-    m_cabecera->Habilita(habilitar);
+    m_edicion = habilitar;
+    // Without an open analysis nothing typed in the header would be kept.
+    m_cabecera->Habilita(habilitar && m_barra->Seleccionado() >= 0 && m_rec.IsOpen() && !m_rec.Eof());
     m_valores->Habilita(habilitar);
     m_segundos->Habilita(habilitar);
     m_barra->HabilitaEdicion(habilitar);

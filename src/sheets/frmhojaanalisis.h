@@ -111,6 +111,7 @@ private:
     std::vector<int> m_indices;   // item data of the entries: the type's catalogue position
     Recordset m_rec;              // RecFichas(4)
     QString m_tipo;
+    bool m_edicion = false;  // unlocked for editing
     int m_campoActivo = 0;
     QChar m_columnaActiva;
     int m_tipoEntradaActiva = 0;

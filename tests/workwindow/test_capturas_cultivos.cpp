@@ -159,9 +159,9 @@ protected:
     }
 
     // Every sheet of the current parcel, every page of the parcel sheet and a
-    // record of each kind (of each record with todos), checked and captured;
-    // the number of states seen.
-    int Recorre(frmMain *w, const QString &prefijo, bool todos = false)
+    // record of each kind, checked and captured; editando: every record, each
+    // sheet unlocked for editing. The number of states seen.
+    int Recorre(frmMain *w, const QString &prefijo, bool editando = false)
     {
         auto *pila = w->findChild<QStackedWidget *>(QStringLiteral("pilaHojas"));
         QWidget *barraParcela = w->findChild<QWidget *>(QStringLiteral("fraParcela"));
@@ -171,8 +171,17 @@ protected:
             return 0;
         int capturas = 0;
         for (int pestana = 1; pestana <= w->tbsDatos()->count(); ++pestana) {
+            // A change of tab, sampling type or record may lock the database:
+            // unlocked again as the user does.
+            const auto desbloquea = [&] {
+                QApplication::processEvents();
+                if (editando && !w->Desbloqueada()) {
+                    w->Desbloquea();
+                    QApplication::processEvents();
+                }
+            };
             w->TabClick(pestana);
-            QApplication::processEvents();
+            desbloquea();
             const int clase = w->tbsDatos()->tabData(pestana - 1).toString().right(1).toInt();
             HojaDatos *h = w->Hoja(clase);
             if (!h || !h->Widget() || !pila->isVisible())
@@ -186,8 +195,11 @@ protected:
             auto *analisis = dynamic_cast<frmHojaAnalisis *>(h);
             // One state: checked and captured.
             const auto estado = [&](const QString &sufijo) {
-                QApplication::processEvents();
+                desbloquea();
                 const std::string donde = base + " " + sufijo.toStdString();
+                if (editando) {
+                    EXPECT_TRUE(w->Desbloqueada()) << donde << qPrintable(Textos().join(u'/'));
+                }
                 Comprueba(hoja, visible, donde);
                 Comprueba(barraParcela, barraParcela->rect(), base + " barra de la parcela");
                 // Every header box of the analyses sheet shown with its caption,
@@ -234,16 +246,17 @@ protected:
                 for (int i = 0; i < barra->Cuenta(); ++i) {
                     barra->Selecciona(i);
                     const QString t = tipo();
-                    if (vistos.contains(t) && !todos)
+                    if (vistos.contains(t) && !editando)
                         continue;
                     vistos.insert(t);
-                    estado(t.isEmpty() || todos ? QString::number(i + 1) + t : t);
+                    estado(t.isEmpty() || editando ? QString::number(i + 1) + t : t);
                 }
             };
             if (auto *m = dynamic_cast<frmHojaMuestreos *>(h)) {
                 for (int i = 1; i <= 24; ++i)
                     if (QRadioButton *o = m->Opcion(i); o && o->isVisibleTo(hoja) && !o->text().isEmpty()) {
                         m->EligeTipo(i);
+                        desbloquea();
                         registros();
                     }
             } else {
@@ -355,6 +368,16 @@ TEST_F(CapturasEdicion, LasHojasDesbloqueadasSeVenEnterasEnCadaRegistro)
         EXPECT_GT(Recorre(w, cultivo + QStringLiteral("_edicion"), true), 5);
         EXPECT_GT(registrosVistos.value(QStringLiteral("frmHojaOperaciones")), 0);
         EXPECT_GT(registrosVistos.value(QStringLiteral("frmHojaAplicaciones")), 0);
+        // The analyses header takes typing only while an analysis is open
+        // (the olive campaign has none, the potato one has one).
+        for (int pestana = 1; pestana <= w->tbsDatos()->count(); ++pestana)
+            if (w->tbsDatos()->tabData(pestana - 1).toString().endsWith(u'4'))
+                w->TabClick(pestana);
+        QApplication::processEvents();
+        auto *a = dynamic_cast<frmHojaAnalisis *>(w->Hoja(4));
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(w->Desbloqueada());
+        EXPECT_EQ(a->Campo(u'B', 1)->isEnabled(), a->Barra()->Cuenta() > 0) << a->Barra()->Cuenta();
         Cierra();
     }
 }
