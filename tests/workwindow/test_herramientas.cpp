@@ -5,6 +5,7 @@
 
 #include "enclosures/frmrecintos.h"
 #include "model/frmselparcela.h"
+#include "reports/frmimpdparcelas.h"
 #include "reports/frmimprsp.h"
 #include "startup/frmacercade.h"
 #include "startup/frmprefs.h"
@@ -28,6 +29,7 @@
 #include <QTreeWidget>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QDir>
@@ -468,11 +470,18 @@ TEST_F(HerramientasPrueba, ImprimirLaHojaDependeDeLaHojaMostrada)
     EXPECT_EQ(pedidos, QStringList());
     EXPECT_EQ(ventana.llamadas, QStringList());
 
-    Ventanas().ImprimeDatosParcelas = [&](BDatos &, const QString &cabecera, const QString &pie) {
-        pedidos << cabecera + '|' + pie;
-    };
-    Ventanas().OrdenTratamiento = [](BDatos &, const QString &, const QString &, short, short, short,
-                                     const QString &) {};
+    // The installed print of the parcel data, with the header and footer
+    // proposed.
+    InstalaVentana(&RegistroVentanas::ImprimeDatosParcelas);
+    InstalaVentana(&RegistroVentanas::OrdenTratamiento);
+    AlMostrarse<frmImpDParcelas> impresion;
+    impresion.Siempre([&](frmImpDParcelas &w) {
+        QStringList textos;
+        for (const QLineEdit *e : w.findChildren<QLineEdit *>())
+            if (!e->text().isEmpty())
+                textos << e->text();
+        pedidos << textos.join('|');
+    });
     for (int hoja : {1, 4, 5}) {
         ventana.hoja = hoja;
         EXPECT_EQ(datos.Disponible(MenusDatos::ImprimeFicha), hoja != 4) << hoja;

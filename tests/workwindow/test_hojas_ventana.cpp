@@ -430,14 +430,6 @@ TEST_F(PruebaVentana, LosControlesDeVentanasQueNoExistenEstanDeshabilitados)
 TEST_F(PruebaVentana, UnaVentanaInstaladaHabilitaSusControles)
 {
     InstalaHojasRegistro();
-    QStringList abiertas;
-    Ventanas().FichaResumen = [&](BDatos &, const ParcelaSeleccionada &p, const QString &fecha, bool &rehacer,
-                                  bool vorn, const QString &especie) {
-        abiertas << p.CodigoPT + '|' + fecha + '|' + (rehacer ? "rehacer" : "") + '|' + (vorn ? "VORN" : "") + '|'
-                        + especie;
-        rehacer = false;
-    };
-    Ventanas().ImprimeOperaciones = [](const QString &, const QString &, const QString &) {};
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
     BDatos &bd = w->Bd();
@@ -477,9 +469,21 @@ TEST_F(PruebaVentana, UnaVentanaInstaladaHabilitaSusControles)
     w->ButtonClick(QStringLiteral("AbrirBD"));
     ASSERT_EQ(w->EstadoBloqueo(), 1);
     EXPECT_TRUE(boton->isEnabled());
+    // The installed card, on the parcel and date of the sampling shown.
+    QStringList abiertas;
+    AlMostrarse<frmFichaRes> ficha;
+    ficha.Siempre([&](frmFichaRes &f) {
+        QString parcela;
+        for (const QLabel *l : f.findChildren<QLabel *>())
+            if (l->text() == ' ' + p.TextoParcela)
+                parcela = p.TextoParcela;
+        abiertas << parcela + '|' + f.lblFecha()->text().right(10);
+        f.cmdSalir()->click();
+    });
     QTest::mouseClick(boton, Qt::LeftButton);
     EXPECT_EQ(w->EstadoBloqueo(), -1);
-    EXPECT_EQ(abiertas, QStringList{p.CodigoPT + '|' + fecha + "|||"});
+    EXPECT_EQ(abiertas, QStringList{p.TextoParcela + '|' + fecha});
+    EXPECT_FALSE(w->Comandos().Datos().RehacerFichaRes());
 }
 
 // The summary-card button opens the installed card on the current parcel,
