@@ -48,6 +48,12 @@ TEST_F(Prueba, LasFilasDelModeloSituanLosCamposDeCabecera)
     m = LeeModeloAnalisis(Globales::BDCmn);
     EXPECT_TRUE(m.campos[9].visible);
     EXPECT_EQ(m.campos[9].arriba, 690 + 3 * 270);
+    // The model's captions stand until a type gives its own; "-" is none.
+    EXPECT_EQ(m.textos[1], QString(" Laboratorio"));
+    EnComun({"UPDATE X_ANALISIS SET DESCDATO = '-' WHERE TIPOMUESTREO = 'ZMODELO' AND CODDATO = 'B02'"});
+    m = LeeModeloAnalisis(Globales::BDCmn);
+    EXPECT_TRUE(m.textos[2].isEmpty());
+    EXPECT_EQ(m.textos[3], QString(" Fecha de análisis"));
 }
 
 TEST_F(Prueba, DisposicionDelTipoPorClasesDeFila)
