@@ -1,5 +1,10 @@
 #include "test_muestreos_entorno.h"
 
+#include "registroguardado.h"
+#include "ventanamodal.h"
+
+#include "dialogs/frmfenologia.h"
+
 #include "core/basesdatos.h"
 #include "core/cultivoactual.h"
 #include "core/estadoventana.h"
@@ -18,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QApplication>
 #include <QTest>
@@ -221,28 +227,34 @@ TEST_F(HojaMuestreos, ParcelaAsociadaMostradaDeSoloLectura)
 
 TEST_F(HojaMuestreos, ElDialogoDeFenologiaEscribeLosEstados)
 {
-    QString modo = "x", recibida;
-    int respuesta = 1;
-    Ventanas().Fenologia = [&](const QString &m, QString &estados) {
-        modo = m;
-        recibida = estados;
-        if (respuesta > 0)
-            estados = "01200000000";
-        return respuesta;
-    };
+    // The installed dialog: the stages shown are the sampling's; the user
+    // drops stage A and makes stage C the dominant one.
+    const RegistroGuardado registro;
+    InstalaVentana(&RegistroVentanas::Fenologia);
+    QStringList recibidas;
+    AlMostrarse<frmFenologia> fenologia;
+    fenologia.Luego([&](frmFenologia &f) {
+        QString marcas;
+        for (int n = 1; n <= 3; ++n)
+            marcas += f.chkEstado(n)->isChecked() ? '1' : '0';
+        recibidas << marcas + '|' + QString::number(f.cmbEstados()->currentIndex());
+        f.chkEstado(1)->setChecked(false);
+        f.chkEstado(3)->setChecked(true);
+        f.cmbEstados()->setCurrentIndex(3);
+        f.cmdAceptar()->click();
+    });
     ventana->Desbloquea();
     hoja->Barra()->Selecciona(0);  // stage A 1, stage B 2
     ventana->Desbloquea();
     QTest::mouseClick(hoja->Caja(3), Qt::LeftButton);
-    EXPECT_EQ(recibida, QString("12000000000"));
-    EXPECT_TRUE(modo.isEmpty());  // the parcel has no alert-network code
+    EXPECT_EQ(recibidas, QStringList{"110|2"});
     EXPECT_EQ(Caja(1), QString());
     EXPECT_EQ(Caja(2), QString("1"));
     EXPECT_EQ(Caja(3), QString("2"));
-    respuesta = 0;  // cancelled: the stages stay
+    // Cancelled: the stages stay.
     QTest::mouseClick(hoja->Caja(5), Qt::LeftButton);
+    EXPECT_EQ(fenologia.mostrados, 2);
     EXPECT_EQ(Caja(3), QString("2"));
-    Ventanas().Fenologia.Vaciar();
 }
 
 } // namespace

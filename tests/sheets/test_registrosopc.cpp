@@ -152,7 +152,7 @@ TEST(TextosOperacion, EnlacesPorTipoYCultivo)
         TextosTipoOperacion(QStringLiteral("RECOLEC"), QStringLiteral("Recolección"), 10, QString());
     EXPECT_EQ(sinVentana.Descripcion, QStringLiteral("Recolección"));
     EXPECT_FALSE(sinVentana.EnlaceTotales);
-    Ventanas().Recolec = [](BDatos &, const QString &, short) {};
+    InstalaVentana(&RegistroVentanas::Recolec);
     for (const auto &c : casos) {
         const TextosOperacion t = TextosTipoOperacion(QString::fromLatin1(c.tipo), QStringLiteral("Recolección"),
                                                       c.cultivo, QString::fromUtf8(c.zv));

@@ -106,7 +106,7 @@ TEST(VistasOPC, ReglasDeLaVista)
     Ventanas().Recolec.Vaciar();
     for (short c = 0; c < NumCultivos; ++c)
         EXPECT_FALSE(ResumenCosechaDisponible(QStringLiteral("RECOLEC"), c)) << c;
-    Ventanas().Recolec = [](BDatos &, const QString &, short) {};
+    InstalaVentana(&RegistroVentanas::Recolec);
     for (short c = 0; c < NumCultivos; ++c) {
         EXPECT_EQ(ResumenCosechaDisponible(QStringLiteral("RECOLEC"), c), c == 8 || c == 10 || c == 18) << c;
         EXPECT_FALSE(ResumenCosechaDisponible(QStringLiteral("RIEGO"), c));

@@ -10,6 +10,7 @@
 #include "core/frmayuda.h"
 #include "core/registroventanas.h"
 #include "dialogs/frmnueva.h"
+#include "reports/frmimpropc.h"
 #include "ventanamodal.h"
 #include "workwindow/filtromuestreadas.h"
 #include "workwindow/frmpanelexplotacion.h"
@@ -289,21 +290,24 @@ TEST_F(PruebaVentana, TrasImportarSeEligeUnaProvincia)
 // shown.
 TEST_F(PruebaVentana, ImprimirEnOperacionesImprimeSuTipo)
 {
-    QStringList impresas;
-    Ventanas().ImprimeOperaciones = [&impresas](const QString &codigoPT, const QString &tipo,
-                                                const QString &campania) {
-        impresas << codigoPT + QLatin1Char('|') + tipo + QLatin1Char('|') + campania;
-    };
     InstalaHojasRegistro();
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
     w->TabClick(4);
     ASSERT_EQ(w->HojaActual(), 2);
+    // The installed print of the operations: its title names the type, the
+    // parcel and the campaign.
+    QStringList titulos;
+    AlMostrarse<frmImprOPC> impresion;
+    impresion.Siempre([&titulos](frmImprOPC &v) {
+        for (const QLineEdit *e : v.findChildren<QLineEdit *>())
+            if (e->text().contains(QStringLiteral(" Parcela: ")))
+                titulos << e->text();
+    });
     w->ButtonClick(QStringLiteral("Imprimir"));
-    Ventanas().ImprimeOperaciones.Vaciar();
-    ASSERT_EQ(impresas.size(), 1);
-    const QStringList partes = impresas.first().split(QLatin1Char('|'));
-    EXPECT_EQ(partes.at(0), w->Seleccion().CodigoPT);
-    EXPECT_FALSE(partes.at(1).isEmpty());
-    EXPECT_EQ(partes.at(2), w->Seleccion().Campania);
+    ASSERT_EQ(titulos.size(), 1);
+    const QString titulo = titulos.first();
+    const qsizetype parcela = titulo.indexOf(QStringLiteral(" Parcela: ") + w->Seleccion().CodigoPT + QStringLiteral("  -  "));
+    EXPECT_GT(parcela, 0) << titulo.toStdString();
+    EXPECT_TRUE(titulo.endsWith(QStringLiteral("  Campaña: ") + w->Seleccion().Campania)) << titulo.toStdString();
 }
