@@ -1,3 +1,4 @@
+#include "mensajesmostrados.h"
 #include "pruebaagenda.h"
 #include "registroguardado.h"
 #include "respuestaclave.h"
@@ -71,13 +72,6 @@ protected:
             const QTreeWidgetItem *it = ventana.lvwLista()->topLevelItem(i);
             r << it->data(0, Qt::UserRole).toString() + QLatin1Char('|') + it->text(1);
         }
-        return r;
-    }
-    QStringList Textos() const
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
         return r;
     }
     // The database password "clave", typed in the installed password dialog
@@ -205,7 +199,7 @@ TEST_F(FrmAgenda, NuevaFichaDesdeElBoton)
         ventana.mnuSalir()->trigger();
     });
     EXPECT_EQ(ventana.Mostrar(QString(), 3, false, QString()), 1);
-    EXPECT_TRUE(Textos().contains(QStringLiteral("Debe indicar los Apellidos ")));
+    EXPECT_TRUE(TextosMostrados().contains(QStringLiteral("Debe indicar los Apellidos ")));
     EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO, TIPOPERSONA, DATO3 FROM D_AGENDA2 WHERE DATOCLAVE = '87654321X'")),
               QStringList{QStringLiteral("Eva Sanz O'Hara|F|O'Hara")});
 }
@@ -255,7 +249,7 @@ TEST_F(FrmAgenda, NotasGuardadasAlSalirDeEdicion)
         QTest::mouseClick(ventana.txtDPers(13), Qt::LeftButton);
         QTest::keyClicks(ventana.txtDPers(13), QStringLiteral("Visita en mayo"));
         ventana.mnuEditar()->trigger();
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("Ficha Guardada")});
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Ficha Guardada")});
         ventana.mnuSalir()->trigger();
     });
     EXPECT_EQ(ventana.Mostrar(QStringLiteral("Luis Mora Gil"), 3, false, QString()), 1);
@@ -275,7 +269,7 @@ TEST_F(FrmAgenda, EliminarConLaClaveDeLaBase)
         Mensajes::LimpiaGuion();
         Mensajes::Responde(Mensajes::vbYes);
         Boton("Del")->trigger();
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("¿Eliminar TITULAR: Ana Ruiz Paz?")});
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("¿Eliminar TITULAR: Ana Ruiz Paz?")});
         EXPECT_EQ(Lista(), QStringList{QStringLiteral("03X11111111H|Luis Mora Gil")});
         EXPECT_EQ(ventana.lblNombre()->text(), QString());
         // A refused delete keeps the entity and says why.

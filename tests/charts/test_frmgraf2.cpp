@@ -1,4 +1,5 @@
 #include "capturas.h"
+#include "mensajesmostrados.h"
 #include "pruebachart.h"
 #include "registroguardado.h"
 #include "ventanamodal.h"
@@ -61,13 +62,6 @@ protected:
                                         modo);
             },
             pasos);
-    }
-    QStringList Textos() const
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
-        return r;
     }
     static QStringList Leyenda(const ControlGrafico &c)
     {
@@ -205,7 +199,7 @@ TEST_F(FrmGraf2, PanelDeEstilosListaAplicaYElimina)
         w.cmbEstilos()->setCurrentIndex(2);
         const Grafico antes = w.msc1()->Propiedades();
         w.cmdAplicarEstilo()->click();
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("Error al leer estilo\r\n\r\nEl estilo \"Roto\" está dañado: "
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Error al leer estilo\r\n\r\nEl estilo \"Roto\" está dañado: "
                                                        "la columna LegVtFSiz no tiene un valor válido.")});
         EXPECT_EQ(w.msc1()->Propiedades(), antes);
         EXPECT_EQ(w.ModoChart(), 3);
@@ -220,7 +214,7 @@ TEST_F(FrmGraf2, PanelDeEstilosListaAplicaYElimina)
         w.cmbEstilos()->setCurrentIndex(1);
         Mensajes::Responde(Mensajes::vbYes);
         w.cmdDelEstilo()->click();
-        EXPECT_EQ(Textos(), (QStringList(2, QStringLiteral("¿Eliminar estilo seleccionado?"))));
+        EXPECT_EQ(TextosMostrados(), (QStringList(2, QStringLiteral("¿Eliminar estilo seleccionado?"))));
         EXPECT_EQ(w.cmbEstilos()->count(), 2);
         EXPECT_TRUE(w.fraLoadEstilo()->isVisible());
         w.cmdCancelarEstilo()->click();
@@ -231,7 +225,7 @@ TEST_F(FrmGraf2, PanelDeEstilosListaAplicaYElimina)
         Mensajes::LimpiaGuion();
         w.Menu(QStringLiteral("mnuLoadConfig"))->trigger();
         EXPECT_FALSE(w.fraLoadEstilo()->isVisible());
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("Error al leer tabla de estilos")});
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Error al leer tabla de estilos")});
     });
 }
 
@@ -244,7 +238,7 @@ TEST_F(FrmGraf2, GuardarEstiloRechazaUnNombreRepetido)
         w.Menu(QStringLiteral("mnuSaveConfig"))->trigger();
         Mensajes::RespondeTexto(QString());
         w.Menu(QStringLiteral("mnuSaveConfig"))->trigger();
-        EXPECT_EQ(Textos(), (QStringList{QStringLiteral("Teclee una descripción para guardar el estilo"),
+        EXPECT_EQ(TextosMostrados(), (QStringList{QStringLiteral("Teclee una descripción para guardar el estilo"),
                                          QStringLiteral("Teclee una descripción para guardar el estilo"),
                                          QStringLiteral("Ya existe un estilo guardado con el nombre \"mi ESTILO\". "
                                                         "Elija otro nombre."),
@@ -272,7 +266,7 @@ TEST_F(FrmGraf2, TextosDelTituloYDeLaNota)
         EXPECT_EQ(g.Title.Text, QStringLiteral("   "));
         Mensajes::RespondeTexto(QString());
         w.Menu(QStringLiteral("mnuTitulo"))->trigger();
-        EXPECT_EQ(Textos(), (QStringList{QStringLiteral("Teclee el Texto para la Cabecera de gráfica"),
+        EXPECT_EQ(TextosMostrados(), (QStringList{QStringLiteral("Teclee el Texto para la Cabecera de gráfica"),
                                          QStringLiteral("Teclee el Texto para la Cabecera de gráfica"),
                                          QStringLiteral("¿Borrar el Texto?"),
                                          QStringLiteral("Teclee el Texto para la Cabecera de gráfica"),
@@ -333,7 +327,7 @@ TEST_F(FrmGraf2, FondoYSeries)
             EXPECT_FALSE(w.Menu(QStringLiteral("mnuColorFondo%1").arg(i))->isChecked()) << i;
 
         w.Menu(QStringLiteral("mnuSerie2"))->trigger();
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("Haga primero 'clic' sobre el valor de la gráfica que desee "
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Haga primero 'clic' sobre el valor de la gráfica que desee "
                                                        "modificar")});
         // The second series clicked, then the title: the series stays chosen.
         emit w.msc1()->serieSeleccionada(2);
@@ -469,7 +463,7 @@ TEST_F(FrmGraf2, DialogoDeEstiloCerradoPreguntaSiAplicar)
                 EXPECT_EQ(p->Resultado(), c.aplicado ? 1 : -1);
             });
             w.Menu(QStringLiteral("mnuPropiedades"))->trigger();
-            EXPECT_EQ(Textos(), QStringList{QStringLiteral("¿Aplicar los cambios realizados?")});
+            EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("¿Aplicar los cambios realizados?")});
             const ColorGrafico gris{192, 192, 192};
             EXPECT_EQ(w.msc1()->Propiedades().Backdrop.Fill.Brush.FillColor == gris, c.aplicado);
             if (!c.aplicado) {
@@ -514,7 +508,7 @@ TEST_F(FrmGraf2, ImprimeConLaPresentacionYNoTocaElPortapapeles)
         ASSERT_NE(datos, nullptr);
         EXPECT_TRUE(datos->hasImage());
         EXPECT_EQ(datos->text(), QStringLiteral("A 50%\tB 30%\tC 20%\t\n50\t30\t20\t"));
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("Gráfica copiada en el portapapeles.\rPuede pegarla en otro "
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Gráfica copiada en el portapapeles.\rPuede pegarla en otro "
                                                        "documento como imagen o como datos\rcon la opción de "
                                                        "Edición/Pegado especial")});
     });

@@ -5,6 +5,7 @@
 #include "core/listamemoria.h"
 #include "core/listas_ventanas.h"
 #include "core/progreso_ventanas.h"
+#include "mensajesmostrados.h"
 
 #include "entornoprueba.h"
 #include "impresoraguionada.h"
@@ -240,15 +241,12 @@ TEST_F(PruebaAparienciaVentanas, ImprimirUnaListaPasaPorElDialogoYAvisa)
             EXPECT_TRUE(textos.contains(QStringLiteral("Vid")));
             EXPECT_EQ(textos.contains(QStringLiteral("1 fila.")), !c.como.Pie.isEmpty());
         }
-        QStringList mostrados;
-        for (const auto &m : Mensajes::Mostrados())
-            mostrados << m.texto;
         QStringList esperados;
         if (c.aviso)
             esperados << QStringLiteral("Documento enviado a la impresora");
         if (c.sinCarpeta)
             esperados << ErrorDestinoImpresion::Texto();
-        EXPECT_EQ(mostrados, esperados);
+        EXPECT_EQ(TextosMostrados(), esperados);
     }
     impresora.GrabaTrazos(false);
 }

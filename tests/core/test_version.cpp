@@ -1,3 +1,4 @@
+#include "mensajesmostrados.h"
 #include "test_estado_bases.h"
 
 #include "core/basesdatos.h"
@@ -44,14 +45,6 @@ protected:
         CierraSiAbierta(m_bd);
         ASSERT_TRUE(CreaBD(Ruta("parcelas.mdb"), s));
         ASSERT_EQ(m_bd.AbrirGrupo(Ruta("parcelas.mdb"), false), 1);
-    }
-
-    QStringList Textos() const
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
-        return r;
     }
 
     BDatos m_bd;

@@ -1,4 +1,5 @@
 #include "entornoprueba.h"
+#include "mensajesmostrados.h"
 #include "teclado.h"
 #include "ventanamodal.h"
 
@@ -63,13 +64,6 @@ protected:
         return Ventanas().Fertiliz(datos, riego);
     }
     static QString Uf(frmFertiliz &f, int i) { return f.lblNPKuf(i)->text(); }
-    static QStringList Textos()
-    {
-        QStringList r;
-        for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
-            r << m.texto;
-        return r;
-    }
 };
 
 } // namespace
@@ -207,7 +201,7 @@ TEST_F(Riqueza, UnidadesCalculadasYAceptacion)
     EXPECT_EQ(d[18], QStringLiteral("1,2"));
     EXPECT_EQ(d[19], QStringLiteral("40"));
     EXPECT_EQ(riego, QStringLiteral("Foliar"));
-    EXPECT_EQ(Textos(), QStringList());
+    EXPECT_EQ(TextosMostrados(), QStringList());
 }
 
 TEST_F(Riqueza, PorcentajesDesdeUnidadesGuardadas)
@@ -290,7 +284,7 @@ TEST_F(Riqueza, CierreYFallosDejanLaLineaComoEstaba)
     });
     EXPECT_EQ(r, 0);
     EXPECT_EQ(d, original);
-    EXPECT_EQ(Textos(), (QStringList{QStringLiteral("La suma de los % de NPK suman más de 100"),
+    EXPECT_EQ(TextosMostrados(), (QStringList{QStringLiteral("La suma de los % de NPK suman más de 100"),
                                      QStringLiteral("Los % de N-P-K no pueden superar el 100%"),
                                      QStringLiteral("Debe indicar las unidades (Kg ó L) para la dosis"),
                                      QStringLiteral("¿Actualizar los cambios?")}));
@@ -318,7 +312,7 @@ TEST_F(Riqueza, CierreYFallosDejanLaLineaComoEstaba)
     d = original;
     EXPECT_EQ(Abre(d, riego, [](frmFertiliz &f) { f.cmdCancelar()->click(); }), 0);
     EXPECT_EQ(d, original);
-    EXPECT_EQ(Textos(), QStringList());
+    EXPECT_EQ(TextosMostrados(), QStringList());
 }
 
 TEST_F(Riqueza, Captura)

@@ -1,3 +1,4 @@
+#include "mensajesmostrados.h"
 #include "prueba_cultivo.h"
 
 #include "app/instalaventanas.h"
@@ -48,14 +49,6 @@ protected:
         l->setCurrentItem(items[0]);
         emit l->itemDoubleClicked(items[0]);
     }
-    static QStringList Textos()
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
-        Mensajes::LimpiaGuion();
-        return r;
-    }
     using PruebaCultivo::Abre;
 };
 
@@ -99,13 +92,13 @@ TEST_F(Variedades, PrincipalSegundaYOtras)
         EXPECT_EQ(f.txtDVar(2)->text(), QStringLiteral("100"));
         // Already 100 %: no other varieties.
         QTest::mouseClick(f.cmdOtrasVar(), Qt::LeftButton);
-        EXPECT_EQ(Textos(), QStringList{"Los porcentajes de variedad 1ª y 2ª ya suman 100%"});
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{"Los porcentajes de variedad 1ª y 2ª ya suman 100%"});
         EXPECT_FALSE(f.fraOtras()->isVisible());
         f.txtDVar(2)->setText(QStringLiteral("60"));
         f.txtDVar(4)->setText(QStringLiteral("30"));
         QTest::mouseClick(f.txtDVar(3), Qt::LeftButton);
         Elige(f.lstVar(1), QStringLiteral("Gauss"));
-        EXPECT_EQ(Textos(), QStringList{"Variedad repetida"});
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{"Variedad repetida"});
         QTest::mouseClick(f.txtDVar(3), Qt::LeftButton);
         Elige(f.lstVar(1), QStringLiteral("Rizor"));
         QTest::mouseClick(f.cmdOtrasVar(), Qt::LeftButton);
@@ -117,7 +110,7 @@ TEST_F(Variedades, PrincipalSegundaYOtras)
         }
         f.lstVar(2)->setCurrentItem(f.lstVar(2)->findItems(QStringLiteral("Rizor"), Qt::MatchExactly)[0]);
         QTest::mouseClick(f.cmdAdd(), Qt::LeftButton);
-        EXPECT_EQ(Textos(), QStringList{"Variedad repetida"});
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{"Variedad repetida"});
         EXPECT_EQ(f.txtDVar(5)->text(), QStringLiteral("Coloss, Sabatina"));
         if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
             f.grab().save(QDir(carpeta).filePath(QStringLiteral("frmivarremol.png")));
@@ -135,16 +128,16 @@ TEST_F(Variedades, ModoParcelaYTextosIntactos)
         EXPECT_EQ(f.lstSelecVar()->count(), 2);
         QTest::mouseClick(f.txtDVar(1), Qt::LeftButton);
         EXPECT_FALSE(f.lstVar(1)->isVisible());
-        EXPECT_EQ(Textos(), QStringList{"La Variedad principal:  debe modificarse desde la operación Siembra-resiembra"});
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{"La Variedad principal:  debe modificarse desde la operación Siembra-resiembra"});
         QTest::mouseClick(f.cmdAceptar(), Qt::LeftButton);
     }), 1);
     EXPECT_EQ(v[4], QStringLiteral("Sabatina ,Coloss"));
     std::array<QString, 5> w{"Gauss", "100", "", "", "Rizor"};
     EXPECT_EQ(Muestra(QStringLiteral("DOPC"), w, [](frmIVarRemol &f) {
-        EXPECT_EQ(Textos(), QStringList{"Los porcentajes de variedad 1ª y 2ª ya suman 100%"});
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{"Los porcentajes de variedad 1ª y 2ª ya suman 100%"});
         EXPECT_FALSE(f.fraOtras()->isVisible());
         QTest::mouseClick(f.cmdAceptar(), Qt::LeftButton);
-        EXPECT_EQ(Textos(), QStringList{"No puede haber 'otras variedades' porque los % de variedad 1ª y 2ª ya suman 100%"});
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{"No puede haber 'otras variedades' porque los % de variedad 1ª y 2ª ya suman 100%"});
         f.txtDVar(2)->setText(QStringLiteral("90"));
     }), 0);
     EXPECT_EQ(w[1], QStringLiteral("100"));

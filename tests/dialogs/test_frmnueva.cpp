@@ -1,4 +1,5 @@
 #include "capturas.h"
+#include "mensajesmostrados.h"
 #include "prueba_cultivo.h"
 #include "respuestacodigo.h"
 
@@ -60,14 +61,6 @@ protected:
                 f->cmdCancelar()->click();
         });
         return Ventanas().AsistenteNuevaParcela(bd, d);
-    }
-    static QStringList Textos()
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
-        Mensajes::LimpiaGuion();
-        return r;
     }
     // Picks a row of the holder list as the user does: a click on the box,
     // then Enter on the row.
@@ -204,7 +197,7 @@ TEST_F(Asistente, UnaParcelaNuevaSeRegistraTrasSusComprobaciones)
         f.cmdSiguiente()->click();
         QTest::keyClicks(f.txtIdentificacion(), QStringLiteral("  Olivar nuevo de la loma "));
         f.cmdSiguiente()->click();
-        EXPECT_EQ(Textos(), esperados);
+        EXPECT_EQ(TomaTextosMostrados(), esperados);
         EXPECT_TRUE(f.fraPaso(2)->isVisible());
         // Another municipality, then the code.
         f.cmbTerminos()->setCurrentIndex(f.cmbTerminos()->findText(QStringLiteral("Úbeda")));
@@ -215,7 +208,7 @@ TEST_F(Asistente, UnaParcelaNuevaSeRegistraTrasSusComprobaciones)
         EligeCodigo(f, {});
         EXPECT_EQ(f.txtCodigo()->text(), QStringLiteral("007-00123-04"));
         f.cmdSiguiente()->click();
-        EXPECT_EQ(Textos(), QStringList());
+        EXPECT_EQ(TomaTextosMostrados(), QStringList());
         ASSERT_TRUE(f.fraPaso(3)->isVisible());
         EXPECT_FALSE(f.fraPaso(2)->isVisible());
         EXPECT_TRUE(f.cmdTerminar()->isVisible());
@@ -280,10 +273,10 @@ TEST_F(Asistente, UnTitularSinCifOUnCodigoUsadoNoPasan)
         });
         EligeTitular(f, QStringLiteral("María Jiménez Ortega"));
         EXPECT_TRUE(agenda);
-        EXPECT_EQ(Textos(), QStringList{"Debe introducir el CIF/NIF del titular en la agenda"});
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{"Debe introducir el CIF/NIF del titular en la agenda"});
         EXPECT_TRUE(f.txtTitular()->text().isEmpty());
         f.cmdSiguiente()->click();
-        EXPECT_EQ(Textos(), QStringList{"Debe seleccionar el Titular"});
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{"Debe seleccionar el Titular"});
         // Esc hides the holder list.
         QTest::mouseClick(f.txtTitular(), Qt::LeftButton);
         QTest::keyClick(f.lvwListaDPAg(), Qt::Key_Escape);
@@ -294,7 +287,7 @@ TEST_F(Asistente, UnTitularSinCifOUnCodigoUsadoNoPasan)
         EligeCodigo(f, {"3", "12", "1"});
         ASSERT_EQ(f.txtCodigo()->text(), QStringLiteral("003-00012-01"));
         f.cmdSiguiente()->click();
-        EXPECT_EQ(Textos().size(), 1) << "the code check's warning";
+        EXPECT_EQ(TomaTextosMostrados().size(), 1) << "the code check's warning";
         EXPECT_TRUE(f.fraPaso(2)->isVisible());
         f.cmdCancelar()->click();
     }), 0);
@@ -331,7 +324,7 @@ TEST_F(Asistente, UnaCampaniaNuevaSoloCambiaCampaniaYTitular)
         while (f.txtAnio()->text() != QString::number(anio))
             f.cmdAtras()->click();
         f.cmdSiguiente()->click();
-        EXPECT_EQ(Textos().size(), 1);
+        EXPECT_EQ(TomaTextosMostrados().size(), 1);
         EXPECT_TRUE(f.fraPaso(2)->isVisible());
         f.cmdAvance()->click();
         f.cmdAvance()->click();
@@ -341,7 +334,7 @@ TEST_F(Asistente, UnaCampaniaNuevaSoloCambiaCampaniaYTitular)
             f.lvwListaDPAg()->findItems(QStringLiteral("Antonio García López"), Qt::MatchExactly).value(0));
         emit f.lvwListaDPAg()->itemDoubleClicked(f.lvwListaDPAg()->currentItem(), 0);
         f.cmdSiguiente()->click();
-        EXPECT_EQ(Textos(), QStringList());
+        EXPECT_EQ(TomaTextosMostrados(), QStringList());
         f.cmdTerminar()->click();
     }), 1);
     EXPECT_EQ(d.Mode, 2);
@@ -394,7 +387,7 @@ TEST_F(Asistente, LaCampaniaDeOleaginosasSigueAlAnioDeSiembra)
         EXPECT_EQ(f.cmbAniosOlea()->itemText(0), QStringLiteral("2000"));
         EXPECT_EQ(f.cmbAniosOlea()->itemText(f.cmbAniosOlea()->count() - 1), Hoy);
         f.cmdSiguiente()->click();
-        EXPECT_EQ(Textos(), QStringList{"Debe seleccionar el cultivo"});
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{"Debe seleccionar el cultivo"});
         struct Paso {
             const char *especie;
             int campania;
@@ -418,7 +411,7 @@ TEST_F(Asistente, LaCampaniaDeOleaginosasSigueAlAnioDeSiembra)
         EXPECT_EQ(f.txtAnio()->text(), QStringLiteral("2019"));
         GuardaCaptura(f, QStringLiteral("frmnueva_oleaginosas.png"));
         f.cmdSiguiente()->click();
-        EXPECT_EQ(Textos(), QStringList());
+        EXPECT_EQ(TomaTextosMostrados(), QStringList());
         f.cmdTerminar()->click();
     }), 1);
     EXPECT_EQ(d.Anio, 2019);
@@ -440,7 +433,7 @@ TEST_F(Asistente, OtrosCultivosEligeElCultivoConSuDuracion)
     EXPECT_EQ(Muestra(d, [&](frmNueva &f) {
         ASSERT_TRUE(f.txtSp()->isVisible());
         f.cmdSiguiente()->click();
-        EXPECT_EQ(Textos(), QStringList{"Debe seleccionar el cultivo"});
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{"Debe seleccionar el cultivo"});
         AlAbrir([](QDialog *s) {
             auto *sp = qobject_cast<frmSelecSp *>(s);
             ASSERT_NE(sp, nullptr);
@@ -477,6 +470,6 @@ TEST_F(Asistente, LaAyudaSeAbreDesdeCadaPagina)
     DatosNuevaParcela d = Nueva();
     Muestra(d, [&](frmNueva &f) {
         f.cmdAyuda()->click();
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("No se encuentra el archivo de ayuda ") + ArchivoAyuda});
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{QStringLiteral("No se encuentra el archivo de ayuda ") + ArchivoAyuda});
     });
 }

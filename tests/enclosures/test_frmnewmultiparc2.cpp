@@ -86,14 +86,14 @@ TEST_F(FrmNewMultiParc2, NuevaCampaniaDeLasParcelasMarcadas)
         EXPECT_TRUE(v->cmbOPI()->itemText(0).startsWith(QStringLiteral("01/23-00033 - ")));
 
         v->cmdAbrir()->click();
-        EXPECT_EQ(Textos().value(0), QStringLiteral("No hay parcelas marcadas"));
+        EXPECT_EQ(TextosMostrados().value(0), QStringLiteral("No hay parcelas marcadas"));
 
         // The option with no operator chosen: the guard, nothing written.
         v->chkActCE()->click();
         EXPECT_TRUE(v->cmbOPI()->isEnabled());
         marca(v->lvwParcelas(), J1);
         v->cmdAbrir()->click();
-        EXPECT_TRUE(Textos().value(1).startsWith(QStringLiteral("Para Actualizar Cuadernos Explotación al Operador P.I.debe "
+        EXPECT_TRUE(TextosMostrados().value(1).startsWith(QStringLiteral("Para Actualizar Cuadernos Explotación al Operador P.I.debe "
                                                                 "seleccionarlo en la lista")));
         EXPECT_TRUE(Filas(QStringLiteral("SELECT CODIGOPT FROM D_PARCELAS WHERE ANIO = 2025")).isEmpty());
 
@@ -101,7 +101,7 @@ TEST_F(FrmNewMultiParc2, NuevaCampaniaDeLasParcelasMarcadas)
         marca(v->lvwParcelas(), J2);
         GuardaCaptura(v, QStringLiteral("frmnewmultiparc2_campania"));
         v->cmdAbrir()->click();
-        EXPECT_TRUE(Textos().value(2).startsWith(QStringLiteral("Terminado\r\rParcelas procesadas: 2 de 2.")));
+        EXPECT_TRUE(TextosMostrados().value(2).startsWith(QStringLiteral("Terminado\r\rParcelas procesadas: 2 de 2.")));
         EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGOPT, DATO5 FROM D_PARCELAS WHERE ANIO = 2025 ORDER BY CODIGOPT")),
                   (QStringList{J1 + QStringLiteral("|01/23-00033-25-0001"), J2 + QStringLiteral("|01/23-00033-25-0001")}));
         EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM zRELPARCELAS_SIG3 WHERE AÑOC = 2025")), QStringList{QStringLiteral("2")});
@@ -113,7 +113,7 @@ TEST_F(FrmNewMultiParc2, NuevaCampaniaDeLasParcelasMarcadas)
         Mensajes::Responde(Mensajes::vbNo);
         v->chkActCE()->click();
         EXPECT_FALSE(v->chkActCE()->isChecked());
-        EXPECT_TRUE(Textos().value(3).startsWith(QStringLiteral("Para esta opción, es necesario actualizar un Operador")));
+        EXPECT_TRUE(TextosMostrados().value(3).startsWith(QStringLiteral("Para esta opción, es necesario actualizar un Operador")));
     });
     EXPECT_EQ(r, 0);
 }
@@ -146,7 +146,7 @@ TEST_F(FrmNewMultiParc2, AnadirAlCuadernoDelTitular)
         v->cmdSelParc(1)->click();
         GuardaCaptura(v, QStringLiteral("frmnewmultiparc2_cuaderno"));
         v->cmdAbrir()->click();
-        EXPECT_TRUE(Textos().value(0).startsWith(QStringLiteral("Terminado\r\rParcelas procesadas: 5 de 5.")));
+        EXPECT_TRUE(TextosMostrados().value(0).startsWith(QStringLiteral("Terminado\r\rParcelas procesadas: 5 de 5.")));
         // A refill clears the ticks.
         v->cmbValorDParc()->setCurrentIndex(0);
         v->cmbValorDParc()->activated(0);

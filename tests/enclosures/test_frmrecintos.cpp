@@ -122,7 +122,7 @@ TEST_F(FrmRecintos, AnadirModificarYRechazarRepetido)
         Rellena({QStringLiteral("3"), QStringLiteral("47"), QStringLiteral("1"), QStringLiteral("00")}, QString(),
                 QString());
         v->cmdAnadir()->click();
-        EXPECT_TRUE(Textos().value(0).startsWith(QStringLiteral("Ya hay en la parcela un recinto con esos códigos: ")));
+        EXPECT_TRUE(TextosMostrados().value(0).startsWith(QStringLiteral("Ya hay en la parcela un recinto con esos códigos: ")));
         EXPECT_EQ(Recintos(J1, 2023), antes);
 
         // Modify: the second enclosure opens with its data; the use follows its code.
@@ -165,7 +165,7 @@ TEST_F(FrmRecintos, EntradasDelDialogoRechazadas)
             d->txtSupPI()->setText(QStringLiteral("2"));
             d->cmdAceptar()->click();
             EXPECT_TRUE(d->isVisible());
-            EXPECT_EQ(Textos(), (QStringList{QStringLiteral("El Recinto debe ser un número entero de 3 cifras como mucho"),
+            EXPECT_EQ(TextosMostrados(), (QStringList{QStringLiteral("El Recinto debe ser un número entero de 3 cifras como mucho"),
                                              QStringLiteral("La superficie cultivada no puede ser mayor que la total")}));
             EXPECT_EQ(Mensajes::Mostrados().value(1).estilo & Mensajes::vbInformation, Mensajes::vbInformation);
             d->cmdCancelar()->click();
@@ -217,7 +217,7 @@ TEST_F(FrmRecintos, OtrosModosSoloMuestran)
         EXPECT_FALSE(v->cmdUsos()->isVisible());
         v->cmdImprimir()->click();
         EXPECT_EQ(impresora.dialogos, 1);
-        EXPECT_TRUE(Textos().isEmpty());
+        EXPECT_TRUE(TextosMostrados().isEmpty());
     });
     EnParcelas({QStringLiteral("DELETE FROM zRELPARCELAS_SIG3 WHERE CODIGOPT = '") + J1
                 + QStringLiteral("' AND AÑOC = 2024")});
@@ -225,7 +225,7 @@ TEST_F(FrmRecintos, OtrosModosSoloMuestran)
         v->cmdImprimir()->click();
         EXPECT_EQ(impresora.dialogos, 1);
         v->cmdExcel()->click();
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("No hay resultados que exportar")});
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("No hay resultados que exportar")});
         EXPECT_EQ(v->lvwRefParcSIG()->topLevelItemCount(), 0);
     });
     Mensajes::LimpiaGuion();
@@ -304,7 +304,7 @@ TEST_F(FrmRecintMultUSO, BuscarYAsignarTodoONada)
         v->cmdAsignar()->click();
         v->cmbUsos()->setCurrentIndex(v->cmbUsos()->findText(QStringLiteral("TA "), Qt::MatchStartsWith));
         v->cmdAsignar()->click();
-        EXPECT_EQ(Textos(), (QStringList{QStringLiteral("No hay seleccionado un Uso"), QStringLiteral("No hay recintos marcados")}));
+        EXPECT_EQ(TextosMostrados(), (QStringList{QStringLiteral("No hay seleccionado un Uso"), QStringLiteral("No hay recintos marcados")}));
 
         v->optModo(2)->click();
         EXPECT_EQ(v->cmbExplotaciones()->currentText(), QStringLiteral("Antonio García López"));
@@ -317,7 +317,7 @@ TEST_F(FrmRecintMultUSO, BuscarYAsignarTodoONada)
                 QStringLiteral("NEW.PARCELA = '00054'"));
         v->cmdMarcar()->click();
         v->cmdAsignar()->click();
-        EXPECT_TRUE(Textos().value(2).startsWith(QStringLiteral("No se ha asignado el uso a ningún recinto: ")));
+        EXPECT_TRUE(TextosMostrados().value(2).startsWith(QStringLiteral("No se ha asignado el uso a ningún recinto: ")));
         EXPECT_EQ(Usos(), antes);
 
         Sqlite(QStringLiteral("DROP TRIGGER t6"));
@@ -326,7 +326,7 @@ TEST_F(FrmRecintMultUSO, BuscarYAsignarTodoONada)
         Marca(v->lvwRecintos(), 1);
         GuardaCaptura(v, QStringLiteral("frmrecintmultuso"));
         v->cmdAsignar()->click();
-        EXPECT_EQ(Textos().value(3), QStringLiteral("Terminada asignación del uso a los recintos marcados"));
+        EXPECT_EQ(TextosMostrados().value(3), QStringLiteral("Terminada asignación del uso a los recintos marcados"));
         EXPECT_EQ(v->lvwRecintos()->topLevelItem(0)->text(7), QStringLiteral("TA"));
     });
     EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM zRELPARCELAS_SIG3 WHERE USO = 'TA'")), QStringList{QStringLiteral("4")});

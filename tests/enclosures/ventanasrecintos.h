@@ -5,6 +5,7 @@
 // test programs of this folder use it.
 
 #include "capturas.h"
+#include "mensajesmostrados.h"
 #include "pruebarecintos.h"
 #include "ventanamodal.h"
 
@@ -37,13 +38,5 @@ protected:
         Globales::ClaveBDAct.clear();
         Globales::ClaveBDDada = false;
         PruebaRecintos::TearDown();
-    }
-    // The texts of the messages shown so far.
-    static QStringList Textos()
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
-        return r;
     }
 };

@@ -1,4 +1,5 @@
 #include "capturas.h"
+#include "mensajesmostrados.h"
 #include "pruebaexplotacion.h"
 #include "registroguardado.h"
 #include "respuestafechas.h"
@@ -70,13 +71,6 @@ protected:
         ClaveBDDada = false;
         PruebaExplotacion::TearDown();
     }
-    static QStringList Textos()
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
-        return r;
-    }
     QStringList Puntos()
     {
         return Filas(QStringLiteral("SELECT AÑOC, DESCPUNTO, CODIGOPT, DISTANCIA, OBSERVACIONES FROM ExplPtoAGUA "
@@ -118,7 +112,7 @@ TEST_F(FrmExplotacion, PuntoDeAguaNuevoConSusParcelasMarcadas)
             c.antes();
             LimpiaMensajes();
             d->cmdAceptar()->click();
-            EXPECT_EQ(Textos(), QStringList{c.aviso});
+            EXPECT_EQ(TextosMostrados(), QStringList{c.aviso});
             EXPECT_TRUE(d->isVisible());
         }
         // Marking a row shows it; its distance and note go into the row.
@@ -136,7 +130,7 @@ TEST_F(FrmExplotacion, PuntoDeAguaNuevoConSusParcelasMarcadas)
         GuardaCaptura(d, "frmprexplpozos.png");
         LimpiaMensajes();
         d->cmdAceptar()->click();
-        EXPECT_EQ(Textos(), QStringList());
+        EXPECT_EQ(TextosMostrados(), QStringList());
     });
     EXPECT_EQ(r, 1);
     QStringList despues = antes;
@@ -149,7 +143,7 @@ TEST_F(FrmExplotacion, ModificarUnPuntoDeAguaLoReescribeBajoSuNuevoNombre)
     // A parcel of the point that no longer belongs to the holder.
     EnParcelas({QStringLiteral("INSERT INTO ExplPtoAGUA VALUES ('12345678Z', 2024, 'Pozo', '23-050-000-00009-00-00', 5, Null)")});
     const short r = Pozos(QStringLiteral("Pozo"), 2, [&](frmPrExplPozos *d) {
-        EXPECT_EQ(Textos(), QStringList{"Estas parcelas del punto de agua ya no son de la explotación en esta campaña y se "
+        EXPECT_EQ(TextosMostrados(), QStringList{"Estas parcelas del punto de agua ya no son de la explotación en esta campaña y se "
                                         "quitarán del punto al aceptar:\r23-050-000-00009-00-00"});
         EXPECT_EQ(d->txtDescPtoAgua()->text(), QStringLiteral("Pozo"));
         EXPECT_EQ(Lista(d->lvwPozos()), (QStringList{"x|Cerro|" + Cerro + "|40", "x|Llano|" + Llano + "||Riego"}));
@@ -159,7 +153,7 @@ TEST_F(FrmExplotacion, ModificarUnPuntoDeAguaLoReescribeBajoSuNuevoNombre)
         LimpiaMensajes();
         d->txtDescPtoAgua()->setText(QStringLiteral("Pozo Grande"));
         d->cmdAceptar()->click();
-        EXPECT_EQ(Textos(), QStringList());
+        EXPECT_EQ(TextosMostrados(), QStringList());
     });
     EXPECT_EQ(r, 1);
     EXPECT_EQ(Puntos(), (QStringList{"2023|Pozo|" + Cerro + "|35|~", "2024|Balsa|" + Cerro + "|10|~",
@@ -171,7 +165,7 @@ TEST_F(FrmExplotacion, ModificarUnPuntoDeAguaLoReescribeBajoSuNuevoNombre)
         EXPECT_EQ(d->txtDistancia()->text(), QStringLiteral("5"));
         LimpiaMensajes();
         d->cmdAceptar()->click();
-        EXPECT_EQ(Textos(), QStringList{"No parcelas para esta explotación."});
+        EXPECT_EQ(TextosMostrados(), QStringList{"No parcelas para esta explotación."});
         d->cmdCancelar()->click();
     });
     EXPECT_EQ(Ventanas().PuntoAgua(bd, QStringLiteral("Luis Mora"), QStringLiteral("99999999R"), 2024, QString(), 1), 0);
@@ -227,7 +221,7 @@ TEST_F(FrmExplotacion, PersonalDeLaExplotacionEnLaCampania)
         LimpiaMensajes();
         Mensajes::Responde(Mensajes::vbNo);
         Marca(d->lvwUsuarProf(), 1, true);
-        EXPECT_EQ(Textos(), QStringList{pregunta});
+        EXPECT_EQ(TextosMostrados(), QStringList{pregunta});
         EXPECT_EQ(d->lvwUsuarProf()->topLevelItem(1)->checkState(0), Qt::Unchecked);
         Mensajes::Responde(Mensajes::vbYes);
         Marca(d->lvwUsuarProf(), 1, true);
@@ -298,11 +292,11 @@ TEST_F(FrmExplotacion, GuardarPideLaClaveYUnFalloNoCambiaNada)
                 LimpiaMensajes();
                 aceptar->click();
                 EXPECT_TRUE(aceptar->window()->isVisible());
-                EXPECT_EQ(Textos().size(), bien ? 1 : 0);
+                EXPECT_EQ(TextosMostrados().size(), bien ? 1 : 0);
             }
             EXPECT_EQ(pedidas, 2);
-            ASSERT_EQ(Textos().size(), 1);
-            EXPECT_TRUE(Textos().first().startsWith("No se han podido guardar los cambios; no se ha modificado nada."));
+            ASSERT_EQ(TextosMostrados().size(), 1);
+            EXPECT_TRUE(TextosMostrados().first().startsWith("No se han podido guardar los cambios; no se ha modificado nada."));
             qobject_cast<QDialog *>(aceptar->window())->reject();
         });
         EXPECT_EQ(Filas(consulta), antes);
@@ -340,7 +334,7 @@ TEST_F(FrmExplotacion, NuevaCampaniaOrdenaLasCampaniasYPideLaClave)
             LimpiaMensajes();
             d->cmdAceptar()->click();
             EXPECT_EQ(d->isVisible(), !darClave);
-            EXPECT_EQ(Textos(), darClave ? QStringList{"Actualización terminada"} : QStringList());
+            EXPECT_EQ(TextosMostrados(), darClave ? QStringList{"Actualización terminada"} : QStringList());
             if (!darClave)
                 d->cmdCancelar()->click();
         });

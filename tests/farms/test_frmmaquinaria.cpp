@@ -1,3 +1,4 @@
+#include "mensajesmostrados.h"
 #include "pruebamaquinas.h"
 #include "registroguardado.h"
 #include "respuestaclave.h"
@@ -57,13 +58,6 @@ protected:
         ClaveBDAct.clear();
         ClaveBDDada = false;
         PruebaMaquinas::TearDown();
-    }
-    QStringList Textos() const
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
-        return r;
     }
     // Opens the register through the program's registry and runs pasos on it.
     short Abre(const QString &clave, short anio, std::function<void(frmMaquinaria *)> pasos)
@@ -146,7 +140,7 @@ TEST_F(FrmMaquinaria, MaquinaQueNoEstaYCampaniaSinParcelas)
         v->cmdRevision(1)->click();
         v->cmdEditMaquina()->click();
     });
-    EXPECT_EQ(Textos(), (QStringList{QStringLiteral("No hay máquina seleccionada"),
+    EXPECT_EQ(TextosMostrados(), (QStringList{QStringLiteral("No hay máquina seleccionada"),
                                      QStringLiteral("No hay máquina seleccionada")}));
 }
 
@@ -186,7 +180,7 @@ TEST_F(FrmMaquinaria, NuevaMaquinaConSuFichaYSuUltimaRevision)
     });
     EXPECT_EQ(r, 0);
     EXPECT_EQ(clave.modos.size(), 1);
-    EXPECT_EQ(Textos(), (QStringList{
+    EXPECT_EQ(TextosMostrados(), (QStringList{
                             QStringLiteral("El dato  Tipo de Máquina es necesario para dar de alta a la máquina"),
                             QStringLiteral("El dato  Tipo de Máquina es necesario para dar de alta a la máquina"),
                             QStringLiteral("El dato  Id. máquina*. Nº de ROMA es demasiado largo"),
@@ -221,7 +215,7 @@ TEST_F(FrmMaquinaria, ModificarRenombraYSeNiegaAUnIdentificadorAjeno)
         EXPECT_EQ(v->lvwUsos()->topLevelItemCount(), 2);
     });
     EXPECT_EQ(r, 500);
-    EXPECT_EQ(Textos(), QStringList{QStringLiteral("Ya hay una máquina con el identificador R-2")});
+    EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Ya hay una máquina con el identificador R-2")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT IDMAQUINA, FECHACOMPRA FROM D_MAQUINAS ORDER BY IDMAQUINA")),
               (QStringList{QStringLiteral("R-10|"), QStringLiteral("R-2|~")}));
     EXPECT_EQ(Filas(QStringLiteral("SELECT IDMAQUINA FROM ExplMAQUINAS ORDER BY IDMAQUINA")),
@@ -266,7 +260,7 @@ TEST_F(FrmMaquinaria, RevisionesDesdeSuFicha)
         v->cmdRevision(3)->click();
         EXPECT_EQ(v->lvwRevision()->topLevelItemCount(), 2);
     });
-    EXPECT_EQ(Textos(), (QStringList{QStringLiteral("Debe introducir el dato antes"),
+    EXPECT_EQ(TextosMostrados(), (QStringList{QStringLiteral("Debe introducir el dato antes"),
                                      QStringLiteral("Debe introducir la Fecha de Revisión"),
                                      QStringLiteral("Ya hay una revisión para esa máquina y fecha"),
                                      QStringLiteral("¿Eliminar revisión del 20/05/2010?")}));
@@ -297,7 +291,7 @@ TEST_F(FrmMaquinaria, EliminarPideClaveYConfirmacion)
         EXPECT_EQ(filas(v->lvwMaquinas(), 3), QStringList{QStringLiteral("Atomizador|Fede 2000|R-1")});
     });
     EXPECT_EQ(clave.modos.size(), 2);
-    EXPECT_EQ(Textos(), (QStringList{QStringLiteral("¿Eliminar de la lista la Máquina seleccionada?"),
+    EXPECT_EQ(TextosMostrados(), (QStringList{QStringLiteral("¿Eliminar de la lista la Máquina seleccionada?"),
                                      QStringLiteral("¿Eliminar de la lista la Máquina seleccionada?"),
                                      QStringLiteral("No se ha podido eliminar la máquina: No se encuentra la máquina "
                                                     "en el registro"),

@@ -1,4 +1,5 @@
 #include "impresoraguionada.h"
+#include "mensajesmostrados.h"
 #include "pruebaoperadores.h"
 #include "registroguardado.h"
 #include "teclado.h"
@@ -51,13 +52,6 @@ protected:
         PruebaOperadores::SetUp();
         InstalaVentanas();
     }
-    QStringList Textos() const
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
-        return r;
-    }
     QString Abre(const QString &cuaderno, short anio, std::function<void(frmNewOPIanio *)> pasos)
     {
         return EnVentana<frmNewOPIanio>(
@@ -108,7 +102,7 @@ TEST_F(FrmOperadores, MuestraOperadorCampaniaCuadernosYParcelas)
     });
     EXPECT_TRUE(r.endsWith(QStringLiteral("~202323-050-000-00002-00-00"))) << r.toStdString();
     EXPECT_EQ(impresora.dialogos, 1);
-    EXPECT_EQ(Textos(), QStringList{});
+    EXPECT_EQ(TextosMostrados(), QStringList{});
 }
 
 TEST_F(FrmOperadores, BorrarOperadorSinCampaniasDejaSuTitular)
@@ -125,7 +119,7 @@ TEST_F(FrmOperadores, BorrarOperadorSinCampaniasDejaSuTitular)
         EXPECT_TRUE(v->cmdNewCuaderno()->isEnabled());
         v->cmdAgendaOPI()->click();
     });
-    EXPECT_EQ(Textos(), (QStringList{QStringLiteral("Borrar el Operador seleccionado"),
+    EXPECT_EQ(TextosMostrados(), (QStringList{QStringLiteral("Borrar el Operador seleccionado"),
                                      QStringLiteral("No hay operador seleccinado")}));
     EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO, TIPODATO FROM D_AGENDA2 ORDER BY TIPODATO")),
               (QStringList{QStringLiteral("Aceites del Sur|3"), QStringLiteral("Certifica SL|6")}));
@@ -146,9 +140,9 @@ TEST_F(FrmOperadores, TraspasoDeCuadernosDiceLoQueOmite)
         EXPECT_TRUE(v->fraCabecera()->isEnabled());
         EXPECT_EQ(v->lvwCExplot()->topLevelItemCount(), 2);
     });
-    ASSERT_EQ(Textos().size(), 2);
-    EXPECT_EQ(Textos()[0], QStringLiteral("No hay Cuadernos marcados"));
-    EXPECT_TRUE(Textos()[1].contains(QStringLiteral("AN/23-00012-24-12345678Z"))) << Textos()[1].toStdString();
+    ASSERT_EQ(TextosMostrados().size(), 2);
+    EXPECT_EQ(TextosMostrados()[0], QStringLiteral("No hay Cuadernos marcados"));
+    EXPECT_TRUE(TextosMostrados()[1].contains(QStringLiteral("AN/23-00012-24-12345678Z"))) << TextosMostrados()[1].toStdString();
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO5 FROM D_PARCELAS WHERE ANIO = 2024 ORDER BY CODIGOPT")),
               (QStringList{QStringLiteral("~"), QStringLiteral("AN/23-00012-24-0002")}));
 }
@@ -213,7 +207,7 @@ TEST_F(FrmOperadores, NuevoOperadorYSuCampania)
         EXPECT_FALSE(v->cmdDelOPI()->isEnabled());
         EXPECT_TRUE(v->cmdDelCampaniaOPI()->isEnabled());
     });
-    EXPECT_EQ(Textos(), (QStringList{QStringLiteral("Indicar antes el tipo de persona: Física o Jurídica"),
+    EXPECT_EQ(TextosMostrados(), (QStringList{QStringLiteral("Indicar antes el tipo de persona: Física o Jurídica"),
                                      QStringLiteral("Debe introducir los Apellidos"),
                                      QStringLiteral("Debe seleccionar la provincia"),
                                      QStringLiteral("Debe introducir el código de Operador (5 dígitos)")}));
@@ -242,7 +236,7 @@ TEST_F(FrmOperadores, NuevoCuadernoConElCifDelTitular)
     QString codigo = QStringLiteral("AN/23-00012-----");
     EXPECT_EQ(Ventanas().NuevoCuaderno(bd, 2023, codigo), 1);
     EXPECT_EQ(codigo, QStringLiteral("AN/23-00012-23-B23000001"));
-    EXPECT_EQ(Textos(), QStringList{QStringLiteral("Debe rellenar todos los datos")});
+    EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Debe rellenar todos los datos")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO3, DATO8, DATO9 FROM D_CUADERNOS WHERE CODIGO = 'AN/23-00012-23-B23000001'")),
               QStringList{QStringLiteral("Aceites del Sur|Certifica SL|B23000001")});
 }
@@ -325,7 +319,7 @@ TEST_F(FrmOperadores, NuevaCampaniaDeLasExplotacionesMarcadas)
         });
         EXPECT_EQ(Ventanas().NuevaCampaniaExplotaciones(bd, 2023), 1);
     }
-    EXPECT_EQ(Textos(), (QStringList{QStringLiteral("Actualización terminada"), QStringLiteral("Actualización terminada")}));
+    EXPECT_EQ(TextosMostrados(), (QStringList{QStringLiteral("Actualización terminada"), QStringLiteral("Actualización terminada")}));
     EXPECT_EQ(Filas(QStringLiteral("SELECT NifUsuarProf FROM ExplUSUARPROF WHERE AÑOC = 2024")),
               QStringList{QStringLiteral("22222222J")});
 }

@@ -1,4 +1,5 @@
 #include "cultivoprueba.h"
+#include "mensajesmostrados.h"
 
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
@@ -98,13 +99,6 @@ protected:
     {
         EntornoPrueba::SetUp();
         Globales::CampDesplazada = false;
-    }
-    static QStringList Mostrados()
-    {
-        QStringList t;
-        for (const auto &m : Mensajes::Mostrados())
-            t << m.texto;
-        return t;
     }
 };
 
@@ -222,7 +216,7 @@ TEST_F(CurvasDecisionPrueba, CadaFilaDibujaLoQueNombraYLosArreglosDeCadaCaso)
         c.prepara(v, s);
         EXPECT_EQ(DibujaDecision(c.filas, s, v), QString()) << c.nombre;
         EXPECT_EQ(v.pasos, c.pasos) << c.nombre;
-        EXPECT_EQ(Mostrados(), c.mensajes) << c.nombre;
+        EXPECT_EQ(TextosMostrados(), c.mensajes) << c.nombre;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "entornografica.h"
 #include "impresoraguionada.h"
+#include "mensajesmostrados.h"
 
 #include "app/instalaventanas.h"
 #include "core/clavesajustes.h"
@@ -83,13 +84,6 @@ protected:
     {
         return w.findChild<QComboBox *>(QString::fromUtf8(combo))->currentText();
     }
-    static QStringList Mostrados()
-    {
-        QStringList t;
-        for (const auto &m : Mensajes::Mostrados())
-            t << m.texto;
-        return t;
-    }
 };
 
 } // namespace
@@ -166,7 +160,7 @@ TEST_F(FrmGraficas, MuestreosClimaYOperacionesEnLaPantallaYEnUnaPaginaImpresa)
         Elige(w, "cmbDClima", "Radiación solar (MJ/m²)");
         Representa(w);
         EXPECT_EQ(w.Contenido().Curvas.size(), 3u);
-        EXPECT_TRUE(Mostrados().isEmpty());
+        EXPECT_TRUE(TextosMostrados().isEmpty());
 
         // Back to samplings: the parcel chosen before comes back.
         Elige(w, "cmbTipoDatos", "OPERACIONES");
@@ -181,7 +175,7 @@ TEST_F(FrmGraficas, MuestreosClimaYOperacionesEnLaPantallaYEnUnaPaginaImpresa)
         Mensajes::LimpiaGuion();
         Representa(w);
         EXPECT_EQ(w.Contenido().SeriesOpc.size(), 2u);
-        EXPECT_EQ(Mostrados(), QStringList{"Esta serie ya está representada en la gráfica."});
+        EXPECT_EQ(TextosMostrados(), QStringList{"Esta serie ya está representada en la gráfica."});
         Mensajes::LimpiaGuion();
         GuardaCaptura(w, "frmgraficas_curvas.png");
 
@@ -202,7 +196,7 @@ TEST_F(FrmGraficas, MuestreosClimaYOperacionesEnLaPantallaYEnUnaPaginaImpresa)
             d->findChild<QAction *>("Imprimir")->trigger();
         });
         w.findChild<QAction *>("Imprimir")->trigger();
-        EXPECT_EQ(Mostrados(), QStringList{"¿Imprimir la gráfica?"});
+        EXPECT_EQ(TextosMostrados(), QStringList{"¿Imprimir la gráfica?"});
         // The toolbar hidden for the picture comes back.
         EXPECT_TRUE(w.findChild<QAction *>("mnuToolbar")->isChecked());
         QStringList textos;
@@ -230,17 +224,17 @@ TEST_F(FrmGraficas, UnDatoSinDefinicionYLaCurvaCientoVeintiseisAvisanSinLeerFuer
         Elige(w, "cmbDatos", "Sin definición");
         Representa(w);
         EXPECT_TRUE(w.Contenido().Curvas.empty());
-        EXPECT_EQ(Mostrados(), QStringList{"El dato elegido no tiene definición para representarlo"});
+        EXPECT_EQ(TextosMostrados(), QStringList{"El dato elegido no tiene definición para representarlo"});
         Mensajes::LimpiaGuion();
 
         EligeQueEmpiece(w, "cmbDatos", "Prays");
         for (int i = 0; i < Grafica::MaxCurvas; ++i)
             Representa(w);
         EXPECT_EQ(w.Contenido().Curvas.size(), 125u);
-        EXPECT_TRUE(Mostrados().isEmpty());
+        EXPECT_TRUE(TextosMostrados().isEmpty());
         Representa(w);
         EXPECT_EQ(w.Contenido().Curvas.size(), 125u);
-        EXPECT_EQ(Mostrados(), QStringList{"El máximo de curvas representadas está limitado a 125"});
+        EXPECT_EQ(TextosMostrados(), QStringList{"El máximo de curvas representadas está limitado a 125"});
         // The legend scroll bar reaches the last three entries.
         auto *barra = w.findChild<QScrollBar *>("vsc1");
         EXPECT_EQ(barra->maximum(), 122);
@@ -262,7 +256,7 @@ TEST_F(FrmGraficas, LaLetraVPreguntaAntesDeBorrarYLaPulsacionEnLaGraficaCambiaDe
         Mensajes::LimpiaGuion();
         Mensajes::Responde(Mensajes::vbCancel);
         QTest::keyClick(combo, Qt::Key_V);
-        EXPECT_EQ(Mostrados(), QStringList{"¿Borrar Gráfica?"});
+        EXPECT_EQ(TextosMostrados(), QStringList{"¿Borrar Gráfica?"});
         EXPECT_EQ(w.Contenido().Curvas.size(), 1u);
         Mensajes::Responde(Mensajes::vbOK);
         QTest::keyClick(combo, Qt::Key_V, Qt::ShiftModifier);
@@ -454,8 +448,8 @@ TEST_F(FrmGraficas, LaImagenSeGuardaEnPngYBmpSeLeeDeNuevoYSeCopiaAlPortapapeles)
         Mensajes::LimpiaGuion();
         DialogoArchivo::RespondeRuta(QDir(carpeta).filePath("no/existe.png"));
         w.findChild<QAction *>("mnuBMP")->trigger();
-        ASSERT_FALSE(Mostrados().isEmpty());
-        EXPECT_TRUE(Mostrados().last().startsWith("No se ha podido guardar la imagen"));
+        ASSERT_FALSE(TextosMostrados().isEmpty());
+        EXPECT_TRUE(TextosMostrados().last().startsWith("No se ha podido guardar la imagen"));
         // Cancelled: nothing written, the toolbar back.
         w.findChild<QAction *>("mnuBMP")->trigger();
         EXPECT_TRUE(w.findChild<QAction *>("mnuToolbar")->isChecked());
@@ -470,7 +464,7 @@ TEST_F(FrmGraficas, LaImagenSeGuardaEnPngYBmpSeLeeDeNuevoYSeCopiaAlPortapapeles)
         const int abajo = w.findChild<QWidget *>("pctGraf")->geometry().bottom();
         const QImage parte = CapturaFormulario(&w).copy(QRect(0, arriba, w.width(), abajo - arriba + 1));
         EXPECT_EQ(copiada.convertToFormat(QImage::Format_RGB32), parte.convertToFormat(QImage::Format_RGB32));
-        EXPECT_EQ(Mostrados().last(), "Gráfica copiada en portapapeles");
+        EXPECT_EQ(TextosMostrados().last(), "Gráfica copiada en portapapeles");
         EXPECT_FALSE(w.findChild<QAction *>("mnuToolbar")->isChecked());
     });
     QDir(carpeta).removeRecursively();
@@ -732,7 +726,7 @@ TEST_F(FrmGraficas, LosPanelesDeRotulosEscalaDeGrupoYOperacionesCambianLaGrafica
         // Nothing drawn: both panels say so and stay hidden.
         w.findChild<QAction *>("mnuCambioEscGrupo")->trigger();
         w.findChild<QAction *>("mnuLeyOpc")->trigger();
-        EXPECT_EQ(Mostrados(), (QStringList{"No hay curvas representadas", "No hay operaciones representadas"}));
+        EXPECT_EQ(TextosMostrados(), (QStringList{"No hay curvas representadas", "No hay operaciones representadas"}));
         EXPECT_FALSE(w.findChild<QFrame *>("fraCambioEsc")->isVisible());
 
         Elige(w, "cmbMuestreos", "Plagas");
@@ -824,7 +818,7 @@ TEST_F(FrmGraficas, UnClicEnUnIconoLoEditaYSoloUnaImagenValidaSeTomaComoIcono)
             EXPECT_EQ(d->findChild<QComboBox *>("cmbPosicion")->currentIndex(), 10 - w.Contenido().Iconos[1].FilaIcono);
             DialogoArchivo::RespondeRuta(falsa);
             d->findChild<QPushButton *>("cmdCambioIco")->click();
-            EXPECT_EQ(Mostrados().last(), "Imagen no válida");
+            EXPECT_EQ(TextosMostrados().last(), "Imagen no válida");
             d->findChild<QPushButton *>("cmdCambioIco")->click();
             d->findChild<QRadioButton *>("optIcoPosicion1")->click();
             d->findChild<QLineEdit *>("txtIcoText")->setText("Abono de fondo");
@@ -908,7 +902,7 @@ TEST_F(FrmGraficas, UnaTomaDeDecisionesDibujaSuConjuntoYSuCabecera)
         ASSERT_EQ(w.Contenido().SeriesOpc.size(), 1u);
         EXPECT_EQ(w.Contenido().SeriesOpc[0].TipoOpc, "TRATFA0");
         // Pruning and watering have no records; the harvest is passed over.
-        EXPECT_EQ(Mostrados(), QStringList{"No hay opreaciones de Poda, Riego, "});
+        EXPECT_EQ(TextosMostrados(), QStringList{"No hay opreaciones de Poda, Riego, "});
         const auto &cab = w.Contenido().Cabeceras;
         EXPECT_EQ(cab[0].Tex, "Toma Decisiones Control de Prays   Olivo");
         EXPECT_EQ(cab[1].Tex, "   Parcela: Parcela Baeza 1   Variedad: Picual");
@@ -946,7 +940,7 @@ TEST_F(FrmGraficas, UnaTomaDeDecisionesDibujaSuConjuntoYSuCabecera)
         EXPECT_EQ(w.Contenido().Cabeceras[0].Tex, "Toma Decisiones Seguimiento fenológico   Olivo");
         EXPECT_EQ(Texto(w, "cmbAños"), "2024");
         EXPECT_EQ(Texto(w, "cmbParcelas"), parcela);
-        EXPECT_TRUE(Mostrados().isEmpty());
+        EXPECT_TRUE(TextosMostrados().isEmpty());
         EXPECT_EQ(w.findChild<QScrollBar *>("vsc1")->maximum(), 19);
     });
 }
@@ -1058,7 +1052,7 @@ TEST_F(FrmGraficas, LasGraficasSeGuardanYSeAbrenYUnFicheroDanadoNoTocaLaGrafica)
         // A cancelled open changes nothing and says nothing.
         Mensajes::LimpiaGuion();
         w.findChild<QAction *>("mnuLoad")->trigger();
-        EXPECT_TRUE(Mostrados().isEmpty());
+        EXPECT_TRUE(TextosMostrados().isEmpty());
         EXPECT_EQ(estado(w), guardado);
     });
     DialogoArchivo::QuitaGuion();

@@ -1,4 +1,5 @@
 #include "cultivoprueba.h"
+#include "mensajesmostrados.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
@@ -54,14 +55,6 @@ protected:
     }
     static QLineEdit *Caja(frmPreImp &w, const char *nombre) { return w.findChild<QLineEdit *>(nombre); }
     static void Pulsa(frmPreImp &w, const char *nombre) { w.findChild<QAction *>(nombre)->trigger(); }
-    static QStringList Textos()
-    {
-        QStringList t;
-        for (const auto &m : Mensajes::Mostrados())
-            t << m.texto;
-        Mensajes::LimpiaGuion();
-        return t;
-    }
 
     QImage imagen;
     short mx = 1, my = 2, alto = 3, ancho = 4;
@@ -119,14 +112,14 @@ TEST_F(FrmPreImp, MedidasRechazadasYCasillasVacias)
 {
     const short r = Presenta([this](frmPreImp &w) {
         Caja(w, "txtXYGraf1")->setText("201");
-        EXPECT_EQ(Textos(), QStringList{"Debe ser un valor comprendido entre 1 -200"});
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{"Debe ser un valor comprendido entre 1 -200"});
         EXPECT_EQ(Caja(w, "txtXYGraf1")->text(), "170");
         EXPECT_EQ(w.Medidas().Ancho, 170);
         Caja(w, "txtMrg2")->setText("0");
         EXPECT_EQ(w.Medidas().MargenY, 0);
         Caja(w, "txtMrg1")->clear();
         Pulsa(w, "Imprimir");
-        EXPECT_EQ(Textos(), QStringList{"Debe rellenar los márgenes, anchura y altura de la gráfica"});
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{"Debe rellenar los márgenes, anchura y altura de la gráfica"});
         EXPECT_TRUE(w.isVisible());
     });
     EXPECT_EQ(r, 0);
@@ -176,7 +169,7 @@ TEST_F(FrmPreImp, FicherosDeConfiguracion)
         Pulsa(w, "Load");
         DialogoArchivo::RespondeRuta(roto);
         Pulsa(w, "Load");
-        const QStringList t = Textos();
+        const QStringList t = TomaTextosMostrados();
         ASSERT_EQ(t.size(), 1);
         EXPECT_TRUE(t[0].startsWith("El fichero no es una configuración de impresión de Parvel"));
         EXPECT_EQ(w.Medidas().MargenX, 40);

@@ -1,4 +1,5 @@
 #include "cultivoprueba.h"
+#include "mensajesmostrados.h"
 
 #include "core/bdparcelas.h"
 #include "core/lienzo.h"
@@ -44,13 +45,6 @@ protected:
                      dato6.isNull() ? QVariant() : QVariant(dato6)});
     }
     short Orden(const QString &tipo) const { return Globales::CatalogoOPC->NordDCod(tipo); }
-    static QStringList Mostrados()
-    {
-        QStringList t;
-        for (const auto &m : Mensajes::Mostrados())
-            t << m.texto;
-        return t;
-    }
 
     QImage imagen{730, 340, QImage::Format_ARGB32};
     Lienzo lienzo{&imagen, Lienzo::Pixeles};
@@ -104,7 +98,7 @@ TEST_F(GraficaPrueba, UnaSerieRepetidaUnaSinRegistrosYLaVigesimoPrimeraSeRechaza
     ASSERT_EQ(g.AnadeSerieOperaciones(bd, lienzo, sel, Orden("FERTILI")), 1);
     EXPECT_EQ(g.AnadeSerieOperaciones(bd, lienzo, sel, Orden("FERTILI")), 0);
     EXPECT_EQ(g.AnadeSerieOperaciones(bd, lienzo, sel, Orden("PODA")), 0);
-    EXPECT_EQ(Mostrados(), (QStringList{"Esta serie ya está representada en la gráfica.", "No hay opreaciones de Poda"}));
+    EXPECT_EQ(TextosMostrados(), (QStringList{"Esta serie ya está representada en la gráfica.", "No hay opreaciones de Poda"}));
     Mensajes::LimpiaGuion();
     // The same records under 19 more legends fill the table; the 21st is
     // refused and nothing is read past the table's end.
@@ -115,7 +109,7 @@ TEST_F(GraficaPrueba, UnaSerieRepetidaUnaSinRegistrosYLaVigesimoPrimeraSeRechaza
     sel.NomParcelaSel = "P21";
     EXPECT_EQ(g.AnadeSerieOperaciones(bd, lienzo, sel, Orden("FERTILI")), 0);
     EXPECT_EQ(g.SeriesOpc.size(), 20u);
-    EXPECT_EQ(Mostrados(), QStringList{"El máximo de series de operaciones representadas está limitado a 20"});
+    EXPECT_EQ(TextosMostrados(), QStringList{"El máximo de series de operaciones representadas está limitado a 20"});
     // A type outside the catalogue adds nothing.
     EXPECT_EQ(g.AnadeSerieOperaciones(bd, lienzo, sel, 999), 0);
 }
@@ -126,7 +120,7 @@ TEST_F(GraficaPrueba, ElIconoNumeroCientoUnoAvisaYLaSerieSeConserva)
         Operacion("FERTILI", short(1 + i));
     EXPECT_EQ(g.AnadeSerieOperaciones(bd, lienzo, sel, Orden("FERTILI")), 1);
     EXPECT_EQ(g.NumIconos, Grafica::MaxIconos);
-    EXPECT_EQ(Mostrados().size(), 1);
+    EXPECT_EQ(TextosMostrados().size(), 1);
     EXPECT_EQ(g.SeriesOpc.size(), 1u);
 }
 

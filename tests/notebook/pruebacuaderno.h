@@ -10,6 +10,7 @@
 // programs both use it.
 
 #include "cultivoprueba.h"
+#include "mensajesmostrados.h"
 
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
@@ -25,14 +26,6 @@ inline const QString kVega = QStringLiteral("23-050-000-00003-00-00");
 class PruebaCuaderno : public EntornoCultivo
 {
 protected:
-    // The texts of the message boxes shown so far.
-    static QStringList Textos()
-    {
-        QStringList r;
-        for (const auto &m : Mensajes::Mostrados())
-            r << m.texto;
-        return r;
-    }
 
     void SetUp() override
     {

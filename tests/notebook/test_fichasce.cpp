@@ -44,7 +44,7 @@ TEST_F(FichasCE, LeeLaDefinicionDeUnaFicha)
     ASSERT_EQ(LeeFichaCE(QStringLiteral("TRATAM"), tratam), 1);
     EXPECT_EQ(tratam.CAMPOAUX4, QStringLiteral("previo"));
     EXPECT_EQ(LeeFichaCE(QStringLiteral("NOEXISTE"), tratam), 0);
-    EXPECT_EQ(Textos(), QStringList{QStringLiteral("Error al leer BDatos auxiliar")});
+    EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Error al leer BDatos auxiliar")});
 }
 
 TEST_F(FichasCE, DefinicionSinColumnaAuxiliar4)
@@ -57,7 +57,7 @@ TEST_F(FichasCE, DefinicionSinColumnaAuxiliar4)
     f.CAMPOAUX4 = QStringLiteral("x");
     EXPECT_EQ(LeeFichaCE(QStringLiteral("RIEGO"), f), 1);
     EXPECT_EQ(f.CAMPOAUX4, QStringLiteral("x"));
-    EXPECT_TRUE(Textos().isEmpty());
+    EXPECT_TRUE(TextosMostrados().isEmpty());
 }
 
 TEST_F(FichasCE, ColumnasPorSuNumeroDeOrden)
@@ -94,7 +94,7 @@ TEST_F(FichasCE, ColumnasPorSuNumeroDeOrden)
     }
     ColumnasFichaCE columnas;
     EXPECT_EQ(LeeColumnasFichaCE(QStringLiteral("NOEXISTE"), 1, columnas), 0);
-    EXPECT_EQ(Textos().last(), QStringLiteral("Error al leer BDatos auxiliar"));
+    EXPECT_EQ(TextosMostrados().last(), QStringLiteral("Error al leer BDatos auxiliar"));
 }
 
 TEST_F(FichasCE, MedidasDeLineasYTextos)

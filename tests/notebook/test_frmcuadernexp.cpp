@@ -1,7 +1,7 @@
 #include "capturas.h"
 #include "documentoprueba.h"
-#include "pruebacuaderno.h"
 #include "impresoraguionada.h"
+#include "pruebacuaderno.h"
 #include "textosmm.h"
 #include "ventanamodal.h"
 
@@ -138,11 +138,11 @@ TEST_F(FrmCuaderno, MuestraCuadernoDatosParcelasYAvisos)
             EXPECT_TRUE(v->Accion(QLatin1String(c))->isEnabled()) << c;
         GuardaCaptura(v, QStringLiteral("cuaderno_explotacion"));
         v->cmdAgenda(6)->click();
-        EXPECT_EQ(Textos().value(1), QStringLiteral("Debe rellenar el dato antes"));
+        EXPECT_EQ(TextosMostrados().value(1), QStringLiteral("Debe rellenar el dato antes"));
         // A cancelled print dialog prints nothing and says nothing.
         v->cmdImpPAyRec(1)->click();
         EXPECT_EQ(impresora.dialogos, 1);
-        EXPECT_EQ(Textos().size(), 2);
+        EXPECT_EQ(TextosMostrados().size(), 2);
         v->TabParcYRecin()->setCurrentIndex(1);
         EXPECT_EQ(v->lvwRefParcSIG()->topLevelItemCount(), 1);
         EXPECT_EQ(v->lvwRefParcSIG()->topLevelItem(0)->text(11), QStringLiteral("OV"));
@@ -156,9 +156,9 @@ TEST_F(FrmCuaderno, MuestraCuadernoDatosParcelasYAvisos)
         EXPECT_EQ(v->lvwParcelas()->topLevelItemCount(), 0);
         EXPECT_FALSE(v->fraAvisoNoAplica()->isVisible());
         v->cmdPAyRecExcel(1)->click();
-        EXPECT_EQ(Textos().last(), QStringLiteral("No hay datos que exportar"));
+        EXPECT_EQ(TextosMostrados().last(), QStringLiteral("No hay datos que exportar"));
     });
-    EXPECT_EQ(Textos().value(0), QStringLiteral("Algunas parcelas del cuederno no estan numeradas. \r"
+    EXPECT_EQ(TextosMostrados().value(0), QStringLiteral("Algunas parcelas del cuederno no estan numeradas. \r"
                                                 "¿Desea renumerarlas automaticamente '01, 02...'?"));
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO1, DATO6 FROM D_PARCELAS ORDER BY DATO1")),
               (QStringList{QStringLiteral("Cerro|01"), QStringLiteral("Llano|02"), QStringLiteral("Vega|~")}));
@@ -262,7 +262,7 @@ TEST_F(FrmCuaderno, ComprobacionAntesDeImprimir)
             if (c.respuesta)
                 Mensajes::Responde(c.respuesta);
             v->Accion(QStringLiteral("Imprimir"))->trigger();
-            EXPECT_EQ(Textos(), c.mensajes) << c.nombre;
+            EXPECT_EQ(TextosMostrados(), c.mensajes) << c.nombre;
             EXPECT_EQ(v->fraOpImp()->isVisible(), c.panel) << c.nombre;
             EXPECT_EQ(v->isVisible(), c.abierta) << c.nombre;
         });
@@ -282,7 +282,7 @@ TEST_F(FrmCuaderno, EliminarCuadernoSegunElConvenio)
         EXPECT_EQ(v->lblCEGI()->text(), QStringLiteral("CUADERNO DE EXPLOTACIÓN DE GESTIÓN INTEGRADA"));
         EXPECT_FALSE(v->Accion(QStringLiteral("Nuevo"))->isEnabled());
         v->Accion(QStringLiteral("Eliminar"))->trigger();
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("No se puede eliminar el cuaderno mientras tenga parcelas "
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("No se puede eliminar el cuaderno mientras tenga parcelas "
                                                        "asociadas")});
     });
     EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_CUADERNOS")), QStringList{QStringLiteral("2")});
@@ -296,7 +296,7 @@ TEST_F(FrmCuaderno, EliminarCuadernoSegunElConvenio)
         Mensajes::LimpiaGuion();
         Mensajes::Responde(Mensajes::vbYes);
         v->Accion(QStringLiteral("Eliminar"))->trigger();
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("Eliminar cuaderno: ") + kCuaderno1});
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Eliminar cuaderno: ") + kCuaderno1});
         EXPECT_EQ(columna(v->lvwLista(), 0), QStringList{kCuaderno2});
         EXPECT_EQ(v->lblNombre()->text(), kCuaderno2);
     });
@@ -313,8 +313,8 @@ TEST_F(FrmCuaderno, EliminarQueFallaSeAvisaYNoCambiaNada)
         Mensajes::LimpiaGuion();
         Mensajes::Responde(Mensajes::vbYes);
         v->Accion(QStringLiteral("Eliminar"))->trigger();
-        ASSERT_EQ(Textos().size(), 2);
-        EXPECT_TRUE(Textos().at(1).startsWith(QStringLiteral("No se ha podido eliminar el cuaderno ") + kCuaderno1));
+        ASSERT_EQ(TextosMostrados().size(), 2);
+        EXPECT_TRUE(TextosMostrados().at(1).startsWith(QStringLiteral("No se ha podido eliminar el cuaderno ") + kCuaderno1));
         EXPECT_EQ(v->lblNombre()->text(), kCuaderno1);
     });
     EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_CUADERNOS")), QStringList{QStringLiteral("2")});
@@ -557,10 +557,10 @@ TEST_F(FrmCuaderno, DocumentoConLaPortadaPrimeroYUnaImagenPorPagina)
     Abre(kCuaderno1, [&](frmCuadernExp *v) {
         v->resize(1240, 760);
         EligeFichaDeParcelas(v, true);
-        const qsizetype mensajes = Textos().size();
+        const qsizetype mensajes = TextosMostrados().size();
         v->cmdImpDoc()->click();
         // Written and opened without a message.
-        EXPECT_EQ(Textos().size(), mensajes);
+        EXPECT_EQ(TextosMostrados().size(), mensajes);
         ASSERT_EQ(DialogoArchivo::Llamadas().size(), 1);
         const DialogoArchivo::Llamada &dialogo = DialogoArchivo::Llamadas().first();
         EXPECT_EQ(dialogo.tipo, DialogoArchivo::TipoGuardar);
@@ -620,11 +620,11 @@ TEST_F(FrmCuaderno, DialogosCanceladosYFallosNoDejanDocumentoNiImpresion)
             if (c.respuesta)
                 Mensajes::Responde(c.respuesta);
             v->cmdImpDoc()->click();
-            EXPECT_EQ(Textos().size(), c.mensajes) << c.nombre;
+            EXPECT_EQ(TextosMostrados().size(), c.mensajes) << c.nombre;
             EXPECT_TRUE(Escritorio::Abiertos().isEmpty()) << c.nombre;
             EXPECT_TRUE(v->fraOpImp()->isVisible()) << c.nombre;
         }
-        EXPECT_TRUE(Textos().value(0).startsWith(QStringLiteral("Error al crear documento\n\nNo se ha podido escribir el documento "))) << Textos().value(0).toStdString();
+        EXPECT_TRUE(TextosMostrados().value(0).startsWith(QStringLiteral("Error al crear documento\n\nNo se ha podido escribir el documento "))) << TextosMostrados().value(0).toStdString();
         // A cancelled print dialog prints nothing, the cover either.
         v->cmdImp()->click();
         v->cmdOpImpSalir()->click();
@@ -708,7 +708,7 @@ TEST_F(FrmCuaderno, VistaPreviaDeLaPortadaDesdeElMenuYDesdeElPanel)
         v->Accion(QStringLiteral("mnuImpPortada1"))->trigger();
         EXPECT_FALSE(v->VistaPortada());
     });
-    EXPECT_EQ(Textos(), (QStringList{QStringLiteral("No hay seleccionada ninguna explotación"),
+    EXPECT_EQ(TextosMostrados(), (QStringList{QStringLiteral("No hay seleccionada ninguna explotación"),
                                      QStringLiteral("No hay seleccionada ninguna explotación")}));
     EXPECT_EQ(impresora.dialogos, 0);
 }

@@ -215,7 +215,7 @@ TEST_F(FrmPlanos, AltaEdicionYBajaDePlanosQuedanAlReabrir)
         Mensajes::LimpiaGuion();
         Mensajes::Responde(Mensajes::vbYes);
         v->Boton(QStringLiteral("Eliminar"))->click();
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("¿Quitar el plano seleccionado para este Cuaderno de Explotación?")});
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("¿Quitar el plano seleccionado para este Cuaderno de Explotación?")});
         EXPECT_EQ(v->NumPlanos(), 1);
         EXPECT_EQ(v->PlanoSeleccionado(), 1);
         EXPECT_EQ(v->lblPiePlano(1)->text(), QStringLiteral("Parcela sur"));
@@ -229,7 +229,7 @@ TEST_F(FrmPlanos, AltaEdicionYBajaDePlanosQuedanAlReabrir)
         EXPECT_EQ(v->NumPlanos(), 0);
         Mensajes::LimpiaGuion();
         v->Accion(QStringLiteral("mnuEditar"))->trigger();
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("No hay ningún plano para este Cuaderno de Explotación")});
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("No hay ningún plano para este Cuaderno de Explotación")});
         EXPECT_FALSE(v->fraFondoNueva()->isVisible());
     });
     EXPECT_EQ(Planos(), QStringList{kCuaderno1 + QStringLiteral("|1|Parcela sur|") + sur});
@@ -273,13 +273,13 @@ TEST_F(FrmPlanos, SoloSeAceptanImagenesComoPlano)
             if (!c.respuesta.isEmpty())
                 DialogoArchivo::RespondeRuta(c.respuesta);
             v->cmdFichero()->click();
-            EXPECT_EQ(Textos(), c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
+            EXPECT_EQ(TextosMostrados(), c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
             EXPECT_TRUE(v->lblPlanoPath()->text().isEmpty());
         }
         // Without a picture nothing is saved and the panel stays.
         Mensajes::LimpiaGuion();
         v->cmdAceptarNew()->click();
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("No hay seleccionada una imagen para el plano")});
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("No hay seleccionada una imagen para el plano")});
         EXPECT_EQ(Mensajes::Mostrados().at(0).estilo, int(Mensajes::vbInformation));
         EXPECT_TRUE(v->fraFondoNueva()->isVisible());
         v->cmdCancelarNew()->click();
@@ -303,7 +303,7 @@ TEST_F(FrmPlanos, LosCambiosPidenLaClaveDeLaBaseDeDatos)
             ClaveDada(QString(), pedidas);
             v->Boton(QLatin1String(accion))->click();
             EXPECT_FALSE(v->fraFondoNueva()->isVisible());
-            EXPECT_TRUE(Textos().isEmpty());
+            EXPECT_TRUE(TextosMostrados().isEmpty());
         }
         EXPECT_EQ(pedidas, 3);
         EXPECT_EQ(Planos().size(), 2);
@@ -316,7 +316,7 @@ TEST_F(FrmPlanos, LosCambiosPidenLaClaveDeLaBaseDeDatos)
         Mensajes::LimpiaGuion();
         Mensajes::Responde(Mensajes::vbNo);
         v->Boton(QStringLiteral("Eliminar"))->click();
-        EXPECT_EQ(Textos().size(), 1);
+        EXPECT_EQ(TextosMostrados().size(), 1);
         EXPECT_EQ(pedidas, 4);
     });
     EXPECT_EQ(Planos().size(), 2);
@@ -336,7 +336,7 @@ TEST_F(FrmPlanos, UnFalloAlGuardarOQuitarSeDiceYLaRejillaMuestraLoGuardado)
         v->txtDescPlano()->setText(QStringLiteral("No se guarda"));
         Mensajes::LimpiaGuion();
         v->cmdAceptarNew()->click();
-        ASSERT_EQ(Textos().size(), 1);
+        ASSERT_EQ(TextosMostrados().size(), 1);
         EXPECT_EQ(Mensajes::Mostrados().at(0).estilo, int(Mensajes::vbExclamation));
         // The panel keeps what was entered; the grid what is stored.
         EXPECT_TRUE(v->fraFondoNueva()->isVisible());
@@ -350,8 +350,8 @@ TEST_F(FrmPlanos, UnFalloAlGuardarOQuitarSeDiceYLaRejillaMuestraLoGuardado)
         Mensajes::LimpiaGuion();
         Mensajes::Responde(Mensajes::vbYes);
         v->Accion(QStringLiteral("mnuDelPlano"))->trigger();
-        ASSERT_EQ(Textos().size(), 2);
-        EXPECT_TRUE(Textos().at(1).startsWith(QStringLiteral("No se ha podido quitar el plano: ")));
+        ASSERT_EQ(TextosMostrados().size(), 2);
+        EXPECT_TRUE(TextosMostrados().at(1).startsWith(QStringLiteral("No se ha podido quitar el plano: ")));
         EXPECT_EQ(v->NumPlanos(), 2);
         EXPECT_EQ(v->lblPiePlano(1)->text(), QStringLiteral("Norte"));
     });
@@ -411,14 +411,14 @@ TEST_F(FrmPlanos, ElPanelAbiertoNoDejaQueUnaBajaDesordeneLosPlanos)
             Mensajes::Responde(Mensajes::vbYes);
             v->Boton(QStringLiteral("Eliminar"))->click();
             v->Accion(QStringLiteral("mnuDelPlano"))->trigger();
-            EXPECT_TRUE(Textos().isEmpty());
+            EXPECT_TRUE(TextosMostrados().isEmpty());
             if (c.bajaFuera)
                 EliminaPlano(bd, kCuaderno1, 2);
             v->txtDescPlano()->setText(QStringLiteral("Nuevo texto"));
             v->lblPlanoPath()->setText(sur);
             Mensajes::LimpiaGuion();
             v->cmdAceptarNew()->click();
-            EXPECT_EQ(Textos(), c.mensajes);
+            EXPECT_EQ(TextosMostrados(), c.mensajes);
             EXPECT_FALSE(v->fraFondoNueva()->isVisible());
             for (const char *k : comandos)
                 EXPECT_TRUE(v->Accion(QLatin1String(k))->isEnabled()) << k;
@@ -536,7 +536,7 @@ TEST_F(FrmPlanos, SinCuadernosLaVentanaNoSeAbre)
 {
     EnParcelas({QStringLiteral("DELETE FROM D_CUADERNOS")});
     Ventanas().Planos(bd, QString(), 2023);
-    EXPECT_EQ(Textos(), QStringList{QStringLiteral("No hay cuadernos de explotación registrados para esta campaña.")});
+    EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("No hay cuadernos de explotación registrados para esta campaña.")});
 }
 
 TEST_F(FrmPlanos, LaVistaPreviaDelCuadernoPasaPorSusPlanos)
@@ -558,7 +558,7 @@ TEST_F(FrmPlanos, LaVistaPreviaDelCuadernoPasaPorSusPlanos)
             planos->click();
             v->cmdPrevImp()->click();
             if (!conPlanos) {
-                EXPECT_TRUE(Textos().contains(QStringLiteral("No hay planos asociados al cuaderno")));
+                EXPECT_TRUE(TextosMostrados().contains(QStringLiteral("No hay planos asociados al cuaderno")));
                 EXPECT_FALSE(v->fraPrevia()->isVisible());
                 return;
             }
@@ -662,7 +662,7 @@ TEST_F(FrmPlanos, ImprimirEnUnPdfQueNoSePuedeCrearLoDiceUnaVez)
             ASSERT_FALSE(v->FichasElegidas().isEmpty() && !c.portada);
             Mensajes::LimpiaGuion();
             v->cmdImp()->click();
-            textos = Textos();
+            textos = TextosMostrados();
             opciones = v->cmdImp()->isVisible();
         });
         EXPECT_EQ(textos, QStringList{ErrorDestinoImpresion::Texto()});

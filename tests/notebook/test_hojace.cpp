@@ -437,8 +437,8 @@ TEST_F(HojaCE, FichasVaciasYPaginaDeLaExplotacion)
     op.Hasta = QDate(2023, 1, 1);
     ImpresionFichasCE vacia(bd, l, op);
     EXPECT_EQ(vacia.ImprimeFichasCE(), ImpresionFichasCE::CierraVista);
-    ASSERT_FALSE(Textos().isEmpty());
-    EXPECT_TRUE(Textos().last().startsWith(QStringLiteral("No hay fichas abiertas de \r")));
+    ASSERT_FALSE(TextosMostrados().isEmpty());
+    EXPECT_TRUE(TextosMostrados().last().startsWith(QStringLiteral("No hay fichas abiertas de \r")));
     l.FinDocumento();
     op.Hasta = QDate(2023, 12, 31);
 

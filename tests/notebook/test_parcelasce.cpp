@@ -83,7 +83,7 @@ TEST_F(ParcelasCE, CompruebaNumerosRepetidosYQueFaltan)
         EnParcelas(c.sentencias);
         Mensajes::LimpiaGuion();
         EXPECT_EQ(CompruebaCodParcCE(bd, kCuaderno1, 2023, 1), c.anomalias) << c.nombre;
-        EXPECT_EQ(Textos(), c.mensajes) << c.nombre;
+        EXPECT_EQ(TextosMostrados(), c.mensajes) << c.nombre;
     }
 }
 

@@ -300,7 +300,7 @@ TEST_F(PlanosCE, PaginasDePlanosEnVistaPreviaImpresoraYDocumento)
         EXPECT_EQ(r.planos, 3);
         // The page shown is begun even when its plan has no picture.
         EXPECT_EQ(r.paginas, c.pedida <= 3 ? 1 : 0);
-        EXPECT_TRUE(Textos().isEmpty());
+        EXPECT_TRUE(TextosMostrados().isEmpty());
         const QList<Dibujo> &d = r.dibujado;
         if (c.titulo.isEmpty()) {
             EXPECT_TRUE(d.isEmpty());
@@ -364,7 +364,7 @@ TEST_F(PlanosCE, SinPlanosOConUnFicheroQueNoEsImagen)
                           Caso{QStringLiteral("Imp"), {}}}) {
         SCOPED_TRACE(c.modo.toStdString());
         EXPECT_EQ(Dibuja(c.modo, 1, kCuaderno2).respuesta, -1);
-        EXPECT_EQ(Textos(), c.mensajes);
+        EXPECT_EQ(TextosMostrados(), c.mensajes);
     }
 
     // A picture file replaced by something else: the preview says so and
@@ -373,7 +373,7 @@ TEST_F(PlanosCE, SinPlanosOConUnFicheroQueNoEsImagen)
                 Fichero(QStringLiteral("roto.jpg"), "texto"));
     const Resultado r = Dibuja(QStringLiteral("Prev"), 1);
     EXPECT_EQ(r.respuesta, 1);
-    ASSERT_EQ(Textos().size(), 1);
-    EXPECT_TRUE(Textos().at(0).contains(QStringLiteral("no es una imagen")));
+    ASSERT_EQ(TextosMostrados().size(), 1);
+    EXPECT_TRUE(TextosMostrados().at(0).contains(QStringLiteral("no es una imagen")));
     EXPECT_TRUE(r.dibujado.isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "entornoprueba.h"
+#include "mensajesmostrados.h"
 
 #include "platform/ajustes.h"
 #include "platform/aplicacion.h"
@@ -566,13 +567,10 @@ TEST_F(PruebaEscritorio, UnFalloDelEscritorioSeDice)
     Escritorio::FallaAlAbrir();
     EXPECT_FALSE(Escritorio::AbreArchivo(doc));
     EXPECT_FALSE(Escritorio::AbreWeb(QStringLiteral(" https://www.mapa.gob.es/ ")));
-    QStringList textos;
-    for (const auto &m : Mensajes::Mostrados())
-        textos << m.texto;
-    EXPECT_EQ(textos, (QStringList{QStringLiteral("No se ha podido abrir el archivo ") + doc
-                                       + QStringLiteral("\rNo hay ningún programa instalado que lo abra."),
-                                   QStringLiteral("No se ha podido abrir la dirección https://www.mapa.gob.es/"
-                                                  "\rNo hay ningún navegador que la abra.")}));
+    EXPECT_EQ(TextosMostrados(), (QStringList{QStringLiteral("No se ha podido abrir el archivo ") + doc
+                                                  + QStringLiteral("\rNo hay ningún programa instalado que lo abra."),
+                                              QStringLiteral("No se ha podido abrir la dirección https://www.mapa.gob.es/"
+                                                             "\rNo hay ningún navegador que la abra.")}));
     // Refused addresses stay silent.
     Mensajes::LimpiaGuion();
     EXPECT_FALSE(Escritorio::AbreWeb(QStringLiteral("file:///etc/passwd")));

@@ -1,5 +1,5 @@
-#include "capturas.h"
 #include "avisoprueba.h"
+#include "capturas.h"
 #include "cultivoprueba.h"
 #include "respuestaclave.h"
 #include "ventanamodal.h"

@@ -1,7 +1,8 @@
-#include "capturas.h"
 #include "avisoprueba.h"
+#include "capturas.h"
 #include "cultivoprueba.h"
 #include "impresoraguionada.h"
+#include "mensajesmostrados.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
@@ -229,10 +230,7 @@ TEST_F(FrmResumen, TablaTempQueNoSeCreaSeAvisaPorObjeto)
         ASSERT_EQ(w.findChild<QComboBox *>("cmbObjeto")->count(), 3);
         Mensajes::LimpiaGuion();
         w.findChild<QPushButton *>("cmdCalcIF")->click();
-        QStringList avisos;
-        for (const auto &m : Mensajes::Mostrados())
-            avisos << m.texto;
-        EXPECT_EQ(avisos, (QStringList{"Error al crear tabla temp", "Error al crear tabla temp"}));
+        EXPECT_EQ(TextosMostrados(), (QStringList{"Error al crear tabla temp", "Error al crear tabla temp"}));
         auto *l = w.findChild<QTreeWidget *>("lvwDatos3");
         ASSERT_EQ(l->topLevelItemCount(), 2);
         EXPECT_EQ(Fila(l, 0).mid(1, 2), (QStringList{"", ""}));

@@ -1,5 +1,6 @@
 #include "bdprueba_comun.h"
 #include "entornoprueba.h"
+#include "mensajesmostrados.h"
 
 #include "core/constantes.h"
 #include "platform/bdatos.h"
@@ -158,10 +159,7 @@ TEST_F(InformeFito, AvisosPorObjetoYElCalculoSigue)
         p.Objetos = {"Mosca", "", "Prays"};
         p.TodosObjetos = true;
         const ResultadoFito r = CalculaInformeFito(bd, p);
-        QStringList avisos;
-        for (const auto &m : Mensajes::Mostrados())
-            avisos << m.texto;
-        EXPECT_EQ(avisos, c.avisos);
+        EXPECT_EQ(TextosMostrados(), c.avisos);
         ASSERT_EQ(r.Filas.size(), 2);
         EXPECT_EQ(r.Filas[0].Objeto, "Mosca");
         EXPECT_EQ(r.Filas[1].Objeto, "Prays");

@@ -99,7 +99,7 @@ TEST_F(HojaAnalisis, LaListaDeLimitesDeResiduosRellenaElCampo)
     // A crop with a species datum and no species asks for it.
     Globales::NoDatoEspecie = 39;  // empty in this parcel
     hoja->PulsaCampo('T', 2);
-    EXPECT_EQ(Mostrados(), QStringList{"Debe rellenar el dato ESPECIE en la ficha de datos parcela"});
+    EXPECT_EQ(TomaTextosMostrados(), QStringList{"Debe rellenar el dato ESPECIE en la ficha de datos parcela"});
     EXPECT_FALSE(hoja->Lista()->isVisible());
     Globales::NoDatoEspecie = 0;
 }
@@ -113,7 +113,7 @@ TEST_F(HojaAnalisis, GuardarRechazaUnPrimerDatoDeCabeceraVacio)
     QTest::keyClicks(hoja->Campo('V', 1), "1a-,5");
     EXPECT_EQ(hoja->Campo('V', 1)->text(), QString("1,5"));
     ASSERT_TRUE(ventana->Bloquea());
-    EXPECT_EQ(Mostrados(), QStringList{"El dato  Laboratorio diferencia análisis del mismo tipo y fecha\ry no puede "
+    EXPECT_EQ(TomaTextosMostrados(), QStringList{"El dato  Laboratorio diferencia análisis del mismo tipo y fecha\ry no puede "
                                        "estar vacío"});
     EXPECT_EQ(hoja->Campo('B', 1)->text(), QString("Laboratorio de ejemplo"));
     EXPECT_EQ(Filas("SELECT DATOB1, DATOB2, DATOV1 FROM D_ANALISIS WHERE CODIGOPT = '23-050-003-00047-01-00' AND "

@@ -163,7 +163,7 @@ TEST_F(BarraMuestreos, CambioDeFechaConTodosSusCodigosYLaFichaQueQuedaAbierta)
     EligeFecha(QStringLiteral("14/03/2024"));
     Pulsa(Barra().cmdEditFecha);
     EXPECT_EQ(dialogo, QStringList{QStringLiteral("15/05/2023|Seleccione Nueva Fecha")});
-    EXPECT_TRUE(Mostrados().isEmpty());
+    EXPECT_TRUE(TomaTextosMostrados().isEmpty());
     const int diaJut = int(QDate(1900, 1, 1).daysTo(QDate(2024, 3, 14))) + 1;
     EXPECT_EQ(Muestreos(QStringLiteral("DIAJUL, ANIO, DIAJES, DIAJUT, DIAORD, DIAOR2, CAMPAÑA, DATO2")).value(4),
               QStringLiteral("74|2024|2024074|%1|%2|%3|2023|1")
@@ -179,7 +179,7 @@ TEST_F(BarraMuestreos, CambioDeFechaConTodosSusCodigosYLaFichaQueQuedaAbierta)
     const QStringList antes = Muestreos(QStringLiteral("*"));
     EligeFecha(QStringLiteral("15/04/2023"));
     Pulsa(Barra().cmdEditFecha);
-    EXPECT_EQ(Mostrados(), QStringList{QStringLiteral("Ficha repetida para esa fecha")});
+    EXPECT_EQ(TomaTextosMostrados(), QStringList{QStringLiteral("Ficha repetida para esa fecha")});
     EXPECT_EQ(Muestreos(QStringLiteral("*")), antes);
     EXPECT_EQ(DiaJes(), 2024074);
 }
@@ -189,14 +189,14 @@ TEST_F(BarraMuestreos, BorradoTrasConfirmarYSinFichas)
     Barra().Selecciona(2);
     Mensajes::Responde(Mensajes::vbNo);
     Pulsa(Barra().cmdDelMuestr);
-    EXPECT_EQ(Mostrados(), QStringList{QStringLiteral("¿Eliminar ficha Seleccionada?")});
+    EXPECT_EQ(TomaTextosMostrados(), QStringList{QStringLiteral("¿Eliminar ficha Seleccionada?")});
     EXPECT_EQ(Muestreos(QStringLiteral("DIAJUL")).size(), 5);
 
     // The reload after the delete saves nothing for the deleted row and
     // opens the sampling that followed it.
     Mensajes::Responde(Mensajes::vbYes);
     Pulsa(Barra().cmdDelMuestr);
-    EXPECT_EQ(Mostrados(), QStringList{QStringLiteral("¿Eliminar ficha Seleccionada?")});
+    EXPECT_EQ(TomaTextosMostrados(), QStringList{QStringLiteral("¿Eliminar ficha Seleccionada?")});
     EXPECT_EQ(ventana->ultimoError, QString());
     EXPECT_EQ(Muestreos(QStringLiteral("DIAJUL")),
               (QStringList{QStringLiteral("74"), QStringLiteral("105"), QStringLiteral("166"), QStringLiteral("196")}));
@@ -216,7 +216,7 @@ TEST_F(BarraMuestreos, BorradoTrasConfirmarYSinFichas)
     ASSERT_EQ(Barra().cmbFechas->currentText(), QStringLiteral(" SIN MUESTREOS "));
     for (QToolButton *b : {Barra().cmdEditFecha, Barra().cmdDelMuestr}) {
         Pulsa(b);
-        EXPECT_EQ(Mostrados(), QStringList{QStringLiteral("No hay fechas abiertas")});
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{QStringLiteral("No hay fechas abiertas")});
     }
 }
 
@@ -245,7 +245,7 @@ TEST_F(BarraAnalisis, AltaCambioDeFechaYBorrado)
     const QStringList antes = Analisis();
     EligeFecha(QStringLiteral("05/10/2023"));
     Pulsa(Barra().cmdEditFecha);
-    EXPECT_EQ(Mostrados(), QStringList{QStringLiteral("Ficha repetida para esa fecha")});
+    EXPECT_EQ(TomaTextosMostrados(), QStringList{QStringLiteral("Ficha repetida para esa fecha")});
     EXPECT_EQ(Analisis(), antes);
     EligeFecha(QStringLiteral("14/03/2024"));
     Pulsa(Barra().cmdEditFecha);
@@ -271,9 +271,9 @@ TEST_F(BarraAnalisis, AltaCambioDeFechaYBorrado)
     EXPECT_EQ(Barra().Cuenta(), 0);
     Mensajes::LimpiaGuion();
     Pulsa(Barra().cmdEditFecha);
-    EXPECT_EQ(Mostrados(), QStringList{QStringLiteral("No hay análisis abiertos")});
+    EXPECT_EQ(TomaTextosMostrados(), QStringList{QStringLiteral("No hay análisis abiertos")});
     Pulsa(Barra().cmdDelMuestr);
-    EXPECT_EQ(Mostrados(), QStringList{QStringLiteral("No hay fechas abiertas")});
+    EXPECT_EQ(TomaTextosMostrados(), QStringList{QStringLiteral("No hay fechas abiertas")});
 }
 
 // A second analysis of one type on one date is made (analyses are told apart
@@ -286,7 +286,7 @@ TEST_F(BarraAnalisis, UnSegundoAnalisisDelMismoTipoYFechaSeCreaYSeAbre)
     NuevaFecha(tipo, QStringLiteral("05/10/2023"));
     Pulsa(Barra().cmdNuevoMuest);
     EXPECT_EQ(dialogo.size(), 1);
-    EXPECT_EQ(Mostrados(), QStringList());
+    EXPECT_EQ(TomaTextosMostrados(), QStringList());
     const QStringList despues = Analisis();
     ASSERT_EQ(despues.size(), 2);
     const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));

@@ -1,3 +1,4 @@
+#include "mensajesmostrados.h"
 #include "test_entrada_entorno.h"
 
 #include "core/diascampania.h"
@@ -59,14 +60,6 @@ protected:
                + Filas(QStringLiteral("SELECT * FROM D_PARCELAS ORDER BY CODIGOPT, ANIO"));
     }
 
-    QStringList Textos() const
-    {
-        QStringList t;
-        for (const auto &m : Mensajes::Mostrados())
-            t << m.texto;
-        return t;
-    }
-
     QString parcelaA, parcelaB;
     EstadoBarra estado;
 };
@@ -88,7 +81,7 @@ TEST_F(CopiaPega, OperacionEnOtraParcelaConSusCodigosDeDia)
     ASSERT_EQ(hoja.seleccionada, 1);
 
     CopiaRegistro(ventana, hoja, estado);
-    EXPECT_EQ(Textos(), QStringList{Copiada});
+    EXPECT_EQ(TextosMostrados(), QStringList{Copiada});
     EXPECT_EQ(Mensajes::Mostrados().value(0).estilo, int(Mensajes::vbInformation));
     EXPECT_EQ(estado.DiaJutCopiado, DiaJutDeDiaJes(2024100));
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO1 FROM D_BTemp")), QStringList{QStringLiteral("Poda")});
@@ -156,7 +149,7 @@ TEST_F(CopiaPega, PegadoRechazadoNoCambiaNada)
         ventana.llamadas.clear();
         EligeFecha(QString::fromLatin1(c.fecha));
         PegaRegistro(ventana, hoja, estado);
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("Operación repetida para esa fecha")}) << c.tipo;
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Operación repetida para esa fecha")}) << c.tipo;
         EXPECT_EQ(Mensajes::Mostrados().value(0).estilo, int(Mensajes::vbOKOnly));
         EXPECT_EQ(Todo(), antes) << c.tipo;
         EXPECT_TRUE(ventana.llamadas.isEmpty());
@@ -246,7 +239,7 @@ TEST_F(CopiaPega, CadaHojaPegaSoloLoSuyo)
         estado.DiaJutCopiado = c.copiado;
         hoja.hoja = c.hoja;
         PegaRegistro(ventana, hoja, estado);
-        EXPECT_EQ(Textos(), QStringList{QString::fromUtf8(c.mensaje)}) << c.copiado << " " << c.hoja;
+        EXPECT_EQ(TextosMostrados(), QStringList{QString::fromUtf8(c.mensaje)}) << c.copiado << " " << c.hoja;
         EXPECT_TRUE(dialogoFecha.isEmpty());
     }
     EXPECT_EQ(Todo(), antes);
@@ -257,14 +250,14 @@ TEST_F(CopiaPega, CadaHojaPegaSoloLoSuyo)
     estado.DiaJutCopiado = 45000;
     hoja.hoja = 2;
     PegaRegistro(ventana, hoja, estado);
-    EXPECT_EQ(Textos(), QStringList{QStringLiteral("Copiar primero una Operación")});
+    EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Copiar primero una Operación")});
 
     // Nothing listed: nothing to copy.
     Ejecuta({QStringLiteral("DELETE FROM D_OPC")});
     hoja.Recarga();
     Mensajes::LimpiaGuion();
     CopiaRegistro(ventana, hoja, estado);
-    EXPECT_EQ(Textos(), QStringList{QStringLiteral("No hay ninguna ficha para copiar")});
+    EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("No hay ninguna ficha para copiar")});
 }
 
 TEST_F(CopiaPega, AplicacionConSusLineasYAbonos)

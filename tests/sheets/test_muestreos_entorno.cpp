@@ -16,15 +16,6 @@ void PruebaOlivo::SetUp()
     rutaParcelas = RutaParcelas();
 }
 
-QStringList PruebaOlivo::Mostrados()
-{
-    QStringList r;
-    for (const auto &m : Mensajes::Mostrados())
-        r << m.texto;
-    Mensajes::LimpiaGuion();
-    return r;
-}
-
 void PruebaOlivo::AltaMuestreo(short anio, short dia, const QString &tipo, const QString &datos, short campania)
 {
     const int diaJes = anio * 1000 + dia;

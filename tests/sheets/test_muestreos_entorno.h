@@ -6,6 +6,7 @@
 
 #include "capturas.h"
 #include "cultivoprueba.h"
+#include "mensajesmostrados.h"
 
 #include "platform/bdatos.h"
 
@@ -16,9 +17,6 @@ class PruebaOlivo : public EntornoCultivo
 {
 protected:
     void SetUp() override;
-
-    // The texts of the message boxes shown since the last call.
-    static QStringList Mostrados();
 
     // A sampling of the parcel-campaign "41-087-P1" of 2024 (calendar
     // campaign unless the test changed it) on a day of a year, with extra

@@ -100,7 +100,7 @@ TEST_F(HojaMuestreos, ListaDeOpcionesYMuestreoAbierto)
     EXPECT_FALSE(hoja->Grafico(1)->isVisible());
     hoja->Caja(1)->setEnabled(true);
     QTest::mouseClick(hoja->Caja(1), Qt::LeftButton);
-    EXPECT_EQ(Mostrados(), QStringList{LeeLiteral("MAINMSG09")});
+    EXPECT_EQ(TomaTextosMostrados(), QStringList{LeeLiteral("MAINMSG09")});
 }
 
 TEST_F(HojaMuestreos, LosValoresTecleadosSeCompruebanDerivanYGuardanAlBloquear)
@@ -108,14 +108,14 @@ TEST_F(HojaMuestreos, LosValoresTecleadosSeCompruebanDerivanYGuardanAlBloquear)
     hoja->EligeTipo(2);
     ventana->Desbloquea();
     Teclea(1, "150");  // "15" is above the usual maximum, "150" above 100 %
-    EXPECT_EQ(Mostrados(), (QStringList{"El valor excede el máximo habitual = 10", "El valor excede el máximo para el dato"}));
+    EXPECT_EQ(TomaTextosMostrados(), (QStringList{"El valor excede el máximo habitual = 10", "El valor excede el máximo para el dato"}));
     EXPECT_EQ(Caja(1), QString());
     Teclea(1, "12");
-    EXPECT_EQ(Mostrados(), QStringList{"El valor excede el máximo habitual = 10"});
+    EXPECT_EQ(TomaTextosMostrados(), QStringList{"El valor excede el máximo habitual = 10"});
     EXPECT_TRUE(hoja->Resaltada(1));
     QTest::keyClicks(hoja->Caja(1), "a-");  // letters and signs cannot be typed
     EXPECT_EQ(Caja(1), QString("12"));
-    EXPECT_TRUE(Mostrados().isEmpty());
+    EXPECT_TRUE(TomaTextosMostrados().isEmpty());
 
     Teclea(7, "125");  // P07 derives P08 = P07 / 50
     EXPECT_EQ(Caja(8), QString("2,50"));
@@ -149,10 +149,10 @@ TEST_F(HojaMuestreos, LaRelacionRechazaUnValorPorEncimaDelOtroDato)
     hoja->EligeTipo(5);
     ventana->Desbloquea();
     Teclea(2, "11");
-    EXPECT_EQ(Mostrados(), (QStringList{"El valor no puede ser mayor que  Nº de frutos de la muestra"}));
+    EXPECT_EQ(TomaTextosMostrados(), (QStringList{"El valor no puede ser mayor que  Nº de frutos de la muestra"}));
     EXPECT_EQ(Caja(2), QString());  // refused: the field is emptied
     Teclea(2, "9");
-    EXPECT_TRUE(Mostrados().isEmpty());
+    EXPECT_TRUE(TomaTextosMostrados().isEmpty());
 }
 
 TEST_F(HojaMuestreos, LasMarcasCambianConSuDatoRelacionado)

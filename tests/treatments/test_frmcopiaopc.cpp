@@ -3,6 +3,7 @@
 // ticked ones, the message that names a parcel the copy could not reach,
 // and the settings the window keeps.
 
+#include "mensajesmostrados.h"
 #include "treatments/frmcopiaopc.h"
 
 #include "ventanasolivo.h"
@@ -56,13 +57,6 @@ protected:
                   0);
         return rs;
     }
-    static QStringList Textos()
-    {
-        QStringList r;
-        for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
-            r << m.texto;
-        return r;
-    }
     // Ticks the entry of a parcel code.
     static void Marca(QListWidget *l, const QString &parcela)
     {
@@ -112,7 +106,7 @@ TEST_F(VentanaCopia, CopiaUnaAplicacionALasParcelasMarcadasDelTitular)
         f->cmdTerminar()->click();
     });
     Ventanas().CopiaParcelas(bd, QStringLiteral("Aplic"), 2023, rs, &parcela);
-    EXPECT_EQ(Textos(), QStringList{QStringLiteral("No se ha podido copiar en estas parcelas, que quedan sin "
+    EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("No se ha podido copiar en estas parcelas, que quedan sin "
                                                    "cambios:\r23-050-003-00061-01-00: Uno o más valores no cumplen "
                                                    "las reglas de validación de la tabla.")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO1, DATO13 FROM D_OPC WHERE CODIGOPT = '23-050-003-00054-01-00' AND "
@@ -145,7 +139,7 @@ TEST_F(VentanaCopia, OperacionSinParcelasParaElCriterio)
         EXPECT_EQ(f->cmbCriterio()->count(), 0);
         EXPECT_EQ(f->lstParcelas()->count(), 0);
         f->cmdTerminar()->click();
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("No hay parcelas para ese criterio")});
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("No hay parcelas para ese criterio")});
         EXPECT_TRUE(f->isVisible());
         f->close();
     });

@@ -1,3 +1,4 @@
+#include "mensajesmostrados.h"
 #include "tratamientoprueba.h"
 
 #include "cultivoprueba.h"
@@ -170,13 +171,6 @@ protected:
             r << l->item(i)->text();
         return r;
     }
-    QStringList Textos() const
-    {
-        QStringList r;
-        for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
-            r << m.texto;
-        return r;
-    }
     QStringList FilasDe(const QString &orden)
     {
         return Filas(QStringLiteral("SELECT TIPOMUESTREO, DIAJUL, DATO1, DATO12 FROM D_OPC WHERE DATO1 = '%1' OR "
@@ -216,7 +210,7 @@ TEST_F(FichaAplicacion, EdicionMuestraGuardaYCambiaDeDia)
     EXPECT_EQ(dia, 111);
     EXPECT_EQ(m_orden, QStringLiteral("1"));
     EXPECT_EQ(m_fecha, QStringLiteral("20/04/2024"));
-    EXPECT_TRUE(Mensajes::Mostrados().isEmpty()) << Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty()) << TextosMostrados().join(QLatin1Char('|')).toStdString();
     // Moved whole to the new day: header, product and its fertiliser.
     EXPECT_EQ(FilasDe(QStringLiteral("1")),
               (QStringList{QStringLiteral("FERTILI|111|Abono foliar|1"), QStringLiteral("TRATFA0|111|1|"),
@@ -264,7 +258,7 @@ TEST_F(FichaAplicacion, ComprobacionesQueRechazanOAceptan)
         });
         EXPECT_EQ(dia, 0) << c.nombre;
         EXPECT_TRUE(m_orden.isEmpty()) << c.nombre;
-        EXPECT_EQ(Textos().value(0), c.mensaje) << c.nombre;
+        EXPECT_EQ(TextosMostrados().value(0), c.mensaje) << c.nombre;
         EXPECT_EQ(Filas(QStringLiteral("SELECT * FROM D_OPC ORDER BY TIPOMUESTREO, DIAJES")), antes) << c.nombre;
     }
 
@@ -303,7 +297,7 @@ TEST_F(FichaAplicacion, CierreConLaBarraDeTitulo)
         f->close();
     });
     EXPECT_EQ(dia, 0);
-    EXPECT_EQ(Textos(), QStringList{QStringLiteral("¿Guardar cambios en la ficha")});
+    EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("¿Guardar cambios en la ficha")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO12 FROM D_OPC WHERE TIPOMUESTREO = 'TRATFA0' AND DATO1 = '1'")),
               QStringList{QString()});
     // Yes: saved as "Guardar y salir" does.
@@ -335,7 +329,7 @@ TEST_F(FichaAplicacion, NuevaCubreLaParcelaYSinProductosNoSeGuarda)
         EXPECT_FALSE(f->isVisible());
     });
     EXPECT_EQ(dia, 0);
-    EXPECT_EQ(Textos(), (QStringList{QStringLiteral("No ha indicado ningun producto. ¿eliminar esta aplicación?"),
+    EXPECT_EQ(TextosMostrados(), (QStringList{QStringLiteral("No ha indicado ningun producto. ¿eliminar esta aplicación?"),
                                      QStringLiteral("No ha indicado ningun producto. ¿eliminar esta aplicación?")}));
     EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_OPC WHERE DIAJUL = 130")), QStringList{QStringLiteral("0")});
 }
@@ -349,11 +343,11 @@ TEST_F(FichaAplicacion, SuperficieYPorcentajeAcoplados)
         EXPECT_EQ(f->txtDAplic(13)->text(), QStringLiteral(" 2"));
         EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
         Escribe(f->txtDAplic(13), QStringLiteral("25"));
-        EXPECT_EQ(Textos().value(0), QStringLiteral("El valor excede la superficie indicada para la parcela de 20 Ha"));
+        EXPECT_EQ(TextosMostrados().value(0), QStringLiteral("El valor excede la superficie indicada para la parcela de 20 Ha"));
         EXPECT_TRUE(f->txtDAplic(13)->text().isEmpty());
         EXPECT_TRUE(f->txtDAplic(14)->text().isEmpty());
         Escribe(f->txtDAplic(14), QStringLiteral("150"));
-        EXPECT_EQ(Textos().value(1), QStringLiteral("% entre 0-100"));
+        EXPECT_EQ(TextosMostrados().value(1), QStringLiteral("% entre 0-100"));
         EXPECT_TRUE(f->txtDAplic(13)->text().isEmpty());
     });
 }
@@ -370,7 +364,7 @@ TEST_F(FichaAplicacion, FichaPegadaAvisaYSeGuardaEnSuParcela)
     const short dia = Abre(
         pegadas, QStringLiteral("EDIT"),
         [&](frmNewAplic2 *f) {
-            EXPECT_EQ(Textos(), QStringList{QStringLiteral("Ficha pegada: No olvide modificar la fecha e introducir el Nº "
+            EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Ficha pegada: No olvide modificar la fecha e introducir el Nº "
                                                            "de Orden de Tratamiento")});
             EXPECT_EQ(f->lvwProductos()->topLevelItemCount(), 2);
             Escribe(f->txtDAplic(1), QStringLiteral("9"));
@@ -429,7 +423,7 @@ TEST_F(FichaAplicacion, EleccionDeMaquina)
 {
     AbreEdicion(QStringLiteral("1"), 106, [&](frmNewAplic2 *f) {
         QTest::mouseClick(f->txtDAplic(5), Qt::LeftButton);
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("No hay fichas de maquinaria")});
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("No hay fichas de maquinaria")});
         EXPECT_FALSE(f->icmbMaquina()->isVisible());
     });
     EnParcelas({QStringLiteral("INSERT INTO D_MAQUINAS (IDMAQUINA, GRUPO, TIPO, MARCAMODELO) VALUES "
@@ -476,7 +470,7 @@ TEST_F(FichaAplicacion, UltimaAplicacionYOrdenesUsadas)
         f->cmdCopyLastAplic()->click();
         EXPECT_TRUE(f->txtDAplic(3)->text().trimmed().isEmpty());
         f->cmdVerNoOrden()->click();
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("No hay aplicaciones en esta parcela")});
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("No hay aplicaciones en esta parcela")});
     });
 }
 
@@ -497,7 +491,7 @@ TEST_F(FichaAplicacion, ComandosDeProductosSoloConSuVentana)
         EXPECT_EQ(f->lvwProductos()->topLevelItemCount(), 2);
         Mensajes::Responde(Mensajes::vbYes);
         f->cmdGestProd(3)->click();
-        EXPECT_EQ(Textos().value(1), QStringLiteral("¿Eliminar producto FOLIAR 15?"));
+        EXPECT_EQ(TextosMostrados().value(1), QStringLiteral("¿Eliminar producto FOLIAR 15?"));
         ASSERT_EQ(f->lvwProductos()->topLevelItemCount(), 1);
         f->cmdSalir(1)->click();
     });

@@ -1,4 +1,5 @@
 #include "capturas.h"
+#include "mensajesmostrados.h"
 #include "registroprueba.h"
 #include "tratamientoprueba.h"
 
@@ -110,13 +111,6 @@ protected:
         l->setCurrentItem(items.first());
         QTest::keyClick(l, Qt::Key_Return);
     }
-    static QStringList Textos()
-    {
-        QStringList r;
-        for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
-            r << m.texto;
-        return r;
-    }
 };
 
 } // namespace
@@ -202,7 +196,7 @@ TEST_F(EntradaDeProductos, ProductoDelRegistroSegunElModoDeSeleccion)
     // The mode left selected is remembered.
     EXPECT_FALSE(FiltroSoloPPI);
     EXPECT_FALSE(AjustesParvel::SoloPPI.Lee());
-    EXPECT_EQ(Textos(), QStringList{QStringLiteral("La Materia activa se rellena al seleccionar el producto")});
+    EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("La Materia activa se rellena al seleccionar el producto")});
 }
 
 TEST_F(EntradaDeProductos, FiltroPorMateriaActivaYListaVacia)
@@ -234,7 +228,7 @@ TEST_F(EntradaDeProductos, FiltroPorMateriaActivaYListaVacia)
         EXPECT_FALSE(f->lstOpc()->isVisible());
         EXPECT_FALSE(f->pctRestricc()->isVisible());
     });
-    EXPECT_EQ(Textos(), QStringList{QStringLiteral("No hay productos con el criterio de selección actual\rSi no "
+    EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("No hay productos con el criterio de selección actual\rSi no "
                                                    "encuentra el producto pruebe con 'Todos los productos' ")});
 }
 
@@ -260,7 +254,7 @@ TEST_F(EntradaDeProductos, ComprobacionesAlGuardarYAlCerrar)
                        EXPECT_FALSE(f->isVisible());
                    }),
               0);
-    EXPECT_EQ(Textos(), (QStringList{QStringLiteral("¿Guardar cambios en producto?"), falta}));
+    EXPECT_EQ(TextosMostrados(), (QStringList{QStringLiteral("¿Guardar cambios en producto?"), falta}));
 
     // Without the main target: Yes goes back to the line, No saves it.
     Mensajes::LimpiaGuion();
@@ -277,7 +271,7 @@ TEST_F(EntradaDeProductos, ComprobacionesAlGuardarYAlCerrar)
                        f->cmdSalir(1)->click();
                    }),
               1);
-    EXPECT_EQ(Textos(), (QStringList{falta, pregunta, pregunta}));
+    EXPECT_EQ(TextosMostrados(), (QStringList{falta, pregunta, pregunta}));
     EXPECT_EQ(linea.DatoP(3), QStringLiteral("GAMMA 5 WG"));
     EXPECT_EQ(linea.DatoP(9), QString());
 }
@@ -376,7 +370,7 @@ TEST_F(EntradaDeProductos, AbonoFoliarConRiquezaYUltimoAbonoIgual)
     vacio.pTipoMuest = QStringLiteral("FERTILI");
     Mensajes::LimpiaGuion();
     EXPECT_EQ(Abre(vacio, [](frmNewAProd *f) { f->cmdSalir(1)->click(); }), 0);
-    EXPECT_EQ(Textos(), QStringList{QStringLiteral("Es necesario indicar el Producto comercial o Composición-Riqueza")});
+    EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Es necesario indicar el Producto comercial o Composición-Riqueza")});
 }
 
 // The integrated-management crop lists every product and shows no

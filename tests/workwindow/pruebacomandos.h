@@ -4,6 +4,7 @@
 // names, the fake working window and the maintenance commands.
 
 #include "bdmodelo.h"
+#include "mensajesmostrados.h"
 #include "ventanafalsa.h"
 
 #include "respuestacodigo.h"
@@ -64,26 +65,6 @@ protected:
         r << Filas(bd, "SELECT 'D_PARCELAS', CODIGOPT, ANIO FROM D_PARCELAS");
         r << Filas(bd, "SELECT 'SIG', CODIGOPT, AÑOC FROM zRELPARCELAS_SIG3");
         std::sort(r.begin(), r.end());
-        return r;
-    }
-
-    // The texts of the message boxes shown so far (input boxes aside).
-    QStringList Textos() const
-    {
-        QStringList r;
-        for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
-            if (!m.entrada)
-                r << m.texto;
-        return r;
-    }
-
-    // The questions of the input boxes shown so far.
-    QStringList Entradas() const
-    {
-        QStringList r;
-        for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
-            if (m.entrada)
-                r << m.texto;
         return r;
     }
 

@@ -214,14 +214,6 @@ frmHojaOperaciones *PruebaVentana::OperacionesEnPestana(frmMain *w, const QList<
     return h;
 }
 
-QStringList PruebaVentana::Textos() const
-{
-    QStringList r;
-    for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
-        r << m.texto;
-    return r;
-}
-
 void PruebaVentana::Elige(QComboBox *combo, const QString &texto)
 {
     const int i = combo->findText(texto);

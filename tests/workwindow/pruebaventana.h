@@ -5,6 +5,7 @@
 // dialog is answered as a user would.
 
 #include "entornoprueba.h"
+#include "mensajesmostrados.h"
 #include "respuestaclave.h"
 
 #include "workwindow/frmmain.h"
@@ -81,8 +82,6 @@ public:
     // "Operaciones" tab; its sheet, nullptr (a test failure) when a record
     // could not be made.
     static frmHojaOperaciones *OperacionesEnPestana(frmMain *w, const QList<QPair<QString, short>> &operaciones);
-    // The texts of the message boxes shown so far.
-    QStringList Textos() const;
     // Chooses an entry of a combo as the user does.
     static void Elige(QComboBox *combo, const QString &texto);
     // CODIGOPT|ANIO of the current parcel row; "" none.

@@ -33,7 +33,7 @@ QString ajuste(const QString &seccion, const QString &clave)
 TEST_F(PruebaVentana, ArrancaEnLaBaseDeEjemploYMuestraSuPrimeraParcela)
 {
     frmMain *w = Abre();
-    ASSERT_NE(w, nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+    ASSERT_NE(w, nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
     EXPECT_EQ(terminado, -1);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral(" Parvel vers. 7.6.3c Olivo"));
@@ -111,7 +111,7 @@ TEST_F(PruebaVentana, LosFallosDelArranqueTerminanElPrograma)
         frmMain::Mostrar(QStringLiteral("Olivo"));
         EXPECT_EQ(frmMain::Instancia(), nullptr);
         EXPECT_EQ(terminado, 1);
-        const QString todo = Textos().join(QStringLiteral(" / ")).remove(u'\r').remove(u'\n');
+        const QString todo = TextosMostrados().join(QStringLiteral(" / ")).remove(u'\r').remove(u'\n');
         EXPECT_TRUE(todo.contains(c.mensaje)) << qPrintable(todo);
     }
 }
@@ -132,7 +132,7 @@ TEST_F(PruebaVentana, LaBaseDeOtroCultivoApagaElRecuerdoYLaIlegibleDevuelveLaCar
 TEST_F(PruebaVentana, UnaBaseDeEstructuraAnteriorSeActualizaAlAbrir)
 {
     EnBD(bdUsuario, {QStringLiteral("UPDATE 0VERSION SET ESTADO = '70061'")});
-    ASSERT_NE(Abre(), nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+    ASSERT_NE(Abre(), nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
     EXPECT_EQ(Filas(bdUsuario, QStringLiteral("SELECT ESTADO, LASTVERS FROM 0VERSION")),
               QStringList{QStringLiteral("70062|AGR")});
 }
@@ -146,8 +146,8 @@ TEST_F(PruebaVentana, PrimeraVezCreaLaBaseDesdeElEjemploSinDialogoDeApertura)
     Mensajes::Responde(Mensajes::vbYes);
     Mensajes::Responde(Mensajes::vbYes);
     frmMain *w = Abre();
-    ASSERT_NE(w, nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
-    EXPECT_TRUE(Textos().contains(QStringLiteral("ya existe una base de datos con ese nombre, debe elegir otro")));
+    ASSERT_NE(w, nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
+    EXPECT_TRUE(TextosMostrados().contains(QStringLiteral("ya existe una base de datos con ese nombre, debe elegir otro")));
     EXPECT_EQ(Globales::RutaBDParcelas, nueva);
     EXPECT_EQ(ajuste(QStringLiteral("Olivo"), QStringLiteral("BDLocate")), datos + QLatin1Char('/'));
     EXPECT_EQ(ajuste(QStringLiteral("Olivo"), QStringLiteral("LastBDPath")), nueva);
@@ -162,7 +162,7 @@ TEST_F(PruebaVentana, LaBaseRecordadaQueSeMovioSeLocalizaConElDialogo)
     Mensajes::Responde(Mensajes::vbYes);  // "¿desea localizarla?"
     DialogoArchivo::RespondeRuta(bdUsuario);
     ASSERT_NE(Abre(), nullptr);
-    const QStringList t = Textos();
+    const QStringList t = TextosMostrados();
     ASSERT_GE(t.size(), 3);
     EXPECT_TRUE(t[0].startsWith(QStringLiteral("Error abriendo base de datos "))) << qPrintable(t[0]);
     EXPECT_TRUE(t[1].startsWith(QStringLiteral("No se encuentra la Base de datos: ") + datos + "/movida.mdb"));
@@ -198,7 +198,7 @@ TEST_F(PruebaVentana, BaseConNombreDeBloqueoSobreviveAlArranqueYAlCierre)
         ajeno.close();
         const QString huellaAjeno = Huella(ajeno.fileName());
         RecuerdaBD(bd);
-        ASSERT_NE(Abre(), nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+        ASSERT_NE(Abre(), nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
         EXPECT_TRUE(BloqueoBD::EnUso(bd));
         Cierra();
         EXPECT_EQ(Huella(ajeno.fileName()), huellaAjeno);
@@ -263,7 +263,7 @@ TEST_F(PruebaVentana, DesdeGestionIntegradaUsaSuBaseYSuModoDeArbol)
     {
         frmMain::Mostrar2(QStringLiteral("Olivo"), 2);
         EXPECT_EQ(frmMain::Instancia(), nullptr);
-        EXPECT_TRUE(Textos().contains(QStringLiteral("No hay indicada base de datos para el cultivo")));
+        EXPECT_TRUE(TextosMostrados().contains(QStringLiteral("No hay indicada base de datos para el cultivo")));
         EXPECT_EQ(terminado, -1);
     }
     GuionGestionIntegrada();
@@ -298,7 +298,7 @@ TEST_F(PruebaVentana, EntrarDesdeLaVentanaDeInicioAbreLaVentanaDeTrabajo)
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frmMain *w = frmMain::Instancia();
-    ASSERT_NE(w, nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+    ASSERT_NE(w, nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(NomCultivo, QStringLiteral("Olivo"));
     EXPECT_EQ(frmIntro::Instancia(), nullptr);

@@ -215,7 +215,7 @@ TEST_F(PruebaVentana, LaDescripcionSeRecortaYBorrarlaPregunta)
     Mensajes::RespondeTexto(QString());
     Mensajes::Responde(Mensajes::vbNo);
     w->DescripcionClick();
-    EXPECT_TRUE(Textos().contains(QStringLiteral("¿Borrar descripción de la base de datos?")));
+    EXPECT_TRUE(TextosMostrados().contains(QStringLiteral("¿Borrar descripción de la base de datos?")));
     EXPECT_EQ(clave(*this, QStringLiteral("DESCRIPCION")), larga.left(30));
 
     Mensajes::RespondeTexto(QString());
@@ -242,7 +242,7 @@ TEST_F(PruebaVentana, UnClicEnElFondoDeLaFichaCambiaElBloqueo)
     QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("fraTree")), Qt::LeftButton, Qt::ControlModifier,
                       QPoint(3, 3));
     EXPECT_TRUE(eliminar->isVisible());
-    EXPECT_TRUE(Textos().contains(QStringLiteral("Se añade la opción de mnú: Archivo / Eliminar parcelas marcadas")));
+    EXPECT_TRUE(TextosMostrados().contains(QStringLiteral("Se añade la opción de mnú: Archivo / Eliminar parcelas marcadas")));
 }
 
 // The agenda opens from the menu and the toolbar on the window's database.

@@ -5,6 +5,7 @@
 // control lies outside the sheet's visible area and none covers another.
 // With PARVEL_CAPTURAS set to a folder, a picture of each goes there.
 
+#include "mensajesmostrados.h"
 #include "capturas.h"
 #include "pruebaventana.h"
 #include "solapes.h"
@@ -278,7 +279,7 @@ protected:
         frmMain::Mostrar(cultivo);
         QApplication::processEvents();
         frmMain *w = frmMain::Instancia();
-        EXPECT_NE(w, nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+        EXPECT_NE(w, nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
         if (!w)
             return nullptr;
         w->showNormal();

@@ -116,7 +116,7 @@ TEST_F(HerramientasPrueba, CreditosPorCultivoYApartado)
             });
         utiles.Ejecuta(c.item);
         EXPECT_EQ(abierta, c.ventana);
-        EXPECT_EQ(Textos().join(""), c.mensaje);
+        EXPECT_EQ(TextosMensajes().join(""), c.mensaje);
     }
     NoCultivoActual = 0;
 }
@@ -136,7 +136,7 @@ TEST_F(HerramientasPrueba, LaAyudaAbreLosArchivosDeLaCarpetaDelProgramaYAvisaSiF
     ASSERT_EQ(Escritorio::Abiertos().size(), 1);
     EXPECT_TRUE(Escritorio::Abiertos().first().endsWith("/ayuda/parvel/index.html"));
     utiles.Ejecuta(Herramientas::AyudaNovedades);
-    EXPECT_EQ(Textos(), QStringList{"No se encuentra el archivo de ayuda " + programa + "/ParvelN.chm"});
+    EXPECT_EQ(TextosMensajes(), QStringList{"No se encuentra el archivo de ayuda " + programa + "/ParvelN.chm"});
 }
 
 TEST_F(HerramientasPrueba, LasPaginasWebSonAjustesYSoloSeAbrenDireccionesHttp)
@@ -167,7 +167,7 @@ TEST_F(HerramientasPrueba, LaCalculadoraEsLaPrimeraCalculadoraDeEscritorioDeLaRu
     qputenv("PATH", carpeta.toUtf8());
     EXPECT_TRUE(ProgramaCalculadora().isEmpty());
     utiles.Ejecuta(Herramientas::Calculadora);
-    EXPECT_EQ(Textos(), QStringList{"No se encuentra la calculadora del escritorio (gnome-calculator, kcalc, "
+    EXPECT_EQ(TextosMensajes(), QStringList{"No se encuentra la calculadora del escritorio (gnome-calculator, kcalc, "
                                     "galculator, xcalc)"});
     for (const char *nombre : {"xcalc", "kcalc"}) {
         QFile f(QDir(carpeta).filePath(nombre));
@@ -260,17 +260,17 @@ TEST_F(HerramientasPrueba, ReponerLasListasDeValoresEsTodoONada)
     const auto antes = Instantanea(bd, {"LMR", "Z_DATOS_OPC", "Z_DATOS_PAR", "PRODUCTOS"});
     utiles.Ejecuta(Herramientas::ReponeListas);
     EXPECT_EQ(Instantanea(bd, {"LMR", "Z_DATOS_OPC", "Z_DATOS_PAR", "PRODUCTOS"}), antes);
-    ASSERT_EQ(Textos().size(), 2);
-    EXPECT_EQ(Textos().at(0), "¿Reponer?");
-    EXPECT_TRUE(Textos().at(1).startsWith("No se han podido reponer las listas de datos: "));
+    ASSERT_EQ(TextosMensajes().size(), 2);
+    EXPECT_EQ(TextosMensajes().at(0), "¿Reponer?");
+    EXPECT_TRUE(TextosMensajes().at(1).startsWith("No se han podido reponer las listas de datos: "));
 }
 
 TEST_F(HerramientasPrueba, ReiniciarLaFichaResumenReemplazaLaEleccionDelUsuarioOLaDeja)
 {
     EnParcelas({QStringLiteral("INSERT INTO X_MUESTREOS VALUES ('D01', 1, '1')")});
     datos.Ejecuta(MenusDatos::ReponeFichaRes);
-    ASSERT_EQ(Textos().size(), 1);
-    EXPECT_TRUE(Textos().first().startsWith("No se ha podido reponer la ficha resumen original: "));
+    ASSERT_EQ(TextosMensajes().size(), 1);
+    EXPECT_TRUE(TextosMensajes().first().startsWith("No se ha podido reponer la ficha resumen original: "));
     EXPECT_EQ(Filas(bd, "SELECT CODDATO FROM X_MUESTREOS"), QStringList{"D01"});
     EXPECT_FALSE(datos.RehacerFichaRes());
 
@@ -279,7 +279,7 @@ TEST_F(HerramientasPrueba, ReiniciarLaFichaResumenReemplazaLaEleccionDelUsuarioO
                 QStringLiteral("INSERT INTO X_ELABORADOS_FR VALUES ('F02', 0, '2')")});
     LimpiaMensajes();
     datos.Ejecuta(MenusDatos::ReponeFichaRes);
-    EXPECT_EQ(Textos(), QStringList{"Terminado"});
+    EXPECT_EQ(TextosMensajes(), QStringList{"Terminado"});
     EXPECT_EQ(Filas(bd, "SELECT CODDATO, SELECC FROM X_MUESTREOS ORDER BY CODDATO"), (QStringList{"F01|1", "F02|0"}));
     EXPECT_TRUE(datos.RehacerFichaRes());
     EXPECT_EQ(ventana.llamadas, QStringList{"TipoMuestreo"});
@@ -307,7 +307,7 @@ TEST_F(HerramientasPrueba, UnaPlantillaExcelNuevaSeProponeConLaFechaDeHoyYPregun
     ASSERT_EQ(DialogoArchivo::Llamadas().size(), 2);
     EXPECT_EQ(DialogoArchivo::Llamadas().first().titulo, "Guardar Plantilla Excel");
     EXPECT_EQ(DialogoArchivo::Llamadas().first().nombre, MenusDatos::NombrePlantillaExcel(QDate::currentDate()));
-    EXPECT_EQ(Textos().mid(0, 2), (QStringList{"El fichero ya existe. ¿Reemplazar?", "El fichero ya existe. ¿Reemplazar?"}));
+    EXPECT_EQ(TextosMensajes().mid(0, 2), (QStringList{"El fichero ya existe. ¿Reemplazar?", "El fichero ya existe. ¿Reemplazar?"}));
     QFile copia(destino);
     ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
     EXPECT_EQ(copia.readAll(), "plantilla");
@@ -354,7 +354,7 @@ TEST_F(HerramientasPrueba, LaBajaDeLaLuchaBiologicaNecesitaElDatoDeLaEntidad)
                 pedidos << l->text().simplified() + '|' + entidad->currentText();
     });
     datos.Ejecuta(MenusDatos::BajaLuchaBio);
-    EXPECT_EQ(Textos(), QStringList{"Debe elegir una parcela que tenga relleno el dato 'Nombre entidad'"});
+    EXPECT_EQ(TextosMensajes(), QStringList{"Debe elegir una parcela que tenga relleno el dato 'Nombre entidad'"});
     EXPECT_EQ(lista.mostrados, 0);
     ventana.campos[11] = " Asociación ";
     datos.Ejecuta(MenusDatos::BajaLuchaBio);
@@ -369,7 +369,7 @@ TEST_F(HerramientasPrueba, LasFichasDeCampoSoloExistenParaLosPrimerosCultivos)
     NoCultivoActual = 4;
     datos.Ejecuta(MenusDatos::FichasMuestreos);
     NoCultivoActual = 0;
-    EXPECT_EQ(Textos(), QStringList{"En proyecto"});
+    EXPECT_EQ(TextosMensajes(), QStringList{"En proyecto"});
     EXPECT_TRUE(impresas.isEmpty());
     datos.Ejecuta(MenusDatos::FichasMuestreos);
     EXPECT_EQ(impresas, QStringList{"Imprimir|FICHA"});
@@ -421,7 +421,7 @@ TEST_F(HerramientasPrueba, ElGraficoEstacionalSeAbreUnaVezYRecogeLoQueDejoElUsua
     ventana.sel.TextoParcela.clear();
     datos.Ejecuta(MenusDatos::Graficas);
     EXPECT_EQ(abiertas, 1);
-    EXPECT_EQ(Textos(), QStringList{"No hay parcela seleccionada"});
+    EXPECT_EQ(TextosMensajes(), QStringList{"No hay parcela seleccionada"});
 }
 
 TEST_F(HerramientasPrueba, LaListaDeRecintosSoloSeAbreParaUnaParcelaOUnNodoDeExplotacion)
@@ -601,7 +601,7 @@ TEST_F(HerramientasPrueba, LosTratamientosDeOrdenUnoYTresNecesitanUnaAplicacion)
     };
     avisos.ImprimeOrden(1, false, 0, 0, "");
     avisos.ImprimeOrden(3, false, 0, 0, "");
-    EXPECT_EQ(Textos(), (QStringList{"No hay aplicación seleccionada", "No hay aplicación seleccionada"}));
+    EXPECT_EQ(TextosMensajes(), (QStringList{"No hay aplicación seleccionada", "No hay aplicación seleccionada"}));
     avisos.ImprimeOrden(2, false, 0, 0, "");
     avisos.ImprimeOrden(3, true, 2024, 95, "7");
     EXPECT_EQ(pedidos, (QStringList{"2|41-087-P1|2024|-1|-1|", "3|41-087-P1|2024|2024|95|7"}));

@@ -145,7 +145,7 @@ TEST_F(PruebaVentana, ConLaBaseBloqueadaNingunCampoSeEdita)
     }
     EXPECT_GT(pulsados, 0);
     EXPECT_EQ(modales.abiertas, QStringList());
-    EXPECT_EQ(Textos(), QStringList());
+    EXPECT_EQ(TextosMostrados(), QStringList());
     EXPECT_EQ(TextosCampos(parcela->Campos()), antes);
 
     // A value list opened unlocked, then the lock: the pick does nothing.
@@ -218,7 +218,7 @@ TEST_F(PruebaVentana, ElDatoClaveSeCompruebaAlSalirDelRegistro)
         EXPECT_EQ(FilasTexto(bd, QStringLiteral("SELECT DATOCLAVE, DATO1") + donde + QStringLiteral(" ORDER BY DATOCLAVE")),
                   (QStringList{QStringLiteral("---|~"), QStringLiteral("Poda|Poda")}))
             << nombre;
-        EXPECT_TRUE(Textos().contains(LeeLiteral(QStringLiteral("MAINMSG06")))) << nombre;
+        EXPECT_TRUE(TextosMostrados().contains(LeeLiteral(QStringLiteral("MAINMSG06")))) << nombre;
         Cierra();
     }
 }
@@ -235,7 +235,7 @@ TEST_F(PruebaVentana, LaIdentificacionYLaEspecieNuevasSeVenEnLaVentana)
     frmMain::Mostrar(QStringLiteral("Horticolas"));
     QApplication::processEvents();
     frmMain *w = frmMain::Instancia();
-    ASSERT_NE(w, nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+    ASSERT_NE(w, nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
     auto *parcela = dynamic_cast<frmHojaParcela *>(w->Hoja(1));
     ASSERT_NE(parcela, nullptr);
     w->ButtonClick(QStringLiteral("AbrirBD"));
@@ -421,7 +421,7 @@ TEST_F(PruebaVentana, LosControlesDeVentanasQueNoExistenEstanDeshabilitados)
     w->TabClick(1);
     w->Menu(QStringLiteral("mnuImpDatos"))->trigger();
     EXPECT_EQ(modales.abiertas, QStringList());
-    EXPECT_EQ(Textos(), QStringList());
+    EXPECT_EQ(TextosMostrados(), QStringList());
 }
 
 // A window installed in its slot enables its controls with no other change:
@@ -552,7 +552,7 @@ TEST_F(PruebaVentana, ElEnlaceParcAsociadaLlevaALaParcelaAsociada)
     ASSERT_TRUE(enlace->isVisible());
     LimpiaMensajes();
     QTest::mouseClick(enlace, Qt::LeftButton);
-    EXPECT_EQ(Textos(), QStringList());
+    EXPECT_EQ(TextosMostrados(), QStringList());
     EXPECT_EQ(w->Seleccion().CodParcela, otra[2]);
     EXPECT_EQ(w->Seleccion().CodProvincia, otra[0]);
     EXPECT_FALSE(casilla->isChecked());
@@ -657,7 +657,7 @@ TEST_F(PruebaVentana, LosBotonesDeCopiaAParcelasCopianLaFichaAbierta)
         LimpiaMensajes();
         QTest::mouseClick(boton, Qt::LeftButton);
         ASSERT_FALSE(destino.isEmpty());
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("Operación copiada en las parcelas seleccionadas")});
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Operación copiada en las parcelas seleccionadas")});
         EXPECT_EQ(w->EstadoBloqueo(), desbloquea ? 1 : -1);
         const QString dia = w->Hoja(c.hoja)->TextoRegistro();
         EXPECT_FALSE(FilasTexto(w->Bd(), QStringLiteral("SELECT DIAJUL FROM D_OPC WHERE CODPARCELA = '") + destino

@@ -52,7 +52,7 @@ TEST_F(Mantenimiento, BorrarLaParcelaCampaniaActualPreguntaDosVecesYSoloQuitaEsa
             EXPECT_TRUE(ventana.llamadas.isEmpty());
             continue;
         }
-        EXPECT_EQ(Textos(), (QStringList{"¿Eliminar los datos de la Parcela 41-087-P1 para la campaña 2024?",
+        EXPECT_EQ(TextosMensajes(), (QStringList{"¿Eliminar los datos de la Parcela 41-087-P1 para la campaña 2024?",
                                          "Se eliminará todo. ¿Continuar?"}));
         for (const QString &fila : antes)
             EXPECT_EQ(despues.contains(fila), !(fila.contains("41-087-P1") && fila.endsWith("2024"))) << fila.toStdString();
@@ -80,7 +80,7 @@ TEST_F(Mantenimiento, BorrarLasParcelasMarcadasLasQuitaConSusRegistros)
     EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODIGOPT = '41-087-P2'")});
     Mensajes::Responde(Mensajes::vbYes);
     mant.EliminaParcelasMarcadas();
-    EXPECT_EQ(Textos(), (QStringList{"¿Eliminar las parcelas marcadas?", "Parcelas eliminadas ok"}));
+    EXPECT_EQ(TextosMensajes(), (QStringList{"¿Eliminar las parcelas marcadas?", "Parcelas eliminadas ok"}));
     for (const QString &fila : Claves())
         EXPECT_FALSE(fila.contains("P2")) << fila.toStdString();
     EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS"), QStringList{"2"});
@@ -91,14 +91,14 @@ TEST_F(Mantenimiento, BorrarLasMarcadasSinNingunaMarcadaOConUnFalloNoCambiaNada)
 {
     const QStringList antes = Claves();
     mant.EliminaParcelasMarcadas();
-    EXPECT_EQ(Textos(), QStringList{"No hay parcelas marcadas"});
+    EXPECT_EQ(TextosMensajes(), QStringList{"No hay parcelas marcadas"});
 
     LimpiaMensajes();
     EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODIGOPT = '41-087-P2'"),
                 QStringLiteral("DROP TABLE D_ANALISIS")});
     Mensajes::Responde(Mensajes::vbYes);
     mant.EliminaParcelasMarcadas();
-    const QStringList t = Textos();
+    const QStringList t = TextosMensajes();
     ASSERT_EQ(t.size(), 3);
     EXPECT_EQ(t.last(), "Error al eliminar las parcelas\rNo se ha eliminado ninguna parcela.");
     EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS"), QStringList{"3"});
@@ -117,8 +117,8 @@ TEST_F(Mantenimiento, ElFiltroDeMuestreadasNuncaPasaSusMarcasAlBorrado)
               (QStringList{"41-087-P1|2023", "41-087-P1|2024", "41-087-P2|2024"}));
 
     mant.EliminaParcelasMarcadas();
-    ASSERT_EQ(Textos().size(), 1);
-    EXPECT_TRUE(Textos().first().startsWith("Las parcelas marcadas son las del filtro"));
+    ASSERT_EQ(TextosMensajes().size(), 1);
+    EXPECT_TRUE(TextosMensajes().first().startsWith("Las parcelas marcadas son las del filtro"));
     EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS"), QStringList{"4"});
 
     // Off again: the user's mark is back, and only that parcel goes.
@@ -127,7 +127,7 @@ TEST_F(Mantenimiento, ElFiltroDeMuestreadasNuncaPasaSusMarcasAlBorrado)
     LimpiaMensajes();
     Mensajes::Responde(Mensajes::vbYes);
     mant.EliminaParcelasMarcadas();
-    EXPECT_EQ(Textos().last(), "Parcelas eliminadas ok");
+    EXPECT_EQ(TextosMensajes().last(), "Parcelas eliminadas ok");
     EXPECT_EQ(Filas(bd, "SELECT CODIGOPT FROM D_PARCELAS ORDER BY CODIGOPT, ANIO"),
               (QStringList{"41-087-P1", "41-087-P1", "41-087-P2"}));
 }
@@ -150,7 +150,7 @@ TEST_F(Mantenimiento, DuplicarCopiaLaCampaniaConElCodigoNuevo)
     CodigoEscrito("1-99-1");
     mant.DuplicaParcelaCampania();
     EXPECT_EQ(titulosCodigo, QStringList{"Código de la nueva campaña de la parcela"});
-    EXPECT_EQ(Textos(), QStringList{"Parcela Duplicada"});
+    EXPECT_EQ(TextosMensajes(), QStringList{"Parcela Duplicada"});
     for (const char *t : {"D_PARCELAS", "D_OPC", "D_MUESTREOS", "D_ANALISIS"})
         EXPECT_EQ(Filas(bd, QStringLiteral("SELECT CODPARCELA FROM %1 WHERE CODIGOPT = '41-087-001-00099-01'").arg(t)),
                   QStringList{"001-00099-01"})
@@ -166,8 +166,8 @@ TEST_F(Mantenimiento, DuplicarAUnCodigoQueYaEstaEnLaCampaniaSeRechazaYNoCambiaNa
     CodigoEscrito("P2");
     mant.DuplicaParcelaCampania();
     EXPECT_EQ(Claves(), antes);
-    ASSERT_EQ(Textos().size(), 1);
-    EXPECT_TRUE(Textos().first().contains(" para el año 2024")) << Textos().first().toStdString();
+    ASSERT_EQ(TextosMensajes().size(), 1);
+    EXPECT_TRUE(TextosMensajes().first().contains(" para el año 2024")) << TextosMensajes().first().toStdString();
     EXPECT_TRUE(ventana.llamadas.isEmpty());
 }
 
@@ -178,8 +178,8 @@ TEST_F(Mantenimiento, UnDuplicadoFallidoNoCopiaNadaNiSeDaPorHecho)
     mant.DuplicaParcelaCampania();
     EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS WHERE CODIGOPT = '41-087-N1'"), QStringList{"0"});
     EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_OPC WHERE CODIGOPT = '41-087-N1'"), QStringList{"0"});
-    ASSERT_EQ(Textos().size(), 1);
-    EXPECT_TRUE(Textos().first().startsWith("No se ha podido duplicar la parcela: "));
+    ASSERT_EQ(TextosMensajes().size(), 1);
+    EXPECT_TRUE(TextosMensajes().first().startsWith("No se ha podido duplicar la parcela: "));
     EXPECT_FALSE(ventana.llamadas.contains("RellenaComboParcelas"));
 }
 
@@ -204,7 +204,7 @@ TEST_F(Mantenimiento, RecodificarCambiaLasCampaniasElegidasYVaALaParcelaRecodifi
         EXPECT_EQ(titulosCodigo, QStringList{"Modificar Código Parcela"});
         EXPECT_EQ(Filas(bd, "SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE CODPARCELA <> 'P2' ORDER BY CODIGOPT, ANIO"),
                   c.nuevas);
-        EXPECT_EQ(Textos(), QStringList{"Nuevo codigo = 087-001-00099-01: Termino = Lebrija"});
+        EXPECT_EQ(TextosMensajes(), QStringList{"Nuevo codigo = 087-001-00099-01: Termino = Lebrija"});
         EXPECT_EQ(ventana.llamadas,
                   (QStringList{"Arbol|0", QStringLiteral("IrAParcela|1|Sevilla|Lebrija|2024|||Uno 001-00099-01")}));
     }
@@ -217,7 +217,7 @@ TEST_F(Mantenimiento, RecodificarEnOtroMunicipioEscribeSuComarca)
     Mensajes::Responde(Mensajes::vbYes);
     mant.RecodificaParcelaCampania();
     NoDatoComarca = 0;
-    EXPECT_EQ(Textos(), (QStringList{"La parcela Uno P1 se incluirá en el Término Los Molares para los años indicados "
+    EXPECT_EQ(TextosMensajes(), (QStringList{"La parcela Uno P1 se incluirá en el Término Los Molares para los años indicados "
                                      "abajo. ¿desea continuar?",
                                      "Nuevo codigo = -P1: Termino = Los Molares"}));
     EXPECT_EQ(Filas(bd, "SELECT CODIGOPT, CODTERMINO, DATO7 FROM D_PARCELAS WHERE ANIO = 2024 AND CODPARCELA = 'P1'"),
@@ -232,13 +232,13 @@ TEST_F(Mantenimiento, RecodificarSinNadaQueCambiarOConUnFalloDejaLaParcelaComoEs
     CodigoEscrito("P1");
     mant.RecodificaParcelaCampania();
     EXPECT_EQ(Claves(), antes);
-    EXPECT_TRUE(Textos().isEmpty());
+    EXPECT_TRUE(TextosMensajes().isEmpty());
 
     EnParcelas({QStringLiteral("DROP TABLE D_ANALISIS")});
     CodigoEscrito("N1");
     mant.RecodificaParcelaCampania();
     EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS WHERE CODPARCELA = 'N1'"), QStringList{"0"});
-    const QStringList t = Textos();
+    const QStringList t = TextosMensajes();
     ASSERT_EQ(t.size(), 2);
     EXPECT_TRUE(t.at(0).startsWith("Error cambiando código: "));
     EXPECT_EQ(t.at(1), "No se ha modificado el código de la parcela.");
@@ -249,7 +249,7 @@ TEST_F(Mantenimiento, PegarTomaLaFilaCopiadaComoEstaAlPegarYConservaLosDatosExcl
 {
     NoDatoCuaderno = 5;
     mant.CopiaPegaFicha(0);
-    EXPECT_EQ(Textos(), QStringList{"Copiadas fichas DATOS PARCELA ( Datos 1, Datos 2, ...)\rPuede seleccionar otra "
+    EXPECT_EQ(TextosMensajes(), QStringList{"Copiadas fichas DATOS PARCELA ( Datos 1, Datos 2, ...)\rPuede seleccionar otra "
                                     "parcela y pegarlas en ella."});
     EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO3 = 'nuevo' WHERE CODIGOPT = '41-087-P1' AND ANIO = 2024")});
     ventana.Elige("41-087-P2", 2024, "Dos");
@@ -257,7 +257,7 @@ TEST_F(Mantenimiento, PegarTomaLaFilaCopiadaComoEstaAlPegarYConservaLosDatosExcl
     Mensajes::Responde(Mensajes::vbYes);
     mant.CopiaPegaFicha(1);
     NoDatoCuaderno = 0;
-    EXPECT_EQ(Textos().last(), "Terminada operación de pegar.");
+    EXPECT_EQ(TextosMensajes().last(), "Terminada operación de pegar.");
     EXPECT_EQ(Filas(bd, "SELECT DATO1, DATO2, DATO3, DATO5, TERMCATAS FROM D_PARCELAS WHERE CODIGOPT = '41-087-P2'"),
               QStringList{"Dos|a|nuevo|~|~"});
     EXPECT_EQ(ventana.llamadas, QStringList{"RecargaFichaParcela"});
@@ -271,7 +271,7 @@ TEST_F(Mantenimiento, CopiarYPegarNecesitanLaHojaDeParcelaYUnaCopiaPrevia)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
     ventana.hoja = 1;
     mant.CopiaPegaFicha(1);
-    EXPECT_EQ(Textos(), QStringList{"Usar primero opción de copiar ficha"});
+    EXPECT_EQ(TextosMensajes(), QStringList{"Usar primero opción de copiar ficha"});
 
     // The copied row deleted meanwhile: the paste says so and writes nothing.
     mant.CopiaPegaFicha(0);
@@ -280,7 +280,7 @@ TEST_F(Mantenimiento, CopiarYPegarNecesitanLaHojaDeParcelaYUnaCopiaPrevia)
     LimpiaMensajes();
     Mensajes::Responde(Mensajes::vbYes);
     mant.CopiaPegaFicha(1);
-    EXPECT_TRUE(Textos().last().startsWith("No se encuentra la parcela copiada"));
+    EXPECT_TRUE(TextosMensajes().last().startsWith("No se encuentra la parcela copiada"));
     EXPECT_EQ(Filas(bd, "SELECT DATO2 FROM D_PARCELAS WHERE CODIGOPT = '41-087-P2'"), QStringList{"x"});
 }
 
@@ -289,14 +289,14 @@ TEST_F(Mantenimiento, InvertirLaSeleccionMarcaCadaFilaQueNoEstabaMarcada)
     EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODIGOPT = '41-087-P2'")});
     Mensajes::Responde(Mensajes::vbYes);
     mant.InvierteSeleccion();
-    EXPECT_EQ(Textos().last(), "Terminado");
+    EXPECT_EQ(TextosMensajes().last(), "Terminado");
     EXPECT_EQ(Filas(bd, "SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE MARCA = True ORDER BY ANIO"),
               (QStringList{"41-087-P1|2023", "41-087-P1|2024"}));
     LimpiaMensajes();
     Mensajes::Responde(Mensajes::vbNo);
     mant.InvierteSeleccion();
     EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS WHERE MARCA = True"), QStringList{"2"});
-    EXPECT_EQ(Textos().size(), 1);
+    EXPECT_EQ(TextosMensajes().size(), 1);
 }
 
 // Every command that changes records asks the database password; refused,
@@ -379,7 +379,7 @@ TEST_F(Mantenimiento, DuplicarConElDialogoDeCodigoDeParcela)
         codigo->cmdAceptar()->click();
     });
     mant.DuplicaParcelaCampania();
-    EXPECT_EQ(Textos(), QStringList{"Parcela Duplicada"});
+    EXPECT_EQ(TextosMensajes(), QStringList{"Parcela Duplicada"});
     EXPECT_EQ(Filas(bd, "SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE CODPARCELA = 'N2'"),
               QStringList{"41-087-N2|2024"});
 }

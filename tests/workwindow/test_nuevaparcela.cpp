@@ -89,7 +89,7 @@ TEST_F(NuevaParcelaPrueba, UnaCampaniaNuevaHeredaLosDatosYRecintosDeLaCampaniaMo
     });
     nueva.NuevaCampania(1);
     NoDatoCuaderno = 0;
-    EXPECT_TRUE(Textos().isEmpty()) << Textos().join('/').toStdString();
+    EXPECT_TRUE(TextosMensajes().isEmpty()) << TextosMensajes().join('/').toStdString();
     EXPECT_EQ(Filas(bd, "SELECT DATO1, DATO2, DATO5, TERMCATAS, TIPOPARC FROM D_PARCELAS WHERE CODIGOPT = "
                         "'41-087-P1' AND ANIO = 2026"),
               QStringList{"Uno|a|~|087|PCC"});
@@ -121,7 +121,7 @@ TEST_F(NuevaParcelaPrueba, UnaCampaniaQueExisteNoSeVuelveAAbrir)
     EnAsistente([&](frmNueva &f) {
         Campania(f, 2023);
         f.cmdSiguiente()->click();
-        refusada = f.fraPaso(2)->isVisible() && Textos().size() == 1;
+        refusada = f.fraPaso(2)->isVisible() && TextosMensajes().size() == 1;
     });
     nueva.NuevaCampania(1);
     EXPECT_TRUE(refusada);
@@ -139,8 +139,8 @@ TEST_F(NuevaParcelaPrueba, UnaCampaniaNuevaQueNoPuedeHeredarSusRecintosNoSeCrea)
     });
     nueva.NuevaCampania(1);
     EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM D_PARCELAS WHERE ANIO = 2026"), QStringList{"0"});
-    ASSERT_EQ(Textos().size(), 1);
-    EXPECT_TRUE(Textos().first().startsWith("No se ha podido abrir la campaña 2026 de la parcela P1: "));
+    ASSERT_EQ(TextosMensajes().size(), 1);
+    EXPECT_TRUE(TextosMensajes().first().startsWith("No se ha podido abrir la campaña 2026 de la parcela P1: "));
     EXPECT_FALSE(ventana.llamadas.contains("RellenaAnios"));
 }
 
@@ -154,7 +154,7 @@ TEST_F(NuevaParcelaPrueba, UnaParcelaNuevaSePideConElAsistenteYRehaceElArbol)
         f.cmdTerminar()->click();
     });
     nueva.NuevaParcelaCampania();
-    EXPECT_EQ(Textos(), QStringList());
+    EXPECT_EQ(TextosMensajes(), QStringList());
     EXPECT_EQ(Filas(bd, "SELECT CODIGOPT, ANIO, DATO1, TERMCATAS, TIPOPARC FROM D_PARCELAS WHERE CODPARCELA = "
                         "'001-00099-01'"),
               QStringList{QStringLiteral("41-087-001-00099-01|%1|Olivar nuevo|087|PCC").arg(Hoy)});
@@ -205,7 +205,7 @@ TEST_F(NuevaParcelaPrueba, UnaParcelaNuevaNoSeCreaSiSeCancelaOSuCodigoEstaEnUso)
         });
         nueva.NuevaParcelaCampania();
         EXPECT_EQ(Claves(), antes);
-        EXPECT_EQ(Textos().size(), c.mensajes) << Textos().join('/').toStdString();
+        EXPECT_EQ(TextosMensajes().size(), c.mensajes) << TextosMensajes().join('/').toStdString();
         EXPECT_TRUE(ventana.llamadas.isEmpty());
     }
 }
@@ -215,7 +215,7 @@ TEST_F(NuevaParcelaPrueba, UnaCampaniaNuevaNecesitaUnaParcelaYBloqueaAntes)
     ventana.desbloqueada = true;
     ventana.sel = ParcelaSeleccionada();
     nueva.NuevaCampania(1);
-    EXPECT_EQ(Textos(), QStringList{"No hay parcela seleccionada"});
+    EXPECT_EQ(TextosMensajes(), QStringList{"No hay parcela seleccionada"});
     EXPECT_EQ(ventana.llamadas, QStringList{"Bloquea"});
 }
 

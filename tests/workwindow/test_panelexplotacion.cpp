@@ -1,4 +1,5 @@
 #include "entornoprueba.h"
+#include "mensajesmostrados.h"
 #include "ventanafalsa.h"
 
 #include "workwindow/comandostrabajo.h"
@@ -116,14 +117,6 @@ protected:
         return r;
     }
 
-    QStringList Textos() const
-    {
-        QStringList r;
-        for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
-            r << m.texto;
-        return r;
-    }
-
     VentanasVacias vacias;
     BDatos bd;
     VentanaFalsa ventana{bd};
@@ -203,7 +196,7 @@ TEST_F(PanelOlivo, UnaExplotacionSinNifOfreceLaAgendaAntesDeCualquierCambio)
         LimpiaMensajes();
         Mensajes::Responde(Mensajes::vbNo);
         orden();
-        EXPECT_EQ(Textos(), QStringList{"Debe rellenar antes en la agenda el Cif/Nif del Titular de la explotación: "
+        EXPECT_EQ(TextosMostrados(), QStringList{"Debe rellenar antes en la agenda el Cif/Nif del Titular de la explotación: "
                                         "Sin Agenda ¿Ir a agenda ahora?"});
     }
     EXPECT_EQ(Filas("SELECT * FROM ExplZONASProt"), zonas);
@@ -246,7 +239,7 @@ TEST_F(PanelOlivo, DesvincularQuitaLasFilasDeLaExplotacionSegunLasGuardaCadaTabl
         LimpiaMensajes();
         Mensajes::Responde(Mensajes::vbYes);
         c.orden();
-        EXPECT_EQ(Textos(), QStringList{QString::fromUtf8(c.pregunta)});
+        EXPECT_EQ(TextosMostrados(), QStringList{QString::fromUtf8(c.pregunta)});
         EXPECT_EQ(Filas(c.restantes), c.esperado);
         EXPECT_EQ(c.lista->topLevelItemCount(), 0);
     }

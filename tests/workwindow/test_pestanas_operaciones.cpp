@@ -131,7 +131,7 @@ TEST_F(PruebaVentana, LaPestanaOtrasCambiaTituloTiposYRegistrosDeLaHoja)
         frmMain::Mostrar(cultivo);
         QApplication::processEvents();
         frmMain *w = frmMain::Instancia();
-        ASSERT_NE(w, nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+        ASSERT_NE(w, nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
         auto *h = OperacionesEnPestana(w, {{QStringLiteral("RIEGO"), 100}, {QStringLiteral("INCID01"), 110}});
         ASSERT_NE(h, nullptr);
         auto *porOperacion = h->findChild<QRadioButton *>(QStringLiteral("optOpcModo2"));

@@ -37,7 +37,7 @@ TEST_F(PruebaVentana, CerrarTrasUnGuardadoFallidoPreguntaAntesDePerderLoTecleado
 {
     InstalaHojasRegistro();
     frmMain *w = Abre();
-    ASSERT_NE(w, nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+    ASSERT_NE(w, nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
     w->Desbloquea();
     ASSERT_EQ(w->EstadoBloqueo(), 1);
     auto *hoja = dynamic_cast<frmHojaParcela *>(w->Hoja(1));
@@ -77,7 +77,7 @@ TEST_F(PruebaVentana, CerrarTrasUnGuardadoFallidoPreguntaAntesDePerderLoTecleado
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->EstadoBloqueo(), 1);
     EXPECT_EQ(campo->text(), QStringLiteral("Tecleado sin guardar"));
-    const QStringList textos = Textos();
+    const QStringList textos = TextosMostrados();
     ASSERT_EQ(textos.size(), 2);
     EXPECT_TRUE(textos[0].startsWith(QStringLiteral("No se han podido guardar los datos de la ficha.")));
     EXPECT_TRUE(textos[0].contains(QStringLiteral("otro usuario"))) << textos[0].toStdString();
@@ -115,13 +115,13 @@ TEST_F(PruebaVentana, BaseDeSoloLecturaODanadaQuedaBloqueada)
         const QString huella = Huella(bdUsuario);
         const QString aviso = danada ? TextoBDDanada(bdUsuario) : TextoBDSoloLectura(bdUsuario);
         frmMain *w = Abre();
-        EXPECT_TRUE(Textos().contains(aviso)) << qPrintable(Textos().join(QStringLiteral(" / ")));
+        EXPECT_TRUE(TextosMostrados().contains(aviso)) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
         if (w) {
             EXPECT_EQ(w->EstadoBloqueo(), -1);
             LimpiaMensajes();
             w->Desbloquea();
             EXPECT_EQ(w->EstadoBloqueo(), -1);
-            EXPECT_EQ(Textos(), QStringList{aviso});
+            EXPECT_EQ(TextosMostrados(), QStringList{aviso});
             Cierra();
         }
         EXPECT_EQ(Huella(bdUsuario), huella);

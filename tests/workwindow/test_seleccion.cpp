@@ -161,13 +161,13 @@ TEST_F(PruebaVentana, LaCampaniaDelArbolVaALaPrimeraParcelaDelAnio)
     ASSERT_NE(w, nullptr);
     Elige(w->cmbTerminos(), QStringLiteral("Jaén"));
     Elige(w->cmbCampania(), QStringLiteral("2024"));
-    EXPECT_TRUE(Textos().contains(QStringLiteral("Cambio de campaña ")));
+    EXPECT_TRUE(TextosMostrados().contains(QStringLiteral("Cambio de campaña ")));
     EXPECT_EQ(CodigoActual(w), QStringLiteral("23-009-003-00089-01-00|2024"));
     EXPECT_EQ(w->cmbAnios()->currentText(), QStringLiteral("2024"));
     // The campaign already current does nothing.
     Mensajes::LimpiaGuion();
     Elige(w->cmbCampania(), QStringLiteral("2024"));
-    EXPECT_TRUE(Textos().isEmpty());
+    EXPECT_TRUE(TextosMostrados().isEmpty());
 }
 
 TEST_F(PruebaVentana, ElFiltroDeMarcadasReduceListasYArbol)
@@ -252,7 +252,7 @@ TEST_F(PruebaVentana, SinParcelasLasPestaniasNoCambian)
     EXPECT_EQ(w->tbsDatos()->currentIndex(), 0);
     w->Desbloquea();
     EXPECT_EQ(w->EstadoBloqueo(), -1);
-    EXPECT_TRUE(Textos().contains(QStringLiteral("No hay parcela seleccionada")));
+    EXPECT_TRUE(TextosMostrados().contains(QStringLiteral("No hay parcela seleccionada")));
 }
 
 TEST_F(PruebaVentana, ElCicloHorticolaFiltraYAvisaDeCiclosVacios)
@@ -268,7 +268,7 @@ TEST_F(PruebaVentana, ElCicloHorticolaFiltraYAvisaDeCiclosVacios)
     frmMain::Mostrar(QStringLiteral("Horticolas"));
     QApplication::processEvents();
     frmMain *w = frmMain::Instancia();
-    ASSERT_NE(w, nullptr) << qPrintable(Textos().join(QStringLiteral(" / ")));
+    ASSERT_NE(w, nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
     EXPECT_TRUE(w->cmbCiclo()->isVisibleTo(w));
     EXPECT_EQ(w->cmbCiclo()->currentIndex(), 1);
     EXPECT_EQ(Filas(bd, QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS WHERE MARCA2 = 1")),
@@ -277,7 +277,7 @@ TEST_F(PruebaVentana, ElCicloHorticolaFiltraYAvisaDeCiclosVacios)
     EXPECT_EQ(antes, QStringLiteral("04-013-003-00047-01-001|2024"));
     EXPECT_EQ(w->lblSpp()->text().left(4), QStringLiteral(" C1 "));
     Elige(w->cmbCiclo(), QStringLiteral("Ciclo 2"));
-    EXPECT_TRUE(Textos().contains(QStringLiteral("No hay parcelas del ciclo 2")));
+    EXPECT_TRUE(TextosMostrados().contains(QStringLiteral("No hay parcelas del ciclo 2")));
     EXPECT_EQ(w->cmbCiclo()->currentIndex(), 1);
     EXPECT_EQ(CodigoActual(w), antes);
     Elige(w->cmbCiclo(), QStringLiteral(" Todos"));
@@ -307,7 +307,7 @@ TEST_F(PruebaVentana, LaListaHistorialSeAmpliaYSeRecoge)
     EXPECT_FALSE(w->findChild<QWidget *>(QStringLiteral("lblHlpHistorial"))->isVisibleTo(w));
     // An empty list has nothing to export.
     w->Lista2ExcelClick();
-    EXPECT_TRUE(Textos().contains(QStringLiteral("No hay resultados que exportar")));
+    EXPECT_TRUE(TextosMostrados().contains(QStringLiteral("No hay resultados que exportar")));
 }
 
 TEST_F(PruebaVentana, OtroModoDeEtiquetaRenombraLaListaDeParcelas)
@@ -396,7 +396,7 @@ TEST_F(PruebaVentana, ExcelExportaLaListaDeLaExplotacionCuandoSeVe)
     LimpiaMensajes();
     Escritorio::LimpiaAbiertos();
     w->Lista2ExcelClick();
-    EXPECT_EQ(Textos(), QStringList());
+    EXPECT_EQ(TextosMostrados(), QStringList());
     EXPECT_EQ(Escritorio::Abiertos().size(), 1);
 }
 

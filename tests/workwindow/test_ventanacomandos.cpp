@@ -77,8 +77,8 @@ TEST_F(PruebaVentana, ElFiltroDeMuestreadasGuardaLasMarcasDelUsuario)
     eliminaMarcadas->setVisible(true);
     LimpiaMensajes();
     eliminaMarcadas->trigger();
-    ASSERT_FALSE(Textos().isEmpty());
-    EXPECT_TRUE(Textos().first().startsWith(QStringLiteral("Las parcelas marcadas son las del filtro")));
+    ASSERT_FALSE(TextosMostrados().isEmpty());
+    EXPECT_TRUE(TextosMostrados().first().startsWith(QStringLiteral("Las parcelas marcadas son las del filtro")));
     EXPECT_EQ(Uno(bd, QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS")), parcelas);
 
     w->SoloConMuestreos(false);
@@ -195,7 +195,7 @@ TEST_F(PruebaVentana, LaAyudaSeAbreEnSuVentanaEnLaPaginaDeCadaContexto)
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->txtPagina()->documentTitle(), QStringLiteral("Opciones"));
     EXPECT_TRUE(a->windowTitle().endsWith(QStringLiteral("Opciones")));
-    EXPECT_TRUE(Textos().isEmpty()) << qPrintable(Textos().join(u'|'));
+    EXPECT_TRUE(TextosMostrados().isEmpty()) << qPrintable(TextosMostrados().join(u'|'));
     a->cmdInicio()->click();
     EXPECT_EQ(a->txtPagina()->documentTitle(), QStringLiteral("Contenido"));
     EXPECT_GT(a->txtPagina()->toPlainText().count(QStringLiteral("\n")), 10);
@@ -251,7 +251,7 @@ TEST_F(PruebaVentana, LasOrdenesDeMantenimientoDesdeMenuYBarra)
     Mensajes::Responde(Mensajes::vbYes);
     w->Menu(QStringLiteral("mnuInverSelecc"))->trigger();
     EXPECT_EQ(Uno(w->Bd(), marcadas), todas);
-    EXPECT_EQ(Textos().last(), QStringLiteral("Terminado"));
+    EXPECT_EQ(TextosMostrados().last(), QStringLiteral("Terminado"));
 }
 
 // The database information from the toolbar.
@@ -261,8 +261,8 @@ TEST_F(PruebaVentana, LaInformacionDeLaBaseDeDatosDesdeLaBarra)
     ASSERT_NE(w, nullptr);
     LimpiaMensajes();
     w->ButtonClick(QStringLiteral("InfoBD"));
-    ASSERT_FALSE(Textos().isEmpty());
-    EXPECT_TRUE(Textos().last().contains(RutaBDParcelas)) << qPrintable(Textos().last());
+    ASSERT_FALSE(TextosMostrados().isEmpty());
+    EXPECT_TRUE(TextosMostrados().last().contains(RutaBDParcelas)) << qPrintable(TextosMostrados().last());
     EXPECT_TRUE(w->Boton(QStringLiteral("InfoBD"))->isEnabled());
 }
 
