@@ -199,7 +199,7 @@ protected:
                 desbloquea();
                 const std::string donde = base + " " + sufijo.toStdString();
                 if (editando) {
-                    EXPECT_TRUE(w->Desbloqueada()) << donde << qPrintable(Textos().join(u'/'));
+                    EXPECT_TRUE(w->Desbloqueada()) << donde << qPrintable(TextosMostrados().join(u'/'));
                 }
                 Comprueba(hoja, visible, donde);
                 Comprueba(barraParcela, barraParcela->rect(), base + " barra de la parcela");
