@@ -21,7 +21,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QPrinter>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -603,11 +602,7 @@ TEST_F(FrmPlanos, ImprimirElCuadernoSacaUnaPaginaPorPlanoConImagen)
     Plano(kCuaderno1, 2, QStringLiteral("Perdido"), Carpeta() + QStringLiteral("/no_esta.bmp"));
     Plano(kCuaderno1, 3, QStringLiteral("Sur"), sur);
     const QString pdf = Carpeta() + QStringLiteral("/cuaderno.pdf");
-    FijaDialogoImpresora([pdf](QPrinter *p) {
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf);
-        return true;
-    });
+    ImpresoraGuionada impresora(pdf);
     Mensajes::Responde(Mensajes::vbNo);  // renumber the parcels: not now
     AbreCuaderno([](frmCuadernExp *v) {
         v->Accion(QStringLiteral("mnuImpFichas"))->trigger();
@@ -620,7 +615,6 @@ TEST_F(FrmPlanos, ImprimirElCuadernoSacaUnaPaginaPorPlanoConImagen)
         ASSERT_EQ(v->FichasElegidas(), QStringList{QStringLiteral("PLANOS")});
         v->cmdImp()->click();
     });
-    FijaDialogoImpresora({});
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray d = f.readAll();
