@@ -13,6 +13,8 @@
 #include "model/camposcultivo.h"
 #include "model/clopcscultivo.h"
 #include "model/frmopenlist.h"
+#include "agenda/frmagenda.h"
+#include "agenda/frmintropersfj.h"
 #include "platform/mensajes.h"
 #include "sheets/entradadatos.h"
 #include "sheets/entradadatos_enlaces.h"
@@ -22,6 +24,7 @@
 #include "sheets/productosopc.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -425,11 +428,14 @@ TEST_F(EntradaParcelaOlivo, AgendaYCodigoDeCuaderno)
     ficha.tipos[2] = 403;
     ficha.tipos[8] = 402;
     ficha.textos[3] = QStringLiteral("viejo");
+    // The installed agenda: the entity shown and the new card it starts.
+    const RegistroGuardado registro;
+    InstalaVentana(&RegistroVentanas::Agenda);
     QStringList agendas;
-    Ventanas().Agenda = [&](BDatos &, const QString &entidad, short tipo, bool nueva, const QString &) {
-        agendas << QStringLiteral("%1|%2|%3").arg(entidad).arg(tipo).arg(nueva);
-        return 0;
-    };
+    AlMostrarse<frmAgenda> agenda;
+    agenda.Siempre([&](frmAgenda &a) { agendas << a.lblNombre()->text(); });
+    AlMostrarse<frmIntroPersFJ> nueva;
+    nueva.Siempre([&](frmIntroPersFJ &f) { agendas << f.windowTitle(); });
     ASSERT_EQ(NoDatoTitular, 2);
     ASSERT_EQ(NoDatoCifNifTitular, 3);
     ASSERT_EQ(NoDatoCuaderno, 5);
@@ -461,7 +467,7 @@ TEST_F(EntradaParcelaOlivo, AgendaYCodigoDeCuaderno)
     entrada->Click(2);
     entrada->TomaAgenda(FilaAgenda(QStringLiteral("Sin CIF")));
     EXPECT_EQ(Mensajes::Mostrados().value(0).texto, QStringLiteral("Debe introducir el CIF/NIF de este dato en la agenda"));
-    EXPECT_EQ(agendas, QStringList{QStringLiteral("Sin CIF|3|1")});
+    EXPECT_EQ(agendas, (QStringList{QStringLiteral("Sin CIF"), QStringLiteral("Nuevo TITULAR")}));
     EXPECT_EQ(ficha.textos[2], QStringLiteral("María Jiménez Ortega"));
 
     // " Sin dato - Borrar dato" of a technician empties its CIF/NIF too; with
