@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "mensajesmostrados.h"
 #include "pruebaagenda.h"
 #include "registroguardado.h"
@@ -303,8 +304,7 @@ TEST_F(FrmAgenda, LogotipoDeLaEntidadDeCertificacion)
         EXPECT_FALSE(ventana.imgLogoECI()->pixmap().isNull());
         // The logo fills the frame's width and keeps its proportions.
         EXPECT_NEAR(double(ventana.imgLogoECI()->width()) / ventana.imgLogoECI()->height(), 2.0, 0.1);
-        if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
-            ventana.grab().save(QDir(carpeta).filePath(QStringLiteral("frmagenda_logotipo.png")));
+        GuardaCaptura(ventana, QStringLiteral("frmagenda_logotipo.png"));
         ventana.mnuSalir()->trigger();
     });
     EXPECT_EQ(ventana.Mostrar(QStringLiteral("Certifica SL"), 6, false, QString()), 1);

@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "entornoprueba.h"
 #include "teclado.h"
 #include "ventanamodal.h"
@@ -91,8 +92,7 @@ TEST_F(CalibrePatata, KilosSumaYTextoDevuelto)
         f.txtCalibre(6)->clear();  // an emptied box reads 0 at once
         EXPECT_EQ(f.txtCalibre(6)->text(), QStringLiteral("0"));
         f.txtCalibre(6)->setText(QStringLiteral("85"));
-        if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
-            f.grab().save(QDir(carpeta).filePath(QStringLiteral("frmcalibrepatata.png")));
+        GuardaCaptura(f, QStringLiteral("frmcalibrepatata.png"));
         QTest::mouseClick(f.cmdAceptar(), Qt::LeftButton);
     });
     EXPECT_EQ(r, QStringLiteral("0/ 0/ 0/ 0/ 20/ 85/ ") + Ceros(6));

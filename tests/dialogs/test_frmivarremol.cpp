@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "mensajesmostrados.h"
 #include "prueba_cultivo.h"
 
@@ -112,8 +113,7 @@ TEST_F(Variedades, PrincipalSegundaYOtras)
         QTest::mouseClick(f.cmdAdd(), Qt::LeftButton);
         EXPECT_EQ(TomaTextosMostrados(), QStringList{"Variedad repetida"});
         EXPECT_EQ(f.txtDVar(5)->text(), QStringLiteral("Coloss, Sabatina"));
-        if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
-            f.grab().save(QDir(carpeta).filePath(QStringLiteral("frmivarremol.png")));
+        GuardaCaptura(f, QStringLiteral("frmivarremol.png"));
         QTest::mouseClick(f.cmdAceptar(), Qt::LeftButton);
     }), 1);
     EXPECT_EQ(v, (std::array<QString, 5>{"Gauss", "60", "Rizor", "30", "Coloss, Sabatina"}));

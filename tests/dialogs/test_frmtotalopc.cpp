@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "prueba_cultivo.h"
 
 #include "app/instalaventanas.h"
@@ -99,8 +100,7 @@ TEST_F(TotalOpc, SumasYCuentasDelPeriodo)
                   QStringLiteral("La fecha final de periodo debe ser mayor o igual a la fecha inicial"));
         EXPECT_EQ(f.Periodo(1), 2024001);
         EXPECT_EQ(f.lblNoOpcs(1)->text(), QStringLiteral("Riegos: 3"));
-        if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
-            f.grab().save(QDir(carpeta).filePath(QStringLiteral("frmtotalopc.png")));
+        GuardaCaptura(f, QStringLiteral("frmtotalopc.png"));
     });
 }
 

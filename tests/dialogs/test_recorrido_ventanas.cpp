@@ -3,6 +3,7 @@
 // example as the user sees it: no text wider than its control, no control
 // outside the window or its frame, none covering another.
 
+#include "capturas.h"
 #include "prueba_cultivo.h"
 #include "solapes.h"
 #include "ventanamodal.h"
@@ -241,9 +242,7 @@ protected:
     {
         QStringList defectos{QStringLiteral("no se abrió")};
         const auto mira = [&defectos, nombre](QDialog *d) {
-            const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-            if (!carpeta.isEmpty())
-                d->grab().save(QDir(carpeta).filePath(QStringLiteral("recorrido_") + Globales::NomCultivo + QLatin1Char('_') + nombre + QStringLiteral(".png")));
+            GuardaCaptura(d, QStringLiteral("recorrido_") + Globales::NomCultivo + QLatin1Char('_') + nombre + QStringLiteral(".png"));
             defectos = Defectos(d);
             d->reject();
         };

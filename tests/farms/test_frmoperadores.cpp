@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "impresoraguionada.h"
 #include "mensajesmostrados.h"
 #include "pruebaoperadores.h"
@@ -312,9 +313,7 @@ TEST_F(FrmOperadores, NuevaCampaniaDeLasExplotacionesMarcadas)
             d->txtAnio()->setText(QStringLiteral("2025"));
             d->cmdAtras()->click();
             d->cmdSelExplot(1)->click();
-            const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-            if (!carpeta.isEmpty())
-                d->grab().save(QDir(carpeta).filePath(QStringLiteral("frmnewcampexpl.png")));
+            GuardaCaptura(d, QStringLiteral("frmnewcampexpl.png"));
             d->cmdAceptar()->click();
         });
         EXPECT_EQ(Ventanas().NuevaCampaniaExplotaciones(bd, 2023), 1);

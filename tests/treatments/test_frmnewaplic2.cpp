@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "mensajesmostrados.h"
 #include "tratamientoprueba.h"
 
@@ -621,8 +622,7 @@ TEST_P(CapturasFicha, FichaDelEjemplo)
         EXPECT_FALSE(f->lblEAplic(9)->isVisible());
         CompruebaSolapes(f, clave);
         CompruebaSolapes(f->findChild<QFrame *>(QStringLiteral("fraDatos")), clave);
-        if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
-            f->grab().save(QDir(carpeta).filePath(QStringLiteral("frmnewaplic2_%1.png").arg(QLatin1String(clave))));
+        GuardaCaptura(f, QStringLiteral("frmnewaplic2_%1.png").arg(QLatin1String(clave)));
         f->cmdSalir(0)->click();
     });
     ParcelaSeleccionada p;

@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "pruebaventana.h"
 
 #include "sheets/frmhojasregistro.h"
@@ -24,13 +25,12 @@ QList<QWidget *> regiones(frmMain *w)
 
 // The window on the olive example at several sizes: regions side by side,
 // each inside the window, the sheets inside the tab strip's frame. With
-// PARVEL_CAPTURA set, a picture of each size goes to that folder.
+// PARVEL_CAPTURAS set, a picture of each size goes to that folder.
 TEST_F(PruebaVentana, LasRegionesNoSeSolapanAlCambiarDeTamano)
 {
     InstalaHojasRegistro();
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURA");
     for (const QSize tam : {QSize(1366, 768), QSize(1100, 700), QSize(1920, 1040)}) {
         w->showNormal();
         w->resize(tam);
@@ -50,8 +50,7 @@ TEST_F(PruebaVentana, LasRegionesNoSeSolapanAlCambiarDeTamano)
         const auto *pila = w->findChild<QStackedWidget *>(QStringLiteral("pilaHojas"));
         const auto *marco = w->findChild<QWidget *>(QStringLiteral("marcoHojas"));
         EXPECT_TRUE(marco->geometry().contains(pila->geometry()));
-        if (!carpeta.isEmpty())
-            w->grab().save(QDir(carpeta).filePath(QStringLiteral("frmmain_%1.png").arg(tam.width())));
+        GuardaCaptura(w, QStringLiteral("frmmain_%1.png").arg(tam.width()));
     }
 }
 
@@ -99,7 +98,5 @@ TEST_F(PruebaVentana, ElPanelDeExplotacionCubreLasFichasJuntoAlArbol)
     const QWidget *arbol = w->findChild<QWidget *>(QStringLiteral("fraTree"));
     EXPECT_TRUE(w->rect().contains(gp));
     EXPECT_FALSE(gp.intersects(QRect(arbol->mapTo(w, QPoint(0, 0)), arbol->size())));
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURA");
-    if (!carpeta.isEmpty())
-        w->grab().save(QDir(carpeta).filePath(QStringLiteral("frmmain_explotacion.png")));
+    GuardaCaptura(w, QStringLiteral("frmmain_explotacion.png"));
 }

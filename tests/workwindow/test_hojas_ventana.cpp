@@ -1,6 +1,7 @@
 // The record sheets as the working window installs them, on the olive
 // example database: the lock, the key datum of operations, the page keys.
 
+#include "capturas.h"
 #include "pruebaventana.h"
 
 #include "bdprueba_comun.h"
@@ -587,9 +588,7 @@ TEST_F(PruebaVentana, LaListaDeAgendaMuestraLasEntidadesYEscribeLaElegida)
     const QFontMetrics medida(agenda->font());
     EXPECT_GE(agenda->columnWidth(0), medida.horizontalAdvance(antes));
     EXPECT_LE(agenda->columnWidth(0) + agenda->columnWidth(1), agenda->viewport()->width() + 1);
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURA");
-    if (!carpeta.isEmpty())
-        w->grab().save(QDir(carpeta).filePath(QStringLiteral("frmmain_agenda.png")));
+    GuardaCaptura(w, QStringLiteral("frmmain_agenda.png"));
 
     // Another entity of the list (not a command row "K0", "K1", "K3").
     const QStringList ordenes{QStringLiteral("K0"), QStringLiteral("K1"), QStringLiteral("K3")};

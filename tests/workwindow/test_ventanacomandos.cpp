@@ -1,6 +1,7 @@
 // The working window's commands reached through its own menus, toolbar and
 // tree, on the olive example database.
 
+#include "capturas.h"
 #include "pruebaventana.h"
 
 #include "bdprueba_comun.h"
@@ -202,8 +203,7 @@ TEST_F(PruebaVentana, LaAyudaSeAbreEnSuVentanaEnLaPaginaDeCadaContexto)
     ASSERT_TRUE(a->cmdAtras()->isEnabled());
     a->cmdAtras()->click();
     EXPECT_EQ(a->txtPagina()->documentTitle(), QStringLiteral("Opciones"));
-    if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
-        a->grab().save(QDir(carpeta).filePath(QStringLiteral("frmayuda.png")));
+    GuardaCaptura(a, QStringLiteral("frmayuda.png"));
     a->cmdCerrar()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmAyuda::Instancia(), nullptr);
