@@ -172,7 +172,8 @@ protected:
             return 0;
         int capturas = 0;
         for (int pestana = 1; pestana <= w->tbsDatos()->count(); ++pestana) {
-            // A change of tab, sampling type or record may lock the database:
+            // A change of tab or record may lock the database (opening the
+            // " SIN MUESTREOS " entry of a type without samplings does):
             // unlocked again as the user does.
             const auto desbloquea = [&] {
                 QApplication::processEvents();
@@ -257,7 +258,11 @@ protected:
                 for (int i = 1; i <= 24; ++i)
                     if (QRadioButton *o = m->Opcion(i); o && o->isVisibleTo(hoja) && !o->text().isEmpty()) {
                         m->EligeTipo(i);
-                        desbloquea();
+                        QApplication::processEvents();
+                        // Choosing a type leaves the lock as it was.
+                        if (editando) {
+                            EXPECT_TRUE(w->Desbloqueada()) << base << " " << qPrintable(o->text());
+                        }
                         registros();
                     }
             } else {
