@@ -5,6 +5,7 @@
 #include "platform/carpetaprograma.h"
 #include "platform/escritorio.h"
 #include "platform/mensajes.h"
+#include "zipprueba.h"
 
 #include <QFile>
 #include <QImage>
@@ -14,8 +15,6 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QXmlStreamReader>
-
-#include <unzip.h>
 
 #include <memory>
 
@@ -280,20 +279,10 @@ TEST_F(PruebaListViewACsv, FalloAvisaYDevuelveVacio)
 QMap<QString, QString> celdas(const QString &ruta)
 {
     QMap<QString, QString> r;
-    unzFile z = unzOpen64(QFile::encodeName(ruta).constData());
-    if (!z)
+    const QMap<QString, QByteArray> zip = EntradasZip(ruta);
+    if (zip.isEmpty())
         return r;
-    const auto parte = [z](const char *nombre) {
-        QByteArray datos;
-        if (unzLocateFile(z, nombre, 0) != UNZ_OK || unzOpenCurrentFile(z) != UNZ_OK)
-            return datos;
-        char buf[4096];
-        int n;
-        while ((n = unzReadCurrentFile(z, buf, sizeof buf)) > 0)
-            datos.append(buf, n);
-        unzCloseCurrentFile(z);
-        return datos;
-    };
+    const auto parte = [&zip](const char *nombre) { return zip.value(QString::fromLatin1(nombre)); };
     QStringList compartidos;
     QXmlStreamReader ss(parte("xl/sharedStrings.xml"));
     while (!ss.atEnd())
@@ -313,7 +302,6 @@ QMap<QString, QString> celdas(const QString &ruta)
                                                 : QStringLiteral("n:") + v;
         }
     }
-    unzClose(z);
     return r;
 }
 
