@@ -9,7 +9,6 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
-#include <QWidget>
 
 // The file nombre stands for; empty when PARVEL_CAPTURAS is not set.
 inline QString ArchivoCaptura(const QString &nombre)
@@ -36,14 +35,21 @@ inline void GuardaCaptura(const QPixmap &imagen, const QString &nombre)
         imagen.save(archivo);
 }
 
-// The widget, or only its zona (in its own coordinates).
-inline void GuardaCaptura(QWidget *w, const QString &nombre, const QRect &zona = QRect(QPoint(0, 0), QSize(-1, -1)))
+// Anything that grabs itself (a widget): whole, or only its zona (in its
+// own coordinates). A template, so that plain test programs can use the
+// pictures above without the widgets library.
+template <typename W>
+concept Capturable = requires(W &w, const QRect &zona) { w.grab(zona); };
+
+template <Capturable W>
+void GuardaCaptura(W *w, const QString &nombre, const QRect &zona = QRect(QPoint(0, 0), QSize(-1, -1)))
 {
     if (const QString archivo = ArchivoCaptura(nombre); !archivo.isEmpty())
         w->grab(zona).save(archivo);
 }
 
-inline void GuardaCaptura(QWidget &w, const QString &nombre)
+template <Capturable W>
+void GuardaCaptura(W &w, const QString &nombre)
 {
     GuardaCaptura(&w, nombre);
 }

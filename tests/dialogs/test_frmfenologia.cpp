@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "prueba_cultivo.h"
 
 #include "app/instalaventanas.h"
@@ -212,13 +213,12 @@ TEST_F(Fenologia, ListaDeEstados)
 
 TEST_F(Fenologia, Captura)
 {
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-    if (carpeta.isEmpty())
+    if (qEnvironmentVariable("PARVEL_CAPTURAS").isEmpty())
         GTEST_SKIP();
     NumEstadosFenol = 11;
     QString estado = QStringLiteral("00121100000");
     Abre(QString(), estado, [&](frmFenologia &f) {
-        f.grab().save(QDir(carpeta).filePath(QStringLiteral("frmfenologia.png")));
+        GuardaCaptura(f, QStringLiteral("frmfenologia.png"));
         QTest::mouseClick(f.cmdCancelar(), Qt::LeftButton);
     });
 }

@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "entornoprueba.h"
 #include "mensajesmostrados.h"
 #include "teclado.h"
@@ -323,8 +324,6 @@ TEST_F(Riqueza, Captura)
     Abre(d, riego, [](frmFertiliz &f) {
         const QPixmap p = f.grab();
         EXPECT_FALSE(p.isNull());
-        const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-        if (!carpeta.isEmpty())
-            p.save(QDir(carpeta).filePath(QStringLiteral("frmfertiliz.png")));
+        GuardaCaptura(p, QStringLiteral("frmfertiliz.png"));
     });
 }

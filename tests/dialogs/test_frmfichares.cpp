@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "prueba_cultivo.h"
 #include "respuestafechas.h"
 #include "teclado.h"
@@ -452,15 +453,14 @@ TEST(CeldasFicha, DatosRelacionadosYTeclas)
 // Pictures of the card to look at (PARVEL_CAPTURAS names the folder).
 TEST_F(FichaRes, Capturas)
 {
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-    if (carpeta.isEmpty())
+    if (qEnvironmentVariable("PARVEL_CAPTURAS").isEmpty())
         GTEST_SKIP();
     anio = 2023;
     Abre(QStringLiteral("15/06/2023"), [&](frmFichaRes &f) {
-        f.grab().save(QDir(carpeta).filePath(QStringLiteral("frmfichares_olivo.png")));
+        GuardaCaptura(f, QStringLiteral("frmfichares_olivo.png"));
     });
     Abre(QString(), [&](frmFichaRes &f) {
-        f.grab().save(QDir(carpeta).filePath(QStringLiteral("frmfichares_olivo_vorn.png")));
+        GuardaCaptura(f, QStringLiteral("frmfichares_olivo_vorn.png"));
     }, true);
 }
 
@@ -480,11 +480,10 @@ protected:
 
 TEST_F(FichaResVid, Captura)
 {
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-    if (carpeta.isEmpty())
+    if (qEnvironmentVariable("PARVEL_CAPTURAS").isEmpty())
         GTEST_SKIP();
     AlAbrir([&](QDialog *d) {
-        d->grab().save(QDir(carpeta).filePath(QStringLiteral("frmfichares_vid.png")));
+        GuardaCaptura(d, QStringLiteral("frmfichares_vid.png"));
         d->close();
     });
     frmFichaRes f;

@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "mensajesmostrados.h"
 #include "pruebamaquinas.h"
 #include "registroguardado.h"
@@ -304,22 +305,21 @@ TEST_F(FrmMaquinaria, EliminarPideClaveYConfirmacion)
 // names the folder; without it nothing is written).
 TEST_F(FrmMaquinaria, Capturas)
 {
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-    if (carpeta.isEmpty())
+    if (qEnvironmentVariable("PARVEL_CAPTURAS").isEmpty())
         GTEST_SKIP();
     Abre(QString(), 2024, [&](frmMaquinaria *v) {
-        v->grab().save(QDir(carpeta).filePath(QStringLiteral("frmmaquinaria.png")));
+        GuardaCaptura(v, QStringLiteral("frmmaquinaria.png"));
         v->tbs1()->setCurrentIndex(1);
-        v->grab().save(QDir(carpeta).filePath(QStringLiteral("frmmaquinaria_usos.png")));
+        GuardaCaptura(v, QStringLiteral("frmmaquinaria_usos.png"));
         EnFicha([&](frmMaquinariaNew *f) {
             QTest::mouseClick(f->txtDMaq(2), Qt::LeftButton);
-            f->grab().save(QDir(carpeta).filePath(QStringLiteral("frmmaquinarianew.png")));
+            GuardaCaptura(f, QStringLiteral("frmmaquinarianew.png"));
             f->cmdCancelar()->click();
         });
         v->cmdEditMaquina()->click();
         v->lvwRevision()->setCurrentItem(v->lvwRevision()->topLevelItem(1));
         EnFicha([&](frmMaquinariaNew *f) {
-            f->grab().save(QDir(carpeta).filePath(QStringLiteral("frmmaquinarianew_revision.png")));
+            GuardaCaptura(f, QStringLiteral("frmmaquinarianew_revision.png"));
             f->cmdCancelar()->click();
         });
         v->cmdRevision(2)->click();

@@ -264,28 +264,27 @@ TEST_F(FrmOperadores, ResumenDeDecaimientoEscapeNoEligeParcela)
 // folder; without it nothing is written).
 TEST_F(FrmOperadores, Capturas)
 {
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-    if (carpeta.isEmpty())
+    if (qEnvironmentVariable("PARVEL_CAPTURAS").isEmpty())
         GTEST_SKIP();
     Abre(QStringLiteral("AN/23-00012-23-12345678Z"), 2023, [&](frmNewOPIanio *v) {
         v->resize(1200, 700);
-        v->grab().save(QDir(carpeta).filePath(QStringLiteral("frmnewopianio.png")));
+        GuardaCaptura(v, QStringLiteral("frmnewopianio.png"));
         v->cmdNewMultiCE()->click();
-        v->grab().save(QDir(carpeta).filePath(QStringLiteral("frmnewopianio_panel.png")));
+        GuardaCaptura(v, QStringLiteral("frmnewopianio_panel.png"));
         v->cmdCancelActCE()->click();
         AlAbrirVentana<frmNewOPI>([&](frmNewOPI *f) {
-            f->grab().save(QDir(carpeta).filePath(QStringLiteral("frmnewopi.png")));
+            GuardaCaptura(f, QStringLiteral("frmnewopi.png"));
             f->cmdCancelar()->click();
         });
         v->cmdNewOPI(2)->click();
         AlAbrirVentana<frmNewOPIanio2>([&](frmNewOPIanio2 *c) {
-            c->grab().save(QDir(carpeta).filePath(QStringLiteral("frmnewopianio2.png")));
+            GuardaCaptura(c, QStringLiteral("frmnewopianio2.png"));
             c->cmdCancelar()->click();
         });
         v->cmdEditCampania()->click();
     });
     AlAbrirVentana<frmNewCE>([&](frmNewCE *f) {
-        f->grab().save(QDir(carpeta).filePath(QStringLiteral("frmnewce.png")));
+        GuardaCaptura(f, QStringLiteral("frmnewce.png"));
         f->cmdCancelar()->click();
     });
     QString codigo;
@@ -293,7 +292,7 @@ TEST_F(FrmOperadores, Capturas)
     CamposAgenda[5] = {QString(), QStringLiteral("DATO11"), QString()};
     EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO11 = 'Aceites del Sur'")});
     AlAbrirVentana<frmResDecaim>([&](frmResDecaim *d) {
-        d->grab().save(QDir(carpeta).filePath(QStringLiteral("frmresdecaim.png")));
+        GuardaCaptura(d, QStringLiteral("frmresdecaim.png"));
         d->cmdSalir()->click();
     });
     Ventanas().Decaimiento(bd, QStringLiteral("AN/23-00012"), 2023);

@@ -1,6 +1,7 @@
 // The record sheets of a farm notebook: the frame, the row sources, the cell
 // values and the pages, checked by the texts drawn and their millimetres.
 
+#include "capturas.h"
 #include "pruebacuaderno.h"
 #include "textosmm.h"
 
@@ -125,9 +126,8 @@ protected:
             *txtPag = impresion.TextoPagina;
         const QList<TextoMm> r = TextosMm(l);
         l.FinDocumento();
-        const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-        if (!png.isEmpty() && !carpeta.isEmpty())
-            i.save(carpeta + QLatin1Char('/') + png + QStringLiteral(".png"));
+        if (!png.isEmpty())
+            GuardaCaptura(i, png);
         return r;
     }
 

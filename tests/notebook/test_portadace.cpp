@@ -1,6 +1,7 @@
 // The cover page of a farm notebook: its texts, boxes and logo by position
 // in millimetres, in the agreement modes and in integrated management.
 
+#include "capturas.h"
 #include "pruebacuaderno.h"
 #include "textosmm.h"
 
@@ -87,9 +88,8 @@ protected:
         }
         EXPECT_EQ(salida.Paginas(), 1);
         l.FinDocumento();
-        const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-        if (!png.isEmpty() && !carpeta.isEmpty())
-            salida.Imagen().save(carpeta + QLatin1Char('/') + png + QStringLiteral(".png"));
+        if (!png.isEmpty())
+            GuardaCaptura(salida.Imagen(), png);
     }
 
     // The text's top-left corner; a failure when it is not drawn.

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "capturas.h"
+
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QObject>
@@ -24,10 +25,8 @@ protected:
             if (auto *l = o->findChild<QLabel *>(QStringLiteral("lblAviso1"))) {
                 textos << l->text();
                 // A picture of the window under the notice (PARVEL_CAPTURAS).
-                if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
-                    l->window()->grab().save(QDir(carpeta).filePath(
-                        QString::fromLatin1(l->window()->metaObject()->className()).toLower()
-                        + QStringLiteral("_aviso.png")));
+                GuardaCaptura(l->window(),
+                              QString::fromLatin1(l->window()->metaObject()->className()).toLower() + QStringLiteral("_aviso"));
             }
         return false;
     }

@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "cultivoprueba.h"
 #include "impresoraguionada.h"
 #include "ventanamodal.h"
@@ -144,10 +145,8 @@ TEST_F(FrmFichas, FichaDeUltimaFechaImpresaYEnVistaPrevia)
         w->findChild<QPushButton *>("cdmPreview")->click();
         ASSERT_EQ(w->PaginasPrevias().size(), 1);
         EXPECT_EQ(w->PaginasPrevias().first(), primera);
-        if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty()) {
-            primera.save(QDir(carpeta).filePath("ficha_pagina.png"));
-            w->grab().save(QDir(carpeta).filePath("frmfichasmuestreos.png"));
-        }
+        GuardaCaptura(primera, QStringLiteral("ficha_pagina.png"));
+        GuardaCaptura(w, QStringLiteral("frmfichasmuestreos.png"));
 
         // A whole-period card of several parcels needs one chosen.
         w->findChild<QRadioButton *>("optTodas")->setChecked(true);

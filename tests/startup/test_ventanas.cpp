@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "entornoprueba.h"
 #include "registroguardado.h"
 
@@ -54,9 +55,7 @@ void captura(QWidget *w, const QString &nombre)
 {
     const QPixmap p = w->grab();
     EXPECT_FALSE(p.isNull());
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-    if (!carpeta.isEmpty())
-        p.save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
+    GuardaCaptura(p, nombre);
 }
 
 // Runs f once the next modal dialog is up, then closes it with boton.

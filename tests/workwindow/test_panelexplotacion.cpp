@@ -1,3 +1,4 @@
+#include "capturas.h"
 #include "entornoprueba.h"
 #include "mensajesmostrados.h"
 #include "ventanafalsa.h"
@@ -331,13 +332,11 @@ TEST_F(PanelOlivo, LosNodosDeGrupoMuestranTituloNombreYCuenta)
 TEST_F(PanelOlivo, DibujaCadaPestania)
 {
     panel->MuestraPanelExplotacion(Titular);
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
     for (int pestana = 1; pestana <= 3; ++pestana) {
         panel->CambiaPestana(pestana);
         const QPixmap imagen = panel->grab();
         EXPECT_FALSE(imagen.isNull());
-        if (!carpeta.isEmpty())
-            imagen.save(QDir(carpeta).filePath(QStringLiteral("panel%1.png").arg(pestana)));
+        GuardaCaptura(imagen, QStringLiteral("panel%1").arg(pestana));
     }
 }
 
