@@ -372,16 +372,15 @@ TEST_F(FrmAgenda, NuevoOperadorPorSuDialogo)
 // names the folder; without it nothing is written).
 TEST_F(FrmAgenda, Capturas)
 {
-    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-    if (carpeta.isEmpty())
+    if (qEnvironmentVariable("PARVEL_CAPTURAS").isEmpty())
         GTEST_SKIP();
     AlAbrir([&](QDialog *) {
         AlAbrir([&](QDialog *d) {
-            d->grab().save(QDir(carpeta).filePath(QStringLiteral("frmintropersfj.png")));
+            GuardaCaptura(d, QStringLiteral("frmintropersfj.png"));
             qobject_cast<frmIntroPersFJ *>(d)->cmdCancelar()->click();
         });
         QTest::mouseClick(ventana.lblNombre(), Qt::LeftButton);
-        ventana.grab().save(QDir(carpeta).filePath(QStringLiteral("frmagenda.png")));
+        GuardaCaptura(ventana, QStringLiteral("frmagenda.png"));
         ventana.mnuSalir()->trigger();
     });
     ventana.Mostrar(QStringLiteral("Ana Ruiz Paz"), 3, false, QString());

@@ -533,15 +533,14 @@ TEST_F(FrmCuaderno, ImprimeYPrevisualizaLasFichas)
         EXPECT_FALSE(v->fraPrevia()->isVisible());
         EXPECT_TRUE(v->fraOpImp()->isVisible());
         // Each sheet of the list, as the user sees it.
-        const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
         for (int i = 0; i < v->optFicha().size(); ++i) {
             v->cmdCerrarPrv()->click();
             if (!v->optFicha().at(i)->isVisible())
                 continue;
             v->optFicha().at(i)->click();
             v->cmdPrevImp()->click();
-            if (!carpeta.isEmpty() && v->fraPrevia()->isVisible())
-                v->ImagenPrevia().save(carpeta + QStringLiteral("/previa_%1.png").arg(i));
+            if (v->fraPrevia()->isVisible())
+                GuardaCaptura(v->ImagenPrevia(), QStringLiteral("previa_%1").arg(i));
         }
         v->cmdCerrarPrv()->click();
         v->cmdOpImpSalir()->click();
@@ -580,9 +579,7 @@ TEST_F(FrmCuaderno, DocumentoConLaPortadaPrimeroYUnaImagenPorPagina)
         ASSERT_TRUE(segunda.loadFromData(paginas[1], "PNG"));
         EXPECT_EQ(primera.convertToFormat(QImage::Format_RGB32), v->ImagenPrevia().convertToFormat(QImage::Format_RGB32));
         EXPECT_NE(segunda.convertToFormat(QImage::Format_RGB32), v->ImagenPrevia().convertToFormat(QImage::Format_RGB32));
-        const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-        if (!carpeta.isEmpty())
-            segunda.save(carpeta + QStringLiteral("/documento_pagina2.png"));
+        GuardaCaptura(segunda, QStringLiteral("documento_pagina2"));
         v->cmdCerrarPrv()->click();
     });
 }
@@ -817,9 +814,8 @@ TEST_F(FrmCuaderno, ElDocumentoTieneLasPaginasQueRecibeLaImpresora)
         EXPECT_GT(paginas, 3);
         const QList<QByteArray> fotos = PaginasDocumento(EntradasZip(ruta));
         EXPECT_EQ(fotos.size(), paginas);
-        const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
-        for (int i = 0; !carpeta.isEmpty() && i < fotos.size(); ++i)
-            QImage::fromData(fotos.at(i), "PNG").save(carpeta + QStringLiteral("/documento_%1.png").arg(i + 1));
+        for (int i = 0; i < fotos.size(); ++i)
+            GuardaCaptura(QImage::fromData(fotos.at(i), "PNG"), QStringLiteral("documento_%1").arg(i + 1));
     });
 }
 
@@ -849,11 +845,8 @@ TEST_F(FrmCuaderno, CaraDeGestionIntegradaSegunElConvenioYElOrigen)
     const QImage cegi = frmCuadernExp::Icono(QStringLiteral("CEGI")).pixmap(32).toImage();
     const QImage cuaderno = frmCuadernExp::Icono(QStringLiteral("CUADERNO")).pixmap(32).toImage();
     ASSERT_NE(cegi, cuaderno);
-    if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty()) {
-        QDir().mkpath(carpeta);
-        cegi.scaled(128, 128).save(carpeta + QStringLiteral("/icono_cegi.png"));
-        cuaderno.scaled(128, 128).save(carpeta + QStringLiteral("/icono_cuaderno.png"));
-    }
+    GuardaCaptura(cegi.scaled(128, 128), QStringLiteral("icono_cegi"));
+    GuardaCaptura(cuaderno.scaled(128, 128), QStringLiteral("icono_cuaderno"));
     struct Caso {
         QString convenio, origen;
         short modoInicio;

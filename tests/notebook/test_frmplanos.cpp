@@ -584,8 +584,7 @@ TEST_F(FrmPlanos, LaVistaPreviaDelCuadernoPasaPorSusPlanos)
                 if (p == 1)
                     GuardaCaptura(v, QStringLiteral("plano_previa"));
             }
-            if (const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS"); !carpeta.isEmpty())
-                v->ImagenPrevia().save(carpeta + QStringLiteral("/plano_pagina.png"));
+            GuardaCaptura(v->ImagenPrevia(), QStringLiteral("plano_pagina"));
             v->cmdPagina(0)->click();
             EXPECT_EQ(v->txtPag()->text(), QStringLiteral("Pag. 2/3"));
         };
