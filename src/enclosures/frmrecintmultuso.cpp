@@ -2,6 +2,7 @@
 
 #include "usosrecintos.h"
 
+#include "core/apariencia_ventanas.h"
 #include "core/bdparcelas.h"
 #include "core/claves.h"
 #include "core/clavesajustes.h"
@@ -137,14 +138,11 @@ short frmRecintMultUSO::Mostrar(short AnioC, const QString &DefNomProv, const QS
         m_modo = 1;
 
     QSize tamano(15240 / 15, 10485 / 15);
-    if (QScreen *pantalla = QGuiApplication::primaryScreen()) {
-        const QRect r = pantalla->availableGeometry();
-        if (r.width() > 19200 / 15) {
-            const int alto = r.height() - 600 / 15;
-            tamano = QSize(int(alto * 1.3), alto);
+    if (QScreen *pantalla = QGuiApplication::primaryScreen())
+        if (const QRect r = ColocacionPantallaAncha(pantalla->availableGeometry()); !r.isEmpty()) {
+            tamano = r.size();
             move(r.topLeft());
         }
-    }
     setFixedSize(tamano);
 
     m_cargada = false;

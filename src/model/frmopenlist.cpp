@@ -1,6 +1,7 @@
 #include "frmopenlist.h"
 
 #include "clprodcomercial.h"
+#include "core/apariencia_ventanas.h"
 #include "core/archivos.h"
 #include "core/bdparcelas.h"
 #include "core/claves.h"
@@ -17,7 +18,6 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
-#include "platform/twips.h"
 #include "productosusuario.h"
 
 #include <QApplication>
@@ -361,13 +361,9 @@ void frmOpenList::carga(short defLista)
     m_tabs->setTabText(5, variedades ? QStringLiteral("Variedades") : QString());
     m_lblArmonizado->setVisible(Globales::CultivoAct == QLatin1String("Horticolas"));
 
-    if (QScreen *pantalla = QGuiApplication::primaryScreen()) {
-        const QRect r = pantalla->availableGeometry();
-        if (r.width() > PixelesDeTwips(19200)) {
-            const int alto = r.height() - PixelesDeTwips(600);
-            setGeometry(r.x(), r.y(), int(1.3 * alto), alto);
-        }
-    }
+    if (QScreen *pantalla = QGuiApplication::primaryScreen())
+        if (const QRect r = ColocacionPantallaAncha(pantalla->availableGeometry()); !r.isEmpty())
+            setGeometry(r);
 
     try {
         LlenaComboCamposDatos(ListaDe(m_cmbDatParcela), false, QStringLiteral("X_PARCELAS"), QStringLiteral("LISTAABIERTA"), QString());

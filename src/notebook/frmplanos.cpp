@@ -328,9 +328,8 @@ void frmPlanos::tamanoInicial()
     // maximised window.
     const QScreen *pantalla = screen();
     const QRect zona = pantalla ? pantalla->availableGeometry() : QRect(0, 0, 800, 600);
-    if (zona.width() > 19200 / 15) {
-        const int alto = zona.height() - 600 / 15;
-        setGeometry(zona.left(), zona.top(), int(alto * 1.3), alto);
+    if (const QRect ancha = ColocacionPantallaAncha(zona); !ancha.isEmpty()) {
+        setGeometry(ancha);
         setWindowState(Qt::WindowNoState);
     } else {
         resize(zona.size());
