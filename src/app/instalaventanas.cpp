@@ -2,6 +2,11 @@
 
 #include "agenda/frmagenda.h"
 #include "charts/frmgraf2.h"
+#include "climate/frmactcap.h"
+#include "climate/frmactclima.h"
+#include "climate/frmclimaei2.h"
+#include "climate/frmhojaclima.h"
+#include "climate/frmseldir.h"
 #include "core/diccionariocampos.h"
 #include "core/frmayuda.h"
 #include "core/frmclave.h"
@@ -312,6 +317,31 @@ void InstalaVentanas()
     v.PreferenciasGrafica = [] {
         frmGPrefs ventana(QApplication::activeWindow());
         return ventana.Mostrar();
+    };
+
+    v.HojaClima = [](BDatos &BD, const QString &Provincia, const QString &CodProvincia) {
+        frmHojaClima ventana(QApplication::activeWindow());
+        ventana.BDe = &BD;
+        ventana.Mostrar(Provincia, CodProvincia);
+    };
+    v.SeleccionCarpeta = [](const QString &Titulo, const QString &PathIni) {
+        frmSelDir dialogo(QApplication::activeWindow());
+        return dialogo.Mostrar(Titulo, PathIni);
+    };
+    v.ImportaClima = [](BDatos &BD) {
+        frmActClima ventana(QApplication::activeWindow());
+        ventana.BD = &BD;
+        return ventana.Mostrar();
+    };
+    v.ExportaClima = [](BDatos &BD) {
+        frmClimaEI2 ventana(QApplication::activeWindow());
+        ventana.BD = &BD;
+        ventana.Mostrar();
+    };
+    v.ImportaDiariosClima = [](BDatos &BD, const QString &DirClima) {
+        frmActCAP ventana(QApplication::activeWindow());
+        ventana.BD = &BD;
+        return ventana.Mostrar(DirClima);
     };
 
     v.Agenda = [](BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif) {

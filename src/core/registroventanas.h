@@ -352,6 +352,16 @@ struct RegistroVentanas {
     Apertura<short()> PreferenciasGrafica;
     // frmHojaClima.Mostrar (province name and code).
     Apertura<void(BDatos &BD, const QString &Provincia, const QString &CodProvincia)> HojaClima;
+    // frmSelDir.Mostrar (title, folder shown first): the folder chosen,
+    // "" when cancelled.
+    Apertura<QString(const QString &Titulo, const QString &PathIni)> SeleccionCarpeta;
+    // frmActClima.Mostrar: 1 when the last import found climate text files.
+    Apertura<short(BDatos &BD)> ImportaClima;
+    // frmClimaEI2.Mostrar: the climate text file export.
+    Apertura<void(BDatos &BD)> ExportaClima;
+    // frmActCAP.Mostrar (folder of the station network's daily files): 1
+    // when it held any and they were imported.
+    Apertura<short(BDatos &BD, const QString &DirClima)> ImportaDiariosClima;
 };
 
 // The process-wide registry.

@@ -480,6 +480,18 @@ TEST_F(PVCmnContenido, DatosClimaticosSonColumnasDeLosRegistrosDiarios)
     clima.Cerrar();
 }
 
+// The station network's daily files: each column code names one climate
+// datum, and each station prefix a province.
+TEST_F(PVCmnContenido, CodigosDeLaRedDeEstaciones)
+{
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM X_CLIMA WHERE CODMERVAL Is Null OR CODMERVAL = ''"), 0);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM (SELECT CODMERVAL FROM X_CLIMA GROUP BY CODMERVAL HAVING COUNT(*) > 1)"), 0);
+    EXPECT_GT(Cuenta("SELECT COUNT(*) FROM X_PROVMERVAL"), 0);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM X_PROVMERVAL AS M LEFT JOIN B_PROVINCIAS AS P ON M.CODPROVINCIA = "
+                     "P.CODPROVINCIA WHERE P.CODPROVINCIA Is Null OR LEN(M.ABREVIATURA) <> 2"),
+              0);
+}
+
 // The seasonal graph has ten icon rows: every operation type names one of
 // them, or 0 to stay off the graph.
 TEST_F(PVCmnContenido, FilasDeIconosDeLaGraficaEstacional)

@@ -1,0 +1,220 @@
+#include "ficheromerval.h"
+
+#include "importaclima.h"
+
+#include "core/basesdatos.h"
+#include "core/calendario.h"
+#include "core/cambios.h"
+#include "core/clima.h"
+#include "core/numeros.h"
+#include "core/valortabla.h"
+
+#include "platform/errorbd.h"
+#include "platform/mensajes.h"
+#include "platform/transaccion.h"
+#include "platform/windows1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+// The leading number of a field as a 16-bit whole number (blanks skipped, "."
+// the decimal point, reading stops at the first other character).
+short enteroInicial(const QString &campo)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?\\d*(?:\\.\\d*)?)"));
+    const QString n = re.match(campo).captured(1);
+    bool ok = false;
+    const double v = n.toDouble(&ok);
+    if (!ok || v > 32767 || v < -32768)
+        return 0;
+    return short(EnteroPar(v));
+}
+
+} // namespace
+
+QString CodigoEstacionMerval(const QString &titulo)
+{
+    QString c = titulo.trimmed().left(5);
+    if (c.size() < 5 || !c[4].isDigit())
+        c = c.left(4);
+    if (c.size() >= 2) {
+        if (c[1] == QChar(0xE1) || c[1] == QChar(0xC1))
+            c[1] = QLatin1Char('A');
+        else if (c[1] == QChar(0xF3) || c[1] == QChar(0xD3))
+            c[1] = QLatin1Char('O');
+    }
+    return c;
+}
+
+std::optional<double> NumeroMerval(const QString &campo)
+{
+    QString t = campo.trimmed();
+    if (t.contains(QLatin1Char(','))) {
+        static const QRegularExpression es(QStringLiteral("^[+-]?(\\d{1,3}(\\.\\d{3})+|\\d*),\\d*$"));
+        if (!es.match(t).hasMatch())
+            return std::nullopt;
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!numero.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+short AnioMerval(const QString &fecha)
+{
+    const QString aa = fecha.mid(6, 2);
+    if (aa.size() != 2 || !aa[0].isDigit() || !aa[1].isDigit())
+        return 0;
+    const int n = aa.toInt();
+    return short(n > 50 ? 1900 + n : 2000 + n);
+}
+
+QString ProvinciaMerval(const QString &CodEstacion)
+{
+    const QString prefijo = CodEstacion.left(2).toUpper();
+    if (prefijo.size() < 2)
+        return QString();
+    return LeeValorTabla(Globales::BDCmn, QStringLiteral("X_PROVMERVAL"), QStringLiteral("ABREVIATURA"), prefijo,
+                         QString(), QString(), 0, QStringLiteral("CODPROVINCIA"));
+}
+
+double FactorColumnaMerval(const QString &ColumnaDatos)
+{
+    return ColumnaDatos.compare(QLatin1String("Radiacion"), Qt::CaseInsensitive) == 0 ? 3.6 : 1.0;
+}
+
+LecturaMerval LeeFicheroMerval(const QByteArray &bytes, FicheroMerval &fichero, QString &error)
+{
+    fichero = FicheroMerval();
+    QStringList registros = Windows1252::Decodifica(bytes).split(QLatin1Char('\n'));
+    for (QString &r : registros)
+        if (r.endsWith(QLatin1Char('\r')))
+            r.chop(1);
+    const QString cabecera = registros.isEmpty() ? QString() : registros.first().trimmed();
+    if (cabecera.size() < 6 || cabecera.left(5).toUpper() != QLatin1String("FECHA")) {
+        error = QStringLiteral("El fichero no empieza por la cabecera FECHA");
+        return LecturaMerval::FormatoNoValido;
+    }
+    FicheroMerval f;
+    f.Separador = cabecera[5];
+    const QStringList titulos = cabecera.split(f.Separador);
+    if (titulos.size() < 3) {
+        error = QStringLiteral("La cabecera no tiene columnas de datos");
+        return LecturaMerval::ErrorCabecera;
+    }
+    if (titulos.size() - 2 > kMaxColumnasMerval) {
+        error = QStringLiteral("La cabecera tiene más de %1 columnas de datos").arg(kMaxColumnasMerval);
+        return LecturaMerval::ErrorCabecera;
+    }
+    f.CodEstacion = CodigoEstacionMerval(titulos[2]);
+    if (f.CodEstacion.isEmpty()) {
+        error = QStringLiteral("La cabecera no indica la estación");
+        return LecturaMerval::ErrorCabecera;
+    }
+    for (int k = 2; k < titulos.size(); ++k)
+        f.Columnas << titulos[k].trimmed().mid(f.CodEstacion.size());
+    for (int i = 1; i < registros.size(); ++i) {
+        if (registros[i].trimmed().isEmpty())
+            continue;
+        const QStringList campos = registros[i].split(f.Separador);
+        // A record with fewer fields than the header is cut or damaged.
+        if (campos.size() < titulos.size()) {
+            error = QStringLiteral("La línea %1 está incompleta").arg(i + 1);
+            return LecturaMerval::FormatoNoValido;
+        }
+        RegistroMerval r;
+        r.Anio = AnioMerval(campos[0]);
+        r.DiaJul = enteroInicial(campos[1]);
+        if (r.Anio == 0 || r.DiaJul > 365 + EsBisiesto(r.Anio)) {
+            error = QStringLiteral("La línea %1 no tiene una fecha válida").arg(i + 1);
+            return LecturaMerval::FormatoNoValido;
+        }
+        for (int k = 0; k < f.Columnas.size(); ++k)
+            r.Valores << NumeroMerval(campos[k + 2]);
+        f.Registros << std::move(r);
+    }
+    fichero = std::move(f);
+    return LecturaMerval::Correcta;
+}
+
+QStringList FicherosMerval(const QString &Carpeta)
+{
+    QStringList r;
+    const QFileInfoList lista =
+        QDir(Carpeta).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &i : lista)
+        if (i.suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
+            r << i.fileName();
+    return r;
+}
+
+QString ImportaFicheroMerval(BDatos &BD, const QString &Ruta)
+{
+    const QString ruta = QDir::toNativeSeparators(Ruta);
+    QFile archivo(Ruta);
+    FicheroMerval f;
+    QString error;
+    if (!archivo.open(QIODevice::ReadOnly))
+        return ruta + QStringLiteral(" -> Formato no válido ");
+    const LecturaMerval lectura = LeeFicheroMerval(archivo.readAll(), f, error);
+    if (lectura == LecturaMerval::FormatoNoValido)
+        return ruta + QStringLiteral(" -> Formato no válido ");
+    if (lectura == LecturaMerval::ErrorCabecera) {
+        Mensajes::MsgBox(error, Mensajes::vbExclamation);
+        return QStringLiteral(" -> Error al importar");
+    }
+
+    const QString provincia = ProvinciaMerval(f.CodEstacion);
+    if (Globales::BDAux.EstaAbierta() && Globales::BDAux.ExisteTabla(QStringLiteral("B_TERMINOS")))
+        AnadeProvinciaTermino(Globales::BDAux, QStringLiteral("B_TERMINOS"), provincia, QString(), QStringLiteral("-11"),
+                              QStringLiteral(" ~ PROVINCIAL"));
+    QStringList codigos;
+    for (const QString &c : f.Columnas)
+        codigos << LeeValorTabla(Globales::BDCmn, QStringLiteral("X_CLIMA"), QStringLiteral("CODMERVAL"), c,
+                                 QString(), QString(), 0, QStringLiteral("CodDato"));
+    BDatos &bd = BDTablasClima(BD);
+    try {
+        const QStringList columnas = ColumnasDatos(BD, codigos);
+        const AltaDatos alta(columnas);
+
+        Transaccion t(bd);
+        AnadeEstacionOAnio(BD, QStringLiteral("ESTACIONES"), provincia, f.CodEstacion,
+                           QFileInfo(Ruta).fileName().section(QLatin1Char('.'), 0, 0).left(30), 0);
+        short anioPrevio = 0;
+        int ultimo = 0;
+        for (const RegistroMerval &r : f.Registros) {
+            if (r.Anio != anioPrevio) {
+                AnadeEstacionOAnio(BD, QStringLiteral("ESTACIONANIO"), QString(), f.CodEstacion, QString(), r.Anio);
+                anioPrevio = r.Anio;
+            }
+            if (r.DiaJul <= 0)
+                continue;
+            ultimo = std::max(ultimo, r.Anio * 1000 + r.DiaJul);
+            QVariantList valores{f.CodEstacion, int(r.Anio), int(r.DiaJul)};
+            for (int k : alta.Usadas) {
+                const std::optional<double> &v = r.Valores[k];
+                valores << (v ? QVariant(RedondeaPar(*v * FactorColumnaMerval(columnas[k]), 1)) : QVariant());
+            }
+            alta.Anade(bd, valores);
+        }
+        t.Confirma();
+        if (ultimo == 0)
+            return QStringLiteral(": Error al leer datos ");
+        return QStringLiteral(": Importado hasta ") + DiaJulAFecha(short(ultimo % 1000), short(ultimo / 1000));
+    } catch (const ErrorBD &e) {
+        Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
+        return QStringLiteral(" -> Error al importar");
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/bdatos.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Daily files of the climate station network (".csv"): records separated by
+// line ends (LF or CR LF); the first record begins with "FECHA" and its sixth
+// character is the field separator. Fields: the date dd/mm/yy, the day of the
+// year, then the value columns, titled by the station code followed by the
+// column's own code.
+
+struct RegistroMerval {
+    short Anio = 0;     // four digits
+    short DiaJul = 0;   // 0 or below: a record that is not stored
+    QList<std::optional<double>> Valores;   // as read, before any factor
+};
+
+struct FicheroMerval {
+    QChar Separador;
+    QString CodEstacion;
+    QStringList Columnas;   // the network's code of each value column
+    QList<RegistroMerval> Registros;
+};
+
+enum class LecturaMerval {
+    Correcta,
+    FormatoNoValido,   // no "FECHA" header, or a record that cannot be read
+    ErrorCabecera      // a header without value columns or with more than 15
+};
+
+// At most this many value columns.
+inline constexpr int kMaxColumnasMerval = 15;
+
+// Reads the whole file before anything is stored; error says why it was not
+// read.
+LecturaMerval LeeFicheroMerval(const QByteArray &bytes, FicheroMerval &fichero, QString &error);
+
+// The station code of a value column's title: its first five characters
+// after trimming, four when the fifth is not a digit; an accented second
+// "á"/"ó" becomes "A"/"O".
+QString CodigoEstacionMerval(const QString &titulo);
+
+// A value field as a number: "." is the decimal point unless the field holds
+// a ",", which is then the decimal comma and its points group thousands
+// ("12,5" 12.5, "1.234,5" 1234.5, "12.5" 12.5). Empty for a field that is no
+// number.
+std::optional<double> NumeroMerval(const QString &campo);
+
+// The year of a dd/mm/yy date: "51"-"99" 1951-1999, "00"-"50" 2000-2050; 0
+// when the two digits are not there.
+short AnioMerval(const QString &fecha);
+
+// The province code (B_PROVINCIAS) of a station code from its two-letter
+// prefix (X_PROVMERVAL of BDCmn); "" when the prefix is not there.
+QString ProvinciaMerval(const QString &CodEstacion);
+
+// The factor of a DATOS column's values: radiation comes in kWh/m² and is
+// kept in MJ/m² (3.6); every other column 1.
+double FactorColumnaMerval(const QString &ColumnaDatos);
+
+// Imports one daily file (frmActCAP): the pseudo-municipality "-11" of the
+// station's province, the station (named after the file), its station-years
+// and one DATOS row per record with a day above 0, all but the first in one
+// transaction; days the tables hold stay as they were. Returns the outcome
+// shown in the file's row: ": Importado hasta " and the file's last day,
+// ": Error al leer datos " when no record had a day, the path and
+// " -> Formato no válido " for a file that is not one, " -> Error al
+// importar" (after a warning) for a header or a store that failed.
+QString ImportaFicheroMerval(BDatos &BD, const QString &Ruta);
+
+// The ".csv" files of a folder, in name order.
+QStringList FicherosMerval(const QString &Carpeta);

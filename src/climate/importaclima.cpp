@@ -1,0 +1,154 @@
+#include "importaclima.h"
+
+#include "core/calendario.h"
+#include "core/clima.h"
+#include "core/literales.h"
+#include "core/progreso.h"
+
+#include "platform/errorbd.h"
+#include "platform/mensajes.h"
+#include "platform/transaccion.h"
+
+#include "startup/actclima.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QStringList ColumnasDatos(BDatos &BD, const QStringList &Nombres)
+{
+    const QStringList reales = BDTablasClima(BD).Columnas(QStringLiteral("DATOS"));
+    QStringList r;
+    for (const QString &n : Nombres) {
+        QString real;
+        for (const QString &c : reales)
+            if (c.compare(n, Qt::CaseInsensitive) == 0)
+                real = c;
+        // The key and day columns are not values of a file.
+        for (const char *clave : {"CODESTAC", "ANIO", "DIAJUL", "DIAJUT", "FECHA"})
+            if (real.compare(QLatin1String(clave), Qt::CaseInsensitive) == 0)
+                real.clear();
+        r << real;
+    }
+    return r;
+}
+
+AltaDatos::AltaDatos(const QStringList &Columnas)
+{
+    Sql = QStringLiteral("INSERT INTO DATOS (CODESTAC, ANIO, DIAJUL");
+    QString marcas = QStringLiteral("?, ?, ?");
+    for (int i = 0; i < Columnas.size(); ++i) {
+        if (Columnas[i].isEmpty() || Columnas.indexOf(Columnas[i]) != i)
+            continue;
+        Usadas << i;
+        Sql += QStringLiteral(", [") + Columnas[i] + QLatin1Char(']');
+        marcas += QStringLiteral(", ?");
+    }
+    Sql += QStringLiteral(") VALUES (") + marcas + QLatin1Char(')');
+}
+
+bool AltaDatos::Anade(BDatos &bd, const QVariantList &Valores) const
+{
+    try {
+        bd.Ejecutar(Sql, Valores);
+        return true;
+    } catch (const ErrorBD &e) {
+        if (e.Number() != ErrorBD::ClaveDuplicada)
+            throw;
+        return false;
+    }
+}
+
+bool ImportaFicheroVCL(BDatos &BD, const FicheroVCL &Fichero, bool Reemplaza, short &UltimoDia, QString &error)
+{
+    BDatos &bd = BDTablasClima(BD);
+    try {
+        const QStringList columnas = ColumnasDatos(BD, Fichero.Columnas);
+        const AltaDatos alta(columnas);
+
+        Transaccion t(bd);
+        if (Reemplaza) {
+            BorraDatosEstacionAnio(BD, QStringLiteral("DATOS"), Fichero.CodEstacion, Fichero.Anio);
+            BorraDatosEstacionAnio(BD, QStringLiteral("ESTACIONANIO"), Fichero.CodEstacion, Fichero.Anio);
+        }
+        AnadeEstacionOAnio(BD, QStringLiteral("ESTACIONES"), Fichero.CodProvincia, Fichero.CodEstacion,
+                           Fichero.NomEstacion, 0);
+        AnadeEstacionOAnio(BD, QStringLiteral("ESTACIONANIO"), QString(), Fichero.CodEstacion, QString(),
+                           Fichero.Anio);
+        QVariant v;
+        if (!bd.UltimoValor(QStringLiteral("SELECT ANIO FROM ESTACIONANIO WHERE CODESTAC = ? AND ANIO = ?"),
+                            {Fichero.CodEstacion, int(Fichero.Anio)}, v)) {
+            error = QStringLiteral("No se ha podido registrar la estación-año");
+            return false;
+        }
+        for (const DiaVCL &d : Fichero.Dias) {
+            QVariantList valores{Fichero.CodEstacion, int(Fichero.Anio), int(d.DiaJul)};
+            for (int i : alta.Usadas)
+                valores << (d.Valores[i] ? QVariant(*d.Valores[i]) : QVariant());
+            alta.Anade(bd, valores);
+        }
+        t.Confirma();
+        UltimoDia = Fichero.Dias.isEmpty() ? 0 : Fichero.Dias.last().DiaJul;
+        return true;
+    } catch (const ErrorBD &e) {
+        error = e.Description();
+        return false;
+    }
+}
+
+QStringList FicherosVCL(const QString &Carpeta)
+{
+    QStringList r;
+    const QFileInfoList lista =
+        QDir(Carpeta).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &i : lista)
+        if (i.suffix().compare(QLatin1String("VCL"), Qt::CaseInsensitive) == 0)
+            r << i.fileName();
+    return r;
+}
+
+short ImportaCarpetaVCL(BDatos &BD, const QString &Carpeta, bool Reemplaza, Progreso &Avance,
+                        const std::function<void(const QString &)> &AnadeLinea)
+{
+    const QStringList ficheros = FicherosVCL(Carpeta);
+    if (ficheros.isEmpty()) {
+        Mensajes::MsgBox(LeeLiteral(QStringLiteral("CLINO01")) + QLatin1Char(' ') + QDir::toNativeSeparators(Carpeta),
+                         Mensajes::vbExclamation);
+        CalculaDiaJutClima(BD);
+        return 0;
+    }
+    QStringList fallidos;
+    qint64 hechos = 0;
+    for (const QString &nombre : ficheros) {
+        const QString ruta = QDir(Carpeta).filePath(nombre);
+        FicheroVCL f;
+        QString error;
+        const LecturaVCL lectura = LeeFicheroVCL(ruta, f, error);
+        short ultimo = 0;
+        if (lectura == LecturaVCL::NoEsClima) {
+            Mensajes::MsgBox(QStringLiteral("El fichero ") + QDir::toNativeSeparators(ruta)
+                                 + QStringLiteral(" no es un fichero de clima válido"),
+                             Mensajes::vbExclamation);
+            fallidos << nombre;
+        } else if (lectura == LecturaVCL::Danada || !ImportaFicheroVCL(BD, f, Reemplaza, ultimo, error)) {
+            Mensajes::MsgBox(QStringLiteral("El fichero ") + QDir::toNativeSeparators(ruta)
+                                 + QStringLiteral(" no se ha importado: ") + error,
+                             Mensajes::vbExclamation);
+            fallidos << nombre;
+        } else {
+            AnadeLinea(f.NomEstacion + QLatin1Char(' ') + QString::number(f.Anio) + QStringLiteral(" hasta ")
+                       + DiaJulAFecha(ultimo, f.Anio));
+        }
+        if (!Avance.Avanza(++hechos, ficheros.size())) {
+            fallidos << ficheros.mid(int(hechos));
+            break;
+        }
+    }
+    CalculaDiaJutClima(BD);
+    if (fallidos.isEmpty())
+        Mensajes::MsgBox(QStringLiteral("Importados ficheros de clima"), Mensajes::vbInformation);
+    else
+        Mensajes::MsgBox(QStringLiteral("No se han importado todos los ficheros de clima. Quedan sin importar:")
+                             + QStringLiteral("\r\n") + fallidos.join(QStringLiteral("\r\n")),
+                         Mensajes::vbExclamation);
+    return 1;
+}

@@ -1,0 +1,130 @@
+#include "pruebaclima.h"
+
+#include "climate/ficheromerval.h"
+
+namespace {
+
+class FicheroMervalPrueba : public PruebaClima
+{
+protected:
+    QStringList DiasCO(int anio)
+    {
+        return FilasOtra(QStringLiteral("SELECT DIAJUL, TempMax, ROUND(Radiacion, 4), ROUND(Pluviom, 4) FROM DATOS WHERE CODESTAC = "
+                                        "'CO042' AND ANIO = %1 ORDER BY DIAJUL")
+                             .arg(anio));
+    }
+};
+
+TEST_F(FicheroMervalPrueba, StationCodesYearsAndNumbersAsTheFilesWriteThem)
+{
+    const struct {
+        const char *titulo, *codigo;
+    } codigos[] = {{"E0042TempMax", "E0042"}, {"E042TempMax", "E042"}, {"Có042TempMax", "CO042"},
+                   {" Sá12Radiacion", "SA12"}, {"", ""}};
+    for (const auto &c : codigos)
+        EXPECT_EQ(CodigoEstacionMerval(QString::fromUtf8(c.titulo)), QString::fromUtf8(c.codigo)) << c.titulo;
+
+    const struct {
+        const char *campo;
+        std::optional<double> valor;
+    } numeros[] = {{"12,5", 12.5}, {"12.5", 12.5}, {"1.234,5", 1234.5}, {" -0,25 ", -0.25}, {"7", 7.0},
+                   {"", std::nullopt}, {"abc", std::nullopt}, {"1,2,3", std::nullopt}, {"12.5x", std::nullopt},
+                   {"1.23,4", std::nullopt}};
+    for (const auto &n : numeros)
+        EXPECT_EQ(NumeroMerval(QString::fromUtf8(n.campo)), n.valor) << n.campo;
+
+    const struct {
+        const char *fecha;
+        short anio;
+    } anios[] = {{"31/12/99", 1999}, {"01/01/00", 2000}, {"01/01/50", 2050}, {"01/01/08", 2008}, {"01/01/0", 0},
+                 {"xx/yy/zz", 0}};
+    for (const auto &a : anios)
+        EXPECT_EQ(AnioMerval(QString::fromUtf8(a.fecha)), a.anio) << a.fecha;
+
+    EXPECT_EQ(ProvinciaMerval(QStringLiteral("CO042")), QStringLiteral("14"));
+    EXPECT_EQ(ProvinciaMerval(QStringLiteral("se1")), QStringLiteral("41"));
+    EXPECT_EQ(ProvinciaMerval(QStringLiteral("E0042")), QString());
+}
+
+// CR LF line ends, decimal commas, the radiation column out of the ninth
+// place, a file running into a new year and listing its days backwards.
+TEST_F(FicheroMervalPrueba, ImportsAWholeFileWithCommasAndCrLf)
+{
+    const QString ruta = Fichero(
+        QStringLiteral("Montoro.Diario.csv"),
+        TextoPar(QStringLiteral(
+            "FECHA;DIA;Có042Radiacion;Có042TempMax;Có042Precipitacion;Có042Desconocida\n"
+            "02/01/00;2;5;12,5;1.234,5;9\n"
+            "01/01/00;1;2,25;;0,25;9\n"
+            "\n"
+            "31/12/99;365;2,75;abc;0;9\n"
+            "30/12/99;0;1;1;1;9\n")));
+    EXPECT_EQ(ImportaFicheroMerval(bd, ruta), QStringLiteral(": Importado hasta 02/01"));
+    // 5 kWh × 3.6 = 18 MJ; 2.25 × 3.6 = 8.1; 2.75 × 3.6 = 9.9; 0,25 to one decimal,
+    // the tie to the even digit, 0.2.
+    EXPECT_EQ(DiasCO(2000), (QStringList{QStringLiteral("1|~|8.1|0.2"), QStringLiteral("2|12.5|18|1234.5")}));
+    EXPECT_EQ(DiasCO(1999), (QStringList{QStringLiteral("365|~|9.9|0")}));
+    EXPECT_EQ(FilasOtra(QStringLiteral("SELECT CodProvincia, DesEstac FROM ESTACIONES WHERE CodEstac = 'CO042'")),
+              QStringList{QStringLiteral("14|Montoro")});
+    EXPECT_EQ(FilasOtra(QStringLiteral("SELECT Anio FROM ESTACIONANIO WHERE CodEstac = 'CO042' ORDER BY Anio")),
+              (QStringList{QStringLiteral("1999"), QStringLiteral("2000")}));
+    EXPECT_TRUE(TextosMensajes().isEmpty());
+
+    // Again: nothing added, the same outcome.
+    EnParcelas({QStringLiteral("UPDATE DATOS SET TempMax = 1 WHERE CODESTAC = 'CO042' AND DIAJUL = 2")});
+    EXPECT_EQ(ImportaFicheroMerval(bd, ruta), QStringLiteral(": Importado hasta 02/01"));
+    EXPECT_EQ(FilasOtra(QStringLiteral("SELECT TempMax FROM DATOS WHERE CODESTAC = 'CO042' AND DIAJUL = 2")),
+              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(FilasOtra(QStringLiteral("SELECT COUNT(*) FROM DATOS WHERE CODESTAC = 'CO042'")), QStringList{QStringLiteral("3")});
+}
+
+TEST_F(FicheroMervalPrueba, FilesThatAreNotDailyFilesAreRefused)
+{
+    const QString otro = Fichero(QStringLiteral("otro.csv"), "DATE;DAY;E1TempMax\n01/01/08;1;3\n");
+    EXPECT_EQ(ImportaFicheroMerval(bd, otro), QDir::toNativeSeparators(otro) + QStringLiteral(" -> Formato no válido "));
+    QString columnas;
+    for (int i = 0; i < 16; ++i)
+        columnas += QStringLiteral(";E0042TempMax");
+    const QString ancho = Fichero(QStringLiteral("ancho.csv"), TextoPar(QStringLiteral("FECHA;DIA") + columnas + QStringLiteral("\n")));
+    EXPECT_EQ(ImportaFicheroMerval(bd, ancho), QStringLiteral(" -> Error al importar"));
+    EXPECT_EQ(TextosMensajes(), QStringList{QStringLiteral("La cabecera tiene más de 15 columnas de datos")});
+    const QString sinDias = Fichero(QStringLiteral("sin.csv"), "FECHA;DIA;E0077TempMax\n01/01/08;0;3\n");
+    EXPECT_EQ(ImportaFicheroMerval(bd, sinDias), QStringLiteral(": Error al leer datos "));
+    // The station and its year stay; its province prefix is not known.
+    EXPECT_EQ(FilasOtra(QStringLiteral("SELECT CodProvincia, DesEstac FROM ESTACIONES WHERE CodEstac = 'E0077'")),
+              QStringList{QStringLiteral("|sin")});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT * FROM DATOS WHERE CODESTAC = 'E0042' AND ANIO = 2008")).size(), 3);
+}
+
+TEST_F(FicheroMervalPrueba, RandomAndCutFilesAreReadWholeOrNotAtAll)
+{
+    const QByteArray bueno = "FECHA;DIA;E0099TempMax;E0099TempMin\r\n01/01/08;1;3,5;1\r\n02/01/08;2;4;2\r\n";
+    QRandomGenerator g(107);
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray b = i % 2 ? BytesAlAzar(g, g.bounded(160)) : bueno.left(g.bounded(bueno.size() + 1));
+        FicheroMerval f;
+        QString error;
+        const LecturaMerval l = LeeFicheroMerval(b, f, error);
+        if (l == LecturaMerval::Correcta) {
+            EXPECT_LE(f.Columnas.size(), kMaxColumnasMerval);
+            for (const RegistroMerval &r : f.Registros) {
+                EXPECT_EQ(r.Valores.size(), f.Columnas.size());
+                EXPECT_GT(r.Anio, 0);
+            }
+        } else {
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_TRUE(f.Registros.isEmpty());
+        }
+    }
+    // The cuts stored through the import: whole records only.
+    const QStringList buenas{QStringLiteral("1|3.5"), QStringLiteral("1|3"), QStringLiteral("2|4")};
+    for (int n = 0; n <= bueno.size(); n += 3) {
+        const QString ruta = Fichero(QStringLiteral("cut.csv"), bueno.left(n));
+        ImportaFicheroMerval(bd, ruta);
+        for (const QString &fila : FilasOtra(QStringLiteral("SELECT DIAJUL, TempMax FROM DATOS WHERE CODESTAC = 'E0099'")))
+            EXPECT_TRUE(buenas.contains(fila)) << n << " " << fila.toStdString();
+        EnParcelas({QStringLiteral("DELETE FROM DATOS WHERE CODESTAC = 'E0099'")});
+    }
+}
+
+} // namespace

@@ -1,0 +1,318 @@
+#include "capturas.h"
+#include "pruebaclima.h"
+#include "ventanamodal.h"
+
+#include "app/instalaventanas.h"
+#include "climate/ajustesclima.h"
+#include "climate/frmhojaclima.h"
+#include "climate/modelodatosclima.h"
+#include "core/disponibilidad_ventanas.h"
+#include "core/registroventanas.h"
+#include "platform/mensajes.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QAbstractItemDelegate>
+#include <QTableView>
+#include <QToolBar>
+#include <QCoreApplication>
+#include <QtTest/QTest>
+
+namespace {
+
+class HojaClima : public PruebaClima
+{
+protected:
+    void SetUp() override
+    {
+        PruebaClima::SetUp();
+        InstalaVentanas();
+    }
+    void Abre(std::function<void(frmHojaClima &)> pasos)
+    {
+        EnVentana<frmHojaClima>([this] { Ventanas().HojaClima(bd, QStringLiteral("Córdoba"), QStringLiteral("14")); },
+                                pasos);
+    }
+    static QStringList Textos(QComboBox *c)
+    {
+        QStringList r;
+        for (int i = 0; i < c->count(); ++i)
+            r << c->itemText(i);
+        return r;
+    }
+    static QStringList Visibles(frmHojaClima &h)
+    {
+        QStringList r;
+        for (int c = 0; c < h.Datos()->columnCount(); ++c)
+            if (!h.DBGrid1()->isColumnHidden(c))
+                r << h.Datos()->Columnas()[c];
+        return r;
+    }
+};
+
+TEST_F(HojaClima, OpensOnTheProvinceStationAndYearAndRemembersThem)
+{
+    Abre([](frmHojaClima &h) {
+        EXPECT_EQ(h.windowTitle(), QStringLiteral("Parvel: Ficheros de Datos Clima"));
+        EXPECT_EQ(Textos(h.cmbProvincias()), (QStringList{QStringLiteral("Córdoba"), QStringLiteral("Jaén")}));
+        EXPECT_EQ(h.cmbProvincias()->currentText(), QStringLiteral("Córdoba"));
+        EXPECT_EQ(h.CodProvincia(), QStringLiteral("14"));
+        EXPECT_EQ(h.cmbEstac()->currentText(), QStringLiteral("Norte"));
+        EXPECT_EQ(h.CodEstacion(), QStringLiteral("E0042"));
+        EXPECT_EQ(Textos(h.cmbAnios()), QStringList{QStringLiteral("2008")});
+        EXPECT_EQ(h.CaptionRejilla()->text(), QStringLiteral("Estación Norte 2008"));
+        EXPECT_EQ(h.Datos()->Filas(), 3);
+        EXPECT_EQ(Visibles(h).first(), QStringLiteral("Fecha"));
+        EXPECT_EQ(Visibles(h).size(), h.Datos()->columnCount() - 4);
+        EXPECT_EQ(h.Data1()->text(), QStringLiteral("01/01"));
+        EXPECT_TRUE(h.DBGrid1()->isEnabled());
+        GuardaCaptura(h, QStringLiteral("hojaclima"));
+        // Another province: its station and its first year.
+        h.cmbProvincias()->setCurrentIndex(1);
+        emit h.cmbProvincias()->activated(1);
+        EXPECT_EQ(h.cmbEstac()->currentText(), QStringLiteral("Jaén (ejemplo)"));
+        EXPECT_EQ(h.Anio(), 2023);
+        EXPECT_GT(h.Datos()->Filas(), 0);
+    });
+    EXPECT_EQ(AjustesClima::ProvIniClima.Lee(), QStringLiteral("Jaén"));
+    EXPECT_EQ(AjustesClima::EstacIniClima.Lee(), QStringLiteral("Jaén (ejemplo)"));
+    EXPECT_EQ(AjustesClima::AnioIniClima.Lee(), QStringLiteral("2023"));
+    // Remembered; a year that is no longer there gives the first.
+    AjustesClima::AnioIniClima.Guarda(QStringLiteral("2024"));
+    Abre([](frmHojaClima &h) { EXPECT_EQ(h.Anio(), 2024); });
+    AjustesClima::AnioIniClima.Guarda(QStringLiteral("1990"));
+    Abre([](frmHojaClima &h) { EXPECT_EQ(h.Anio(), 2023); });
+}
+
+TEST_F(HojaClima, TheAverageYearAndAStationWithoutYears)
+{
+    EnParcelas({QStringLiteral("INSERT INTO ESTACIONANIO (CodEstac, Anio) VALUES ('E0042', 1111)"),
+                QStringLiteral("INSERT INTO ESTACIONES (CodEstac, CodProvincia, DesEstac) VALUES ('A''B', '14', 'Aa')"),
+                QStringLiteral("INSERT INTO DATOS (CODESTAC, ANIO, DIAJUL, TempMax) VALUES ('A''B', 1999, 5, 1)")});
+    AjustesClima::AnioIniClima.Guarda(QStringLiteral("MEDIA"));
+    Abre([](frmHojaClima &h) {
+        EXPECT_EQ(Textos(h.cmbEstac()), (QStringList{QStringLiteral("Aa"), QStringLiteral("Norte")}));
+        // The first station, with a quote in its code, has no year.
+        EXPECT_EQ(h.CodEstacion(), QStringLiteral("A'B"));
+        EXPECT_EQ(h.cmbAnios()->count(), 0);
+        EXPECT_FALSE(h.DBGrid1()->isEnabled());
+        EXPECT_EQ(h.CaptionRejilla()->text(), QStringLiteral("Estación Aa 0"));
+        h.cmbEstac()->setCurrentIndex(1);
+        emit h.cmbEstac()->activated(1);
+        EXPECT_EQ(Textos(h.cmbAnios()), (QStringList{QStringLiteral("MEDIA"), QStringLiteral("2008")}));
+        h.cmbAnios()->setCurrentIndex(0);
+        emit h.cmbAnios()->activated(0);
+        EXPECT_EQ(h.CaptionRejilla()->text(), QStringLiteral("Estación Norte MEDIA"));
+    });
+    EXPECT_EQ(AjustesClima::AnioIniClima.Lee(), QStringLiteral("MEDIA"));
+}
+
+TEST_F(HojaClima, ANewStationWithItsFirstYear)
+{
+    Abre([this](frmHojaClima &h) {
+        h.Boton(QStringLiteral("Nueva"))->trigger();
+        EXPECT_TRUE(h.fraOpciones()->isVisible());
+        EXPECT_TRUE(h.optNueva(1)->isChecked());
+        EXPECT_FALSE(h.Toolbar1()->isEnabled());
+        EXPECT_FALSE(h.Menu(QStringLiteral("mnuArchivo"))->isEnabled());
+        EXPECT_FALSE(h.DBGrid1()->isEnabled());
+        GuardaCaptura(h, QStringLiteral("hojaclima_opciones"));
+        h.optNueva(0)->setChecked(true);
+        QTest::mouseClick(h.cmdAceptarOpt(), Qt::LeftButton);
+        EXPECT_FALSE(h.fraOpciones()->isVisible());
+        ASSERT_TRUE(h.fraFondo()->isVisible());
+        EXPECT_EQ(h.Label6()->text(), QStringLiteral(" Nueva Estación "));
+        EXPECT_EQ(h.cmbNewProvincia()->currentText(), QStringLiteral("Córdoba"));
+        EXPECT_TRUE(h.txtDesEstacion()->text().isEmpty());
+        // An empty name is not accepted.
+        QTest::mouseClick(h.cmdAceptarNew(), Qt::LeftButton);
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{QStringLiteral("Debe indicar el nombre de la estación.")});
+        EXPECT_TRUE(h.fraFondo()->isVisible());
+        h.txtDesEstacion()->setText(QStringLiteral("Estación Sur de prueba"));
+        EXPECT_EQ(h.txtCodEstacion()->text(), QStringLiteral("Estación S"));
+        h.txtCodEstacion()->setText(QStringLiteral("SUR1"));
+        const int anio = h.txtAnio()->text().toInt();
+        EXPECT_EQ(anio, QDate::currentDate().year());
+        QTest::mouseClick(h.cmdAvance(), Qt::LeftButton);
+        QTest::mouseClick(h.cmdAvance(), Qt::LeftButton);
+        QTest::mouseClick(h.cmdAtras(), Qt::LeftButton);
+        EXPECT_EQ(h.txtAnio()->text().toInt(), anio + 1);
+        GuardaCaptura(h, QStringLiteral("hojaclima_nueva"));
+        QTest::mouseClick(h.cmdAceptarNew(), Qt::LeftButton);
+        EXPECT_FALSE(h.fraFondo()->isVisible());
+        EXPECT_TRUE(h.Toolbar1()->isEnabled());
+        EXPECT_EQ(h.cmbEstac()->currentText(), QStringLiteral("Estación Sur de prueba"));
+        EXPECT_EQ(h.Anio(), anio + 1);
+        EXPECT_EQ(h.Datos()->Filas(), 0);
+        EXPECT_TRUE(h.DBGrid1()->isEnabled());
+        EXPECT_EQ(FilasOtra(QStringLiteral("SELECT CodProvincia, DesEstac FROM ESTACIONES WHERE CodEstac = 'SUR1'")),
+                  QStringList{QStringLiteral("14|Estación Sur de prueba")});
+        EXPECT_EQ(FilasOtra(QStringLiteral("SELECT Anio FROM ESTACIONANIO WHERE CodEstac = 'SUR1'")),
+                  QStringList{QString::number(anio + 1)});
+        // The same code again is refused.
+        h.Menu(QStringLiteral("mnuNuevaEstacion"))->trigger();
+        QTest::keyClicks(h.txtDesEstacion(), QStringLiteral("SUR1"));
+        QTest::mouseClick(h.cmdAceptarNew(), Qt::LeftButton);
+        EXPECT_EQ(TomaTextosMostrados(),
+                  QStringList{QStringLiteral("No se ha podido dar de alta la estación climática. Compruebe que su "
+                                             "código no está ya registrado.")});
+        // A new year of the station shown.
+        h.Menu(QStringLiteral("mnuNuevoAño"))->trigger();
+        EXPECT_EQ(h.Label6()->text(), QStringLiteral(" Nuevo Año de Estación "));
+        EXPECT_FALSE(h.txtDesEstacion()->isEnabled());
+        QTest::mouseClick(h.cmdAtras(), Qt::LeftButton);
+        QTest::mouseClick(h.cmdAceptarNew(), Qt::LeftButton);
+        EXPECT_EQ(h.Anio(), anio - 1);
+        EXPECT_EQ(h.cmbAnios()->count(), 2);
+    });
+}
+
+TEST_F(HojaClima, DeletingAStationYearAndAStationTakesTheirDays)
+{
+    Abre([this](frmHojaClima &h) {
+        Mensajes::Responde(Mensajes::vbYes);
+        h.Menu(QStringLiteral("mnuEliminar"))->trigger();
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{QStringLiteral("¿Eliminar Estación-año Norte  2008")});
+        EXPECT_TRUE(Dias().isEmpty());
+        EXPECT_TRUE(FilasOtra(QStringLiteral("SELECT * FROM ESTACIONANIO WHERE CodEstac = 'E0042'")).isEmpty());
+        EXPECT_EQ(h.cmbAnios()->count(), 0);
+        EXPECT_FALSE(h.DBGrid1()->isEnabled());
+        EXPECT_EQ(h.CaptionRejilla()->text(), QStringLiteral("Estación Norte 0"));
+        // Days left without a year go with the station.
+        EnParcelas({QStringLiteral("INSERT INTO DATOS (CODESTAC, ANIO, DIAJUL) VALUES ('E0042', 1999, 1)")});
+        Mensajes::Responde(Mensajes::vbYes);
+        h.Menu(QStringLiteral("mnuEliminaEst"))->trigger();
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{QStringLiteral("¿Eliminar Estación Norte")});
+        EXPECT_TRUE(FilasOtra(QStringLiteral("SELECT * FROM ESTACIONES WHERE CodEstac = 'E0042'")).isEmpty());
+        EXPECT_TRUE(FilasOtra(QStringLiteral("SELECT * FROM DATOS WHERE CODESTAC = 'E0042'")).isEmpty());
+        EXPECT_EQ(h.cmbEstac()->count(), 0);
+    });
+}
+
+TEST_F(HojaClima, AFailedDeleteLeavesTheDaysAndSaysSo)
+{
+    EnSQLite("CREATE TRIGGER falla BEFORE DELETE ON ESTACIONANIO BEGIN SELECT RAISE(ABORT, 'no'); END");
+    EnParcelas({QStringLiteral("INSERT INTO ESTACIONANIO (CodEstac, Anio) VALUES ('E0042', 2009)")});
+    Abre([this](frmHojaClima &h) {
+        Mensajes::Responde(Mensajes::vbYes);
+        h.Menu(QStringLiteral("mnuEliminar"))->trigger();
+        const QStringList textos = TomaTextosMostrados();
+        ASSERT_EQ(textos.size(), 2);
+        EXPECT_TRUE(textos[1].startsWith(QStringLiteral("No se ha podido eliminar la estación-año: ")));
+        EXPECT_EQ(Dias().size(), 3);
+        // A station that has years is not deleted.
+        h.Menu(QStringLiteral("mnuEliminaEst"))->trigger();
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{QStringLiteral("Solo se pueden eliminar estaciones sin años "
+                                                                    "registrados. Elimine antes los años de la estación.")});
+    });
+}
+
+TEST_F(HojaClima, RenamesAStationToANameWithAQuote)
+{
+    Abre([this](frmHojaClima &h) {
+        Mensajes::RespondeTexto(QStringLiteral("Norte \"Alto\" del río, con un nombre muy largo"));
+        h.Menu(QStringLiteral("mnuRenEstacion"))->trigger();
+        EXPECT_EQ(TextosEntradas(), QStringList{QStringLiteral("Teclear nuevo nombre para estación (max. 30 caracteres)")});
+        EXPECT_EQ(h.cmbEstac()->currentText(), QStringLiteral("Norte \"Alto\" del río, con un n"));
+        EXPECT_EQ(FilasOtra(QStringLiteral("SELECT DesEstac FROM ESTACIONES WHERE CodEstac = 'E0042'")),
+                  QStringList{QStringLiteral("Norte \"Alto\" del río, con un n")});
+    });
+}
+
+TEST_F(HojaClima, SearchesADateAndComputesMeans)
+{
+    EnParcelas({QStringLiteral("UPDATE DATOS SET TempMax = 20.5, TempMin = 10 WHERE CODESTAC = 'E0042' AND DIAJUL = 1"),
+                QStringLiteral("UPDATE DATOS SET TempMin = Null, tempmed = 4 WHERE CODESTAC = 'E0042' AND DIAJUL = 3")});
+    QList<short> respuestas{2, 0, 300};
+    QStringList iniciales;
+    Ventanas().IntroFecha = [&](const QString &FechaIni, const QString &Descripcion, short Campania, QString &,
+                                const QString &) {
+        iniciales << FechaIni + QLatin1Char('|') + Descripcion + QLatin1Char('|') + QString::number(Campania);
+        return respuestas.takeFirst();
+    };
+    Abre([&](frmHojaClima &h) {
+        h.Boton(QStringLiteral("Buscar"))->trigger();
+        EXPECT_EQ(h.DBGrid1()->currentIndex().row(), 1);
+        EXPECT_EQ(h.Data1()->text(), QStringLiteral("02/01"));
+        h.Menu(QStringLiteral("mnuSearch"))->trigger();
+        EXPECT_EQ(h.DBGrid1()->currentIndex().row(), 1);
+        h.Menu(QStringLiteral("mnuSearch"))->trigger();
+        EXPECT_EQ(h.DBGrid1()->currentIndex().row(), 2);
+        EXPECT_EQ(iniciales, (QStringList{QStringLiteral("01/01|Fecha a Buscar|2008"),
+                                          QStringLiteral("02/01|Fecha a Buscar|2008"),
+                                          QStringLiteral("02/01|Fecha a Buscar|2008")}));
+        h.Boton(QStringLiteral("Calcula"))->trigger();
+        EXPECT_EQ(FilasOtra(QStringLiteral("SELECT DIAJUL, ROUND(tempmed, 4) FROM DATOS WHERE CODESTAC = 'E0042' "
+                                           "ORDER BY DIAJUL")),
+                  (QStringList{QStringLiteral("1|15.2"), QStringLiteral("2|6.5"), QStringLiteral("3|4")}));
+        // The day columns show until the next station-year.
+        EXPECT_EQ(Visibles(h).mid(0, 3),
+                  (QStringList{QStringLiteral("Diajul"), QStringLiteral("DiaJut"), QStringLiteral("Fecha")}));
+    });
+}
+
+TEST_F(HojaClima, TheGridChecksWhatIsTypedAndDeleted)
+{
+    Abre([this](frmHojaClima &h) {
+        QTableView *g = h.DBGrid1();
+        const int tmax = int(h.Datos()->Columnas().indexOf(QStringLiteral("TempMax")));
+        const auto escribe = [&](int fila, int columna, const QString &texto) {
+            const QModelIndex i = h.Datos()->index(fila, columna);
+            g->setCurrentIndex(i);
+            g->edit(i);
+            auto *editor = qobject_cast<QLineEdit *>(g->indexWidget(i));
+            ASSERT_NE(editor, nullptr);
+            editor->setText(texto);
+            // As the delegate does when the user leaves the cell.
+            emit g->itemDelegate()->commitData(editor);
+            emit g->itemDelegate()->closeEditor(editor);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        escribe(0, tmax, QStringLiteral("13,5"));
+        escribe(1, tmax, QStringLiteral("trece"));
+        escribe(2, ModeloDatosClima::ColFecha, QStringLiteral("01/01/2008"));
+        escribe(3, tmax, QStringLiteral("9"));
+        EXPECT_EQ(TomaTextosMostrados(), (QStringList{QStringLiteral("El dato trece no es un número"),
+                                                      QStringLiteral("Día duplicado o dato Día no válido")}));
+        EXPECT_EQ(Dias(), (QStringList{QStringLiteral("1|13.5|1"), QStringLiteral("2|11|2"), QStringLiteral("3|12|3"),
+                                       QStringLiteral("4|9|~")}));
+        g->setCurrentIndex(h.Datos()->index(1, tmax));
+        QTest::keyClick(g, Qt::Key_Delete);
+        g->setCurrentIndex(h.Datos()->index(1, ModeloDatosClima::ColFecha));
+        QTest::keyClick(g, Qt::Key_Delete);
+        EXPECT_EQ(TomaTextosMostrados(),
+                  QStringList{QStringLiteral("No se puede suprimir el dato Dia. Para modificarlo, escribir sobre el")});
+        EXPECT_EQ(Dias()[1], QStringLiteral("2|~|2"));
+    });
+}
+
+TEST_F(HojaClima, CommandsWaitForTheirWindows)
+{
+    Ventanas().ImportaClima.Vaciar();
+    Ventanas().IntroFecha.Vaciar();
+    Abre([](frmHojaClima &h) {
+        EXPECT_FALSE(h.Menu(QStringLiteral("mnuImportar"))->isEnabled());
+        EXPECT_FALSE(h.Menu(QStringLiteral("mnuSearch"))->isEnabled());
+        EXPECT_FALSE(h.Boton(QStringLiteral("Buscar"))->isEnabled());
+        EXPECT_TRUE(h.Menu(QStringLiteral("mnuExportar"))->isEnabled());
+        EXPECT_TRUE(h.Menu(QStringLiteral("mnuImpCAP"))->isEnabled());
+    });
+    // An import that added a province refills the lists and keeps the choice.
+    Ventanas().ImportaClima = [this](BDatos &) -> short {
+        EnParcelas({QStringLiteral("INSERT INTO ESTACIONES (CodEstac, CodProvincia, DesEstac) VALUES ('X1', '41', 'Écija')")});
+        return 1;
+    };
+    Abre([](frmHojaClima &h) {
+        h.Menu(QStringLiteral("mnuImportar"))->trigger();
+        EXPECT_EQ(Textos(h.cmbProvincias()),
+                  (QStringList{QStringLiteral("Córdoba"), QStringLiteral("Jaén"), QStringLiteral("Sevilla")}));
+        EXPECT_EQ(h.cmbEstac()->currentText(), QStringLiteral("Norte"));
+    });
+}
+
+} // namespace

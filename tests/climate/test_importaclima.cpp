@@ -1,0 +1,114 @@
+#include "pruebaclima.h"
+
+#include "climate/importaclima.h"
+#include "core/progreso.h"
+
+namespace {
+
+class ImportaClima : public PruebaClima
+{
+protected:
+    // A file of station E0042, year 2008, with TempMax and TempMin of the
+    // days given as "day,max,min" lines.
+    QString FicheroE0042(const QString &nombre, const QStringList &dias, const QString &estacion = QStringLiteral("Sur"),
+                         const QString &columnas = QStringLiteral("TempMax\n\"Mínima\"\nTempMin"), int n = 2)
+    {
+        QString t = QStringLiteral("1,2,2009,\"PARVELCLIMA\",\"ver2.0\"\n\"41\",\"Sevilla\",\"%1\",\"E0042\",2008\n"
+                                   "%2\n\"Máxima\"\n%3\n")
+                        .arg(estacion)
+                        .arg(n)
+                        .arg(columnas);
+        for (const QString &d : dias)
+            t += d + QLatin1Char('\n');
+        return Fichero(nombre, TextoPar(t));
+    }
+
+    QStringList Importa(bool reemplaza)
+    {
+        QStringList lineas;
+        resultado = ImportaCarpetaVCL(bd, Subcarpeta(), reemplaza, SinProgreso(),
+                                      [&](const QString &l) { lineas << l; });
+        return lineas;
+    }
+    short resultado = -1;
+};
+
+TEST_F(ImportaClima, ReplaceAndOnlyNewTreatTheHeldDaysAsTheTableSays)
+{
+    FicheroE0042(QStringLiteral("a.VCL"), {QStringLiteral("2,21,12"), QStringLiteral("3,22,13"),
+                                           QStringLiteral("4,23,14")});
+    EXPECT_EQ(Importa(false), QStringList{QStringLiteral("Sur 2008 hasta 04/01")});
+    EXPECT_EQ(resultado, 1);
+    EXPECT_EQ(Dias(), (QStringList{QStringLiteral("1|10|1"), QStringLiteral("2|11|2"), QStringLiteral("3|12|3"),
+                                   QStringLiteral("4|23|14")}));
+    // Pressed again: nothing more.
+    Importa(false);
+    EXPECT_EQ(Dias().size(), 4);
+    EXPECT_EQ(TextosMensajes().last(), QStringLiteral("Importados ficheros de clima"));
+
+    Importa(true);
+    EXPECT_EQ(Dias(), (QStringList{QStringLiteral("2|21|12"), QStringLiteral("3|22|13"), QStringLiteral("4|23|14")}));
+    // The station keeps its name and province.
+    EXPECT_EQ(FilasOtra(QStringLiteral("SELECT CodProvincia, DesEstac FROM ESTACIONES WHERE CodEstac = 'E0042'")),
+              QStringList{QStringLiteral("14|Norte")});
+}
+
+TEST_F(ImportaClima, TwoFilesOfOneStationYearLeaveTheLastInReplaceMode)
+{
+    FicheroE0042(QStringLiteral("a.VCL"), {QStringLiteral("5,1,1")});
+    FicheroE0042(QStringLiteral("b.VCL"), {QStringLiteral("6,2,2"), QStringLiteral("366,3,3")});
+    EXPECT_EQ(Importa(true), (QStringList{QStringLiteral("Sur 2008 hasta 05/01"), QStringLiteral("Sur 2008 hasta 31/12")}));
+    EXPECT_EQ(Dias(), (QStringList{QStringLiteral("6|2|2"), QStringLiteral("366|3|3")}));
+}
+
+TEST_F(ImportaClima, AColumnThatDatosLacksIsLeftOut)
+{
+    FicheroE0042(QStringLiteral("a.VCL"), {QStringLiteral("9,1,2,3")}, QStringLiteral("Sur"),
+                 QStringLiteral("TempMax\n\"x\"\nNoExiste\n\"y\"\nTempMin"), 3);
+    Importa(false);
+    EXPECT_EQ(Dias().last(), QStringLiteral("9|1|3"));
+}
+
+// A refusal in the middle of the days (here a trigger) undoes the whole
+// file: in replace mode the station-year stays as it was, and the closing
+// message names the file instead of saying all were imported.
+TEST_F(ImportaClima, AFailureInTheMiddleLeavesTheStationYearWhole)
+{
+    EnSQLite("CREATE TRIGGER falla BEFORE INSERT ON DATOS WHEN NEW.DIAJUL = 3 "
+             "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    FicheroE0042(QStringLiteral("a.VCL"), {QStringLiteral("2,21,12"), QStringLiteral("3,22,13")});
+    FicheroE0042(QStringLiteral("b.VCL"), {QStringLiteral("2,21,12")}, QStringLiteral("Sur"),
+                 QStringLiteral("TempMax\n\"Mínima\"\nTempMin"), 2);
+    QFile::rename(QDir(Subcarpeta()).filePath(QStringLiteral("b.VCL")), QDir(Subcarpeta()).filePath(QStringLiteral("c.VCL")));
+    Fichero(QStringLiteral("b.VCL"), "1,1,2009,\"OTRO\",\"ver2.0\"\r\n");
+    const QStringList lineas = Importa(true);
+    // c.VCL (day 2 only) is stored; a.VCL was undone whole, b.VCL refused.
+    EXPECT_EQ(lineas, QStringList{QStringLiteral("Sur 2008 hasta 02/01")});
+    EXPECT_EQ(Dias(), QStringList{QStringLiteral("2|21|12")});
+    const QStringList textos = TextosMensajes();
+    ASSERT_EQ(textos.size(), 3);
+    EXPECT_TRUE(textos[0].contains(QLatin1String("a.VCL no se ha importado: "))) << textos[0].toStdString();
+    EXPECT_TRUE(textos[1].endsWith(QStringLiteral("b.VCL no es un fichero de clima válido"))) << textos[1].toStdString();
+    EXPECT_EQ(textos[2], QStringLiteral("No se han importado todos los ficheros de clima. Quedan sin importar:\r\n"
+                                        "a.VCL\r\nb.VCL"));
+
+    // Only the failing file, in replace mode: the held days stay.
+    QFile::remove(QDir(Subcarpeta()).filePath(QStringLiteral("b.VCL")));
+    QFile::remove(QDir(Subcarpeta()).filePath(QStringLiteral("c.VCL")));
+    EnParcelas({QStringLiteral("INSERT INTO DATOS (CODESTAC, ANIO, DIAJUL, TempMax) VALUES ('E0042', 2008, 1, 10)")});
+    Importa(true);
+    EXPECT_EQ(Dias(), (QStringList{QStringLiteral("1|10|~"), QStringLiteral("2|21|12")}));
+    EXPECT_EQ(FilasOtra(QStringLiteral("SELECT Anio FROM ESTACIONANIO WHERE CodEstac = 'E0042'")),
+              QStringList{QStringLiteral("2008")});
+}
+
+TEST_F(ImportaClima, AFolderWithoutClimateFilesSaysSo)
+{
+    Fichero(QStringLiteral("a.txt"), "x");
+    EXPECT_TRUE(Importa(true).isEmpty());
+    EXPECT_EQ(resultado, 0);
+    ASSERT_EQ(TextosMensajes().size(), 1);
+    EXPECT_TRUE(TextosMensajes()[0].startsWith(QLatin1String("No se han encontrado ficheros de clima en la carpeta ")));
+}
+
+} // namespace
