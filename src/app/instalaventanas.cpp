@@ -21,6 +21,7 @@
 #include "dialogs/frmselecsp.h"
 #include "dialogs/frmtotalopc.h"
 #include "enclosures/frmnewmultiparc2.h"
+#include "exchange/frmimportw.h"
 #include "enclosures/frmrecintmultuso.h"
 #include "enclosures/frmrecintos.h"
 #include "farms/cuadernos.h"
@@ -247,6 +248,11 @@ void InstalaVentanas()
         ActLista = rehacer == -1;
     };
 
+    v.ImportaParvel = [](BDatos &BD) {
+        frmImportW ventana(QApplication::activeWindow());
+        ventana.BD = &BD;
+        return ventana.Mostrar();
+    };
     v.Resumenes = [](BDatos &BD, const QString &Provin, const QString &Termin, short AnioC) {
         frmResumen ventana(QApplication::activeWindow());
         ventana.BDr = &BD;
