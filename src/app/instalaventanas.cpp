@@ -21,6 +21,7 @@
 #include "dialogs/frmselecsp.h"
 #include "dialogs/frmtotalopc.h"
 #include "enclosures/frmnewmultiparc2.h"
+#include "exchange/frmexpvornc.h"
 #include "exchange/frmimportw.h"
 #include "enclosures/frmrecintmultuso.h"
 #include "enclosures/frmrecintos.h"
@@ -248,6 +249,10 @@ void InstalaVentanas()
         ActLista = rehacer == -1;
     };
 
+    v.ExpVORNc = [](const QString &CodProvincia, const QString &Codigo, const QString &Especie) {
+        frmExpVORNc dialogo(QApplication::activeWindow());
+        return dialogo.Mostrar(CodProvincia, Codigo, Especie);
+    };
     v.ImportaParvel = [](BDatos &BD) {
         frmImportW ventana(QApplication::activeWindow());
         ventana.BD = &BD;
