@@ -26,6 +26,8 @@
 #include "dialogs/frmselecsp.h"
 #include "dialogs/frmtotalopc.h"
 #include "enclosures/frmnewmultiparc2.h"
+#include "exchange/frmexpvornc.h"
+#include "exchange/frmimportw.h"
 #include "enclosures/frmrecintmultuso.h"
 #include "enclosures/frmrecintos.h"
 #include "farms/cuadernos.h"
@@ -252,6 +254,15 @@ void InstalaVentanas()
         ActLista = rehacer == -1;
     };
 
+    v.ExpVORNc = [](const QString &CodProvincia, const QString &Codigo, const QString &Especie) {
+        frmExpVORNc dialogo(QApplication::activeWindow());
+        return dialogo.Mostrar(CodProvincia, Codigo, Especie);
+    };
+    v.ImportaParvel = [](BDatos &BD) {
+        frmImportW ventana(QApplication::activeWindow());
+        ventana.BD = &BD;
+        return ventana.Mostrar();
+    };
     v.Resumenes = [](BDatos &BD, const QString &Provin, const QString &Termin, short AnioC) {
         frmResumen ventana(QApplication::activeWindow());
         ventana.BDr = &BD;

@@ -28,12 +28,14 @@ void ejecutaSinError(BDatos &bd, const QString &sql, std::source_location donde 
 }
 
 // Makes an index of tabla once; the engine names it tabla_nombre.
-void creaIndiceUnaVez(BDatos &bd, const QString &tabla, const QString &nombre, const QString &definicion)
+void creaIndiceUnaVez(BDatos &bd, const QString &tabla, const QString &nombre, const QString &definicion,
+                      bool unico = false)
 {
     if (bd.AbreStatic(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?"),
                       {tabla + QLatin1Char('_') + nombre})
             .Eof())
-        ejecutaSinError(bd, QStringLiteral("CREATE INDEX ") + nombre + QStringLiteral(" ON ") + tabla
+        ejecutaSinError(bd, QStringLiteral("CREATE ") + (unico ? QStringLiteral("UNIQUE ") : QString())
+                                + QStringLiteral("INDEX ") + nombre + QStringLiteral(" ON ") + tabla
                                 + QLatin1Char(' ') + definicion);
 }
 
@@ -124,6 +126,12 @@ void BorraTratamientosIncompletos(BDatos &BD)
 void IndexaTiposOperacion(BDatos &BD)
 {
     creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("TipoMuestreo"), QStringLiteral("(TIPOMUESTREO)"));
+    // The key of a dated record, as the empty crop databases have it.
+    const QString dia = QStringLiteral("(CODIGOPT, CAMPAÑA, TIPOMUESTREO, DIAJES");
+    creaIndiceUnaVez(BD, QStringLiteral("D_MUESTREOS"), QStringLiteral("Registro"), dia + QLatin1Char(')'), true);
+    creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("Registro"), dia + QStringLiteral(", DATOCLAVE)"), true);
+    creaIndiceUnaVez(BD, QStringLiteral("D_ANALISIS"), QStringLiteral("Registro"), dia + QStringLiteral(", DATOB1)"),
+                     true);
 }
 
 void ActualizaXMuestreos(BDatos &BD)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/bdatos.h"
+
+#include <QString>
+#include <QStringList>
+
+class Progreso;
+
+// The copy of the marked parcel-campaigns of one parcel database into
+// another of the same crop: the D_PARCELAS rows whose MARCA is True with
+// their samplings, operations and analyses of that campaign and their
+// SIGPAC enclosures of that year.
+
+// What one copy did.
+struct ResultadoCopia {
+    int Parcelas = 0;     // parcel-campaigns copied whole
+    int Registros = 0;    // dated and enclosure rows added
+    int Repetidos = 0;    // rows left out because the target holds them already
+    QStringList Fallos;   // one text per parcel-campaign not copied, or the reason nothing was
+    bool Completa() const { return Fallos.isEmpty(); }
+};
+
+// Copies the marked parcel-campaigns of Origen into Destino. Reemplazar -1:
+// a parcel-campaign of Destino is replaced by Origen's (its row, records of
+// that campaign and enclosures of that year deleted first); any other value:
+// one that Destino holds keeps its row, which takes Origen's non-blank data
+// columns, and only the records Destino does not hold yet are added. A
+// parcel-campaign Destino does not hold is added whole either way.
+//
+// Every column both tables have travels (MARCA2, the horticultural cycle,
+// included); CODPARCELA_old, and GRUPOCT of enclosures, take NoCultivoActual.
+// Each parcel-campaign is one transaction of Destino: a failure leaves
+// Destino's parcel-campaign as it was and goes on with the next one. Origen
+// is only read. Progress is reported once per parcel-campaign; when it asks
+// to stop, the copy stops before the next one (said in Fallos). Never
+// raises; an empty marked set gives the engine's "no current record" text.
+ResultadoCopia ExportaParcelasMarcadas(BDatos &Origen, BDatos &Destino, short Reemplazar, Progreso &Avance);
+ResultadoCopia ExportaParcelasMarcadas(BDatos &Origen, BDatos &Destino, short Reemplazar);

@@ -1,0 +1,68 @@
+#include "origenimportacion.h"
+
+#include "platform/fallos.h"
+#include "platform/mensajes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+
+bool copiaEscribible(const QString &origen, const QString &destino)
+{
+    QFile::remove(destino);
+    if (!QFile::copy(origen, destino))
+        return false;
+    QFile f(destino);
+    return f.setPermissions(f.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace
+
+bool PreparaCopiaOrigen(const QString &Ruta, const QString &Copia)
+{
+    if (!QFileInfo(Ruta).isFile() || !copiaEscribible(Ruta, Copia))
+        return false;
+    // What a program that did not close the file left in its log belongs to
+    // the database: the copy takes it up when it opens.
+    const QString registro = Ruta + QStringLiteral("-wal");
+    if (QFileInfo(registro).isFile())
+        return copiaEscribible(registro, Copia + QStringLiteral("-wal"));
+    return true;
+}
+
+OrigenImportacion::OrigenImportacion() = default;
+
+OrigenImportacion::~OrigenImportacion()
+{
+    Cierra();
+}
+
+short OrigenImportacion::Abre(const QString &Ruta)
+{
+    Cierra();
+    m_carpeta = std::make_unique<QTemporaryDir>();
+    const QString copia = m_carpeta->isValid() ? QDir(m_carpeta->path()).filePath(QFileInfo(Ruta).fileName()) : QString();
+    if (copia.isEmpty() || !PreparaCopiaOrigen(Ruta, copia)) {
+        m_carpeta.reset();
+        Mensajes::MsgBox(QStringLiteral("No se puede leer el fichero ") + Ruta, Mensajes::vbOKOnly);
+        return 0;
+    }
+    if (m_bd.Abrir(copia, QString()) != 1) {
+        m_carpeta.reset();
+        return 0;
+    }
+    m_ruta = Ruta;
+    return 1;
+}
+
+void OrigenImportacion::Cierra()
+{
+    if (m_bd.EstaAbierta())
+        Tolera([this] { m_bd.Cerrar(); });
+    m_carpeta.reset();
+    m_ruta.clear();
+}

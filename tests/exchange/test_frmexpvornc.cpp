@@ -1,0 +1,115 @@
+#include "capturas.h"
+#include "cultivoprueba.h"
+#include "mensajesmostrados.h"
+#include "solapes.h"
+#include "ventanamodal.h"
+
+#include "app/instalaventanas.h"
+#include "core/cultivoactual.h"
+#include "core/registroventanas.h"
+#include "exchange/frmexpvornc.h"
+#include "platform/mensajes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+// The olive's network code is 21; a citrus species "Naranjo " (with a
+// trailing blank) has 31.
+class FrmExpVORNc : public EntornoCultivo
+{
+protected:
+    void SetUp() override
+    {
+        EntornoCultivo::SetUp();
+        AbreCultivo(2, QStringLiteral("Olivo"), false);
+        if (HasFatalFailure())
+            return;
+        InstalaVentanas();
+        EnComun({"INSERT INTO Z_zCULTIVOS (CULTIVO, CODPARVEL, CODVORN, DESCVORN) VALUES ('Olivo', 2, '21', 'Olivo')",
+                 "INSERT INTO Z_zCULTIVOS (CULTIVO, CODPARVEL, CODVORN, DESCVORN) VALUES ('Citricos', 4, '31', "
+                 "'Naranjo ')"});
+    }
+    void TearDown() override
+    {
+        Globales::NoCultivoActual = 2;
+        EntornoCultivo::TearDown();
+    }
+    QString Codigo(const QString &previo, const QString &especie, std::function<void(frmExpVORNc &)> pasos)
+    {
+        return EnVentana<frmExpVORNc>([&] { return Ventanas().ExpVORNc("23", previo, especie); }, std::move(pasos));
+    }
+};
+
+TEST_F(FrmExpVORNc, AltaDeEstacionOCodigoDelGestor)
+{
+    // Without a code: a new station.
+    EXPECT_EQ(Codigo("", "", [](frmExpVORNc &w) {
+                  EXPECT_EQ(w.windowTitle(), "Introducción Código VORN");
+                  EXPECT_TRUE(w.optModo(0)->isChecked());
+                  EXPECT_EQ(w.lblCod1()->text(), "0");
+                  EXPECT_TRUE(w.txtCod2()->isReadOnly());
+                  EXPECT_TRUE(Solapes(&w, &w).isEmpty());
+                  GuardaCaptura(w, "frmExpVORNc");
+                  w.cmdAceptar()->click();
+              }),
+              "0");
+    // With one: the province and crop codes and four digits typed again.
+    EXPECT_EQ(Codigo("23210001", "", [](frmExpVORNc &w) {
+                  EXPECT_TRUE(w.optModo(1)->isChecked());
+                  EXPECT_EQ(w.lblCod1()->text(), "2321");
+                  EXPECT_TRUE(w.txtCod2()->text().isEmpty());
+                  QTest::keyClicks(w.txtCod2(), "12a3");
+                  EXPECT_EQ(w.txtCod2()->text(), "123");
+                  Mensajes::LimpiaGuion();
+                  w.cmdAceptar()->click();
+                  EXPECT_EQ(TextosMostrados(), QStringList{"El código VORN debe tener 8 dígitos. "});
+                  EXPECT_TRUE(w.isVisible());
+                  QTest::keyClicks(w.txtCod2(), "45");
+                  EXPECT_EQ(w.txtCod2()->text(), "1234");
+                  w.cmdAceptar()->click();
+              }),
+              "23211234");
+    // Changing to a new station and back empties the typed part.
+    EXPECT_EQ(Codigo("23210001", "", [](frmExpVORNc &w) {
+                  QTest::keyClicks(w.txtCod2(), "9999");
+                  w.optModo(0)->click();
+                  w.optModo(1)->click();
+                  EXPECT_TRUE(w.txtCod2()->text().isEmpty());
+                  w.close();
+              }),
+              "");
+}
+
+TEST_F(FrmExpVORNc, SinEspecieOSinCodigoDeCultivoNoSeAbre)
+{
+    frmExpVORNc w;
+    Globales::NoCultivoActual = 4;
+    struct Caso {
+        const char *especie, *mensaje;
+    } casos[] = {{"   ", "Debe rellenar antes el dato 'Especie' para esta parcela"},
+                 {"Naranjo", "No se encuentra el código de cultivo VORN"}};
+    for (const Caso &c : casos) {
+        Mensajes::LimpiaGuion();
+        EXPECT_EQ(w.Mostrar("46", "", c.especie), "");
+        EXPECT_EQ(TextosMostrados(), QStringList{c.mensaje});
+    }
+    // The species is looked up as it stands, blanks included.
+    EXPECT_EQ(EnVentana<frmExpVORNc>([&] { return w.Mostrar("46", "x", "Naranjo "); },
+                                     [](frmExpVORNc &d) {
+                                         EXPECT_EQ(d.lblCod1()->text(), "4631");
+                                         QTest::keyClicks(d.txtCod2(), "0007");
+                                         d.cmdAceptar()->click();
+                                     }),
+              "46310007");
+    // A later opening closed with the close box gives nothing, not the last code.
+    EXPECT_EQ(EnVentana<frmExpVORNc>([&] { return w.Mostrar("46", "", "Naranjo "); },
+                                     [](frmExpVORNc &d) { d.close(); }),
+              "");
+}
+
+} // namespace
