@@ -48,6 +48,7 @@
 #include "graph/frmgprefs.h"
 #include "graph/frmmeses.h"
 #include "graph/frmpreimp.h"
+#include "mobileimport/frmimpzelt.h"
 #include "model/frmcodigo.h"
 #include "model/frmopenlist.h"
 #include "model/frmselparcela.h"
@@ -358,6 +359,7 @@ void InstalaVentanas()
     v.Agenda = [](BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif) {
         return frmAgenda::Abre(BD, Ente, Tipo, Nuevo, NewCifNif);
     };
+    v.ImportaMovil = [](BDatos &BD, const QString &Modo) { frmImpZELT::Abre(BD, Modo); };
     v.Maquinaria = [](BDatos &BD, const QString &MaquinaK, short AnioC) {
         return frmMaquinaria::Abre(BD, MaquinaK, AnioC);
     };

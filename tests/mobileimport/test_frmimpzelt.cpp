@@ -1,0 +1,346 @@
+#include "capturas.h"
+#include "impresoraguionada.h"
+#include "mensajesmostrados.h"
+#include "pruebaventana.h"
+#include "pruebazelt.h"
+#include "solapes.h"
+#include "ventanamodal.h"
+
+#include "app/instalaventanas.h"
+#include "core/bdparcelas.h"
+#include "core/constantes.h"
+#include "core/disponibilidad_ventanas.h"
+#include "core/registroventanas.h"
+#include "mobileimport/frmimpzelt.h"
+#include "platform/ajustes.h"
+#include "platform/dialogoarchivo.h"
+#include "platform/mensajes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+using namespace Globales;
+
+namespace {
+
+QStringList Textos(const QTreeWidgetItem *it)
+{
+    QStringList r;
+    for (int c = 0; c < it->columnCount(); ++c)
+        r << it->text(c);
+    return r;
+}
+
+class FrmImpZELT : public PruebaZELT
+{
+protected:
+    void SetUp() override
+    {
+        PruebaZELT::SetUp();
+        if (HasFatalFailure())
+            return;
+        IniciaConstantes();
+        InstalaVentanas();
+        Mensajes::InstalaGuion();
+        DialogoArchivo::InstalaGuion();
+        TipoConvenio = QStringLiteral("Operador");
+        TiposAsesor = Contexto(2).TiposAsesor;
+    }
+    void TearDown() override
+    {
+        DialogoArchivo::QuitaGuion();
+        Mensajes::QuitaGuion();
+        Ventanas() = RegistroVentanas();
+        NoCultivoActual = 2;
+        TipoConvenio.clear();
+        PruebaZELT::TearDown();
+    }
+    // The window in Modo, through the registry, with the steps run on it.
+    void Abre(const QString &modo, std::function<void(frmImpZELT &)> pasos)
+    {
+        EnVentana<frmImpZELT>([&] { Ventanas().ImportaMovil(bd, modo); }, std::move(pasos), &frmImpZELT::cmdCancelar);
+    }
+    // A file chosen with the window's file button.
+    static void Elige(frmImpZELT &v, const QString &ruta)
+    {
+        DialogoArchivo::RespondeRuta(ruta);
+        v.cmdAbreFichero()->click();
+    }
+    QString Olivar()
+    {
+        const QString ruta = Ruta(QStringLiteral("olivar.TXT"));
+        EXPECT_TRUE(EscribeFichero(ruta, FicheroOlivar()));
+        return ruta;
+    }
+};
+
+} // namespace
+
+TEST_F(FrmImpZELT, LasEtiquetasDeCadaModo)
+{
+    const struct {
+        short cultivo;
+        const char *modo, *titulo, *tab1, *tab3, *label2, *label3, *frame2;
+    } casos[] = {
+        {2, "ZELT", "Importación datos ZELT-MOVIL", "Operador P. Integrada", "Parcelas Agrícolas",
+         "Localización fichero exportado ZELT:", "Nº Inscripción en Registro de Operadores (5 dígitos)",
+         "Código del operador:"},
+        {10, "ZELT", "Importación datos ZELT-MOVIL", "Operador P. Integrada", "Parcela/Invernadero",
+         "Localización fichero exportado ZELT:", "Nº Inscripción en Registro de Operadores (5 dígitos)",
+         "Código del operador:"},
+        {14, "VADAD", "Importación datos VADAD-MOVIL", "VADAD", "Parcelas Agrícolas",
+         "Localización fichero exportado VADAD:", "Código interno", "Código de VADAD (*)"},
+    };
+    ASSERT_FALSE(Ventanas().ImportaMovil.Vacia());
+    for (const auto &c : casos) {
+        NoCultivoActual = c.cultivo;
+        const bool vadad = QString::fromUtf8(c.modo) == QLatin1String("VADAD");
+        Abre(QString::fromUtf8(c.modo), [&](frmImpZELT &v) {
+            EXPECT_EQ(v.windowTitle(), QString::fromUtf8(c.titulo));
+            EXPECT_EQ(v.TabStrip1()->tabText(0), QString::fromUtf8(c.tab1));
+            EXPECT_EQ(v.TabStrip1()->tabText(2), QString::fromUtf8(c.tab3));
+            EXPECT_EQ(v.Label2()->text(), QString::fromUtf8(c.label2));
+            EXPECT_EQ(v.Label3()->text(), QString::fromUtf8(c.label3));
+            EXPECT_EQ(v.Frame2()->title(), QString::fromUtf8(c.frame2));
+            EXPECT_EQ(v.fraCampania()->isVisible(), !vadad);
+            EXPECT_EQ(v.fraNomVADAD()->isVisible(), vadad);
+            EXPECT_EQ(v.lblHlpCodeVADAD()->isVisible(), vadad);
+            EXPECT_EQ(v.txtCod(2)->isEnabled(), !vadad);
+            EXPECT_EQ(v.TabStrip1()->currentIndex(), 0);
+            EXPECT_FALSE(v.cmdImprimir()->isEnabled());
+            EXPECT_FALSE(v.cmdImportar()->isEnabled());
+            EXPECT_FALSE(v.lblMensaje1()->isVisible());
+            EXPECT_FALSE(v.chkModoCE()->isChecked());
+            EXPECT_EQ(v.lblAnio()->text(), "Campaña de cultivo:");
+            EXPECT_EQ(v.txtAnio()->text(), QString::number(QDate::currentDate().year()));
+            if (vadad) {
+                EXPECT_EQ(v.lblHlpCodeVADAD()->text(),
+                          "(*) Este código (código C.A. + Provincia + 5 últimos dígitos del CIF/NIF solicitante) es "
+                          "sólo para uso interno del programa");
+                GuardaCaptura(v, QStringLiteral("frmimpzelt_vadad"));
+            }
+            // A list tab enables printing, even with no file read.
+            v.TabStrip1()->setCurrentIndex(2);
+            EXPECT_TRUE(v.cmdImprimir()->isEnabled());
+            v.TabStrip1()->setCurrentIndex(0);
+            EXPECT_FALSE(v.cmdImprimir()->isEnabled());
+        });
+    }
+}
+
+TEST_F(FrmImpZELT, ElFicheroLeidoEnLasCincoPestanas)
+{
+    const QString ruta = Olivar();
+    Abre(QStringLiteral("ZELT"), [&](frmImpZELT &v) {
+        Elige(v, ruta);
+        ASSERT_EQ(DialogoArchivo::Llamadas().size(), 1);
+        EXPECT_EQ(DialogoArchivo::Llamadas()[0].titulo, "Seleccion del Fichero exportado ZELT-MOVIL");
+        EXPECT_TRUE(TextosMostrados().isEmpty()) << TextosMostrados().join('|').toStdString();
+        EXPECT_EQ(v.txtFichero()->text(), ruta);
+        EXPECT_TRUE(v.cmdImprimir()->isEnabled());
+
+        EXPECT_EQ(v.lblNombreOPI()->text(), "JUAN PÉREZ GÓMEZ");
+        EXPECT_EQ(v.lblProvincia()->text(), "Sevilla");
+        EXPECT_EQ(v.lblCA()->text(), "01");
+        EXPECT_EQ(v.txtCod(1)->text(), "41");
+        EXPECT_EQ(v.txtCod(2)->text(), "");
+        const QStringList datos{" 12345678Z", " C/ REAL 5", " Sevilla", " Sevilla", " 954000000", "", " 954000001",
+                                " juan@example.org", " 41001"};
+        for (int i = 4; i <= 12; ++i)
+            EXPECT_EQ(v.lblAgOPI(i)->text(), datos[i - 4]) << i;
+        EXPECT_EQ(v.lblEcc()->text(), "Certificadora de Prueba, S.L.");
+        EXPECT_EQ(v.lblCodAPI()->text(), "No");
+        EXPECT_TRUE(v.lblMensaje1()->isVisible());
+        GuardaCaptura(v, QStringLiteral("frmimpzelt_operador"));
+        for (const auto &[a, b] : Solapes(v.fraFicha(1), &v))
+            ADD_FAILURE() << "se solapan " << a->metaObject()->className() << " y " << b->metaObject()->className();
+
+        EXPECT_EQ(v.lblCuenta(2)->text(), "Productores: 5");
+        EXPECT_EQ(v.lblCuenta(3)->text(), "Parcelas Agrícolas: 4");
+        EXPECT_EQ(v.lblCuenta(4)->text(), "Servicio técnico: 3");
+        EXPECT_EQ(v.lblCuenta(5)->text(), "Recintos Sigpac: 5");
+        EXPECT_EQ(v.lvwProd()->topLevelItem(0)->text(0), "AGRO SUR SL");
+        EXPECT_EQ(v.lvwServ()->topLevelItem(1)->text(0), " , EVA");
+        EXPECT_EQ(v.lvwExpl()->topLevelItem(0)->data(0, Qt::UserRole).toString(), "K5");
+
+        // The first parcel chosen, its enclosure listed.
+        QTreeWidget *parc = v.lvwParc();
+        ASSERT_EQ(parc->topLevelItemCount(), 4);
+        EXPECT_EQ(parc->currentItem(), parc->topLevelItem(0));
+        EXPECT_EQ(v.lblParcelaSel()->text(), "Relación de Recintos para el Productor: AGRO SUR SL  Parcela: VIÑA");
+        ASSERT_EQ(v.lvwRecin()->topLevelItemCount(), 1);
+        EXPECT_EQ(Textos(v.lvwRecin()->topLevelItem(0)),
+                  (QStringList{"Jaén", "Jaén", "23-050-001-00010-01", "", "0,75"}));
+        EXPECT_FALSE(parc->topLevelItem(0)->icon(0).isNull());
+        EXPECT_TRUE(parc->topLevelItem(1)->icon(0).isNull());
+
+        // The olive parcel A, clicked: both of its enclosures.
+        v.TabStrip1()->setCurrentIndex(2);
+        QTreeWidgetItem *a = parc->topLevelItem(2);
+        ASSERT_EQ(a->text(5), "23-050-001-00010-01-A");
+        QTest::mouseClick(parc->viewport(), Qt::LeftButton, {}, parc->visualItemRect(a).center());
+        ASSERT_EQ(v.lvwRecin()->topLevelItemCount(), 2);
+        EXPECT_EQ(Textos(v.lvwRecin()->topLevelItem(0)),
+                  (QStringList{"Jaén", "Jaén", "23-050-001-00010-01", "07", "2,5"}));
+        EXPECT_EQ(Textos(v.lvwRecin()->topLevelItem(1)),
+                  (QStringList{"Jaén", "Jaén", "23-050-001-00010-03", "12", "1,25"}));
+        EXPECT_EQ(a->text(6), "3,75");
+        EXPECT_EQ(a->text(12), "S");
+        for (int t = 0; t < 5; ++t) {
+            v.TabStrip1()->setCurrentIndex(t);
+            GuardaCaptura(v, QStringLiteral("frmimpzelt_pestana%1").arg(t + 1));
+        }
+
+        // The sorted column clicked again reverses the list; the enclosures
+        // share the parcels' remembered column.
+        parc->header()->sectionClicked(0);
+        EXPECT_EQ(parc->topLevelItem(0)->text(0), "ANA RUIZ SOLA");
+    });
+    EXPECT_EQ(Ajustes::GetSetting(QStringLiteral("Parvel"), QStringLiteral("Olivo"), QStringLiteral("DirImpZLT")),
+              Carpeta() + QLatin1Char('/'));
+}
+
+// A refused file after a good one empties the window; the VADAD name the
+// user typed stays.
+TEST_F(FrmImpZELT, UnFicheroRechazadoTrasUnoBueno)
+{
+    NoCultivoActual = 14;
+    TipoConvenio = QStringLiteral("VADAD");
+    Solicitante s;
+    s.cif = QStringLiteral("12345678Z");
+    const QString bueno = Ruta(QStringLiteral("vadad.txt"));
+    ASSERT_TRUE(EscribeFichero(bueno, {s.Linea(), LineaVersion(QStringLiteral("1.0.5")),
+                                       Tecnico(QStringLiteral("0003"), QStringLiteral("E"), QStringLiteral("ROSA"),
+                                               QStringLiteral("VERA"), QStringLiteral("LUZ")),
+                                       Productor(QStringLiteral("0001"), QStringLiteral("J"), QStringLiteral("SOCIO")),
+                                       Pasto().Linea()}));
+    QDir().mkpath(Ruta(QStringLiteral("otra")));
+    const QString malo = Ruta(QStringLiteral("otra/malo.txt"));
+    ASSERT_TRUE(EscribeFichero(malo, {s.Linea(), LineaVersion(QStringLiteral("2.0.5"))}));
+    Abre(QStringLiteral("VADAD"), [&](frmImpZELT &v) {
+        Elige(v, bueno);
+        EXPECT_EQ(v.txtCod(2)->text(), "45678");
+        EXPECT_EQ(v.lvwParc()->topLevelItemCount(), 1);
+        EXPECT_EQ(v.lvwParc()->topLevelItem(0)->text(12), "S");
+        QTest::keyClicks(v.txtNomVADAD(), QStringLiteral("SIERRA NORTE"));
+        LimpiaMensajes();
+
+        Elige(v, malo);
+        ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+        EXPECT_EQ(Mensajes::Mostrados()[0].texto,
+                  "Esta version del Parvel solo admite ficheros del programa de solicitud de VADAD de la versión "
+                  "1.0.5 ó 1.0.6\rActualice a la nueva versión del Parvel");
+        EXPECT_EQ(Mensajes::Mostrados()[0].estilo, Mensajes::vbOKOnly);
+        EXPECT_EQ(v.txtFichero()->text(), "");
+        EXPECT_FALSE(v.cmdImprimir()->isEnabled());
+        EXPECT_FALSE(v.cmdImportar()->isEnabled());
+        for (QTreeWidget *l : {v.lvwProd(), v.lvwParc(), v.lvwRecin(), v.lvwServ(), v.lvwExpl()})
+            EXPECT_EQ(l->topLevelItemCount(), 0);
+        for (int i = 2; i <= 5; ++i)
+            EXPECT_EQ(v.lblCuenta(i)->text(), "");
+        EXPECT_EQ(v.lblNombreOPI()->text(), "");
+        EXPECT_EQ(v.txtCod(2)->text(), "");
+        EXPECT_EQ(v.txtNomVADAD()->text(), "SIERRA NORTE");
+        EXPECT_TRUE(v.Modelo().Recintos.isEmpty());
+    });
+    // The folder of the good file only.
+    EXPECT_EQ(Ajustes::GetSetting(QStringLiteral("Parvel"), QStringLiteral("Olivo"), QStringLiteral("DirImpZLT")),
+              Carpeta() + QLatin1Char('/'));
+}
+
+TEST_F(FrmImpZELT, LaCampaniaEntre1901Y9999)
+{
+    Abre(QStringLiteral("ZELT"), [](frmImpZELT &v) {
+        while (v.AnioImp() < 9999)
+            v.cmdAvance()->click();
+        v.cmdAvance()->click();
+        EXPECT_EQ(v.AnioImp(), 9999);
+        EXPECT_EQ(v.txtAnio()->text(), "9999");
+        while (v.AnioImp() > 1901)
+            v.cmdAtras()->click();
+        v.cmdAtras()->click();
+        EXPECT_EQ(v.AnioImp(), 1901);
+        EXPECT_EQ(v.txtAnio()->text(), "1901");
+    });
+}
+
+TEST_F(FrmImpZELT, ImprimeLaListaDeLaPestana)
+{
+    const QString ruta = Olivar();
+    const QString pdf = Ruta(QStringLiteral("parcelas.pdf"));
+    ImpresoraGuionada impresora(pdf);
+    Abre(QStringLiteral("ZELT"), [&](frmImpZELT &v) {
+        Elige(v, ruta);
+        LimpiaMensajes();
+        // The operator's tab: the dialog, nothing printed, nothing said.
+        v.cmdImprimir()->click();
+        EXPECT_EQ(impresora.dialogos, 1);
+        EXPECT_TRUE(TextosMostrados().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+
+        v.TabStrip1()->setCurrentIndex(2);
+        v.cmdImprimir()->click();
+        EXPECT_EQ(TextosMostrados(), QStringList{"Documento enviado a la impresora"});
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+        LimpiaMensajes();
+        impresora.Responde(QString());
+        v.cmdImprimir()->click();
+        EXPECT_TRUE(TextosMostrados().isEmpty());
+    });
+}
+
+namespace {
+
+class MenuImportaMovil : public PruebaVentana
+{
+};
+
+} // namespace
+
+// The working window's command opens the import after the database
+// password, in the dehesa crop's mode; without the window it is disabled.
+TEST_F(MenuImportaMovil, ElMenuAbreLaImportacionTrasLaClave)
+{
+    RecuerdaEjemplo(QStringLiteral("Dehesa"));
+    frmMain::Mostrar(QStringLiteral("Dehesa"));
+    QApplication::processEvents();
+    frmMain *w = frmMain::Instancia();
+    ASSERT_NE(w, nullptr);
+    QAction *menu = w->Menu(QStringLiteral("mnuImpZELT"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->isEnabled());
+    ClaveBDAct = QStringLiteral("secreta");
+    ClaveBDDada = false;
+
+    AlMostrarse<frmImpZELT> importacion;
+    QStringList titulos;
+    importacion.Siempre([&titulos](frmImpZELT &v) { titulos << v.windowTitle(); });
+    respuestasClave.respuestas = {QString()};
+    menu->trigger();
+    EXPECT_EQ(importacion.mostrados, 0);
+    respuestasClave.respuestas = {QStringLiteral("secreta")};
+    menu->trigger();
+    EXPECT_EQ(titulos, QStringList{"Importación datos VADAD-MOVIL"});
+    EXPECT_EQ(respuestasClave.modos, (QStringList{"SOLICITAR", "SOLICITAR"}));
+    ClaveBDAct.clear();
+    ClaveBDDada = false;
+
+    Ventanas().ImportaMovil.Vaciar();
+    ReleeDisponibles(w);
+    EXPECT_FALSE(menu->isEnabled());
+}
