@@ -48,6 +48,7 @@
 #include "graph/frmgprefs.h"
 #include "graph/frmmeses.h"
 #include "graph/frmpreimp.h"
+#include "integrated/frmmulticultivo1.h"
 #include "mobileimport/frmimpzelt.h"
 #include "model/frmcodigo.h"
 #include "model/frmopenlist.h"
@@ -89,6 +90,8 @@ void InstalaVentanas()
     };
     v.Portada = [](short Modo, const QString &Cultivo) { frmIntro::Mostrar(Modo, Cultivo); };
     v.CierraPortada = [] { frmIntro::Descarga(); };
+    v.ConfiguraGestionIntegrada = [] { frmMultiCultivo1::Mostrar(); };
+    v.CierraConfiguraGestionIntegrada = [] { frmMultiCultivo1::Descarga(); };
 
     v.Clave = [](const QString &Modo, const QString &TipoClave, const QString &ClaveAct) {
         frmClave dialogo(QApplication::activeWindow());

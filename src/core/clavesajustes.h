@@ -16,6 +16,8 @@ QString SeccionPosicion();
 // ---- "Multicultivo": the program as a whole
 inline const Ajuste<int> NoCultivo{"Multicultivo", QStringLiteral("NoCultivo"), 2};
 inline const Ajuste<int> PasoAct7{"Multicultivo", QStringLiteral("PasoAct7"), 0};
+// The last integrated-management year entered from the set-up window.
+inline const Ajuste<QString> AnioLastAct{"Multicultivo", QString::fromUtf8("AñoLastAct")};
 inline const Ajuste<QString> ModoBDclm{"Multicultivo", QStringLiteral("ModoBDclm"), QStringLiteral("Int")};
 
 // ---- "Configuracion": texts and passwords set up at installation

@@ -93,6 +93,9 @@ struct RegistroVentanas {
     Apertura<void()> CierraGestionIntegrada;
     // frmMultiCultivo1.Mostrar: the integrated-management set-up, modeless.
     Apertura<void()> ConfiguraGestionIntegrada;
+    // Unloads frmMultiCultivo1 (the integrated-management window's first
+    // activation).
+    Apertura<void()> CierraConfiguraGestionIntegrada;
     // Unloads afrmIntro (the working window's first activation).
     Apertura<void()> CierraPortada;
     // frmAyuda.Muestra (page, first page of its help): the help window,

@@ -193,12 +193,12 @@ BDatos::BDatos() = default;
 
 BDatos::~BDatos() = default;
 
-short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QString &error)
+short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QString &error, bool lectura)
 {
     // A read-only file is made writable first; a hidden file is left alone,
     // as a plain listing would not find it.
     QFileInfo fi(ruta);
-    if (fi.exists() && fi.isFile() && !fi.isHidden())
+    if (!lectura && fi.exists() && fi.isFile() && !fi.isHidden())
         QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     if (!fi.exists() || !fi.isFile()) {
@@ -211,7 +211,7 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         error = QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta);
         return 0;
     }
-    bool soloLectura = !puedeEscribir(ruta);
+    bool soloLectura = lectura || !puedeEscribir(ruta);
     sqlite3 *db = nullptr;
     if (!soloLectura) {
         const QByteArray utf8 = QFile::encodeName(ruta);
@@ -283,6 +283,17 @@ short BDatos::AbrirGrupo(const QString &DBName, bool msgErr)
 {
     QString error;
     if (abre(DBName, QString(), false, error))
+        return 1;
+    if (msgErr)
+        Mensajes::MsgBox(QStringLiteral("Error abriendo base de datos ") + DBName, Mensajes::vbExclamation,
+                         QStringLiteral("Error - DBase"));
+    return 0;
+}
+
+short BDatos::AbrirLectura(const QString &DBName, bool msgErr)
+{
+    QString error;
+    if (abre(DBName, QString(), false, error, true))
         return 1;
     if (msgErr)
         Mensajes::MsgBox(QStringLiteral("Error abriendo base de datos ") + DBName, Mensajes::vbExclamation,

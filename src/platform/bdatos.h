@@ -33,6 +33,10 @@ public:
     // Opens DBName without a password; a failure shows "Error abriendo base de
     // datos " + DBName when msgErr is true.
     short AbrirGrupo(const QString &DBName, bool msgErr);
+    // Opens DBName without a password for reading only, as AbrirGrupo shows
+    // its failure: nothing is written to the file or beside it (not even its
+    // rights), and every write raises ErrorBD.
+    short AbrirLectura(const QString &DBName, bool msgErr);
     // Closes the held database; raises when none is held.
     void Cerrar();
 
@@ -106,7 +110,7 @@ public:
     sqlite3 *Handle() const;
 
 private:
-    short abre(const QString &ruta, const QString &clave, bool conClave, QString &error);
+    short abre(const QString &ruta, const QString &clave, bool conClave, QString &error, bool lectura = false);
     void requiereAbierta() const;
     Recordset abre(const QString &sql, bool actualizable, const QVariantList &valores = {});
     void alteraColumna(const QString &tabla, const QString &columna, const QString &definicion);

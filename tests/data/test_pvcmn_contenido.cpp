@@ -499,3 +499,44 @@ TEST_F(PVCmnContenido, FilasDeIconosDeLaGraficaEstacional)
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM B_OPCcmn WHERE YGRAFICAS < 0 OR YGRAFICAS > 10 OR YGRAFICAS Is Null"), 0);
     EXPECT_GT(Cuenta("SELECT COUNT(*) FROM B_OPCcmn WHERE YGRAFICAS > 0"), 0);
 }
+
+// The crop-to-column mapping of integrated management: at most 20 rows in
+// use, one per column 1 to 20 of the combined parcel; every crop column
+// that names a datum names the crop's datum of the row's meaning, and the
+// three person roles name the crop's datum of that role.
+TEST_F(PVCmnContenido, MapeoParcelasMulticultivo)
+{
+    const auto filas = Filas(QStringLiteral("SELECT * FROM X_ParcMultic WHERE Selecc = 'x' ORDER BY Norden18"),
+                             {"Norden18", "DESCDATO", "IDDATO"});
+    ASSERT_EQ(filas.size(), 20u);
+    QSet<QString> roles;
+    for (const auto &f : filas) {
+        const QString desc = f.value("DESCDATO").section(QStringLiteral(" ("), 0, 0);
+        const QString rol = f.value("IDDATO");
+        if (!rol.isEmpty())
+            roles.insert(rol);
+        for (int c = 0; c <= 22; ++c) {
+            const QString valor = Filas(QStringLiteral("SELECT [%1C] AS V FROM X_ParcMultic WHERE Norden18 = %2")
+                                            .arg(c)
+                                            .arg(f.value("Norden18")),
+                                        {"V"})
+                                      .front()
+                                      .value("V");
+            bool numero = false;
+            const int n = valor.toInt(&numero);
+            if (!numero)
+                continue;
+            const auto dato = Filas(QStringLiteral("SELECT DESCDATO, IDDATO FROM X_PARCELAS WHERE NoCULTIVO = %1 "
+                                                   "AND CODDATO = 'P%2'")
+                                        .arg(c)
+                                        .arg(n, 2, 10, QLatin1Char('0')),
+                                    {"DESCDATO", "IDDATO"});
+            ASSERT_EQ(dato.size(), 1u) << c << " " << n;
+            EXPECT_EQ(dato.front().value("DESCDATO").section(QStringLiteral(" ("), 0, 0), desc) << c;
+            if (!rol.isEmpty()) {
+                EXPECT_EQ(dato.front().value("IDDATO"), rol) << c;
+            }
+        }
+    }
+    EXPECT_EQ(roles, (QSet<QString>{QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("25")}));
+}

@@ -327,3 +327,29 @@ TEST_F(ProteccionBD, FilaCambiadaPorOtroProgramaNoSeSobrescribe)
               QStringLiteral("2|añadida"));
     EXPECT_EQ(valor(bd, QStringLiteral("SELECT Count(*) FROM T")), QStringLiteral("3"));
 }
+
+// A writable file opened for reading only: it reads, refuses every change,
+// and neither its bytes, its rights nor the folder change.
+TEST_F(ProteccionBD, AbiertaSoloParaLeer)
+{
+    const QString carpeta = Ruta(QStringLiteral("lectura"));
+    const QString ruta = creaBase(carpeta + QStringLiteral("/base.mdb"));
+    ASSERT_TRUE(QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    const QFileDevice::Permissions permisos = QFile::permissions(ruta);
+    const QMap<QString, QString> antes = HuellasCarpeta(carpeta);
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirLectura(ruta, false), 1);
+    EXPECT_TRUE(bd.SoloLectura());
+    EXPECT_EQ(valor(bd, QStringLiteral("SELECT Count(*) FROM T")), QStringLiteral("3"));
+    EXPECT_NE(error([&] { bd.Ejecutar(QStringLiteral("DELETE * FROM T")); }).Number(), 0);
+    EXPECT_EQ(HuellasCarpeta(carpeta), antes);
+    bd.Cerrar();
+    EXPECT_EQ(HuellasCarpeta(carpeta), antes);
+    EXPECT_EQ(QFile::permissions(ruta), permisos);
+    // A missing file fails with the message of AbrirGrupo.
+    Mensajes::LimpiaGuion();
+    EXPECT_EQ(bd.AbrirLectura(carpeta + QStringLiteral("/no.mdb"), true), 0);
+    ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+    EXPECT_EQ(Mensajes::Mostrados().at(0).texto, QStringLiteral("Error abriendo base de datos ") + carpeta
+                                                     + QStringLiteral("/no.mdb"));
+}

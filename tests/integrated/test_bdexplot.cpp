@@ -1,0 +1,332 @@
+#include "pruebagi.h"
+
+#include "huellas.h"
+#include "mensajesmostrados.h"
+
+#include "integrated/bdexplot.h"
+#include "integrated/copiaaniogi.h"
+
+#include "core/clavesajustes.h"
+#include "core/diascampania.h"
+#include "platform/ajustes.h"
+#include "platform/mensajes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString P1 = QStringLiteral("23-050-001-00012-01-001");
+const QString P2 = QStringLiteral("23-050-001-00013-01-001");
+const QString M1 = QStringLiteral("23-050-002-00001-01-001");
+
+QString parcela(const QString &codigo, int anio, const QString &ident, const QString &titular, const QString &nif,
+                const QString &repte, const QString &numero, const QString &superficie,
+                const QString &termino = QStringLiteral("050"))
+{
+    return QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO, TERMCATAS, "
+                          "DATO1, DATO2, DATO3, DATO4, DATO6, DATO13) VALUES ('%1', '23', '%2', '%3', %4, '%2', "
+                          "%5, %6, %7, %8, %9, %10)")
+        .arg(codigo, termino, codigo.mid(7))
+        .arg(anio)
+        .arg(ident, titular, nif, repte, numero, superficie);
+}
+
+// A dated record of 15/03 of the year, with its right day codes unless
+// sinCodigos.
+QString registro(const QString &tabla, const QString &codigo, int campania, int anio, const QString &tipo,
+                 const QString &clave, const QString &dato1, bool sinCodigos = false)
+{
+    const int jul = QDate(anio, 3, 15).dayOfYear();
+    const int jut = sinCodigos ? 0 : DiaJut(QDate(anio, 3, 15));
+    const QString datos = tabla == QLatin1String("D_OPC") ? QStringLiteral(", DATOCLAVE, DATO1") : QString();
+    const QString valores = tabla == QLatin1String("D_OPC") ? QStringLiteral(", %1, %2").arg(clave, dato1) : QString();
+    return QStringLiteral("INSERT INTO %1 (CODIGOPT, CODPROVINCIA, CAMPAÑA, ANIO, DIAJUL, DIAJES, DIAJUT, DIAORD, "
+                          "DIAOR2, TIPOMUESTREO%2) VALUES ('%3', '23', %4, %5, %6, %7, %8, %9, %9, '%10'%11)")
+        .arg(tabla, datos, codigo)
+        .arg(campania)
+        .arg(anio)
+        .arg(jul)
+        .arg(anio * 1000 + jul)
+        .arg(jut)
+        .arg(sinCodigos ? 0 : jul)
+        .arg(tipo, valores);
+}
+
+QString agenda(const QString &nombre, const QString &nif)
+{
+    return QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, DATO1, DATO4) VALUES ('%1', 3, '%2', "
+                          "'%1', '%2')")
+        .arg(nombre, nif);
+}
+
+// Every table the build fills, year Y's rows (all rows of the tables of no
+// year), in a fixed order.
+QStringList Volcado(BDatos &bd, int anio)
+{
+    QStringList r;
+    const QString y = QString::number(anio);
+    for (const QString &sql :
+         {QStringLiteral("SELECT * FROM D_PARCELAS WHERE ANIO = %1 ORDER BY CODIGOPT, CODPARCELA_old"),
+          QStringLiteral("SELECT * FROM D_CUADERNOS WHERE ANIO = %1 ORDER BY CODIGO"),
+          QStringLiteral("SELECT * FROM D_OPC WHERE CAMPAÑA = %1 ORDER BY CODIGOPT, TIPOMUESTREO, DATO1"),
+          QStringLiteral("SELECT * FROM D_ANALISIS WHERE CAMPAÑA = %1 ORDER BY CODIGOPT, TIPOMUESTREO"),
+          QStringLiteral("SELECT * FROM zRELPARCELAS_SIG3 WHERE AÑOC = %1 ORDER BY CODIGOPT, RECINTO"),
+          QStringLiteral("SELECT * FROM ExplPtoAGUA WHERE AÑOC = %1 ORDER BY DESCPUNTO"),
+          QStringLiteral("SELECT * FROM D_AGENDA2 ORDER BY CODIGO"),
+          QStringLiteral("SELECT * FROM D_MAQUINAS ORDER BY IDMAQUINA")})
+        r << FilasTexto(bd, QString(sql).replace(QStringLiteral("%1"), y));
+    return r;
+}
+
+class BDExplotPrueba : public PruebaGI
+{
+protected:
+    void SetUp() override
+    {
+        PruebaGI::SetUp();
+        // Olivo (crop 2, campaign = year) and Fr. Hueso (crop 1, campaign =
+        // year - 1).
+        m_olivo = CreaCultivo(
+            QStringLiteral("PVLOlivo4.MDB"), QStringLiteral("olivo.mdb"),
+            {parcela(P1, 2024, "'Olivar Norte'", "'Ana Ruiz'", "'11111111H'", "'Luis Ruiz'", "Null", "'2,5'"),
+             parcela(P2, 2024, "'Olivar Sur'", "Null", "'11111111H'", "Null", "'7'", "Null"),
+             parcela(QStringLiteral("23-050-001"), 2024, "'Corto'", "'Ana Ruiz'", "'11111111H'", "Null", "Null", "Null"),
+             parcela(QStringLiteral("23-050-001-00099-01-001"), 2024, "'Sin NIF'", "'Juan'", "Null", "Null", "Null",
+                     "Null"),
+             parcela(QStringLiteral("23--01-001-00001-01-001"), 2024, "'Media'", "'Ana Ruiz'", "'11111111H'", "Null",
+                     "Null", "Null", QStringLiteral("-01")),
+             parcela(P1, 2023, "'Olivar Norte'", "'Ana Ruiz'", "'11111111H'", "Null", "Null", "Null"),
+             registro("D_OPC", P1, 2024, 2024, "FERTILI", "'NPK'", "'1'"),
+             registro("D_OPC", P1, 2024, 2024, "FERTILI", "'NPK'", "'2'", true),
+             registro("D_OPC", P1, 2024, 2024, "RECOLEC", "Null", "'3'"),
+             registro("D_OPC", P1, 2024, 2024, "TRATFA0", "'K1'", "'4'"),
+             registro("D_OPC", P1, 2024, 2024, "TRATFP1", "'K1'", "Null"),
+             registro("D_OPC", P1, 2023, 2023, "FERTILI", "'NPK'", "'5'"),
+             registro("D_OPC", QStringLiteral("23-050-001-00099-01-001"), 2024, 2024, "FERTILI", "'NPK'", "'6'"),
+             registro("D_ANALISIS", P1, 2024, 2024, "RESIDUO", "", ""),
+             registro("D_ANALISIS", P1, 2024, 2024, "SUELO", "", ""),
+             "INSERT INTO zRELPARCELAS_SIG3 (CODIGOPT, AÑOC, CODPROVINCIA, CODTERMINO, POLIGONO, PARCELA, RECINTO, "
+             "SUBRECINTO, SUPERFPI) VALUES ('" + P1 + "', 2024, '23', '050', '1', '12', '1', '0', 2500)",
+             "INSERT INTO ExplPtoAGUA (CifNifEXPL, AÑOC, DESCPUNTO, CODIGOPT) VALUES ('11111111H', 2024, 'Pozo', '"
+                 + P1 + "')",
+             "INSERT INTO ExplPtoAGUA (CifNifEXPL, AÑOC, DESCPUNTO, CODIGOPT) VALUES ('11111111H', 2023, 'Viejo', '"
+                 + P1 + "')",
+             agenda(QStringLiteral("Ana Ruiz Gómez"), QStringLiteral("11111111H")),
+             "INSERT INTO D_MAQUINAS (IDMAQUINA, TIPO) VALUES ('J-1234', 'Tractor')"});
+        m_hueso = CreaCultivo(QStringLiteral("PVLMeloc4.MDB"), QStringLiteral("hueso.mdb"),
+                              {parcela(M1, 2023, "'Huerto'", "'Pedro'", "'22222222J'", "Null", "Null", "Null"),
+                               parcela(M1, 2024, "'Huerto 24'", "'Pedro'", "'22222222J'", "Null", "Null", "Null"),
+                               registro("D_OPC", M1, 2023, 2023, "PODA", "Null", "'7'"),
+                               agenda(QStringLiteral("Ana Ruiz Gómez"), QStringLiteral("11111111H")),
+                               agenda(QStringLiteral("Pedro Pérez"), QStringLiteral("22222222J"))});
+    }
+
+    // The two crops take part; the combined database is made anew.
+    void Prepara(BDExplot &gi)
+    {
+        Ajustes::SaveSetting(Ajustes::Programa(), QStringLiteral("Olivo"), QStringLiteral("BDPathMultiC"), m_olivo);
+        Ajustes::SaveSetting(Ajustes::Programa(), QStringLiteral("Melocoton"), QStringLiteral("BDPathMultiC"), m_hueso);
+        short todo = 1;
+        ASSERT_EQ(gi.Prepara(todo), 1);
+        EXPECT_EQ(todo, 1);
+        gi.LeeRutasBDCultivos();
+    }
+
+    QString m_olivo, m_hueso;
+};
+
+// A build from two crop databases, table by table, with the values worked
+// out from the rules: crop numbers, years, the mapping of the columns, the
+// holders' notebook, the numbering within it and the agenda names.
+TEST_F(BDExplotPrueba, ConstruyeElAnioDesdeDosCultivos)
+{
+    const QString huellaOlivo = Huella(m_olivo), huellaHueso = Huella(m_hueso);
+    BDExplot gi;
+    Prepara(gi);
+    EXPECT_TRUE(gi.Nueva);
+    Mensajes::Responde(Mensajes::vbNo);
+    EXPECT_EQ(gi.ActualizaAnioGI(2024), 2);
+    EXPECT_EQ(TomaTextosMostrados(),
+              QStringList{"Algunas parcelas no se importaron correctamente. ¿Desea ver el informe?"});
+
+    const QString nb1 = QStringLiteral("01/CU-EXPLO-24-11111111H");
+    const QString nb2 = QStringLiteral("01/CU-EXPLO-24-22222222J");
+    EXPECT_EQ(FilasTexto(gi.BD, "SELECT CODIGOPT, CODPARCELA_old, ANIO, DATO1, DATO2, DATO3, DATO4, DATO5, DATO6, "
+                                "DATO13, DATO18 FROM D_PARCELAS ORDER BY CODIGOPT"),
+              (QStringList{P1 + "|2|2024|Olivar Norte|Olivo|Ana Ruiz Gómez|11111111H|Luis Ruiz|0201|2,5|" + nb1,
+                           P2 + "|2|2024|Olivar Sur|Olivo|Ana Ruiz Gómez|11111111H|~|027|~|" + nb1,
+                           M1 + "|1|2024|Huerto|Fr. Hueso|Pedro Pérez|22222222J|~|0101|~|" + nb2}));
+    EXPECT_EQ(FilasTexto(gi.BD, "SELECT CODIGO, ANIO, DATO3, DATO4, DATO9 FROM D_CUADERNOS ORDER BY CODIGO"),
+              (QStringList{nb1 + "|2024|Ana Ruiz Gómez|Luis Ruiz|11111111H", nb2 + "|2024|Pedro Pérez|~|22222222J"}));
+    // The record left without day codes arrives with them; the treatment
+    // line without product does not arrive; Fr. Hueso's 2023 record is
+    // stored under 2024 with its own dates.
+    const int jut = DiaJut(QDate(2024, 3, 15));
+    EXPECT_EQ(FilasTexto(gi.BD, "SELECT CODIGOPT, CODPARCELA_old, CAMPAÑA, ANIO, TIPOMUESTREO, DATO1, DIAJUT, DIAORD, "
+                                "DIAOR2 FROM D_OPC ORDER BY CODIGOPT, DATO1"),
+              (QStringList{QStringLiteral("%1|2|2024|2024|FERTILI|1|%2|75|75").arg(P1).arg(jut),
+                           QStringLiteral("%1|2|2024|2024|FERTILI|2|%2|75|75").arg(P1).arg(jut),
+                           QStringLiteral("%1|2|2024|2024|TRATFA0|4|%2|75|75").arg(P1).arg(jut),
+                           QStringLiteral("%1|1|2024|2023|PODA|7|%2|74|74").arg(M1).arg(DiaJut(QDate(2023, 3, 15)))}));
+    EXPECT_EQ(FilasTexto(gi.BD, "SELECT CODIGOPT, CODPARCELA_old, CAMPAÑA, TIPOMUESTREO FROM D_ANALISIS"),
+              QStringList{P1 + "|2|2024|RESIDUO"});
+    EXPECT_EQ(FilasTexto(gi.BD, "SELECT CODIGOPT, AÑOC, GRUPOCT, SUPERFPI FROM zRELPARCELAS_SIG3"),
+              QStringList{P1 + "|2024|2|2500"});
+    EXPECT_EQ(FilasTexto(gi.BD, "SELECT DESCPUNTO, AÑOC FROM ExplPtoAGUA"), QStringList{"Pozo|2024"});
+    EXPECT_EQ(FilasTexto(gi.BD, "SELECT CODIGO FROM D_AGENDA2 ORDER BY CODIGO"),
+              (QStringList{"Ana Ruiz Gómez", "Pedro Pérez"}));
+    EXPECT_EQ(FilasTexto(gi.BD, "SELECT IDMAQUINA FROM D_MAQUINAS"), QStringList{"J-1234"});
+
+    ASSERT_EQ(gi.Informe().size(), 2);
+    EXPECT_EQ(gi.Informe().at(0).Parcela, "23-050-001");
+    EXPECT_EQ(gi.Informe().at(0).Cultivo, "Olivo");
+    EXPECT_EQ(gi.Informe().at(0).Observaciones, "Código parcela agrícola no válido");
+    EXPECT_EQ(gi.Informe().at(0).Provincia, "Jaén");
+    EXPECT_EQ(gi.Informe().at(1).Titular, "Juan");
+    EXPECT_EQ(gi.Informe().at(1).Observaciones, "Falta Cif/Nif Titular explotación");
+
+    // The crop databases are only read: not a byte changes, nothing is left
+    // beside them.
+    EXPECT_EQ(Huella(m_olivo), huellaOlivo);
+    EXPECT_EQ(Huella(m_hueso), huellaHueso);
+    for (const QString &f : {m_olivo, m_hueso})
+        for (const char *lado : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(QFileInfo::exists(f + QString::fromLatin1(lado))) << qPrintable(f) << lado;
+
+    // A second connection on the combined file sees the committed year.
+    BDatos otra;
+    ASSERT_EQ(otra.Abrir(BDExplot::Ruta(), QString()), 1);
+    EXPECT_EQ(FilasTexto(otra, "SELECT COUNT(*) FROM D_PARCELAS WHERE ANIO = 2024"), QStringList{"3"});
+    otra.Cerrar();
+}
+
+// A rebuild of the same year replaces it exactly, whatever was changed in
+// the combined database meanwhile, and keeps the other years; a build
+// stopped half-way leaves the year as it was.
+TEST_F(BDExplotPrueba, ReconstruirElAnioLoReemplazaExactamente)
+{
+    BDExplot gi;
+    Prepara(gi);
+    Mensajes::Responde(Mensajes::vbNo);
+    ASSERT_EQ(gi.ActualizaAnioGI(2024), 2);
+    const QStringList primera = Volcado(gi.BD, 2024);
+    EjecutaSentencias(gi.BD, {"DELETE FROM D_PARCELAS WHERE CODIGOPT = '" + P2 + "'",
+                              "UPDATE D_CUADERNOS SET DATO3 = 'otro'",
+                              "INSERT INTO D_OPC (CODIGOPT, CAMPAÑA, TIPOMUESTREO) VALUES ('" + P1 + "', 2024, 'RIEGO')",
+                              "INSERT INTO D_PARCELAS (CODIGOPT, ANIO, DATO1) VALUES ('" + P1 + "', 2020, 'Otro año')",
+                              "INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE) VALUES ('Suelto', 2, 'X')"});
+
+    // Stopped at the second crop: nothing of the rebuild stays.
+    struct Para : Progreso {
+        int n = 0;
+        bool Avanza(qint64, qint64) override { return ++n < 2; }
+    } para;
+    const QStringList cambiada = Volcado(gi.BD, 2024);
+    EXPECT_EQ(gi.ActualizaAnioGI(2024, para), 0);
+    EXPECT_EQ(Volcado(gi.BD, 2024), cambiada);
+
+    Mensajes::Responde(Mensajes::vbNo);
+    EXPECT_EQ(gi.ActualizaAnioGI(2024), 2);
+    EXPECT_EQ(Volcado(gi.BD, 2024), primera);
+    EXPECT_EQ(FilasTexto(gi.BD, "SELECT DATO1 FROM D_PARCELAS WHERE ANIO = 2020"), QStringList{"Otro año"});
+}
+
+// Reuse or make anew: reused as it is; made anew (only the new year) when
+// asked or when its structure letter is older than the program's.
+TEST_F(BDExplotPrueba, ReutilizaOHaceDeNuevo)
+{
+    {
+        BDExplot gi;
+        Prepara(gi);
+        Mensajes::Responde(Mensajes::vbNo);
+        ASSERT_EQ(gi.ActualizaAnioGI(2024), 2);
+        gi.Cierra();
+    }
+    // The file holds every crop's agenda: its owner alone reads it.
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(BDExplot::Ruta()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(BDExplot::Ruta().startsWith(Ruta(QStringLiteral("datos"))));
+
+    const auto parcelas = [] {
+        BDExplot gi;
+        short todo = 0;
+        EXPECT_EQ(gi.Prepara(todo), 1);
+        const QStringList n = FilasTexto(gi.BD, "SELECT COUNT(*) FROM D_PARCELAS");
+        EjecutaSentencias(gi.BD, {"UPDATE [0VERSION] SET NUEVOCODIGO = 'siM'"});
+        return std::pair{n.value(0), todo};
+    };
+    EXPECT_EQ(parcelas(), (std::pair{QStringLiteral("3"), short(0)}));
+    // The letter was set to "M" above: made anew, a build is due.
+    EXPECT_EQ(parcelas(), (std::pair{QStringLiteral("0"), short(1)}));
+}
+
+// A crop database that cannot be opened, or made by an old version, is
+// reported and skipped; the other crops are built.
+TEST_F(BDExplotPrueba, CultivoQueNoSePuedeLeer)
+{
+    BDExplot gi;
+    Prepara(gi);
+    const QString falta = Ruta(QStringLiteral("no-esta.mdb"));
+    gi.RutasBDCultivo[2] = falta;
+    BDatos vieja;
+    ASSERT_EQ(vieja.Abrir(m_hueso, QString()), 1);
+    EjecutaSentencias(vieja, {"UPDATE [0VERSION] SET LASTACT = '5.0'"});
+    vieja.Cerrar();
+    EXPECT_EQ(gi.ActualizaAnioGI(2024), 0);
+    const QStringList textos = TomaTextosMostrados();
+    // Crop 1 comes before crop 2.
+    EXPECT_TRUE(textos.value(0).startsWith("La Base de datos es de una versión antigua del programa"));
+    EXPECT_EQ(textos.value(1), "No se ha podido actualizar/incorporar la Base de datos de Fr. Hueso");
+    EXPECT_EQ(textos.value(2), "Error abriendo base de datos " + falta);
+    EXPECT_EQ(textos.value(3), "No se ha podido abrir/incorporar la Base de datos de Olivo");
+    EXPECT_EQ(textos.size(), 4);
+}
+
+// Hortícolas: surfaces from m² to hectares, its "SUELTA" records left out,
+// the sowing date of an annual crop.
+TEST_F(BDExplotPrueba, HorticolasEnHectareasYSiembra)
+{
+    const QString h = QStringLiteral("04-013-003-00047-01-001");
+    const QString horti = CreaCultivo(
+        QStringLiteral("PVLHorti4.MDB"), QStringLiteral("horti.mdb"),
+        {"INSERT INTO D_PARCELAS (CODIGOPT, CODPROVINCIA, CODTERMINO, ANIO, DATO1, DATO2, DATO3, DATO13) VALUES ('" + h
+             + "', '04', '013', 2024, 'Invernadero', 'Eva', '33333333P', '12500')",
+         registro("D_OPC", h, 2024, 2024, "SIEMBRA", "Null", "'Tomate'"),
+         registro("D_OPC", h, 2024, 2024, "SUELTA", "Null", "'x'"),
+         registro("D_OPC", h, 2024, 2024, "RIEGO", "Null", "'y'"),
+         "INSERT INTO zRELPARCELAS_SIG3 (CODIGOPT, AÑOC, CODPROVINCIA, CODTERMINO, POLIGONO, PARCELA, RECINTO, "
+         "SUBRECINTO, SUPERFPI) VALUES ('" + h + "', 2024, '04', '013', '3', '47', '1', '0', 2500)"});
+    BDExplot gi;
+    Prepara(gi);
+    gi.RutasBDCultivo.fill(QString());
+    gi.RutasBDCultivo[10] = horti;
+    EXPECT_EQ(gi.ActualizaAnioGI(2024), 1);
+    EXPECT_EQ(FilasTexto(gi.BD, "SELECT DATO13, DATO56 FROM D_PARCELAS"), QStringList{"1,25|15/03/2024"});
+    EXPECT_EQ(FilasTexto(gi.BD, "SELECT TIPOMUESTREO FROM D_OPC ORDER BY TIPOMUESTREO"), QStringList{"RIEGO"});
+    EXPECT_EQ(FilasTexto(gi.BD, "SELECT SUPERFPI FROM zRELPARCELAS_SIG3"), QStringList{"0.25"});
+}
+
+// The operation types the notebook shares, and the offsets of the crops.
+TEST(ReglasGI, TiposYDesfases)
+{
+    struct Caso {
+        const char *tipo;
+        short cultivo;
+        bool copiado;
+    };
+    for (const Caso &c : {Caso{"FERTILI", 2, true}, Caso{"TRATFP3", 2, true}, Caso{"XCOMPRA", 2, true},
+                          Caso{"SUELTA", 2, true}, Caso{"SUELTA", 10, false}, Caso{"SIEMBRA", 0, false},
+                          Caso{"RECOLEC", 2, false}, Caso{"INCID01", 2, false}, Caso{"PODA", 16, true}})
+        EXPECT_EQ(TipoOperacionCompartida(QString::fromLatin1(c.tipo), c.cultivo), c.copiado) << c.tipo;
+    QList<short> uno;
+    for (short c = 0; c < 23; ++c)
+        if (BDExplot::DesfaseCampania(c) == 1)
+            uno << c;
+    EXPECT_EQ(uno, (QList<short>{1, 6, 7, 8, 12, 13, 15, 16, 19, 20, 21}));
+}
+
+} // namespace
