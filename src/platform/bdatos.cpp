@@ -9,13 +9,16 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QUrl>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <sqlite3.h>
@@ -130,6 +133,74 @@ bool integra(sqlite3 *db, const QString &ruta)
     return ok;
 }
 
+// Another process has the file open: it holds its lock on the shared-memory
+// index beside the log (POSIX locks of this process do not count).
+bool otroProcesoUsa(const QString &ruta)
+{
+    const QByteArray shm = QFile::encodeName(ruta + QStringLiteral("-shm"));
+    const int fd = ::open(shm.constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    struct flock l = {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = 128;  // the engine's "DMS" lock byte of the index
+    l.l_len = 1;
+    const bool usado = ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+    ::close(fd);
+    return usado;
+}
+
+// The file alone, without the log beside it, passes the engine's check: it
+// is read from a copy, so that nothing beside the file changes.
+bool integraSinLog(const QString &ruta)
+{
+    QTemporaryDir dir;
+    const QString copia = dir.filePath(QStringLiteral("copia.db"));
+    if (!dir.isValid() || !QFile::copy(ruta, copia))
+        return false;
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(copia).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    sqlite3_stmt *st = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) == SQLITE_OK
+         && sqlite3_step(st) == SQLITE_ROW
+         && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "ok") == 0;
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+// A log beside the file that does not belong to it (the file was replaced,
+// by a restored copy, after a crash left the log): the file with the log is
+// damaged, the file alone is whole, and no other process is using them.
+bool logAjeno(const QString &ruta)
+{
+    const QFileInfo wal(ruta + QStringLiteral("-wal"));
+    return wal.exists() && wal.size() > 0 && !otroProcesoUsa(ruta) && integraSinLog(ruta);
+}
+
+// A damaged file's log is not written into it when the connection closes;
+// an empty one goes as usual, leaving nothing beside the file.
+void sinLogAlCerrar(sqlite3 *db, const QString &ruta)
+{
+    if (QFileInfo(ruta + QStringLiteral("-wal")).size() > 0)
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+// Sets the log aside under a name that says so; its path, or "" when it
+// could not be moved.
+QString apartaLog(const QString &ruta)
+{
+    const QString wal = ruta + QStringLiteral("-wal");
+    QString destino = ruta + QStringLiteral("-wal.no-aplicado");
+    for (int n = 2; QFileInfo::exists(destino); ++n)
+        destino = ruta + QStringLiteral("-wal.no-aplicado-%1").arg(n);
+    if (!QFile::rename(wal, destino))
+        return QString();
+    QFile::remove(ruta + QStringLiteral("-shm"));
+    return destino;
+}
+
 QString sinComillas(QString nombre)
 {
     if (nombre.size() >= 2 && nombre.startsWith(QLatin1Char('"')) && nombre.endsWith(QLatin1Char('"')))
@@ -144,12 +215,14 @@ std::shared_ptr<const CamposConsulta> camposDe(sqlite3_stmt *st, int primera, co
     auto campos = std::make_shared<CamposConsulta>();
     campos->ncols = sqlite3_column_count(st) - primera;
     campos->tipos.resize(size_t(campos->ncols));
+    campos->longitudes.resize(size_t(campos->ncols));
     campos->origen.resize(size_t(campos->ncols));
     for (int i = 0; i < campos->ncols; ++i) {
         const int k = i + primera;
         const QString nombre = QString::fromUtf8(sqlite3_column_name(st, k));
         campos->nombres << nombre;
         campos->tipos[size_t(i)] = tipoDeclarado(sqlite3_column_decltype(st, k));
+        campos->longitudes[size_t(i)] = longitudDeclarada(sqlite3_column_decltype(st, k));
         const char *tabla = sqlite3_column_table_name(st, k);
         const char *col = sqlite3_column_origin_name(st, k);
         if (!tablaBase.isEmpty() && tabla && col && tablaBase.compare(QString::fromUtf8(tabla), Qt::CaseInsensitive) == 0)
@@ -236,13 +309,41 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         }
     }
     sinTextosEntreComillasDobles(db);
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        error = QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta);
+    const int leido = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff;
+    const bool danada = leido != SQLITE_OK || !integra(db, ruta);
+    // A log beside the file that is not its own (the file alone is whole,
+    // with the log it is damaged) is never applied: it is set aside as
+    // "<file>-wal.no-aplicado", a message says so, and the file opens as it
+    // is. Once set aside there is no log, so this happens once.
+    if (danada && !soloLectura && logAjeno(ruta)) {
+        // Closed without writing the log into the file.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close_v2(db);
+        const QString apartado = apartaLog(ruta);
+        if (!apartado.isEmpty()) {
+            Mensajes::MsgBox(QStringLiteral("Junto a la base de datos '%1' había un registro de cambios que no es suyo "
+                                            "(quedó de otra copia del archivo). No se ha aplicado: se ha apartado como "
+                                            "'%2' y la base de datos se abre tal como está.")
+                                 .arg(QDir::toNativeSeparators(ruta), QDir::toNativeSeparators(apartado)),
+                             Mensajes::vbExclamation);
+            return abre(ruta, clave, conClave, error);
+        }
+        error = TextoBDDanada(ruta);
+        return 0;
+    }
+    if (leido != SQLITE_OK) {
+        // The file is one of the engine's (its header says so) but cannot be
+        // read: it is damaged, not foreign.
+        error = leido == SQLITE_CORRUPT || leido == SQLITE_NOTADB
+                    ? TextoBDDanada(ruta)
+                    : QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta);
+        sinLogAlCerrar(db, ruta);
         sqlite3_close_v2(db);
         return 0;
     }
-    const bool danada = !integra(db, ruta);
     if (danada) {
+        // Nothing is written into a damaged file, not even a log beside it.
+        sinLogAlCerrar(db, ruta);
         sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
     } else if (!soloLectura) {
         if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -382,6 +483,7 @@ Recordset BDatos::abre(const QString &sql, bool actualizable, const QVariantList
         d->ncols = c.campos->ncols;
         d->nombres = c.campos->nombres;
         d->tipos = c.campos->tipos;
+        d->longitudes = c.campos->longitudes;
         d->origen = c.campos->origen;
         d->indice = c.campos->indice;
         d->leeFilas(st, primera);

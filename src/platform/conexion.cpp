@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringEncoder>
 
@@ -234,6 +235,8 @@ void Conexion::cierra()
     // A damaged or read-only file is not written, not even by the checkpoint.
     if (!soloLectura && !danada)
         sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    else if (danada && QFileInfo(ruta + QStringLiteral("-wal")).size() > 0)
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close_v2(db);
     db = nullptr;
     nivelTrans = 0;
@@ -359,6 +362,20 @@ void Conexion::lanza(int rc) const
         throw ErrorBD(ErrorBD::ErrorSintaxis, QStringLiteral("Error de sintaxis en la instrucción SQL."), msg);
     throw ErrorBD(ErrorBD::ErrorGeneral,
                   QStringLiteral("Error reservado (%1); no hay ningún mensaje para este error.").arg(ext), msg);
+}
+
+int longitudDeclarada(const char *decl)
+{
+    if (!decl)
+        return 0;
+    const QByteArray t = QByteArray(decl).toUpper();
+    const int a = t.indexOf('(');
+    const int b = t.indexOf(')', a + 1);
+    if (a <= 0 || b <= a || !(t.contains("CHAR") || t.contains("TEXT")))
+        return 0;
+    bool ok = false;
+    const int n = t.mid(a + 1, b - a - 1).trimmed().toInt(&ok);
+    return ok && n > 0 ? n : 0;
 }
 
 TipoColumna tipoDeclarado(const char *decl)

@@ -19,9 +19,13 @@ const JetSql::Esquema::Columnas *EsquemaBD::DeTabla(const QString &tabla) const
     if (!m_comprobada) {
         // Another connection (or this one) may have changed a table since.
         m_comprobada = true;
-        sqlite3_stmt *st = m_con.preparada(QStringLiteral("PRAGMA schema_version"));
-        const int version = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
-        sqlite3_reset(st);
+        // The connection's temporary tables count too.
+        qint64 version = -1;
+        for (const QString &pragma : {QStringLiteral("PRAGMA schema_version"), QStringLiteral("PRAGMA temp.schema_version")}) {
+            sqlite3_stmt *st = m_con.preparada(pragma);
+            version = version * 1000003 + (sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1);
+            sqlite3_reset(st);
+        }
         if (version != m_version) {
             m_tablas.clear();
             m_version = version;

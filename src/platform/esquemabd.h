@@ -22,6 +22,6 @@ public:
 private:
     Conexion &m_con;
     mutable QHash<QString, Columnas> m_tablas;
-    mutable int m_version = -1;
+    mutable qint64 m_version = -1;
     mutable bool m_comprobada = false;
 };

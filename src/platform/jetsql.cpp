@@ -980,10 +980,12 @@ struct ElementoTabla {
     bool anadeNoNulo = false;
 };
 
-QString traduceCreateTable(Sentencia &st)
+// A temporary table of the connection ("CREATE TEMP TABLE") has its name one
+// token further.
+QString traduceCreateTable(Sentencia &st, bool temporal = false)
 {
-    const int nombreTabla = 2;
-    const int abre = 3;
+    const int nombreTabla = temporal ? 3 : 2;
+    const int abre = nombreTabla + 1;
     if (!st.esNombre(nombreTabla) || !st.esSim(abre, '(') || st.par(abre) < 0)
         errorSintaxis(st.original());
     const int cierra = st.par(abre);
@@ -1095,8 +1097,9 @@ QString traduceCreateTable(Sentencia &st)
             def += QStringLiteral(" NOT NULL");
         partes << def;
     }
-    return QStringLiteral("CREATE TABLE ") + st.texto(nombreTabla, nombreTabla + 1) + QStringLiteral(" (")
-           + partes.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return (temporal ? QStringLiteral("CREATE TEMP TABLE ") : QStringLiteral("CREATE TABLE "))
+           + st.texto(nombreTabla, nombreTabla + 1) + QStringLiteral(" (") + partes.join(QStringLiteral(", "))
+           + QLatin1Char(')');
 }
 
 QString nombreIndice(const Sentencia &st, int tabla, int indice)
@@ -2150,6 +2153,8 @@ JetSql::Resultado JetSql::Traduce(const QString &jet, const Esquema *esquema)
         r.sql = traduceDelete(st);
     } else if (st.es(0, "CREATE") && st.es(1, "TABLE")) {
         r.sql = traduceCreateTable(st);
+    } else if (st.es(0, "CREATE") && (st.es(1, "TEMP") || st.es(1, "TEMPORARY")) && st.es(2, "TABLE")) {
+        r.sql = traduceCreateTable(st, true);
     } else if (st.es(0, "CREATE") && (st.es(1, "INDEX") || st.es(1, "UNIQUE"))) {
         r.sql = traduceCreateIndex(st);
     } else if (st.es(0, "ALTER")) {
@@ -2158,7 +2163,8 @@ JetSql::Resultado JetSql::Traduce(const QString &jet, const Esquema *esquema)
         if (!st.esNombre(2) || !st.es(3, "ON") || !st.esNombre(4))
             errorSintaxis(jet);
         r.sql = QStringLiteral("DROP INDEX IF EXISTS ") + nombreIndice(st, 4, 2);
-    } else if (st.es(0, "DROP") && st.es(1, "TABLE") && st.esNombre(2) && esquema && !esquema->DeTabla(st.nombre(2))) {
+    } else if (st.es(0, "DROP") && st.es(1, "TABLE") && !st.es(2, "IF") && st.esNombre(2) && esquema
+               && !esquema->DeTabla(st.nombre(2))) {
         throw ErrorBD(3376, QStringLiteral("La tabla '%1' no existe.").arg(st.nombre(2)));
     } else if (st.es(0, "SELECT")) {
         r.sql = seleccionComoJet(st);

@@ -353,3 +353,112 @@ TEST_F(ProteccionBD, AbiertaSoloParaLeer)
     EXPECT_EQ(Mensajes::Mostrados().at(0).texto, QStringLiteral("Error abriendo base de datos ") + carpeta
                                                      + QStringLiteral("/no.mdb"));
 }
+
+// An engine file whose first page was overwritten is damaged, not foreign;
+// nothing is written into it or beside it.
+TEST_F(ProteccionBD, PrimeraPaginaSobrescritaSeDiceDanada)
+{
+    const struct {
+        const char *nombre;
+        qint64 desde, cuantos;
+    } casos[] = {
+        {"cabecera", 16, 84},    // the page size and the rest of the header
+        {"esquema", 100, 3996},  // the schema's page after the header
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString carpeta = Ruta(QString::fromLatin1(c.nombre));
+        const QString ruta = creaBase(carpeta + QStringLiteral("/p.mdb"), 50);
+        {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(c.desde);
+            f.write(QByteArray(int(c.cuantos), '\x55'));
+        }
+        const QMap<QString, QString> antes = HuellasCarpeta(carpeta);
+        LimpiaMensajes();
+        BDatos bd;
+        EXPECT_EQ(bd.Abrir(ruta, QString()), 0);
+        ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+        EXPECT_EQ(Mensajes::Mostrados().at(0).texto, TextoBDDanada(ruta));
+        EXPECT_EQ(HuellasCarpeta(carpeta), antes);
+    }
+}
+
+// A copy restored over the file while a crash's log is still beside it: the
+// log belongs to the file that was there before and is never applied. It is
+// set aside under a name that says so, the user is told, and the restored
+// copy opens as it is, byte for byte.
+TEST_F(ProteccionBD, RegistroAjenoJuntoAUnaCopiaRestauradaNoSeAplica)
+{
+    const QString carpeta = Ruta(QStringLiteral("restaura"));
+    const QString ruta = creaBase(carpeta + QStringLiteral("/r.mdb"), 400);
+    const QString respaldo = Ruta(QStringLiteral("respaldo.mdb"));
+    ASSERT_TRUE(QFile::copy(ruta, respaldo));
+    {
+        // The file goes on: its pages are laid out anew...
+        BDatos bd;
+        ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+        bd.Ejecutar(QStringLiteral("DELETE * FROM T WHERE COD > '150'"));
+        bd.Ejecutar(QStringLiteral("UPDATE T SET NOMBRE = 'b' & NOMBRE"));
+        bd.Cerrar();
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+        // ... and a program that dies leaves its last changes in the log.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE T SET NOMBRE = 'c' || NOMBRE; CREATE TABLE U (A TEXT)", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QString wal = ruta + QStringLiteral("-wal");
+    ASSERT_GT(QFileInfo(wal).size(), 0);
+    const QString huellaLog = Huella(wal);
+    // The user restores the copy over the file.
+    ASSERT_TRUE(QFile::remove(ruta));
+    ASSERT_TRUE(QFile::copy(respaldo, ruta));
+    LimpiaMensajes();
+    BDatos bd;
+    ASSERT_EQ(bd.Abrir(ruta, QString()), 1);
+    ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+    const QString apartado = ruta + QStringLiteral("-wal.no-aplicado");
+    EXPECT_TRUE(Mensajes::Mostrados().at(0).texto.contains(QDir::toNativeSeparators(apartado)));
+    EXPECT_EQ(Mensajes::Mostrados().at(0).estilo, Mensajes::vbExclamation);
+    EXPECT_FALSE(bd.Danada());
+    EXPECT_EQ(valor(bd, QStringLiteral("SELECT COUNT(*) FROM T")), QStringLiteral("400"));
+    EXPECT_FALSE(bd.ExisteTabla(QStringLiteral("U")));
+    bd.Cerrar();
+    EXPECT_EQ(Huella(ruta), Huella(respaldo));
+    EXPECT_EQ(Huella(apartado), huellaLog);
+    EXPECT_FALSE(QFileInfo::exists(wal));
+    // Opened again, nothing more is said.
+    LimpiaMensajes();
+    ASSERT_EQ(bd.Abrir(ruta, QString()), 1);
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+    bd.Cerrar();
+}
+
+// The declared length of a text column holds for rows written through a
+// record set, as the engine of the files would have it.
+TEST_F(ProteccionBD, TextoMasLargoQueSuColumnaSeRechaza)
+{
+    const QString ruta = creaBase(Ruta(QStringLiteral("l.mdb")));
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+    Recordset rs = bd.AbreDynamic(QStringLiteral("SELECT * FROM T ORDER BY COD"));
+    rs.AddNew();
+    rs.SetField(QStringLiteral("COD"), QStringLiteral("01234567890"));
+    EXPECT_EQ(error([&] { rs.Update(); }).Number(), 3163);
+    rs.CancelUpdate();
+    rs.MoveFirst();
+    rs.Edit();
+    rs.SetField(QStringLiteral("NOMBRE"), QString(201, QLatin1Char('n')));
+    EXPECT_EQ(error([&] { rs.Update(); }).Number(), 3163);
+    rs.SetField(QStringLiteral("NOMBRE"), QString(200, QLatin1Char('n')));
+    rs.Update();
+    rs.Close();
+    EXPECT_EQ(valor(bd, QStringLiteral("SELECT Len(NOMBRE) FROM T WHERE COD = '001'")), QStringLiteral("200"));
+    EXPECT_EQ(valor(bd, QStringLiteral("SELECT COUNT(*) FROM T")), QStringLiteral("3"));
+    bd.Cerrar();
+}
