@@ -1,0 +1,44 @@
+#include "cambioajeno.h"
+
+#include "platform/mensajes.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QIODevice>
+
+#include <algorithm>
+#include <vector>
+
+QByteArray HuellaFilas(BDatos &BD, const QString &SQLsent, const QVariantList &Valores)
+{
+    Recordset rs = BD.AbreStatic(SQLsent, Valores);
+    std::vector<QByteArray> filas;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QByteArray fila;
+        QDataStream s(&fila, QIODevice::WriteOnly);
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            const QVariant v = rs.Field(i);
+            // Null and an empty text differ; a number and its text do not
+            // matter, the column's type is the same in both reads.
+            s << v.isNull() << v.toString();
+        }
+        filas.push_back(QCryptographicHash::hash(fila, QCryptographicHash::Sha1));
+    }
+    std::sort(filas.begin(), filas.end());
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData(QByteArray::number(qulonglong(filas.size())));
+    for (const QByteArray &f : filas)
+        h.addData(f);
+    return h.result();
+}
+
+QString TextoCambioAjeno()
+{
+    return QStringLiteral("Otro usuario ha cambiado esta ficha desde que se abrió. No se ha guardado nada: se vuelven "
+                          "a leer sus datos.");
+}
+
+void AvisaCambioAjeno()
+{
+    Mensajes::MsgBox(TextoCambioAjeno(), Mensajes::vbExclamation);
+}
