@@ -4,6 +4,7 @@
 #include "datosparcela.h"
 #include "sqlmodelo.h"
 
+#include "core/cambioajeno.h"
 #include "core/cultivoactual.h"
 #include "core/diascampania.h"
 #include "core/diccionariocampos.h"
@@ -27,24 +28,27 @@ QString CondicionDia(const QString &prov, const QString &term, short anio, const
 short CopiaOPCsDia(BDatos &BD, const QString &CodProv, const QString &CodTerm, short Anio,
                    const QString &CodParc, const QString &Tipo, short DiaJul, const QString &Orden)
 {
-    try {
-        BD.Ejecutar(QStringLiteral("DROP TABLE D_BTemp"));
-    } catch (const ErrorBD &) {
-        AnotaFallo();
-    }
     const QString dia = CondicionDia(CodProv, CodTerm, Anio, CodParc, DiaJul);
     try {
-        if (!Orden.isEmpty()) {
-            BD.Ejecutar(QStringLiteral("SELECT D_OPC.* INTO D_BTemp FROM D_OPC") + dia
-                        + QStringLiteral(" AND TIPOMUESTREO LIKE ") + TextoSQL(Tipo)
-                        + QStringLiteral(" AND DATO1 = ") + TextoSQL(Orden));
-            BD.Ejecutar(QStringLiteral("UPDATE D_BTemp SET D_BTemp.DATO1 = Null "));
-            BD.Ejecutar(QStringLiteral("INSERT INTO D_BTemp SELECT D_OPC.* FROM D_OPC") + dia
-                        + QStringLiteral(" AND TIPOMUESTREO LIKE 'FERTILI' AND DATO12 = ") + TextoSQL(Orden));
-        } else {
-            BD.Ejecutar(QStringLiteral("SELECT D_OPC.* INTO D_BTemp FROM D_OPC") + dia
-                        + QStringLiteral(" AND TIPOMUESTREO = ") + TextoSQL(Tipo));
-        }
+        // The work table is made whole or not at all.
+        EnTransaccion(BD, [&] {
+            try {
+                BD.Ejecutar(QStringLiteral("DROP TABLE D_BTemp"));
+            } catch (const ErrorBD &) {
+                AnotaFallo();
+            }
+            if (!Orden.isEmpty()) {
+                BD.Ejecutar(QStringLiteral("SELECT D_OPC.* INTO D_BTemp FROM D_OPC") + dia
+                            + QStringLiteral(" AND TIPOMUESTREO LIKE ") + TextoSQL(Tipo)
+                            + QStringLiteral(" AND DATO1 = ") + TextoSQL(Orden));
+                BD.Ejecutar(QStringLiteral("UPDATE D_BTemp SET D_BTemp.DATO1 = Null "));
+                BD.Ejecutar(QStringLiteral("INSERT INTO D_BTemp SELECT D_OPC.* FROM D_OPC") + dia
+                            + QStringLiteral(" AND TIPOMUESTREO LIKE 'FERTILI' AND DATO12 = ") + TextoSQL(Orden));
+            } else {
+                BD.Ejecutar(QStringLiteral("SELECT D_OPC.* INTO D_BTemp FROM D_OPC") + dia
+                            + QStringLiteral(" AND TIPOMUESTREO = ") + TextoSQL(Tipo));
+            }
+        });
     } catch (const ErrorBD &e) {
         Mensajes::MsgBox(e.Description(), Mensajes::vbOKOnly);
         return 0;
@@ -133,6 +137,16 @@ void AsignaDatoFijoOPC(Recordset &rs, const QString &Tipo, const QString &Valor)
         columna = QStringLiteral("DATO13");
     if (!columna.isEmpty())
         rs.SetField(columna, Valor.isEmpty() ? QVariant() : QVariant(Valor));
+}
+
+QByteArray HuellaOPCsDia(BDatos &BD, const QString &CodProv, const QString &CodTerm, short Anio,
+                         const QString &CodParc, short DiaJul, const QString &Orden)
+{
+    return HuellaFilas(BD,
+                       QStringLiteral("SELECT * FROM D_OPC") + CondicionDia(CodProv, CodTerm, Anio, CodParc, DiaJul)
+                           + QStringLiteral(" AND ((TIPOMUESTREO LIKE 'TRAT*' AND DATO1 = ?) OR (TIPOMUESTREO = "
+                                            "'FERTILI' AND DATO12 = ?))"),
+                       {Orden, Orden});
 }
 
 void BorraOPCsDia(BDatos &BD, const QString &CodProv, const QString &CodTerm, short Anio, const QString &CodParc,

@@ -2,13 +2,14 @@
 
 #include "platform/bdatos.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
 // Copy, paste and delete of a day's operation or treatment through the
 // work table D_BTemp, which holds one copy at a time.
 
-// Rebuilds D_BTemp from the parcel's D_OPC rows of the year and day: with
+// Rebuilds D_BTemp (in one transaction: whole or left as it was) from the parcel's D_OPC rows of the year and day: with
 // Orden empty, the rows of type Tipo; otherwise the treatment whose type
 // matches Tipo (LIKE, "TRAT*") and whose DATO1 is Orden, with DATO1 cleared,
 // plus its fertiliser rows (DATO12 = Orden, DATO1 kept). 1 copied; on a
@@ -42,3 +43,8 @@ void PasaVariedadSiembra(BDatos &BD, const Recordset &Fila, const QString &Codig
 // neither. Errors reach the caller.
 void BorraOPCsDia(BDatos &BD, const QString &CodProv, const QString &CodTerm, short Anio, const QString &CodParc,
                   short DiaJul, const QString &Orden);
+
+// A fingerprint of the rows BorraOPCsDia would delete (HuellaFilas): a save
+// compares it with the one taken when the treatment was read.
+QByteArray HuellaOPCsDia(BDatos &BD, const QString &CodProv, const QString &CodTerm, short Anio,
+                         const QString &CodParc, short DiaJul, const QString &Orden);

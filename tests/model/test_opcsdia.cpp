@@ -9,6 +9,10 @@
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 
+#include "matanza.h"
+
+#include <stdexcept>
+
 using namespace Globales;
 
 namespace {
@@ -64,6 +68,28 @@ TEST_F(OPCsDia, UnFalloAlCopiarSeMuestra)
     bd.EliminaTabla("D_OPC");
     EXPECT_EQ(CopiaOPCsDia(bd, "41", "087", 2024, "P1", "LABOREO", 100, ""), 0);
     EXPECT_EQ(Mensajes::Mostrados().size(), 1);
+}
+
+// Killed at any moment while it copies one treatment and then the other,
+// the work table holds one whole copy.
+TEST_F(OPCsDia, MatadaEnMedioLaCopiaQuedaEntera)
+{
+    EscribeSiEsHijo([](const QString &ruta, int vuelta) {
+        static BDatos b;
+        if (!b.EstaAbierta() && b.AbrirGrupo(ruta, false) != 1)
+            throw std::runtime_error("no se abre");
+        if (CopiaOPCsDia(b, "41", "087", 2024, "P1", "TRAT*", 100, vuelta % 2 ? "4" : "3") != 1)
+            throw std::runtime_error("no se copia");
+    });
+    ASSERT_EQ(CopiaOPCsDia(bd, "41", "087", 2024, "P1", "TRAT*", 100, "4"), 1);
+    const QStringList tres{"FERTILI|F1", "TRATFA0|~", "TRATFP1|~", "TRATFP2|~"};
+    const QStringList cuatro{"FERTILI|F2", "TRATFA0|~"};
+    EXPECT_GE(MataEnMedio(Ruta(QStringLiteral("parcelas.mdb")), 12,
+                          [&](BDatos &b) {
+                              const QStringList f = Filas(b, "SELECT TIPOMUESTREO, DATO1 FROM D_BTemp ORDER BY 1");
+                              EXPECT_TRUE(f == tres || f == cuatro) << f.join(' ').toStdString();
+                          }),
+              2);
 }
 
 TEST_F(OPCsDia, ElPegadoReescribeLaCopiaParaElDestino)
