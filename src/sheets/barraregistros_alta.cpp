@@ -10,7 +10,9 @@
 #include "model/opcsdia.h"
 #include "model/registrosdia.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/transaccion.h"
 
 using namespace Globales;
 
@@ -70,26 +72,29 @@ void NuevaAplicacion(VentanaHojas &Ventana, HojaRegistros &Hoja, EstadoBarra &Es
     if (dia <= 0)
         return;
     const short anio = short(fecha.right(4).toInt());
-    short creada = 0;
-    try {
-        creada = CreaRegistroDia(bd, 2, p.CodProvincia, p.CodTermino, anio, p.Anio, p.CodParcela,
-                                 QStringLiteral("TRATFA0"), dia, false, QString(), QString());
-    } catch (const std::exception &) {
-        creada = 0;
-    }
-    if (creada != 1)
-        return;
-    // The header is only a template for the card: it is read and taken out
-    // of the table again at once.
+    // The header is only a template for the card: it is written, read and
+    // undone in one transaction, so that neither it nor a treatment stored
+    // under "NUEVA" (which the read must not take) is changed.
     Recordset plantilla;
-    AbreOPCsDia(bd, plantilla, p.CodProvincia, p.CodTermino, anio, p.CodParcela, QStringLiteral("TRAT*"), dia,
-                QStringLiteral("NUEVA"));
     try {
+        Transaccion t(bd);
         BorraOPCsDia(bd, p.CodProvincia, p.CodTermino, anio, p.CodParcela, dia, QStringLiteral("NUEVA"));
+        if (CreaRegistroDia(bd, 2, p.CodProvincia, p.CodTermino, anio, p.Anio, p.CodParcela,
+                            QStringLiteral("TRATFA0"), dia, false, QString(), QString())
+            != 1)
+            return;
+        AbreOPCsDia(bd, plantilla, p.CodProvincia, p.CodTermino, anio, p.CodParcela, QStringLiteral("TRAT*"), dia,
+                    QStringLiteral("NUEVA"));
+        t.Deshace();
     } catch (const ErrorBD &e) {
         Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
         return;
+    } catch (const std::exception &) {
+        AnotaFallo();
+        return;
     }
+    if (!plantilla.IsOpen() || plantilla.RecordCount() == 0)
+        return;
     QString fechaCard = fecha;
     QString orden;
     const short guardado =

@@ -104,6 +104,11 @@ void CambiaFechaAplicacion(VentanaHojas &Ventana, HojaRegistros &Hoja)
     QString orden = Hoja.OrdenAplicacion();
     const short dia = v.NuevaAplicacion(Ventana.Bd(), *aplicacion, fecha, orden, QStringLiteral("EDIT"), p,
                                         Hoja.ClaveProdAplic());
+    if (dia < 0) {
+        // Another user changed the treatment: what is stored now is shown.
+        Hoja.ListaAplicaciones();
+        Ventana.RefrescaHistorial();
+    }
     if (dia <= 0)
         return;
     const short anio = short(fecha.mid(6, 4).toInt());

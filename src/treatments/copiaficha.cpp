@@ -37,6 +37,19 @@ QString Superficie(BDatos &BD, const ParcelaCopia &d, short anio)
     return LeeDatoParcela(BD, d.CodProvincia, d.CodTermino, anio, d.CodParcela, ColumnaDato(NoDatoSuperficie));
 }
 
+// Inside the copy's transaction: the target parcel-campaign is still there
+// (another user may have deleted it since it was listed). Raises otherwise,
+// which undoes the copy.
+void ExigeParcela(BDatos &BD, const ParcelaCopia &d, short anio)
+{
+    if (LeeDatoParcela(BD, d.CodProvincia, d.CodTermino, anio > 0 ? anio : 0, d.CodParcela,
+                       QStringLiteral("CODIGOPT"))
+            .isEmpty())
+        throw ErrorBD(ErrorBD::RegistroBorrado, QStringLiteral("La parcela ") + d.Clave()
+                                                    + QStringLiteral(" ya no está en la base de datos: no se ha "
+                                                                     "copiado en ella."));
+}
+
 bool Contiene(const QStringList &lista, const QString &texto)
 {
     return lista.contains(texto, Qt::CaseInsensitive);
@@ -146,6 +159,7 @@ CopiaFicha::Resultado CopiaFicha::CopiaEnParcela(const ParcelaCopia &Destino, QS
 CopiaFicha::Resultado CopiaFicha::copiaOperacion(const ParcelaCopia &d)
 {
     EnTransaccion(m_bd, [&] {
+        ExigeParcela(m_bd, d, m_anioC);
         Recordset rs = m_bd.AbreDynamic(SelectSinFilas(QStringLiteral("D_OPC")));
         rs.AddNew();
         CopiaColumnas(m_origen, rs);
@@ -222,6 +236,7 @@ CopiaFicha::Resultado CopiaFicha::copiaAplicacion(const ParcelaCopia &d, QString
     const QString superficie = Superficie(m_bd, d, m_anioC);
 
     EnTransaccion(m_bd, [&] {
+        ExigeParcela(m_bd, d, m_anioC);
         if (sustituye) {
             m_bd.Ejecutar(QStringLiteral("DELETE * FROM D_OPC") + dia
                           + QStringLiteral(" AND TIPOMUESTREO LIKE 'TRAT*' AND DATO1 = ") + TextoSQL(orden));

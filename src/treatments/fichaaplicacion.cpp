@@ -1,5 +1,6 @@
 #include "fichaaplicacion.h"
 
+#include "core/cambioajeno.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "core/numeros.h"
@@ -109,12 +110,31 @@ bool MateriaRepetida(BDatos &BD, const QString &CodigoPT, short Campania, int Di
     }
 }
 
+QByteArray HuellaFichaAplicacion(BDatos &BD, const clAplicacion &Aplicacion)
+{
+    const clAplicacion &a = Aplicacion;
+    try {
+        return HuellaOPCsDia(BD, a.CodProvinciaA, a.CodTerminoA, a.AnioA, a.CodParcelaA, a.diaJulA, a.NoOrden);
+    } catch (const ErrorBD &) {
+        AnotaFallo();
+        return QByteArray();
+    }
+}
+
 short GuardaFichaAplicacion(BDatos &BD, const clAplicacion &Aplicacion, const QString &OrdenAntes, short AnioAntes,
-                            short DiaAntes)
+                            short DiaAntes, const QByteArray &HuellaAntes)
 {
     const clAplicacion &a = Aplicacion;
     try {
         return EnTransaccion(BD, [&] {
+            // The rows replaced are still those the card read, and no other
+            // user took the new number meanwhile.
+            if (!OrdenAntes.isEmpty() && !HuellaAntes.isEmpty()
+                && HuellaOPCsDia(BD, a.CodProvinciaA, a.CodTerminoA, AnioAntes, a.CodParcelaA, DiaAntes, OrdenAntes)
+                       != HuellaAntes)
+                throw CambioAjeno();
+            if ((OrdenAntes.isEmpty() || OrdenAntes != a.NoOrden) && OrdenUsado(BD, a.CodPTA, a.CampaniaA, a.NoOrden))
+                throw CambioAjeno();
             if (!OrdenAntes.isEmpty())
                 BorraOPCsDia(BD, a.CodProvinciaA, a.CodTerminoA, AnioAntes, a.CodParcelaA, DiaAntes, OrdenAntes);
             if (!OrdenAntes.isEmpty() && OrdenAntes != a.NoOrden)
@@ -128,10 +148,18 @@ short GuardaFichaAplicacion(BDatos &BD, const clAplicacion &Aplicacion, const QS
             BorraOPCsDia(BD, a.CodProvinciaA, a.CodTerminoA, a.AnioA, a.CodParcelaA, a.diaJulA, a.NoOrden);
             return a.GuardaAplicacion(BD) == 1;
         }) ? 1 : 0;
+    } catch (const CambioAjeno &) {
+        AvisaCambioAjeno();
+        return -1;
     } catch (const ErrorBD &e) {
         Mensajes::MsgBox(e.Description(), Mensajes::vbOKOnly, QString());
         return 0;
     }
+}
+
+bool OrdenReservado(const QString &Orden)
+{
+    return Orden.trimmed().compare(QLatin1String("NUEVA"), Qt::CaseInsensitive) == 0;
 }
 
 bool DatosUltimaAplicacion(BDatos &BD, const QString &CodigoPT, short Campania, std::array<std::optional<QString>, 21> &Datos)

@@ -4,6 +4,7 @@
 
 #include "platform/bdatos.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -49,14 +50,26 @@ bool OrdenUsado(BDatos &BD, const QString &CodigoPT, short Campania, const QStri
 bool MateriaRepetida(BDatos &BD, const QString &CodigoPT, short Campania, int DiaJes, const QString &Materia,
                      const QString &OrdenPropio, int DiaJesPropio);
 
+// The fingerprint of the stored rows of the treatment as Aplicacion was read
+// (its order number, year and day), for GuardaFichaAplicacion; empty when
+// they cannot be read.
+QByteArray HuellaFichaAplicacion(BDatos &BD, const clAplicacion &Aplicacion);
+
 // Writes the card's treatment: deletes the rows it was stored under before
 // (when OrdenAntes is not empty: year AnioAntes, day DiaAntes), gives its
 // fertiliser rows a changed order number, deletes the rows stored under
 // the new number and day, and writes the treatment. All in one
 // transaction: on any failure (shown as the engine's text) nothing has
-// changed and 0 is returned; 1 when saved.
+// changed and 0 is returned; 1 when saved. When the rows stored under
+// OrdenAntes no longer match HuellaAntes (taken when the card read them;
+// empty: not checked), or the new number is taken meanwhile, another user
+// changed the treatment: nothing is written, that is said, and -1 returned.
 short GuardaFichaAplicacion(BDatos &BD, const clAplicacion &Aplicacion, const QString &OrdenAntes, short AnioAntes,
-                            short DiaAntes);
+                            short DiaAntes, const QByteArray &HuellaAntes = QByteArray());
+
+// "NUEVA" marks the template row of a new treatment: no treatment takes it
+// as its order number.
+bool OrdenReservado(const QString &Orden);
 
 // Header data 3 to 20 of the parcel-campaign's latest treatment (by
 // DIAJES); an element stays empty for a Null column. False when

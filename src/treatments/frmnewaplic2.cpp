@@ -341,7 +341,7 @@ short frmNewAplic2::Mostrar(Recordset &RecAplicacion, QString &FechaAnioNew, QSt
     carga();
     exec();
     if (m_estado <= 0 || !m_guardado)
-        return 0;
+        return m_cambioAjeno ? -1 : 0;
     NoOrden = m_ordenGuardado;
     FechaAnioNew = m_fechaGuardada;
     return m_diaResultado;
@@ -379,6 +379,7 @@ void frmNewAplic2::carga()
             m_anioAntes = m_aplic.AnioA;
             m_diaAntes = m_aplic.diaJulA;
             m_diaResultado = m_aplic.diaJulA;
+            m_huellaAntes = HuellaFichaAplicacion(*BD, m_aplic);
         } else if (m_superficie > 0) {
             fija(13, TextoNumero(m_superficie));
             fija(14, QStringLiteral("100"));
@@ -885,6 +886,13 @@ short frmNewAplic2::guarda()
         m_txt[1]->setFocus();
         return 0;
     }
+    if (OrdenReservado(orden)) {
+        Mensajes::MsgBox(QStringLiteral("El Nº de orden NUEVA está reservado para las aplicaciones nuevas: indique "
+                                        "otro"),
+                         Mensajes::vbInformation);
+        m_txt[1]->setFocus();
+        return 0;
+    }
     if (m_dtpOrden->date() > m_dtpFAplic->date()) {
         Mensajes::MsgBox(QStringLiteral("La fecha de la orden de aplicación no puede ser posterior a la aplicación"),
                          Mensajes::vbInformation);
@@ -928,7 +936,16 @@ short frmNewAplic2::guarda()
     for (int n = 1; n <= 20; ++n)
         a.SetDatoApl(n, texto(n));
     a.SetDatoApl(20, EmpaquetaCondiciones(tiempo));
-    if (GuardaFichaAplicacion(*BD, a, nueva ? QString() : m_ordenAntes, m_anioAntes, m_diaAntes) != 1)
+    const short guardado =
+        GuardaFichaAplicacion(*BD, a, nueva ? QString() : m_ordenAntes, m_anioAntes, m_diaAntes, m_huellaAntes);
+    if (guardado < 0) {
+        // Another user changed the treatment: the card closes and the sheet
+        // reads it again.
+        m_estado = 0;
+        m_cambioAjeno = true;
+        return -1;
+    }
+    if (guardado != 1)
         return 0;
     m_aplic = a;
     m_guardado = true;

@@ -38,7 +38,8 @@ public:
     // Shows the card on the rows of a treatment (Modo "NEW": the template
     // header of the day; "EDIT": a stored or pasted treatment). Returns the
     // day of the year saved, with NoOrden and FechaAnioNew (dd/mm/yyyy) set;
-    // 0 when nothing was saved, both left as they were.
+    // 0 when nothing was saved, both left as they were; -1 when nothing was
+    // saved because another user changed the treatment meanwhile.
     short Mostrar(Recordset &RecAplicacion, QString &FechaAnioNew, QString &NoOrden, const QString &Modo,
                   const QString &Provincia, const QString &Termino, short Anio, const QString &Parcel,
                   const QString &MuestraProd);
@@ -104,6 +105,9 @@ private:
     float m_superficie = 0;
     QString m_ordenAntes, m_ordenGuardado, m_fechaGuardada;
     short m_anioAntes = 0, m_diaAntes = 0, m_diaResultado = 0;
+    // The stored rows of the edited treatment as the card read them.
+    QByteArray m_huellaAntes;
+    bool m_cambioAjeno = false;
     int m_caja = 0;
     float m_tipoActual = 0;
     QString m_temp;

@@ -109,6 +109,32 @@ TEST_F(AltaBaja, NuevaAplicacionCanceladaNoDejaCabecera)
     EXPECT_TRUE(ventana.llamadas.contains(QStringLiteral("RefrescaHistorial")));
 }
 
+// A treatment stored under the number "NUEVA" (an older file) on the day of
+// a new one stays whole, and the card gets only the new header.
+TEST_F(AltaBaja, NuevaAplicacionNoBorraUnaGuardadaComoNueva)
+{
+    Alta(QStringLiteral("D_OPC"), 2024, 2024, 103, QStringLiteral("TRATFA0"), QStringLiteral("DATO1='NUEVA'|DATO3='800'"));
+    Alta(QStringLiteral("D_OPC"), 2024, 2024, 103, QStringLiteral("TRATFP1"), QStringLiteral("DATO1='NUEVA'|DATO4='COBRE'"));
+    Alta(QStringLiteral("D_OPC"), 2024, 2024, 103, QStringLiteral("FERTILI"), QStringLiteral("DATO12='NUEVA'"));
+    const QString todas = QStringLiteral("SELECT TIPOMUESTREO, DIAJUL, DATO1, DATO3, DATO4, DATO12 FROM D_OPC WHERE CODIGOPT = '")
+                          + Parcela + QStringLiteral("' ORDER BY TIPOMUESTREO");
+    const QStringList antes = Filas(todas);
+    ASSERT_EQ(antes.size(), 3);
+    hoja.hoja = 5;
+    EligeFecha(QStringLiteral("12/04/2024"));
+    QStringList tarjeta;
+    Ventanas().NuevaAplicacion = [&](BDatos &, Recordset &filas, QString &, QString &, const QString &,
+                                     const ParcelaSeleccionada &, const QString &) -> short {
+        for (filas.MoveFirst(); !filas.Eof(); filas.MoveNext())
+            tarjeta << filas.Text(QStringLiteral("TIPOMUESTREO")) + QLatin1Char('|') + filas.Text(QStringLiteral("DATO3"));
+        return 0;
+    };
+    EstadoBarra estado;
+    NuevoRegistro(ventana, hoja, estado);
+    EXPECT_EQ(tarjeta, QStringList{QStringLiteral("TRATFA0|")});
+    EXPECT_EQ(Filas(todas), antes);
+}
+
 TEST_F(AltaBaja, BorradoYRegistroQueQuedaAbierto)
 {
     struct Caso {

@@ -7,6 +7,7 @@
 #include "treatments/copiaficha.h"
 
 #include "cultivoprueba.h"
+#include "matanza.h"
 
 #include "model/registrosdia.h"
 #include "platform/errorbd.h"
@@ -281,4 +282,28 @@ TEST_F(CopiaParcelas, OperacionConLaSuperficieDeLaParcela)
     EXPECT_EQ(copia.CopiaEnParcela(Parcela(Destino), error), CopiaFicha::Resultado::Copiada);
     EXPECT_EQ(Filas(Destino, QStringLiteral("DIAJUL = 64")),
               QStringList{"FERTILI|Complejo NPK 15-15-15|Abono mineral compuesto|~|5,5|15-15-15|23|050|003-00054-01-00"});
+}
+
+// A target parcel another user deleted after the list was made gets no rows:
+// the copy fails for it and says why.
+TEST_F(CopiaParcelas, ParcelaBorradaPorOtroUsuarioNoRecibeFilas)
+{
+    Recordset rs = Tratamiento(2023, 102, QStringLiteral("1"));
+    CopiaFicha copia(bd, true, 2023, rs);
+    copia.Prepara();
+    Recordset op = bd.AbreDynamic(QStringLiteral("SELECT * FROM D_OPC WHERE CODIGOPT = '") + Origen
+                                  + QStringLiteral("' AND TIPOMUESTREO = 'FERTILI' AND DIAJUL = 64"));
+    ASSERT_FALSE(op.Eof());
+    CopiaFicha operacion(bd, false, 2023, op);
+    operacion.Prepara();
+    OtroUsuario(RutaParcelas(), {QStringLiteral("DELETE FROM D_OPC WHERE CODIGOPT = '") + Destino + QStringLiteral("'"),
+                                 QStringLiteral("DELETE FROM D_PARCELAS WHERE CODIGOPT = '") + Destino + QStringLiteral("'")});
+    for (CopiaFicha *c : {&copia, &operacion}) {
+        QString error;
+        EXPECT_EQ(c->CopiaEnParcela(Parcela(Destino), error), CopiaFicha::Resultado::Fallida);
+        EXPECT_TRUE(error.contains(Destino)) << error.toStdString();
+    }
+    EXPECT_EQ(EntornoCultivo::Filas(QStringLiteral("SELECT COUNT(*) FROM D_OPC WHERE CODIGOPT = '") + Destino
+                                    + QStringLiteral("'")),
+              QStringList{QStringLiteral("0")});
 }

@@ -3,10 +3,15 @@
 
 #include "cultivoprueba.h"
 
+#include "core/cambioajeno.h"
 #include "core/cultivoactual.h"
+#include "matanza.h"
+#include "mensajesmostrados.h"
 #include "platform/mensajes.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace Globales;
 
@@ -122,4 +127,96 @@ TEST_F(ComprobacionesFicha, GuardarSustituyeLaAplicacionEnteraOEnNada)
     EXPECT_EQ(GuardaFichaAplicacion(bd, b, QStringLiteral("1B"), 2024, 110), 0);
     EXPECT_EQ(Filas(QStringLiteral("SELECT * FROM D_OPC ORDER BY TIPOMUESTREO")), antes);
     EXPECT_EQ(Mensajes::Mostrados().size(), 1);
+}
+
+// Two users on one file: the card's save checks that the rows it replaces
+// are still those it read, and that no other user took its number.
+TEST_F(ComprobacionesFicha, GuardarDesdeUnaCopiaAnticuadaNoEscribeNada)
+{
+    const QString todas = QStringLiteral("SELECT TIPOMUESTREO, DIAJUL, DATO1, DATO4 FROM D_OPC ORDER BY 1, 2, 3");
+    struct Caso {
+        const char *cambio;
+        bool nueva;
+    };
+    const Caso casos[] = {
+        {"UPDATE D_OPC SET DATO1 = '9'", false},
+        {"DELETE FROM D_OPC", false},
+        {"UPDATE D_OPC SET DATO4 = 'OTRA' WHERE TIPOMUESTREO = 'TRATFP1'", false},
+        {"UPDATE D_OPC SET DATO1 = '2'", true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.cambio);
+        EnParcelas({QStringLiteral("DELETE FROM D_OPC")});
+        clAplicacion a = Tratamiento(QStringLiteral("1"));
+        a.SetProducto(QString(), Producto(QStringLiteral("TRATFP1"), QStringLiteral("A"), QStringLiteral("SPINOSAD"),
+                                          QString(), QString()));
+        ASSERT_EQ(a.GuardaAplicacion(bd), 1);
+        clAplicacion leida;
+        ASSERT_EQ(leida.LeeAplicParcelaFecha(bd, QStringLiteral("14-021-7"), -1, 2024, 106, QStringLiteral("1")), 1);
+        const QByteArray huella = HuellaFichaAplicacion(bd, leida);
+        OtroUsuario(RutaParcelas(), {QString::fromLatin1(c.cambio)});
+        const QStringList antes = Filas(todas);
+        clAplicacion b = c.nueva ? Tratamiento(QStringLiteral("2")) : leida;
+        b.CodPTA = QStringLiteral("14-021-7");
+        b.diaJulA = 110;
+        b.DiaJesA = 2024110;
+        Mensajes::LimpiaGuion();
+        EXPECT_EQ(c.nueva ? GuardaFichaAplicacion(bd, b, QString(), 0, 0)
+                          : GuardaFichaAplicacion(bd, b, QStringLiteral("1"), 2024, 106, huella),
+                  -1);
+        EXPECT_EQ(Filas(todas), antes);
+        EXPECT_EQ(TextosMostrados(), QStringList{TextoCambioAjeno()});
+    }
+    // Unchanged meanwhile: the save goes through.
+    clAplicacion leida;
+    ASSERT_EQ(leida.LeeAplicParcelaFecha(bd, QStringLiteral("14-021-7"), -1, 2024, 106, QStringLiteral("2")), 1);
+    const QByteArray huella = HuellaFichaAplicacion(bd, leida);
+    OtroUsuario(RutaParcelas(), {QStringLiteral("INSERT INTO D_OPC (CODIGOPT, TIPOMUESTREO) VALUES ('X', 'RIEGO')")});
+    EXPECT_EQ(GuardaFichaAplicacion(bd, leida, QStringLiteral("2"), 2024, 106, huella), 1);
+    EXPECT_TRUE(OrdenReservado(QStringLiteral(" nueva ")));
+    EXPECT_FALSE(OrdenReservado(QStringLiteral("NUEVA2")));
+}
+
+// Killed at any moment of saves that renumber the treatment and change its
+// lines, the file holds one whole treatment: its header, its products and
+// its fertiliser under one number.
+TEST_F(ComprobacionesFicha, MatadoEnMedioQuedaUnTratamientoEntero)
+{
+    EscribeSiEsHijo([](const QString &ruta, int) {
+        static BDatos b;
+        if (!b.EstaAbierta() && b.AbrirGrupo(ruta, false) != 1)
+            throw std::runtime_error("no se abre");
+        // The treatment as stored now, under either number.
+        const QStringList orden =
+            FilasTexto(b, QStringLiteral("SELECT DATO1 FROM D_OPC WHERE TIPOMUESTREO = 'TRATFA0'"));
+        if (orden.size() != 1)
+            throw std::runtime_error("no hay un tratamiento");
+        const QString antes = orden.first();
+        const bool aB = antes == QLatin1String("1");
+        const QByteArray huella = HuellaFichaAplicacion(b, Tratamiento(antes));
+        clAplicacion n = Tratamiento(aB ? QStringLiteral("1B") : QStringLiteral("1"));
+        n.SetProducto(QString(), Producto(QStringLiteral("TRATFP1"), QStringLiteral("A"), QStringLiteral("SPINOSAD"),
+                                          QString(), QString()));
+        if (aB) {
+            n.SetProducto(QString(), Producto(QStringLiteral("TRATFP2"), QStringLiteral("B"), QStringLiteral("COBRE"),
+                                              QString(), QString()));
+            n.SetFertiliz(QString(), Abono(QStringLiteral("Foliar 15"), QStringLiteral("Complejo")));
+        }
+        if (GuardaFichaAplicacion(b, n, antes, 2024, 106, huella) != 1)
+            throw std::runtime_error("no se guarda");
+    });
+    CierraSiAbierta(bd);
+    const int muertes = MataEnMedio(RutaParcelas(), 12, [](BDatos &b) {
+        const QStringList cabecera = FilasTexto(b, QStringLiteral("SELECT DATO1 FROM D_OPC WHERE TIPOMUESTREO = 'TRATFA0'"));
+        ASSERT_EQ(cabecera.size(), 1);
+        const QString orden = cabecera.first();
+        const QStringList esperado = orden == QLatin1String("1")
+            ? QStringList{QStringLiteral("TRATFA0|1|~"), QStringLiteral("TRATFP1|1|~")}
+            : QStringList{QStringLiteral("FERTILI|~|1B"), QStringLiteral("TRATFA0|1B|~"), QStringLiteral("TRATFP1|1B|~"),
+                          QStringLiteral("TRATFP2|1B|~")};
+        EXPECT_EQ(FilasTexto(b, QStringLiteral("SELECT TIPOMUESTREO, IIf(TIPOMUESTREO = 'FERTILI', Null, DATO1), "
+                                               "IIf(TIPOMUESTREO = 'FERTILI', DATO12, Null) FROM D_OPC ORDER BY 1")),
+                  esperado);
+    });
+    EXPECT_GE(muertes, 2);
 }
