@@ -532,7 +532,15 @@ void frmAgenda::muestraEnte(QTreeWidgetItem *item)
     LimpiaFicha();
     m_claveLeida = m_ente.LeeEnteAgenda(*BD, QStringLiteral("DATOCLAVE"), item->data(0, Qt::UserRole).toString().mid(3),
                                         m_tipo);
+    recuerdaLeido();
     MuestraFicha();
+}
+
+void frmAgenda::recuerdaLeido()
+{
+    m_huellaLeida = HuellaEnte(*BD, m_tipo, m_claveLeida);
+    m_nombreLeido = m_ente.NombreEnte;
+    m_cifLeido = m_ente.DatoAgenda(4);
 }
 
 void frmAgenda::MuestraFicha()
@@ -743,16 +751,26 @@ short frmAgenda::GuardaFicha()
         m_ente.SetDatoAgenda(15, m_txt[15]->text());
     for (int n = 16; n <= 19; ++n)
         m_ente.SetDatoAgenda(n, !m_etiq[size_t(n)]->isHidden() ? m_txt[size_t(n)]->text() : QString());
-    const short r = m_ente.GuardaEnteAgenda(*BD, m_claveLeida, true);
+    // The entity and every record naming it change together.
+    const short r =
+        GuardaEnteConReferencias(*BD, m_ente, m_claveLeida, m_huellaLeida, m_nombreLeido, m_cifLeido);
+    m_modificado = false;
+    if (r < 0) {
+        // Another user changed it: what is stored now is shown.
+        const QString clave = m_claveLeida;
+        LlenaListaEntes();
+        SeleccionaEnte(clave);
+        return r;
+    }
     if (r != 1) {
         Mensajes::MsgBox(QStringLiteral("Ficha NO Guardada"));
     } else {
         m_claveLeida = m_ente.DatoClave;
+        recuerdaLeido();
         Mensajes::MsgBox(QStringLiteral("Ficha Guardada"));
         foco();
         m_resultado = 1;
     }
-    m_modificado = false;
     return r;
 }
 
@@ -781,12 +799,6 @@ void frmAgenda::EditaFicha()
         return;
     LlenaListaEntes();
     SeleccionaEnte(m_ente.DatoClave);
-    QString error;
-    if (!ActualizaReferenciasEnte(*BD, m_ente, nombreAntes, cifAntes, error))
-        Mensajes::MsgBox(QStringLiteral("La ficha se ha guardado, pero no se han podido actualizar los datos que la "
-                                        "nombran (parcelas, cuadernos, explotaciones); no se ha cambiado ninguno:\r")
-                             + error,
-                         Mensajes::vbExclamation);
 }
 
 void frmAgenda::eliminaFicha()

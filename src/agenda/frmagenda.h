@@ -95,6 +95,8 @@ private:
     void SeleccionaEnte(const QString &clave);
     void muestraEnte(QTreeWidgetItem *item);
     void MuestraFicha();
+    // Remembers the entity just read or saved (m_huellaLeida and the rest).
+    void recuerdaLeido();
     void LimpiaFicha();
     void FijaModoEdicion(bool activo);
     bool modoEdicion() const;
@@ -149,6 +151,10 @@ private:
     short m_tipo = 0;
     clEnteAgenda m_ente;
     QString m_claveLeida;
+    // The entity as last read or saved: its stored row's fingerprint, name
+    // and tax number, against which a save checks and rewrites copies.
+    QByteArray m_huellaLeida;
+    QString m_nombreLeido, m_cifLeido;
     bool m_modificado = false;
     int m_ultimaCasilla = 0;
     bool m_cargando = false;

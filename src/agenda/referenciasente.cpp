@@ -1,10 +1,12 @@
 #include "referenciasente.h"
 
+#include "core/cambioajeno.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "model/clenteagenda.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
+#include "platform/mensajes.h"
 #include "platform/transaccion.h"
 
 #include <QVariantList>
@@ -188,6 +190,31 @@ void actualizaOtros(BDatos &BD, short codigo, const QString &cifViejo, const QSt
                   QStringLiteral("NifUsuarProf"), cifViejo);
 }
 
+// A change of the holder's tax number that would join the farm rows of the
+// old number to those another farm keeps under the new one.
+bool choqueExplotacion(BDatos &BD, const QString &cifViejo, const QString &cifNuevo)
+{
+    for (const char *tabla : {"ExplMAQUINAS", "ExplPtoAGUA", "ExplUSUARPROF", "ExplZONASProt"}) {
+        const QString t = QLatin1String(tabla);
+        if (!BD.ExisteColumna(t, QStringLiteral("CifNifEXPL")))
+            continue;
+        const QString sql = QStringLiteral("SELECT CifNifEXPL FROM [%1] WHERE CifNifEXPL = ?").arg(t);
+        QVariant v;
+        if (BD.UltimoValor(sql, {cifViejo}, v) && BD.UltimoValor(sql, {cifNuevo}, v))
+            return true;
+    }
+    return false;
+}
+
+void actualizaReferencias(BDatos &BD, short codigo, const clEnteAgenda &Ente, const QString &NombreAntes,
+                          const QString &CifNifAntes)
+{
+    if (Ente.TipoEnte >= 1 && Ente.TipoEnte <= 5)
+        ActualizaRefsPersona(BD, codigo, CifNifAntes, NombreAntes, Ente);
+    else
+        actualizaOtros(BD, codigo, CifNifAntes, NombreAntes, Ente);
+}
+
 // Runs trabajo in one transaction; false with the description when it
 // failed, and then nothing of it stays.
 template<typename F>
@@ -234,12 +261,54 @@ bool ActualizaReferenciasEnte(BDatos &BD, const clEnteAgenda &Ente, const QStrin
     const short codigo = CodigoCambioEnte(CifNifAntes, Ente.DatoAgenda(4), NombreAntes, Ente.NombreEnte);
     if (!CambioConReferencias(Ente.TipoEnte, codigo))
         return true;
-    return enTransaccion(BD, Error, [&] {
-        if (Ente.TipoEnte >= 1 && Ente.TipoEnte <= 5)
-            ActualizaRefsPersona(BD, codigo, CifNifAntes, NombreAntes, Ente);
-        else
-            actualizaOtros(BD, codigo, CifNifAntes, NombreAntes, Ente);
-    });
+    return enTransaccion(BD, Error, [&] { actualizaReferencias(BD, codigo, Ente, NombreAntes, CifNifAntes); });
+}
+
+QByteArray HuellaEnte(BDatos &BD, short Tipo, const QString &DatoClave)
+{
+    try {
+        return HuellaFilas(BD, QStringLiteral("SELECT * FROM D_AGENDA2 WHERE DATOCLAVE = ? AND TIPODATO = ?"),
+                           {DatoClave, int(Tipo)});
+    } catch (const ErrorBD &) {
+        return QByteArray();
+    }
+}
+
+short GuardaEnteConReferencias(BDatos &BD, clEnteAgenda &Ente, const QString &ClaveLeida,
+                               const QByteArray &HuellaLeida, const QString &NombreAntes,
+                               const QString &CifNifAntes)
+{
+    const short codigo = CodigoCambioEnte(CifNifAntes, Ente.DatoAgenda(4), NombreAntes, Ente.NombreEnte);
+    const bool conReferencias = CambioConReferencias(Ente.TipoEnte, codigo);
+    try {
+        Transaccion t(BD);
+        if (HuellaEnte(BD, Ente.TipoEnte, ClaveLeida) != HuellaLeida) {
+            t.Deshace();
+            AvisaCambioAjeno();
+            return -1;
+        }
+        if (conReferencias && Ente.TipoEnte == 3 && codigo % 10 == 1 && !CifNifAntes.isEmpty()
+            && choqueExplotacion(BD, CifNifAntes, Ente.DatoAgenda(4))) {
+            t.Deshace();
+            Mensajes::MsgBox(QStringLiteral("Ya hay datos de explotación (personal, maquinaria, puntos de agua o zonas "
+                                            "protegidas) con el CIF/NIF ")
+                                 + Ente.DatoAgenda(4) + QStringLiteral(": no se ha guardado la ficha"),
+                             Mensajes::vbExclamation);
+            return 0;
+        }
+        if (Ente.GuardaEnteAgenda(BD, ClaveLeida, true) != 1)
+            return 0;
+        if (conReferencias)
+            actualizaReferencias(BD, codigo, Ente, NombreAntes, CifNifAntes);
+        t.Confirma();
+        return 1;
+    } catch (const ErrorBD &e) {
+        Mensajes::MsgBox(QStringLiteral("No se ha guardado la ficha ni cambiado ninguno de los datos que la nombran "
+                                        "(parcelas, cuadernos, explotaciones):\r")
+                             + e.Description(),
+                         Mensajes::vbExclamation);
+        return 0;
+    }
 }
 
 bool AsignaCifNifParcelas(BDatos &BD, const clEnteAgenda &Ente, QString &Error)

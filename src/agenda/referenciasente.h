@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class BDatos;
@@ -32,3 +33,19 @@ bool ActualizaReferenciasEnte(BDatos &BD, const clEnteAgenda &Ente, const QStrin
 // After the entity's name was written into parcels (types 2 and 3): the
 // parcels' tax column of every row bearing the name gets its tax number.
 bool AsignaCifNifParcelas(BDatos &BD, const clEnteAgenda &Ente, QString &Error);
+
+// A fingerprint of the stored row of an entity (type, key) as read; compared
+// by GuardaEnteConReferencias. Empty when it cannot be read.
+QByteArray HuellaEnte(BDatos &BD, short Tipo, const QString &DatoClave);
+
+// Saves Ente over the row of its type keyed ClaveLeida (GuardaEnteAgenda) and
+// rewrites every copy of NombreAntes and CifNifAntes (ActualizaReferenciasEnte),
+// all in one transaction. 1 saved with every copy; 0 refused or failed, with
+// a message and nothing written: a blank name, a repeated entity, a new
+// holder's tax number under which another farm keeps farm rows while the old
+// one has some, a refused statement; -1 when the stored row is no longer the
+// one read (HuellaLeida): another user changed it, which is said, and nothing
+// is written.
+short GuardaEnteConReferencias(BDatos &BD, clEnteAgenda &Ente, const QString &ClaveLeida,
+                               const QByteArray &HuellaLeida, const QString &NombreAntes,
+                               const QString &CifNifAntes);

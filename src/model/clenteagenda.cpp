@@ -141,6 +141,11 @@ QString clEnteAgenda::LeeEnteAgenda(BDatos &BD, const QString &CampoBusca, const
 
 short clEnteAgenda::GuardaEnteAgenda(BDatos &BD, const QString &DClavePrev, bool MuestraErr)
 {
+    if (NombreEnte.trimmed().isEmpty()) {
+        if (MuestraErr)
+            Mensajes::MsgBox(QStringLiteral("La ficha necesita un nombre: no se ha guardado"), Mensajes::vbExclamation);
+        return 0;
+    }
     try {
         Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_AGENDA2 WHERE DATOCLAVE = ? AND TIPODATO = ?"),
                                       {DClavePrev, int(TipoEnte)});

@@ -1,4 +1,5 @@
 #include "capturas.h"
+#include "matanza.h"
 #include "mensajesmostrados.h"
 #include "pruebaagenda.h"
 #include "registroguardado.h"
@@ -8,6 +9,7 @@
 #include "agenda/frmagenda.h"
 #include "agenda/frmintropersfj.h"
 #include "core/bdparcelas.h"
+#include "core/cambioajeno.h"
 #include "core/claves.h"
 #include "core/diccionariocampos.h"
 #include "platform/dialogoarchivo.h"
@@ -256,6 +258,27 @@ TEST_F(FrmAgenda, NotasGuardadasAlSalirDeEdicion)
     EXPECT_EQ(ventana.Mostrar(QStringLiteral("Luis Mora Gil"), 3, false, QString()), 1);
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO13 FROM D_AGENDA2 WHERE DATOCLAVE = '11111111H'")),
               QStringList{QStringLiteral("Visita en mayo")});
+}
+
+// A second user changes the entity shown: the save writes nothing, says so
+// and shows the entity as now stored.
+TEST_F(FrmAgenda, CambiadaPorOtroUsuarioNoSeSobrescribe)
+{
+    AlAbrir([&](QDialog *) {
+        OtroUsuario(RutaParcelas(), {QStringLiteral("UPDATE D_AGENDA2 SET DATO13 = 'Nota del otro' WHERE DATOCLAVE = "
+                                                    "'11111111H'")});
+        Mensajes::LimpiaGuion();
+        ventana.mnuEditar()->trigger();
+        QTest::mouseClick(ventana.txtDPers(13), Qt::LeftButton);
+        QTest::keyClicks(ventana.txtDPers(13), QStringLiteral("Mia"));
+        ventana.mnuEditar()->trigger();
+        EXPECT_EQ(TextosMostrados(), QStringList{TextoCambioAjeno()});
+        EXPECT_EQ(ventana.txtDPers(13)->text(), QStringLiteral("Nota del otro"));
+        ventana.mnuSalir()->trigger();
+    });
+    ventana.Mostrar(QStringLiteral("Luis Mora Gil"), 3, false, QString());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO13 FROM D_AGENDA2 WHERE DATOCLAVE = '11111111H'")),
+              QStringList{QStringLiteral("Nota del otro")});
 }
 
 TEST_F(FrmAgenda, EliminarConLaClaveDeLaBase)

@@ -4,6 +4,13 @@
 #include "core/diccionariocampos.h"
 #include "model/clenteagenda.h"
 
+#include "core/cambioajeno.h"
+#include "matanza.h"
+#include "mensajesmostrados.h"
+#include "platform/mensajes.h"
+
+#include <stdexcept>
+
 using namespace Globales;
 
 namespace {
@@ -247,4 +254,149 @@ TEST_F(Referencias, CifEnParcelasTrasAsignar)
     ASSERT_TRUE(AsignaCifNifParcelas(bd, Ente(3, kNombre, kCif), error)) << error.toStdString();
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO3 FROM D_PARCELAS WHERE CODIGOPT = 'A'")),
               (QStringList{kCifNuevo, kCifNuevo}));
+}
+
+// The save of an edited entity with its rewrite of copies: one transaction,
+// from a copy that must still be the stored one.
+class GuardaConCopias : public Referencias
+{
+protected:
+    void SetUp() override
+    {
+        Referencias::SetUp();
+        if (HasFatalFailure())
+            return;
+        clEnteAgenda ana = Ente(3, kNombre, kCif);
+        ana.GeneraDClave();
+        ASSERT_EQ(ana.GuardaEnteAgenda(bd, QStringLiteral("-"), true), 1);
+    }
+
+    // The holder as the agenda reads her, with the fingerprint of her row.
+    struct Leido {
+        clEnteAgenda ente;
+        QString clave;
+        QByteArray huella;
+    };
+    static Leido Lee(BDatos &b, const QString &cif)
+    {
+        Leido l;
+        l.clave = l.ente.LeeEnteAgenda(b, QStringLiteral("DATO4"), cif, 3);
+        l.huella = HuellaEnte(b, 3, l.clave);
+        return l;
+    }
+    // Every copy of the holder's tax number agrees with the agenda's.
+    void CopiasCoinciden(BDatos &b)
+    {
+        const QStringList cif = FilasTexto(b, QStringLiteral("SELECT DATO4 FROM D_AGENDA2 WHERE TIPODATO = 3"));
+        ASSERT_EQ(cif.size(), 1);
+        const QString c = cif.first();
+        ASSERT_TRUE(c == kCif || c == kCifNuevo) << c.toStdString();
+        EXPECT_EQ(FilasTexto(b, QStringLiteral("SELECT DISTINCT DATO3 FROM D_PARCELAS WHERE CODIGOPT = 'A'")),
+                  QStringList{c});
+        EXPECT_EQ(FilasTexto(b, QStringLiteral("SELECT DISTINCT DATO9 FROM D_CUADERNOS WHERE DATO3 = '%1'")
+                                    .arg(QString(kNombre).replace(QLatin1String("'"), QLatin1String("''")))),
+                  QStringList{c});
+        EXPECT_EQ(FilasTexto(b, QStringLiteral("SELECT DISTINCT CifNifEXPL FROM ExplZONASProt")), QStringList{c});
+        EXPECT_EQ(FilasTexto(b, QStringLiteral("SELECT CODIGO FROM D_PLANOS")),
+                  QStringList{QStringLiteral("AN/41-00001-24-") + c});
+        EXPECT_EQ(FilasTexto(b, QStringLiteral("SELECT DISTINCT DATO5 FROM D_PARCELAS WHERE CODIGOPT = 'A'")),
+                  QStringList{QStringLiteral("AN/41-00001-24-") + c});
+    }
+};
+
+TEST_F(GuardaConCopias, EnteYCopiasJuntosYAvisoTrasConfirmar)
+{
+    Leido l = Lee(bd, kCif);
+    l.ente.SetDatoAgenda(4, kCifNuevo);
+    ASSERT_EQ(GuardaEnteConReferencias(bd, l.ente, l.clave, l.huella, kNombre, kCif), 1);
+    CopiasCoinciden(bd);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO4 FROM D_AGENDA2")), QStringList{kCifNuevo});
+
+    // A copy refused (a notebook code the new number would repeat) leaves the
+    // entity unsaved too.
+    EnParcelas({QStringLiteral("INSERT INTO D_CUADERNOS (CODIGO, ANIO, DATO3, DATO9) VALUES ('%1', 2024, 'Otra', 'X')")
+                    .arg(kCuaderno)});
+    l = Lee(bd, kCifNuevo);
+    l.ente.SetDatoAgenda(4, kCif);
+    Mensajes::LimpiaGuion();
+    EXPECT_EQ(GuardaEnteConReferencias(bd, l.ente, l.clave, l.huella, kNombre, kCifNuevo), 0);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO4 FROM D_AGENDA2")), QStringList{kCifNuevo});
+    EXPECT_EQ(Mensajes::Mostrados().size(), 1);
+    EnParcelas({QStringLiteral("DELETE FROM D_CUADERNOS WHERE DATO9 = 'X'")});
+    CopiasCoinciden(bd);
+}
+
+TEST_F(GuardaConCopias, NuevoCifConDatosDeOtraExplotacionSeRechazaAntes)
+{
+    EnParcelas({QStringLiteral("INSERT INTO ExplMAQUINAS (CifNifEXPL, IDMAQUINA) VALUES ('87654321X', 'M9')")});
+    const QStringList parcelas = Parcelas(), explotaciones = Explotaciones();
+    Leido l = Lee(bd, kCif);
+    l.ente.SetDatoAgenda(4, kCifNuevo);
+    Mensajes::LimpiaGuion();
+    EXPECT_EQ(GuardaEnteConReferencias(bd, l.ente, l.clave, l.huella, kNombre, kCif), 0);
+    ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+    EXPECT_TRUE(Mensajes::Mostrados().first().texto.contains(kCifNuevo));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO4 FROM D_AGENDA2")), QStringList{kCif});
+    EXPECT_EQ(Parcelas(), parcelas);
+    EXPECT_EQ(Explotaciones(), explotaciones);
+}
+
+TEST_F(GuardaConCopias, NombreEnBlancoOLargoSeRechaza)
+{
+    for (const QString &nombre : {QString(), QStringLiteral("   "), QString(200, QLatin1Char('x'))}) {
+        Leido l = Lee(bd, kCif);
+        l.ente.NombreEnte = nombre;
+        Mensajes::LimpiaGuion();
+        EXPECT_EQ(GuardaEnteConReferencias(bd, l.ente, l.clave, l.huella, kNombre, kCif), 0) << nombre.size();
+        EXPECT_EQ(Mensajes::Mostrados().size(), 1);
+        EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO FROM D_AGENDA2")), QStringList{kNombre});
+        EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT DATO2 FROM D_PARCELAS WHERE CODIGOPT = 'A'")),
+                  QStringList{kNombre});
+    }
+}
+
+// Two users: a save from a copy read before the other's change writes
+// nothing, whether the other renamed, re-keyed or deleted the entity.
+TEST_F(GuardaConCopias, OtroUsuarioCambioElEnteEntretanto)
+{
+    const QString renombra = QStringLiteral("UPDATE D_AGENDA2 SET CODIGO = 'Ana Otra', DATOCLAVE = '12345678Z'");
+    for (const QString &cambio : {renombra, QStringLiteral("UPDATE D_AGENDA2 SET DATO5 = 'Calle Nueva'"),
+                                  QStringLiteral("DELETE FROM D_AGENDA2")}) {
+        SCOPED_TRACE(cambio.toStdString());
+        EnParcelas({QStringLiteral("DELETE FROM D_AGENDA2")});
+        clEnteAgenda ana = Ente(3, kNombre, kCif);
+        ana.GeneraDClave();
+        ASSERT_EQ(ana.GuardaEnteAgenda(bd, QStringLiteral("-"), true), 1);
+        Leido l = Lee(bd, kCif);
+        OtroUsuario(RutaParcelas(), {cambio});
+        const QStringList agenda = Filas(QStringLiteral("SELECT * FROM D_AGENDA2"));
+        const QStringList parcelas = Parcelas();
+        l.ente.NombreEnte = kNuevo;
+        Mensajes::LimpiaGuion();
+        EXPECT_EQ(GuardaEnteConReferencias(bd, l.ente, l.clave, l.huella, kNombre, kCif), -1);
+        EXPECT_EQ(TextosMostrados(), QStringList{TextoCambioAjeno()});
+        EXPECT_EQ(Filas(QStringLiteral("SELECT * FROM D_AGENDA2")), agenda);
+        EXPECT_EQ(Parcelas(), parcelas);
+    }
+}
+
+// Killed at any moment while it changes the holder's tax number back and
+// forth, the file keeps the entity and every copy at one number.
+TEST_F(GuardaConCopias, MatadoEnMedioNadaQuedaAMedias)
+{
+    EscribeSiEsHijo([](const QString &ruta, int vuelta) {
+        static BDatos b;
+        if (!b.EstaAbierta() && b.AbrirGrupo(ruta, false) != 1)
+            throw std::runtime_error("no se abre");
+        const bool nuevo = vuelta % 2 == 0;
+        Leido l = Lee(b, nuevo ? kCif : kCifNuevo);
+        if (l.clave.isEmpty())
+            l = Lee(b, nuevo ? kCifNuevo : kCif);
+        const QString antes = l.ente.DatoAgenda(4);
+        l.ente.SetDatoAgenda(4, antes == kCif ? kCifNuevo : kCif);
+        if (GuardaEnteConReferencias(b, l.ente, l.clave, l.huella, kNombre, antes) != 1)
+            throw std::runtime_error("no se guarda");
+    });
+    CierraSiAbierta(bd);
+    EXPECT_GE(MataEnMedio(RutaParcelas(), 12, [&](BDatos &b) { CopiasCoinciden(b); }), 2);
 }
