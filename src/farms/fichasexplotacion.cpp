@@ -1,6 +1,8 @@
 #include "fichasexplotacion.h"
 
+#include "core/cambioajeno.h"
 #include "core/diccionariocampos.h"
+#include "model/sqlmodelo.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
@@ -10,6 +12,7 @@
 #include <QVariantList>
 
 #include <exception>
+#include <functional>
 
 using namespace Globales;
 
@@ -31,30 +34,62 @@ void AnadeUnica(QList<FilaVista> &filas, QSet<QString> &claves, FilaVista fila)
     filas.append(std::move(fila));
 }
 
+QString SelectDonde(const QString &Tabla, const QString &Donde)
+{
+    return QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" WHERE ") + Donde;
+}
+
 // Deletes the rows of Tabla that Donde (bound to ValoresDonde) selects and
 // adds one row per element of Filas, values in the order of Columnas, all
-// in one transaction. An empty Donde deletes nothing.
-bool ReemplazaFilas(BDatos &BD, const QString &Tabla, const QString &Donde, const QVariantList &ValoresDonde,
-                    const QStringList &Columnas, const QList<QVariantList> &Filas, QString &Error)
+// in one transaction. An empty Donde deletes nothing; a text longer than
+// its column fails the save. The rows deleted must
+// still be those whose fingerprint HuellaLeida is (when not empty), and
+// Antes, run first inside the transaction, must pass.
+Guardado ReemplazaFilas(BDatos &BD, const QString &Tabla, const QString &Donde, const QVariantList &ValoresDonde,
+                        const QStringList &Columnas, const QList<QVariantList> &Filas, const QByteArray &HuellaLeida,
+                        QString &Error, const std::function<bool(QString &)> &Antes = {})
 {
-    QStringList marcas;
-    for (int i = 0; i < Columnas.size(); ++i)
-        marcas << QStringLiteral("?");
-    const QString alta = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(Tabla, Columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
     try {
-        EnTransaccion(BD, [&] {
-            if (!Donde.isEmpty())
-                BD.Ejecutar(QStringLiteral("DELETE FROM ") + Tabla + QStringLiteral(" WHERE ") + Donde, ValoresDonde);
-            for (const QVariantList &fila : Filas)
-                BD.Ejecutar(alta, fila);
-        });
-        return true;
+        Transaccion t(BD);
+        if (!Donde.isEmpty() && !HuellaLeida.isEmpty()
+            && HuellaFilas(BD, SelectDonde(Tabla, Donde), ValoresDonde) != HuellaLeida) {
+            Error = TextoCambioAjeno();
+            return Guardado::CambiadoPorOtro;
+        }
+        if (Antes && !Antes(Error))
+            return Guardado::Fallido;
+        if (!Donde.isEmpty())
+            BD.Ejecutar(QStringLiteral("DELETE FROM ") + Tabla + QStringLiteral(" WHERE ") + Donde, ValoresDonde);
+        // Through a record set: a text longer than its column is refused.
+        Recordset alta = BD.AbreDynamic(SelectSinFilas(Tabla));
+        for (const QVariantList &fila : Filas) {
+            alta.AddNew();
+            for (int c = 0; c < Columnas.size(); ++c)
+                alta.SetField(Columnas.at(c), fila.at(c));
+            alta.Update();
+        }
+        alta.Close();
+        t.Confirma();
+        return Guardado::Hecho;
     } catch (const ErrorBD &e) {
         Error = e.Description();
-        return false;
+        return Guardado::Fallido;
     }
 }
+
+QByteArray Huella(BDatos &BD, const QString &Tabla, const QString &Donde, const QVariantList &Valores)
+{
+    try {
+        return HuellaFilas(BD, SelectDonde(Tabla, Donde), Valores);
+    } catch (const ErrorBD &) {
+        AnotaFallo();
+        return QByteArray();
+    }
+}
+
+const QString kDondePersonal = QStringLiteral("CifNifEXPL = ? AND AÑOC = ?");
+const QString kDondeMaquinas = QStringLiteral("CifNifEXPL = ?");
+const QString kDondePunto = QStringLiteral("CifNifEXPL = ? AND AÑOC = ? AND DESCPUNTO = ?");
 
 } // namespace
 
@@ -98,16 +133,20 @@ QStringList LeePersonalExplotacion(BDatos &BD, const QString &CifNif, short Anio
     return nifs;
 }
 
-bool GuardaPersonalExplotacion(BDatos &BD, const QString &CifNif, short AnioC, const QStringList &Nifs,
-                               QString &Error)
+QByteArray HuellaPersonalExplotacion(BDatos &BD, const QString &CifNif, short AnioC)
+{
+    return Huella(BD, QStringLiteral("ExplUSUARPROF"), kDondePersonal, {CifNif, int(AnioC)});
+}
+
+Guardado GuardaPersonalExplotacion(BDatos &BD, const QString &CifNif, short AnioC, const QStringList &Nifs,
+                                   const QByteArray &HuellaLeida, QString &Error)
 {
     QList<QVariantList> filas;
     for (const QString &nif : Nifs)
         filas << QVariantList{CifNif, int(AnioC), nif};
-    return ReemplazaFilas(BD, QStringLiteral("ExplUSUARPROF"), QStringLiteral("CifNifEXPL = ? AND AÑOC = ?"),
-                          {CifNif, int(AnioC)}, {QStringLiteral("CifNifEXPL"), QStringLiteral("AÑOC"),
-                                                 QStringLiteral("NifUsuarProf")},
-                          filas, Error);
+    return ReemplazaFilas(BD, QStringLiteral("ExplUSUARPROF"), kDondePersonal, {CifNif, int(AnioC)},
+                          {QStringLiteral("CifNifEXPL"), QStringLiteral("AÑOC"), QStringLiteral("NifUsuarProf")},
+                          filas, HuellaLeida, Error);
 }
 
 bool LeeCandidatosMaquinas(BDatos &BD, QList<FilaVista> &Filas, QString &Error)
@@ -141,17 +180,22 @@ QList<MaquinaExplotacion> LeeMaquinasExplotacion(BDatos &BD, const QString &CifN
     return r;
 }
 
-bool GuardaMaquinasExplotacion(BDatos &BD, const QString &CifNif, const QList<MaquinaExplotacion> &Maquinas,
-                               QString &Error)
+QByteArray HuellaMaquinasExplotacion(BDatos &BD, const QString &CifNif)
+{
+    return Huella(BD, QStringLiteral("ExplMAQUINAS"), kDondeMaquinas, {CifNif});
+}
+
+Guardado GuardaMaquinasExplotacion(BDatos &BD, const QString &CifNif, const QList<MaquinaExplotacion> &Maquinas,
+                                   const QByteArray &HuellaLeida, QString &Error)
 {
     QList<QVariantList> filas;
     for (const MaquinaExplotacion &m : Maquinas)
         filas << QVariantList{CifNif, m.IdMaquina, NuloSiVacio(m.FechaAlta), NuloSiVacio(m.FechaBaja),
                               NuloSiVacio(m.Observaciones)};
-    return ReemplazaFilas(BD, QStringLiteral("ExplMAQUINAS"), QStringLiteral("CifNifEXPL = ?"), {CifNif},
+    return ReemplazaFilas(BD, QStringLiteral("ExplMAQUINAS"), kDondeMaquinas, {CifNif},
                           {QStringLiteral("CifNifEXPL"), QStringLiteral("IDMAQUINA"), QStringLiteral("FECHAALTA"),
                            QStringLiteral("FECHABAJA"), QStringLiteral("OBSERVACIONES")},
-                          filas, Error);
+                          filas, HuellaLeida, Error);
 }
 
 bool LeeParcelasPuntoAgua(BDatos &BD, QList<FilaVista> &Filas, const QString &CifNif, short AnioC, QString &Error)
@@ -199,30 +243,40 @@ bool ExistePuntoAgua(BDatos &BD, const QString &CifNif, short AnioC, const QStri
     return BD.AbreStatic(sql, valores).Field(0).toInt() > 0;
 }
 
-bool GuardaPuntoAgua(BDatos &BD, const QString &CifNif, short AnioC, const QString &NombreAnterior,
-                     const QString &DescPunto, const QList<ParcelaPuntoAgua> &Parcelas, QString &Error)
+QByteArray HuellaPuntoAgua(BDatos &BD, const QString &CifNif, short AnioC, const QString &DescPunto)
 {
-    try {
-        if (ExistePuntoAgua(BD, CifNif, AnioC, DescPunto, NombreAnterior)) {
-            Error = QStringLiteral("La explotación ya tiene en esta campaña un punto de agua llamado '") + DescPunto
+    return Huella(BD, QStringLiteral("ExplPtoAGUA"), kDondePunto, {CifNif, int(AnioC), DescPunto});
+}
+
+Guardado GuardaPuntoAgua(BDatos &BD, const QString &CifNif, short AnioC, const QString &NombreAnterior,
+                         const QString &DescPunto, const QList<ParcelaPuntoAgua> &Parcelas,
+                         const QByteArray &HuellaLeida, QString &Error)
+{
+    QList<QVariantList> filas;
+    for (const ParcelaPuntoAgua &p : Parcelas) {
+        // Whole metres, at most three digits.
+        bool numero = true;
+        const int distancia = p.Distancia.trimmed().toInt(&numero);
+        if (!p.Distancia.trimmed().isEmpty() && (!numero || distancia < 0 || distancia > 999)) {
+            Error = QStringLiteral("La distancia de la parcela ") + p.CodigoPT
+                    + QStringLiteral(" debe ser un número entero de metros de tres cifras como máximo.");
+            return Guardado::Fallido;
+        }
+        filas << QVariantList{CifNif, int(AnioC), DescPunto, p.CodigoPT,
+                              p.Distancia.trimmed().isEmpty() ? QVariant() : QVariant(distancia),
+                              NuloSiVacio(p.Observaciones)};
+    }
+    // A new point deletes nothing; its name is checked inside the save.
+    return ReemplazaFilas(
+        BD, QStringLiteral("ExplPtoAGUA"), NombreAnterior.isEmpty() ? QString() : kDondePunto,
+        {CifNif, int(AnioC), NombreAnterior},
+        {QStringLiteral("CifNifEXPL"), QStringLiteral("AÑOC"), QStringLiteral("DESCPUNTO"), QStringLiteral("CODIGOPT"),
+         QStringLiteral("DISTANCIA"), QStringLiteral("OBSERVACIONES")},
+        filas, HuellaLeida, Error, [&](QString &error) {
+            if (!ExistePuntoAgua(BD, CifNif, AnioC, DescPunto, NombreAnterior))
+                return true;
+            error = QStringLiteral("La explotación ya tiene en esta campaña un punto de agua llamado '") + DescPunto
                     + QStringLiteral("'. Elija otro nombre o modifique ese punto.");
             return false;
-        }
-    } catch (const ErrorBD &e) {
-        Error = e.Description();
-        return false;
-    }
-    QList<QVariantList> filas;
-    for (const ParcelaPuntoAgua &p : Parcelas)
-        filas << QVariantList{CifNif, int(AnioC), DescPunto, p.CodigoPT,
-                              p.Distancia.isEmpty() ? QVariant() : QVariant(p.Distancia.toInt()),
-                              NuloSiVacio(p.Observaciones)};
-    // A new point deletes nothing.
-    return ReemplazaFilas(BD, QStringLiteral("ExplPtoAGUA"),
-                          NombreAnterior.isEmpty() ? QString()
-                                                   : QStringLiteral("CifNifEXPL = ? AND AÑOC = ? AND DESCPUNTO = ?"),
-                          {CifNif, int(AnioC), NombreAnterior},
-                          {QStringLiteral("CifNifEXPL"), QStringLiteral("AÑOC"), QStringLiteral("DESCPUNTO"),
-                           QStringLiteral("CODIGOPT"), QStringLiteral("DISTANCIA"), QStringLiteral("OBSERVACIONES")},
-                          filas, Error);
+        });
 }

@@ -2,6 +2,7 @@
 
 #include "core/controllista.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,9 +13,14 @@ class BDatos;
 // professional-user cards (ExplUSUARPROF, per campaign), its own machines
 // (ExplMAQUINAS, every campaign) and one water point (ExplPtoAGUA, per
 // campaign). A farm is its holder's tax number. Every save deletes the rows
-// it replaces and adds the new ones in one transaction: it returns true once
-// committed, or false with the engine's description in Error and nothing
-// changed.
+// it replaces and adds the new ones in one transaction. It first checks that
+// the rows it replaces are still those read (the fingerprint the matching
+// Huella… gave before the dialog read them; empty: not checked) and that every
+// text fits its column. It returns Hecho once committed; otherwise nothing
+// changed and Error says why: CambiadoPorOtro when another user changed
+// the rows, Fallido for anything else (the engine's description).
+
+enum class Guardado { Hecho, Fallido, CambiadoPorOtro };
 
 // The text a staff candidate without tax number shows in its "Nif" column.
 QString FaltaNif();
@@ -29,8 +35,9 @@ bool LeeCandidatosPersonal(BDatos &BD, QList<FilaVista> &Filas);
 // caller.
 QStringList LeePersonalExplotacion(BDatos &BD, const QString &CifNif, short AnioC);
 // The farm's staff of the campaign becomes Nifs; other campaigns are kept.
-bool GuardaPersonalExplotacion(BDatos &BD, const QString &CifNif, short AnioC, const QStringList &Nifs,
-                               QString &Error);
+QByteArray HuellaPersonalExplotacion(BDatos &BD, const QString &CifNif, short AnioC);
+Guardado GuardaPersonalExplotacion(BDatos &BD, const QString &CifNif, short AnioC, const QStringList &Nifs,
+                                   const QByteArray &HuellaLeida, QString &Error);
 
 // One machine of a farm; empty texts are stored as Null.
 struct MaquinaExplotacion {
@@ -47,8 +54,9 @@ bool LeeCandidatosMaquinas(BDatos &BD, QList<FilaVista> &Filas, QString &Error);
 // The farm's rows of ExplMAQUINAS. Errors reach the caller.
 QList<MaquinaExplotacion> LeeMaquinasExplotacion(BDatos &BD, const QString &CifNif);
 // The farm's machines become Maquinas.
-bool GuardaMaquinasExplotacion(BDatos &BD, const QString &CifNif, const QList<MaquinaExplotacion> &Maquinas,
-                               QString &Error);
+QByteArray HuellaMaquinasExplotacion(BDatos &BD, const QString &CifNif);
+Guardado GuardaMaquinasExplotacion(BDatos &BD, const QString &CifNif, const QList<MaquinaExplotacion> &Maquinas,
+                                   const QByteArray &HuellaLeida, QString &Error);
 
 // One parcel of a water point; empty texts are stored as Null.
 struct ParcelaPuntoAgua {
@@ -71,7 +79,11 @@ bool ExistePuntoAgua(BDatos &BD, const QString &CifNif, short AnioC, const QStri
                      const QString &Excepto);
 // Stores the point DescPunto with Parcelas; NombreAnterior, when not empty,
 // is the point's old name, whose rows go. A name another point of the farm
-// already has in the campaign is refused (false, Error says so, nothing
-// written): a new point never merges into an existing one.
-bool GuardaPuntoAgua(BDatos &BD, const QString &CifNif, short AnioC, const QString &NombreAnterior,
-                     const QString &DescPunto, const QList<ParcelaPuntoAgua> &Parcelas, QString &Error);
+// already has in the campaign is refused (Fallido, Error says so, nothing
+// written): a new point never merges into an existing one; so is a
+// distance other than a whole number of 0 to 999 metres. HuellaLeida is
+// HuellaPuntoAgua of the old name.
+QByteArray HuellaPuntoAgua(BDatos &BD, const QString &CifNif, short AnioC, const QString &DescPunto);
+Guardado GuardaPuntoAgua(BDatos &BD, const QString &CifNif, short AnioC, const QString &NombreAnterior,
+                         const QString &DescPunto, const QList<ParcelaPuntoAgua> &Parcelas,
+                         const QByteArray &HuellaLeida, QString &Error);

@@ -174,8 +174,11 @@ void frmNewCampExpl::actualizar()
             continue;
         for (const QString &tabla : TablasCampaniaExplotacion()) {
             QString error;
-            if (CopiaDatosExplNuevaCampania(*BD, tabla, it->text(1), anio, error) < 0)
+            QStringList omitidas;
+            if (CopiaDatosExplNuevaCampania(*BD, tabla, it->text(1), anio, error, &omitidas) < 0)
                 fallos << it->text(0) + QStringLiteral(" (") + tabla + QStringLiteral("): ") + error;
+            for (const QString &o : std::as_const(omitidas))
+                fallos << it->text(0) + QStringLiteral(" - ") + o;
         }
     }
     if (fallos.isEmpty())

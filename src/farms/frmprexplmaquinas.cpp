@@ -1,6 +1,8 @@
 #include "frmprexplmaquinas.h"
 
 #include "fichasexplotacion.h"
+
+#include "core/cambioajeno.h"
 #include "frmlistamarcas.h"
 
 #include "core/literales.h"
@@ -85,6 +87,15 @@ short frmPrExplMaquinas::Mostrar(const QString &TitularExplot, const QString &Ci
     m_cifNif = CifNifExplot;
     m_lblTitular->setText(QStringLiteral("Titular explotación: ") + TitularExplot);
     m_lblHlp1->setText(LeeTextoLiteral2(QStringLiteral("MAQExplHLP"), QStringLiteral("\n")));
+    carga();
+    exec();
+    return m_resultado;
+}
+
+void frmPrExplMaquinas::carga()
+{
+    // Taken before the rows are read: a change in between is caught too.
+    m_huella = HuellaMaquinasExplotacion(*BD, m_cifNif);
     QList<FilaVista> filas;
     QString error;
     const bool leidas = LeeCandidatosMaquinas(*BD, filas, error);
@@ -107,8 +118,6 @@ short frmPrExplMaquinas::Mostrar(const QString &TitularExplot, const QString &Ci
         m_lvwMaquinas->setCurrentItem(m_lvwMaquinas->topLevelItem(0));
     }
     muestraMaquina(m_lvwMaquinas->currentItem());
-    exec();
-    return m_resultado;
 }
 
 bool frmPrExplMaquinas::eventFilter(QObject *objeto, QEvent *evento)
@@ -172,7 +181,13 @@ void frmPrExplMaquinas::aceptar()
     for (const QTreeWidgetItem *f : FilasMarcadas(m_lvwMaquinas))
         maquinas << MaquinaExplotacion{f->text(0), f->text(kColAlta), f->text(kColBaja), f->text(kColObservaciones)};
     QString error;
-    if (!GuardaMaquinasExplotacion(*BD, m_cifNif, maquinas, error)) {
+    const Guardado r = GuardaMaquinasExplotacion(*BD, m_cifNif, maquinas, m_huella, error);
+    if (r == Guardado::CambiadoPorOtro) {
+        AvisaCambioAjeno();
+        carga();
+        return;
+    }
+    if (r != Guardado::Hecho) {
         AvisaGuardadoFallido(error);
         return;
     }

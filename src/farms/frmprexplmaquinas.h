@@ -44,6 +44,8 @@ private:
     void muestraMaquina(QTreeWidgetItem *fila);
     void pideFecha(int i);
     void fijaEnFila(int columna, const QString &texto);
+    // Fills the list and marks the farm's machines.
+    void carga();
     void aceptar();
 
     QLabel *m_lblTitular = nullptr;
@@ -57,5 +59,7 @@ private:
     QPushButton *m_cmdCancelar = nullptr;
 
     QString m_cifNif;
+    // The rows replaced at "Aceptar", as read.
+    QByteArray m_huella;
     short m_resultado = 0;
 };

@@ -1,6 +1,8 @@
 #include "frmprexplpozos.h"
 
 #include "fichasexplotacion.h"
+
+#include "core/cambioajeno.h"
 #include "frmlistamarcas.h"
 
 #include "core/filtrosteclas_ventanas.h"
@@ -83,6 +85,13 @@ short frmPrExplPozos::Mostrar(const QString &TitularExplot, const QString &CifNi
     m_lblHlp->setText(LeeTextoLiteral2(QStringLiteral("HlpFichaAgua"), QStringLiteral("\n")));
     m_lblTitular->setText(TextoTitularCampania(TitularExplot, CifNifExplot, AnioC));
     m_txtDescPtoAgua->setText(DescPunto);
+    carga();
+    exec();
+    return m_resultado;
+}
+
+void frmPrExplPozos::carga()
+{
     QList<FilaVista> filas;
     QString error;
     const bool leidas = LeeParcelasPuntoAgua(*BD, filas, m_cifNif, m_anio, error);
@@ -92,12 +101,12 @@ short frmPrExplPozos::Mostrar(const QString &TitularExplot, const QString &CifNi
     if (m_modo == 2)
         cargaPunto();
     muestraFila(m_lvwPozos->currentItem());
-    exec();
-    return m_resultado;
 }
 
 void frmPrExplPozos::cargaPunto()
 {
+    // Taken before the rows are read: a change in between is caught too.
+    m_huella = HuellaPuntoAgua(*BD, m_cifNif, m_anio, m_descPunto);
     QList<ParcelaPuntoAgua> parcelas;
     try {
         parcelas = LeePuntoAgua(*BD, m_cifNif, m_anio, m_descPunto);
@@ -163,7 +172,14 @@ void frmPrExplPozos::aceptar()
     for (const QTreeWidgetItem *f : marcadas)
         parcelas << ParcelaPuntoAgua{f->data(0, Qt::UserRole).toString().mid(1), f->text(2), f->text(3)};
     QString error;
-    if (!GuardaPuntoAgua(*BD, m_cifNif, m_anio, m_modo == 2 ? m_descPunto : QString(), nombre, parcelas, error)) {
+    const Guardado r =
+        GuardaPuntoAgua(*BD, m_cifNif, m_anio, m_modo == 2 ? m_descPunto : QString(), nombre, parcelas, m_huella, error);
+    if (r == Guardado::CambiadoPorOtro) {
+        AvisaCambioAjeno();
+        carga();
+        return;
+    }
+    if (r != Guardado::Hecho) {
         AvisaGuardadoFallido(error);
         return;
     }

@@ -41,6 +41,8 @@ private:
     void cargaPunto();
     void muestraFila(QTreeWidgetItem *fila);
     void copiaEnFila(int columna, const QString &texto);
+    // Fills the list of parcels and, in mode 2, marks the point's.
+    void carga();
     void aceptar();
 
     QLabel *m_lblTitular = nullptr;
@@ -54,6 +56,8 @@ private:
     QPushButton *m_cmdCancelar = nullptr;
 
     QString m_cifNif;
+    // The rows replaced at "Aceptar", as read.
+    QByteArray m_huella;
     short m_anio = 0;
     QString m_descPunto;
     int m_modo = 1;

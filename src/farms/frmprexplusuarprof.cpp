@@ -1,6 +1,8 @@
 #include "frmprexplusuarprof.h"
 
 #include "fichasexplotacion.h"
+
+#include "core/cambioajeno.h"
 #include "frmlistamarcas.h"
 
 #include "core/basesdatos.h"
@@ -56,6 +58,8 @@ short frmPrExplUsuarProf::Mostrar(const QString &TitularExplot, const QString &C
 
 void frmPrExplUsuarProf::carga()
 {
+    // Taken before the rows are read: a change in between is caught too.
+    m_huella = HuellaPersonalExplotacion(*BD, m_cifNif, m_anio);
     QList<FilaVista> filas;
     const bool leidas = LeeCandidatosPersonal(*BD, filas);
     LlenaListaMarcas(m_lvwUsuarProf, filas);
@@ -99,7 +103,13 @@ void frmPrExplUsuarProf::aceptar()
     for (const QTreeWidgetItem *f : FilasMarcadas(m_lvwUsuarProf))
         nifs << f->text(1);
     QString error;
-    if (!GuardaPersonalExplotacion(*BD, m_cifNif, m_anio, nifs, error)) {
+    const Guardado r = GuardaPersonalExplotacion(*BD, m_cifNif, m_anio, nifs, m_huella, error);
+    if (r == Guardado::CambiadoPorOtro) {
+        AvisaCambioAjeno();
+        carga();
+        return;
+    }
+    if (r != Guardado::Hecho) {
         AvisaGuardadoFallido(error);
         return;
     }

@@ -43,6 +43,7 @@ private:
     QPushButton *m_cmdCancelar = nullptr;
 
     QString m_cifNif;
+    QByteArray m_huella;
     short m_anio = 0;
     short m_resultado = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/diascampania.h"
 #include "model/datosparcela.h"
+#include "model/sqlmodelo.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
@@ -39,6 +40,16 @@ bool identificadorDeOtra(BDatos &BD, const QString &Id, const clMaquina *Excepto
 QString textoIdRepetido(const QString &Id)
 {
     return QStringLiteral("Ya hay una máquina con el identificador ") + Id;
+}
+
+// The machine's columns of its D_MAQUINAS row (all but the group).
+void fijaMaquina(Recordset &rs, const clMaquina &m)
+{
+    rs.SetField(QStringLiteral("TIPO"), m.TipoM);
+    rs.SetField(QStringLiteral("MARCAMODELO"), m.MarcaModM);
+    rs.SetField(QStringLiteral("IDMAQUINA"), m.IdentifM);
+    rs.SetField(QStringLiteral("EXPLOTACION"), m.VolCubaM);
+    rs.SetField(QStringLiteral("FECHACOMPRA"), m.FechaCompraM);
 }
 
 // Runs trabajo in one transaction; false with the description (or
@@ -118,10 +129,12 @@ bool AnadeMaquina(BDatos &BD, const QString &Grupo, const clMaquina &Maquina, QS
             Error = textoIdRepetido(Maquina.IdentifM);
             return false;
         }
-        BD.Ejecutar(QStringLiteral("INSERT INTO D_MAQUINAS (GRUPO, TIPO, MARCAMODELO, IDMAQUINA, EXPLOTACION, "
-                                   "FECHACOMPRA) VALUES (?, ?, ?, ?, ?, ?)"),
-                    {Grupo, Maquina.TipoM, Maquina.MarcaModM, Maquina.IdentifM, Maquina.VolCubaM,
-                     Maquina.FechaCompraM});
+        // Through a record set: a text longer than its column is refused.
+        Recordset rs = BD.AbreDynamic(SelectSinFilas(QStringLiteral("D_MAQUINAS")));
+        rs.AddNew();
+        fijaMaquina(rs, Maquina);
+        rs.SetField(QStringLiteral("GRUPO"), Grupo);
+        rs.Update();
         return true;
     });
 }
@@ -133,10 +146,15 @@ bool ModificaMaquina(BDatos &BD, const clMaquina &Anterior, const clMaquina &Nue
             Error = textoIdRepetido(Nueva.IdentifM);
             return false;
         }
-        BD.Ejecutar(QStringLiteral("UPDATE D_MAQUINAS SET TIPO = ?, MARCAMODELO = ?, IDMAQUINA = ?, EXPLOTACION = ?, "
-                                   "FECHACOMPRA = ? WHERE TIPO = ? AND MARCAMODELO = ? AND IDMAQUINA = ?"),
-                    {Nueva.TipoM, Nueva.MarcaModM, Nueva.IdentifM, Nueva.VolCubaM, Nueva.FechaCompraM, Anterior.TipoM,
-                     Anterior.MarcaModM, Anterior.IdentifM});
+        Recordset rs = BD.AbreDynamic(
+            QStringLiteral("SELECT * FROM D_MAQUINAS WHERE TIPO = ? AND MARCAMODELO = ? AND IDMAQUINA = ?"),
+            {Anterior.TipoM, Anterior.MarcaModM, Anterior.IdentifM});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            rs.Edit();
+            fijaMaquina(rs, Nueva);
+            rs.Update();
+        }
+        rs.Close();
         BD.Ejecutar(QStringLiteral("UPDATE D_OPC SET DATO5 = ?, DATO6 = ? WHERE DATO5 = ? AND DATO6 = ?"),
                     {Nueva.TipoM, Nueva.Referencia(), Anterior.TipoM, Anterior.Referencia()});
         BD.Ejecutar(QStringLiteral("UPDATE D_MAQUINAREV2 SET TIPO = ?, MARCAMODID = ? WHERE TIPO = ? AND MARCAMODID = ?"),

@@ -7,6 +7,8 @@
 #include "ventanatrabajo.h"
 
 #include "core/apariencia_ventanas.h"
+#include "core/bdparcelas.h"
+#include "core/claves.h"
 #include "core/consultas.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
@@ -480,6 +482,10 @@ bool frmPanelExplotacion::CompruebaCifTitular()
 
 void frmPanelExplotacion::borra(const QString &sql)
 {
+    // The farm dialogs ask the database password before they change the
+    // farm's rows: so does a deletion.
+    if (!CompruebaClaveUsuario(ClaveBDAct, QStringLiteral("ClaveBD"), ClaveBDDada))
+        return;
     try {
         m_v.Bd().Ejecutar(sql);
     } catch (const ErrorBD &e) {

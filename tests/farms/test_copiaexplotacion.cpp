@@ -53,3 +53,27 @@ TEST_F(CopiaExplotacion, CopiaLaUltimaCampaniaAnteriorUnaSolaVez)
     QString error;
     EXPECT_EQ(CopiaDatosExplNuevaCampania(bd, QStringLiteral("D_PARCELAS"), QStringLiteral("x"), 2024, error), -1);
 }
+
+// A water point the new campaign refuses (here a unique key on point and
+// parcel, with another distance already there) is listed; the farm's other
+// points are still copied.
+TEST_F(CopiaExplotacion, UnaFilaRechazadaNoImpideLasDemas)
+{
+    EnParcelas({
+        QStringLiteral("INSERT INTO ExplPtoAGUA VALUES ('12345678Z', 2023, 'Balsa', '23-050-000-00001-00-00', 10, Null)"),
+        QStringLiteral("INSERT INTO ExplPtoAGUA VALUES ('12345678Z', 2023, 'Noria', '23-050-000-00002-00-00', Null, 'Vieja')"),
+        QStringLiteral("INSERT INTO ExplPtoAGUA VALUES ('12345678Z', 2024, 'Pozo', '23-050-000-00001-00-00', 45, Null)"),
+        QStringLiteral("CREATE UNIQUE INDEX puntoparcela ON ExplPtoAGUA (CifNifEXPL, AÑOC, DESCPUNTO, CODIGOPT)"),
+    });
+    QString error;
+    QStringList omitidas;
+    EXPECT_EQ(CopiaDatosExplNuevaCampania(bd, QStringLiteral("ExplPtoAGUA"), QStringLiteral("12345678Z"), 2024, error,
+                                          &omitidas),
+              2)
+        << error.toStdString();
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DESCPUNTO, DISTANCIA FROM ExplPtoAGUA WHERE AÑOC = 2024 ORDER BY 1")),
+              (QStringList{QStringLiteral("Balsa|10"), QStringLiteral("Noria|~"), QStringLiteral("Pozo|45")}));
+    ASSERT_EQ(omitidas.size(), 1);
+    EXPECT_TRUE(omitidas.first().startsWith(QStringLiteral("ExplPtoAGUA: Pozo, 23-050-000-00001-00-00, 40")))
+        << omitidas.first().toStdString();
+}

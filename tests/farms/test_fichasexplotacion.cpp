@@ -2,7 +2,17 @@
 
 #include "farms/fichasexplotacion.h"
 
+#include "core/cambioajeno.h"
+#include "matanza.h"
+
+#include <stdexcept>
+
 #include <functional>
+
+inline void PrintTo(Guardado g, std::ostream *os)
+{
+    *os << int(g);
+}
 
 namespace {
 
@@ -44,16 +54,16 @@ TEST_F(FichasExplotacion, CandidatosDeCadaFicha)
 TEST_F(FichasExplotacion, CadaGuardadoReemplazaLasFilasDeLaExplotacion)
 {
     QString error;
-    ASSERT_TRUE(GuardaPersonalExplotacion(bd, Cif, 2024, {QStringLiteral("33333333P"), QStringLiteral("44444444A")}, error))
+    ASSERT_TRUE((GuardaPersonalExplotacion(bd, Cif, 2024, {QStringLiteral("33333333P"), QStringLiteral("44444444A")}, QByteArray(), error) == Guardado::Hecho))
         << error.toStdString();
     EXPECT_EQ(Filas("SELECT AÑOC, NifUsuarProf FROM ExplUSUARPROF ORDER BY 1, 2"),
               (QStringList{"2023|33333333P", "2024|33333333P", "2024|44444444A"}));
     EXPECT_EQ(LeePersonalExplotacion(bd, Cif, 2024), (QStringList{"33333333P", "44444444A"}));
-    ASSERT_TRUE(GuardaPersonalExplotacion(bd, Cif, 2024, {}, error));
+    ASSERT_TRUE((GuardaPersonalExplotacion(bd, Cif, 2024, {}, QByteArray(), error) == Guardado::Hecho));
     EXPECT_EQ(Filas("SELECT AÑOC FROM ExplUSUARPROF"), QStringList{"2023"});
 
-    ASSERT_TRUE(GuardaMaquinasExplotacion(bd, Cif, {{"R-2", "02/03/2021", QString(), QString()}, {"R-1", "", "05/06/2024", "Vendida"}},
-                                          error));
+    ASSERT_TRUE((GuardaMaquinasExplotacion(bd, Cif, {{"R-2", "02/03/2021", QString(), QString()}, {"R-1", "", "05/06/2024", "Vendida"}}, QByteArray(),
+                                          error) == Guardado::Hecho));
     EXPECT_EQ(Filas("SELECT CifNifEXPL, IDMAQUINA, FECHAALTA, FECHABAJA, OBSERVACIONES FROM ExplMAQUINAS ORDER BY 1, 2"),
               (QStringList{"11111111H|R-1|~|~|~", "12345678Z|R-1|~|05/06/2024|Vendida", "12345678Z|R-2|02/03/2021|~|~"}));
     EXPECT_EQ(LeeMaquinasExplotacion(bd, Cif).size(), 2);
@@ -64,10 +74,10 @@ TEST_F(FichasExplotacion, PuntoDeAguaNuevoRenombradoYNombreRepetido)
     const QString puntos = QStringLiteral("SELECT AÑOC, DESCPUNTO, CODIGOPT, DISTANCIA, OBSERVACIONES FROM ExplPtoAGUA "
                                           "ORDER BY 1, 2, 3");
     QString error;
-    ASSERT_TRUE(GuardaPuntoAgua(bd, Cif, 2024, QString(), QStringLiteral(" Charca "), {{Llano, "7", ""}}, error));
+    ASSERT_TRUE((GuardaPuntoAgua(bd, Cif, 2024, QString(), QStringLiteral(" Charca "), {{Llano, "7", ""}}, QByteArray(), error) == Guardado::Hecho));
     // Renamed: its rows move to the new name, only the marked parcels stay.
-    ASSERT_TRUE(GuardaPuntoAgua(bd, Cif, 2024, QStringLiteral("Pozo"), QStringLiteral("Pozo Nuevo"),
-                                {{Cerro, "", "Junto al camino"}}, error));
+    ASSERT_TRUE((GuardaPuntoAgua(bd, Cif, 2024, QStringLiteral("Pozo"), QStringLiteral("Pozo Nuevo"),
+                                {{Cerro, "", "Junto al camino"}}, QByteArray(), error) == Guardado::Hecho));
     EXPECT_EQ(Filas(puntos), (QStringList{"2023|Pozo|" + Cerro + "|35|~", "2024| Charca |" + Llano + "|7|~",
                                           "2024|Balsa|" + Cerro + "|10|~", "2024|Pozo Nuevo|" + Cerro + "|~|Junto al camino"}));
     EXPECT_EQ(LeePuntoAgua(bd, Cif, 2024, QStringLiteral("pozo nuevo")).size(), 1);
@@ -88,7 +98,7 @@ TEST_F(FichasExplotacion, PuntoDeAguaNuevoRenombradoYNombreRepetido)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         error.clear();
-        EXPECT_EQ(GuardaPuntoAgua(bd, Cif, 2024, c.anterior, c.nuevo, {{Cerro, "1", ""}}, error), c.guarda);
+        EXPECT_EQ((GuardaPuntoAgua(bd, Cif, 2024, c.anterior, c.nuevo, {{Cerro, "1", ""}}, QByteArray(), error) == Guardado::Hecho), c.guarda);
         if (!c.guarda) {
             EXPECT_TRUE(error.contains(c.nuevo)) << error.toStdString();
             EXPECT_EQ(Filas(puntos), antes);
@@ -106,12 +116,12 @@ TEST_F(FichasExplotacion, UnGuardadoQueFallaNoCambiaNada)
         std::function<bool(QString &)> guarda;
     } casos[] = {
         {"ExplUSUARPROF", "SELECT * FROM ExplUSUARPROF ORDER BY 1, 2, 3",
-         [this](QString &e) { return GuardaPersonalExplotacion(bd, Cif, 2024, {QStringLiteral("33333333P")}, e); }},
+         [this](QString &e) { return (GuardaPersonalExplotacion(bd, Cif, 2024, {QStringLiteral("33333333P")}, QByteArray(), e) == Guardado::Hecho); }},
         {"ExplMAQUINAS", "SELECT * FROM ExplMAQUINAS ORDER BY 1, 2",
-         [this](QString &e) { return GuardaMaquinasExplotacion(bd, Cif, {{"R-2", "", "", ""}}, e); }},
+         [this](QString &e) { return (GuardaMaquinasExplotacion(bd, Cif, {{"R-2", "", "", ""}}, QByteArray(), e) == Guardado::Hecho); }},
         {"ExplPtoAGUA", "SELECT * FROM ExplPtoAGUA ORDER BY 1, 2, 3, 4",
-         [this](QString &e) { return GuardaPuntoAgua(bd, Cif, 2024, QStringLiteral("Pozo"), QStringLiteral("Pozo"),
-                                                     {{Llano, "3", ""}}, e); }},
+         [this](QString &e) { return (GuardaPuntoAgua(bd, Cif, 2024, QStringLiteral("Pozo"), QStringLiteral("Pozo"),
+                                                     {{Llano, "3", ""}}, QByteArray(), e) == Guardado::Hecho); }},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.tabla);
@@ -123,4 +133,94 @@ TEST_F(FichasExplotacion, UnGuardadoQueFallaNoCambiaNada)
         EXPECT_EQ(Filas(c.consulta), antes);
         Sqlite(QStringLiteral("DROP TRIGGER rechaza"));
     }
+}
+
+// Two users: each farm save replaces only the rows it read; rows another user
+// added, changed or removed meanwhile make it write nothing.
+TEST_F(FichasExplotacion, OtroUsuarioCambioLasFilasEntretanto)
+{
+    struct Caso {
+        const char *tabla;
+        QString consulta;
+        QString cambio;
+        std::function<QByteArray()> huella;
+        std::function<Guardado(const QByteArray &, QString &)> guarda;
+    } casos[] = {
+        {"ExplUSUARPROF", "SELECT * FROM ExplUSUARPROF ORDER BY 1, 2, 3",
+         "INSERT INTO ExplUSUARPROF VALUES ('12345678Z', 2024, '33333333P')",
+         [this] { return HuellaPersonalExplotacion(bd, Cif, 2024); },
+         [this](const QByteArray &h, QString &e) { return GuardaPersonalExplotacion(bd, Cif, 2024, {}, h, e); }},
+        {"ExplMAQUINAS", "SELECT * FROM ExplMAQUINAS ORDER BY 1, 2",
+         "INSERT INTO ExplMAQUINAS VALUES ('12345678Z', 'R-2', Null, Null, Null)",
+         [this] { return HuellaMaquinasExplotacion(bd, Cif); },
+         [this](const QByteArray &h, QString &e) { return GuardaMaquinasExplotacion(bd, Cif, {{"R-1", "", "", ""}}, h, e); }},
+        {"ExplPtoAGUA", "SELECT * FROM ExplPtoAGUA ORDER BY 1, 2, 3, 4",
+         "UPDATE ExplPtoAGUA SET DISTANCIA = 41 WHERE DESCPUNTO = 'Pozo' AND DISTANCIA = 40",
+         [this] { return HuellaPuntoAgua(bd, Cif, 2024, QStringLiteral("Pozo")); },
+         [this](const QByteArray &h, QString &e) {
+             return GuardaPuntoAgua(bd, Cif, 2024, QStringLiteral("Pozo"), QStringLiteral("Pozo"), {{Llano, "3", ""}}, h, e);
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tabla);
+        const QByteArray leida = c.huella();
+        OtroUsuario(RutaParcelas(), {c.cambio});
+        const QStringList antes = Filas(c.consulta);
+        QString error;
+        EXPECT_EQ(c.guarda(leida, error), Guardado::CambiadoPorOtro);
+        EXPECT_EQ(error, TextoCambioAjeno());
+        EXPECT_EQ(Filas(c.consulta), antes);
+        // Read again, the save goes through.
+        EXPECT_EQ(c.guarda(c.huella(), error), Guardado::Hecho) << error.toStdString();
+    }
+}
+
+TEST_F(FichasExplotacion, LongitudesDeLasColumnasSeRespetan)
+{
+    const QString puntos = QStringLiteral("SELECT * FROM ExplPtoAGUA ORDER BY 1, 2, 3, 4");
+    const QStringList antes = Filas(puntos);
+    QString error;
+    for (const QString &distancia : {QStringLiteral("99999"), QStringLiteral("-1"), QStringLiteral("3,5")}) {
+        EXPECT_EQ(GuardaPuntoAgua(bd, Cif, 2024, QString(), QStringLiteral("Noria"), {{Llano, distancia, ""}}, {}, error),
+                  Guardado::Fallido)
+            << distancia.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("distancia"))) << error.toStdString();
+    }
+    EXPECT_EQ(GuardaPuntoAgua(bd, Cif, 2024, QString(), QString(51, QLatin1Char('N')), {{Llano, "999", ""}}, {}, error),
+              Guardado::Fallido);
+    EXPECT_EQ(GuardaMaquinasExplotacion(bd, Cif, {{"R-1", "", "", QString(101, QLatin1Char('o'))}}, {}, error),
+              Guardado::Fallido);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Filas(puntos), antes);
+    EXPECT_EQ(GuardaPuntoAgua(bd, Cif, 2024, QString(), QString(50, QLatin1Char('N')), {{Llano, "999", ""}}, {}, error),
+              Guardado::Hecho);
+}
+
+// Killed at any moment while the farm's machines go from one set to another
+// and back, the file holds one of the two sets, whole.
+TEST_F(FichasExplotacion, MatadoEnMedioQuedaUnJuegoEntero)
+{
+    EscribeSiEsHijo([](const QString &ruta, int vuelta) {
+        static BDatos b;
+        if (!b.EstaAbierta() && b.AbrirGrupo(ruta, false) != 1)
+            throw std::runtime_error("no se abre");
+        const QList<MaquinaExplotacion> tres{{"R-1", "01/01/2020", "", "Nota"}, {"R-2", "", "", ""}, {"R-9", "", "", ""}};
+        const QList<MaquinaExplotacion> una{{"R-2", "02/02/2022", "", "Sola"}};
+        QString error;
+        if (GuardaMaquinasExplotacion(b, Cif, vuelta % 2 ? tres : una, HuellaMaquinasExplotacion(b, Cif), error)
+            != Guardado::Hecho)
+            throw std::runtime_error(error.toStdString());
+    });
+    CierraSiAbierta(bd);
+    const QStringList tres{"R-1|01/01/2020|Nota", "R-2|~|~", "R-9|~|~"};
+    const QStringList una{"R-2|02/02/2022|Sola"};
+    EXPECT_GE(MataEnMedio(RutaParcelas(), 12,
+                          [&](BDatos &b) {
+                              const QStringList f = FilasTexto(b, "SELECT IDMAQUINA, FECHAALTA, OBSERVACIONES FROM "
+                                                                  "ExplMAQUINAS WHERE CifNifEXPL = '12345678Z' ORDER BY 1");
+                              EXPECT_TRUE(f == tres || f == una) << f.join(' ').toStdString();
+                              EXPECT_EQ(FilasTexto(b, "SELECT COUNT(*) FROM ExplMAQUINAS WHERE CifNifEXPL = '11111111H'"),
+                                        QStringList{"1"});
+                          }),
+              2);
 }

@@ -188,6 +188,22 @@ TEST_F(Maquinas, DosMaquinasNoCompartenIdentificador)
               QStringList{QStringLiteral("Maquinaria de Aplicación|Nebulizador|Otra||")});
 }
 
+// The register's columns hold 50 characters: a longer text is refused on
+// both paths, and nothing is written.
+TEST_F(Maquinas, TextoMasLargoQueSuColumnaNoSeGuarda)
+{
+    QString error;
+    const QStringList antes = Referencias();
+    const QByteArray largo(51, 'X'), justo(50, 'X');
+    EXPECT_FALSE(AnadeMaquina(bd, GrupoMaquinaria(), Maquina("Nebulizador", "Otra", largo.constData()), error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(ModificaMaquina(bd, Maquina("Atomizador", "Fede 2000", "R-1"), Maquina("Atomizador", largo.constData(), "R-1"),
+                                 error));
+    EXPECT_EQ(Referencias(), antes);
+    EXPECT_TRUE(AnadeMaquina(bd, GrupoMaquinaria(), Maquina("Nebulizador", "Otra", justo.constData()), error))
+        << error.toStdString();
+}
+
 TEST_F(Maquinas, RevisionesNuevasCambiadasYBorradas)
 {
     const clMaquina m = Maquina("Atomizador", "Fede 2000", "R-1");

@@ -1,6 +1,8 @@
 #include "capturas.h"
 #include "entornoprueba.h"
 #include "mensajesmostrados.h"
+#include "registroguardado.h"
+#include "respuestaclave.h"
 #include "ventanafalsa.h"
 
 #include "workwindow/comandostrabajo.h"
@@ -8,6 +10,8 @@
 #include "workwindow/frmpanelexplotacion.h"
 
 #include "core/basesdatos.h"
+#include "core/bdparcelas.h"
+#include "core/claves.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
@@ -341,3 +345,44 @@ TEST_F(PanelOlivo, DibujaCadaPestania)
 }
 
 } // namespace
+
+// "Eliminar" changes the farm's rows as the farm dialogs do: with the
+// database password; a cancelled password deletes nothing.
+TEST_F(PanelOlivo, EliminarPideLaClaveDeLaBaseDeDatos)
+{
+    ClaveBDAct = CifraClave(QStringLiteral("clave"));
+    ClaveBDDada = false;
+    InstalaVentana(&RegistroVentanas::Clave);
+    panel->MuestraPanelExplotacion(Titular);
+    struct Caso {
+        const char *nombre;
+        QTreeWidget *lista;
+        std::function<void()> orden;
+        QString restantes;
+    } casos[] = {
+        {"staff", panel->lvwAplicadores(), [&] { panel->GestionaUsuarios(3); }, "SELECT AÑOC FROM ExplUSUARPROF"},
+        {"machine", panel->lvwMaquinas(), [&] { panel->GestionaMaquinas(3); }, "SELECT IDMAQUINA FROM ExplMAQUINAS"},
+        {"water point", panel->lvwPozos(), [&] { panel->GestionaPuntosAgua(3); }, "SELECT CODIGOPT FROM ExplPtoAGUA"},
+    };
+    for (Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QStringList antes = Filas(c.restantes);
+        for (const QString &clave : {QString(), QStringLiteral("clave")}) {
+            RespuestaClave respuesta;
+            respuesta.respuestas = {clave};
+            c.lista->setCurrentItem(c.lista->topLevelItem(0));
+            c.lista->topLevelItem(0)->setSelected(true);
+            LimpiaMensajes();
+            Mensajes::Responde(Mensajes::vbYes);
+            c.orden();
+            EXPECT_EQ(respuesta.tipos, QStringList{QStringLiteral("ClaveBD")});
+            if (clave.isEmpty())
+                EXPECT_EQ(Filas(c.restantes), antes);
+            else
+                EXPECT_LT(Filas(c.restantes).size(), antes.size());
+            ClaveBDDada = false;
+        }
+    }
+    ClaveBDAct.clear();
+    Ventanas().Clave.Vaciar();
+}
