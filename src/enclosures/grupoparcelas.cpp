@@ -266,6 +266,12 @@ ResultadoLote AnadeParcelasCuaderno(BDatos &BD, const QStringList &Claves, short
     const QString colCuaderno = columnaComprobada(BD, ColumnaCuaderno());
     const QString colNumero = BD.ExisteColumna(kParcelas, CampoCodParcCE) ? CampoCodParcCE : QString();
     const QString colTitular = columnaAgenda(BD, 3);
+    // The holder's tax number goes with the name: a parcel never keeps the
+    // former holder's.
+    const QString colCifTitular =
+        NoDatoCifNifTitular > 0 && BD.ExisteColumna(kParcelas, ColumnaDato(NoDatoCifNifTitular))
+            ? ColumnaDato(NoDatoCifNifTitular)
+            : QString();
     const QString colRepresentante = columnaAgenda(BD, 1);
     const QString colTecnico = columnaAgenda(BD, 2);
     const bool vadad = TipoConvenio == QLatin1String("VADAD");
@@ -311,6 +317,8 @@ ResultadoLote AnadeParcelasCuaderno(BDatos &BD, const QStringList &Claves, short
             if (!numeroPrevio.isEmpty() && numeroActual.isNull())
                 pon(colNumero, numeroPrevio);
             pon(colTitular, cuaderno.DatoCE(3));
+            if (!colTitular.isEmpty())
+                pon(colCifTitular, cuaderno.DatoCE(9));
             if (!cuaderno.DatoCE(4).isEmpty())
                 pon(colRepresentante, cuaderno.DatoCE(4));
             if (!cuaderno.DatoCE(7).isEmpty())

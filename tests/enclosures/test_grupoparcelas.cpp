@@ -6,6 +6,10 @@
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 
+#include "matanza.h"
+
+#include <stdexcept>
+
 using namespace Globales;
 
 namespace {
@@ -282,4 +286,71 @@ TEST_F(GrupoParcelas, AnadirAlGrupoVADADPoneElNombreDelGrupo)
               QStringList{QStringLiteral("Grupo Olivo Sur|01/23-00033-24-0002")});
     CamposAgenda[5] = {};
     TipoConvenio = QStringLiteral("Operador");
+}
+
+namespace {
+
+// The two notebooks of 2024 with holders of their own, tax numbers included.
+class CuadernoTitular : public GrupoParcelas
+{
+protected:
+    void SetUp() override
+    {
+        GrupoParcelas::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_GT(NoDatoCifNifTitular, 0);
+        EnParcelas({QStringLiteral("UPDATE D_CUADERNOS SET DATO3 = 'Titular Uno', DATO9 = '11111111H' WHERE CODIGO = "
+                                   "'01/23-00033-24-0001'"),
+                    QStringLiteral("UPDATE D_CUADERNOS SET DATO3 = 'Titular Dos', DATO9 = '22222222J' WHERE CODIGO = "
+                                   "'01/23-00033-24-0002'"),
+                    QStringLiteral("UPDATE D_PARCELAS SET DATO%1 = 'Antiguo' WHERE ANIO = 2024").arg(NoDatoCifNifTitular)});
+    }
+    static QString Consulta()
+    {
+        return QStringLiteral("SELECT CODIGOPT, DATO5, DATO2, DATO%1 FROM D_PARCELAS WHERE ANIO = 2024 AND CODIGOPT IN "
+                              "('%2', '%3', '%4') ORDER BY CODIGOPT")
+            .arg(NoDatoCifNifTitular)
+            .arg(J1, J2, J3);
+    }
+};
+
+} // namespace
+
+TEST_F(CuadernoTitular, LasParcelasTomanNombreYCifDelTitular)
+{
+    const ResultadoLote r = AnadeParcelasCuaderno(bd, {J1, J2}, 2024, QStringLiteral("01/23-00033-24-0002"), nullptr, {});
+    EXPECT_EQ(r.Hechas, 2);
+    EXPECT_EQ(Filas(Consulta()).mid(0, 2),
+              (QStringList{J1 + QStringLiteral("|01/23-00033-24-0002|Titular Dos|22222222J"),
+                           J2 + QStringLiteral("|01/23-00033-24-0002|Titular Dos|22222222J")}));
+}
+
+// Killed at any moment while the parcels go from one notebook to the other,
+// each parcel holds one notebook with that notebook's holder and number.
+TEST_F(CuadernoTitular, MatadoEnMedioCadaParcelaQuedaEntera)
+{
+    EscribeSiEsHijo([](const QString &ruta, int vuelta) {
+        static BDatos b;
+        if (!b.EstaAbierta() && b.AbrirGrupo(ruta, false) != 1)
+            throw std::runtime_error("no se abre");
+        const ResultadoLote r = AnadeParcelasCuaderno(
+            b, {J1, J2, J3}, 2024, vuelta % 2 ? QStringLiteral("01/23-00033-24-0001") : QStringLiteral("01/23-00033-24-0002"),
+            nullptr, {});
+        if (r.Hechas != 3)
+            throw std::runtime_error("no se añaden");
+    });
+    ASSERT_EQ(AnadeParcelasCuaderno(bd, {J1, J2, J3}, 2024, QStringLiteral("01/23-00033-24-0001"), nullptr, {}).Hechas, 3);
+    CierraSiAbierta(bd);
+    const int muertes = MataEnMedio(RutaParcelas(), 12, [](BDatos &b) {
+        const QStringList filas = FilasTexto(b, Consulta());
+        ASSERT_EQ(filas.size(), 3);
+        for (const QString &f : filas) {
+            const QString resto = f.section(QLatin1Char('|'), 1);
+            EXPECT_TRUE(resto == QLatin1String("01/23-00033-24-0001|Titular Uno|11111111H")
+                        || resto == QLatin1String("01/23-00033-24-0002|Titular Dos|22222222J"))
+                << f.toStdString();
+        }
+    });
+    EXPECT_GE(muertes, 2);
 }
