@@ -4,6 +4,7 @@
 #include "core/constantes.h"
 #include "core/diascampania.h"
 #include "core/numeros.h"
+#include "core/tablatrabajo.h"
 #include "platform/bdatos.h"
 
 #include <cmath>
@@ -27,15 +28,13 @@ QString TextoPorcentaje(double q, const QString &ceros)
 
 void CreaTablaOpc(BDatos &BD, const CriteriosInforme &c, const QString &Tipo, int a, int b, const QString &Valor)
 {
-    if (BD.ExisteTabla(QStringLiteral("TEMP")))
-        BD.EliminaTabla(QStringLiteral("TEMP"));
     QString datos = QStringLiteral("D_OPC.") + Dato(a);
     if (b > 0)
         datos += QStringLiteral(", D_OPC.") + Dato(b);
     QString columnas = Dato(a) + QStringLiteral(" TEXT(75)");
     if (b > 0)
         columnas += QStringLiteral(", ") + Dato(b) + QStringLiteral(" TEXT(75)");
-    BD.Ejecutar(QStringLiteral("CREATE TABLE TEMP (") + columnas + QStringLiteral(", FechaMedia DOUBLE)"));
+    CreaTablaTrabajo(BD, QStringLiteral("TEMP"), columnas + QStringLiteral(", FechaMedia DOUBLE"));
     QVariantList v;
     QString s = QStringLiteral("INSERT INTO TEMP SELECT ") + datos
         + QStringLiteral(", Avg(D_OPC.DIAJUT) AS FechaMedia FROM D_PARCELAS INNER JOIN D_OPC ON ")
@@ -71,6 +70,9 @@ QList<GrupoOpc> GruposOpc(BDatos &BD, int a, int b)
         g.FechaMedia = rs.Field(QStringLiteral("FechaMedia2")).toDouble();
         r << g;
     }
+    // Read once: the work table goes.
+    rs.Close();
+    BorraTablaTrabajo(BD, QStringLiteral("TEMP"));
     return r;
 }
 

@@ -15,12 +15,12 @@ struct GrupoOpc {
     double FechaMedia = 0;
 };
 
-// Rebuilds the work table TEMP with one row per operation of type Tipo in
+// Rebuilds the connection's work table TEMP (CreaTablaTrabajo) with one row per operation of type Tipo in
 // the period on the parcels of the criteria: DATOa (and DATOb when b > 0)
 // and FechaMedia. Valor, when not empty, keeps only that value of datum a.
 // A failure to make it raises (the report must not read an old TEMP).
 void CreaTablaOpc(BDatos &BD, const CriteriosInforme &c, const QString &Tipo, int a, int b, const QString &Valor);
-// The groups of TEMP.
+// The groups of TEMP, which then goes.
 QList<GrupoOpc> GruposOpc(BDatos &BD, int a, int b);
 
 // One row of the operations list and of its chart.

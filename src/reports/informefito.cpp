@@ -1,5 +1,7 @@
 #include "informefito.h"
 
+#include "core/tablatrabajo.h"
+
 #include "core/consultas.h"
 #include "core/literales.h"
 #include "core/numeros.h"
@@ -19,12 +21,6 @@ const QString ColumnasMA = QStringLiteral("CODPROVINCIA TEXT(2), CODTERMINO TEXT
                                           "DIAJES LONG, DATO9 TEXT(75), DATO4 TEXT(75), CuentaMA LONG");
 const int MaxMezcla = 6;
 
-void RehaceTabla(BDatos &BD, const QString &tabla, const QString &columnas)
-{
-    if (BD.ExisteTabla(tabla))
-        BD.EliminaTabla(tabla);
-    BD.Ejecutar(QStringLiteral("CREATE TABLE ") + tabla + QStringLiteral(" (") + columnas + QStringLiteral(")"));
-}
 
 // The product lines of the type on the marked real parcels in the period.
 QString LineasMarcadas(const ParametrosFito &p, QVariantList &v)
@@ -41,7 +37,7 @@ void CreaTablasMA(BDatos &BD, const ParametrosFito &p)
                                           "D_OPC.DATO9, D_OPC.DATO4");
     for (const auto &[tabla, condicion] : {std::pair{QStringLiteral("TEMPma"), QStringLiteral("NOT LIKE")},
                                            std::pair{QStringLiteral("TEMPma2"), QStringLiteral("LIKE")}}) {
-        RehaceTabla(BD, tabla, ColumnasMA);
+        CreaTablaTrabajo(BD, tabla, ColumnasMA);
         QVariantList v;
         BD.Ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" SELECT ") + campos
                         + QStringLiteral(", Count(D_OPC.DATO4)") + LineasMarcadas(p, v) + QStringLiteral(" AND D_OPC.DATO4 ")
@@ -70,7 +66,7 @@ bool CreaTablaTratamientos(BDatos &BD, const ParametrosFito &p, const QString &o
 {
     try {
         EnTransaccion(BD, [&] {
-            RehaceTabla(BD, QStringLiteral("TEMP"),
+            CreaTablaTrabajo(BD, QStringLiteral("TEMP"),
                         QStringLiteral("CODPROVINCIA TEXT(2), CODTERMINO TEXT(3), CODPARCELA TEXT(18), DIAJES LONG, "
                                        "CuentaCODPARC LONG"));
             QVariantList v;
@@ -274,7 +270,9 @@ ResultadoFito CalculaInformeFito(BDatos &BD, const ParametrosFito &p)
     EnTransaccion(BD, [&] {
         CreaTablasMA(BD, p);
         DesglosaMezclasMA(BD);
-        BD.Ejecutar(QStringLiteral("DELETE * FROM TEMPmezclaMA"));
+        CreaTablaTrabajo(BD, QStringLiteral("TEMPmezclaMA"),
+                         QStringLiteral("PARCELA TEXT(25), DIAJES LONG, PLAGA TEXT(100), MA01 TEXT(100), MA02 TEXT(100), "
+                                        "MA03 TEXT(100), MA04 TEXT(100), MA05 TEXT(100), MA06 TEXT(100)"));
         for (const QString &objeto : p.Objetos) {
             if (objeto.isEmpty()) {
                 Mensajes::MsgBox(QStringLiteral("No hay plaga seleccionada"));
@@ -283,6 +281,8 @@ ResultadoFito CalculaInformeFito(BDatos &BD, const ParametrosFito &p)
             CalculaObjeto(BD, p, objeto, !p.TodosObjetos, r);
         }
     });
+    for (const char *tabla : {"TEMP", "TEMPma", "TEMPma2", "TEMPmezclaMA"})
+        BorraTablaTrabajo(BD, QLatin1String(tabla));
     return r;
 }
 

@@ -218,7 +218,7 @@ TEST_F(FrmResumen, TablaTempQueNoSeCreaSeAvisaPorObjeto)
                 "INSERT INTO B_MEDIAS2 (CODMEDIA, DESCMEDIA, CODPROVINCIA, ANIO) VALUES ('G1', 'Baeza', '23', 2024)",
                 "INSERT INTO X_MEDIAS2 (CODMEDIA, ANIO, CODIGOPT) SELECT 'G1', ANIO, CODIGOPT FROM D_PARCELAS "
                 "WHERE CODTERMINO = '009' AND ANIO = 2024"});
-    ASSERT_EQ(sqlite3_exec(bd.Handle(), "DROP TABLE IF EXISTS TEMP; CREATE VIEW TEMP AS SELECT 1 AS X", nullptr,
+    ASSERT_EQ(sqlite3_exec(bd.Handle(), "CREATE TEMP VIEW TEMP AS SELECT 1 AS X", nullptr,
                            nullptr, nullptr),
               SQLITE_OK);
     Abre([&](frmResumen &w) {

@@ -3,6 +3,7 @@
 #include "mensajesmostrados.h"
 
 #include "core/constantes.h"
+#include "core/tablatrabajo.h"
 #include "platform/bdatos.h"
 #include "platform/mensajes.h"
 #include "reports/informefito.h"
@@ -138,6 +139,36 @@ TEST_F(InformeFito, CifrasDeCadaObjetoSobreLasParcelasMarcadas)
 // Each object is reported on its own: an empty one is left out, and one
 // whose TEMP cannot be made (a view of that name stands in the way) keeps
 // only the figures that do not need it; the objects after it still come.
+// Two users on one file: the work tables are each connection's own, so a
+// report never reads the other's rows nor spoils them.
+TEST_F(InformeFito, DosUsuariosNoCompartenTablasDeTrabajo)
+{
+    p.Objetos = {"Mosca", "Prays"};
+    p.TodosObjetos = true;
+    const ResultadoFito solo = CalculaInformeFito(bd, p);
+    BDatos otro;
+    ASSERT_EQ(otro.AbrirGrupo(Ruta("p.mdb"), false), 1);
+    CreaTablaTrabajo(otro, "TEMPma", "CODPROVINCIA TEXT(2), CODTERMINO TEXT(3), CODPARCELA TEXT(18), DIAJES LONG, "
+                                     "DATO9 TEXT(75), DATO4 TEXT(75), CuentaMA LONG");
+    CreaTablaTrabajo(otro, "TEMP", "CODPROVINCIA TEXT(2), CODTERMINO TEXT(3), CODPARCELA TEXT(18), DIAJES LONG, "
+                                   "CuentaCODPARC LONG");
+    ASSERT_TRUE(EjecutaSentencias(otro, {"INSERT INTO TEMPma (CODPROVINCIA, CODTERMINO, CODPARCELA, DIAJES, DATO9, "
+                                         "DATO4, CuentaMA) VALUES ('41', '087', 'P01', 2024010, 'Mosca', 'Ajena', 9)",
+                                         "INSERT INTO TEMP VALUES ('41', '087', 'P01', 2024010, 7)"}));
+    const ResultadoFito r = CalculaInformeFito(bd, p);
+    ASSERT_EQ(r.Filas.size(), solo.Filas.size());
+    for (int i = 0; i < r.Filas.size(); ++i)
+        EXPECT_EQ(r.Filas[i].Columnas, solo.Filas[i].Columnas);
+    EXPECT_EQ(Usos(r.UsosMA), Usos(solo.UsosMA));
+    EXPECT_EQ(FilasTexto(otro, "SELECT DATO4, CuentaMA FROM TEMPma"), QStringList{"Ajena|9"});
+    EXPECT_EQ(FilasTexto(otro, "SELECT CuentaCODPARC FROM TEMP"), QStringList{"7"});
+    // Nothing of either stays in the file.
+    otro.Cerrar();
+    EXPECT_EQ(FilasTexto(bd, "SELECT Count(*) FROM sqlite_temp_master"), QStringList{"0"});
+    EXPECT_EQ(FilasTexto(bd, "SELECT Count(*) FROM sqlite_master WHERE name LIKE 'TEMP*' AND name <> 'TEMPmezclaMA'"),
+              QStringList{"0"});
+}
+
 TEST_F(InformeFito, AvisosPorObjetoYElCalculoSigue)
 {
     const QStringList mosca{"40,000", "1,000", "10,00", "20,00", "0", "0", "10,00", "Mosca",
@@ -153,7 +184,7 @@ TEST_F(InformeFito, AvisosPorObjetoYElCalculoSigue)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.tempBloqueada);
         if (c.tempBloqueada)
-            ASSERT_EQ(sqlite3_exec(bd.Handle(), "DROP TABLE IF EXISTS TEMP; CREATE VIEW TEMP AS SELECT 1 AS X", nullptr, nullptr, nullptr),
+            ASSERT_EQ(sqlite3_exec(bd.Handle(), "CREATE TEMP VIEW TEMP AS SELECT 1 AS X", nullptr, nullptr, nullptr),
                       SQLITE_OK);
         LimpiaMensajes();
         p.Objetos = {"Mosca", "", "Prays"};
@@ -190,8 +221,10 @@ TEST_F(InformeFito, UnObjetoDaLasSeriesDeLaGraficaConElResto)
     // Threshold 0: no rest row.
     p.Umbral = 0;
     EXPECT_EQ(CalculaInformeFito(bd, p).SerieMA.Nombres.size(), 7);
-    // The mixtures of the run replace those of the last one.
-    EXPECT_EQ(FilasTexto(bd, "SELECT Count(*) FROM TEMPmezclaMA"), QStringList{"10"});
+    // The work tables were the connection's own and are gone: the file's
+    // table of that name is untouched.
+    EXPECT_EQ(FilasTexto(bd, "SELECT Count(*) FROM TEMPmezclaMA"), QStringList{"0"});
+    EXPECT_EQ(FilasTexto(bd, "SELECT Count(*) FROM sqlite_temp_master"), QStringList{"0"});
 }
 
 TEST_F(InformeFito, IndiceSemanalSinSolaparSemanas)
