@@ -123,14 +123,20 @@ short CompruebaVersionClima(BDatos &BD)
     const double nivel = nivelClima(ActClima);
     short resultado = ClimaCorrecto;
     if (nivel <= 2) {
-        // A parcel database without climate tables has nothing to clean.
+        // The clean-up and its mark stay together or not at all: a failed
+        // clean-up is tried again at the next opening. A parcel database
+        // without climate tables has nothing to clean.
         try {
-            EnTransaccion(BD, [&] { depuraDatosClima(BD); });
+            const bool hecho = EnTransaccion(BD, [&] {
+                if (BD.ExisteTabla(QStringLiteral("DATOS")))
+                    depuraDatosClima(BD);
+                return EscribeCampoVersion(BD, QStringLiteral("ACTCLIMA"), QStringLiteral("2.5"));
+            });
+            if (hecho)
+                ActClima = QStringLiteral("2.5");
         } catch (const std::exception &) {
             AnotaFallo();
         }
-        GuardaCampoVersion(BD, QStringLiteral("ACTCLIMA"), QStringLiteral("2.5"));
-        ActClima = QStringLiteral("2.5");
         resultado = esModo("Ext") ? ClimaLocalizar : ClimaCorrecto;
     } else if (nivel == 2.5) {
         resultado = esModo("Ext") ? ClimaLocalizar : ClimaCorrecto;

@@ -12,6 +12,8 @@
 #include "platform/mensajes.h"
 
 #include <QDir>
+
+#include <sqlite3.h>
 #include <QFile>
 
 using namespace Globales;
@@ -75,6 +77,30 @@ INSTANTIATE_TEST_SUITE_P(Tabla, NivelClima,
                                            CasoClima{"3.0", "Ext", false, 2, false, "3.0"},
                                            CasoClima{"3.0", "Ext", true, 3, false, "3.0"},
                                            CasoClima{"3.0", "Int", false, 3, false, "3.0"}));
+
+// A clean-up that fails leaves the level mark as it was: the next opening
+// cleans again.
+TEST_F(BDPrueba, LimpiezaFallidaNoMarcaElNivel)
+{
+    PreparaCultivo(2);
+    PreparaBD(QStringLiteral("siN"), QStringLiteral("70062"));
+    Ejecuta({QStringLiteral("UPDATE 0VERSION SET ACTCLIMA = '2'"),
+             QStringLiteral("INSERT INTO DATOS (CODESTAC, ANIO, DIAJUL, TempMax) VALUES ('E1', 2019, 0, 20)")});
+    ASSERT_EQ(sqlite3_exec(m_bd.Handle(),
+                           "CREATE TRIGGER rechaza BEFORE DELETE ON DATOS BEGIN SELECT RAISE(ABORT, 'no'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ActClima = QStringLiteral("2");
+    ModoBDClima = QStringLiteral("Int");
+    CompruebaVersionClima(m_bd);
+    EXPECT_EQ(ActClima, QStringLiteral("2"));
+    EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("ACTCLIMA")), QStringLiteral("2"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DIAJUL FROM DATOS WHERE ANIO = 2019")), QStringList{QStringLiteral("0")});
+    ASSERT_EQ(sqlite3_exec(m_bd.Handle(), "DROP TRIGGER rechaza", nullptr, nullptr, nullptr), SQLITE_OK);
+    CompruebaVersionClima(m_bd);
+    EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("ACTCLIMA")), QStringLiteral("2.5"));
+    EXPECT_TRUE(Filas(QStringLiteral("SELECT DIAJUL FROM DATOS WHERE ANIO = 2019")).isEmpty());
+}
 
 TEST_F(BDPrueba, DiaJutYFechaDeLosDiasClimaticos)
 {
