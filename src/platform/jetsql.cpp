@@ -2153,7 +2153,8 @@ JetSql::Resultado JetSql::Traduce(const QString &jet, const Esquema *esquema)
         r.sql = traduceDelete(st);
     } else if (st.es(0, "CREATE") && st.es(1, "TABLE")) {
         r.sql = traduceCreateTable(st);
-    } else if (st.es(0, "CREATE") && (st.es(1, "TEMP") || st.es(1, "TEMPORARY")) && st.es(2, "TABLE")) {
+    } else if (st.es(0, "CREATE") && (st.es(1, "TEMP") || st.es(1, "TEMPORARY")) && st.es(2, "TABLE")
+               && st.esSim(4, '(')) {
         r.sql = traduceCreateTable(st, true);
     } else if (st.es(0, "CREATE") && (st.es(1, "INDEX") || st.es(1, "UNIQUE"))) {
         r.sql = traduceCreateIndex(st);

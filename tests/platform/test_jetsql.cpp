@@ -340,6 +340,13 @@ TEST(JetSql, ResultadosEspeciales)
     const JetSql::Resultado simple = JetSql::Traduce(QStringLiteral("SELECT * FROM D_OPC"));
     EXPECT_EQ(simple.accion, JetSql::Resultado::Sentencia);
     EXPECT_EQ(simple.sql, QStringLiteral("SELECT * FROM D_OPC"));
+
+    // A work table of the connection gets the types of a table of the file;
+    // one made from a select goes to the engine as it is.
+    EXPECT_EQ(JetSql::Traduce(QStringLiteral("CREATE TEMP TABLE TEMP (A TEXT(2), B LONG)")).sql,
+              QStringLiteral("CREATE TEMP TABLE TEMP (A TEXT(2) COLLATE NOCASE, B INTEGER)"));
+    EXPECT_EQ(JetSql::Traduce(QStringLiteral("CREATE TEMP TABLE Z AS SELECT * FROM main.D_OPC WHERE 0")).sql,
+              QStringLiteral("CREATE TEMP TABLE Z AS SELECT * FROM main.D_OPC WHERE 0"));
 }
 
 TEST(JetSql, TiposSQLite)
