@@ -2,6 +2,7 @@
 
 #include "core/cambioajeno.h"
 #include "core/diccionariocampos.h"
+#include "core/longitudes.h"
 #include "model/sqlmodelo.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
@@ -49,6 +50,13 @@ Guardado ReemplazaFilas(BDatos &BD, const QString &Tabla, const QString &Donde, 
                         const QStringList &Columnas, const QList<QVariantList> &Filas, const QByteArray &HuellaLeida,
                         QString &Error, const std::function<bool(QString &)> &Antes = {})
 {
+    for (const QVariantList &fila : Filas) {
+        QList<QPair<QString, QVariant>> textos;
+        for (int c = 0; c < Columnas.size(); ++c)
+            textos.append({Columnas.at(c), fila.at(c)});
+        if (!CabenEnColumnas(BD, Tabla, textos, Error))
+            return Guardado::Fallido;
+    }
     try {
         Transaccion t(BD);
         if (!Donde.isEmpty() && !HuellaLeida.isEmpty()
@@ -60,7 +68,6 @@ Guardado ReemplazaFilas(BDatos &BD, const QString &Tabla, const QString &Donde, 
             return Guardado::Fallido;
         if (!Donde.isEmpty())
             BD.Ejecutar(QStringLiteral("DELETE FROM ") + Tabla + QStringLiteral(" WHERE ") + Donde, ValoresDonde);
-        // Through a record set: a text longer than its column is refused.
         Recordset alta = BD.AbreDynamic(SelectSinFilas(Tabla));
         for (const QVariantList &fila : Filas) {
             alta.AddNew();

@@ -1,6 +1,7 @@
 #include "registromaquinas.h"
 
 #include "core/diascampania.h"
+#include "core/longitudes.h"
 #include "model/datosparcela.h"
 #include "model/sqlmodelo.h"
 #include "platform/bdatos.h"
@@ -50,6 +51,16 @@ void fijaMaquina(Recordset &rs, const clMaquina &m)
     rs.SetField(QStringLiteral("IDMAQUINA"), m.IdentifM);
     rs.SetField(QStringLiteral("EXPLOTACION"), m.VolCubaM);
     rs.SetField(QStringLiteral("FECHACOMPRA"), m.FechaCompraM);
+}
+
+// The machine's texts fit the register's columns; false with Error otherwise.
+bool cabeMaquina(BDatos &BD, const clMaquina &m, QString &Error)
+{
+    return CabenEnColumnas(BD, QStringLiteral("D_MAQUINAS"),
+                           {{QStringLiteral("TIPO"), m.TipoM}, {QStringLiteral("MARCAMODELO"), m.MarcaModM},
+                            {QStringLiteral("IDMAQUINA"), m.IdentifM}, {QStringLiteral("EXPLOTACION"), m.VolCubaM},
+                            {QStringLiteral("FECHACOMPRA"), m.FechaCompraM}},
+                           Error);
 }
 
 // Runs trabajo in one transaction; false with the description (or
@@ -129,7 +140,8 @@ bool AnadeMaquina(BDatos &BD, const QString &Grupo, const clMaquina &Maquina, QS
             Error = textoIdRepetido(Maquina.IdentifM);
             return false;
         }
-        // Through a record set: a text longer than its column is refused.
+        if (!cabeMaquina(BD, Maquina, Error))
+            return false;
         Recordset rs = BD.AbreDynamic(SelectSinFilas(QStringLiteral("D_MAQUINAS")));
         rs.AddNew();
         fijaMaquina(rs, Maquina);
@@ -146,6 +158,8 @@ bool ModificaMaquina(BDatos &BD, const clMaquina &Anterior, const clMaquina &Nue
             Error = textoIdRepetido(Nueva.IdentifM);
             return false;
         }
+        if (!cabeMaquina(BD, Nueva, Error))
+            return false;
         Recordset rs = BD.AbreDynamic(
             QStringLiteral("SELECT * FROM D_MAQUINAS WHERE TIPO = ? AND MARCAMODELO = ? AND IDMAQUINA = ?"),
             {Anterior.TipoM, Anterior.MarcaModM, Anterior.IdentifM});

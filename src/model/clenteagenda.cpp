@@ -1,5 +1,6 @@
 #include "clenteagenda.h"
 
+#include "core/longitudes.h"
 #include "core/numeros.h"
 #include "core/valortabla.h"
 #include "platform/bdatos.h"
@@ -146,6 +147,18 @@ short clEnteAgenda::GuardaEnteAgenda(BDatos &BD, const QString &DClavePrev, bool
             Mensajes::MsgBox(QStringLiteral("La ficha necesita un nombre: no se ha guardado"), Mensajes::vbExclamation);
         return 0;
     }
+    GeneraDClave();
+    QList<QPair<QString, QVariant>> textos{{QStringLiteral("CODIGO"), NombreEnte},
+                                           {QStringLiteral("DATOCLAVE"), DatoClave},
+                                           {QStringLiteral("TIPOPERSONA"), TipoPersona}};
+    for (int n = 1; n <= 19; ++n)
+        textos.append({columnaDato(n), m_datos[size_t(n - 1)]});
+    QString largo;
+    if (!CabenEnColumnas(BD, kTabla, textos, largo)) {
+        if (MuestraErr)
+            Mensajes::MsgBox(largo, Mensajes::vbExclamation);
+        return 0;
+    }
     try {
         Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_AGENDA2 WHERE DATOCLAVE = ? AND TIPODATO = ?"),
                                       {DClavePrev, int(TipoEnte)});
@@ -153,7 +166,6 @@ short clEnteAgenda::GuardaEnteAgenda(BDatos &BD, const QString &DClavePrev, bool
             rs.AddNew();
         else
             rs.Edit();
-        GeneraDClave();
         rs.SetField(QStringLiteral("CODIGO"), NombreEnte);
         rs.SetField(QStringLiteral("TIPODATO"), int(TipoEnte));
         rs.SetField(QStringLiteral("DATOCLAVE"), DatoClave);

@@ -36,8 +36,8 @@ public:
     QString LeeEnteAgenda(BDatos &BD, const QString &CampoBusca, const QString &pValorBusqueda, short pTipoEnte);
     // Writes the entity into the row of its type keyed DClavePrev (a new row
     // when there is none) with the key recomputed; a blank slot is stored as
-    // Null. 1 saved; 0 for an empty or blank name and on any database error
-    // (a text longer than its column among them), after a warning box when
+    // Null. 1 saved; 0 for an empty or blank name, a text longer than its
+    // column and on any database error, after a warning box when
     // MuestraErr ("Ficha repetida …" for a repeated name or tax number).
     short GuardaEnteAgenda(BDatos &BD, const QString &DClavePrev, bool MuestraErr);
 

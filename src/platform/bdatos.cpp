@@ -215,14 +215,12 @@ std::shared_ptr<const CamposConsulta> camposDe(sqlite3_stmt *st, int primera, co
     auto campos = std::make_shared<CamposConsulta>();
     campos->ncols = sqlite3_column_count(st) - primera;
     campos->tipos.resize(size_t(campos->ncols));
-    campos->longitudes.resize(size_t(campos->ncols));
     campos->origen.resize(size_t(campos->ncols));
     for (int i = 0; i < campos->ncols; ++i) {
         const int k = i + primera;
         const QString nombre = QString::fromUtf8(sqlite3_column_name(st, k));
         campos->nombres << nombre;
         campos->tipos[size_t(i)] = tipoDeclarado(sqlite3_column_decltype(st, k));
-        campos->longitudes[size_t(i)] = longitudDeclarada(sqlite3_column_decltype(st, k));
         const char *tabla = sqlite3_column_table_name(st, k);
         const char *col = sqlite3_column_origin_name(st, k);
         if (!tablaBase.isEmpty() && tabla && col && tablaBase.compare(QString::fromUtf8(tabla), Qt::CaseInsensitive) == 0)
@@ -483,7 +481,6 @@ Recordset BDatos::abre(const QString &sql, bool actualizable, const QVariantList
         d->ncols = c.campos->ncols;
         d->nombres = c.campos->nombres;
         d->tipos = c.campos->tipos;
-        d->longitudes = c.campos->longitudes;
         d->origen = c.campos->origen;
         d->indice = c.campos->indice;
         d->leeFilas(st, primera);

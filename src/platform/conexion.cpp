@@ -364,20 +364,6 @@ void Conexion::lanza(int rc) const
                   QStringLiteral("Error reservado (%1); no hay ningún mensaje para este error.").arg(ext), msg);
 }
 
-int longitudDeclarada(const char *decl)
-{
-    if (!decl)
-        return 0;
-    const QByteArray t = QByteArray(decl).toUpper();
-    const int a = t.indexOf('(');
-    const int b = t.indexOf(')', a + 1);
-    if (a <= 0 || b <= a || !(t.contains("CHAR") || t.contains("TEXT")))
-        return 0;
-    bool ok = false;
-    const int n = t.mid(a + 1, b - a - 1).trimmed().toInt(&ok);
-    return ok && n > 0 ? n : 0;
-}
-
 TipoColumna tipoDeclarado(const char *decl)
 {
     if (!decl || !*decl)

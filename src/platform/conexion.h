@@ -27,7 +27,6 @@ struct CamposConsulta {
     int ncols = 0;
     QStringList nombres;
     std::vector<TipoColumna> tipos;
-    std::vector<int> longitudes;  // declared length of a text column, or 0
     std::vector<QString> origen;  // column of the base table behind each field, or empty
     QHash<QString, int> indice;   // upper-case name (and table.name) -> field
 };
@@ -108,8 +107,6 @@ struct Conexion {
 
 
 TipoColumna tipoDeclarado(const char *decltype_);
-// The length n of a declared "TEXT(n)" (or CHAR, VARCHAR); 0 for none.
-int longitudDeclarada(const char *decltype_);
 
 // A stored value as a record set gives it, by its column's kind.
 QVariant ValorColumna(sqlite3_value *v, TipoColumna tipo);
@@ -178,7 +175,6 @@ struct RecordsetDatos {
     int ncols = 0;
     QStringList nombres;
     std::vector<TipoColumna> tipos;
-    std::vector<int> longitudes;   // declared length of a text column, or 0
     std::vector<QString> origen;   // column of the base table behind each field, or empty
     QHash<QString, int> indice;    // upper-case name (and table.name) -> field
     int ultimoCampo = -1;          // field last found by name

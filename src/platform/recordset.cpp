@@ -622,13 +622,6 @@ void Recordset::Update()
         throw ErrorBD(ErrorBD::SinAddNewNiEdit, QStringLiteral("Actualizar o CancelarActualizar sin AgregarNuevo o Editar."));
     d->con->requiereAbierta();
     const size_t n = size_t(d->ncols);
-    // A text longer than its column holds is refused, as the engine does.
-    for (size_t c = 0; c < n; ++c)
-        if (d->cambiado[c] && c < d->longitudes.size() && d->longitudes[c] > 0
-            && d->buffer[c].typeId() == QMetaType::QString && d->buffer[c].toString().size() > d->longitudes[c])
-            throw ErrorBD(3163,
-                          QStringLiteral("El campo es demasiado pequeño para aceptar la cantidad de datos que intentó "
-                                         "agregar. Intente insertar o pegar menos datos."));
 
     if (d->modo == EnEdicion) {
         if (std::find(d->cambiado.begin(), d->cambiado.end(), 1) != d->cambiado.end()) {

@@ -190,7 +190,7 @@ TEST_F(FichasExplotacion, LongitudesDeLasColumnasSeRespetan)
               Guardado::Fallido);
     EXPECT_EQ(GuardaMaquinasExplotacion(bd, Cif, {{"R-1", "", "", QString(101, QLatin1Char('o'))}}, {}, error),
               Guardado::Fallido);
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.contains(QStringLiteral("OBSERVACIONES (100 caracteres"))) << error.toStdString();
     EXPECT_EQ(Filas(puntos), antes);
     EXPECT_EQ(GuardaPuntoAgua(bd, Cif, 2024, QString(), QString(50, QLatin1Char('N')), {{Llano, "999", ""}}, {}, error),
               Guardado::Hecho);

@@ -438,27 +438,3 @@ TEST_F(ProteccionBD, RegistroAjenoJuntoAUnaCopiaRestauradaNoSeAplica)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
     bd.Cerrar();
 }
-
-// The declared length of a text column holds for rows written through a
-// record set, as the engine of the files would have it.
-TEST_F(ProteccionBD, TextoMasLargoQueSuColumnaSeRechaza)
-{
-    const QString ruta = creaBase(Ruta(QStringLiteral("l.mdb")));
-    BDatos bd;
-    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
-    Recordset rs = bd.AbreDynamic(QStringLiteral("SELECT * FROM T ORDER BY COD"));
-    rs.AddNew();
-    rs.SetField(QStringLiteral("COD"), QStringLiteral("01234567890"));
-    EXPECT_EQ(error([&] { rs.Update(); }).Number(), 3163);
-    rs.CancelUpdate();
-    rs.MoveFirst();
-    rs.Edit();
-    rs.SetField(QStringLiteral("NOMBRE"), QString(201, QLatin1Char('n')));
-    EXPECT_EQ(error([&] { rs.Update(); }).Number(), 3163);
-    rs.SetField(QStringLiteral("NOMBRE"), QString(200, QLatin1Char('n')));
-    rs.Update();
-    rs.Close();
-    EXPECT_EQ(valor(bd, QStringLiteral("SELECT Len(NOMBRE) FROM T WHERE COD = '001'")), QStringLiteral("200"));
-    EXPECT_EQ(valor(bd, QStringLiteral("SELECT COUNT(*) FROM T")), QStringLiteral("3"));
-    bd.Cerrar();
-}

@@ -183,9 +183,10 @@ TEST_F(InformeFito, AvisosPorObjetoYElCalculoSigue)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.tempBloqueada);
-        if (c.tempBloqueada)
+        if (c.tempBloqueada) {
             ASSERT_EQ(sqlite3_exec(bd.Handle(), "CREATE TEMP VIEW TEMP AS SELECT 1 AS X", nullptr, nullptr, nullptr),
                       SQLITE_OK);
+        }
         LimpiaMensajes();
         p.Objetos = {"Mosca", "", "Prays"};
         p.TodosObjetos = true;
