@@ -5,6 +5,7 @@
 #include "platform/bdatos.h"
 #include "platform/conversionjet.h"
 #include "platform/errorbd.h"
+#include "platform/mensajes.h"
 #include "platform/recordset.h"
 
 #include <QDir>
@@ -227,6 +228,16 @@ TEST_F(PruebaConversionJet, ReconoceLaCabeceraDeCadaVersion)
     };
     for (const auto &c : casos)
         EXPECT_EQ(ConversionJet::Detecta(c.ruta), c.version) << c.ruta.toStdString();
+
+    // The database layer refuses a Jet file, saying what it is, and leaves it as it was.
+    const QString jet = copia(QStringLiteral("testV1997.mdb"));
+    const QString huella = Huella(jet);
+    BDatos bd;
+    EXPECT_EQ(bd.Abrir(jet, QString()), 0);
+    ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+    EXPECT_TRUE(Mensajes::Mostrados().at(0).texto.startsWith(
+        QStringLiteral("'") + jet + QStringLiteral("' es una base de datos de Access (Jet 3 (Access 97))")));
+    EXPECT_EQ(Huella(jet), huella);
 }
 
 TEST_F(PruebaConversionJet, ElNombreDeLaCopiaLoDiceYNoPisaNinguno)
