@@ -66,6 +66,7 @@
 #include "sheets/frmrejillaopc.h"
 #include "startup/frmacercade.h"
 #include "startup/frmacercade2.h"
+#include "startup/frmconversionjet.h"
 #include "startup/frmconvui.h"
 #include "startup/frmintro.h"
 #include "startup/frmprefs.h"
@@ -92,6 +93,9 @@ void InstalaVentanas()
     v.CierraPortada = [] { frmIntro::Descarga(); };
     v.ConfiguraGestionIntegrada = [] { frmMultiCultivo1::Mostrar(); };
     v.CierraConfiguraGestionIntegrada = [] { frmMultiCultivo1::Descarga(); };
+    v.ConversionJet = [](const QString &RutaJet, const QString &Destino) {
+        return frmConversionJet::Mostrar(RutaJet, Destino);
+    };
 
     v.Clave = [](const QString &Modo, const QString &TipoClave, const QString &ClaveAct) {
         frmClave dialogo(QApplication::activeWindow());

@@ -102,6 +102,12 @@ struct RegistroVentanas {
     // modeless.
     Apertura<void(const QString &Pagina, const QString &Inicio)> Ayuda;
 
+    // ---- Jet databases
+    // frmConversionJet.Mostrar (Jet file, path of the new database): reads
+    // the Jet file into the new database, showing its progress with a stop
+    // button; 1 converted, 0 refused (after its message) or stopped.
+    Apertura<short(const QString &RutaJet, const QString &Destino)> ConversionJet;
+
     // ---- Passwords
     // frmClave.Mostrar (mode "ESTABLECER", "SOLICITAR" or "ELIMINAR", kind
     // "ClaveBD" or "Clave2", stored password): "ESTABLECER" the new password

@@ -1,6 +1,7 @@
 #include "bdatos.h"
 
 #include "conexion.h"
+#include "conversionjet.h"
 #include "errorbd.h"
 #include "esquemabd.h"
 #include "jetfunciones.h"
@@ -279,7 +280,13 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     // An empty or foreign file is refused before the engine could write its
     // own header into it.
     if (!cabeceraSQLite(ruta)) {
-        error = QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta);
+        const ConversionJet::Version jet = ConversionJet::Detecta(ruta);
+        if (jet != ConversionJet::Version::Ninguna)
+            error = QStringLiteral("'%1' es una base de datos de Access (%2): el programa no la abre tal cual, solo "
+                                   "lee sus datos en una base de datos nueva de su propio formato.")
+                        .arg(ruta, ConversionJet::Descripcion(jet));
+        else
+            error = QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta);
         return 0;
     }
     bool soloLectura = lectura || !puedeEscribir(ruta);

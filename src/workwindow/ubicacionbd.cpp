@@ -6,6 +6,7 @@
 #include "core/creacion.h"
 #include "core/cultivoactual.h"
 #include "core/estadoinicio.h"
+#include "core/lecturajet.h"
 #include "core/versionbd.h"
 #include "platform/bdatos.h"
 #include "platform/dialogoarchivo.h"
@@ -20,8 +21,15 @@ UbicacionBD::UbicacionBD(BDatos &bd, QWidget *padre) : m_bd(bd), m_padre(padre) 
 
 short UbicacionBD::abre(const QString &ruta)
 {
-    RutaBDParcelas = ruta;
-    return m_bd.AbrirGrupo(ruta, true);
+    // A Jet file opens as its converted copy, which is remembered in its
+    // place.
+    const QString legible = LecturaJet().Prepara(ruta);
+    if (legible.isEmpty())
+        return 0;
+    if (legible != ruta && AjustesParvel::BDPathLocate.Lee() == ruta)
+        AjustesParvel::BDPathLocate.Guarda(legible);
+    RutaBDParcelas = legible;
+    return m_bd.AbrirGrupo(legible, true);
 }
 
 // CarpetaBD and "BDLocate" from the open database's folder; "LastBDPath" too
