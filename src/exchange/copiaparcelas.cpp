@@ -9,6 +9,7 @@
 #include "platform/transaccion.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QVariantList>
 
 #include <exception>
@@ -87,7 +88,6 @@ private:
     void escribeParcela(const Recordset &fuente, const QString &prov, const QString &term, short anio,
                         const QString &parc);
     void copiaRegistros(size_t i, const QString &codigoPT, short anio, ResultadoCopia &r);
-    bool yaEsta(const TablaRegistros &t, const Recordset &fila);
 
     BDatos &m_o;
     BDatos &m_d;
@@ -181,23 +181,15 @@ void Copia::escribeParcela(const Recordset &fuente, const QString &prov, const Q
     rs.Update();
 }
 
-bool Copia::yaEsta(const TablaRegistros &t, const Recordset &fila)
+// The key of a row as text; texts compare ignoring case, as the engine does.
+QString claveFila(const TablaRegistros &t, const Recordset &fila)
 {
-    QString sql = QStringLiteral("SELECT 1 FROM ") + t.nombre + QStringLiteral(" WHERE ");
-    QVariantList valores;
-    for (int i = 0; i < t.clave.size(); ++i) {
-        if (i > 0)
-            sql += QStringLiteral(" AND ");
-        const QVariant v = fila.HasField(t.clave[i]) ? fila.Field(t.clave[i]) : QVariant();
-        if (v.isNull()) {
-            sql += t.clave[i] + QStringLiteral(" Is Null");
-        } else {
-            sql += t.clave[i] + QStringLiteral(" = ?");
-            valores << v;
-        }
+    QStringList partes;
+    for (const QString &c : t.clave) {
+        const QVariant v = fila.HasField(c) ? fila.Field(c) : QVariant();
+        partes << (v.isNull() ? QStringLiteral("\x01") : v.toString().toCaseFolded());
     }
-    QVariant uno;
-    return m_d.UltimoValor(sql, valores, uno);
+    return partes.join(QChar(0x1f));
 }
 
 void Copia::copiaRegistros(size_t i, const QString &codigoPT, short anio, ResultadoCopia &r)
@@ -211,9 +203,21 @@ void Copia::copiaRegistros(size_t i, const QString &codigoPT, short anio, Result
                                       {codigoPT, anio});
     if (fuente.RecordCount() == 0)
         return;
+    // What the target held of the parcel-campaign before this copy: rows of
+    // the source that share a key with one of them are left out, while rows
+    // that share a key among themselves all come in.
+    QSet<QString> tenia;
+    {
+        Recordset previas = m_d.AbreStatic(QStringLiteral("SELECT * FROM ") + t.nombre
+                                               + QStringLiteral(" WHERE CODIGOPT = ? AND ") + t.columnaAnio
+                                               + QStringLiteral(" = ?"),
+                                           {codigoPT, anio});
+        for (; !previas.Eof(); previas.MoveNext())
+            tenia.insert(claveFila(t, previas));
+    }
     Recordset destino = m_d.AbreDynamic(QStringLiteral("SELECT * FROM ") + t.nombre + QStringLiteral(" WHERE 1 = 0"));
     for (fuente.MoveFirst(); !fuente.Eof(); fuente.MoveNext()) {
-        if (yaEsta(t, fuente)) {
+        if (tenia.contains(claveFila(t, fuente))) {
             ++r.Repetidos;
             continue;
         }
@@ -224,7 +228,7 @@ void Copia::copiaRegistros(size_t i, const QString &codigoPT, short anio, Result
         try {
             destino.Update();
         } catch (const ErrorBD &e) {
-            // A key the check above missed (the same value stored as another type).
+            // A key the table itself holds unique (a source with repeated records).
             if (e.Number() != ErrorBD::ClaveDuplicada)
                 throw;
             destino.CancelUpdate();

@@ -126,10 +126,11 @@ void BorraTratamientosIncompletos(BDatos &BD)
 void IndexaTiposOperacion(BDatos &BD)
 {
     creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("TipoMuestreo"), QStringLiteral("(TIPOMUESTREO)"));
-    // The key of a dated record, as the empty crop databases have it.
+    // The key of a sampling and of an analysis, as the empty crop databases
+    // have it. Operations have none: several of one type may share a day and
+    // a key.
     const QString dia = QStringLiteral("(CODIGOPT, CAMPAÑA, TIPOMUESTREO, DIAJES");
     creaIndiceUnaVez(BD, QStringLiteral("D_MUESTREOS"), QStringLiteral("Registro"), dia + QLatin1Char(')'), true);
-    creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("Registro"), dia + QStringLiteral(", DATOCLAVE)"), true);
     creaIndiceUnaVez(BD, QStringLiteral("D_ANALISIS"), QStringLiteral("Registro"), dia + QStringLiteral(", DATOB1)"),
                      true);
 }

@@ -39,11 +39,11 @@ void CuentaDatosMuestreo();
 void BorraTratamientosIncompletos(BDatos &BD);
 
 // Makes, once, the index of the records by type that the searches and
-// listings of one type of operation read, and the unique keys of the dated
-// records (parcel key, campaign, type and day; for D_OPC also DATOCLAVE, for
-// D_ANALISIS DATOB1), so that a record copied again is refused. A key that
-// the rows already break is left out (logged). Raises ErrorBD when the
-// schema cannot be read.
+// listings of one type of operation read, and the unique keys of the
+// samplings (parcel key, campaign, type and day) and analyses (the same and
+// DATOB1), so that a record copied again is refused. A key that the rows
+// already break is left out (logged). Raises ErrorBD when the schema cannot
+// be read.
 void IndexaTiposOperacion(BDatos &BD);
 
 // Cotton sampling correction: returns at once and changes nothing.

@@ -78,6 +78,7 @@ protected:
                      AltaRegistro("D_MUESTREOS", "P1", 2024, 11, "P", QString(), "4.5"),
                      AltaRegistro("D_ANALISIS", "P1", 2024, 12, "S", "12/05/2024 10:00:00", "'pH'"),
                      AltaRecinto("P1", 2024, "02"), AltaRegistro("D_OPC", "P2", 2024, 15, "SIEMBRA", "15", "'dos'"),
+                     AltaRegistro("D_OPC", "P2", 2024, 15, "SIEMBRA", "15", "'dos bis'"),
                      AltaRecinto("P2", 2024, "01"), AltaRegistro("D_OPC", "P3", 2024, 21, "RIEGO", "21", "'tres'"),
                      AltaRegistro("D_OPC", "P4", 2024, 1, "RIEGO", "1", "'cuatro'")}));
     }
@@ -90,7 +91,7 @@ protected:
     QStringList Operaciones(BDatos &bd)
     {
         return FilasTexto(bd, "SELECT CODPARCELA, CAMPAÑA, DIAJUL, TIPOMUESTREO, DATO1, CODPARCELA_old FROM D_OPC "
-                              "ORDER BY CODPARCELA, CAMPAÑA, DIAJUL");
+                              "ORDER BY CODPARCELA, CAMPAÑA, DIAJUL, DATO1");
     }
     QStringList Otros(BDatos &bd)
     {
@@ -125,8 +126,8 @@ TEST_F(CopiaParcelas, ReemplazarSustituyeCadaParcelaCampaniaMarcadaEntera)
                            "P2|2024|PCC|Dos|~|extra|-1|0|2", "P3|2024|PCC|Tres|T|extra|-1|0|2",
                            // five operations give way to the source's two; the orphan of P3 goes
                            "P1|2023|5|LABOREO|x|7", "P1|2024|10|LABOREO|origen|2", "P1|2024|30|RECOLEC|origen|2",
-                           "P2|2024|15|SIEMBRA|dos|2", "P3|2024|21|RIEGO|tres|2",
-                           "A|P1|12|pH|2", "M|P1|11|4.5|2", "R|23-010-P1|2024|02|2", "R|23-010-P2|2024|01|2"}));
+                           "P2|2024|15|SIEMBRA|dos|2", "P2|2024|15|SIEMBRA|dos bis|2",
+                           "P3|2024|21|RIEGO|tres|2", "A|P1|12|pH|2", "M|P1|11|4.5|2", "R|23-010-P1|2024|02|2", "R|23-010-P2|2024|01|2"}));
     // The source is only read: its marks and rows stay.
     EXPECT_EQ(FilasTexto(origen, "SELECT CODPARCELA, ANIO, MARCA, CODPARCELA_old FROM D_PARCELAS ORDER BY 1, 2"),
               (QStringList{"P1|2023|0|7", "P1|2024|-1|7", "P2|2024|-1|7", "P3|2024|-1|7", "P4|2024|0|7"}));
@@ -145,8 +146,8 @@ TEST_F(CopiaParcelas, ActualizarConservaLoQueHayYSoloAnadeLoNuevo)
         // its five operations stay; of the source's two, day 10 is held already
         "P1|2023|5|LABOREO|x|7", "P1|2024|10|LABOREO|destino|7", "P1|2024|11|LABOREO|destino|7",
         "P1|2024|12|LABOREO|destino|7", "P1|2024|13|LABOREO|destino|7", "P1|2024|14|LABOREO|destino|7",
-        "P1|2024|30|RECOLEC|origen|2", "P2|2024|15|SIEMBRA|dos|2", "P3|2024|21|RIEGO|tres|2",
-        "A|P1|12|pH|2", "M|P1|10|1|7", "M|P1|11|4.5|2", "R|23-010-P1|2024|01|7", "R|23-010-P1|2024|02|2",
+        "P1|2024|30|RECOLEC|origen|2", "P2|2024|15|SIEMBRA|dos|2", "P2|2024|15|SIEMBRA|dos bis|2",
+        "P3|2024|21|RIEGO|tres|2", "A|P1|12|pH|2", "M|P1|10|1|7", "M|P1|11|4.5|2", "R|23-010-P1|2024|01|7", "R|23-010-P1|2024|02|2",
         "R|23-010-P2|2024|01|2"};
     EXPECT_EQ(Todo(destino), esperado);
 
@@ -154,7 +155,7 @@ TEST_F(CopiaParcelas, ActualizarConservaLoQueHayYSoloAnadeLoNuevo)
     const ResultadoCopia otra = ExportaParcelasMarcadas(origen, destino, 0);
     EXPECT_TRUE(otra.Completa());
     EXPECT_EQ(otra.Registros, 0);
-    EXPECT_EQ(otra.Repetidos, 8);
+    EXPECT_EQ(otra.Repetidos, 9);
     EXPECT_EQ(Todo(destino), esperado);
 }
 
@@ -207,8 +208,9 @@ TEST_F(CopiaParcelas, SinParcelasMarcadasNoSeCopiaNada)
     EXPECT_EQ(Todo(destino), QStringList());
 }
 
-// The dated records have unique keys: in the shipped empty database, and
-// added to an older one that lacks them.
+// Samplings and analyses have unique keys: in the shipped empty database,
+// and added to an older one that lacks them. Operations keep none: several
+// of a type may share a day and a key.
 TEST_F(CopiaParcelas, LosRegistrosTienenClaveUnica)
 {
     const auto repetido = [](BDatos &bd, const QString &sql) {
@@ -220,25 +222,23 @@ TEST_F(CopiaParcelas, LosRegistrosTienenClaveUnica)
         }
         return false;
     };
-    const QString tablas[] = {AltaRegistro("D_OPC", "P1", 2024, 10, "LABOREO", "10"),
-                              AltaRegistro("D_MUESTREOS", "P1", 2024, 10, "P"),
+    const QString tablas[] = {AltaRegistro("D_MUESTREOS", "P1", 2024, 10, "P"),
                               AltaRegistro("D_ANALISIS", "P1", 2024, 10, "S", "01/01/2024 10:00:00")};
     for (const QString &sql : tablas)
         EXPECT_TRUE(repetido(destino, sql)) << qPrintable(sql);
-    // An operation on the same day with another key, and a second analysis
-    // of the day, are other records.
-    EXPECT_NO_THROW(destino.Ejecutar(AltaRegistro("D_OPC", "P1", 2024, 10, "LABOREO", "otra")));
+    // A second analysis of the day is another record; so is a second
+    // operation, key and all.
     EXPECT_NO_THROW(destino.Ejecutar(AltaRegistro("D_ANALISIS", "P1", 2024, 10, "S", "01/01/2024 11:00:00")));
+    EXPECT_FALSE(repetido(destino, AltaRegistro("D_OPC", "P1", 2024, 10, "LABOREO", "10")));
 
     // An older database: the keys are made, unless its rows break them.
-    for (const char *t : {"D_OPC", "D_MUESTREOS", "D_ANALISIS"})
+    for (const char *t : {"D_MUESTREOS", "D_ANALISIS"})
         origen.Ejecutar(QStringLiteral("DROP INDEX Registro ON ") + t);
     origen.Ejecutar(tablas[0]);
     origen.Ejecutar(tablas[0]);
     IndexaTiposOperacion(origen);
     EXPECT_FALSE(repetido(origen, tablas[0]));
     EXPECT_TRUE(repetido(origen, tablas[1]));
-    EXPECT_TRUE(repetido(origen, tablas[2]));
 }
 
 // The received file is never written: the import works on a copy of it.
