@@ -477,8 +477,10 @@ TEST_F(PruebaConversionJet, UnLectorQueFallaCuelgaOSeCancelaNoDejaNada)
     EXPECT_EQ(convierte(jet, destino, error), ConversionJet::Resultado::Rechazada);
     EXPECT_TRUE(error.startsWith(QStringLiteral("No se encuentra el programa"))) << error.toStdString();
 
-    // The real reader, stopped at once and after its first report.
+    // The real reader, stopped at once and after its first report, with the
+    // default silence limit (a loaded machine may start it slowly).
     ConversionJet::FijaPrograma(QString());
+    ConversionJet::FijaLimiteSilencio(0);
     QFile::remove(Ruta(QStringLiteral("lector.sh")));
     for (int alPrimero : {0, 1}) {
         int llamadas = 0;
