@@ -7,6 +7,7 @@
 #include "solapes.h"
 
 #include "integrated/frmmulticultivo1.h"
+#include "startup/frmintro.h"
 
 #include "core/clavesajustes.h"
 #include "core/estadoinicio.h"
@@ -244,6 +245,26 @@ TEST_F(VentanaConfiguracion, AnadirCultivoSinCarpeta)
     QApplication::processEvents();
     EXPECT_EQ(NoCultivoActual, 5);
     EXPECT_EQ(m_entradas, QStringList{"Portada -1 Otros"});
+}
+
+// Through the program's wiring: the intro window's button opens the set-up,
+// which unloads the intro window once it is active; the entry to the
+// integrated-management window stays off while that window is not there.
+TEST_F(VentanaConfiguracion, DesdeLaPortada)
+{
+    InstalaVentanas();
+    Ajustes::SaveSetting(Ajustes::Programa(), QStringLiteral("Multicultivo"), QStringLiteral("PasoAct7"),
+                         QStringLiteral("1"));
+    frmIntro *intro = frmIntro::Mostrar(frmIntro::PaginaInicio, QString());
+    ASSERT_NE(intro, nullptr);
+    EXPECT_TRUE(intro->BotonGI(1)->isEnabled());
+    EXPECT_EQ(intro->BotonGI(0)->isEnabled(), !Ventanas().GestionIntegrada.Vacia());
+    QTest::mouseClick(intro->BotonGI(1), Qt::LeftButton);
+    frmMultiCultivo1 *w = frmMultiCultivo1::Instancia();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->BotonEntrar(0)->isEnabled(), !Ventanas().GestionIntegrada.Vacia());
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([] { return frmIntro::Instancia() == nullptr; }));
 }
 
 } // namespace
