@@ -102,6 +102,7 @@ QDateEdit *Fecha(QWidget *padre, const QString &formato, const QString &nombre)
     d->setObjectName(nombre);
     d->setDisplayFormat(formato);
     d->setDateRange(QDate(1601, 1, 1), QDate(3000, 12, 31));
+    TecleoFecha::Instala(d);
     return d;
 }
 
