@@ -16,6 +16,7 @@
 //   dobleclic CONTROL
 //   elemento LISTA|TEXTO     click on the row of a list that holds TEXTO
 //   dobleelemento LISTA|TEXTO
+//   marca LISTA|TEXTO        ticks the box of the row that holds TEXTO
 //   menu TEXTO               click on the entry of the shown menu
 //   teclas K [K...]          key presses (xdotool names: ctrl+a Return Tab)
 //   escribe TEXTO            types TEXTO into the control with the focus
@@ -25,7 +26,8 @@
 //   ventanas                 prints every window on screen
 //   vuelca                   prints the current window's controls
 //   pausa MS
-//   fin                      the program has asked to end (its "Salir")
+//   pantalla NOMBRE          keeps a picture of the whole display
+//   fin                      the program has ended (its last window closed)
 //   bd ARCHIVO|SQL|TEXTO     the first row of SQL, its columns joined by
 //                            ";", is TEXTO (a second connection on the file)
 //   pdf ARCHIVO|TEXTO        the text of the PDF file holds TEXTO
@@ -53,6 +55,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -339,6 +343,39 @@ bool pulsaElemento(const QString &lista, const QString &texto, int veces)
                     QString::number(veces), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
 }
 
+// Ticks the box of the row of a list that holds texto.
+bool marca(const QString &lista, const QString &texto)
+{
+    QPoint p;
+    const auto fila = [&](bool &marcada) {
+        return enPrograma([&] {
+            auto *v = qobject_cast<QAbstractItemView *>(control(lista));
+            QRect zona;
+            if (!v || !filaDeLista(v, texto, zona))
+                return false;
+            const QModelIndex i = v->indexAt(zona.center());
+            marcada = v->model()->index(i.row(), 0, i.parent()).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            QStyleOptionButton o;
+            const int ancho = v->style()->pixelMetric(QStyle::PM_IndicatorWidth, &o, v);
+            const QRect celda = v->visualRect(v->model()->index(i.row(), 0, i.parent()));
+            p = v->viewport()->mapToGlobal(QPoint(celda.left() + 4 + ancho / 2, celda.center().y()));
+            return true;
+        });
+    };
+    bool marcada = false;
+    if (!esperaQue([&] { return fila(marcada); })) {
+        falla(QStringLiteral("la lista '%1' no tiene '%2'").arg(lista, texto));
+        return false;
+    }
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+    if (!esperaQue([&] { return fila(marcada) && marcada; }, 5000)) {
+        falla(QStringLiteral("la fila '%1' no quedó marcada").arg(texto));
+        return false;
+    }
+    return true;
+}
+
 bool pulsaMenu(const QString &texto)
 {
     QPoint p;
@@ -480,6 +517,8 @@ void ejecuta(const QString &linea)
         pulsaElemento(a, b, 1);
     } else if (orden == QLatin1String("dobleelemento")) {
         pulsaElemento(a, b, 2);
+    } else if (orden == QLatin1String("marca")) {
+        marca(a, b);
     } else if (orden == QLatin1String("menu")) {
         pulsaMenu(resto);
     } else if (orden == QLatin1String("teclas")) {
@@ -508,6 +547,10 @@ void ejecuta(const QString &linea)
         salida << "  a la vista: " << hay.join(QStringLiteral(" / ")) << Qt::endl;
     } else if (orden == QLatin1String("vuelca")) {
         enPrograma([] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
+                    for (QAction *a : m->actions())
+                        salida << "  menú: [" << a->text() << ']' << (a->isEnabled() ? "" : " (inactivo)") << Qt::endl;
             if (actual) {
                 salida << actual->metaObject()->className() << " '" << actual->windowTitle() << "' "
                        << actual->width() << 'x' << actual->height() << Qt::endl;
@@ -526,6 +569,8 @@ void ejecuta(const QString &linea)
         QString visto;
         if (!esperaQue([&] { return (visto = textoPdf(a)).contains(b); }, 10000))
             falla(QStringLiteral("el PDF no dice '%1':\n%2").arg(b, visto.left(3000)));
+    } else if (orden == QLatin1String("pantalla")) {
+        guardaCaptura(enPrograma([] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }), resto);
     } else if (orden == QLatin1String("pausa")) {
         duerme(resto.toInt());
     } else {
@@ -583,7 +628,9 @@ int main(int argc, char *argv[])
     guion.detach();
     frmIntro::Mostrar(frmIntro::PaginaInicio, QString());
     QCoreApplication::exec();
-    // "Salir" ends the event loop; the orders after it still get answers.
+    // Closing the last window ends the event loop, as the program ends; the
+    // orders after it still get answers.
+    programaTerminado = true;
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);

@@ -22,6 +22,7 @@ trap fin EXIT
 
 cp -r "$programa" "$tmp/programa"
 mkdir -p "$tmp/casa/Documentos" "$tmp/casa/.config"
+echo 'XDG_DOCUMENTS_DIR="$HOME/Documentos"' >"$tmp/casa/.config/user-dirs.dirs"
 # Xvfb picks a free display and writes its number on fd 3.
 exec 3<> "$tmp/pantalla" 
 Xvfb -displayfd 3 -screen 0 1366x900x24 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
@@ -38,7 +39,6 @@ export DISPLAY=:$pantalla
 export QT_QPA_PLATFORM=xcb
 export LANG=C LC_ALL=C LANGUAGE=
 export HOME=$tmp/casa XDG_CONFIG_HOME=$tmp/casa/.config XDG_DATA_HOME=$tmp/casa/.local/share
-export XDG_DOCUMENTS_DIR=$tmp/casa/Documentos
 export PARVEL_SHARE_DIR=$tmp/programa
 export PARVEL_PASEO=$tmp
 unset SESSION_MANAGER XDG_SESSION_TYPE WAYLAND_DISPLAY
