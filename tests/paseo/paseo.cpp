@@ -542,6 +542,12 @@ void ejecuta(const QString &linea)
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w->isVisible())
                     r << w->metaObject()->className() + QStringLiteral(" '") + w->windowTitle() + QLatin1Char('\'');
+            const QWidget *activa = QApplication::activeWindow();
+            const QWidget *foco = QApplication::focusWidget();
+            r << QStringLiteral("(activa: %1, foco: %2)")
+                     .arg(activa ? activa->windowTitle() : QStringLiteral("ninguna"),
+                          foco ? foco->objectName() + QLatin1Char(' ') + foco->metaObject()->className()
+                               : QStringLiteral("ninguno"));
             return r;
         });
         salida << "  a la vista: " << hay.join(QStringLiteral(" / ")) << Qt::endl;
