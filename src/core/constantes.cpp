@@ -2,9 +2,6 @@
 
 #include "basesdatos.h"
 #include "cultivoactual.h"
-#include "numeros.h"
-
-#include <QLocale>
 
 using namespace Globales;
 
@@ -34,7 +31,9 @@ void IniciaConstantes()
 
 void LeeSeparadorDecimal()
 {
-    SepDecimal = PrimerNoDigito(QLocale().toString(3.3));
+    // The shipped databases, the examples and every text the program writes
+    // for people use the comma, whatever the desktop's number format.
+    SepDecimal = QStringLiteral(",");
     ColorFondoGraf = 7;
     ImagenFondoGraf.clear();
 }

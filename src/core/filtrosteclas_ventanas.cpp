@@ -1,5 +1,7 @@
 #include "core/filtrosteclas_ventanas.h"
 
+#include <QApplication>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -39,5 +41,87 @@ bool FiltroTeclas::eventFilter(QObject *objeto, QEvent *evento)
         return false;
     if (!recibe.isEmpty())
         caja->insert(recibe);
+    return true;
+}
+
+TecleoFecha::TecleoFecha(QDateTimeEdit *caja) : QObject(caja), m_caja(caja)
+{
+    caja->installEventFilter(this);
+}
+
+TecleoFecha *TecleoFecha::Instala(QDateTimeEdit *caja)
+{
+    return new TecleoFecha(caja);
+}
+
+bool FechaTecleada(const QString &Tecleo, const QDate &Base, QDate &Fecha)
+{
+    const QStringList partes = Tecleo.split(QLatin1Char('/'));
+    if (partes.size() > 3 || partes.at(0).isEmpty())
+        return false;
+    const int maximo[3] = {2, 2, 4};
+    int valor[3] = {Base.day(), Base.month(), Base.year()};
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        const QString &p = partes.at(i);
+        if (p.size() > maximo[i])
+            return false;
+        // A part being typed ("0", the first digits of a year) leaves the
+        // date shown as it was.
+        const int n = p.toInt();
+        if (i < 2 && n > 0)
+            valor[i] = n;
+        else if (i == 2 && p.size() == 4)
+            valor[i] = n;
+        else if (i == 2 && p.size() == 2)
+            valor[i] = 2000 + n;
+    }
+    Fecha = QDate(valor[2], valor[1], valor[0]);
+    return Fecha.isValid();
+}
+
+bool TecleoFecha::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto != m_caja)
+        return QObject::eventFilter(objeto, evento);
+    if (evento->type() == QEvent::FocusOut || evento->type() == QEvent::MouseButtonPress) {
+        m_activo = false;
+        return false;
+    }
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    const auto *tecla = static_cast<QKeyEvent *>(evento);
+    const QString texto = tecla->text();
+    const bool cifra = texto.size() == 1 && texto.at(0).isDigit();
+    const bool barra = texto == QLatin1String("/") || texto == QLatin1String("-") || texto == QLatin1String(".");
+    if (!m_activo) {
+        const auto *linea = m_caja->findChild<QLineEdit *>();
+        // Typing over the whole date, or over more than one of its parts.
+        if (!cifra || !linea || !linea->hasSelectedText()
+            || linea->selectedText().size() <= m_caja->sectionText(m_caja->currentSection()).size())
+            return false;
+        m_activo = true;
+        m_base = m_caja->date();
+        m_tecleo.clear();
+    }
+    if (tecla->key() == Qt::Key_Backspace) {
+        m_tecleo.chop(1);
+        QDate d;
+        if (!m_tecleo.isEmpty() && FechaTecleada(m_tecleo, m_base, d))
+            m_caja->setDate(d);
+        return true;
+    }
+    if (!cifra && !barra) {
+        m_activo = false;
+        return false;
+    }
+    const QString nuevo = m_tecleo + (barra ? QStringLiteral("/") : texto);
+    QDate d;
+    if (!FechaTecleada(nuevo, m_base, d) || d < m_caja->minimumDate() || d > m_caja->maximumDate()) {
+        // Not a date: the key is refused where the user sees it.
+        QApplication::beep();
+        return true;
+    }
+    m_tecleo = nuevo;
+    m_caja->setDate(d);
     return true;
 }

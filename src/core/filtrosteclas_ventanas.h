@@ -2,6 +2,7 @@
 
 #include "core/filtrosteclas.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 
@@ -35,4 +36,34 @@ private:
     Tipo m_tipo;
     bool m_admiteNegativo;
     QString m_sepDecimal;
+};
+
+class QDateTimeEdit;
+
+// A date typed in the form day/month/year, whole or in part ("15", "15/10",
+// "15/10/2023", "15/10/23"): the parts not typed, and a year being typed,
+// keep those of Base. False when the text is no date.
+bool FechaTecleada(const QString &Tecleo, const QDate &Base, QDate &Fecha);
+
+// A date box that takes a date typed whole or in part: typing a digit over
+// more than one of its parts (day, month, year), as after select-all, starts
+// the date over from the day; "/", "-" or "." moves on to the next part. The
+// box shows the date at each key; a key that would make no date, or one
+// outside the box's limits, is refused with a beep. Any other key, a click or
+// leaving the box ends the typing.
+class TecleoFecha : public QObject
+{
+    Q_OBJECT
+public:
+    static TecleoFecha *Instala(QDateTimeEdit *caja);
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    explicit TecleoFecha(QDateTimeEdit *caja);
+    QDateTimeEdit *m_caja;
+    bool m_activo = false;
+    QDate m_base;
+    QString m_tecleo;
 };

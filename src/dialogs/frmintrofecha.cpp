@@ -2,6 +2,7 @@
 
 #include "introfecha.h"
 #include "platform/twips.h"
+#include "core/filtrosteclas_ventanas.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -28,6 +29,7 @@ frmIntroFecha::frmIntroFecha(QWidget *parent)
     m_dtp1 = new QDateEdit(this);
     m_dtp1->setGeometry(PixelesDeTwips(180, 1020, 2100, 360));
     m_dtp1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    TecleoFecha::Instala(m_dtp1);
     m_dtp1->setCalendarPopup(true);
     m_dtp1->setDateRange(FechaMinimaSelector(), FechaMaximaSelector());
     m_dtp1->setDate(FechaInicialSelector());

@@ -8,6 +8,7 @@
 #include "model/clopcscultivo.h"
 #include "model/llenalistas.h"
 #include "platform/twips.h"
+#include "core/filtrosteclas_ventanas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,6 +63,7 @@ frmNuevaFecha::frmNuevaFecha(QWidget *parent)
     m_dtp1 = new QDateEdit(this);
     m_dtp1->setGeometry(PixelesDeTwips(Margen, 2055, 2100, 360));
     m_dtp1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    TecleoFecha::Instala(m_dtp1);
     m_dtp1->setCalendarPopup(true);
     m_dtp1->setDateRange(FechaMinimaSelector(), FechaMaximaSelector());
     m_dtp1->setDate(FechaInicialSelector());

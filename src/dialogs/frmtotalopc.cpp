@@ -13,6 +13,7 @@
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
+#include "core/filtrosteclas_ventanas.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -46,6 +47,7 @@ frmTotalOpc::frmTotalOpc(QWidget *parent)
         auto *d = new QDateEdit(fraModo);
         d->setObjectName(QStringLiteral("DTP1%1").arg(i + 1));
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        TecleoFecha::Instala(d);
         d->setCalendarPopup(true);
         d->setGeometry(PixelesDeTwips(1440 + i * 4080, 300, 1800, 345));
         connect(d, &QDateEdit::dateChanged, this, [this, i] {

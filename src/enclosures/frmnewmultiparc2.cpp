@@ -147,6 +147,7 @@ void frmNewMultiParc2::construye()
 
     // The list
     m_lvwParcelas = new QTreeWidget(this);
+    m_lvwParcelas->setObjectName(QStringLiteral("lvwParcelas"));
     m_lvwParcelas->setRootIsDecorated(false);
     m_lvwParcelas->setAllColumnsShowFocus(true);
     m_lvwParcelas->setUniformRowHeights(true);

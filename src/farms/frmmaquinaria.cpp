@@ -116,6 +116,7 @@ void frmMaquinaria::construye()
                            QStringLiteral("Volumen cuba (L)")},
                           {130, 160, 100, 150, 95});
     m_lvwMaquinas->setMinimumHeight(170);
+    m_lvwMaquinas->setObjectName(QStringLiteral("lvwMaquinas"));
     capa->addWidget(m_lvwMaquinas, 2);
 
     m_tbs1 = new QTabBar(fondo);

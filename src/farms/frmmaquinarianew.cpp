@@ -68,6 +68,7 @@ void frmMaquinariaNew::construye()
     m_lblHlp01->setWordWrap(true);
 
     m_lstMaq = new QListWidget(this);
+    m_lstMaq->setObjectName(QStringLiteral("lstMaq"));
     m_lstMaq->setSortingEnabled(true);
     m_lstMaq->hide();
     m_lstMaq->installEventFilter(this);
@@ -107,6 +108,7 @@ void frmMaquinariaNew::creaCampos(const QList<Campo> &campos, const QList<int> &
         c.etiqueta->setFrameShape(QFrame::Box);
         c.etiqueta->setGeometry(kMargen, y, kAnchoEtiqueta, paso - 3);
         c.caja = new QLineEdit(this);
+        c.caja->setObjectName(QStringLiteral("txtCampo_%1").arg(i));
         c.caja->setGeometry(xCaja, y, kAnchoCaja, paso - 3);
         c.caja->installEventFilter(this);
         const bool bloqueada = c.tipo == Dia || c.tipo == Lista || c.tipo == Agenda13;

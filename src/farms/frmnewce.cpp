@@ -98,11 +98,13 @@ void frmNewCE::construye()
 
     g->addWidget(new QLabel(QStringLiteral("Titular Explotación..."), m_fraCodigo), 3, 0);
     m_txtTitular = new QLineEdit(m_fraCodigo);
+    m_txtTitular->setObjectName(QStringLiteral("txtTitular"));
     m_txtTitular->setReadOnly(true);
     m_txtTitular->installEventFilter(this);
     g->addWidget(m_txtTitular, 3, 1, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Cif/Nif Titular:"), m_fraCodigo), 4, 0);
     m_txtCifNifTit = new QLineEdit(m_fraCodigo);
+    m_txtCifNifTit->setObjectName(QStringLiteral("txtCifNifTit"));
     m_txtCifNifTit->setReadOnly(true);
     m_txtCifNifTit->setFixedWidth(110);
     g->addWidget(m_txtCifNifTit, 4, 1);
@@ -118,6 +120,7 @@ void frmNewCE::construye()
     for (int i = 0; i <= 2; ++i) {
         m_txtCod[size_t(i)] = new QLineEdit(m_fraCodigo);
         m_txtCod[size_t(i)]->setReadOnly(i < 2);
+        m_txtCod[size_t(i)]->setObjectName(QStringLiteral("txtCod_%1").arg(i));
     }
     m_txtCod[0]->setFixedWidth(110);
     m_txtCod[1]->setFixedWidth(36);
@@ -141,6 +144,7 @@ void frmNewCE::construye()
     g->addLayout(info, 7, 0, 1, 3);
 
     m_lvwLista = new QTreeWidget(this);
+    m_lvwLista->setObjectName(QStringLiteral("lvwLista"));
     m_lvwLista->setHeaderLabels({QStringLiteral("Dato"), QStringLiteral("Cif-Nif")});
     m_lvwLista->setRootIsDecorated(false);
     m_lvwLista->setColumnWidth(0, 260);
@@ -263,7 +267,9 @@ void frmNewCE::muestraTitulares()
 {
     LlenaListaAgenda(*BD, m_lvwLista, 3, false, !Ventanas().Agenda.Vacia(), false);
     const QPoint p = m_txtTitular->mapTo(this, QPoint(0, 0));
-    m_lvwLista->setGeometry(p.x(), p.y(), m_txtTitular->width(), std::min(180, height() - p.y() - 4));
+    // Wide enough for a name and its Cif-Nif, inside the window.
+    const int ancho = std::min(width() - 8, std::max(m_txtTitular->width(), 400));
+    m_lvwLista->setGeometry(std::min(p.x(), width() - 4 - ancho), p.y(), ancho, std::min(180, height() - p.y() - 4));
     m_lvwLista->raise();
     m_lvwLista->show();
     m_lvwLista->setFocus();

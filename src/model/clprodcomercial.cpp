@@ -2,8 +2,8 @@
 
 #include "core/basesdatos.h"
 #include "core/diccionariocampos.h"
+#include "core/numeros.h"
 #include "core/textosql.h"
-
 
 #include <stdexcept>
 
@@ -36,6 +36,9 @@ short clProdComercial::LeeProdComercial(BDatos &BD, const QString &pNomComerc, c
             const QVariant v = rs.Field(QString::fromLatin1(campo));
             if (v.isNull())
                 throw std::runtime_error("Uso no válido de Null");
+            // A number of the register (the richness) with the decimal comma.
+            if (v.typeId() == QMetaType::Double)
+                return TextoNumero(v.toDouble());
             return v.toString();
         };
         ProdNombre = texto("Nombre");

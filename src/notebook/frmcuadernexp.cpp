@@ -20,6 +20,7 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/recordset.h"
 #include "treatments/ordentratamiento.h"
 
 #include <QAction>
@@ -510,12 +511,21 @@ void frmCuadernExp::nuevoCuaderno()
     }
     if (r < 1)
         return;
+    // The dialog may have moved to another campaign: the new notebook's own.
+    Tolera([&] {
+        Recordset rs = BD->AbreStatic(QStringLiteral("SELECT ANIO FROM D_CUADERNOS WHERE CODIGO = ?"), {codigo});
+        if (!rs.Eof() && !rs.Field(QStringLiteral("ANIO")).isNull())
+            m_anioNuevo = short(rs.Field(QStringLiteral("ANIO")).toInt());
+    });
     llenaAnios();
     SeleccionaEnLista(true, m_cmbAnios, EtiquetaCampania(QString::number(m_anioNuevo)), 0);
     campaniaElegida();
     SeleccionaEnListView(true, m_lvwLista, codigo, 1);
     seleccionaCuaderno(m_lvwLista->currentItem());
     m_resultado = codigo;
+    // The parcels go to the new notebook, never to another one shown.
+    if (m_lblNombre->text() != codigo)
+        return;
     anadeParcelas();
 }
 

@@ -18,6 +18,7 @@
 #include "core/consultas.h"
 #include "core/listados_ventanas.h"
 #include "treatments/ordentratamiento.h"
+#include "core/filtrosteclas_ventanas.h"
 
 #include <QApplication>
 #include <QPageLayout>
@@ -94,6 +95,7 @@ void frmCuadernExp::construyeOpciones()
     for (int k = 0; k <= 2; ++k) {
         m_dtp[size_t(k)] = new QDateEdit(periodo);
         m_dtp[size_t(k)]->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        TecleoFecha::Instala(m_dtp[size_t(k)]);
         m_dtp[size_t(k)]->setCalendarPopup(true);
         m_dtp[size_t(k)]->setDateRange(QDate(1601, 1, 1), QDate(3000, 12, 31));
     }

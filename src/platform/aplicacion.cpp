@@ -4,9 +4,12 @@
 #include "mensajes.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <clocale>
 
 namespace {
 
@@ -30,17 +33,60 @@ public:
     }
 };
 
+// Texts of Qt's file dialogs that the system's Spanish translation lacks.
+class TextosQtQueFaltan : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char *contexto, const char *texto, const char *, int) const override
+    {
+        if (qstrcmp(contexto, "QAbstractFileIconProvider") != 0)
+            return {};
+        static const QHash<QByteArray, QString> textos = {
+            {"Folder", QStringLiteral("Carpeta")}, {"Drive", QStringLiteral("Unidad")},
+            {"File", QStringLiteral("Fichero")},   {"File Folder", QStringLiteral("Carpeta")},
+            {"Alias", QStringLiteral("Enlace")},   {"Shortcut", QStringLiteral("Acceso directo")},
+            {"Unknown", QStringLiteral("Desconocido")}, {"Computer", QStringLiteral("Equipo")},
+        };
+        return textos.value(texto);
+    }
+
+    bool isEmpty() const override { return false; }
+};
+
 } // namespace
+
+void FijaFormatoEspanol()
+{
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+}
 
 std::unique_ptr<QCoreApplication> CreaAplicacion(int &argc, char **argv)
 {
+    // Qt takes the system's locale (dates and sizes in the file dialogs)
+    // from the environment when it first needs it: it reads a Spanish one.
+    // The C library keeps the user's own, with the point of C for numbers
+    // (libraries that write files print numbers through it).
+    const bool habia = qEnvironmentVariableIsSet("LC_ALL");
+    const QByteArray antes = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "es_ES.UTF-8");
     auto app = std::make_unique<Aplicacion>(argc, argv);
+    (void)QLocale::system();
+    if (habia)
+        qputenv("LC_ALL", antes);
+    else
+        qunsetenv("LC_ALL");
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+    FijaFormatoEspanol();
     // Qt's own texts (file dialogs, context menus, standard buttons) in
     // Spanish, from the system's Qt translations.
     auto *qt = new QTranslator(app.get());
     if (qt->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
+    QCoreApplication::installTranslator(new TextosQtQueFaltan(app.get()));
     return app;
 }
 

@@ -11,9 +11,14 @@ class QCoreApplication;
 // escapes an event handler (a database error, a failed write) is caught
 // where the event is delivered: its text is shown through the message
 // service, in Spanish, and the window that raised it stays open and usable.
-// Qt's own texts come in Spanish (the system's Qt translations). The caller
+// Qt's own texts come in Spanish (the system's Qt translations), and
+// numbers and dates in the Spanish form (FijaFormatoEspanol). The caller
 // owns it; it must outlive every window.
 std::unique_ptr<QCoreApplication> CreaAplicacion(int &argc, char **argv);
+
+// Numbers, dates and day and month names in the Spanish form (decimal
+// comma, "." grouping) whatever the desktop's locale.
+void FijaFormatoEspanol();
 
 // The text shown for an escaped exception (the engine's number and
 // description for a database error).

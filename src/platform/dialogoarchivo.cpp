@@ -9,6 +9,7 @@
 #include <QFontDialog>
 #include <QQueue>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace {
@@ -27,10 +28,18 @@ Guion &guion()
     return g;
 }
 
+// Without a folder, or with one that does not exist, the dialog starts in
+// the user's documents (the home folder when there are none), not in the
+// process's working folder.
 QString carpetaQt(const QString &carpeta)
 {
     QString c = carpeta;
     c.replace(u'\\', u'/');
+    if (c.isEmpty() || !QFileInfo::exists(c)) {
+        c = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(c).isDir())
+            c = QDir::homePath();
+    }
     return c;
 }
 
@@ -106,9 +115,9 @@ QString DialogoArchivo::Guardar(QWidget *padre, const QString &titulo, const QSt
 {
     if (guion().instalado)
         return tomaRuta({TipoGuardar, titulo, carpeta, filtro, nombre});
-    QString inicio = carpetaQt(carpeta);
+    QString inicio = carpetaQt(QFileInfo(nombre).isAbsolute() ? QStringLiteral("/") : carpeta);
     if (!nombre.isEmpty())
-        inicio = inicio.isEmpty() ? nombre : QDir(inicio).filePath(nombre);
+        inicio = QDir(inicio).filePath(nombre);
     return QFileDialog::getSaveFileName(padre, titulo, inicio, FiltroQt(filtro), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }

@@ -10,6 +10,7 @@
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "core/listados_ventanas.h"
+#include "core/filtrosteclas_ventanas.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -62,6 +63,7 @@ frmFichasMuestreos::frmFichasMuestreos(QWidget *parent) : QDialog(parent)
         m_dtp[i]->setObjectName(QStringLiteral("DTP1_%1").arg(i + 1));
         m_dtp[i]->setDateRange(QDate(1601, 1, 1), QDate(3000, 12, 31));
         m_dtp[i]->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        TecleoFecha::Instala(m_dtp[i]);
         m_dtp[i]->setCalendarPopup(true);
         connect(m_dtp[i], &QDateEdit::editingFinished, this, [this, i] { validaPeriodo(i + 1); });
     }

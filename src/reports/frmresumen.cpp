@@ -23,6 +23,7 @@
 #include "reports/avisobd.h"
 #include "reports/estadisticamuestreos.h"
 #include "reports/estadisticaopc.h"
+#include "core/filtrosteclas_ventanas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -180,6 +181,7 @@ void frmResumen::construye()
     for (QDateEdit *d : m_dtp) {
         d->setDateRange(QDate(1601, 1, 1), QDate(3000, 12, 31));
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        TecleoFecha::Instala(d);
         d->setCalendarPopup(true);
     }
     f1->addWidget(periodo, 0, 2);

@@ -29,6 +29,7 @@
 #include "platform/twips.h"
 #include "sheets/registrosopc.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -102,6 +103,7 @@ QDateEdit *Fecha(QWidget *padre, const QString &formato, const QString &nombre)
     d->setObjectName(nombre);
     d->setDisplayFormat(formato);
     d->setDateRange(QDate(1601, 1, 1), QDate(3000, 12, 31));
+    TecleoFecha::Instala(d);
     return d;
 }
 
@@ -162,11 +164,11 @@ void frmNewAplic2::construye()
     fraParcela->setFrameShape(QFrame::StyledPanel);
     fraParcela->setGeometry(PixelesDeTwips(QRect(IzqMarco, Franja + 60, AnchoMarco, 480)));
     Etiqueta(fraParcela, QStringLiteral("Provincia: "), QRect(120, 120, 900, AltoCaja), QStringLiteral("lblProvincia"));
-    m_dProvin = Etiqueta(fraParcela, QString(), QRect(1020, 120, 2100, AltoCaja), QStringLiteral("lblDProvin"));
-    Etiqueta(fraParcela, QStringLiteral("Término: "), QRect(3200, 120, 900, AltoCaja), QStringLiteral("lblTermino"));
-    m_dTermin = Etiqueta(fraParcela, QString(), QRect(4100, 120, 2500, AltoCaja), QStringLiteral("lblDTermin"));
-    Etiqueta(fraParcela, QStringLiteral("Parcela: "), QRect(6680, 120, 800, AltoCaja), QStringLiteral("lblParcelas"));
-    m_dParc = Etiqueta(fraParcela, QString(), QRect(7480, 120, 2100, AltoCaja), QStringLiteral("lblDParc"));
+    m_dProvin = Etiqueta(fraParcela, QString(), QRect(1020, 120, 1500, AltoCaja), QStringLiteral("lblDProvin"));
+    Etiqueta(fraParcela, QStringLiteral("Término: "), QRect(2580, 120, 900, AltoCaja), QStringLiteral("lblTermino"));
+    m_dTermin = Etiqueta(fraParcela, QString(), QRect(3480, 120, 2000, AltoCaja), QStringLiteral("lblDTermin"));
+    Etiqueta(fraParcela, QStringLiteral("Parcela: "), QRect(5540, 120, 800, AltoCaja), QStringLiteral("lblParcelas"));
+    m_dParc = Etiqueta(fraParcela, QString(), QRect(6340, 120, 3200, AltoCaja), QStringLiteral("lblDParc"));
     m_anios = Etiqueta(fraParcela, QString(), QRect(9600, 120, 1320, AltoCaja), QStringLiteral("lblAños"));
     m_dAnio = Etiqueta(fraParcela, QString(), QRect(10920, 120, 840, AltoCaja), QStringLiteral("lblDAño"));
     for (QLabel *l : {m_dProvin, m_dTermin, m_dParc, m_dAnio}) {
@@ -304,10 +306,12 @@ void frmNewAplic2::construye()
     m_salir[1]->setObjectName(QStringLiteral("cmdSalir_1"));
     m_salir[1]->setGeometry(PixelesDeTwips(QRect(IzqMarco + AnchoMarco - 2220, abajo, 2100, 390)));
     connect(m_salir[0], &QPushButton::clicked, this, [this] {
+        ocultaListas();
         m_estado = 0;
         done(0);
     });
     connect(m_salir[1], &QPushButton::clicked, this, [this] {
+        ocultaListas();
         m_dummy->setFocus();
         m_estado = 1;
         const short r = guarda();
@@ -390,9 +394,11 @@ void frmNewAplic2::carga()
 
     m_anios->setText(EtiqCampaniaCorta);
     m_ha->setText(QLatin1Char(' ') + UnidadSuperficie);
-    m_dProvin->setText(QLatin1Char(' ') + m_provincia);
-    m_dTermin->setText(QLatin1Char(' ') + m_termino);
-    m_dParc->setText(QLatin1Char(' ') + m_parcela);
+    // A name longer than its place ends in "…" and shows whole as a tip.
+    for (auto [l, t] : {std::pair{m_dProvin, m_provincia}, {m_dTermin, m_termino}, {m_dParc, m_parcela}}) {
+        l->setText(l->fontMetrics().elidedText(QLatin1Char(' ') + t, Qt::ElideRight, l->width()));
+        l->setToolTip(t);
+    }
     QString anio = QString::number(m_anio);
     if (CampDesplazada)
         anio += QLatin1Char('-') + QString::number(m_anio + 1).right(2);
@@ -672,16 +678,22 @@ void frmNewAplic2::abreMaquinas(int n)
         Mensajes::MsgBox(QStringLiteral("No hay fichas de maquinaria"), Mensajes::vbOKOnly, QString());
         return;
     }
+    // Over the box alone, its labels left in view; the list that drops
+    // down is as wide as its longest machine.
     const QLineEdit *e = m_txt[size_t(n)];
-    m_maquina->setGeometry(m_lbl[size_t(n)]->x(), e->y() - 1, e->geometry().right() - m_lbl[size_t(n)]->x() + 1 +
-                                                                   PixelesDeTwips(1500),
-                           e->height() + 4);
+    m_maquina->setGeometry(e->x(), e->y() - 2, e->width(), e->height() + 4);
+    int ancho = 0;
+    for (int i = 0; i < m_maquina->count(); ++i)
+        ancho = std::max(ancho, m_maquina->fontMetrics().horizontalAdvance(m_maquina->itemText(i)));
+    m_maquina->view()->setMinimumWidth(std::min(ancho + PixelesDeTwips(600), width() - e->x()));
     const QString clave = ClaveMaquina(texto(5), texto(6).section(QStringLiteral("¦"), 0, 0).trimmed(),
                                        texto(6).section(QStringLiteral("¦"), 1).trimmed());
     const QSignalBlocker bloqueo(m_maquina);
     m_maquina->setCurrentIndex(m_maquina->findData(clave));
     m_maquina->show();
     m_maquina->raise();
+    m_maquina->setFocus();
+    m_maquina->showPopup();
 }
 
 void frmNewAplic2::eligeMaquina(int indice)
@@ -705,6 +717,8 @@ void frmNewAplic2::eligeMaquina(int indice)
 void frmNewAplic2::ocultaListas()
 {
     m_lstOpc->hide();
+    // Its list goes with it: a list left open would stay on the screen.
+    m_maquina->hidePopup();
     m_maquina->hide();
 }
 
@@ -851,6 +865,7 @@ void frmNewAplic2::eliminaProducto()
 
 void frmNewAplic2::reject()
 {
+    ocultaListas();
     if (m_estado == -1) {
         m_estado = 0;
         if (Mensajes::MsgBox(QStringLiteral("¿Guardar cambios en la ficha"), Mensajes::vbQuestion | Mensajes::vbYesNo)

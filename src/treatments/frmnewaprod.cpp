@@ -725,10 +725,12 @@ int frmNewAProd::modoSeleccion() const
 void frmNewAProd::muestraLista(QLineEdit *destino, bool registro)
 {
     const QPoint p = destino->mapTo(this, QPoint(0, 0));
-    const int ancho = m_modo == ModoLinea::Producto ? m_prod[4]->width() : destino->width();
+    int ancho = m_modo == ModoLinea::Producto ? m_prod[4]->width() : destino->width();
     const int arriba = p.y() - (registro ? PixelesDeTwips(SubeListaRegistro) : 0);
     const int alto = std::min(PixelesDeTwips(AltoLista), height() - arriba - 4);
-    m_lstOpc->setGeometry(p.x(), arriba, ancho, alto);
+    // Inside the window: a list that would pass its right edge moves left.
+    ancho = std::min(ancho, width() - 8);
+    m_lstOpc->setGeometry(std::min(p.x(), width() - 4 - ancho), arriba, ancho, alto);
     m_lstOpc->show();
     m_lstOpc->raise();
     m_lstOpc->setFocus();

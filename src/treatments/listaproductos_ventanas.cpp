@@ -5,6 +5,7 @@
 #include "core/listas_ventanas.h"
 #include "platform/twips.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -52,8 +53,11 @@ void PreparaListaProductos(QTreeWidget *Lista)
     for (const char *t : clAplicacion::TitulosColumnas)
         titulos << QString::fromUtf8(t);
     Lista->setHeaderLabels(titulos);
+    // Never narrower than its heading.
+    const QFontMetrics medida(Lista->header()->font());
     for (int i = 0; i < int(clAplicacion::AnchosColumnas.size()); ++i)
-        Lista->setColumnWidth(i, PixelesDeTwips(clAplicacion::AnchosColumnas[size_t(i)]));
+        Lista->setColumnWidth(i, std::max(PixelesDeTwips(clAplicacion::AnchosColumnas[size_t(i)]),
+                                          medida.horizontalAdvance(titulos.at(i)) + 16));
 }
 
 void MuestraLineasAplicacion(QTreeWidget *Lista, const clAplicacion &Aplicacion)

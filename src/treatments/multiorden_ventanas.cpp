@@ -15,6 +15,7 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/twips.h"
+#include "core/filtrosteclas_ventanas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,6 +89,7 @@ MarcoMultiOrden::MarcoMultiOrden(QWidget *padre) : QWidget(padre)
         auto *d = new QDateEdit(this);
         d->setObjectName(QStringLiteral("DTP%1").arg(i));
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        TecleoFecha::Instala(d);
         d->setCalendarPopup(true);
         d->setDateRange(PrimeraFecha, UltimaFecha);
         connect(d, &QDateEdit::dateChanged, this, [this, i] { cambiaFecha(i); });

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#ifdef PARVEL_PRUEBA_VENTANAS
 #include "platform/aplicacion.h"
-#endif
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -30,6 +28,7 @@ int main(int argc, char **argv)
     const auto app = CreaAplicacion(argc, argv);
 #else
     QGuiApplication app(argc, argv);
+    FijaFormatoEspanol();
 #endif
     QCoreApplication::setOrganizationName(QStringLiteral("Parvel"));
     QCoreApplication::setApplicationName(QStringLiteral("Parvel"));

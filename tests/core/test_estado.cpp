@@ -61,15 +61,17 @@ TEST(Constantes, EtiquetaDeCampania)
     Globales::ModoInicio = 0;
 }
 
-TEST(Constantes, SeparadorDecimalDelSistema)
+// The comma whatever the desktop's number format.
+TEST(Constantes, SeparadorDecimalComaSiempre)
 {
     const QLocale antes;
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-    LeeSeparadorDecimal();
-    EXPECT_EQ(Globales::SepDecimal, ",");
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    LeeSeparadorDecimal();
-    EXPECT_EQ(Globales::SepDecimal, ".");
+    for (const QLocale &l : {QLocale(QLocale::Spanish, QLocale::Spain), QLocale(QLocale::English, QLocale::UnitedStates),
+                             QLocale::c()}) {
+        QLocale::setDefault(l);
+        Globales::SepDecimal = QStringLiteral("x");
+        LeeSeparadorDecimal();
+        EXPECT_EQ(Globales::SepDecimal, ",");
+    }
     EXPECT_EQ(Globales::ColorFondoGraf, 7);
     QLocale::setDefault(antes);
     Globales::SepDecimal = QStringLiteral(",");

@@ -4,6 +4,7 @@
 #include "teclado.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -59,6 +60,38 @@ TEST(FiltrosTeclas, TecleoDeUnNumeroConPunto)
     FiltroTeclas::Instala(&codigo, FiltroTeclas::Mayus);
     Teclea(&codigo, QStringLiteral("ab.\"ñ"));
     EXPECT_EQ(codigo.text(), QStringLiteral("AB,Ñ"));
+}
+
+// A date typed over the whole box, or over its day: whole, day and month,
+// day alone; the parts left untyped keep what the box showed.
+TEST(FiltrosTeclas, FechaTecleadaEnteraOEnParte)
+{
+    struct Caso {
+        bool todo;
+        const char *tecleo;
+        QDate esperada;
+    } casos[] = {
+        {true, "15/10/2023", QDate(2023, 10, 15)},
+        {true, "15/10", QDate(2023, 10, 15)},
+        {true, "7/3/2024", QDate(2024, 3, 7)},
+        {true, "28", QDate(2023, 1, 28)},
+        {true, "3/11/24", QDate(2024, 11, 3)},
+        // Refused keys: day 35, 31 February, a fourth part.
+        {true, "35", QDate(2023, 1, 3)},
+        {true, "31/02", QDate(2023, 1, 31)},
+        {true, "15/10/2023/1", QDate(2023, 10, 15)},
+    };
+    for (const Caso &c : casos) {
+        QDateEdit caja;
+        caja.setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        caja.setDate(QDate(2023, 1, 1));
+        TecleoFecha::Instala(&caja);
+        if (c.todo)
+            caja.findChild<QLineEdit *>()->selectAll();
+        Teclea(&caja, QString::fromLatin1(c.tecleo));
+        Tecla(&caja, Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(caja.date().toString(Qt::ISODate), c.esperada.toString(Qt::ISODate)) << c.tecleo << (c.todo ? " sobre todo" : "") << " " << caja.text().toStdString();
+    }
 }
 
 } // namespace

@@ -1,0 +1,645 @@
+// The program as a user meets it, on a real X display: the windows that
+// InstalaVentanas installs, started from the intro window, driven by key
+// presses and mouse clicks sent to the display (xdotool), never by calling
+// slots. A second thread reads the walk's orders, one a line, waits for the
+// windows by polling (bounded), and looks at what the display shows.
+//
+// paseo_pantalla ORDENES [ORDENES...]   every file of orders, in turn
+//
+// Orders (a word, then its text; "|" separates the fields):
+//   espera TITULO            a shown window whose title holds TITULO becomes
+//                            the current one; its picture on the display
+//                            must not be blank
+//   cierra TITULO            waits until no shown window has that title
+//   clic CONTROL             click on a control of the current window: its
+//                            object name, or a text it shows
+//   dobleclic CONTROL
+//   elemento LISTA|TEXTO     click on the row of a list that holds TEXTO
+//   dobleelemento LISTA|TEXTO
+//   marca LISTA|TEXTO        ticks the box of the row that holds TEXTO
+//   menu TEXTO               click on the entry of the shown menu
+//   teclas K [K...]          key presses (xdotool names: ctrl+a Return Tab)
+//   escribe TEXTO            types TEXTO into the control with the focus
+//   foco CONTROL             waits until CONTROL has the keyboard focus
+//   ve CONTROL|TEXTO         the control shows TEXTO (waits for it)
+//   noexiste TITULO          no shown window holds TITULO in its title now
+//   ventanas                 prints every window on screen
+//   vuelca                   prints the current window's controls
+//   pausa MS
+//   pantalla NOMBRE          keeps a picture of the whole display
+//   fin                      the program has ended (its last window closed)
+//   bd ARCHIVO|SQL|TEXTO     the first row of SQL, its columns joined by
+//                            ";", is TEXTO (a second connection on the file)
+//   pdf ARCHIVO|TEXTO        the text of the PDF file holds TEXTO
+#include "app/instalaventanas.h"
+
+#include "core/terminaprograma.h"
+#include "platform/aplicacion.h"
+#include "startup/frmintro.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTextStream>
+#include <QThread>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace {
+
+QTextStream salida(stdout);
+std::atomic<bool> programaTerminado = false;
+int fallos = 0;
+QString ordenActual;
+
+void falla(const QString &texto)
+{
+    ++fallos;
+    salida << "FALLO [" << ordenActual << "]: " << texto << Qt::endl;
+}
+
+// Runs f in the program's thread, whose event loop (the intro's, or a modal
+// window's) takes it.
+template<typename F>
+auto enPrograma(F f) -> decltype(f())
+{
+    using R = decltype(f());
+    if constexpr (std::is_void_v<R>) {
+        QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection);
+    } else {
+        R r{};
+        QMetaObject::invokeMethod(
+            qApp, [&r, &f] { r = f(); }, Qt::BlockingQueuedConnection);
+        return r;
+    }
+}
+
+void duerme(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Polls cumple until it holds or plazo milliseconds pass.
+bool esperaQue(const std::function<bool()> &cumple, int plazo = 15000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cumple()) {
+        if (t.elapsed() > plazo)
+            return false;
+        duerme(50);
+    }
+    return true;
+}
+
+bool xdotool(const QStringList &args)
+{
+    QString orden = QStringLiteral("xdotool");
+    for (const QString &a : args)
+        orden += QStringLiteral(" '") + QString(a).replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
+    const int r = std::system(orden.toLocal8Bit().constData());
+    if (r != 0)
+        falla(QStringLiteral("xdotool devolvió %1: %2").arg(r).arg(orden));
+    return r == 0;
+}
+
+// ---- What the program's thread looks at
+
+QPointer<QWidget> actual;
+
+QList<QWidget *> ventanasVisibles()
+{
+    QList<QWidget *> r;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isWindow() && !qobject_cast<QMenu *>(w) && w->windowType() != Qt::ToolTip)
+            r.append(w);
+    return r;
+}
+
+QWidget *ventanaTitulada(const QString &titulo)
+{
+    QWidget *mejor = nullptr;
+    for (QWidget *w : ventanasVisibles())
+        if (w->windowTitle().contains(titulo, Qt::CaseInsensitive))
+            mejor = w; // the last shown lies on top
+    return mejor;
+}
+
+QString textoDe(const QWidget *w)
+{
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->text();
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    if (const auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (const auto *c = qobject_cast<const QComboBox *>(w))
+        return c->currentText();
+    if (const auto *g = qobject_cast<const QGroupBox *>(w))
+        return g->title();
+    if (const auto *t = qobject_cast<const QTextEdit *>(w))
+        return t->toPlainText();
+    if (const auto *t = qobject_cast<const QPlainTextEdit *>(w))
+        return t->toPlainText();
+    return {};
+}
+
+bool visibleEnPantalla(const QWidget *w)
+{
+    return w->isVisible() && w->width() > 0 && w->height() > 0 && w->window()->isVisible();
+}
+
+// A control of the current window by object name, then by the text it
+// shows (whole, then the first that holds it), then a button by its tip,
+// then a tab of a tab bar.
+QWidget *control(const QString &nombre, QRect *zona = nullptr)
+{
+    if (!actual)
+        return nullptr;
+    QList<QWidget *> todos = actual->findChildren<QWidget *>();
+    for (QWidget *w : todos)
+        if (w->objectName() == nombre && visibleEnPantalla(w))
+            return w;
+    for (int pasada = 0; pasada < 2; ++pasada)
+        for (QWidget *w : todos) {
+            if (!visibleEnPantalla(w))
+                continue;
+            QString t = textoDe(w);
+            t.remove(QLatin1Char('&'));
+            if (pasada == 0 ? t.trimmed() == nombre : t.contains(nombre))
+                return w;
+        }
+    // A button known by its tip alone.
+    for (QWidget *w : todos)
+        if (visibleEnPantalla(w) && qobject_cast<QAbstractButton *>(w) && w->toolTip() == nombre)
+            return w;
+    for (QTabBar *b : actual->findChildren<QTabBar *>())
+        for (int i = 0; i < b->count(); ++i)
+            if (visibleEnPantalla(b) && QString(b->tabText(i)).remove(QLatin1Char('&')).contains(nombre)) {
+                if (zona)
+                    *zona = b->tabRect(i);
+                return b;
+            }
+    return nullptr;
+}
+
+// The rows of a list view that hold texto, with their rectangle in the
+// viewport.
+bool filaDeLista(QAbstractItemView *v, const QString &texto, QRect &zona)
+{
+    const QAbstractItemModel *m = v->model();
+    std::function<bool(const QModelIndex &)> busca = [&](const QModelIndex &padre) {
+        for (int f = 0; f < m->rowCount(padre); ++f)
+            for (int c = 0; c < m->columnCount(padre); ++c) {
+                const QModelIndex i = m->index(f, c, padre);
+                if (m->data(i).toString().contains(texto)) {
+                    v->scrollTo(i);
+                    zona = v->visualRect(i);
+                    return true;
+                }
+                if (c == 0 && busca(i))
+                    return true;
+            }
+        return false;
+    };
+    return busca(QModelIndex());
+}
+
+// The picture of w as the display shows it; blank when it is one colour or
+// mostly black (a window never painted).
+QImage pantallaDe(const QWidget *w)
+{
+    const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+}
+
+bool enBlanco(const QImage &img)
+{
+    if (img.isNull() || img.width() < 4 || img.height() < 4)
+        return true;
+    int negros = 0;
+    int total = 0;
+    QSet<QRgb> colores;
+    for (int y = 0; y < img.height(); y += 3)
+        for (int x = 0; x < img.width(); x += 3) {
+            const QRgb p = img.pixel(x, y);
+            ++total;
+            if (qRed(p) < 12 && qGreen(p) < 12 && qBlue(p) < 12)
+                ++negros;
+            if (colores.size() < 8)
+                colores.insert(p);
+        }
+    return colores.size() < 3 || negros * 2 > total;
+}
+
+int capturas = 0;
+
+void guardaCaptura(const QImage &img, const QString &titulo)
+{
+    const QString carpeta = qEnvironmentVariable("PARVEL_CAPTURAS");
+    if (carpeta.isEmpty())
+        return;
+    QDir().mkpath(carpeta);
+    QString nombre = titulo.simplified();
+    nombre.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    img.save(QDir(carpeta).filePath(QStringLiteral("paseo_%1_%2.png").arg(++capturas, 2, 10, QLatin1Char('0')).arg(nombre)));
+}
+
+void vuelca(const QWidget *w, int nivel = 0)
+{
+    for (const QObject *o : w->children()) {
+        const auto *c = qobject_cast<const QWidget *>(o);
+        if (!c || !c->isVisible())
+            continue;
+        salida << QString(nivel * 2, QLatin1Char(' ')) << c->metaObject()->className() << " '" << c->objectName()
+               << "' [" << textoDe(c).left(60) << "] " << c->geometry().x() << ',' << c->geometry().y() << ' '
+               << c->width() << 'x' << c->height() << (c->isEnabled() ? "" : " (inactivo)")
+               << (c->toolTip().isEmpty() ? QString() : QStringLiteral(" tip '%1'").arg(c->toolTip().left(40)))
+               << Qt::endl;
+        vuelca(c, nivel + 1);
+    }
+}
+
+// ---- Orders
+
+QPoint centroGlobal(QWidget *w, const QRect &zona)
+{
+    if (auto *v = qobject_cast<QAbstractScrollArea *>(w); v && zona.isValid())
+        return v->viewport()->mapToGlobal(zona.center());
+    return w->mapToGlobal(zona.isValid() ? zona.center() : w->rect().center());
+}
+
+bool pulsa(const QString &nombre, int veces)
+{
+    QPoint p;
+    const bool hay = esperaQue([&] {
+        return enPrograma([&] {
+            QRect zona;
+            QWidget *w = control(nombre, &zona);
+            if (!w || !w->isEnabled())
+                return false;
+            p = centroGlobal(w, zona);
+            return true;
+        });
+    });
+    if (!hay) {
+        falla(QStringLiteral("no hay control activo '%1'").arg(nombre));
+        return false;
+    }
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
+                    QString::number(p.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                    QString::number(veces), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+}
+
+bool pulsaElemento(const QString &lista, const QString &texto, int veces)
+{
+    QPoint p;
+    const bool hay = esperaQue([&] {
+        return enPrograma([&] {
+            QWidget *w = control(lista);
+            auto *v = qobject_cast<QAbstractItemView *>(w);
+            QRect zona;
+            if (!v || !filaDeLista(v, texto, zona))
+                return false;
+            p = v->viewport()->mapToGlobal(QPoint(zona.left() + std::min(zona.width() / 2, 40), zona.center().y()));
+            return true;
+        });
+    });
+    if (!hay) {
+        falla(QStringLiteral("la lista '%1' no tiene '%2'").arg(lista, texto));
+        return false;
+    }
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
+                    QString::number(p.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                    QString::number(veces), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+}
+
+// Ticks the box of the row of a list that holds texto.
+bool marca(const QString &lista, const QString &texto)
+{
+    QPoint p;
+    const auto fila = [&](bool &marcada) {
+        return enPrograma([&] {
+            auto *v = qobject_cast<QAbstractItemView *>(control(lista));
+            QRect zona;
+            if (!v || !filaDeLista(v, texto, zona))
+                return false;
+            const QModelIndex i = v->indexAt(zona.center());
+            marcada = v->model()->index(i.row(), 0, i.parent()).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            QStyleOptionButton o;
+            const int ancho = v->style()->pixelMetric(QStyle::PM_IndicatorWidth, &o, v);
+            const QRect celda = v->visualRect(v->model()->index(i.row(), 0, i.parent()));
+            p = v->viewport()->mapToGlobal(QPoint(celda.left() + 4 + ancho / 2, celda.center().y()));
+            return true;
+        });
+    };
+    bool marcada = false;
+    if (!esperaQue([&] { return fila(marcada); })) {
+        falla(QStringLiteral("la lista '%1' no tiene '%2'").arg(lista, texto));
+        return false;
+    }
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+    if (!esperaQue([&] { return fila(marcada) && marcada; }, 5000)) {
+        falla(QStringLiteral("la fila '%1' no quedó marcada").arg(texto));
+        return false;
+    }
+    return true;
+}
+
+bool pulsaMenu(const QString &texto)
+{
+    QPoint p;
+    const bool hay = esperaQue([&] {
+        return enPrograma([&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *m = qobject_cast<QMenu *>(w);
+                if (!m || !m->isVisible())
+                    continue;
+                for (QAction *a : m->actions())
+                    if (a->isVisible() && a->isEnabled() && QString(a->text()).remove(QLatin1Char('&')).contains(texto)) {
+                        p = m->mapToGlobal(m->actionGeometry(a).center());
+                        return true;
+                    }
+            }
+            // A combo box's list pops up as a view in its own window.
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || !w->inherits("QComboBoxPrivateContainer"))
+                    continue;
+                for (auto *v : w->findChildren<QAbstractItemView *>()) {
+                    QRect zona;
+                    if (filaDeLista(v, texto, zona)) {
+                        p = v->viewport()->mapToGlobal(zona.center());
+                        return true;
+                    }
+                }
+            }
+            return false;
+        });
+    });
+    if (!hay) {
+        falla(QStringLiteral("no hay entrada de menú '%1'").arg(texto));
+        return false;
+    }
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
+                    QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void espera(const QString &titulo)
+{
+    QPointer<QWidget> w;
+    if (!esperaQue([&] { return (w = enPrograma([&] { return ventanaTitulada(titulo); })) != nullptr; })) {
+        QStringList hay = enPrograma([] {
+            QStringList r;
+            for (QWidget *v : ventanasVisibles())
+                r << v->windowTitle();
+            return r;
+        });
+        falla(QStringLiteral("no se abrió '%1' (a la vista: %2)").arg(titulo, hay.join(QStringLiteral(" / "))));
+        return;
+    }
+    enPrograma([&] { actual = w; });
+    // The window on the display, once its contents are painted.
+    QImage img;
+    const bool pintada = esperaQue(
+        [&] {
+            img = enPrograma([&] { return w ? pantallaDe(w) : QImage(); });
+            return !enBlanco(img);
+        },
+        5000);
+    guardaCaptura(img, titulo);
+    if (!pintada)
+        falla(QStringLiteral("la ventana '%1' sigue en blanco en la pantalla").arg(titulo));
+}
+
+void ve(const QString &nombre, const QString &texto)
+{
+    QString visto;
+    if (!esperaQue(
+            [&] {
+                visto = enPrograma([&] {
+                    const QWidget *w = control(nombre);
+                    return w ? textoDe(w) : QStringLiteral("(no está)");
+                });
+                return visto.contains(texto);
+            },
+            5000))
+        falla(QStringLiteral("'%1' muestra '%2', no '%3'").arg(nombre, visto, texto));
+}
+
+QString consulta(const QString &archivo, const QString &sql)
+{
+    sqlite3 *bd = nullptr;
+    QString r = QStringLiteral("(no se abre)");
+    if (sqlite3_open_v2(archivo.toUtf8().constData(), &bd, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(bd, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            r = QStringLiteral("(error: %1)").arg(QString::fromUtf8(sqlite3_errmsg(bd)));
+        } else if (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList columnas;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                columnas << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
+            r = columnas.join(QLatin1Char(';'));
+        } else {
+            r = QStringLiteral("(ninguna fila)");
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(bd);
+    return r;
+}
+
+QString textoPdf(const QString &archivo)
+{
+    QString r;
+    const QString orden = QStringLiteral("pdftotext -layout '%1' -").arg(archivo);
+    if (FILE *p = popen(orden.toLocal8Bit().constData(), "r")) {
+        char buf[4096];
+        QByteArray todo;
+        while (const size_t n = fread(buf, 1, sizeof buf, p))
+            todo.append(buf, qsizetype(n));
+        pclose(p);
+        r = QString::fromUtf8(todo);
+    }
+    return r;
+}
+
+void ejecuta(const QString &linea)
+{
+    ordenActual = linea;
+    const QString orden = linea.section(QLatin1Char(' '), 0, 0);
+    const QString resto = linea.section(QLatin1Char(' '), 1);
+    const QString a = resto.section(QLatin1Char('|'), 0, 0);
+    const QString b = resto.section(QLatin1Char('|'), 1);
+    salida << "> " << linea << Qt::endl;
+    if (orden == QLatin1String("espera")) {
+        espera(resto);
+    } else if (orden == QLatin1String("cierra")) {
+        if (!esperaQue([&] { return enPrograma([&] { return ventanaTitulada(resto) == nullptr; }); }))
+            falla(QStringLiteral("'%1' sigue abierta").arg(resto));
+    } else if (orden == QLatin1String("noexiste")) {
+        if (enPrograma([&] { return ventanaTitulada(resto) != nullptr; }))
+            falla(QStringLiteral("'%1' está abierta").arg(resto));
+    } else if (orden == QLatin1String("clic")) {
+        pulsa(resto, 1);
+    } else if (orden == QLatin1String("dobleclic")) {
+        pulsa(resto, 2);
+    } else if (orden == QLatin1String("elemento")) {
+        pulsaElemento(a, b, 1);
+    } else if (orden == QLatin1String("dobleelemento")) {
+        pulsaElemento(a, b, 2);
+    } else if (orden == QLatin1String("marca")) {
+        marca(a, b);
+    } else if (orden == QLatin1String("menu")) {
+        pulsaMenu(resto);
+    } else if (orden == QLatin1String("teclas")) {
+        xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")}
+                + resto.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    } else if (orden == QLatin1String("escribe")) {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), resto});
+    } else if (orden == QLatin1String("foco")) {
+        if (!esperaQue([&] {
+                return enPrograma([&] {
+                    const QWidget *w = control(resto);
+                    return w && w->hasFocus();
+                });
+            }, 5000))
+            falla(QStringLiteral("'%1' no tiene el foco").arg(resto));
+    } else if (orden == QLatin1String("ve")) {
+        ve(a, b);
+    } else if (orden == QLatin1String("ventanas")) {
+        const QStringList hay = enPrograma([] {
+            QStringList r;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    r << w->metaObject()->className() + QStringLiteral(" '") + w->windowTitle() + QLatin1Char('\'');
+            const QWidget *activa = QApplication::activeWindow();
+            const QWidget *foco = QApplication::focusWidget();
+            r << QStringLiteral("(activa: %1, foco: %2)")
+                     .arg(activa ? activa->windowTitle() : QStringLiteral("ninguna"),
+                          foco ? foco->objectName() + QLatin1Char(' ') + foco->metaObject()->className()
+                               : QStringLiteral("ninguno"));
+            return r;
+        });
+        salida << "  a la vista: " << hay.join(QStringLiteral(" / ")) << Qt::endl;
+    } else if (orden == QLatin1String("vuelca")) {
+        enPrograma([] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
+                    for (QAction *a : m->actions())
+                        salida << "  menú: [" << a->text() << ']' << (a->isEnabled() ? "" : " (inactivo)") << Qt::endl;
+            if (actual) {
+                salida << actual->metaObject()->className() << " '" << actual->windowTitle() << "' "
+                       << actual->width() << 'x' << actual->height() << Qt::endl;
+                vuelca(actual);
+            }
+        });
+    } else if (orden == QLatin1String("fin")) {
+        if (!esperaQue([] { return programaTerminado.load(); }))
+            falla(QStringLiteral("el programa no terminó"));
+    } else if (orden == QLatin1String("bd")) {
+        const QString c = resto.section(QLatin1Char('|'), 2);
+        const QString visto = consulta(a, b.section(QLatin1Char('|'), 0, 0));
+        if (visto != c)
+            falla(QStringLiteral("la base de datos da '%1', no '%2'").arg(visto, c));
+    } else if (orden == QLatin1String("pdf")) {
+        QString visto;
+        if (!esperaQue([&] { return (visto = textoPdf(a)).contains(b); }, 10000))
+            falla(QStringLiteral("el PDF no dice '%1':\n%2").arg(b, visto.left(3000)));
+    } else if (orden == QLatin1String("pantalla")) {
+        guardaCaptura(enPrograma([] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }), resto);
+    } else if (orden == QLatin1String("pausa")) {
+        duerme(resto.toInt());
+    } else {
+        falla(QStringLiteral("orden desconocida"));
+    }
+}
+
+void recorre(const QStringList &archivos)
+{
+    for (qsizetype i = 0; i < archivos.size(); ++i) {
+        const QString &archivo = archivos.at(i);
+        // A named pipe is read again and again: orders typed by hand.
+        if (QFileInfo(archivo).exists() && !QFileInfo(archivo).isFile())
+            --i;
+        QFile f(archivo);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            falla(QStringLiteral("no se puede leer ") + archivo);
+            break;
+        }
+        QTextStream entrada(&f);
+        entrada.setEncoding(QStringConverter::Utf8);
+        QString linea;
+        while (entrada.readLineInto(&linea)) {
+            linea = linea.trimmed();
+            if (linea.isEmpty() || linea.startsWith(QLatin1Char('#')))
+                continue;
+            ejecuta(linea);
+            if (fallos > 0 && !qEnvironmentVariableIsSet("PARVEL_PASEO_SIGUE"))
+                return;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const auto app = CreaAplicacion(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Parvel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Parvel"));
+    const QStringList archivos = QCoreApplication::arguments().mid(1);
+    InstalaVentanas();
+    FijaTerminaPrograma([](int) {
+        programaTerminado = true;
+        QCoreApplication::exit(0);
+    });
+    // The walk ends the process, with the windows left as they are.
+    std::thread guion([archivos] {
+        recorre(archivos);
+        salida << (fallos ? "PASEO CON FALLOS" : "PASEO COMPLETO") << Qt::endl;
+        salida.flush();
+        std::fflush(stdout);
+        std::_Exit(fallos ? 1 : 0);
+    });
+    guion.detach();
+    frmIntro::Mostrar(frmIntro::PaginaInicio, QString());
+    QCoreApplication::exec();
+    // Closing the last window ends the event loop, as the program ends; the
+    // orders after it still get answers.
+    programaTerminado = true;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+

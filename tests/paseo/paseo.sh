@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The walk on a real X display: its own Xvfb on a free display number, a
+# fresh home and program folder, LANG=C so that nothing Spanish comes from
+# the environment. Two runs of the program: the walk, then the start again.
+# PARVEL_CAPTURAS names a folder for the pictures of every window.
+set -euo pipefail
+paseo=$1
+programa=$2
+ordenes=$3
+
+for orden in Xvfb xdotool pdftotext; do
+  command -v "$orden" >/dev/null || { echo "falta $orden (bash scripts/setup)"; exit 1; }
+done
+
+tmp=$(mktemp -d)
+xvfb=""
+fin() {
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
+  rm -rf "$tmp"
+}
+trap fin EXIT
+
+cp -r "$programa" "$tmp/programa"
+mkdir -p "$tmp/casa/Documentos" "$tmp/casa/.config"
+echo 'XDG_DOCUMENTS_DIR="$HOME/Documentos"' >"$tmp/casa/.config/user-dirs.dirs"
+# Xvfb picks a free display and writes its number on fd 3.
+exec 3<> "$tmp/pantalla" 
+Xvfb -displayfd 3 -screen 0 1366x900x24 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$tmp/pantalla" ] && break
+  sleep 0.1
+done
+pantalla=$(head -n1 "$tmp/pantalla" | tr -dc 0-9)
+[ -n "$pantalla" ] || { echo "Xvfb no arrancó"; cat "$tmp/xvfb.log"; exit 1; }
+exec 3>&-
+
+export DISPLAY=:$pantalla
+export QT_QPA_PLATFORM=xcb
+export LANG=C LC_ALL=C LANGUAGE=
+export HOME=$tmp/casa XDG_CONFIG_HOME=$tmp/casa/.config XDG_DATA_HOME=$tmp/casa/.local/share
+export PARVEL_SHARE_DIR=$tmp/programa
+export PARVEL_PASEO=$tmp
+unset SESSION_MANAGER XDG_SESSION_TYPE WAYLAND_DISPLAY
+
+# The orders name the walk's folder as @TMP@.
+for f in paseo1 paseo2; do
+  sed "s|@TMP@|$tmp|g" "$ordenes/$f.txt" >"$tmp/$f.txt"
+done
+cd "$tmp"
+"$paseo" "$tmp/paseo1.txt"
+"$paseo" "$tmp/paseo2.txt"
