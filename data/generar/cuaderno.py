@@ -85,6 +85,13 @@ class L:
         self.captions = captions
 
 
+class P:
+    """A parcel datum of the crop by its IDDATO (X_PARCELAS), or the code
+    otro when the crop has none."""
+    def __init__(self, iddato, otro):
+        self.iddato, self.otro = iddato, otro
+
+
 COLUMNAS = {
     "AUMEXPL": [("Nombre del asesor", 5, C, "CODIGO", 4, 1, 0), ("CIF/NIF", 2, C, "DATO4", 5, 0, 0),
                 ("Nº inscripción ROPO", 3, C, "DATO16", 5, 0, 0), ("Dirección", 4, "D_AGENDA", "DATO5", 4, 0, 1),
@@ -98,7 +105,9 @@ COLUMNAS = {
     "RELPARC": [("Nº|orden", 1.2, C, "CODPARCCE", 5, 0, 0), ("Identificación", 4, C, "DATO1", 4, 0, 0),
                 ("Provincia", 3, C, "NOMPROVINCIA", 4, 0, 0), ("Municipio", 3, C, "NOMTERMINO", 4, 0, 0),
                 ("Polígono", 1.4, C, "CODIGOPT3", 5, 0, 0), ("Parcela", 1.4, C, "CODIGOPT4", 5, 0, 0),
-                ("Cultivo", 3, C, "ESPECIE", 4, 0, 0), ("Superficie (Ha)", 2.2, C, "SUPERFPARC", 6, 0, 0)],
+                # The parcels' query carries every parcel column, but no alias
+                # for the species: its column by name, or the crop's title.
+                ("Cultivo", 3, C, P(52, "CULTIVO"), 4, 0, 0), ("Superficie (Ha)", 2.2, C, "SUPERFPARC", 6, 0, 0)],
     "RELRECINT": [("Nº|orden", 1.2, C, "CODPARCCE", 5, 0, 0), ("Identificación", 4, C, "DATO1", 4, 0, 0),
                   ("Provincia", 1.4, C, "CODPROV", 5, 0, 0), ("Municipio", 1.4, C, "CODTERM", 5, 0, 0),
                   ("Polígono", 1.4, C, "POLIGONO", 5, 0, 0), ("Parcela", 1.4, C, "PARCELA", 5, 0, 0),
@@ -200,8 +209,23 @@ def disenos():
     return r
 
 
+def datos_parcela():
+    """(crop, IDDATO) -> parcel column "DATOn"."""
+    r = {}
+    for linea in open(XPARCELAS, encoding="utf-8"):
+        m = re.search(r"VALUES \((\d+), '\w+', 'P(\d+)', \d+, \d+, '(?:[^']|'')*', \d+, \w+, \w+, \w+, (\d+),", linea)
+        if m:
+            r.setdefault((int(m.group(1)), int(m.group(3))), "DATO" + str(int(m.group(2))))
+    return r
+
+
+PARCELA = datos_parcela()
+
+
 def resuelve(codigo, dato, n, dis):
     """The column code of a datum for crop n."""
+    if isinstance(dato, P):
+        return PARCELA.get((n, dato.iddato), dato.otro)
     if not isinstance(dato, L):
         return dato
     tipo = TIPO_OPERACION[codigo]

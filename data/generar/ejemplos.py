@@ -180,6 +180,9 @@ def texto_superficie(numero, sup):
     return str(int(round(sup * 10000))) if numero in (9, 10) else str(sup).replace(".", ",")
 
 
+# The buyers of the example harvests, by crop.
+COMPRADORES = {"Olivo": ["Almazara Cooperativa de Ejemplo"], "Vid": ["Bodega Cooperativa de Ejemplo"]}
+
 # The applicator named in the example treatments (agenda type 9).
 APLICADOR = "José Fernández Moreno"
 
@@ -287,7 +290,10 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
     certif = empresa(6, "Certificadora de Ejemplo S.L.", f"B{41000000 + numero:08d}", nprov, nprov)
     iteaf = empresa(13, "Estación ITEAF de ejemplo", f"B{42000000 + numero:08d}", nprov, nprov)
     titulares = [t1, t2] if rico else [t1]
-    s.append(ins("D_AGENDA2", AGENDA_COLS, titulares + [asesor, aplicador, operador, certif, iteaf]))
+    # The buyers named in the example harvests (agenda type 15).
+    compradores = [empresa(15, c, f"B{43000000 + numero * 10 + k:08d}", nprov, nprov)
+                   for k, c in enumerate(COMPRADORES.get(clave, []))]
+    s.append(ins("D_AGENDA2", AGENDA_COLS, titulares + [asesor, aplicador, operador, certif, iteaf] + compradores))
     s.append(ins("D_OPIs", ["CODOPI", "AÑOC", "EMPRCERT", "CODAPI"],
                  [(opi, c, certif[0], "No") for c in campanias]))
     cuadernos, notebook = [], {}

@@ -30,7 +30,7 @@ protected:
     {
         m_cmn.Cerrar();
         m_parcelas.Cerrar();
-        for (auto &bd : m_aux)
+        for (auto &[n, bd] : m_aux)
             bd->Cerrar();
         EntornoPrueba::TearDown();
     }
@@ -68,8 +68,9 @@ protected:
     void AbreAuxiliares()
     {
         const QDir carpeta(CarpetaProgramaConstruida());
-        for (const QString &f : carpeta.entryList({QStringLiteral("PV?????.MDB")})) {
-            if (f == QLatin1String("PVCmn.MDB"))
+        for (const QString &f : carpeta.entryList({QStringLiteral("PV*.MDB")})) {
+            // The common database and the empty parcel databases of short keys.
+            if (f == QLatin1String("PVCmn.MDB") || f.endsWith(QLatin1String("4.MDB")))
                 continue;
             auto bd = std::make_unique<BDatos>();
             ASSERT_TRUE(abre(*bd, f, QStringLiteral(PARVEL_CLAVE_AUX))) << f.toStdString();

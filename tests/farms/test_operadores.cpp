@@ -273,7 +273,7 @@ TEST_F(Operadores, CuadernoNuevoSegunElConvenioYSuCodigo)
     EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_CUADERNOS WHERE length(trim(CODIGO)) = 0 OR length(CODIGO) > 24")),
               QStringList{QStringLiteral("0")});
     // 24 characters: a CIF/NIF code.
-    EXPECT_EQ(CreaCuaderno(bd, QStringLiteral("AN/23-00012-24-12345678Z"), 2025, QStringLiteral("Eva Sol"), QString(), 0), 1);
+    EXPECT_EQ(CreaCuaderno(bd, QStringLiteral("AN/23-00012-25-12345678Z"), 2025, QStringLiteral("Eva Sol"), QString(), 0), 1);
 
     // VADAD: the group's name from the agenda record of the group code,
     // whatever its type, and the advisory data even when empty.

@@ -144,7 +144,8 @@ protected:
     {
         AbreCultivo(n, clave, true);
         ASSERT_FALSE(HasFatalFailure());
-        TipoConvenio = QStringLiteral("Operador");
+        FijaValoresCultivo(n);
+        TituloCultivo = TituloCultivoN(n);
         ASSERT_GT(NoDatoCuaderno, 0);
         ASSERT_FALSE(CampoCodParcCE.isEmpty());
         const QStringList c =
@@ -403,6 +404,30 @@ protected:
                 EXPECT_FALSE(punto.match(t.texto).hasMatch()) << codigo.toStdString() << " " << t.texto.toStdString();
         }
         EXPECT_GE(vistas, 5) << CultivoBD.toStdString();
+
+        // The parcels' sheet names the crop: the parcel's species where the
+        // crop has one, else the crop's title.
+        const QString especie = FilasTexto(BDCmn, QStringLiteral("SELECT CODDATO FROM X_PARCELAS WHERE NoCULTIVO = %1 AND "
+                                                                 "DESCDATO = 'Especie'")
+                                                      .arg(NoCultivoActual))
+                                    .value(0);
+        QString esperado = TituloCultivo;
+        if (!especie.isEmpty()) {
+            esperado = QStringLiteral("Especie marcada");
+            EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO%1 = '%2' WHERE ANIO = %3 AND %4 = '01' AND DATO%5 = '%6'")
+                            .arg(especie.mid(1).toInt())
+                            .arg(esperado)
+                            .arg(op.Campania)
+                            .arg(CampoCodParcCE)
+                            .arg(NoDatoCuaderno)
+                            .arg(op.Cuaderno)});
+        }
+        ASSERT_FALSE(esperado.isEmpty());
+        for (const Columna &c : Imprime(QStringLiteral("RELPARC")))
+            if (c.titulo == QLatin1String("Cultivo")) {
+                ASSERT_FALSE(c.cuerpo.isEmpty());
+                EXPECT_EQ(c.cuerpo.first().texto, esperado) << CultivoBD.toStdString();
+            }
     }
 
     // The records of every sheet for the chosen parcel.
@@ -531,11 +556,13 @@ TEST_F(ColumnasCE, SumasDeRiegoAbonadoYTratamientos)
 // be looked at page by page.
 TEST_F(ColumnasCE, EjemploDeOlivoSinEncabezadosFueraNiPuntosDecimales)
 {
-    const QString sep = SepDecimal;
-    SepDecimal = QStringLiteral(".");
     AbreCultivo(2, QStringLiteral("Olivo"), true);
     ASSERT_FALSE(HasFatalFailure());
-    TipoConvenio = QStringLiteral("Operador");
+    FijaValoresCultivo(2);
+    TituloCultivo = TituloCultivoN(2);
+    // Whatever separator the system gives, the pages print commas.
+    const QString sep = SepDecimal;
+    SepDecimal = QStringLiteral(".");
     const QString cuaderno = QStringLiteral("01/23-00033-24-0001");
     const QStringList c =
         Filas(QStringLiteral("SELECT ANIO, DATO3, DATO9 FROM D_CUADERNOS WHERE CODIGO = '%1'").arg(cuaderno));
