@@ -260,10 +260,7 @@ protected:
     {
         QTemporaryDir dir;
         QPdfWriter pdf(dir.filePath(QStringLiteral("c.pdf")));
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageOrientation(QPageLayout::Landscape);
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setResolution(300);
+        PaginaApaisada(pdf);
         Lienzo l(&pdf, Lienzo::Milimetros);
         l.GrabaTrazos(true);
         op.Modo = QStringLiteral("Imp");
@@ -524,27 +521,24 @@ TEST_F(ColumnasCE, SumasDeRiegoAbonadoYTratamientos)
     cols = Imprime(QStringLiteral("RIEGO"));
     EXPECT_EQ(bajo(QStringLiteral("Total l/m2")), QStringLiteral("47,55"));
 
+    // Every text under one heading, top to bottom.
+    auto todos = [&](const QString &titulo) {
+        QStringList r;
+        for (const Columna &c : cols)
+            if (c.titulo == titulo)
+                for (const TextoMm &t : c.cuerpo)
+                    r << t.texto;
+        return r;
+    };
     cols = Imprime(QStringLiteral("FERTILN"));
-    QStringList npk;
-    for (const Columna &c : cols)
-        if (c.titulo == QLatin1String("U.F. N / P / K"))
-            for (const TextoMm &t : c.cuerpo)
-                npk << t.texto;
+    const QStringList npk = todos(QStringLiteral("U.F. N / P / K"));
     // The fertiliser of the treatment (its own markers) and the 15-15-15.
     EXPECT_TRUE(npk.contains(QStringLiteral("60 / 60 / 60"))) << npk.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(bajo(QStringLiteral("Dosis")), QStringLiteral("400 kg/Ha"));
 
     cols = Imprime(QStringLiteral("PRODUCT"));
-    QStringList usos;
-    for (const Columna &c : cols)
-        if (c.titulo == QStringLiteral("Nº usos"))
-            for (const TextoMm &t : c.cuerpo)
-                usos << t.texto;
-    QStringList nombres;
-    for (const Columna &c : cols)
-        if (c.titulo == QLatin1String("Nombre comercial"))
-            for (const TextoMm &t : c.cuerpo)
-                nombres << t.texto;
+    const QStringList usos = todos(QStringLiteral("Nº usos"));
+    const QStringList nombres = todos(QStringLiteral("Nombre comercial"));
     // Ordered by active substance: copper twice, spinosad once.
     EXPECT_EQ(nombres, (QStringList{QStringLiteral("Cobre 50"), QStringLiteral("Spinosad 48")}));
     EXPECT_EQ(usos, (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
@@ -609,10 +603,7 @@ TEST_F(ColumnasCE, EjemploDeOlivoSinEncabezadosFueraNiPuntosDecimales)
     const QString archivo = ArchivoCaptura(QStringLiteral("cuaderno_olivo_ejemplo"));
     if (!archivo.isEmpty()) {
         QPdfWriter pdf(archivo.left(archivo.size() - 4) + QStringLiteral(".pdf"));
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageOrientation(QPageLayout::Landscape);
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setResolution(300);
+        PaginaApaisada(pdf);
         Lienzo l(&pdf, Lienzo::Milimetros);
         op.Modo = QStringLiteral("Imp");
         op.Fichas = fichas;

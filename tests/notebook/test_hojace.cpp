@@ -95,10 +95,7 @@ protected:
     {
         QTemporaryDir dir;
         QPdfWriter pdf(dir.filePath(QStringLiteral("c.pdf")));
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageOrientation(QPageLayout::Landscape);
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setResolution(300);
+        PaginaApaisada(pdf);
         Lienzo l(&pdf, Lienzo::Milimetros);
         l.GrabaTrazos(true);
         op.Modo = QStringLiteral("Imp");
