@@ -180,6 +180,24 @@ def texto_superficie(numero, sup):
     return str(int(round(sup * 10000))) if numero in (9, 10) else str(sup).replace(".", ",")
 
 
+# The buyers of the example harvests, by crop.
+COMPRADORES = {"Olivo": ["Almazara Cooperativa de Ejemplo"], "Vid": ["Bodega Cooperativa de Ejemplo"]}
+
+# The applicator named in the example treatments (agenda type 9).
+APLICADOR = "José Fernández Moreno"
+
+
+def productos_plan(clave):
+    """The plant-protection products of a crop's example treatments:
+    (commercial name, active substance)."""
+    return [(d[3], d[4]) for _, _, t, _, d in plan_operaciones(clave, None) if t.startswith("TRATFP")]
+
+
+def registro_producto(producto):
+    """A sample register number for an example product."""
+    return "EJ-ES-" + str(sum(ord(c) for c in producto) % 9000 + 1000)
+
+
 def plan_operaciones(clave, especie):
     """Operations of one campaign: (month, day, type, key, data)."""
     maq = {5: "Atomizador", 6: "Atomizador arrastrado 2000 l ¦ ROMA-EJ-000123"}
@@ -192,42 +210,49 @@ def plan_operaciones(clave, especie):
     # the order number, a line's DATO2 the wording of its product type.
     tipos_producto = {1: "INSECTICIDAS-ACARICIDAS", 2: "FUNGICIDAS-BACTERICIDAS", 3: "OTROS PRODUCTOS",
                       4: "HERBICIDAS"}
+    # The header names the applicator (agenda type 9), the volume of spray
+    # and the reason; each line the product's register number and the
+    # efficacy seen.
     def trat(mes, dia, orden, clase, producto, materia, dosis, objetivo):
-        return [(mes, dia, "TRATFA0", str(orden) * 2, {1: str(orden), 14: "100", **maq}),
+        return [(mes, dia, "TRATFA0", str(orden) * 2,
+                 {1: str(orden), 3: "800", 8: APLICADOR, 14: "100", 15: objetivo.split(" (")[0], **maq}),
                 (mes, dia, f"TRATFP{clase}", (str(orden) + materia)[:75],
                  {1: str(orden), 2: tipos_producto[clase], 3: producto, 4: materia, 7: dosis, 8: "Kg-l/Ha",
-                  9: objetivo})]
+                  9: objetivo, 14: "Buena", 15: registro_producto(producto)})]
     if clave in ("Olivo", "Otros"):
-        return ([(2, 10, "LABOREO", "Pase de grada", {1: "Pase de grada"}),
+        return ([(2, 10, "LABOREO", "Pase de grada", {1: "Pase de grada", 2: "Grada de discos"}),
                  (3, 5, "FERTILI", "Complejo NPK 15-15-15",
-                  {1: "Abono mineral compuesto", 2: "Suelo", 3: "Complejo NPK 15-15-15", 7: "60", 6: "400",
-                   14: "15-15-15"})]
+                  {1: "Abono mineral compuesto", 2: "Suelo", 3: "Complejo NPK 15-15-15", 4: "Mineral",
+                   7: "60", 8: "60", 9: "60", 6: "400", 17: "kg/Ha", 14: "15-15-15"})]
                 + trat(4, 12, 1, 2, "Oxicloruro de cobre 50 WP (muestra)", "Cobre (compuestos de)", "3",
                        "Repilo (Venturia oleaginea)")
                 + trat(5, 8, 2, 1, "Spinosad 48 SC (muestra)", "Spinosad", "0,25", "Prays (Prays oleae)")
                 + trat(9, 20, 3, 1, "Deltametrina 2,5 EC (muestra)", "Deltametrina", "0,5",
                        "Mosca del olivo (Bactrocera oleae)")
                 + [(12, 1, "RECOLEC", None,
-                    {1: "6500", 4: "Vibrador", 5: "Almazara", 9: "3,4"} if clave == "Olivo"
+                    {1: "6500", 4: "Vibrador", 5: "Almazara", 6: "Almazara Cooperativa de Ejemplo",
+                     7: "ALB-0001", 9: "3,4"} if clave == "Olivo"
                     # The other crops' harvest layout: method, destination,
                     # surface, gross, discount, net, yield.
                     else {1: "Mecanizada", 2: "Almazara", 4: "6500", 6: "2", 7: "6370"})])
     if clave == "Vid":
-        return ([(1, 20, "LABOREO", "Cultivador", {1: "Cultivador"}),
+        return ([(1, 20, "LABOREO", "Cultivador", {1: "Cultivador", 2: "Cultivador de brazos"}),
                  (3, 15, "FERTILI", "Estiércol de ovino",
-                  {1: "Abono orgánico", 2: "Suelo", 3: "Estiércol de ovino", 6: "5000"})]
+                  {1: "Abono orgánico", 2: "Suelo", 3: "Estiércol de ovino", 4: "Orgánico", 6: "5000",
+                   7: "35", 8: "15", 9: "40", 17: "kg/Ha"})]
                 + trat(5, 10, 1, 2, "Oxicloruro de cobre 50 WP (muestra)", "Cobre (compuestos de)", "2",
                        "Mildiu (Plasmopara viticola)")
                 + trat(6, 5, 2, 2, "Azufre mojable 80 WG (muestra)", "Azufre", "5", "Oídio (Erysiphe necator)")
                 + trat(7, 1, 3, 1, "Clorantraniliprol 35 WG (muestra)", "Clorantraniliprol", "0,04",
                        "Polilla del racimo (Lobesia botrana)")
-                + [(9, 25, "RECOLEC", None, {1: "7200", 4: "Manual", 5: "Vinificación"})])
+                + [(9, 25, "RECOLEC", None, {1: "7200", 4: "Manual", 5: "Vinificación",
+                                              6: "Bodega Cooperativa de Ejemplo", 7: "ALB-0002"})])
     # Patata
-    return ([(1, 15, "LABOREO", "Alzado con vertedera", {1: "Alzado con vertedera"}),
+    return ([(1, 15, "LABOREO", "Alzado con vertedera", {1: "Alzado con vertedera", 2: "Arado de vertedera"}),
              (2, 1, "SIEMBRA", None, {1: "Spunta", 14: None}),
              (2, 3, "FERTILI", "Complejo NPK 15-15-15",
-              {1: "Abono mineral compuesto", 2: "Suelo", 3: "Complejo NPK 15-15-15", 7: "120", 6: "800",
-               14: "15-15-15"}),
+              {1: "Abono mineral compuesto", 2: "Suelo", 3: "Complejo NPK 15-15-15", 4: "Mineral", 7: "120",
+               8: "120", 9: "120", 6: "800", 17: "kg/Ha", 14: "15-15-15"}),
              (3, 20, "RIEGO", None, {1: "Aspersión", 3: "300"})]
             + trat(4, 5, 1, 2, "Metalaxil-M 4% + mancozeb (muestra)", "Metalaxil-M", "2,5",
                    "Mildiu (Phytophthora infestans)")
@@ -257,7 +282,7 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
     t1 = persona(3, "Antonio", "García", "López", nif(30000000 + numero * 101), munis[0][1], nprov)
     t2 = persona(3, "María", "Jiménez", "Ortega", nif(31000000 + numero * 103), munis[-1][1], nprov)
     asesor = persona(2, "Carmen", "Martínez", "Ruiz", nif(32000000 + numero * 107), munis[0][1], nprov,
-                     apellidos_primero=True)
+                     {16: f"ROPO-EJ-{prov}-{numero:02d}-0001"}, apellidos_primero=True)
     aplicador = persona(9, "José", "Fernández", "Moreno", nif(33000000 + numero * 109), munis[0][1], nprov,
                         {16: f"EJ-{prov}-{numero:02d}-0001", 17: "Cualificado", 18: "31/12/2028"})
     operador = empresa(22, f"Agrupación de Producción Integrada Ejemplo {titulo}",
@@ -265,7 +290,10 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
     certif = empresa(6, "Certificadora de Ejemplo S.L.", f"B{41000000 + numero:08d}", nprov, nprov)
     iteaf = empresa(13, "Estación ITEAF de ejemplo", f"B{42000000 + numero:08d}", nprov, nprov)
     titulares = [t1, t2] if rico else [t1]
-    s.append(ins("D_AGENDA2", AGENDA_COLS, titulares + [asesor, aplicador, operador, certif, iteaf]))
+    # The buyers named in the example harvests (agenda type 15).
+    compradores = [empresa(15, c, f"B{43000000 + numero * 10 + k:08d}", nprov, nprov)
+                   for k, c in enumerate(COMPRADORES.get(clave, []))]
+    s.append(ins("D_AGENDA2", AGENDA_COLS, titulares + [asesor, aplicador, operador, certif, iteaf] + compradores))
     s.append(ins("D_OPIs", ["CODOPI", "AÑOC", "EMPRCERT", "CODAPI"],
                  [(opi, c, certif[0], "No") for c in campanias]))
     cuadernos, notebook = [], {}
@@ -283,6 +311,16 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
     s.append(ins("D_MAQUINAREV2", ["GRUPO", "TIPO", "MARCAMODID", "FECHA", "DIAJES", "DATO1", "DATO2", "DATO3"],
                  [("Maquinaria de Aplicación", maquina[1], f"{maquina[2]} ¦ {maquina[0]}", "14/11/2022",
                    2022318, iteaf[0], "Favorable", "INS-2022-0457")]))
+    if rico:
+        # The products of the example treatments, as the product register of
+        # the parcel database holds them.
+        vistos = {}
+        for nombre, materia in productos_plan(clave):
+            vistos.setdefault(nombre, materia)
+        s.append(ins("PRODUCTOS", ["CODDATO", "MATERIA_ACTIVA", "RIQUEZA", "NOMBRE_COMERCIAL", "EMPRESA", "NoREGISTRO",
+                                   "PLAZOSEG"],
+                     [("P1", m, "50%", nm, "Productor de ejemplo", registro_producto(nm), "15 días")
+                      for nm, m in vistos.items()]))
     s.append(ins("ExplMAQUINAS", ["CifNifEXPL", "IDMAQUINA", "FECHAALTA"], [(t1[2], maquina[0], maquina[3])]))
     s.append(ins("ExplUSUARPROF", ["CifNifEXPL", "AÑOC", "NifUsuarProf"], [(t1[2], c, aplicador[2]) for c in campanias]))
     s.append(ins("ExplZONASProt", ["CifNifEXPL", "AÑOC", "ZONA1", "ZONA2", "ZONA3", "ZONA4", "ZONA5"],
@@ -303,8 +341,11 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
             sup = round(1.2 + (n * 0.37) % 3.5, 2)
             lista.append(((cod, prov, term, codparc), titular, sup, f"{nombre_term} {j + 1}"))
     for c in campanias:
+        numeros = {}
         for (p, titular, sup, nombre) in lista:
             t = titulares[titular - 1]
+            # The parcel's number within its notebook: "01", "02"...
+            numeros[titular] = numeros.get(titular, 0) + 1
             # A land-register parcel as a new one is made: kind "PCC" and, as
             # its land-register municipality, the municipality it lies in.
             fila = {"CODIGOPT": p[0], "CODPROVINCIA": p[1], "CODTERMINO": p[2], "CODPARCELA": p[3], "ANIO": c,
@@ -314,7 +355,9 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
             r = ROLES.get(numero, {})
             valores = {"id24": t[0], "id25": t[2], "cuaderno": notebook[(c, titular)], "asesor": asesor[0],
                        "id20": asesor[2], "id60": texto_superficie(numero, sup), "id52": especie or ESPECIE.get(clave),
-                       "id54": variedad or VARIEDAD.get(clave), "id70": "Goteo" if uso != "TA" else "Aspersión"}
+                       "id54": variedad or VARIEDAD.get(clave), "id70": "Goteo" if uso != "TA" else "Aspersión",
+                       "id31": "Regadío" if int(p[3][4:9]) % 2 else "Secano",
+                       "id10": f"{numeros[titular]:02d}"}
             for rol, v in valores.items():
                 if rol in r and v is not None and r[rol] > 1:
                     fila[f"DATO{r[rol]}"] = v

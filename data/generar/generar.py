@@ -363,7 +363,7 @@ def main():
         ej = ejemplos.ejemplo(numero, clave, titulo, tipos, q, ins, version)
         escribe(f"ejemplos/{clave}.sql", CABECERA + ej)
         r = raiz(clave)
-        cm += [f"parvel_database(PV{r}.MDB \"${{PARVEL_CLAVE_AUX}}\" cultivos/esquema.sql parcela/listas.sql cultivos/{clave}.sql)",
+        cm += [f"parvel_database(PV{r}.MDB \"${{PARVEL_CLAVE_AUX}}\" cultivos/esquema.sql parcela/listas.sql cultivos/{clave}.sql cultivos/cuaderno_{clave}.sql)",
                f"parvel_database(PVL{r}4.MDB \"\" ${{PARVEL_PARCELA}} cultivos/plantilla_{clave}.sql)",
                "if(PARVEL_REGISTROS)",
                f"  parvel_database(PVL{r}.ejp \"\" ${{PARVEL_PARCELA}} cultivos/plantilla_{clave}.sql ejemplos/{clave}.sql)",

@@ -2,6 +2,8 @@
 
 #include "constantes.h"
 
+#include <QRegularExpression>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -294,4 +296,14 @@ double NumeroDeTexto(const QString &texto, const QString &sepDecimal, bool *ok)
 double NumeroDeTexto(const QString &texto, bool *ok)
 {
     return NumeroDeTexto(texto, Globales::SepDecimal, ok);
+}
+
+QString ComaDecimal(const QString &texto)
+{
+    if (!texto.contains(QLatin1Char('.')))
+        return texto;
+    static const QRegularExpression numero(QStringLiteral("(?<![\\w.,/])(\\d+)\\.(\\d+)(?![\\d.,/])"));
+    QString r = texto;
+    r.replace(numero, QStringLiteral("\\1,\\2"));
+    return r;
 }

@@ -74,3 +74,9 @@ bool EsNumerico(const QString &texto);
 // was one, and the result is 0 when not.
 double NumeroDeTexto(const QString &texto, const QString &sepDecimal, bool *ok = nullptr);
 double NumeroDeTexto(const QString &texto, bool *ok = nullptr);
+
+// texto with the decimal point of every number in it written as a comma
+// ("3.7900" gives "3,7900", "0.25 kg/ha" gives "0,25 kg/ha"), whatever the
+// system's separator: the form of numbers on printed pages. A run of digits
+// and points that is not one number ("1.2.3", "10.04.23") is left alone.
+QString ComaDecimal(const QString &texto);

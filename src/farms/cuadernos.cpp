@@ -56,32 +56,45 @@ QString ColumnaCuaderno()
 short CreaCuaderno(BDatos &BD, const QString &Codigo, short Anio, const QString &Titular, const QString &CifNif,
                    short MostrarErrores)
 {
+    // Codes carry up to 24 characters (an operator, the year and a CIF/NIF);
+    // an empty or longer one would be a notebook no window can find.
+    if (Codigo.trimmed().isEmpty() || Codigo.size() > kLargoMaximoCodigoCE) {
+        if (MostrarErrores == -1)
+            Mensajes::MsgBox(QStringLiteral("El código del cuaderno debe tener entre 1 y %1 caracteres")
+                                 .arg(kLargoMaximoCodigoCE),
+                             Mensajes::vbExclamation);
+        return 0;
+    }
     try {
         EnTransaccion(BD, [&] {
             const QString operador = Codigo.left(11);
             QVariantList valores{Codigo, int(Anio), operador, Titular,
-                                 CultivoAct == QLatin1String("Horticolas") ? QVariant(Titular) : QVariant(), CifNif};
+                                 CultivoBD == QLatin1String("Horticolas") ? QVariant(Titular) : QVariant(), CifNif};
             BD.Ejecutar(QStringLiteral("INSERT INTO D_CUADERNOS (CODIGO, ANIO, DATO1, DATO3, DATO4, DATO9) "
                                        "VALUES (?, ?, ?, ?, ?, ?)"),
                         valores);
-            Recordset rs = BD.AbreStatic(QStringLiteral("SELECT * FROM D_OPIs WHERE CODOPI = ? AND AÑOC = ?"),
-                                         {operador, int(Anio)});
-            if (rs.Eof())
-                return;
             auto pon = [&](const char *columna, const QString &valor) {
-                if (!valor.isEmpty())
-                    BD.Ejecutar(QStringLiteral("UPDATE D_CUADERNOS SET %1 = ? WHERE CODIGO = ?").arg(QLatin1String(columna)),
-                                {valor, Codigo});
+                BD.Ejecutar(QStringLiteral("UPDATE D_CUADERNOS SET %1 = ? WHERE CODIGO = ?").arg(QLatin1String(columna)),
+                            {valor, Codigo});
+            };
+            auto opi = [&](const char *columna) {
+                return LeeValorTabla(BD, QStringLiteral("D_OPIs"), QStringLiteral("CODOPI"), operador, QStringLiteral("AÑOC"),
+                                     QString(), Anio, QLatin1String(columna));
             };
             if (TipoConvenio == QLatin1String("VADAD")) {
-                pon("DATO2", LeeValorTabla(BD, QStringLiteral("D_AGENDA2"), QStringLiteral("DATO16"), operador,
-                                           QStringLiteral("TIPODATO"), QString(), 22, QStringLiteral("DATO1")));
-                pon("DATO7", rs.Text(QStringLiteral("TECAT")));
-                pon("DATO5", rs.Text(QStringLiteral("TIPOSTAT")));
-                pon("DATO6", rs.Text(QStringLiteral("EMPRESA")));
-            } else {
-                pon("DATO2", rs.Text(QStringLiteral("CODAPI")));
-                pon("DATO8", rs.Text(QStringLiteral("EMPRCERT")));
+                // The group's name: the agenda record named by the group code,
+                // whatever its type. Each value is written, empty or not.
+                pon("DATO2", LeeValorTabla(BD, QStringLiteral("D_AGENDA2"), QStringLiteral("CODIGO"), operador, QString(),
+                                           QString(), 0, QStringLiteral("DATO1")));
+                pon("DATO7", opi("TECAT"));
+                pon("DATO5", opi("TIPOSTAT"));
+                pon("DATO6", opi("EMPRESA"));
+            } else if (TipoConvenio == QLatin1String("Operador")) {
+                for (const auto &[columna, origen] : {std::pair{"DATO2", "CODAPI"}, std::pair{"DATO8", "EMPRCERT"}}) {
+                    const QString v = opi(origen);
+                    if (!v.isEmpty())
+                        pon(columna, v);
+                }
             }
         });
         return 1;

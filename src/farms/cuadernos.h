@@ -28,11 +28,17 @@ QString CondicionCicloCE(short Ciclo);
 // crop has none.
 QString ColumnaCuaderno();
 
+// The longest notebook code: operator, year and a holder's CIF/NIF.
+inline constexpr int kLargoMaximoCodigoCE = 24;
+
 // Adds notebook Codigo of campaign Anio for the holder, with the data the
-// operator's campaign row (D_OPIs) gives it. 1 added; 0 when not, after a
-// warning when MostrarErrores is -1 ("Ya hay abierto un cuaderno con ese
-// código" for a code in use, else the engine's description). Nothing is
-// left of a failed creation.
+// operator's campaign row (D_OPIs) gives it ("Operador": its API mark and
+// certification body when set; "VADAD": the group's name from the agenda and
+// the adviser, advisory kind and company, written even when empty). 1 added;
+// 0 when not, after a warning when MostrarErrores is -1 ("Ya hay abierto un
+// cuaderno con ese código" for a code in use, a code empty or longer than
+// kLargoMaximoCodigoCE, else the engine's description). Nothing is left of
+// a failed creation.
 short CreaCuaderno(BDatos &BD, const QString &Codigo, short Anio, const QString &Titular, const QString &CifNif,
                    short MostrarErrores);
 

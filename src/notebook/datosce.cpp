@@ -85,19 +85,7 @@ void GuardaDatosCE(BDatos &BD, const QString &Codigo, short Anio, const ValoresC
 
 void EliminaCuadernoCE(BDatos &BD, const QString &Codigo)
 {
-    const QString colCuaderno = ColumnaCuaderno();
-    EnTransaccion(BD, [&] {
-        BD.Ejecutar(QStringLiteral("DELETE FROM D_CUADERNOS WHERE CODIGO = ?"), {Codigo});
-        if (BD.ExisteTabla(QStringLiteral("D_PLANOS")))
-            BD.Ejecutar(QStringLiteral("DELETE FROM D_PLANOS WHERE CODIGO = ?"), {Codigo});
-        if (ColumnaDeTabla(BD, QStringLiteral("D_PARCELAS"), colCuaderno)) {
-            const bool conNumero = ColumnaDeTabla(BD, QStringLiteral("D_PARCELAS"), CampoCodParcCE);
-            BD.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET [%1] = Null").arg(colCuaderno)
-                            + (conNumero ? QStringLiteral(", [%1] = Null").arg(CampoCodParcCE) : QString())
-                            + QStringLiteral(" WHERE [%1] = ?").arg(colCuaderno),
-                        {Codigo});
-        }
-    });
+    BD.Ejecutar(QStringLiteral("DELETE FROM D_CUADERNOS WHERE CODIGO = ?"), {Codigo});
 }
 
 int ActualizaParcelasTitularCE(BDatos &BD, const QString &Valor, const QString &CifNif, short Anio)

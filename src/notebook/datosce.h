@@ -43,9 +43,9 @@ void LeeRegistrosTitularCE(BDatos &BD, const QString &Titular, QString &Regepa, 
 // stored row then as it was.
 void GuardaDatosCE(BDatos &BD, const QString &Codigo, short Anio, const ValoresCE &Valores);
 
-// Deletes every row of notebook Codigo with its plans, and takes the
-// notebook's code and number off the parcels that still carry it, in one
-// transaction. Raises ErrorBD on failure, nothing then changed.
+// Deletes every row of notebook Codigo, whatever its year. Its parcels keep
+// the notebook's code and number and its plans stay. Raises ErrorBD on
+// failure.
 void EliminaCuadernoCE(BDatos &BD, const QString &Codigo);
 
 // Writes Valor into the parcel column of the representative (agenda type 1)

@@ -212,6 +212,7 @@ private:
     OpcionesFichasCE opcionesFichas(const QString &Modo) const;
     void imprimeFichas();
     void documentoFichas();
+    bool periodoValido();
     void sacaFichas(const QString &Modo);
     bool hayCuadernoPortada();
     // What the cover of the notebook shown reads of the window.

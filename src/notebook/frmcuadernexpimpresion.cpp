@@ -524,9 +524,18 @@ void frmCuadernExp::documentoFichas()
     sacaFichas(QStringLiteral("Doc"));
 }
 
+bool frmCuadernExp::periodoValido()
+{
+    // A period that ends before it starts prints nothing: the check says why.
+    int desde = 0, hasta = 0;
+    return CompruebaPeriodo(m_dtp[1]->date(), m_dtp[2]->date(), desde, hasta);
+}
+
 void frmCuadernExp::sacaFichas(const QString &Modo)
 {
     m_cmdDummy->setFocus();
+    if (!periodoValido())
+        return;
     QList<ParteSalidaCE> partes;
     if (m_chkPortada->isChecked())
         partes << partePortada();
@@ -545,6 +554,8 @@ void frmCuadernExp::sacaFichas(const QString &Modo)
 void frmCuadernExp::muestraPrevia()
 {
     m_cmdDummy->setFocus();
+    if (!periodoValido())
+        return;
     m_paginaPedida = 1;
     m_paginaMostrada = 0;
     dibujaPrevia();

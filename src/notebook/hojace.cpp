@@ -48,9 +48,11 @@ bool parteGranja(const QString &c)
     return es(c, "EXPLMAQ") || es(c, "UPEXPL");
 }
 
+// A sum as printed: two decimals at most, so that a float's tail
+// (47.549999) reads as the amount it stands for, with the decimal comma.
 QString numero(double v)
 {
-    return TextoValor(QVariant(v));
+    return TextoNumero(RedondeaPar(v, 2), QStringLiteral(","));
 }
 
 // The last two characters of a text longer than two when they form a number.
@@ -129,7 +131,8 @@ ImpresionFichasCE::Final ImpresionFichasCE::ImprimeFichasCE()
         m_anchoPagina = float(m_salida.ScaleWidth());
         m_altoPagina = float(m_salida.ScaleHeight());
     }
-    CompruebaPeriodo(m_op.Desde, m_op.Hasta, m_diaIni, m_diaFin);
+    if (!CompruebaPeriodo(m_op.Desde, m_op.Hasta, m_diaIni, m_diaFin))
+        return Detenida;
     Final final = Terminada;
     const QString d1 = m_op.Desde.toString(QStringLiteral("dd/MM/yyyy"));
     const QString d2 = m_op.Hasta.toString(QStringLiteral("dd/MM/yyyy"));
@@ -654,8 +657,7 @@ QString ImpresionFichasCE::valor(const Recordset &rs, int c, const FichaCE &Fich
         const QVariant v = campo(d);
         if (v.isNull())
             return QStringLiteral("-");
-        return QString::number(v.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 'f', 4)
-            .replace(QLatin1Char('.'), SepDecimal);
+        return FormatoNumero(v.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 4, QStringLiteral(","));
     }
     if (es(d, "FECHAULTREVMAQ")) {
         clMaquina m;
@@ -741,7 +743,10 @@ QString ImpresionFichasCE::valor(const Recordset &rs, int c, const FichaCE &Fich
     if (es(d, "SISRIE") && CultivoBD == QLatin1String("Arroz"))
         return QStringLiteral("-");
 
-    // The general rule.
+    // The general rule. A placeholder row holds only the order number: its
+    // column 6 says "No Aplica" whatever datum the column prints.
+    if (m_noAplica && c == 6 && es(Codigo, "TRATA2"))
+        return ::NoAplica;
     if (!noNulo(d))
         return QStringLiteral("-");
     QString v;

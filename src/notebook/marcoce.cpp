@@ -9,8 +9,10 @@
 #include "core/literales.h"
 #include "core/valortabla.h"
 #include "core/lienzo.h"
+#include "core/numeros.h"
 #include "platform/mensajes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -154,7 +156,7 @@ short DibujaMarcoFichaCE(const QString &Modo, Lienzo &S, const QString &Codigo, 
         const bool arrozTratam = CultivoBD == QLatin1String("Arroz") && Codigo == QLatin1String("TRATAM");
         for (const TextoCE &t : std::as_const(dibujo.Textos)) {
             QString texto = texto2 ? t.TEXTO2 : t.TEXTO;
-            if (arrozTratam && texto == QLatin1String("Nº de"))
+            if (arrozTratam && texto == QStringLiteral("Nº de"))
                 texto = QStringLiteral("Nº Orden");
             else if (arrozTratam && texto == QLatin1String("la orden"))
                 texto = QStringLiteral("Via aplic.");
@@ -191,16 +193,29 @@ void ImprimeCeldaCE(Lienzo &S, const QString &Texto, short Columna, short Posici
 {
     if (Posicion < 1 || Posicion > 12 || Columna < 1 || size_t(Columna) >= PosLineasV.size())
         return;
+    const QString texto = ComaDecimal(Texto);
+    // A value wider than its cell is drawn in a smaller letter, down to 7
+    // points, before it is cut.
+    const double tamano = S.FontSize();
+    const float ancho0 = PosLineasV[size_t(Columna)] - PosLineasV[size_t(Columna - 1)];
+    const double cabe = Posicion >= 10 ? ancho0 / 2 - 1 : ancho0 - 2;
+    while (S.FontSize() > 7 && S.TextWidth(texto) > cabe)
+        S.SetFontSize(std::max(7.0, S.FontSize() - 0.5));
+    struct Restaura {
+        Lienzo &s;
+        double t;
+        ~Restaura() { s.SetFontSize(t); }
+    } restaura{S, tamano};
     const float izq = PosLineasV[size_t(Columna - 1)];
     const float ancho = PosLineasV[size_t(Columna)] - izq;
     const int fila = Posicion <= 9 ? (Posicion - 1) / 3 : Posicion - 10;
     const float yy = y + (fila == 0 ? Desp.Arriba : fila == 1 ? Desp.Medio : Desp.Abajo);
     if (Posicion >= 10) {
-        ImprimeAlineado(S, true, QStringLiteral("JIzda"), Texto, MRGX + izq + ancho / 2, 1, 1, ancho / 2, yy);
+        ImprimeAlineado(S, true, QStringLiteral("JIzda"), texto, MRGX + izq + ancho / 2, 1, 1, ancho / 2, yy);
         return;
     }
     static const QString alineaciones[] = {QStringLiteral("JIzda"), QStringLiteral("Centro"), QStringLiteral("JDcha")};
-    ImprimeAlineado(S, true, alineaciones[(Posicion - 1) % 3], Texto, MRGX + izq, 1, 1, ancho, yy);
+    ImprimeAlineado(S, true, alineaciones[(Posicion - 1) % 3], texto, MRGX + izq, 1, 1, ancho, yy);
 }
 
 void ImprimeZonasProtegidasCE(Lienzo &S, float MRGX, float MRGY, float ALTF, float AnchoPagina, const QString &Zonas)

@@ -209,7 +209,8 @@ int ImprimeOrdenTratamiento(BDatos &BD, Lienzo &Objeto, const QString &Salida, s
 
         AsignaFuente(Objeto, Fuente, 10, false, false);
         const float h = float(Objeto.TextHeight(QStringLiteral("P")) * 1.1);
-        auto en = [&](float x, float y, const QString &texto) { ImprimeEn(Objeto, x, hojas.Y(y), texto); };
+        // Every number of the page with the decimal comma.
+        auto en = [&](float x, float y, const QString &texto) { ImprimeEn(Objeto, x, hojas.Y(y), ComaDecimal(texto)); };
 
         // Parcel data.
         const QString cuaderno = NoDatoCuaderno > 0 ? Valor(parcela, QStringLiteral("DATO%1").arg(NoDatoCuaderno)) : QString();

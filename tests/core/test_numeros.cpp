@@ -166,3 +166,25 @@ TEST(FiltrosTeclas, ElDecimalSinSeparadorUsaElDelSistema)
 }
 
 } // namespace
+
+TEST(Numeros, ComaDecimalEnLosNumerosDeUnTexto)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"3.7900", "3,7900"},
+        {"0.25 Kg-l/Ha", "0,25 Kg-l/Ha"},
+        {"60.5 / 0 / 12.25", "60,5 / 0 / 12,25"},
+        {"-1.5", "-1,5"},
+        {"Deltametrina 2.5 EC", "Deltametrina 2,5 EC"},
+        {"3.5kg", "3,5kg"},
+        {"2,5", "2,5"},
+        // Not numbers with a decimal point: versions, dates, codes.
+        {"1.2.3", "1.2.3"},
+        {"10.04.23", "10.04.23"},
+        {"ROMA-EJ-000123", "ROMA-EJ-000123"},
+        {"ES.123", "ES.123"},
+        {"12/3.5", "12/3.5"},
+        {"", ""},
+    };
+    for (const auto &[entrada, salida] : casos)
+        EXPECT_EQ(ComaDecimal(QString::fromUtf8(entrada)), QString::fromUtf8(salida)) << entrada;
+}

@@ -12,6 +12,9 @@
 #include <QMap>
 #include <QSet>
 
+#include <map>
+#include <memory>
+
 namespace {
 
 class CuadernoReferencia : public EntornoPrueba
@@ -27,6 +30,8 @@ protected:
     {
         m_cmn.Cerrar();
         m_parcelas.Cerrar();
+        for (auto &[n, bd] : m_aux)
+            bd->Cerrar();
         EntornoPrueba::TearDown();
     }
     bool abre(BDatos &bd, const QString &nombre, const QString &clave)
@@ -59,7 +64,24 @@ protected:
         return r;
     }
 
+    // The auxiliary database of every crop, by its number.
+    void AbreAuxiliares()
+    {
+        const QDir carpeta(CarpetaProgramaConstruida());
+        for (const QString &f : carpeta.entryList({QStringLiteral("PV*.MDB")})) {
+            // The common database and the empty parcel databases of short keys.
+            if (f == QLatin1String("PVCmn.MDB") || f.endsWith(QLatin1String("4.MDB")))
+                continue;
+            auto bd = std::make_unique<BDatos>();
+            ASSERT_TRUE(abre(*bd, f, QStringLiteral(PARVEL_CLAVE_AUX))) << f.toStdString();
+            Recordset rs = bd->AbreStatic(QStringLiteral("SELECT NoCULTIVO FROM 0_CULTIVO"));
+            ASSERT_FALSE(rs.Eof()) << f.toStdString();
+            m_aux[rs.Field(0).toInt()] = std::move(bd);
+        }
+    }
+
     BDatos m_cmn, m_parcelas;
+    std::map<int, std::unique_ptr<BDatos>> m_aux;
 };
 
 } // namespace
@@ -105,6 +127,8 @@ TEST_F(CuadernoReferencia, FichasDeCadaCultivo)
 
 TEST_F(CuadernoReferencia, ColumnasLineasYTextosDeCadaFicha)
 {
+    AbreAuxiliares();
+    ASSERT_EQ(m_aux.size(), size_t(23));
     Recordset rs = m_cmn.AbreStatic(QStringLiteral("SELECT * FROM B_FICHAS_CE ORDER BY NoCULTIVO, NORDEN"));
     QSet<QString> vistas;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -120,15 +144,22 @@ TEST_F(CuadernoReferencia, ColumnasLineasYTextosDeCadaFicha)
         EXPECT_LE(rs.Field(QStringLiteral("MRGX")).toFloat() + f.LNGF, 297.0f) << que;
         EXPECT_LE(rs.Field(QStringLiteral("MRGY")).toFloat() + f.ALTF, 210.0f) << que;
         EXPECT_GE(f.FilasMarco(), 1) << que;
-        EXPECT_EQ(rs.Field(QStringLiteral("COMUN")).toInt(), 1) << que;
         EXPECT_TRUE(m_parcelas.ExisteTabla(tabla)) << que;
-        if (vistas.contains(codigo))
+        // A sheet of the crop's own layout lives in the crop's database;
+        // integrated management (99) reads that of crop 18.
+        const int comun = rs.Field(QStringLiteral("COMUN")).toInt();
+        const int cultivo = rs.Field(QStringLiteral("NoCULTIVO")).toInt() == 99 ? 18 : rs.Field(QStringLiteral("NoCULTIVO")).toInt();
+        EXPECT_TRUE(comun == 0 || comun == 1) << que;
+        ASSERT_TRUE(comun == 1 || m_aux.count(cultivo)) << que;
+        BDatos &bdf = comun == 1 ? m_cmn : *m_aux.at(cultivo);
+        const QString visto = comun == 1 ? codigo : QString::number(cultivo) + QLatin1Char(' ') + codigo;
+        if (vistas.contains(visto))
             continue;
-        vistas.insert(codigo);
+        vistas.insert(visto);
 
         QList<LineaVCE> verticales;
         const QString lineas = rs.Text(QStringLiteral("CODLINEAS"));
-        for (Recordset v = m_cmn.AbreStatic(QStringLiteral("SELECT * FROM CE_LINV WHERE CODIGO = ? ORDER BY NORDEN"), {lineas});
+        for (Recordset v = bdf.AbreStatic(QStringLiteral("SELECT * FROM CE_LINV WHERE CODIGO = ? ORDER BY NORDEN"), {lineas});
              !v.Eof(); v.MoveNext())
             verticales.append({short(v.Field(QStringLiteral("NORDEN")).toInt()), v.Field(QStringLiteral("X0LIN")).toFloat(),
                                v.Text(QStringLiteral("Y0LIN")), v.Text(QStringLiteral("YFLIN"))});
@@ -142,14 +173,14 @@ TEST_F(CuadernoReferencia, ColumnasLineasYTextosDeCadaFicha)
             EXPECT_TRUE(MedidaCE(verticales.at(i).Y0LIN, f, verticales, mm)) << que;
             EXPECT_TRUE(MedidaCE(verticales.at(i).YFLIN, f, verticales, mm)) << que;
         }
-        for (Recordset h = m_cmn.AbreStatic(QStringLiteral("SELECT * FROM CE_LINH WHERE CODIGO = ?"), {lineas}); !h.Eof();
+        for (Recordset h = bdf.AbreStatic(QStringLiteral("SELECT * FROM CE_LINH WHERE CODIGO = ?"), {lineas}); !h.Eof();
              h.MoveNext())
             for (const char *c : {"X0LIN", "Y0LIN", "XFLIN"}) {
                 float mm = 0;
                 EXPECT_TRUE(MedidaCE(h.Text(QLatin1String(c)), f, verticales, mm)) << que << " " << c;
             }
         int textos = 0;
-        for (Recordset t = m_cmn.AbreStatic(QStringLiteral("SELECT * FROM CE_TEXT WHERE CODIGO = ?"), {codigo}); !t.Eof();
+        for (Recordset t = bdf.AbreStatic(QStringLiteral("SELECT * FROM CE_TEXT WHERE CODIGO = ?"), {codigo}); !t.Eof();
              t.MoveNext(), ++textos) {
             float izq = 0, der = 0;
             EXPECT_TRUE(MedidaCE(t.Text(QStringLiteral("COORX")), f, verticales, izq)) << que;
@@ -159,12 +190,15 @@ TEST_F(CuadernoReferencia, ColumnasLineasYTextosDeCadaFicha)
         }
         EXPECT_GT(textos, 0) << que;
 
-        const QList<int> numeros = Enteros(QStringLiteral("SELECT NORDEN FROM X_FICHAS_CE WHERE CODIGO = ? ORDER BY NORDEN"),
-                                           {codigo});
+        QList<int> numeros;
+        for (Recordset x = bdf.AbreStatic(QStringLiteral("SELECT NORDEN FROM X_FICHAS_CE WHERE CODIGO = ? ORDER BY NORDEN"),
+                                          {codigo});
+             !x.Eof(); x.MoveNext())
+            numeros << x.Field(0).toInt();
         EXPECT_EQ(numeros, UnoAN(int(numeros.size()))) << que;
         EXPECT_FALSE(numeros.isEmpty()) << que;
         QSet<int> ranuras;
-        for (Recordset x = m_cmn.AbreStatic(QStringLiteral("SELECT * FROM X_FICHAS_CE WHERE CODIGO = ? ORDER BY NORDEN"),
+        for (Recordset x = bdf.AbreStatic(QStringLiteral("SELECT * FROM X_FICHAS_CE WHERE CODIGO = ? ORDER BY NORDEN"),
                                             {codigo});
              !x.Eof(); x.MoveNext()) {
             const int columna = x.Field(QStringLiteral("COLUMNA")).toInt();

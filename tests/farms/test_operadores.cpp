@@ -1,3 +1,4 @@
+#include "mensajesmostrados.h"
 #include "pruebaoperadores.h"
 
 #include "farms/clcuadernoexpl.h"
@@ -257,4 +258,47 @@ TEST_F(Operadores, CuadernoLeidoCreadoYSusParcelas)
     filas = FilasParcelasCE(bd, QStringLiteral("AN/23-00012-23-12345678Z"), 2023, 1, &sinNumero);
     EXPECT_EQ(filas.size(), 1);
     EXPECT_FALSE(sinNumero);
+}
+
+TEST_F(Operadores, CuadernoNuevoSegunElConvenioYSuCodigo)
+{
+    using namespace Globales;
+    // An empty, blank or over-long code is refused, with a warning when asked.
+    for (const QString &codigo : {QString(), QStringLiteral("   "), QStringLiteral("AN/23-00012-23-1234567890")}) {
+        Mensajes::LimpiaGuion();
+        EXPECT_EQ(CreaCuaderno(bd, codigo, 2023, QStringLiteral("Eva Sol"), QString(), -1), 0) << codigo.toStdString();
+        EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("El código del cuaderno debe tener entre 1 y 24 caracteres")});
+        EXPECT_EQ(CreaCuaderno(bd, codigo, 2023, QStringLiteral("Eva Sol"), QString(), 0), 0);
+    }
+    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_CUADERNOS WHERE length(trim(CODIGO)) = 0 OR length(CODIGO) > 24")),
+              QStringList{QStringLiteral("0")});
+    // 24 characters: a CIF/NIF code.
+    EXPECT_EQ(CreaCuaderno(bd, QStringLiteral("AN/23-00012-25-12345678Z"), 2025, QStringLiteral("Eva Sol"), QString(), 0), 1);
+
+    // VADAD: the group's name from the agenda record of the group code,
+    // whatever its type, and the advisory data even when empty.
+    TipoConvenio = QStringLiteral("VADAD");
+    EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, DATO1, DATO16) VALUES "
+                               "('AN/23-00077', 14, 'G1', 'Grupo del Valle', 'Otro código')"),
+                QStringLiteral("INSERT INTO D_OPIs (CODOPI, AÑOC, TECAT, TIPOSTAT) VALUES ('AN/23-00077', 2023, 'Pedro Gil', "
+                               "'EXT')")});
+    ASSERT_EQ(CreaCuaderno(bd, QStringLiteral("AN/23-00077-23-0001"), 2023, QStringLiteral("Eva Sol"),
+                           QStringLiteral("22222222J"), -1),
+              1);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO1, DATO2, DATO3, DATO5, DATO6, DATO7, DATO8, DATO9 FROM D_CUADERNOS "
+                                   "WHERE CODIGO = 'AN/23-00077-23-0001'")),
+              QStringList{QStringLiteral("AN/23-00077|Grupo del Valle|Eva Sol|EXT||Pedro Gil|~|22222222J")});
+    // Without a campaign row of the group the lookups are written empty.
+    ASSERT_EQ(CreaCuaderno(bd, QStringLiteral("AN/23-00077-24-0001"), 2024, QStringLiteral("Eva Sol"), QString(), -1), 1);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO2, DATO5, DATO6, DATO7 FROM D_CUADERNOS WHERE CODIGO = 'AN/23-00077-24-0001'")),
+              QStringList{QStringLiteral("Grupo del Valle|||")});
+
+    // Integrated management: only the code, year, operator, holder and CIF/NIF.
+    TipoConvenio.clear();
+    ASSERT_EQ(CreaCuaderno(bd, QStringLiteral("01/CU-EXPLO-23-22222222J"), 2023, QStringLiteral("Eva Sol"),
+                           QStringLiteral("22222222J"), 0),
+              1);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO1, DATO2, DATO3, DATO4, DATO5, DATO6, DATO7, DATO8, DATO9 FROM D_CUADERNOS "
+                                   "WHERE CODIGO = '01/CU-EXPLO-23-22222222J'")),
+              QStringList{QStringLiteral("01/CU-EXPLO|~|Eva Sol|~|~|~|~|~|22222222J")});
 }

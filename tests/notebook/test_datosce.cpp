@@ -34,23 +34,15 @@ TEST_F(DatosCE, LeeYGuardaLosDatosDelCuaderno)
               QStringList{QStringLiteral("2023|Ana Ruiz Paz")});
 }
 
-TEST_F(DatosCE, EliminarQuitaElCodigoDeSusParcelasYSusPlanos)
+TEST_F(DatosCE, EliminarBorraElCuadernoYDejaSusParcelasYSusPlanos)
 {
     EliminaCuadernoCE(bd, kCuaderno1);
-    EXPECT_TRUE(Filas(QStringLiteral("SELECT CODIGO FROM D_CUADERNOS WHERE CODIGO = '%1'").arg(kCuaderno1)).isEmpty());
-    EXPECT_TRUE(Filas(QStringLiteral("SELECT CODIGO FROM D_PLANOS")).isEmpty());
-    EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT DATO5, DATO6 FROM D_PARCELAS")), QStringList{QStringLiteral("~|~")});
-}
-
-TEST_F(DatosCE, EliminarQueFallaNoCambiaNada)
-{
-    EnParcelas({QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON D_PARCELAS BEGIN SELECT RAISE(ABORT, 'no'); END")});
-    EXPECT_THROW(EliminaCuadernoCE(bd, kCuaderno1), ErrorBD);
-    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_CUADERNOS WHERE CODIGO = '%1'").arg(kCuaderno1)),
-              QStringList{QStringLiteral("1")});
-    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_PLANOS")), QStringList{QStringLiteral("1")});
-    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS WHERE DATO5 = '%1'").arg(kCuaderno1)),
-              QStringList{QStringLiteral("3")});
+    // The other notebook stays.
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO FROM D_CUADERNOS")), QStringList{kCuaderno2});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO FROM D_PLANOS")), QStringList{kCuaderno1});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO5, DATO6 FROM D_PARCELAS ORDER BY CODIGOPT")),
+              (QStringList{kCuaderno1 + QStringLiteral("|01"), kCuaderno1 + QStringLiteral("|02"),
+                           kCuaderno1 + QStringLiteral("|~")}));
 }
 
 TEST_F(DatosCE, RepresentanteLlegaALasParcelasDelTitular)

@@ -74,9 +74,6 @@ TEST_F(FichasCE, ColumnasPorSuNumeroDeOrden)
         {"con hueco", 1, {1, 2, 4}, 0, {QStringLiteral("C1"), QStringLiteral("C2"), QString()}},
         {"de la base del cultivo", 2, {2, 1}, 1, {QStringLiteral("C1"), QStringLiteral("C2")}},
     };
-    EnAuxiliar({QStringLiteral("CREATE TABLE X_FICHAS_CE (CODIGO TEXT, NORDEN SHORT, COLUMNA SHORT, POSICION SHORT, "
-                               "TABLA TEXT, TIPODATO TEXT, CODDATO TEXT, INICARACT SHORT, MAXCARACT SHORT, "
-                               "ESCODIGO SHORT, DECODIGO SHORT)")});
     for (const Caso &c : casos) {
         EnComun({QStringLiteral("DELETE FROM X_FICHAS_CE WHERE CODIGO = 'PRUEBA'")});
         EnAuxiliar({QStringLiteral("DELETE FROM X_FICHAS_CE")});

@@ -289,7 +289,7 @@ TEST_F(FrmCuaderno, EliminarCuadernoSegunElConvenio)
     // Closing in integrated management writes its decree.
     EXPECT_EQ(Filas(QStringLiteral("SELECT ORDEN FROM [0VERSION]")).value(0), QStringLiteral("Real Decreto 1311/2012, de 14 de septiembre"));
 
-    // An operator's notebook goes with its plans, and its parcels lose its code.
+    // An operator's notebook goes; its parcels keep its code and its plans stay.
     TipoConvenio = QStringLiteral("Operador");
     Mensajes::Responde(Mensajes::vbNo);
     Abre(kCuaderno1, [this](frmCuadernExp *v) {
@@ -301,13 +301,13 @@ TEST_F(FrmCuaderno, EliminarCuadernoSegunElConvenio)
         EXPECT_EQ(v->lblNombre()->text(), kCuaderno2);
     });
     EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO FROM D_CUADERNOS")), QStringList{kCuaderno2});
-    EXPECT_TRUE(Filas(QStringLiteral("SELECT * FROM D_PLANOS")).isEmpty());
-    EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT DATO5 FROM D_PARCELAS")), QStringList{QStringLiteral("~")});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO FROM D_PLANOS")), QStringList{kCuaderno1});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT DATO5 FROM D_PARCELAS")), QStringList{kCuaderno1});
 }
 
 TEST_F(FrmCuaderno, EliminarQueFallaSeAvisaYNoCambiaNada)
 {
-    EnParcelas({QStringLiteral("CREATE TRIGGER falla BEFORE DELETE ON D_PLANOS BEGIN SELECT RAISE(ABORT, 'bloqueada'); END")});
+    EnParcelas({QStringLiteral("CREATE TRIGGER falla BEFORE DELETE ON D_CUADERNOS BEGIN SELECT RAISE(ABORT, 'bloqueada'); END")});
     Mensajes::Responde(Mensajes::vbNo);
     Abre(kCuaderno1, [this](frmCuadernExp *v) {
         Mensajes::LimpiaGuion();
@@ -912,4 +912,29 @@ TEST_F(FrmCuaderno, CaraDeGestionIntegradaSegunElConvenioYElOrigen)
             << nombre;
     }
     SeccionPosicion = seccion;
+}
+
+TEST_F(FrmCuaderno, PeriodoQueAcabaAntesDeEmpezarNoImprimeNada)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("fichas.pdf"));
+    impresora.Responde(pdf);
+    Mensajes::Responde(Mensajes::vbNo);
+    Abre(kCuaderno1, [&](frmCuadernExp *v) {
+        EligeFichaDeParcelas(v, true);
+        v->DTP(1)->setDate(QDate(2023, 6, 1));
+        v->DTP(2)->setDate(QDate(2023, 5, 1));
+        Mensajes::LimpiaGuion();
+        v->cmdImp()->click();
+        EXPECT_EQ(TextosMostrados(),
+                  QStringList{QStringLiteral("La fecha final de periodo debe ser mayor o igual a la fecha inicial")});
+        // No print dialog, no file, and the panel stays for a better period.
+        EXPECT_EQ(impresora.dialogos, 0);
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_TRUE(v->fraOpImp()->isVisible());
+        Mensajes::LimpiaGuion();
+        v->cmdImpDoc()->click();
+        EXPECT_EQ(TextosMostrados().size(), 1);
+        v->cmdOpImpSalir()->click();
+    });
 }

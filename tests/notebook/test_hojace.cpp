@@ -95,10 +95,7 @@ protected:
     {
         QTemporaryDir dir;
         QPdfWriter pdf(dir.filePath(QStringLiteral("c.pdf")));
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageOrientation(QPageLayout::Landscape);
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setResolution(300);
+        PaginaApaisada(pdf);
         Lienzo l(&pdf, Lienzo::Milimetros);
         l.GrabaTrazos(true);
         op.Modo = QStringLiteral("Imp");
@@ -405,15 +402,16 @@ TEST_F(HojaCE, VistaPreviaPorPaginasYRecuentoDePaginas)
     EXPECT_EQ(pag, QStringLiteral("Pag. 1/2"));
     EXPECT_EQ(Cuenta(t, QStringLiteral("Azufre mojable")), 18);
 
-    // One row per parcel on the irrigation sheet, and its page count with it.
+    // One row per parcel on the irrigation sheet, and its page count with it;
+    // the volume is datum 3 of the irrigation layout.
     EnParcelas({QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA, ANIO, DIAJUL, "
-                               "DIAJES, TIPOMUESTREO, DATO1) VALUES ('%1', '23', '050', '000-00001-00-00', 2023, 2023, "
+                               "DIAJES, TIPOMUESTREO, DATO3) VALUES ('%1', '23', '050', '000-00001-00-00', 2023, 2023, "
                                "%2, %3, 'RIEGO', '100')")
                     .arg(kCerro)
                     .arg(150)
                     .arg(2023150),
                 QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA, ANIO, DIAJUL, "
-                               "DIAJES, TIPOMUESTREO, DATO1) VALUES ('%1', '23', '050', '000-00001-00-00', 2023, 2023, "
+                               "DIAJES, TIPOMUESTREO, DATO3) VALUES ('%1', '23', '050', '000-00001-00-00', 2023, 2023, "
                                "%2, %3, 'RIEGO', '150')")
                     .arg(kCerro)
                     .arg(160)
@@ -469,8 +467,8 @@ TEST_F(HojaCE, FilasNoAplicaDeTratamientosYFertilizacion)
     struct Caso {
         const char *ficha, *png, *antes, *despues;
     };
-    for (const Caso &k : {Caso{"TRATA2", "ficha_trata2_noaplica", "Superficie tratada", "Nº ROMA equipo"},
-                          Caso{"FERTILN", "ficha_fertiln_noaplica", "Producto", "U.F. N / P / K"}}) {
+    for (const Caso &k : {Caso{"TRATA2", "ficha_trata2_noaplica", "Volumen de caldo", "Nº ROMA equipo"},
+                          Caso{"FERTILN", "ficha_fertiln_noaplica", "Tipo de abonado", "U.F. N / P / K"}}) {
         SCOPED_TRACE(k.ficha);
         const QList<TextoMm> t = Imprime({QLatin1String(k.ficha)});
         EXPECT_EQ(Cuenta(t, NoAplica), 2);
@@ -487,8 +485,8 @@ TEST_F(HojaCE, FilasNoAplicaDeTratamientosYFertilizacion)
         }
         EXPECT_EQ(Cuenta(Previa({QLatin1String(k.ficha)}, 1, nullptr, QLatin1String(k.png)), NoAplica), 2);
     }
-    // A real treatment keeps its date, and its order in both columns.
+    // A real treatment keeps its date, and its order under its one heading.
     const QList<TextoMm> t = Imprime({QStringLiteral("TRATA2")});
     EXPECT_EQ(Cuenta(t, QStringLiteral("10/04/23")), 1);
-    EXPECT_EQ(Cuenta(t, QStringLiteral("Orden 1")), 2);
+    EXPECT_EQ(Cuenta(t, QStringLiteral("Orden 1")), 1);
 }

@@ -6,6 +6,9 @@
 #include "core/lienzo.h"
 
 #include <QList>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QString>
 
 struct TextoMm {
@@ -46,3 +49,12 @@ inline int Cuenta(const QList<TextoMm> &textos, const QString &texto)
     return n;
 }
 
+
+// The notebook's page on paper: an A4 landscape PDF at 300 dpi, no margins.
+inline void PaginaApaisada(QPdfWriter &pdf)
+{
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(QPageLayout::Landscape);
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setResolution(300);
+}

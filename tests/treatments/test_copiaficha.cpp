@@ -166,7 +166,7 @@ TEST_F(CopiaParcelas, OrdenRepetidaSegunElModo)
         EXPECT_EQ(filas, (QStringList{
                              "FERTILI|" + n + "Foliar Zn||" + n + "|||23|050|003-00054-01-00",
                              "TRATFA0|" + n + n + "|" + n + "|~|1,94|100|23|050|003-00054-01-00",
-                             "TRATFP2|" + n + "Cobre (compuestos de)|" + n + "|~|~|~|23|050|003-00054-01-00",
+                             "TRATFP2|" + n + "Cobre (compuestos de)|" + n + "|~|~|Buena|23|050|003-00054-01-00",
                          }));
         if (c.modo == 3) {
             EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Nº orden repetido al intentar pegar la Aplicación en la "

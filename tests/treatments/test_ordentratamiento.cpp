@@ -4,8 +4,11 @@
 
 #include "treatments/ordentratamiento.h"
 
+#include "treatments/claplicacion.h"
+
 #include "cultivoprueba.h"
 
+#include "core/basesdatos.h"
 #include "core/cultivoactual.h"
 #include "core/lienzo.h"
 #include "core/textosql.h"
@@ -233,4 +236,75 @@ TEST_F(OrdenTratamiento, SinTratamientoSoloLaCabecera)
     const QList<Texto> ts = Textos();
     ASSERT_EQ(ts.size(), 1);
     EXPECT_EQ(ts.at(0).texto, QStringLiteral("ORDEN DE TRATAMIENTO"));
+}
+
+// Each caption of the order prints the datum of the treatment header whose
+// caption in the crop's operation layout it names: every datum a marker of
+// its own, saved by the card's routine; a number typed with a point prints
+// with a comma.
+TEST_F(OrdenTratamiento, CadaRotuloConElDatoQueNombra)
+{
+    clAplicacion a;
+    a.CodProvinciaA = QStringLiteral("23");
+    a.CodTerminoA = QStringLiteral("050");
+    a.CodParcelaA = Parcela.mid(7);
+    a.CampaniaA = a.AnioA = 2023;
+    a.diaJulA = a.DiaOrdenA = a.DiaOrdenB = 150;
+    a.DiaJesA = 2023150;
+    a.NoOrden = QStringLiteral("M1");
+    a.SetDatoApl(1, a.NoOrden);
+    for (int i = 2; i <= 20; ++i)
+        a.SetDatoApl(i, QStringLiteral("Ha%1").arg(i, 2, 10, QLatin1Char('0')));
+    a.SetDatoApl(13, QStringLiteral("2.5"));
+    clProducto p;
+    p.pTipoMuest = QStringLiteral("TRATFP1");
+    for (int i = 1; i <= 15; ++i)
+        p.SetDatoP(i, QStringLiteral("Hp%1").arg(i, 2, 10, QLatin1Char('0')));
+    ASSERT_EQ(a.SetProducto(QString(), p), 1);
+    ASSERT_EQ(a.GuardaAplicacion(bd), 1);
+
+    // The caption printed -> the caption of its datum in the layout.
+    const std::pair<const char *, const char *> rotulos[] = {
+        {"FECHA ORDEN: ", "Fecha de la orden"},
+        {"Nº DE ORDEN: ", "Nº de Orden de tratamiento"},
+        {"DISTRIBUCIÓN: ", "Distribución"},
+        {"SUPERFICIE A TRATAR: ", "Superficie tratada"},
+        {"GASTO CALDO : ", "Volumen de caldo (l/Ha)"},
+        {"BOQUILLAS: ", "Boquillas"},
+        {"PRESIÓN TRATAMIENTO: ", "Presión (kg/cm²)"},
+        {"VELOCIDAD: ", "Velocidad (km/h)"},
+        {"SISTEMA ANTIDERIVA: ", "Sistema antideriva"},
+        {"Observaciones: ", "Observaciones"},
+        {"HORA INICIO: ", "Hora de inicio"},
+        {"CONDICIONES: ", "Condiciones"},
+        {"EMPRESA APLIC: ", "Empresa aplicadora"},
+        {"TIPO MAQUINARIA: ", "Tipo de máquina"},
+        {"MARCA/MODELO/Identif: ", "Marca-modelo ¦ Nº ROMA"},
+    };
+    m_lienzo.reset();
+    m_pdf = std::make_unique<QPdfWriter>(Ruta(QStringLiteral("orden_marcas.pdf")));
+    m_pdf->setPageSize(QPageSize(QPageSize::A4));
+    m_pdf->setResolution(300);
+    m_dispositivo = m_pdf.get();
+    m_lienzo = std::make_unique<Lienzo>(m_dispositivo, Lienzo::Milimetros);
+    m_lienzo->GrabaTrazos(true);
+    PreparaSalidaImpresion(QStringLiteral("Imprimir"), *m_lienzo, 1);
+    ImprimeOrdenTratamiento(bd, *m_lienzo, QStringLiteral("Imprimir"), 3, 0, Parcela, 2023, 2023, 150, a.NoOrden);
+    m_lienzo->FinDocumento();
+    const QList<Texto> ts = Textos();
+    for (const auto &[rotulo, caption] : rotulos) {
+        QVariant n;
+        BDCmn.UltimoValor(QStringLiteral("SELECT CODDATO FROM X_OPCcmn WHERE NoCULTIVO = 99 AND TIPOMUESTREO = 'TRATFA0' "
+                                         "AND DESCDATO = ?"),
+                          {QString::fromUtf8(caption)}, n);
+        ASSERT_FALSE(n.isNull()) << caption;
+        QVariant v;
+        bd.UltimoValor(QStringLiteral("SELECT DATO%1 FROM D_OPC WHERE TIPOMUESTREO = 'TRATFA0' AND DATO1 = 'M1'").arg(n.toInt()),
+                       {}, v);
+        const QString marca = v.toString().replace(QLatin1Char('.'), QLatin1Char(','));
+        const Texto *t = Busca(ts, QString::fromUtf8(rotulo));
+        ASSERT_NE(t, nullptr) << rotulo;
+        EXPECT_TRUE(t->texto.mid(QString::fromUtf8(rotulo).size()).startsWith(marca)) << rotulo << " " << t->texto.toStdString();
+    }
+    EXPECT_NE(Busca(ts, QStringLiteral("SUPERFICIE A TRATAR: 2,5 ")), nullptr);
 }
