@@ -151,16 +151,10 @@ LecturaMerval LeeFicheroMerval(const QByteArray &bytes, FicheroMerval &fichero, 
 
 QStringList FicherosMerval(const QString &Carpeta)
 {
-    QStringList r;
-    const QFileInfoList lista =
-        QDir(Carpeta).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &i : lista)
-        if (i.suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
-            r << i.fileName();
-    return r;
+    return FicherosDeExtension(Carpeta, QStringLiteral("csv"));
 }
 
-QString ImportaFicheroMerval(BDatos &BD, const QString &Ruta)
+QString ImportaFicheroClima(BDatos &BD, const QString &Ruta)
 {
     const QString ruta = QDir::toNativeSeparators(Ruta);
     QFile archivo(Ruta);

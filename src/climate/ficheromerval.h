@@ -72,7 +72,7 @@ double FactorColumnaMerval(const QString &ColumnaDatos);
 // ": Error al leer datos " when no record had a day, the path and
 // " -> Formato no válido " for a file that is not one, " -> Error al
 // importar" (after a warning) for a header or a store that failed.
-QString ImportaFicheroMerval(BDatos &BD, const QString &Ruta);
+QString ImportaFicheroClima(BDatos &BD, const QString &Ruta);
 
 // The ".csv" files of a folder, in name order.
 QStringList FicherosMerval(const QString &Carpeta);

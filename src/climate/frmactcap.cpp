@@ -24,9 +24,9 @@ frmActCAP::frmActCAP(QWidget *padre) : QDialog(padre)
     m_lblClimaPath->setGeometry(PixelesDeTwips(195, 210, 9225, 315));
     m_lblClimaPath->setStyleSheet(QStringLiteral("color: blue;"));
     auto *l1 = new QLabel(QStringLiteral("Ficheros actualizados:"), this);
-    l1->setGeometry(PixelesDeTwips(195, 630, 1800, 240));
+    l1->setGeometry(PixelesDeTwips(195, 630, 2400, 240));
     m_lblStatus = new QLabel(this);
-    m_lblStatus->setGeometry(PixelesDeTwips(2100, 570, 4500, 315));
+    m_lblStatus->setGeometry(PixelesDeTwips(2700, 570, 4500, 315));
     QFont f = m_lblStatus->font();
     f.setPointSize(12);
     f.setBold(true);
@@ -90,7 +90,7 @@ void frmActCAP::importa()
     m_lblStatus->setText(QStringLiteral("Importando ficheros"));
     for (int i = 0; i < m_lista->topLevelItemCount(); ++i) {
         QTreeWidgetItem *fila = m_lista->topLevelItem(i);
-        fila->setText(1, ImportaFicheroMerval(*BD, QDir(m_carpeta).filePath(fila->text(0))));
+        fila->setText(1, ImportaFicheroClima(*BD, QDir(m_carpeta).filePath(fila->text(0))));
         fila->setCheckState(0, Qt::Checked);
         avance.Avanza(i + 1, m_lista->topLevelItemCount());
     }

@@ -95,15 +95,20 @@ bool ImportaFicheroVCL(BDatos &BD, const FicheroVCL &Fichero, bool Reemplaza, sh
     }
 }
 
-QStringList FicherosVCL(const QString &Carpeta)
+QStringList FicherosDeExtension(const QString &Carpeta, const QString &Extension)
 {
     QStringList r;
     const QFileInfoList lista =
         QDir(Carpeta).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &i : lista)
-        if (i.suffix().compare(QLatin1String("VCL"), Qt::CaseInsensitive) == 0)
+        if (i.suffix().compare(Extension, Qt::CaseInsensitive) == 0)
             r << i.fileName();
     return r;
+}
+
+QStringList FicherosVCL(const QString &Carpeta)
+{
+    return FicherosDeExtension(Carpeta, QStringLiteral("VCL"));
 }
 
 short ImportaCarpetaVCL(BDatos &BD, const QString &Carpeta, bool Reemplaza, Progreso &Avance,

@@ -21,6 +21,9 @@ class Progreso;
 // changed.
 bool ImportaFicheroVCL(BDatos &BD, const FicheroVCL &Fichero, bool Reemplaza, short &UltimoDia, QString &error);
 
+// The files of a folder with that extension (any letter case), in name
+// order.
+QStringList FicherosDeExtension(const QString &Carpeta, const QString &Extension);
 // The ".VCL" files of a folder, in name order.
 QStringList FicherosVCL(const QString &Carpeta);
 

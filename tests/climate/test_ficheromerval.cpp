@@ -59,7 +59,7 @@ TEST_F(FicheroMervalPrueba, ImportsAWholeFileWithCommasAndCrLf)
             "\n"
             "31/12/99;365;2,75;abc;0;9\n"
             "30/12/99;0;1;1;1;9\n")));
-    EXPECT_EQ(ImportaFicheroMerval(bd, ruta), QStringLiteral(": Importado hasta 02/01"));
+    EXPECT_EQ(ImportaFicheroClima(bd, ruta), QStringLiteral(": Importado hasta 02/01"));
     // 5 kWh × 3.6 = 18 MJ; 2.25 × 3.6 = 8.1; 2.75 × 3.6 = 9.9; 0,25 to one decimal,
     // the tie to the even digit, 0.2.
     EXPECT_EQ(DiasCO(2000), (QStringList{QStringLiteral("1|~|8.1|0.2"), QStringLiteral("2|12.5|18|1234.5")}));
@@ -72,7 +72,7 @@ TEST_F(FicheroMervalPrueba, ImportsAWholeFileWithCommasAndCrLf)
 
     // Again: nothing added, the same outcome.
     EnParcelas({QStringLiteral("UPDATE DATOS SET TempMax = 1 WHERE CODESTAC = 'CO042' AND DIAJUL = 2")});
-    EXPECT_EQ(ImportaFicheroMerval(bd, ruta), QStringLiteral(": Importado hasta 02/01"));
+    EXPECT_EQ(ImportaFicheroClima(bd, ruta), QStringLiteral(": Importado hasta 02/01"));
     EXPECT_EQ(FilasOtra(QStringLiteral("SELECT TempMax FROM DATOS WHERE CODESTAC = 'CO042' AND DIAJUL = 2")),
               QStringList{QStringLiteral("1")});
     EXPECT_EQ(FilasOtra(QStringLiteral("SELECT COUNT(*) FROM DATOS WHERE CODESTAC = 'CO042'")), QStringList{QStringLiteral("3")});
@@ -81,15 +81,15 @@ TEST_F(FicheroMervalPrueba, ImportsAWholeFileWithCommasAndCrLf)
 TEST_F(FicheroMervalPrueba, FilesThatAreNotDailyFilesAreRefused)
 {
     const QString otro = Fichero(QStringLiteral("otro.csv"), "DATE;DAY;E1TempMax\n01/01/08;1;3\n");
-    EXPECT_EQ(ImportaFicheroMerval(bd, otro), QDir::toNativeSeparators(otro) + QStringLiteral(" -> Formato no válido "));
+    EXPECT_EQ(ImportaFicheroClima(bd, otro), QDir::toNativeSeparators(otro) + QStringLiteral(" -> Formato no válido "));
     QString columnas;
     for (int i = 0; i < 16; ++i)
         columnas += QStringLiteral(";E0042TempMax");
     const QString ancho = Fichero(QStringLiteral("ancho.csv"), TextoPar(QStringLiteral("FECHA;DIA") + columnas + QStringLiteral("\n")));
-    EXPECT_EQ(ImportaFicheroMerval(bd, ancho), QStringLiteral(" -> Error al importar"));
+    EXPECT_EQ(ImportaFicheroClima(bd, ancho), QStringLiteral(" -> Error al importar"));
     EXPECT_EQ(TextosMensajes(), QStringList{QStringLiteral("La cabecera tiene más de 15 columnas de datos")});
     const QString sinDias = Fichero(QStringLiteral("sin.csv"), "FECHA;DIA;E0077TempMax\n01/01/08;0;3\n");
-    EXPECT_EQ(ImportaFicheroMerval(bd, sinDias), QStringLiteral(": Error al leer datos "));
+    EXPECT_EQ(ImportaFicheroClima(bd, sinDias), QStringLiteral(": Error al leer datos "));
     // The station and its year stay; its province prefix is not known.
     EXPECT_EQ(FilasOtra(QStringLiteral("SELECT CodProvincia, DesEstac FROM ESTACIONES WHERE CodEstac = 'E0077'")),
               QStringList{QStringLiteral("|sin")});
@@ -120,7 +120,7 @@ TEST_F(FicheroMervalPrueba, RandomAndCutFilesAreReadWholeOrNotAtAll)
     const QStringList buenas{QStringLiteral("1|3.5"), QStringLiteral("1|3"), QStringLiteral("2|4")};
     for (int n = 0; n <= bueno.size(); n += 3) {
         const QString ruta = Fichero(QStringLiteral("cut.csv"), bueno.left(n));
-        ImportaFicheroMerval(bd, ruta);
+        ImportaFicheroClima(bd, ruta);
         for (const QString &fila : FilasOtra(QStringLiteral("SELECT DIAJUL, TempMax FROM DATOS WHERE CODESTAC = 'E0099'")))
             EXPECT_TRUE(buenas.contains(fila)) << n << " " << fila.toStdString();
         EnParcelas({QStringLiteral("DELETE FROM DATOS WHERE CODESTAC = 'E0099'")});

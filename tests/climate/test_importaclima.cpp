@@ -112,3 +112,32 @@ TEST_F(ImportaClima, AFolderWithoutClimateFilesSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+// In climate mode "Ext" the rows go to the separate climate database and the
+// parcel database is left alone.
+TEST_F(ImportaClima, TheExternalModeWritesTheClimateDatabase)
+{
+    ASSERT_TRUE(CreaBD(Globales::BDClima, Ruta(QStringLiteral("clima.ejp")),
+                       {QStringLiteral("CREATE TABLE ESTACIONES (CodEstac TEXT(10) NOT NULL, CodProvincia TEXT(2), "
+                                       "DesEstac TEXT(30))"),
+                        QStringLiteral("CREATE UNIQUE INDEX Clave ON ESTACIONES (CodEstac)"),
+                        QStringLiteral("CREATE TABLE ESTACIONANIO (CodEstac TEXT(10) NOT NULL, Anio SHORT NOT NULL)"),
+                        QStringLiteral("CREATE UNIQUE INDEX Clave ON ESTACIONANIO (CodEstac, Anio)"),
+                        QStringLiteral("CREATE TABLE DATOS (CODESTAC TEXT(10) NOT NULL, ANIO SHORT NOT NULL, DIAJUL SHORT "
+                                       "NOT NULL, DiaJut LONG, Fecha DATETIME, TempMax SINGLE, TempMin SINGLE)"),
+                        QStringLiteral("CREATE UNIQUE INDEX Clave ON DATOS (CODESTAC, ANIO, DIAJUL)")}));
+    Globales::ModoBDClima = QStringLiteral("Ext");
+    FicheroE0042(QStringLiteral("a.VCL"), {QStringLiteral("2,21,12")});
+    Importa(true);
+    Globales::ModoBDClima = QStringLiteral("Int");
+    EXPECT_EQ(FilasTexto(Globales::BDClima, QStringLiteral("SELECT CodEstac, CodProvincia, DesEstac FROM ESTACIONES")),
+              QStringList{QStringLiteral("E0042|41|Sur")});
+    EXPECT_EQ(FilasTexto(Globales::BDClima, QStringLiteral("SELECT DIAJUL, TempMax FROM DATOS")),
+              QStringList{QStringLiteral("2|21")});
+    Globales::BDClima.Cerrar();
+    EXPECT_EQ(Dias().size(), 3);
+}
+
+} // namespace
