@@ -1,5 +1,6 @@
 #include "origenimportacion.h"
 
+#include "core/lecturajet.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 
@@ -44,9 +45,15 @@ OrigenImportacion::~OrigenImportacion()
 short OrigenImportacion::Abre(const QString &Ruta)
 {
     Cierra();
+    // A Jet file is read into a database of the program's own first; a
+    // declined or refused conversion has said why.
+    LecturaJet lectura(LecturaJet::Temporal);
+    const QString fuente = lectura.Prepara(Ruta);
+    if (fuente.isEmpty())
+        return 0;
     m_carpeta = std::make_unique<QTemporaryDir>();
     const QString copia = m_carpeta->isValid() ? QDir(m_carpeta->path()).filePath(QFileInfo(Ruta).fileName()) : QString();
-    if (copia.isEmpty() || !PreparaCopiaOrigen(Ruta, copia)) {
+    if (copia.isEmpty() || !PreparaCopiaOrigen(fuente, copia)) {
         m_carpeta.reset();
         Mensajes::MsgBox(QStringLiteral("No se puede leer el fichero ") + Ruta, Mensajes::vbOKOnly);
         return 0;

@@ -19,8 +19,9 @@ public:
     OrigenImportacion(const OrigenImportacion &) = delete;
     OrigenImportacion &operator=(const OrigenImportacion &) = delete;
 
-    // Closes what was open, copies Ruta and opens the copy with an empty
-    // password. 1 opened; 0 not: a copy that cannot be made is told with
+    // Closes what was open, copies Ruta (a Jet file: its converted copy, when
+    // the user agrees) and opens the copy with an empty password. 1 opened;
+    // 0 not: a declined or refused Jet file after its own message, a copy that cannot be made is told with
     // "No se puede leer el fichero " and the path, a copy that does not
     // open with the engine's description (Abrir's own message).
     short Abre(const QString &Ruta);
