@@ -29,6 +29,8 @@ protected:
         Mensajes::InstalaGuion();
         EnParcelas({QStringLiteral("INSERT INTO D_OPIs (CODOPI, AÑOC, EMPRCERT, CODAPI) VALUES "
                                    "('01/23-00099', 2025, 'Otra Certificadora', 'Si')"),
+                    // The cases number the parcels themselves: none starts with the example's numbers.
+                    QStringLiteral("UPDATE D_PARCELAS SET DATO6 = Null"),
                     QStringLiteral("UPDATE D_PARCELAS SET DATO6 = '03' WHERE CODIGOPT = '") + J1
                         + QStringLiteral("' AND ANIO = 2023")});
     }

@@ -31,6 +31,7 @@
 //   bd ARCHIVO|SQL|TEXTO     the first row of SQL, its columns joined by
 //                            ";", is TEXTO (a second connection on the file)
 //   pdf ARCHIVO|TEXTO        the text of the PDF file holds TEXTO
+#include "platform/jetfunciones.h"
 #include "app/instalaventanas.h"
 
 #include "core/terminaprograma.h"
@@ -461,6 +462,8 @@ QString consulta(const QString &archivo, const QString &sql)
     sqlite3 *bd = nullptr;
     QString r = QStringLiteral("(no se abre)");
     if (sqlite3_open_v2(archivo.toUtf8().constData(), &bd, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        // The program's own comparison of texts, which its indexes are sorted by.
+        JetFunciones::Registra(bd);
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(bd, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
             r = QStringLiteral("(error: %1)").arg(QString::fromUtf8(sqlite3_errmsg(bd)));
