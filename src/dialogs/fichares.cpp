@@ -342,6 +342,11 @@ bool CambiaFechaMuestreos(BDatos &BD, const QString &CodigoPT, int DiaJesActual,
                           QString &Mensaje)
 {
     Mensaje.clear();
+    // A day past the month's end ("31/02") would roll into the next month.
+    if (!LeeFechaDMA(Nueva).isValid()) {
+        Mensaje = QStringLiteral("Fecha no válida");
+        return false;
+    }
     const short anio = short(Nueva.mid(6, 4).toInt());
     const short dia = FechaADiaJul(Nueva.left(5), anio, QString());
     if (dia <= 0)

@@ -9,7 +9,6 @@
 #include "platform/mensajes.h"
 
 #include <QCollator>
-#include <QSet>
 
 #include <stdexcept>
 
@@ -188,7 +187,6 @@ bool LineasHistorialParcela(BDatos &BD, QList<LineaHistorial> &Lineas, const QSt
                                  + QStringLiteral(" ORDER BY DIAJUT, TIPOMUESTREO "));
     try {
         rs.MoveFirst();
-        QSet<QString> claves;
         int diaAnterior = 0;
         int secuencia = 0;
         bool primera = true;
@@ -201,9 +199,6 @@ bool LineasHistorialParcela(BDatos &BD, QList<LineaHistorial> &Lineas, const QSt
             QString O;
             resumen(f, tipo, posicion, D, O);
             const QString clave = ClaveHistorial(tipo, dia, rs.Text(QStringLiteral("DATOCLAVE")));
-            if (claves.contains(clave.toCaseFolded()))
-                throw std::runtime_error("La clave no es única en la colección");
-            claves.insert(clave.toCaseFolded());
 
             LineaHistorial linea;
             linea.clave = clave;

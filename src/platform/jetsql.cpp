@@ -414,6 +414,9 @@ public:
     void procesaConcatenacion();
     Desde analizaDesde(int a, int b) const;
     bool fronteraOperando(int k) const;
+    // Whether the word at k is a keyword an operand cannot hold (Left( and
+    // Right( are the functions).
+    bool esClaveOperando(int k) const;
 
     // The statement's own SELECT: its TOP n (-1 when none; the limit is
     // added with its order) and whether it said DISTINCTROW.
@@ -666,16 +669,22 @@ void Sentencia::procesaSelects()
     }
 }
 
+bool Sentencia::esClaveOperando(int k) const
+{
+    if (k < 0 || k >= m_ns || tok(k).tipo != Tipo::Palabra)
+        return false;
+    if ((es(k, "LEFT") || es(k, "RIGHT")) && esSim(k + 1, '('))
+        return false; // the functions, not the joins
+    return claveOperando(vista(k));
+}
+
 bool Sentencia::fronteraOperando(int k) const
 {
     const Token &t = tok(k);
     if (t.borrado)
         return true;
-    if (t.tipo == Tipo::Palabra) {
-        if ((es(k, "LEFT") || es(k, "RIGHT")) && esSim(k + 1, '('))
-            return false; // the functions, not the joins
-        return claveOperando(vista(k));
-    }
+    if (t.tipo == Tipo::Palabra)
+        return esClaveOperando(k);
     if (t.tipo != Tipo::Simbolo)
         return false;
     const QStringView v = vista(k);
@@ -1344,33 +1353,45 @@ int finNombre(const Sentencia &st, int k, QString &calificador, QString &nombre)
     throw ErrorBD(3464, QStringLiteral("Tipos de datos no coinciden en la expresión de criterios. (%1)").arg(sql));
 }
 
-// A number or yes/no column compared with a quoted text is Jet's type
-// mismatch; SQLite would compare them silently.
+bool esNumeroLiteral(const Sentencia &st, int k)
+{
+    return k >= 0 && k < st.ns() && st.tok(k).tipo == Tipo::Numero;
+}
+
+// A number or yes/no column compared with a quoted text, or a text column
+// compared with a number, is Jet's type mismatch; SQLite would compare them
+// silently.
 void compruebaComparaciones(const Sentencia &st, const Tipos &tipos)
 {
     if (!tipos.activo())
         return;
-    auto numerica = [](int c) { return c == Clase::Numero || c == Clase::SiNo; };
+    // Whether a column of kind c cannot be compared with the literal at k.
+    auto choca = [&st](int c, int k) {
+        if (esCadenaTexto(st, k))
+            return c == Clase::Numero || c == Clase::SiNo;
+        return esNumeroLiteral(st, k) && c == Clase::Texto;
+    };
+    auto literal = [&st](int k) { return esCadenaTexto(st, k) || esNumeroLiteral(st, k); };
     for (int k = 1; k + 1 < st.ns(); ++k) {
         if (!esComparacion(st, k))
             continue;
         QString calificador, nombre;
-        // name op 'text'
-        if (esCadenaTexto(st, k + 1) && !esAritmetico(st, k + 2) && esNombreColumna(st, k - 1)) {
+        // name op literal
+        if (literal(k + 1) && !esAritmetico(st, k + 2) && esNombreColumna(st, k - 1)) {
             const int ini = inicioNombre(st, k - 1, calificador);
-            if (!esAritmetico(st, ini - 1) && numerica(tipos.columna(calificador, st.nombre(k - 1))))
+            if (!esAritmetico(st, ini - 1) && choca(tipos.columna(calificador, st.nombre(k - 1)), k + 1))
                 errorTipos(st.original());
         }
-        // 'text' op name
-        if (esCadenaTexto(st, k - 1) && !esAritmetico(st, k - 2) && esNombreColumna(st, k + 1)) {
+        // literal op name
+        if (literal(k - 1) && !esAritmetico(st, k - 2) && esNombreColumna(st, k + 1)) {
             const int fin = finNombre(st, k + 1, calificador, nombre);
-            if (!esAritmetico(st, fin + 1) && !st.esSim(fin + 1, '(') && numerica(tipos.columna(calificador, nombre)))
+            if (!esAritmetico(st, fin + 1) && !st.esSim(fin + 1, '(') && choca(tipos.columna(calificador, nombre), k - 1))
                 errorTipos(st.original());
         }
     }
-    // name IN ('a', …)
+    // name IN (literal, …)
     for (int k = 1; k + 2 < st.ns(); ++k) {
-        if (!st.es(k, "IN") || !st.esSim(k + 1, '(') || !esCadenaTexto(st, k + 2))
+        if (!st.es(k, "IN") || !st.esSim(k + 1, '(') || !literal(k + 2) || esAritmetico(st, k + 3))
             continue;
         int j = k - 1;
         if (st.es(j, "NOT"))
@@ -1378,7 +1399,7 @@ void compruebaComparaciones(const Sentencia &st, const Tipos &tipos)
         QString calificador;
         if (esNombreColumna(st, j)) {
             const int ini = inicioNombre(st, j, calificador);
-            if (!esAritmetico(st, ini - 1) && numerica(tipos.columna(calificador, st.nombre(j))))
+            if (!esAritmetico(st, ini - 1) && choca(tipos.columna(calificador, st.nombre(j)), k + 2))
                 errorTipos(st.original());
         }
     }
@@ -1405,7 +1426,7 @@ int inicioOperando(const Sentencia &st, int k)
         int a = st.par(k);
         if (a < 0)
             return -1;
-        if (a > 0 && st.tok(a - 1).tipo == Tipo::Palabra && !claveOperando(st.vista(a - 1)))
+        if (a > 0 && st.tok(a - 1).tipo == Tipo::Palabra && !st.esClaveOperando(a - 1))
             --a;
         return a;
     }
@@ -1430,7 +1451,7 @@ int finOperando(const Sentencia &st, int k)
         return st.par(k);
     const Tipo t = st.tok(k).tipo;
     if (t == Tipo::Palabra && st.esSim(k + 1, '('))
-        return claveOperando(st.vista(k)) ? -1 : st.par(k + 1);
+        return st.esClaveOperando(k) ? -1 : st.par(k + 1);
     if (t == Tipo::Numero || t == Tipo::Cadena)
         return k;
     if (t == Tipo::Nombre || (t == Tipo::Palabra && !claveOperando(st.vista(k)))) {

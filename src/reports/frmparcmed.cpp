@@ -525,6 +525,7 @@ void frmParcMed::aceptaPanel()
     m_lblNanio->setText(m_anioMedia == 1111 ? QStringLiteral("MEDIA") : QString::number(m_anioMedia));
     m_txtIdentificacion2->setText(m_txtIdentificacion1->text());
     m_lblNCodigo->setText(codigo);
+    m_codigoGuardado = m_optNueva[0]->isChecked() ? codigo : QString();
     m_txtMinParcelas2->setText(m_txtMinParcelas1->text());
     m_pila->setCurrentIndex(0);
     habilitaControles(true);
@@ -742,7 +743,14 @@ bool frmParcMed::guarda()
     if (!m_txtMinParcelas2->text().trimmed().isEmpty())
         c.MinParcelas = m_txtMinParcelas2->text().trimmed().toInt();
     try {
+        if (c.Codigo != m_codigoGuardado && ExisteConfiguracionMedia(*BDr, c.Codigo)
+            && Mensajes::MsgBox(QStringLiteral("Ya existe una configuración de parcela media con el código ") + c.Codigo
+                                    + QStringLiteral(". ¿Reemplazarla?"),
+                                Mensajes::vbQuestion | Mensajes::vbYesNo | Mensajes::vbDefaultButton2)
+                   != Mensajes::vbYes)
+            return false;
         GuardaConfiguracionMedia(*BDr, c);
+        m_codigoGuardado = c.Codigo;
         return true;
     } catch (const std::exception &e) {
         AnotaFallo();

@@ -87,6 +87,8 @@ private:
     QString m_codProvCriterio, m_codTermCriterio;
     bool m_llenando = false;
     bool m_cerrando = false;
+    // The code the configuration shown is stored under (empty while new).
+    QString m_codigoGuardado;
     QList<ParcelaDeMedia> m_parcelas;
     MarcasUsuario m_marcas;
 

@@ -190,6 +190,11 @@ void GuardaConfiguracionMedia(BDatos &BD, const ConfiguracionMedia &c)
     });
 }
 
+bool ExisteConfiguracionMedia(BDatos &BD, const QString &Codigo)
+{
+    return !BD.AbreStatic(QStringLiteral("SELECT CODMEDIA FROM B_MEDIAS2 WHERE CODMEDIA = ?"), {Codigo}).Eof();
+}
+
 void EliminaConfiguracionMedia(BDatos &BD, const QString &Codigo)
 {
     EnTransaccion(BD, [&] {

@@ -27,6 +27,8 @@ ConfiguracionMedia LeeConfiguracionMedia(BDatos &BD, const QString &Codigo);
 // Replaces the configuration and its members, which are the parcel-campaigns
 // marked now, in one transaction; a failure raises and changes nothing.
 void GuardaConfiguracionMedia(BDatos &BD, const ConfiguracionMedia &c);
+// Whether a configuration is stored under the code.
+bool ExisteConfiguracionMedia(BDatos &BD, const QString &Codigo);
 // Deletes the configuration and its members in one transaction.
 void EliminaConfiguracionMedia(BDatos &BD, const QString &Codigo);
 

@@ -430,7 +430,7 @@ QString clAplicacion::DosisCubaProducto(BDatos &BD, int NoProducto) const
 
 short clAplicacion::GuardaAplicacion(BDatos &BD) const
 {
-    if (NoOrden.isEmpty()) {
+    if (NoOrden.trimmed().isEmpty()) {
         Mensajes::MsgBox(QStringLiteral("Debe indicar el 'Nº de Orden de Tratamiento'"), Mensajes::vbInformation);
         return 0;
     }

@@ -248,6 +248,13 @@ TEST_F(FichaRes, FechasMoverBorrarYCambiar)
     EXPECT_EQ(Datos("P", "ANIO, DIAJUL, DIAJUT", 2023110).size(), 1);
     EXPECT_TRUE(Datos("P", "ANIO", 2023105).isEmpty());
     EXPECT_EQ(Datos("P", "DATO1", 2023135), QStringList{"10"});
+
+    // A day the month does not have moves nothing (31/02 is not 03/03).
+    QString mensaje;
+    EXPECT_FALSE(CambiaFechaMuestreos(bd, cod, 2023110, QStringLiteral("31/02/2023"), 2023, mensaje));
+    EXPECT_EQ(mensaje, QStringLiteral("Fecha no válida"));
+    EXPECT_EQ(Datos("P", "ANIO", 2023110).size(), 1);
+    EXPECT_TRUE(Datos("P", "ANIO", 2023062).isEmpty());
 }
 
 TEST_F(FichaRes, BorrarLaUnicaFechaVaciaLasCeldas)

@@ -127,30 +127,36 @@ TEST_F(Historial, ResumenesPorTipo)
     EXPECT_EQ(lista.topLevelItem(0)->text(3), QString());
 }
 
-TEST_F(Historial, ClaveRepetidaOTipoFueraDelCatalogoAcabanElLlenado)
+TEST_F(Historial, ClaveRepetidaSeMuestraYTipoFueraDelCatalogoAcabaElLlenado)
 {
+    // Two records of the same type, day and key are both listed.
     Op(20, QStringLiteral("RIEGO"), QStringLiteral("1"));
     Op(21, QStringLiteral("LABOREO"), QStringLiteral("1"));
     Op(21, QStringLiteral("LABOREO"), QStringLiteral("1"));
     Op(22, QStringLiteral("RIEGO"), QStringLiteral("2"));
     Llena();
-    EXPECT_EQ(lista.topLevelItemCount(), 2);
+    ASSERT_EQ(lista.topLevelItemCount(), 4);
+    EXPECT_EQ(lista.topLevelItem(1)->text(1), QStringLiteral("2021021-1"));
+    EXPECT_EQ(lista.topLevelItem(2)->text(1), QStringLiteral("2021021-2"));
+    EXPECT_EQ(lista.topLevelItem(3)->text(1), QStringLiteral("2021022-1"));
+    EXPECT_TRUE(lista.isSortingEnabled());
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+
+    EnParcelas({QStringLiteral("DELETE FROM D_OPC")});
+    Op(20, QStringLiteral("RIEGO"), QStringLiteral("1"));
+    Op(21, QStringLiteral("NOESTA"), QStringLiteral("1"));
+    Op(22, QStringLiteral("RIEGO"), QStringLiteral("2"));
+    Llena();
+    EXPECT_EQ(lista.topLevelItemCount(), 1);
     EXPECT_FALSE(lista.isSortingEnabled());
-    ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+    EXPECT_EQ(Mensajes::Mostrados().size(), 1);
 
     LimpiaMensajes();
     NoCultivoActual = CultivoMulticultivo;
     Llena();
-    EXPECT_EQ(lista.topLevelItemCount(), 2);
-    EXPECT_TRUE(Mensajes::Mostrados().isEmpty()) << "crop 18 shows no message";
-
-    NoCultivoActual = 0;
-    EnParcelas({QStringLiteral("DELETE FROM D_OPC")});
-    Op(20, QStringLiteral("RIEGO"), QStringLiteral("1"));
-    Op(21, QStringLiteral("NOESTA"), QStringLiteral("1"));
-    Llena();
     EXPECT_EQ(lista.topLevelItemCount(), 1);
-    EXPECT_EQ(Mensajes::Mostrados().size(), 1);
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty()) << "crop 18 shows no message";
+    NoCultivoActual = 0;
 }
 
 TEST(ClaveHistorial, RellenaElTipoASieteCaracteres)

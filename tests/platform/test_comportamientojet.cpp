@@ -168,6 +168,12 @@ TEST_F(ComportamientoJet, Aritmetica)
          "SELECT NOMBRE + '!', NOMBRE + ' ' + NOMBRE, DATO + 1, Trim(NOMBRE) + 'c' FROM T", "ab!|ab ab|6|abc"},
         {{"INSERT INTO T (NOMBRE) VALUES ('ab')"}, "SELECT NOMBRE + N FROM T", "Null"},
         {{"INSERT INTO T (NOMBRE, N) VALUES ('ab', 1)"}, "SELECT NOMBRE + N FROM T", "ERROR 3464"},
+        // A chain that starts with a text function still joins texts.
+        {{"INSERT INTO T (NOMBRE, DATO) VALUES ('41001', 'cortijo ñandú')"},
+         "SELECT Left(NOMBRE, 2) + '/' + DATO, Left(NOMBRE, 2) + '/' + Null, Mid(NOMBRE, 3) + Trim(DATO) FROM T",
+         "41/cortijo ñandú|Null|001cortijo ñandú"},
+        {{"INSERT INTO T (NOMBRE, N, X) VALUES ('a', 2, 0.5)"},
+         "SELECT N + X, (N + 1) + X, Len(NOMBRE) + N, Abs(N) + 1, N + Null FROM T", "2.5|3.5|3|3|Null"},
     });
 }
 
@@ -211,6 +217,12 @@ TEST_F(ComportamientoJet, TiposTopDistinctRowYTablasQueNoEstan)
         {{"INSERT INTO T (NOMBRE, N) VALUES ('a', 1)"}, "SELECT NOMBRE FROM T WHERE '1' < T.N", "ERROR 3464"},
         {{"INSERT INTO T (NOMBRE, N) VALUES ('a', 1)"}, "SELECT NOMBRE FROM T WHERE N IN ('1', '2')", "ERROR 3464"},
         {{"INSERT INTO T (NOMBRE, N) VALUES ('a', 1)"}, "SELECT NOMBRE FROM T WHERE S = 'x'", "ERROR 3464"},
+        // So is a text column compared with a number.
+        {{"INSERT INTO T (NOMBRE, N) VALUES ('41', 1)"}, "SELECT N FROM T WHERE NOMBRE = 41", "ERROR 3464"},
+        {{"INSERT INTO T (NOMBRE, N) VALUES ('41', 1)"}, "SELECT N FROM T WHERE 41 <> T.NOMBRE", "ERROR 3464"},
+        {{"INSERT INTO T (NOMBRE, N) VALUES ('41', 1)"}, "SELECT N FROM T WHERE NOMBRE IN (41, 42)", "ERROR 3464"},
+        {{"INSERT INTO T (NOMBRE, N) VALUES ('41', 1)"}, "SELECT N FROM T WHERE Val(NOMBRE) = 41", "1"},
+        {{"INSERT INTO T (NOMBRE, N) VALUES ('41', 1)"}, "SELECT N FROM T WHERE NOMBRE = '41' AND N = 1", "1"},
         {{"INSERT INTO T (NOMBRE, N) VALUES ('a', 1)"}, "SELECT NOMBRE FROM T WHERE N = 1 AND NOMBRE = 'a'", "a"},
         {{"INSERT INTO T (NOMBRE, N) VALUES ('a', 1)"}, "SELECT NOMBRE FROM T WHERE N & '' = '1'", "a"},
         // TOP n takes the rows tied with the n-th.

@@ -202,6 +202,54 @@ TEST_F(FrmParcMed, MediaSemanalDeTresParcelasYMarcasDelUsuario)
     });
 }
 
+// A new configuration saved under a stored code asks before replacing it.
+TEST_F(FrmParcMed, GuardarUnaNuevaConCodigoExistentePregunta)
+{
+    const auto guardar = [](frmParcMed &w) {
+        for (QAction *a : w.findChildren<QAction *>())
+            if (a->objectName() == "Guardar")
+                a->trigger();
+    };
+    Abre([&](frmParcMed &w) {
+        NuevaConBaeza(w);
+        guardar(w);
+    });
+    const QString pregunta = "Ya existe una configuración de parcela media con el código ALG1. ¿Reemplazarla?";
+    Abre([&](frmParcMed &w) {
+        QTest::keyClicks(w.findChild<QLineEdit *>("txtCodigo"), "alg1");
+        QTest::keyClicks(w.findChild<QLineEdit *>("txtIdentificacion1"), "otra");
+        w.findChild<QPushButton *>("cmdAceptar")->click();
+        Mensajes::LimpiaGuion();
+        Mensajes::Responde(Mensajes::vbNo);
+        guardar(w);
+        ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+        EXPECT_EQ(Mensajes::Mostrados()[0].texto, pregunta);
+        EXPECT_EQ(Mensajes::Mostrados()[0].estilo, Mensajes::vbQuestion | Mensajes::vbYesNo | Mensajes::vbDefaultButton2);
+        EXPECT_EQ(Filas("SELECT DESCMEDIA FROM B_MEDIAS2"), QStringList{"MEDIA BAEZA"});
+        EXPECT_EQ(Filas("SELECT Count(*) FROM X_MEDIAS2"), QStringList{"3"});
+
+        Mensajes::LimpiaGuion();
+        Mensajes::Responde(Mensajes::vbYes);
+        guardar(w);
+        EXPECT_EQ(Mensajes::Mostrados().size(), 1);
+        EXPECT_EQ(Filas("SELECT DESCMEDIA FROM B_MEDIAS2"), QStringList{"OTRA"});
+        EXPECT_EQ(Filas("SELECT Count(*) FROM X_MEDIAS2"), QStringList{"0"});
+
+        // Once saved under its code, saving again does not ask.
+        Mensajes::LimpiaGuion();
+        guardar(w);
+        EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+    });
+    // An opened configuration saves over itself without asking.
+    Abre([&](frmParcMed &w) {
+        w.findChild<QRadioButton *>("optNueva0")->click();
+        w.findChild<QPushButton *>("cmdAceptar")->click();
+        Mensajes::LimpiaGuion();
+        guardar(w);
+        EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+    });
+}
+
 TEST_F(FrmParcMed, LosBotonesMarcanPorTerminoEnLaCampania)
 {
     Abre([&](frmParcMed &w) {

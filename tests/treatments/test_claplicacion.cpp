@@ -215,13 +215,17 @@ TEST_F(Tratamientos, GuardadoQueFallaNoDejaFilas)
     EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_OPC")), QStringList{QStringLiteral("0")});
     EXPECT_EQ(Mensajes::Mostrados().size(), 1);
 
-    // Without an order number nothing is written.
-    Mensajes::LimpiaGuion();
-    clAplicacion sin = Tratamiento(QString());
-    EXPECT_EQ(sin.GuardaAplicacion(bd), 0);
-    ASSERT_EQ(Mensajes::Mostrados().size(), 1);
-    EXPECT_EQ(Mensajes::Mostrados()[0].texto, QStringLiteral("Debe indicar el 'Nº de Orden de Tratamiento'"));
-    EXPECT_EQ(Mensajes::Mostrados()[0].estilo, Mensajes::vbInformation);
+    // Without an order number (or with one of blanks) nothing is written.
+    Sqlite(QStringLiteral("DROP TRIGGER sin_abonos"));
+    for (const QString &orden : {QString(), QStringLiteral("   ")}) {
+        Mensajes::LimpiaGuion();
+        clAplicacion sin = Tratamiento(orden);
+        EXPECT_EQ(sin.GuardaAplicacion(bd), 0);
+        EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_OPC")), QStringList{QStringLiteral("0")});
+        ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+        EXPECT_EQ(Mensajes::Mostrados()[0].texto, QStringLiteral("Debe indicar el 'Nº de Orden de Tratamiento'"));
+        EXPECT_EQ(Mensajes::Mostrados()[0].estilo, Mensajes::vbInformation);
+    }
 }
 
 TEST_F(Tratamientos, ListaDeProductosNoInventaNombres)
