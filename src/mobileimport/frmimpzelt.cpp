@@ -1,23 +1,33 @@
 #include "frmimpzelt.h"
 
+#include "importacionzelt.h"
 #include "lectorzelt.h"
 
 #include "core/archivos.h"
+#include "core/basesdatos.h"
 #include "core/clavesajustes.h"
 #include "core/apariencia_ventanas.h"
 #include "core/constantes.h"
 #include "core/cultivoactual.h"
 #include "core/diascampania.h"
+#include "core/estadoinicio.h"
+#include "core/literales.h"
 #include "core/listados_ventanas.h"
 #include "core/numeros.h"
+#include "core/progreso_ventanas.h"
 #include "platform/ajuste.h"
 #include "platform/carpetaprograma.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
+#include "startup/bloqueobd.h"
+#include "startup/gestionbdext.h"
 #include "workwindow/cursorespera.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
+#include <QFileInfo>
+#include <QHash>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -234,6 +244,7 @@ void frmImpZELT::construye()
     connect(m_cmdAvance, &QToolButton::clicked, this, [this] { pasaAnio(1); });
     connect(m_cmdAtras, &QToolButton::clicked, this, [this] { pasaAnio(-1); });
     connect(m_cmdImprimir, &QPushButton::clicked, this, [this] { imprime(); });
+    connect(m_cmdImportar, &QPushButton::clicked, this, [this] { importa(); });
     connect(m_cmdCancelar, &QPushButton::clicked, this, [this] { reject(); });
     connect(m_cmdAyuda, &QToolButton::clicked, this, [this] {
         MuestraAyuda(this, CarpetaPrograma::Ruta() + QStringLiteral("/ParvelN.chm"), AyudaContexto, 140);
@@ -440,7 +451,7 @@ void frmImpZELT::eligeFichero()
     m_txtFichero->setText(ruta);
     const bool leido = leeFicheroZELT();
     m_cmdImprimir->setEnabled(leido);
-    m_cmdImportar->setEnabled(false);
+    m_cmdImportar->setEnabled(leido);
     if (!leido) {
         m_txtFichero->clear();
         return;
@@ -567,4 +578,133 @@ void frmImpZELT::imprime()
     // printed.
     como.Aviso = l != nullptr;
     ImprimeListViewConDialogo(this, l, como);
+}
+
+void frmImpZELT::reject()
+{
+    if (!m_importando)
+        QDialog::reject();
+}
+
+// The checks before anything is asked; false after the message of the first
+// that fails.
+bool frmImpZELT::compruebaDatos()
+{
+    if (m_lvwParc->topLevelItemCount() == 0) {
+        m_tabs->setCurrentIndex(2);
+        Mensajes::MsgBox(QStringLiteral("No hay parcelas para importar"), Mensajes::vbOKOnly);
+        return false;
+    }
+    const auto falta = [this](QLineEdit *caja, const QString &texto) {
+        m_tabs->setCurrentIndex(0);
+        caja->setStyleSheet(QStringLiteral("background-color: rgb(255, 0, 0);"));
+        Mensajes::MsgBox(texto, Mensajes::vbInformation);
+        caja->setStyleSheet(m_txtAnio->styleSheet());
+        caja->setFocus();
+        return false;
+    };
+    if (m_txtCod2->text().trimmed().size() < 5)
+        return falta(m_txtCod2, QStringLiteral("Debe rellenar el ") + m_label3->text());
+    if (m_modo == QLatin1String("VADAD") && m_txtNomVADAD->text().trimmed().isEmpty())
+        return falta(m_txtNomVADAD, QStringLiteral("Debe introducir un nombre para la VADAD"));
+    return true;
+}
+
+void frmImpZELT::importa()
+{
+    if (m_importando || !BD)
+        return;
+    m_cmdImportar->setFocus();
+    if (!compruebaDatos())
+        return;
+
+    Mensajes::MsgBox(LeeLiteral(QStringLiteral("ImpZELT01")), Mensajes::vbOKOnly);
+    const QString destino = DialogoArchivo::Guardar(
+        this, LeeLiteral(QStringLiteral("ImpZELT00")), CarpetaBD, QStringLiteral("Base Datos (*.MDB)|*.MDB"),
+        NombreBDOperador(m_modo, m_modelo.Operador.CifNif, CultivoRecursos, QDate::currentDate()));
+    if (destino.isEmpty())
+        return;
+    const QString plantilla = CarpetaPrograma::Ruta() + QLatin1Char('/') + RaizBDSistema + QStringLiteral("4.MDB");
+    if (!QFileInfo(plantilla).isFile()) {
+        Mensajes::MsgBox(QStringLiteral("Falta fichero: \r") + plantilla, Mensajes::vbCritical);
+        return;
+    }
+    if (QFileInfo::exists(destino)) {
+        if (BorraFicheroLdb(destino) != 0) {
+            Mensajes::MsgBox(LeeLiteral(QStringLiteral("ImpZELT02")), Mensajes::vbInformation);
+            return;
+        }
+        if (Mensajes::MsgBox(QStringLiteral("Ya existe el fichero. ¿Reemplazar?"), Mensajes::vbQuestion | Mensajes::vbYesNo)
+            != Mensajes::vbYes)
+            return;
+    }
+    // Asked before the new file is made, so that a No leaves nothing.
+    if (Mensajes::MsgBox(QStringLiteral("Confirmar la apertura de ") + TipoConvenio
+                             + QStringLiteral(", Explotaciones y Parcelas para la campaña ") + m_txtAnio->text(),
+                         Mensajes::vbQuestion | Mensajes::vbYesNo)
+        != Mensajes::vbYes)
+        return;
+    BloqueoBD bloqueo;
+    if (!bloqueo.Adquiere(destino)) {
+        Mensajes::MsgBox(LeeLiteral(QStringLiteral("ImpZELT02")), Mensajes::vbInformation);
+        return;
+    }
+
+    VentanaZELT ventana;
+    ventana.Modo = m_modo;
+    ventana.Convenio = TipoConvenio;
+    ventana.NumeroRegistro = m_txtCod2->text();
+    ventana.NombreVADAD = m_txtNomVADAD->text();
+    ventana.TextoAnio = m_txtAnio->text();
+    ventana.ModoCE = m_chkModoCE->isChecked();
+    QHash<QString, int> posicion;
+    for (int i = 0; i < m_modelo.Parcelas.size(); ++i)
+        posicion.insert(m_modelo.Parcelas[i].Clave, i);
+    QHash<int, QTreeWidgetItem *> items;
+    for (int i = 0; i < m_lvwParc->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *it = m_lvwParc->topLevelItem(i);
+        const int p = posicion.value(it->data(0, Qt::UserRole).toString(), -1);
+        if (p < 0)
+            continue;
+        ventana.Orden << p;
+        items.insert(p, it);
+    }
+    ImportacionZELT importacion(m_modelo, ventana);
+    importacion.AlElegirParcela = [this, &items](int p) {
+        QTreeWidgetItem *it = items.value(p);
+        {
+            const QSignalBlocker bloqueo(m_lvwParc);
+            m_lvwParc->setCurrentItem(it);
+        }
+        ParcelaElegida(it);
+        m_lvwParc->scrollToItem(it);
+    };
+
+    m_tabs->setCurrentIndex(2);
+    m_importando = true;
+    CursorEspera espera;
+    ProgresoVentana avance;
+    QString error;
+    const bool hecho = EscribeBDOperador(plantilla, destino, *BD, importacion, avance, error);
+    espera.Quita();
+    m_importando = false;
+    bloqueo.Libera();
+    if (!hecho) {
+        Mensajes::MsgBox(QStringLiteral("No se ha importado nada: ") + error, Mensajes::vbCritical);
+        return;
+    }
+
+    QString texto = LeeLiteral(QStringLiteral("ImpZELT03")) + QStringLiteral("\r\r") + destino
+                    + QStringLiteral("\r\r") + LeeLiteral(QStringLiteral("ImpZELT04"));
+    if (!importacion.Avisos().isEmpty())
+        texto += QStringLiteral("\r\r") + importacion.Avisos().join(QLatin1Char('\r'));
+    const QStringList &omitidas = importacion.Omitidas();
+    if (!omitidas.isEmpty()) {
+        const qsizetype kMostradas = 20;
+        texto += QStringLiteral("\r\rNo importado (") + QString::number(omitidas.size()) + QStringLiteral("):\r")
+                 + omitidas.mid(0, kMostradas).join(QLatin1Char('\r'));
+        if (omitidas.size() > kMostradas)
+            texto += QStringLiteral("\r… y ") + QString::number(omitidas.size() - kMostradas) + QStringLiteral(" más");
+    }
+    Mensajes::MsgBox(texto, Mensajes::vbInformation);
 }

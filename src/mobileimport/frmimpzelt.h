@@ -86,7 +86,12 @@ public:
     // The parcel click: lists the enclosures of the parcel item in lvwRecin.
     void ParcelaElegida(QTreeWidgetItem *parcela);
 
+    // Ignored while an import runs.
+    void reject() override;
+
 private:
+    void importa();
+    bool compruebaDatos();
     void construye();
     QWidget *construyeOperador();
     void configuraModoImp();
@@ -101,6 +106,7 @@ private:
     QString m_modo = QStringLiteral("ZELT");
     QString m_fichero;
     short m_anioImp = 0;
+    bool m_importando = false;
     short m_ultColExpl = 0, m_ultColProd = 0, m_ultColServ = 0, m_ultColParc = 0;
     QString m_primerCultivo;
     ModeloZELT m_modelo;

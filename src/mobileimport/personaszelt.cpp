@@ -103,7 +103,7 @@ void PersonasZELT::GuardaEntidadCert(BDatos &BD) const
     e.GuardaEnteAgenda(BD, QString(), false);
 }
 
-void PersonasZELT::GuardaPersonas(BDatos &BD, short Tipo) const
+void PersonasZELT::GuardaPersonas(BDatos &BD, short Tipo, QStringList *Omitidas) const
 {
     try {
         Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_AGENDA2 WHERE False"));
@@ -127,13 +127,15 @@ void PersonasZELT::GuardaPersonas(BDatos &BD, short Tipo) const
                 rs.Update();
             } catch (const std::exception &) {
                 rs.CancelUpdate();
+                if (Omitidas)
+                    *Omitidas << QStringLiteral("Productor ") + p.Nombre + QStringLiteral(": no se ha añadido a la agenda");
             }
         }
     } catch (const std::exception &) {
     }
 }
 
-void PersonasZELT::GuardaTecnicos(BDatos &BD) const
+void PersonasZELT::GuardaTecnicos(BDatos &BD, QStringList *Omitidas) const
 {
     for (const TecnicoZELT &t : m_modelo.Tecnicos) {
         clEnteAgenda tecnico;
@@ -145,7 +147,8 @@ void PersonasZELT::GuardaTecnicos(BDatos &BD) const
         tecnico.SetDatoAgenda(4, t.Nif);
         tecnico.SetDatoAgenda(17, t.Tipo);
         tecnico.SetDatoAgenda(18, t.Empresa);
-        tecnico.GuardaEnteAgenda(BD, QString(), false);
+        if (tecnico.GuardaEnteAgenda(BD, QString(), false) != 1 && Omitidas)
+            *Omitidas << QStringLiteral("Técnico ") + t.Texto + QStringLiteral(": no se ha añadido a la agenda");
         const QString firma = t.Empresa.trimmed();
         if (firma.isEmpty())
             continue;

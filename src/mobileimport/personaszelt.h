@@ -3,6 +3,7 @@
 #include "modelozelt.h"
 
 #include <QString>
+#include <QStringList>
 
 class BDatos;
 
@@ -29,10 +30,11 @@ public:
     // The certification body (type 6), when the header named one.
     void GuardaEntidadCert(BDatos &BD) const;
     // Every producer as an entity of type Tipo; a refused row or value is
-    // passed over without a message.
-    void GuardaPersonas(BDatos &BD, short Tipo) const;
-    // Every technician (type 2) and the firm of each (type 23).
-    void GuardaTecnicos(BDatos &BD) const;
+    // passed over without a message, the row named in Omitidas when given.
+    void GuardaPersonas(BDatos &BD, short Tipo, QStringList *Omitidas = nullptr) const;
+    // Every technician (type 2) and the firm of each (type 23); a refused
+    // entry as in GuardaPersonas.
+    void GuardaTecnicos(BDatos &BD, QStringList *Omitidas = nullptr) const;
 
 private:
     const ModeloZELT &m_modelo;

@@ -1,0 +1,352 @@
+#include "importacionzelt.h"
+
+#include "personaszelt.h"
+
+#include "core/basesdatos.h"
+#include "core/copiatabla.h"
+#include "core/creacion.h"
+#include "core/cultivoactual.h"
+#include "core/diascampania.h"
+#include "core/diccionariocampos.h"
+#include "core/literales.h"
+#include "core/numeros.h"
+#include "core/progreso.h"
+#include "core/textosql.h"
+#include "farms/cuadernos.h"
+#include "model/camposcultivo.h"
+#include "model/parcelacampania.h"
+#include "platform/bdatos.h"
+#include "platform/errorbd.h"
+#include "platform/recordset.h"
+#include "platform/transaccion.h"
+#include "startup/actclima.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <exception>
+
+using namespace Globales;
+
+namespace {
+
+QString columnaDato(short n)
+{
+    return QStringLiteral("DATO") + QString::number(n);
+}
+
+// A code counts once it holds the operator, the year and a farm.
+constexpr int kLargoCuadernoCompleto = 19;
+
+void borraBD(const QString &ruta)
+{
+    for (const char *cola : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(ruta + QLatin1String(cola));
+}
+
+} // namespace
+
+ImportacionZELT::ImportacionZELT(const ModeloZELT &Modelo, VentanaZELT Ventana)
+    : m_modelo(Modelo), m_ventana(std::move(Ventana))
+{
+}
+
+short ImportacionZELT::AnioC() const
+{
+    return short(m_ventana.TextoAnio.left(4).toInt());
+}
+
+QString ImportacionZELT::CodigoCuaderno(const QString &CodOPI, short Anio, const QString &Explotacion)
+{
+    return CodOPI + QLatin1Char('-') + QString::number(Anio).right(2) + QLatin1Char('-') + Explotacion;
+}
+
+void ImportacionZELT::omite(const QString &texto)
+{
+    m_omitidas << texto;
+}
+
+// True when the crop parameter names a column of the row; otherwise what
+// would have gone there is reported once.
+bool ImportacionZELT::columna(const Recordset &rs, const QString &nombre, const QString &que)
+{
+    if (!nombre.isEmpty() && nombre != QLatin1String("DATO0") && rs.HasField(nombre))
+        return true;
+    const QString aviso = QStringLiteral("No se ha guardado ") + que
+                          + QStringLiteral(": el cultivo no le asigna ninguna columna de la parcela")
+                          + (nombre.isEmpty() ? QString() : QStringLiteral(" (") + nombre + QLatin1Char(')'));
+    if (!m_avisos.contains(aviso))
+        m_avisos << aviso;
+    return false;
+}
+
+bool ImportacionZELT::ImportaDatos(BDatos &BD, Progreso &Avance)
+{
+    const short anio = AnioC();
+    const PersonasZELT personas(m_modelo, m_ventana.NumeroRegistro, m_ventana.NombreVADAD, m_ventana.Modo,
+                                m_ventana.Convenio);
+    const QString codOPI = personas.GuardaOperador(BD, anio);
+    const bool horticolas = CultivoAct == QLatin1String("Horticolas");
+
+    Recordset recintos = BD.AbreDynamic(QStringLiteral("SELECT * FROM zRELPARCELAS_SIG3 WHERE False"));
+    const qint64 total = m_ventana.Orden.size();
+    for (qint64 n = 0; n < total; ++n) {
+        if (!Avance.Avanza(n, total))
+            return false;
+        const int pos = m_ventana.Orden[n];
+        const ParcelaZELT &p = m_modelo.Parcelas[pos];
+        if (!p.Importar) {
+            omite(QStringLiteral("Parcela ") + p.CodigoParcela + QStringLiteral(" (") + p.Cultivo
+                  + QStringLiteral("): no es del cultivo abierto"));
+            continue;
+        }
+        const ProductorZELT *productor = m_modelo.Productor(QStringLiteral("K") + p.CodProductor);
+        const QString cif = productor ? productor->CifNif : QString();
+
+        // The cycle text and the species of each parcel-campaign.
+        QList<std::pair<QString, QString>> ciclos;
+        if (horticolas) {
+            ciclos << std::pair{QStringLiteral("1"), p.Ciclo1.trimmed()};
+            if (!p.Ciclo2.trimmed().isEmpty())
+                ciclos << std::pair{QStringLiteral("2"), p.Ciclo2.trimmed()};
+            if (!p.Ciclo3.trimmed().isEmpty())
+                ciclos << std::pair{QStringLiteral("3"), p.Ciclo3.trimmed()};
+        } else {
+            ciclos << std::pair{QString(), p.Cultivo.trimmed()};
+        }
+        for (const auto &[ciclo, especie] : ciclos) {
+            if (AlElegirParcela)
+                AlElegirParcela(pos);
+            const QString clave = p.CodigoParcela + ciclo;
+            const QString prov = clave.left(2), term = clave.mid(3, 3), codParc = clave.mid(7);
+            const QString nombre = p.Identificacion.isEmpty() ? p.Productor.trimmed().left(20) : p.Identificacion;
+            if (CreaParcelaCampania(BD, prov, term, anio, codParc, nombre, term, QStringLiteral("PCC"), 0, QVariant(),
+                                    QVariant(), QString(), QString())
+                == 0)
+                omite(QStringLiteral("Parcela ") + clave + QStringLiteral(": ya estaba en la campaña ")
+                      + QString::number(anio) + QStringLiteral(", se completan sus datos"));
+            for (int r : p.Recintos) {
+                const RecintoZELT &e = m_modelo.Recintos[r];
+                const QString ref = e.ReferenciaSIGPAC();
+                try {
+                    recintos.AddNew();
+                    const std::pair<const char *, QVariant> valores[] = {
+                        {"CODIGOPT", clave},
+                        {"AÑOC", int(anio)},
+                        {"CODPROVINCIA", ref.mid(0, 2)},
+                        {"CODTERMINO", ref.mid(3, 3)},
+                        {"POLIGONO", ref.mid(7, 3)},
+                        {"PARCELA", ref.mid(11, 5)},
+                        {"RECINTO", ref.mid(17, 5)},
+                        {"SUBRECINTO", e.Subrecinto},
+                        {"SUPERFPI", double(float(e.Superficie))},
+                        {"GRUPOCT", int(NoCultivoActual)}};
+                    for (const auto &[col, valor] : valores) {
+                        try {
+                            recintos.SetField(QString::fromUtf8(col), valor);
+                        } catch (const std::exception &) {
+                        }
+                    }
+                    recintos.Update();
+                } catch (const std::exception &) {
+                    recintos.CancelUpdate();
+                    omite(QStringLiteral("Recinto ") + ref + QLatin1Char(' ') + e.Subrecinto
+                          + QStringLiteral(" de la parcela ") + clave + QStringLiteral(": ya estaba"));
+                }
+            }
+            GuardaParcelaImp(BD, cif, prov, term, anio, codParc, pos, codOPI, especie, ciclo);
+        }
+    }
+    recintos.Close();
+    if (!Avance.Avanza(total, total))
+        return false;
+
+    personas.GuardaEntidadCert(BD);
+    personas.GuardaPersonas(BD, 3, &m_omitidas);
+    personas.GuardaTecnicos(BD, &m_omitidas);
+    return true;
+}
+
+void ImportacionZELT::GuardaParcelaImp(BDatos &BD, const QString &CifNif, const QString &CodProv,
+                                       const QString &CodTerm, short Anio, const QString &CodParc, int Parcela,
+                                       const QString &CodOPI, const QString &Especie, const QString &Ciclo)
+{
+    const ParcelaZELT &p = m_modelo.Parcelas[Parcela];
+    const QString clave = CodProv + QLatin1Char('-') + CodTerm + QLatin1Char('-') + CodParc;
+    const QString titular = p.Productor.trimmed().left(50);
+    QString cuaderno;
+    try {
+        Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS")
+                                      + WhereParcela(CodProv, CodTerm, Anio, CodParc));
+        if (rs.Eof()) {
+            omite(QStringLiteral("Parcela ") + clave + QStringLiteral(": no se han guardado sus datos"));
+            return;
+        }
+        rs.MoveLast();
+        rs.Edit();
+        // A datum the crop has no column for is reported and left out; the
+        // parcel's other data are still written.
+        const auto pon = [&](const QString &col, const QString &que, const QVariant &valor) {
+            if (columna(rs, col, que))
+                rs.SetField(col, valor);
+        };
+        pon(CamposAgenda[3][1], QStringLiteral("el titular"), titular);
+        if (NoCultivoActual == 10)
+            pon(CamposAgenda[1][1], QStringLiteral("el titular"), titular);
+        if (CifNif.trimmed().size() == 9)
+            pon(columnaDato(NoDatoCifNifTitular), QStringLiteral("el CIF/NIF del titular"), CifNif.trimmed());
+        pon(CampoSistemaGI, QStringLiteral("el sistema de producción"), QStringLiteral("Producción Integrada (PI)"));
+        if (EsNumerico(p.TextoSuperficie.trimmed()))
+            pon(columnaDato(NoDatoSuperficie), QStringLiteral("la superficie"),
+                TextoNumero(float(NumeroDeTexto(p.TextoSuperficie.trimmed()))));
+        if (!p.Tecnico.isEmpty())
+            pon(CamposAgenda[2][1], QStringLiteral("el técnico"), p.Tecnico.left(50));
+        const TecnicoZELT *tecnico = m_modelo.Tecnico(p.CodST);
+        if (tecnico && !tecnico->Nif.isEmpty())
+            pon(columnaDato(NoDatoNifTecnico), QStringLiteral("el NIF del técnico"), tecnico->Nif);
+        if (m_ventana.ModoCE) {
+            cuaderno = CodigoCuaderno(CodOPI, Anio, CifNif);
+            pon(columnaDato(NoDatoCuaderno), QStringLiteral("el código del cuaderno"), cuaderno);
+        } else {
+            cuaderno = CodigoCuaderno(CodOPI, Anio, p.CodProductor.trimmed());
+            if (cuaderno.trimmed().size() >= kLargoCuadernoCompleto)
+                pon(columnaDato(NoDatoCuaderno), QStringLiteral("el código del cuaderno"), cuaderno);
+        }
+        const QString orden = p.NumOrden.trimmed();
+        if (!orden.isEmpty())
+            pon(CampoCodParcCE, QStringLiteral("el código de la parcela en el cuaderno"),
+                CultivoAct == QLatin1String("Horticolas") ? QStringLiteral("C") + Ciclo + QLatin1Char('-') + orden
+                                                          : orden);
+        if (!p.UHC.trimmed().isEmpty())
+            pon(columnaDato(NoDatoUHC), QStringLiteral("la unidad homogénea de cultivo"), p.UHC.trimmed());
+        if (!Especie.isEmpty() && NoDatoEspecie > 0)
+            pon(columnaDato(NoDatoEspecie), QStringLiteral("la especie"), Especie);
+        rs.SetField(QStringLiteral("CODPARCELA_old"), int(NoCultivoActual));
+        if (NoCultivoActual == 10)
+            pon(QStringLiteral("DATO11"), QStringLiteral("el operador"), m_modelo.Operador.NombreCompleto.left(50));
+        if (NoCultivoActual == 8) {
+            QString zona;
+            LeeZonaZB(CodProv + QLatin1Char('-') + CodTerm + QLatin1Char('-') + CodParc.left(3), zona);
+            pon(QStringLiteral("DATO56"), QStringLiteral("la zona"), zona);
+        }
+        if (m_ventana.Modo == QLatin1String("VADAD"))
+            pon(CamposAgenda[5][1], QStringLiteral("el nombre de la VADAD"), m_ventana.NombreVADAD);
+        const bool vadad = m_ventana.Modo == QLatin1String("VADAD");
+        pon(CampoCodOPI, QStringLiteral("la nota de importación"),
+            (vadad ? QStringLiteral("IMPORTADA VADAD: ") : QStringLiteral("IMPORTADA ZELT. OPI: "))
+                + QLatin1Char(' ') + m_modelo.Operador.CifNif + QLatin1Char(' ')
+                + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        rs.Update();
+    } catch (const ErrorBD &e) {
+        omite(QStringLiteral("Parcela ") + clave + QStringLiteral(": no se han guardado sus datos (")
+              + e.Description() + QLatin1Char(')'));
+        return;
+    }
+    if (cuaderno.trimmed().size() < kLargoCuadernoCompleto)
+        return;
+    CreaCuaderno(BD, cuaderno, Anio, titular, CifNif, 0);
+    GuardaCuadernoImp(BD, cuaderno, p.CodST);
+}
+
+void ImportacionZELT::GuardaCuadernoImp(BDatos &BD, const QString &Codigo, const QString &ClaveTecnico)
+{
+    try {
+        Recordset rs =
+            BD.AbreDynamic(QStringLiteral("SELECT * FROM D_CUADERNOS WHERE CODIGO = ") + TextoSQL(Codigo));
+        if (rs.Eof()) {
+            omite(QStringLiteral("Cuaderno ") + Codigo + QStringLiteral(": no se ha podido abrir"));
+            return;
+        }
+        rs.MoveLast();
+        rs.Edit();
+        if (TipoConvenio == QLatin1String("VADAD"))
+            rs.SetField(QStringLiteral("DATO2"), m_ventana.NombreVADAD);
+        else if (TipoConvenio == QLatin1String("Operador") && !m_modelo.Operador.CodAPI.trimmed().isEmpty())
+            rs.SetField(QStringLiteral("DATO2"), m_modelo.Operador.CodAPI);
+        if (!ClaveTecnico.isEmpty()) {
+            if (const TecnicoZELT *t = m_modelo.Tecnico(ClaveTecnico)) {
+                if (!t->Tipo.isEmpty())
+                    rs.SetField(QStringLiteral("DATO5"), t->Tipo);
+                if (!t->Empresa.isEmpty())
+                    rs.SetField(QStringLiteral("DATO6"), t->Empresa);
+                rs.SetField(QStringLiteral("DATO7"), t->Texto);
+            }
+        }
+        const QString ecc = m_modelo.Operador.EmpresaCert.trimmed();
+        if (!ecc.isEmpty())
+            rs.SetField(QStringLiteral("DATO8"), ecc);
+        rs.Update();
+    } catch (const ErrorBD &e) {
+        omite(QStringLiteral("Cuaderno ") + Codigo + QStringLiteral(": no se han guardado sus datos (")
+              + e.Description() + QLatin1Char(')'));
+    }
+}
+
+QString NombreBDOperador(const QString &Modo, const QString &CifNif, const QString &Cultivo, const QDate &Dia)
+{
+    QString cif;
+    for (const QChar c : CifNif)
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+            cif += c;
+    return (Modo == QLatin1String("VADAD") ? QStringLiteral("VADAD_") : QStringLiteral("OPI_")) + cif
+           + QLatin1Char('_') + Cultivo + QLatin1Char('_') + Dia.toString(QStringLiteral("yyyy-MM-dd"))
+           + QStringLiteral(".MDB");
+}
+
+bool EscribeBDOperador(const QString &Plantilla, const QString &Destino, BDatos &Origen, ImportacionZELT &Importacion,
+                       Progreso &Avance, QString &Error)
+{
+    // Beside the target, so that the rename stays within one file system.
+    const QString temporal = Destino + QStringLiteral(".parvel-nueva");
+    borraBD(temporal);
+    if (!CopiaArchivoBD(Plantilla, temporal)) {
+        Error = QStringLiteral("No se ha podido crear el fichero ") + temporal;
+        return false;
+    }
+    BDatos nueva;
+    bool hecho = false;
+    try {
+        if (nueva.Abrir(temporal, QString()) != 1)
+            throw ErrorBD(ErrorBD::NoEsBaseDatos, QStringLiteral("No se ha podido abrir la nueva base de datos"));
+        Transaccion t(nueva);
+        if (Importacion.ImportaDatos(nueva, Avance)) {
+            for (const char *tabla : {"D_MAQUINAS", "D_MAQUINAREV2", "X_MUESTREOS"})
+                CopiaTabla(Origen, nueva, QString::fromUtf8(tabla), QString(), QString(), 0);
+            if (CultivoAct == QLatin1String("Horticolas"))
+                for (const char *tabla : {"Z_AGENTESBIO2", "Z_VARIEDADES"})
+                    CopiaTabla(Origen, nueva, QString::fromUtf8(tabla), QString(), QString(), 0);
+            ReponeListas(Origen, nueva);
+            if (ModoBDClima == QLatin1String("Int"))
+                CopiaTablasClima(Origen, nueva, 0);
+            t.Confirma();
+            hecho = true;
+        } else {
+            Error = QStringLiteral("Importación cancelada");
+        }
+    } catch (const ErrorBD &e) {
+        Error = e.Description();
+    } catch (const std::exception &e) {
+        Error = QString::fromUtf8(e.what());
+    }
+    nueva.Cerrar();
+    if (hecho) {
+        // A log left beside an old target by a crash belongs to it, not to
+        // the new file.
+        if (QFileInfo::exists(Destino + QStringLiteral("-wal"))) {
+            BDatos vieja;
+            if (vieja.AbrirGrupo(Destino, false) == 1)
+                vieja.Cerrar();
+        }
+        for (const char *cola : {"-wal", "-shm", "-journal"})
+            QFile::remove(Destino + QLatin1String(cola));
+        if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(Destino).constData()) != 0) {
+            Error = QStringLiteral("No se ha podido guardar el fichero ") + Destino;
+            hecho = false;
+        }
+    }
+    if (!hecho)
+        borraBD(temporal);
+    return hecho;
+}

@@ -1,0 +1,263 @@
+#include "matanza.h"
+#include "mensajesmostrados.h"
+#include "pruebazelt.h"
+
+#include "core/diccionariocampos.h"
+#include "core/estadoinicio.h"
+#include "core/progreso.h"
+#include "mobileimport/importacionzelt.h"
+#include "platform/carpetaprograma.h"
+#include "platform/mensajes.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+using namespace Globales;
+
+namespace {
+
+const QString kHoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+
+// Every table the import writes or copies, counted.
+const QStringList kTablas{"D_OPIs",      "D_PARCELAS", "zRELPARCELAS_SIG3", "D_CUADERNOS", "D_AGENDA2",
+                          "D_MAQUINAS", "D_MAQUINAREV2", "X_MUESTREOS", "Estaciones"};
+
+QStringList Cuentas(BDatos &b)
+{
+    QStringList r;
+    for (const QString &t : kTablas)
+        r << t + QLatin1Char('=') + FilasTexto(b, QStringLiteral("SELECT COUNT(*) FROM ") + t).value(0);
+    return r;
+}
+
+QByteArray Huella(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) : QByteArray();
+}
+
+class ImportacionZELTPrueba : public PruebaZELT
+{
+protected:
+    void SetUp() override
+    {
+        PruebaZELT::SetUp();
+        if (HasFatalFailure())
+            return;
+        RaizBDSistema = QStringLiteral("PVLOlivo");
+        ASSERT_TRUE(CopiaEscribible(CarpetaProgramaConstruida() + QStringLiteral("/PVLOlivo4.MDB"), Plantilla()));
+        TipoConvenio = QStringLiteral("Operador");
+        LectorZELT lector(Contexto(2));
+        ASSERT_TRUE(lector.LeeContenido(Fichero(FicheroOlivar()), modelo)) << lector.Error().toStdString();
+        ventana.Convenio = QStringLiteral("Operador");
+        ventana.NumeroRegistro = QStringLiteral("00123");
+        ventana.TextoAnio = QStringLiteral("2031-32");
+        for (int i = 0; i < modelo.Parcelas.size(); ++i)
+            ventana.Orden << i;
+        Mensajes::InstalaGuion();
+    }
+    void TearDown() override
+    {
+        Mensajes::QuitaGuion();
+        TipoConvenio.clear();
+        RaizBDSistema.clear();
+        PruebaZELT::TearDown();
+    }
+    QString Plantilla() const { return CarpetaPrograma::Ruta() + QStringLiteral("/PVLOlivo4.MDB"); }
+    // The template copied to ruta and opened in b.
+    void Vacia(BDatos &b, const QString &ruta)
+    {
+        ASSERT_TRUE(CopiaEscribible(Plantilla(), ruta));
+        ASSERT_EQ(b.Abrir(ruta, QString()), 1);
+    }
+    QStringList Carpeta(const QString &ruta) const
+    {
+        return QDir(QFileInfo(ruta).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    ModeloZELT modelo;
+    VentanaZELT ventana;
+};
+
+} // namespace
+
+// The olive file into a new operator database, table by table: the
+// operator's campaign, the two olive parcels with their enclosures and
+// data, the producer's notebook, the persons and the copied tables; the
+// vineyard and the unknown crop are listed as left out.
+TEST_F(ImportacionZELTPrueba, LaBaseDelOperadorTablaATabla)
+{
+    const QString ruta = Ruta(QStringLiteral("OPI.MDB"));
+    ImportacionZELT imp(modelo, ventana);
+    QList<int> elegidas;
+    imp.AlElegirParcela = [&elegidas](int p) { elegidas << p; };
+    QString error;
+    ASSERT_TRUE(EscribeBDOperador(Plantilla(), ruta, bd, imp, SinProgreso(), error)) << error.toStdString();
+    EXPECT_TRUE(TextosMostrados().isEmpty()) << TextosMostrados().join('|').toStdString();
+    EXPECT_EQ(Carpeta(ruta).filter("OPI"), QStringList{"OPI.MDB"}) << Carpeta(ruta).join(' ').toStdString();
+
+    BDatos b;
+    ASSERT_EQ(b.Abrir(ruta, QString()), 1);
+    EXPECT_EQ(FilasTexto(b, "SELECT CODOPI, AÑOC, EMPRCERT, CODAPI FROM D_OPIs"),
+              QStringList{"01/41-00123|2031|Certificadora de Prueba, S.L.|No"});
+    EXPECT_EQ(FilasTexto(b, "SELECT CODPROVINCIA, CODTERMINO, ANIO, CODPARCELA, DATO1, DATO2, DATO3, DATO19, "
+                            "DATO13, DATO8, DATO9, DATO5, DATO6, DATO12, CODPARCELA_old, DATO7 FROM D_PARCELAS "
+                            "ORDER BY CODPARCELA"),
+              (QStringList{"23|050|2031|001-00010-01-A|OLIVAR NORTE|ANA RUIZ SOLA|11111111H|Producción Integrada (PI)|"
+                           "3,75|MORA PAZ, LUIS|22222222J|01/41-00123-31-0001|0000000001|UHC NORTE|2|IMPORTADA ZELT. OPI:  "
+                           "12345678Z " + kHoy,
+                           "23|050|2031|001-00010-01-B|OLIVAR SUR|ANA RUIZ SOLA|11111111H|Producción Integrada (PI)|"
+                           "2,5|MORA PAZ, LUIS|22222222J|01/41-00123-31-0001|0000000001|UHC NORTE|2|IMPORTADA ZELT. OPI:  "
+                           "12345678Z " + kHoy}));
+    EXPECT_EQ(FilasTexto(b, "SELECT CODIGOPT, AÑOC, CODPROVINCIA, CODTERMINO, POLIGONO, PARCELA, RECINTO, SUBRECINTO, "
+                            "SUPERFPI, GRUPOCT, SUPERFTotal FROM zRELPARCELAS_SIG3 ORDER BY CODIGOPT, RECINTO"),
+              (QStringList{"23-050-001-00010-01-A|2031|23|050|001|00010|01|07|2.5|2|~",
+                           "23-050-001-00010-01-A|2031|23|050|001|00010|03|12|1.25|2|~",
+                           "23-050-001-00010-01-B|2031|23|050|001|00010|02|07|2.5|2|~"}));
+    EXPECT_EQ(FilasTexto(b, "SELECT CODIGO, ANIO, DATO1, DATO2, DATO3, DATO5, DATO6, DATO7, DATO8, DATO9 FROM D_CUADERNOS"),
+              QStringList{"01/41-00123-31-0001|2031|01/41-00123|No|ANA RUIZ SOLA|Consultoría o Empresa Externa|"
+                          "ASESORES OLIVA SL|MORA PAZ, LUIS|Certificadora de Prueba, S.L.|11111111H"});
+    EXPECT_EQ(FilasTexto(b, "SELECT TIPODATO, CODIGO FROM D_AGENDA2 ORDER BY TIPODATO, CODIGO"),
+              (QStringList{"2| , EVA", "2|MORA PAZ, LUIS", "3|AGRO SUR SL", "3|AGRO SUR SL (2) (3)", "3|ANA RUIZ SOLA",
+                           "3|JUAN PÉREZ GÓMEZ", "6|Certificadora de Prueba, S.L.", "22|JUAN PÉREZ GÓMEZ",
+                           "23|ASESORES OLIVA SL"}));
+    // The machinery, the sampling choices and the climate of the open
+    // database; never its agenda.
+    for (const char *t : {"D_MAQUINAS", "D_MAQUINAREV2", "Estaciones"})
+        EXPECT_EQ(FilasTexto(b, QStringLiteral("SELECT COUNT(*) FROM ") + t),
+                  Filas(QStringLiteral("SELECT COUNT(*) FROM ") + t)) << t;
+    EXPECT_EQ(FilasTexto(b, "SELECT COUNT(*) FROM X_MUESTREOS"), Filas("SELECT COUNT(*) FROM X_MUESTREOS"));
+    b.Cerrar();
+
+    // Parcels in the list's order, each olive one chosen once.
+    EXPECT_EQ(elegidas.size(), 2);
+    EXPECT_TRUE(imp.Avisos().isEmpty()) << imp.Avisos().join('|').toStdString();
+    // Left out and listed: the two parcels of other crops, the producer
+    // without tax number met again and the technician of a NIF met before.
+    EXPECT_EQ(imp.Omitidas(), (QStringList{"Parcela 23-050-001-00010-01-C (Vid de prueba): no es del cultivo abierto",
+                                           "Parcela 23-050-001-00010-01-D (): no es del cultivo abierto",
+                                           "Productor agro sur sl (2): no se ha añadido a la agenda",
+                                           "Técnico LARA SANZ, PEPE: no se ha añadido a la agenda"}));
+
+    // Another user on the new file reads and changes it.
+    OtroUsuario(ruta, {"UPDATE D_PARCELAS SET DATO1 = 'OTRO' WHERE CODPARCELA = '001-00010-01-A'",
+                       "SELECT COUNT(*) FROM zRELPARCELAS_SIG3"});
+}
+
+// A second import into the same database adds no row twice and lists what
+// it found already there.
+TEST_F(ImportacionZELTPrueba, UnaSegundaImportacionNoDuplica)
+{
+    BDatos b;
+    Vacia(b, Ruta(QStringLiteral("dos.MDB")));
+    ImportacionZELT primera(modelo, ventana);
+    ASSERT_TRUE(primera.ImportaDatos(b, SinProgreso()));
+    const QStringList antes = Cuentas(b);
+    Mensajes::LimpiaGuion();
+    ImportacionZELT segunda(modelo, ventana);
+    ASSERT_TRUE(segunda.ImportaDatos(b, SinProgreso()));
+    EXPECT_EQ(Cuentas(b), antes);
+    // The operator's campaign refused with the engine's message.
+    EXPECT_EQ(TextosMensajes().size(), 1);
+    const QStringList &o = segunda.Omitidas();
+    EXPECT_EQ(o.filter("ya estaba en la campaña 2031").size(), 2) << o.join('\n').toStdString();
+    EXPECT_EQ(o.filter(QRegularExpression("^Recinto .*: ya estaba$")).size(), 3) << o.join('\n').toStdString();
+    EXPECT_EQ(o.filter("no se ha añadido a la agenda").size(), 8) << o.join('\n').toStdString();
+    b.Cerrar();
+}
+
+// The mends: the species of every crop is its crop name; a crop datum
+// naming no column is reported and the parcel's other data still written;
+// the proposed name keeps only the tax number's letters and digits.
+TEST_F(ImportacionZELTPrueba, EspecieColumnasQueFaltanYNombreDelFichero)
+{
+    BDatos b;
+    Vacia(b, Ruta(QStringLiteral("mend.MDB")));
+    NoDatoEspecie = 11;
+    NoDatoUHC = 99;
+    CampoSistemaGI.clear();
+    ImportacionZELT imp(modelo, ventana);
+    ASSERT_TRUE(imp.ImportaDatos(b, SinProgreso()));
+    EXPECT_EQ(FilasTexto(b, "SELECT DATO11, DATO2, DATO13, DATO19, DATO12 FROM D_PARCELAS ORDER BY CODPARCELA"),
+              (QStringList{"Olivo de prueba|ANA RUIZ SOLA|3,75|~|~", "Olivo de prueba|ANA RUIZ SOLA|2,5|~|~"}));
+    EXPECT_EQ(imp.Avisos(),
+              (QStringList{"No se ha guardado el sistema de producción: el cultivo no le asigna ninguna columna de la "
+                           "parcela",
+                           "No se ha guardado la unidad homogénea de cultivo: el cultivo no le asigna ninguna columna "
+                           "de la parcela (DATO99)"}));
+    b.Cerrar();
+
+    const QDate dia(2009, 3, 7);
+    const struct {
+        const char *modo, *cif, *nombre;
+    } casos[] = {
+        {"ZELT", " 12345678Z", "OPI_12345678Z_Olivo_2009-03-07.MDB"},
+        {"VADAD", "B-41/000.01", "VADAD_B4100001_Olivo_2009-03-07.MDB"},
+        {"ZELT", "../../x y\\z", "OPI_xyz_Olivo_2009-03-07.MDB"},
+        {"ZELT", "", "OPI__Olivo_2009-03-07.MDB"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(NombreBDOperador(c.modo, QString::fromUtf8(c.cif), QStringLiteral("Olivo"), dia), c.nombre) << c.cif;
+}
+
+// A failure in the middle (the template lacks the enclosure table) and a
+// stop asked by the user leave an existing target as it was and no
+// temporary file.
+TEST_F(ImportacionZELTPrueba, UnFalloDejaElDestinoComoEstaba)
+{
+    const QString ruta = Ruta(QStringLiteral("OPI.MDB"));
+    ASSERT_TRUE(EscribeFichero(ruta, {QStringLiteral("lo que había")}));
+    const QByteArray antes = Huella(ruta);
+    const QString mala = Ruta(QStringLiteral("mala.MDB"));
+    {
+        BDatos b;
+        Vacia(b, mala);
+        b.Ejecutar(QStringLiteral("DROP TABLE zRELPARCELAS_SIG3"));
+        b.Cerrar();
+    }
+    const QStringList carpeta = Carpeta(ruta);
+    ImportacionZELT imp(modelo, ventana);
+    QString error;
+    EXPECT_FALSE(EscribeBDOperador(mala, ruta, bd, imp, SinProgreso(), error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Huella(ruta), antes);
+    EXPECT_EQ(Carpeta(ruta), carpeta);
+
+    struct Para : Progreso {
+        bool Avanza(qint64 hecho, qint64) override { return hecho < 2; }
+    } para;
+    ImportacionZELT otra(modelo, ventana);
+    EXPECT_FALSE(EscribeBDOperador(Plantilla(), ruta, bd, otra, para, error));
+    EXPECT_EQ(error, "Importación cancelada");
+    EXPECT_EQ(Huella(ruta), antes);
+    EXPECT_EQ(Carpeta(ruta), carpeta);
+}
+
+// The import killed at random moments while it replaces the target: the
+// target is always a whole import, never a half-filled one.
+TEST_F(ImportacionZELTPrueba, MatadaEnMedioDejaLaBaseComoEstaba)
+{
+    EscribeSiEsHijo([this](const QString &ruta, int) {
+        ImportacionZELT imp(modelo, ventana);
+        QString error;
+        if (!EscribeBDOperador(Plantilla(), ruta, bd, imp, SinProgreso(), error))
+            throw std::runtime_error(error.toStdString());
+    });
+    const QString ruta = Ruta(QStringLiteral("OPI.MDB"));
+    ImportacionZELT imp(modelo, ventana);
+    QString error;
+    ASSERT_TRUE(EscribeBDOperador(Plantilla(), ruta, bd, imp, SinProgreso(), error)) << error.toStdString();
+    QStringList completa;
+    {
+        BDatos b;
+        ASSERT_EQ(b.Abrir(ruta, QString()), 1);
+        completa = Cuentas(b);
+        b.Cerrar();
+    }
+    ASSERT_EQ(completa.value(1), "D_PARCELAS=2");
+    EXPECT_GE(MataEnMedio(ruta, 8, [&](BDatos &b) { EXPECT_EQ(Cuentas(b), completa); }), 2);
+}
