@@ -10,6 +10,11 @@
 #include "core/bdparcelas.h"
 #include "core/constantes.h"
 #include "core/disponibilidad_ventanas.h"
+#include "core/estadoinicio.h"
+#include "core/literales.h"
+#include "platform/bdatos.h"
+#include "platform/carpetaprograma.h"
+#include "startup/bloqueobd.h"
 #include "core/registroventanas.h"
 #include "mobileimport/frmimpzelt.h"
 #include "platform/ajustes.h"
@@ -300,6 +305,171 @@ TEST_F(FrmImpZELT, ImprimeLaListaDeLaPestana)
         impresora.Responde(QString());
         v.cmdImprimir()->click();
         EXPECT_TRUE(TextosMostrados().isEmpty());
+    });
+}
+
+namespace {
+
+class ImportaVentana : public FrmImpZELT
+{
+protected:
+    void SetUp() override
+    {
+        FrmImpZELT::SetUp();
+        if (HasFatalFailure())
+            return;
+        RaizBDSistema = QStringLiteral("PVLOlivo");
+        CarpetaBD = Carpeta();
+        ASSERT_TRUE(CopiaEscribible(CarpetaProgramaConstruida() + QStringLiteral("/PVLOlivo4.MDB"),
+                                    CarpetaPrograma::Ruta() + QStringLiteral("/PVLOlivo4.MDB")));
+    }
+    void TearDown() override
+    {
+        RaizBDSistema.clear();
+        CarpetaBD.clear();
+        FrmImpZELT::TearDown();
+    }
+    static QString Nombre()
+    {
+        return QStringLiteral("OPI_12345678Z_Olivo_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
+               + QStringLiteral(".MDB");
+    }
+    QString Confirmacion() const
+    {
+        return QStringLiteral("Confirmar la apertura de Operador, Explotaciones y Parcelas para la campaña ")
+               + QString::number(QDate::currentDate().year());
+    }
+};
+
+} // namespace
+
+// The import button, once the file is read and the register number typed:
+// the notice, the save dialog with the proposed name in the databases'
+// folder, the confirmation, and the report naming the new file and what
+// was left out. The last parcel written stays chosen.
+TEST_F(ImportaVentana, ImportaEnUnaBaseNueva)
+{
+    const QString ruta = Olivar();
+    const QString destino = Ruta(Nombre());
+    Abre(QStringLiteral("ZELT"), [&](frmImpZELT &v) {
+        EXPECT_FALSE(v.cmdImportar()->isEnabled());
+        Elige(v, ruta);
+        EXPECT_TRUE(v.cmdImportar()->isEnabled());
+        QTest::keyClicks(v.txtCod(2), QStringLiteral("00123"));
+        Mensajes::LimpiaGuion();
+        DialogoArchivo::LimpiaGuion();
+        DialogoArchivo::RespondeRuta(destino);
+        Mensajes::Responde(Mensajes::vbYes);
+        QTest::mouseClick(v.cmdImportar(), Qt::LeftButton);
+        ASSERT_EQ(DialogoArchivo::Llamadas().size(), 1);
+        const DialogoArchivo::Llamada &d = DialogoArchivo::Llamadas()[0];
+        EXPECT_EQ(d.tipo, DialogoArchivo::TipoGuardar);
+        EXPECT_EQ(d.titulo, LeeLiteral(QStringLiteral("ImpZELT00")));
+        EXPECT_EQ(d.carpeta, Carpeta());
+        EXPECT_EQ(d.nombre, Nombre());
+        const QStringList textos = TextosMostrados();
+        ASSERT_EQ(textos.size(), 3) << textos.join('|').toStdString();
+        EXPECT_EQ(textos[0], LeeLiteral(QStringLiteral("ImpZELT01")));
+        EXPECT_EQ(textos[1], Confirmacion());
+        EXPECT_EQ(Mensajes::Mostrados()[1].estilo, Mensajes::vbQuestion | Mensajes::vbYesNo);
+        EXPECT_EQ(textos[2], LeeLiteral(QStringLiteral("ImpZELT03")) + "\r\r" + destino + "\r\r"
+                                 + LeeLiteral(QStringLiteral("ImpZELT04"))
+                                 + "\r\rNo importado (4):\r"
+                                   "Parcela 23-050-001-00010-01-C (Vid de prueba): no es del cultivo abierto\r"
+                                   "Parcela 23-050-001-00010-01-D (): no es del cultivo abierto\r"
+                                   "Productor agro sur sl (2): no se ha añadido a la agenda\r"
+                                   "Técnico LARA SANZ, PEPE: no se ha añadido a la agenda");
+        EXPECT_EQ(Mensajes::Mostrados()[2].estilo, Mensajes::vbInformation);
+        EXPECT_EQ(v.TabStrip1()->currentIndex(), 2);
+        EXPECT_EQ(v.lvwParc()->currentItem()->text(5), "23-050-001-00010-01-B");
+        EXPECT_EQ(v.lvwRecin()->topLevelItemCount(), 1);
+        GuardaCaptura(v, QStringLiteral("frmimpzelt_importada"));
+    });
+    BDatos b;
+    ASSERT_EQ(b.Abrir(destino, QString()), 1);
+    EXPECT_EQ(FilasTexto(b, "SELECT CODIGOPT FROM D_PARCELAS ORDER BY 1"),
+              (QStringList{"23-050-001-00010-01-A", "23-050-001-00010-01-B"}));
+    EXPECT_EQ(FilasTexto(b, "SELECT COUNT(*) FROM zRELPARCELAS_SIG3"), QStringList{"3"});
+    EXPECT_EQ(FilasTexto(b, "SELECT CODOPI FROM D_OPIs"), QStringList{"01/41-00123"});
+    b.Cerrar();
+}
+
+// What stops the import before anything is written, each with its message:
+// a short register number, a blank VADAD name, a file without parcels, a
+// cancelled dialog, a No to the replacement or to the confirmation, and a
+// target another program has open.
+TEST_F(ImportaVentana, LoQueDetieneLaImportacion)
+{
+    const QString ruta = Olivar();
+    const QString destino = Ruta(Nombre());
+    const QString ocupado = Ruta(QStringLiteral("ocupado.MDB"));
+    ASSERT_TRUE(EscribeFichero(ocupado, {QStringLiteral("de otro")}));
+    BloqueoBD otro;
+    ASSERT_TRUE(otro.Adquiere(ocupado));
+    Abre(QStringLiteral("ZELT"), [&](frmImpZELT &v) {
+        Elige(v, ruta);
+        QTest::keyClicks(v.txtCod(2), QStringLiteral("0012"));
+        Mensajes::LimpiaGuion();
+        v.TabStrip1()->setCurrentIndex(2);
+        v.cmdImportar()->click();
+        EXPECT_EQ(TextosMostrados(), QStringList{"Debe rellenar el Nº Inscripción en Registro de Operadores (5 dígitos)"});
+        EXPECT_EQ(Mensajes::Mostrados().value(0).estilo, Mensajes::vbInformation);
+        EXPECT_EQ(v.TabStrip1()->currentIndex(), 0);
+        EXPECT_EQ(v.focusWidget(), v.txtCod(2));
+        EXPECT_TRUE(v.txtCod(2)->styleSheet().isEmpty());
+        QTest::keyClicks(v.txtCod(2), QStringLiteral("3"));
+
+        const struct {
+            const char *ruta;
+            QList<int> respuestas;
+            QStringList textos;
+        } casos[] = {
+            {"", {}, {LeeLiteral(QStringLiteral("ImpZELT01"))}},
+            {"nuevo.MDB", {Mensajes::vbNo}, {LeeLiteral(QStringLiteral("ImpZELT01")), Confirmacion()}},
+            {"olivar.TXT", {Mensajes::vbNo}, {LeeLiteral(QStringLiteral("ImpZELT01")), "Ya existe el fichero. ¿Reemplazar?"}},
+            {"ocupado.MDB", {}, {LeeLiteral(QStringLiteral("ImpZELT01")), LeeLiteral(QStringLiteral("ImpZELT02"))}},
+        };
+        for (const auto &c : casos) {
+            Mensajes::LimpiaGuion();
+            DialogoArchivo::LimpiaGuion();
+            DialogoArchivo::RespondeRuta(*c.ruta ? Ruta(QString::fromUtf8(c.ruta)) : QString());
+            for (int r : c.respuestas)
+                Mensajes::Responde(r);
+            v.cmdImportar()->click();
+            EXPECT_EQ(TextosMostrados(), c.textos) << c.ruta;
+        }
+    });
+    otro.Libera();
+    EXPECT_FALSE(QFileInfo::exists(Ruta(QStringLiteral("nuevo.MDB"))));
+    EXPECT_EQ(QDir(Carpeta()).entryList(QDir::Files).filter(QRegularExpression("MDB|parvel")),
+              QStringList{"ocupado.MDB"});
+
+    // The VADAD name, and a file with no parcel.
+    NoCultivoActual = 14;
+    TipoConvenio = QStringLiteral("VADAD");
+    Solicitante s;
+    const QString sinParcelas = Ruta(QStringLiteral("vadad.txt"));
+    ASSERT_TRUE(EscribeFichero(sinParcelas, {s.Linea(), LineaVersion(QStringLiteral("1.0.5"))}));
+    Abre(QStringLiteral("VADAD"), [&](frmImpZELT &v) {
+        Elige(v, sinParcelas);
+        Mensajes::LimpiaGuion();
+        v.cmdImportar()->click();
+        EXPECT_EQ(TextosMostrados(), QStringList{"No hay parcelas para importar"});
+        EXPECT_EQ(v.TabStrip1()->currentIndex(), 2);
+    });
+    const QString conParcela = Ruta(QStringLiteral("vadad2.txt"));
+    ASSERT_TRUE(EscribeFichero(conParcela, {s.Linea(), LineaVersion(QStringLiteral("1.0.5")),
+                                            Tecnico(QStringLiteral("0003"), QStringLiteral("E"), QStringLiteral("ROSA"),
+                                                    QStringLiteral("VERA"), QStringLiteral("LUZ")),
+                                            Productor(QStringLiteral("0001"), QStringLiteral("J"), QStringLiteral("SOCIO")),
+                                            Pasto().Linea()}));
+    Abre(QStringLiteral("VADAD"), [&](frmImpZELT &v) {
+        Elige(v, conParcela);
+        QTest::keyClicks(v.txtNomVADAD(), QStringLiteral("   "));
+        Mensajes::LimpiaGuion();
+        v.cmdImportar()->click();
+        EXPECT_EQ(TextosMostrados(), QStringList{"Debe introducir un nombre para la VADAD"});
+        EXPECT_EQ(v.focusWidget(), v.txtNomVADAD());
     });
 }
 
