@@ -49,6 +49,15 @@ QStringList Textos(const QTreeWidgetItem *it)
     return r;
 }
 
+// A VADAD group's file: one technician, one member and one pasture.
+QStringList FicheroVADAD(const Solicitante &s)
+{
+    return {s.Linea(), LineaVersion(QStringLiteral("1.0.5")),
+            Tecnico(QStringLiteral("0003"), QStringLiteral("E"), QStringLiteral("ROSA"), QStringLiteral("VERA"),
+                    QStringLiteral("LUZ")),
+            Productor(QStringLiteral("0001"), QStringLiteral("J"), QStringLiteral("SOCIO")), Pasto().Linea()};
+}
+
 class FrmImpZELT : public PruebaZELT
 {
 protected:
@@ -227,11 +236,7 @@ TEST_F(FrmImpZELT, UnFicheroRechazadoTrasUnoBueno)
     Solicitante s;
     s.cif = QStringLiteral("12345678Z");
     const QString bueno = Ruta(QStringLiteral("vadad.txt"));
-    ASSERT_TRUE(EscribeFichero(bueno, {s.Linea(), LineaVersion(QStringLiteral("1.0.5")),
-                                       Tecnico(QStringLiteral("0003"), QStringLiteral("E"), QStringLiteral("ROSA"),
-                                               QStringLiteral("VERA"), QStringLiteral("LUZ")),
-                                       Productor(QStringLiteral("0001"), QStringLiteral("J"), QStringLiteral("SOCIO")),
-                                       Pasto().Linea()}));
+    ASSERT_TRUE(EscribeFichero(bueno, FicheroVADAD(s)));
     QDir().mkpath(Ruta(QStringLiteral("otra")));
     const QString malo = Ruta(QStringLiteral("otra/malo.txt"));
     ASSERT_TRUE(EscribeFichero(malo, {s.Linea(), LineaVersion(QStringLiteral("2.0.5"))}));
@@ -458,11 +463,7 @@ TEST_F(ImportaVentana, LoQueDetieneLaImportacion)
         EXPECT_EQ(v.TabStrip1()->currentIndex(), 2);
     });
     const QString conParcela = Ruta(QStringLiteral("vadad2.txt"));
-    ASSERT_TRUE(EscribeFichero(conParcela, {s.Linea(), LineaVersion(QStringLiteral("1.0.5")),
-                                            Tecnico(QStringLiteral("0003"), QStringLiteral("E"), QStringLiteral("ROSA"),
-                                                    QStringLiteral("VERA"), QStringLiteral("LUZ")),
-                                            Productor(QStringLiteral("0001"), QStringLiteral("J"), QStringLiteral("SOCIO")),
-                                            Pasto().Linea()}));
+    ASSERT_TRUE(EscribeFichero(conParcela, FicheroVADAD(s)));
     Abre(QStringLiteral("VADAD"), [&](frmImpZELT &v) {
         Elige(v, conParcela);
         QTest::keyClicks(v.txtNomVADAD(), QStringLiteral("   "));
