@@ -5,6 +5,7 @@
 #include "core/diccionariocampos.h"
 #include "core/estadoinicio.h"
 #include "core/progreso.h"
+#include "model/camposcultivo.h"
 #include "mobileimport/importacionzelt.h"
 #include "platform/carpetaprograma.h"
 #include "platform/mensajes.h"
@@ -260,4 +261,97 @@ TEST_F(ImportacionZELTPrueba, MatadaEnMedioDejaLaBaseComoEstaba)
     }
     ASSERT_EQ(completa.value(1), "D_PARCELAS=2");
     EXPECT_GE(MataEnMedio(ruta, 8, [&](BDatos &b) { EXPECT_EQ(Cuentas(b), completa); }), 2);
+}
+
+namespace {
+
+class HortalizasZELT : public EntornoCultivo
+{
+protected:
+    void SetUp() override
+    {
+        EntornoCultivo::SetUp();
+        AbreCultivo(10, QStringLiteral("Horticolas"), false);
+        if (HasFatalFailure())
+            return;
+        EnComun(ReferenciasPrueba());
+        TipoConvenio = QStringLiteral("Operador");
+    }
+    void TearDown() override
+    {
+        TipoConvenio.clear();
+        EntornoCultivo::TearDown();
+    }
+};
+
+} // namespace
+
+// A horticultural parcel with crops in cycles 1 and 3: two parcel-campaigns,
+// each with its own copy of the enclosure, its cycle's species and its
+// notebook-parcel code "C" + cycle + "-".
+TEST_F(HortalizasZELT, UnaParcelaPorCiclo)
+{
+    Recinto tomate;
+    tomate.cultivo = QStringLiteral("TSTTOM");
+    tomate.ciclo1 = QStringLiteral("TSTTOM");
+    tomate.ciclo3 = QStringLiteral("TSTPIM");
+    ContextoZELT c;
+    c.Cultivo = 10;
+    c.Modo = QStringLiteral("ZELT");
+    c.Convenio = QStringLiteral("Operador");
+    LectorZELT lector(c);
+    ModeloZELT m;
+    ASSERT_TRUE(lector.LeeContenido(
+        Fichero({Solicitante().Linea(), LineaVersion(QStringLiteral("2.0.5")),
+                 Productor(QStringLiteral("0001"), QStringLiteral("J"), QStringLiteral("HUERTA SL"), QString(),
+                           QString(), QStringLiteral("B23000001")),
+                 Tecnico(QStringLiteral("0001"), QStringLiteral("E"), QStringLiteral("A"), QStringLiteral("B"),
+                         QStringLiteral("C")),
+                 tomate.Linea()}),
+        m))
+        << lector.Error().toStdString();
+    VentanaZELT v;
+    v.Convenio = QStringLiteral("Operador");
+    v.NumeroRegistro = QStringLiteral("00007");
+    v.TextoAnio = QStringLiteral("2030");
+    v.Orden = {0};
+    ImportacionZELT imp(m, v);
+    BDatos b;
+    ASSERT_TRUE(CopiaEscribible(CarpetaProgramaConstruida() + QStringLiteral("/PVLHorti4.MDB"), Ruta("h.MDB")));
+    ASSERT_EQ(b.Abrir(Ruta("h.MDB"), QString()), 1);
+    ASSERT_TRUE(imp.ImportaDatos(b, SinProgreso()));
+    // The holder in both agenda columns of crop 10, the operator's name,
+    // the cycle's species.
+    EXPECT_EQ(FilasTexto(b, "SELECT CODIGOPT, DATO2, DATO4, DATO5, DATO6, DATO21, DATO11, CODPARCELA_old FROM "
+                            "D_PARCELAS ORDER BY 1"),
+              (QStringList{"23-050-001-00010-01-A1|HUERTA SL|HUERTA SL|01/41-00007-30-0001|C1-0000000001|Tomate de "
+                           "prueba|JUAN PÉREZ GÓMEZ|10",
+                           "23-050-001-00010-01-A3|HUERTA SL|HUERTA SL|01/41-00007-30-0001|C3-0000000001|Pimiento de "
+                           "prueba|JUAN PÉREZ GÓMEZ|10"}));
+    EXPECT_EQ(FilasTexto(b, "SELECT CODIGO, DATO3, DATO4 FROM D_CUADERNOS"),
+              QStringList{"01/41-00007-30-0001|HUERTA SL|HUERTA SL"});
+    EXPECT_EQ(FilasTexto(b, "SELECT CODIGOPT, RECINTO, GRUPOCT FROM zRELPARCELAS_SIG3 ORDER BY 1"),
+              (QStringList{"23-050-001-00010-01-A1|01|10", "23-050-001-00010-01-A3|01|10"}));
+    EXPECT_TRUE(imp.Avisos().isEmpty()) << imp.Avisos().join('|').toStdString();
+    b.Cerrar();
+}
+
+// The VADAD mode: its remark, the group's name in the notebook, and the
+// group's name reported when the crop has no column for it.
+TEST_F(ImportacionZELTPrueba, ElModoVADAD)
+{
+    BDatos b;
+    Vacia(b, Ruta(QStringLiteral("vadad.MDB")));
+    TipoConvenio = QStringLiteral("VADAD");
+    ventana.Modo = QStringLiteral("VADAD");
+    ventana.Convenio = QStringLiteral("VADAD");
+    ventana.NombreVADAD = QStringLiteral("SIERRA NORTE");
+    ImportacionZELT imp(modelo, ventana);
+    ASSERT_TRUE(imp.ImportaDatos(b, SinProgreso()));
+    EXPECT_EQ(FilasTexto(b, "SELECT DISTINCT DATO7 FROM D_PARCELAS"),
+              QStringList{"IMPORTADA VADAD:  12345678Z " + kHoy});
+    EXPECT_EQ(FilasTexto(b, "SELECT CODIGO, DATO2 FROM D_CUADERNOS"), QStringList{"01/41-00123-31-0001|SIERRA NORTE"});
+    EXPECT_EQ(imp.Avisos(), QStringList{"No se ha guardado el nombre de la VADAD: el cultivo no le asigna ninguna "
+                                        "columna de la parcela"});
+    b.Cerrar();
 }
