@@ -140,7 +140,8 @@ bool ImportacionZELT::ImportaDatos(BDatos &BD, Progreso &Avance)
                         {"PARCELA", ref.mid(11, 5)},
                         {"RECINTO", ref.mid(17, 5)},
                         {"SUBRECINTO", e.Subrecinto},
-                        {"SUPERFPI", double(float(e.Superficie))},
+                        // A single-precision number, kept as the decimal it shows.
+                        {"SUPERFPI", QString::number(float(e.Superficie), 'g', 7).toDouble()},
                         {"GRUPOCT", int(NoCultivoActual)}};
                     for (const auto &[col, valor] : valores) {
                         try {
