@@ -389,6 +389,18 @@ TEST_F(ImportaVentana, ImportaEnUnaBaseNueva)
         EXPECT_EQ(v.lvwParc()->currentItem()->text(5), "23-050-001-00010-01-B");
         EXPECT_EQ(v.lvwRecin()->topLevelItemCount(), 1);
         GuardaCaptura(v, QStringLiteral("frmimpzelt_importada"));
+
+        // Again onto the same file, replacing it: the new file holds each
+        // row once.
+        Mensajes::LimpiaGuion();
+        DialogoArchivo::RespondeRuta(destino);
+        Mensajes::Responde(Mensajes::vbYes);
+        Mensajes::Responde(Mensajes::vbYes);
+        v.cmdImportar()->click();
+        const QStringList otra = TextosMostrados();
+        ASSERT_EQ(otra.size(), 4) << otra.join('|').toStdString();
+        EXPECT_EQ(otra[1], "Ya existe el fichero. ¿Reemplazar?");
+        EXPECT_EQ(otra[3], textos[2]);
     });
     BDatos b;
     ASSERT_EQ(b.Abrir(destino, QString()), 1);
