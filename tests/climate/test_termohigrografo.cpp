@@ -22,7 +22,7 @@ struct L {
     const char *h;
 };
 
-FicheroTermo Serie(std::initializer_list<L> lecturas, bool coma = false)
+FicheroTermo Serie(const QList<L> &lecturas, bool coma = false)
 {
     FicheroTermo f;
     f.ComaDecimal = coma;
@@ -30,8 +30,8 @@ FicheroTermo Serie(std::initializer_list<L> lecturas, bool coma = false)
     for (const L &l : lecturas) {
         const QString cuando = QString::fromUtf8(l.cuando);
         const QString fecha = cuando.left(10);
-        f.Lecturas << LecturaTermo{QString::number(++n), fecha, cuando.mid(11) + QStringLiteral(":00"),
-                                   QString::fromUtf8(l.t), QString::fromUtf8(l.h)};
+        f.Lecturas << LecturaTermo{QString::number(++n), fecha, cuando.mid(11), QString::fromUtf8(l.t),
+                                   QString::fromUtf8(l.h)};
         if (!f.Fechas.contains(fecha))
             f.Fechas << fecha;
     }
@@ -146,16 +146,7 @@ TEST_F(Termo, RunsAndDatesFollowTheReadings)
          {QStringLiteral("1||"), QStringLiteral("2|00 h; 00 min|16/06/2023 10:00:00 a 16/06/2023 10:00:00")}},
     };
     for (const Caso &c : casos) {
-        FicheroTermo f;
-        int n = 0;
-        for (const L &l : c.serie) {
-            const QString cuando = QString::fromUtf8(l.cuando);
-            f.Lecturas << LecturaTermo{QString::number(++n), cuando.left(10), cuando.mid(11),
-                                       QString::fromUtf8(l.t), QString::fromUtf8(l.h)};
-            if (!f.Fechas.contains(cuando.left(10)))
-                f.Fechas << cuando.left(10);
-        }
-        const AnalisisTermo a = Analiza(f);
+        const AnalisisTermo a = Analiza(Serie(c.serie));
         EXPECT_EQ(Niveles(a), c.niveles) << c.nombre;
         QStringList dias;
         for (const ResultadoDiaTermo &d : a.Dias)
@@ -212,16 +203,7 @@ TEST_F(Termo, ALongDateKeepsItsLongestRun)
     QList<L> serie = Horas("14/06/2023", 13, 23, g);
     serie << L{"15/06/2023 00:00", "20", "95"} << L{"15/06/2023 01:00", "10", "95"};
     serie += Horas("15/06/2023", 2, 12, g);
-    FicheroTermo f;
-    int n = 0;
-    for (const L &l : serie) {
-        const QString cuando = QString::fromUtf8(l.cuando);
-        f.Lecturas << LecturaTermo{QString::number(++n), cuando.left(10), cuando.mid(11), QString::fromUtf8(l.t),
-                                   QString::fromUtf8(l.h)};
-        if (!f.Fechas.contains(cuando.left(10)))
-            f.Fechas << cuando.left(10);
-    }
-    const AnalisisTermo a = Analiza(f);
+    const AnalisisTermo a = Analiza(Serie(serie));
     EXPECT_EQ(Dia(a.Dias[1]), QStringLiteral("3|11 h; 00 min|14/06/2023 13:00:00 a 15/06/2023"));
     EXPECT_EQ(a.Lecturas.last().Nivel, SeCumplen10h);
 }
