@@ -7,6 +7,7 @@
 #include "climate/frmclimaei2.h"
 #include "climate/frmhojaclima.h"
 #include "climate/frmseldir.h"
+#include "climate/frmtermohumect.h"
 #include "core/diccionariocampos.h"
 #include "core/frmayuda.h"
 #include "core/frmclave.h"
@@ -361,6 +362,10 @@ void InstalaVentanas()
         frmActCAP ventana(QApplication::activeWindow());
         ventana.BD = &BD;
         return ventana.Mostrar(DirClima);
+    };
+    v.Termohigrografos = [] {
+        frmTermoHumect ventana(QApplication::activeWindow());
+        ventana.Mostrar();
     };
 
     v.Agenda = [](BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif) {

@@ -13,5 +13,7 @@ inline const Ajuste<QString> DirImpMERVAL{AjustesParvel::SeccionCultivo, QString
 inline const Ajuste<QString> ProvIniClima{AjustesParvel::SeccionCultivo, QStringLiteral("ProvIniClima")};
 inline const Ajuste<QString> EstacIniClima{AjustesParvel::SeccionCultivo, QStringLiteral("EstacIniClima")};
 inline const Ajuste<QString> AnioIniClima{AjustesParvel::SeccionCultivo, QStringLiteral("AñoIniClima")};
+// Folder of the last thermo-hygrograph file opened.
+inline const Ajuste<QString> DirTermoHumec{AjustesParvel::SeccionCultivo, QStringLiteral("DirTermoHumec")};
 
 } // namespace AjustesClima

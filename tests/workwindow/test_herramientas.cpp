@@ -3,6 +3,7 @@
 
 #include "workwindow/comandostrabajo.h"
 
+#include "climate/frmtermohumect.h"
 #include "enclosures/frmrecintos.h"
 #include "model/frmselparcela.h"
 #include "reports/frmimpdparcelas.h"
@@ -199,6 +200,19 @@ TEST_F(HerramientasPrueba, LasOrdenesDeVentanasQueNoExistenNoEstanDisponibles)
     datos.Ejecuta(MenusDatos::BuscaParcela);
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
     EXPECT_TRUE(ventana.llamadas.isEmpty());
+}
+
+// "Análisis Termohidrógrafos" opens the window the program installs.
+TEST_F(HerramientasPrueba, ElAnalisisDeTermohigrografosAbreSuVentana)
+{
+    const RegistroGuardado registro;
+    InstalaVentanas();
+    ASSERT_TRUE(Herramientas::Disponible(Herramientas::Termohigrografos));
+    EXPECT_EQ(Herramientas::NombreMenu(Herramientas::Termohigrografos), QStringLiteral("mnuTermoH"));
+    EnVentana<frmTermoHumect>([&] { utiles.Ejecuta(Herramientas::Termohigrografos); }, [](frmTermoHumect &v) {
+        EXPECT_EQ(v.lvwLecturas()->topLevelItemCount(), 0);
+    }, &frmTermoHumect::cmdSalir);
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
 TEST_F(HerramientasPrueba, UnCambioDeAgendaRefrescaArbolParcelaYLaFichaMostrada)
