@@ -21,6 +21,7 @@
 //   teclas K [K...]          key presses (xdotool names: ctrl+a Return Tab)
 //   escribe TEXTO            types TEXTO into the control with the focus
 //   foco CONTROL             waits until CONTROL has the keyboard focus
+//   marcada CONTROL          the box or button CONTROL is ticked
 //   ve CONTROL|TEXTO         the control shows TEXTO (waits for it)
 //   noexiste TITULO          no shown window holds TITULO in its title now
 //   ventanas                 prints every window on screen
@@ -30,7 +31,8 @@
 //   fin                      the program has ended (its last window closed)
 //   bd ARCHIVO|SQL|TEXTO     the first row of SQL, its columns joined by
 //                            ";", is TEXTO (a second connection on the file)
-//   pdf ARCHIVO|TEXTO        the text of the PDF file holds TEXTO
+//   pdf ARCHIVO|TEXTO        the text of the PDF file holds TEXTO (blanks
+//                            and line ends count as one blank)
 #include "platform/jetfunciones.h"
 #include "app/instalaventanas.h"
 
@@ -41,6 +43,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -55,6 +58,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -296,6 +300,12 @@ QPoint centroGlobal(QWidget *w, const QRect &zona)
 {
     if (auto *v = qobject_cast<QAbstractScrollArea *>(w); v && zona.isValid())
         return v->viewport()->mapToGlobal(zona.center());
+    // A box or a round button takes a click on its mark or its text only.
+    if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+        QStyleOptionButton o;
+        const int ancho = w->style()->pixelMetric(QStyle::PM_IndicatorWidth, &o, w);
+        return w->mapToGlobal(QPoint(ancho / 2 + 1, w->height() / 2));
+    }
     return w->mapToGlobal(zona.isValid() ? zona.center() : w->rect().center());
 }
 
@@ -537,6 +547,14 @@ void ejecuta(const QString &linea)
                 });
             }, 5000))
             falla(QStringLiteral("'%1' no tiene el foco").arg(resto));
+    } else if (orden == QLatin1String("marcada")) {
+        if (!esperaQue([&] {
+                return enPrograma([&] {
+                    const auto *b = qobject_cast<const QAbstractButton *>(control(resto));
+                    return b && b->isChecked();
+                });
+            }, 5000))
+            falla(QStringLiteral("'%1' no está marcada").arg(resto));
     } else if (orden == QLatin1String("ve")) {
         ve(a, b);
     } else if (orden == QLatin1String("ventanas")) {
@@ -576,7 +594,8 @@ void ejecuta(const QString &linea)
             falla(QStringLiteral("la base de datos da '%1', no '%2'").arg(visto, c));
     } else if (orden == QLatin1String("pdf")) {
         QString visto;
-        if (!esperaQue([&] { return (visto = textoPdf(a)).contains(b); }, 10000))
+        // Columns are laid out with runs of blanks: one blank stands for any run.
+        if (!esperaQue([&] { return (visto = textoPdf(a)).simplified().contains(b.simplified()); }, 10000))
             falla(QStringLiteral("el PDF no dice '%1':\n%2").arg(b, visto.left(3000)));
     } else if (orden == QLatin1String("pantalla")) {
         guardaCaptura(enPrograma([] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }), resto);
