@@ -8,7 +8,7 @@ paseo=$1
 programa=$2
 ordenes=$3
 
-for orden in Xvfb openbox xdotool pdftotext; do
+for orden in Xvfb openbox xprop xdotool pdftotext; do
   command -v "$orden" >/dev/null || { echo "falta $orden (bash scripts/setup)"; exit 1; }
 done
 
