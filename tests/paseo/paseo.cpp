@@ -21,6 +21,7 @@
 //   teclas K [K...]          key presses (xdotool names: ctrl+a Return Tab)
 //   escribe TEXTO            types TEXTO into the control with the focus
 //   foco CONTROL             waits until CONTROL has the keyboard focus
+//   marcada CONTROL          the box or button CONTROL is ticked
 //   ve CONTROL|TEXTO         the control shows TEXTO (waits for it)
 //   noexiste TITULO          no shown window holds TITULO in its title now
 //   ventanas                 prints every window on screen
@@ -30,7 +31,8 @@
 //   fin                      the program has ended (its last window closed)
 //   bd ARCHIVO|SQL|TEXTO     the first row of SQL, its columns joined by
 //                            ";", is TEXTO (a second connection on the file)
-//   pdf ARCHIVO|TEXTO        the text of the PDF file holds TEXTO
+//   pdf ARCHIVO|TEXTO        the text of the PDF file holds TEXTO (blanks
+//                            and line ends count as one blank)
 #include "platform/jetfunciones.h"
 #include "app/instalaventanas.h"
 
@@ -41,6 +43,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -55,6 +58,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -68,10 +72,12 @@
 #include <QWindow>
 
 #include <sqlite3.h>
+#include <xcb/xcb.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -262,6 +268,95 @@ bool enBlanco(const QImage &img)
     return colores.size() < 3 || negros * 2 > total;
 }
 
+// ---- The display as the walk's own X connection sees it, without asking
+// the program: a window that paints only when its event loop is woken by
+// someone else shows here as it is.
+
+xcb_connection_t *conexionX()
+{
+    static xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    return xcb_connection_has_error(c) ? nullptr : c;
+}
+
+xcb_atom_t atomo(const char *nombre)
+{
+    xcb_connection_t *c = conexionX();
+    xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(nombre)), nombre), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(r);
+    return a;
+}
+
+// The on-screen rectangle of the last mapped window whose title holds
+// titulo (the window manager's frames hold the program's windows).
+QRect zonaX(xcb_window_t v, const QString &titulo, xcb_atom_t nombre, xcb_atom_t utf8)
+{
+    xcb_connection_t *c = conexionX();
+    QRect hallada;
+    xcb_query_tree_reply_t *arbol = xcb_query_tree_reply(c, xcb_query_tree(c, v), nullptr);
+    if (!arbol)
+        return hallada;
+    const xcb_window_t *hijos = xcb_query_tree_children(arbol);
+    for (int i = 0; i < xcb_query_tree_children_length(arbol); ++i) {
+        const xcb_window_t h = hijos[i];
+        xcb_get_window_attributes_reply_t *at
+            = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, h), nullptr);
+        const bool vista = at && at->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(at);
+        if (!vista)
+            continue;
+        xcb_get_property_reply_t *p
+            = xcb_get_property_reply(c, xcb_get_property(c, 0, h, nombre, utf8, 0, 1024), nullptr);
+        const QString t = p ? QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(p)),
+                                                xcb_get_property_value_length(p))
+                            : QString();
+        free(p);
+        if (!t.isEmpty() && t.contains(titulo, Qt::CaseInsensitive)) {
+            xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, h), nullptr);
+            xcb_translate_coordinates_reply_t *o = xcb_translate_coordinates_reply(
+                c, xcb_translate_coordinates(c, h, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, 0, 0),
+                nullptr);
+            if (g && o)
+                hallada = QRect(o->dst_x, o->dst_y, g->width, g->height);
+            free(g);
+            free(o);
+        } else if (const QRect r = zonaX(h, titulo, nombre, utf8); r.isValid()) {
+            hallada = r;
+        }
+    }
+    free(arbol);
+    return hallada;
+}
+
+QRect zonaX(const QString &titulo)
+{
+    if (!conexionX())
+        return {};
+    return zonaX(xcb_setup_roots_iterator(xcb_get_setup(conexionX())).data->root, titulo, atomo("_NET_WM_NAME"),
+                 atomo("UTF8_STRING"));
+}
+
+QImage pantallaX(QRect r)
+{
+    xcb_connection_t *c = conexionX();
+    if (!c)
+        return {};
+    const xcb_screen_t *s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    r &= QRect(0, 0, s->width_in_pixels, s->height_in_pixels);
+    if (r.isEmpty() || s->root_depth != 24)
+        return {};
+    xcb_get_image_reply_t *img = xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, s->root, int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
+                      uint16_t(r.height()), ~0u),
+        nullptr);
+    if (!img)
+        return {};
+    const QImage copia = QImage(xcb_get_image_data(img), r.width(), r.height(), r.width() * 4, QImage::Format_RGB32).copy();
+    free(img);
+    return copia;
+}
+
 int capturas = 0;
 
 void guardaCaptura(const QImage &img, const QString &titulo)
@@ -296,6 +391,12 @@ QPoint centroGlobal(QWidget *w, const QRect &zona)
 {
     if (auto *v = qobject_cast<QAbstractScrollArea *>(w); v && zona.isValid())
         return v->viewport()->mapToGlobal(zona.center());
+    // A box or a round button takes a click on its mark or its text only.
+    if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+        QStyleOptionButton o;
+        const int ancho = w->style()->pixelMetric(QStyle::PM_IndicatorWidth, &o, w);
+        return w->mapToGlobal(QPoint(ancho / 2 + 1, w->height() / 2));
+    }
     return w->mapToGlobal(zona.isValid() ? zona.center() : w->rect().center());
 }
 
@@ -417,6 +518,17 @@ bool pulsaMenu(const QString &texto)
 
 void espera(const QString &titulo)
 {
+    // First as the display shows it, the program left alone: the window
+    // must come up and paint by itself.
+    QRect zona;
+    QImage img;
+    if (esperaQue([&] { return (zona = zonaX(titulo)).isValid(); }))
+        esperaQue([&] { return !enBlanco(img = pantallaX(zona)); }, 5000);
+    if (zona.isValid() && enBlanco(img)) {
+        guardaCaptura(img, titulo);
+        falla(QStringLiteral("la ventana '%1' sigue en blanco en la pantalla").arg(titulo));
+        return;
+    }
     QPointer<QWidget> w;
     if (!esperaQue([&] { return (w = enPrograma([&] { return ventanaTitulada(titulo); })) != nullptr; })) {
         QStringList hay = enPrograma([] {
@@ -430,7 +542,6 @@ void espera(const QString &titulo)
     }
     enPrograma([&] { actual = w; });
     // The window on the display, once its contents are painted.
-    QImage img;
     const bool pintada = esperaQue(
         [&] {
             img = enPrograma([&] { return w ? pantallaDe(w) : QImage(); });
@@ -537,6 +648,14 @@ void ejecuta(const QString &linea)
                 });
             }, 5000))
             falla(QStringLiteral("'%1' no tiene el foco").arg(resto));
+    } else if (orden == QLatin1String("marcada")) {
+        if (!esperaQue([&] {
+                return enPrograma([&] {
+                    const auto *b = qobject_cast<const QAbstractButton *>(control(resto));
+                    return b && b->isChecked();
+                });
+            }, 5000))
+            falla(QStringLiteral("'%1' no está marcada").arg(resto));
     } else if (orden == QLatin1String("ve")) {
         ve(a, b);
     } else if (orden == QLatin1String("ventanas")) {
@@ -576,7 +695,8 @@ void ejecuta(const QString &linea)
             falla(QStringLiteral("la base de datos da '%1', no '%2'").arg(visto, c));
     } else if (orden == QLatin1String("pdf")) {
         QString visto;
-        if (!esperaQue([&] { return (visto = textoPdf(a)).contains(b); }, 10000))
+        // Columns are laid out with runs of blanks: one blank stands for any run.
+        if (!esperaQue([&] { return (visto = textoPdf(a)).simplified().contains(b.simplified()); }, 10000))
             falla(QStringLiteral("el PDF no dice '%1':\n%2").arg(b, visto.left(3000)));
     } else if (orden == QLatin1String("pantalla")) {
         guardaCaptura(enPrograma([] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }), resto);

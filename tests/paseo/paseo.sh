@@ -8,13 +8,15 @@ paseo=$1
 programa=$2
 ordenes=$3
 
-for orden in Xvfb xdotool pdftotext; do
+for orden in Xvfb openbox xprop xdotool pdftotext; do
   command -v "$orden" >/dev/null || { echo "falta $orden (bash scripts/setup)"; exit 1; }
 done
 
 tmp=$(mktemp -d)
 xvfb=""
+gv=""
 fin() {
+  if [ -n "$gv" ]; then kill "$gv" 2>/dev/null || true; wait "$gv" 2>/dev/null || true; fi
   if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
   rm -rf "$tmp"
 }
@@ -42,6 +44,15 @@ export HOME=$tmp/casa XDG_CONFIG_HOME=$tmp/casa/.config XDG_DATA_HOME=$tmp/casa/
 export PARVEL_SHARE_DIR=$tmp/programa
 export PARVEL_PASEO=$tmp
 unset SESSION_MANAGER XDG_SESSION_TYPE WAYLAND_DISPLAY
+
+# A window manager, as on a desktop: it frames, stacks and focuses the
+# windows, and maps a window only when it is asked to.
+openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+gv=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 
 # The orders name the walk's folder as @TMP@.
 for f in paseo1 paseo2; do
