@@ -168,6 +168,7 @@ ResultadoExport ExportaBDIntercambio(BDatos &BDie, const QList<clParametros> &Se
         copia.Cerrar();
         descarta();
         r.Error = QStringLiteral("No se han podido borrar los datos personales");
+        r.Dicho = true;
         return r;
     }
     copia.Cerrar();

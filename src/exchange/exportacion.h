@@ -36,6 +36,7 @@ struct OpcionesExport {
 struct ResultadoExport {
     bool Hecha = false;   // the file is in place
     QString Error;        // why there is no file ("" when the run was not started)
+    bool Dicho = false;   // Error was shown already
     QStringList Fallos;   // parcel-campaigns or tables not exported into the file made
 };
 

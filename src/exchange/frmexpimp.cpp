@@ -703,12 +703,9 @@ void frmExpImp::exporta(int indice)
     const ResultadoExport r = ExportaBDIntercambio(*BDie, m_sel, m_anio, plantilla, ruta, opciones, avance);
     espera.Quita();
     if (!r.Hecha) {
-        // The clean-up of personal data tells its own failure.
-        if (!r.Error.isEmpty() && !opciones.SinDatosPrivados)
+        if (!r.Error.isEmpty() && !r.Dicho)
             Mensajes::MsgBox(r.Error, r.Error.startsWith(QLatin1String("Falta")) ? Mensajes::vbCritical
                                                                                  : Mensajes::vbExclamation);
-        else if (!r.Error.isEmpty() && !r.Error.startsWith(QLatin1String("No se han podido borrar")))
-            Mensajes::MsgBox(r.Error, Mensajes::vbExclamation);
         return;
     }
     if (!r.Fallos.isEmpty()) {
