@@ -347,6 +347,33 @@ TEST_F(FrmExpImp, UnFicheroExistenteSoloSeReemplazaConLaCopiaEntera)
     EXPECT_EQ(Filas("SELECT CODPARCELA, ANIO FROM D_PARCELAS WHERE MARCA = True"), QStringList{"P2|2023"});
 }
 
+// A parcel-campaign the copy cannot take is told, and the run does not say
+// it ended well.
+TEST_F(FrmExpImp, UnaExportacionIncompletaNoSeDaPorTerminada)
+{
+    Ajustes::SaveSetting("Parvel", "Olivo", "EntidadRemit", "Labor");
+    {
+        BDatos t;
+        ASSERT_EQ(t.AbrirGrupo(Plantilla(), false), 1);
+        ASSERT_TRUE(RehusaTipo(t, "D_OPC", "SIEMBRA"));
+        t.Cerrar();
+    }
+    QStringList mensajes;
+    Abre(QString(), [&](frmExpImp &w) {
+        w.optCriterio(0)->click();
+        w.cmdAddTodos()->click();
+        Mensajes::LimpiaGuion();
+        DialogoArchivo::RespondeRuta(Ruta("incompleta.MDB"));
+        w.cmdTerminar()->click();
+        mensajes = TextosMostrados();
+    });
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_TRUE(mensajes[0].startsWith("La exportación no se ha completado. No se ha podido exportar:\rParcela "
+                                       "23-010-P2 (2024): "))
+        << qPrintable(mensajes[0]);
+    EXPECT_EQ(Filas("SELECT CODPARCELA, ANIO FROM D_PARCELAS WHERE MARCA = True"), QStringList{"P2|2023"});
+}
+
 // The optional tables, table by table, straight from the export routine.
 TEST_F(FrmExpImp, TablasOpcionalesUnaAUna)
 {
