@@ -27,6 +27,7 @@
 #include "dialogs/frmselecsp.h"
 #include "dialogs/frmtotalopc.h"
 #include "enclosures/frmnewmultiparc2.h"
+#include "exchange/frmexpimp.h"
 #include "exchange/frmexpvornc.h"
 #include "exchange/frmimportw.h"
 #include "enclosures/frmrecintmultuso.h"
@@ -266,6 +267,18 @@ void InstalaVentanas()
     v.ExpVORNc = [](const QString &CodProvincia, const QString &Codigo, const QString &Especie) {
         frmExpVORNc dialogo(QApplication::activeWindow());
         return dialogo.Mostrar(CodProvincia, Codigo, Especie);
+    };
+    v.ExportaImprime = [](BDatos &BD, const QString &Modo, const QString &Provincia, const QString &Termino,
+                          short Anio, const QString &TablaFicha) {
+        if (Modo == QLatin1String("Imprimir")) {
+            frmFichasMuestreos ventana(QApplication::activeWindow());
+            ventana.BDie = &BD;
+            ventana.Mostrar(Anio, TablaFicha);
+            return;
+        }
+        frmExpImp ventana(QApplication::activeWindow());
+        ventana.BDie = &BD;
+        ventana.Mostrar(Modo, Provincia, Termino, Anio, TablaFicha);
     };
     v.ImportaParvel = [](BDatos &BD) {
         frmImportW ventana(QApplication::activeWindow());

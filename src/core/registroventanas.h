@@ -302,11 +302,15 @@ struct RegistroVentanas {
     Apertura<void()> ConversionUnidades;
     // frmPrefs.Nuevas_Prefs: 1 accepted.
     Apertura<short(BDatos &BD)> Opciones;
-    // frmEmailSend.Mostrar (mode "INCID", entity, address, file name, file
-    // path, province).
+    // frmEmailSend.Mostrar (mode "INCID" a support message, "EXPDATOS" or
+    // "EXPVORN" an exported file; entity, address, file name, file path,
+    // province).
     Apertura<void(const QString &Modo, const QString &Entidad, const QString &DireMail, const QString &FicheroNom,
                   const QString &FicheroPath, const QString &Provincia)>
-        CorreoIncidencias;
+        EnvioCorreo;
+    // frmeMail.Mostrar (address and sender entity, both by reference): 1 when
+    // an address was chosen.
+    Apertura<short(BDatos &BD, QString &DireMail, QString &Remitente)> DestinatarioCorreo;
     // frmAcercaDe.Mostrar (index 1 to 3) and frmAcercaDe2.Mostrar.
     Apertura<void(short Indice)> Creditos;
     Apertura<void()> Creditos2;

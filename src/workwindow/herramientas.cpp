@@ -120,7 +120,7 @@ bool Herramientas::Disponible(Comando c)
     case Opciones:
         return !Ventanas().Opciones.Vacia();
     case Incidencias:
-        return !Ventanas().CorreoIncidencias.Vacia();
+        return !Ventanas().EnvioCorreo.Vacia();
     case Portada:
         return !Ventanas().Portada.Vacia();
     case Creditos1:
@@ -229,8 +229,7 @@ void Herramientas::Ejecuta(Comando c)
         break;
     }
     case Incidencias:
-        Ventanas().CorreoIncidencias(QStringLiteral("INCID"), QString(), CorreoSoporte(), QString(), QString(),
-                                     QString());
+        Ventanas().EnvioCorreo(QStringLiteral("INCID"), QString(), CorreoSoporte(), QString(), QString(), QString());
         break;
     case AyudaNovedades:
         AbreAyuda(m_v.Ventana(), QStringLiteral("ParvelN.chm"));

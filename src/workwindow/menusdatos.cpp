@@ -136,8 +136,10 @@ bool MenusDatos::Disponible(Comando c) const
         return !Ventanas().ImportaParvel.Vacia();
     case Exporta:
     case ExportaVORN:
-    case ExportaQuenaro:
         return !Ventanas().ExportaImprime.Vacia();
+    case ExportaQuenaro:
+        // The export window does not write the outside system's files yet.
+        return false;
     case FichasMuestreos:
     case FichaResumen:
         return !Ventanas().ExportaImprime.Vacia() || !Ventanas().FichasMuestreos.Vacia();

@@ -280,9 +280,9 @@ TEST_F(PruebaVentana, SoloLasOrdenesSinVentanaSeVenDeshabilitadas)
     for (const char *n : {"mnuAbrirBD", "mnuCerrarBD", "mnuDescBD", "mnuClave", "mnuClave2", "mnuSalir",
                           "mnuDelParcela", "mnuInverSelecc", "mnuFParcCP0", "mnuInfoBD",
                           "mnuHelp", "mnuCalculadora", "mnuAgenda", "mnuResumenes", "mnuGraficas", "mnuImpDatos",
-                          "mnuParcMedia"})
+                          "mnuParcMedia", "mnuExportar1"})
         EXPECT_TRUE(w->Menu(QString::fromUtf8(n))->isEnabled()) << n;
-    for (const char *n : {"mnuExportar1"}) {
+    for (const char *n : {"mnuMailme"}) {
         EXPECT_FALSE(w->Menu(QString::fromUtf8(n))->isEnabled()) << n;
         EXPECT_TRUE(w->Menu(QString::fromUtf8(n))->isVisible()) << n;
     }

@@ -404,6 +404,7 @@ TEST_F(PruebaVentana, LosControlesDeVentanasQueNoExistenEstanDeshabilitados)
     Ventanas().ImprimeDatosParcelas.Vaciar();
     Ventanas().ImprimeOperaciones.Vaciar();
     Ventanas().FichasMuestreos.Vaciar();
+    Ventanas().ExportaImprime.Vaciar();
     Ventanas().TotalesOperaciones.Vaciar();
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);

@@ -1,0 +1,183 @@
+#include "exportacion.h"
+
+#include "copiaparcelas.h"
+#include "descripcionerror.h"
+
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
+#include "core/cambios.h"
+#include "core/copiatabla.h"
+#include "core/cultivoactual.h"
+#include "core/numeros.h"
+#include "core/valortabla.h"
+#include "model/parcelas.h"
+#include "platform/transaccion.h"
+#include "startup/actclima.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+using namespace Globales;
+
+namespace {
+
+const QString CaracteresVedados = QStringLiteral("/\\*:.><?\"");
+
+// Runs one table step; its failure joins fallos as "titulo: reason".
+void paso(QStringList &fallos, const QString &titulo, const std::function<void()> &trabajo)
+{
+    try {
+        trabajo();
+    } catch (const std::exception &e) {
+        fallos << titulo + QStringLiteral(": ") + DescripcionError(e);
+    }
+}
+
+bool mismoFichero(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// The parcel-campaigns, records and tables of the export, into the open copy.
+QStringList llenaCopia(BDatos &BDie, BDatos &copia, const QList<clParametros> &Seleccion, short Anio,
+                       const OpcionesExport &Opciones, Progreso &Avance)
+{
+    QStringList fallos;
+    // Marked only for the copy to read them: undone when it is over.
+    Transaccion marcas(BDie);
+    BDie.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = 0 "));
+    for (const clParametros &p : Seleccion)
+        MarcaParcela(BDie, p.CodProv, p.CodTerm, Anio, p.CodParc, 1);
+    fallos << ExportaParcelasMarcadas(BDie, copia, 0, Avance).Fallos;
+    const auto tabla = [&](const QString &t, const QString &campo = QString()) {
+        paso(fallos, QStringLiteral("Tabla ") + t, [&] { CopiaTabla(BDie, copia, t, campo, QString(), 0); });
+    };
+    tabla(QStringLiteral("X_MUESTREOS"));
+    if (Opciones.AgendaCuadernos) {
+        tabla(QStringLiteral("D_CUADERNOS"), QStringLiteral("CUADERNOS"));
+        for (const char *t : {"D_AGENDA2", "D_OPIs", "D_MAQUINAS", "D_MAQUINAREV2", "ExplMAQUINAS", "ExplPtoAGUA",
+                              "ExplZONASProt", "ExplUSUARPROF"})
+            tabla(QString::fromLatin1(t));
+    }
+    if (Opciones.Listas)
+        paso(fallos, QStringLiteral("Listas, productos y materias activas"), [&] { ReponeListas(BDie, copia); });
+    if (Opciones.Clima && ModoBDClima == QLatin1String("Int"))
+        paso(fallos, QStringLiteral("Datos climáticos"), [&] {
+            CopiaTablasClima(BDie, copia, Anio);
+            if (CampDesplazada)
+                CopiaTablasClima(BDie, copia, short(Anio + 1));
+        });
+    marcas.Deshace();
+    return fallos;
+}
+
+} // namespace
+
+bool EntidadRemitenteValida(const QString &Entidad)
+{
+    for (const QChar c : Entidad)
+        if (CaracteresVedados.contains(c))
+            return false;
+    return true;
+}
+
+QString NombreFicheroExport(const QString &Entidad, const QString &NomProvincia, const QDate &Dia)
+{
+    if (Entidad.isEmpty())
+        return QString();
+    QString nombre = Entidad + QLatin1Char('_');
+    if (!NomProvincia.isEmpty())
+        nombre += NomProvincia.left(2) + QLatin1Char('_');
+    nombre += QString::number(Dia.year()) + QLatin1Char('-') + RellenaCeros(short(Dia.month()), 2) + QLatin1Char('-')
+              + RellenaCeros(short(Dia.day()), 2) + QStringLiteral(".MDB");
+    for (QChar &c : nombre)
+        if (CaracteresVedados.contains(c) && c != QLatin1Char('.'))
+            c = QLatin1Char('_');
+        else if (c.unicode() < 32)
+            c = QLatin1Char('_');
+    // Only the extension's full stop stays.
+    const qsizetype punto = nombre.size() - 4;
+    for (qsizetype i = 0; i < punto; ++i)
+        if (nombre[i] == QLatin1Char('.'))
+            nombre[i] = QLatin1Char('_');
+    return nombre;
+}
+
+QString DireccionCorreoProvincia(const QString &CodProvincia)
+{
+    QString columna = QStringLiteral("DIRCORREO");
+    if ((CodProvincia == QLatin1String("04") && NoCultivoActual == 10)
+        || (CodProvincia == QLatin1String("41")
+            && (NoCultivoActual == 0 || NoCultivoActual == 2 || NoCultivoActual == 3 || NoCultivoActual == 8)))
+        columna = CultivoRecursos;
+    try {
+        if (!BDCmn.EstaAbierta() || !BDCmn.Columnas(QStringLiteral("Z_CORREOS")).contains(columna, Qt::CaseInsensitive))
+            return QString();
+        Recordset rs = BDCmn.AbreStatic(QStringLiteral("SELECT [%1] FROM Z_CORREOS WHERE CODPROVINCIA = ?").arg(columna),
+                                        {CodProvincia});
+        QString r;
+        for (; !rs.Eof(); rs.MoveNext())
+            r = rs.Text(columna);
+        return r;
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+ResultadoExport ExportaBDIntercambio(BDatos &BDie, const QList<clParametros> &Seleccion, short Anio,
+                                     const QString &Plantilla, const QString &Destino, const OpcionesExport &Opciones,
+                                     Progreso &Avance)
+{
+    ResultadoExport r;
+    if (mismoFichero(Destino, BDie.Ruta()))
+        return r;
+    if (!QFileInfo::exists(Plantilla)) {
+        r.Error = QStringLiteral("Falta fichero: \r") + Plantilla + QStringLiteral("\rpara exportar");
+        return r;
+    }
+    const QString parcial = Destino + QStringLiteral(".parcial");
+    std::error_code ec;
+    std::filesystem::remove(parcial.toStdString(), ec);
+    if (!QFile::copy(Plantilla, parcial)) {
+        r.Error = QStringLiteral("No se puede escribir el fichero ") + Destino;
+        return r;
+    }
+    QFile::setPermissions(parcial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const auto descarta = [&] { std::filesystem::remove(parcial.toStdString(), ec); };
+    BDatos copia;
+    if (copia.Abrir(parcial, QString()) != 1) {
+        descarta();
+        r.Error = QStringLiteral("Error al abrir B.Datos para exportar");
+        return r;
+    }
+    try {
+        r.Fallos = llenaCopia(BDie, copia, Seleccion, Anio, Opciones, Avance);
+    } catch (const std::exception &e) {
+        copia.Cerrar();
+        descarta();
+        r.Error = DescripcionError(e);
+        return r;
+    }
+    if (Opciones.SinDatosPrivados && BorraDatosPrivados(copia) != 1) {
+        copia.Cerrar();
+        descarta();
+        r.Error = QStringLiteral("No se han podido borrar los datos personales");
+        r.Dicho = true;
+        return r;
+    }
+    copia.Cerrar();
+    std::filesystem::rename(parcial.toStdString(), Destino.toStdString(), ec);
+    if (ec) {
+        descarta();
+        r.Error = QStringLiteral("No se puede escribir el fichero ") + Destino;
+        return r;
+    }
+    r.Hecha = true;
+    return r;
+}
