@@ -112,7 +112,8 @@ QByteArray uriSoloLectura(const QString &ruta)
 }
 
 // The engine's quick check of the file. A file already found whole in this
-// process, and not changed since, is not read again.
+// process, or closed whole by this program and not changed since, is not
+// read again.
 bool integra(sqlite3 *db, const QString &ruta)
 {
     static QSet<QString> sanas;
@@ -124,6 +125,10 @@ bool integra(sqlite3 *db, const QString &ruta)
                         : QString());
     if (sanas.contains(marca))
         return true;
+    if (CerradaSana(ruta)) {
+        sanas.insert(marca);
+        return true;
+    }
     sqlite3_stmt *st = nullptr;
     bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) == SQLITE_OK
         && sqlite3_step(st) == SQLITE_ROW
