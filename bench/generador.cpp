@@ -194,8 +194,9 @@ QString BaseGenerada::Genera(const QString &ejemplo, const QString &comun, const
                     sqlite3_bind_int(insR, 5, anio);
                     sqlite3_bind_int(insR, 6, anio);
                     sqlite3_bind_int(insR, 7, dia);
-                    sqlite3_bind_int64(insR, 8, enero + dia - 1);
-                    sqlite3_bind_int(insR, 9, anio * 1000 + dia);
+                    // DIAJES year and day of the year, DIAJUT the date's serial number.
+                    sqlite3_bind_int(insR, 8, anio * 1000 + dia);
+                    sqlite3_bind_int64(insR, 9, enero + dia - 1);
                     sqlite3_bind_int(insR, 10, dia);
                     sqlite3_bind_int(insR, 11, dia);
                     if (qstrcmp(tipo, "TRATFP1") == 0) {

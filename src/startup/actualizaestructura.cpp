@@ -6,7 +6,6 @@
 #include "core/basesdatos.h"
 #include "core/copiatabla.h"
 #include "core/cultivoactual.h"
-#include "core/diccionariocampos.h"
 #include "core/productos.h"
 #include "core/textosql.h"
 #include "core/versionbd.h"
@@ -164,12 +163,6 @@ short Actualizacion::Corre()
 
     try {
         CreaTablasMedias(bd);
-    } catch (...) {
-        AnotaFallo();
-    }
-
-    try {
-        CreaIndicesConsulta(bd);
     } catch (...) {
         AnotaFallo();
     }
@@ -429,36 +422,6 @@ void CreaTablasMedias(BDatos &BD)
             BD.Ejecutar(QStringLiteral("CREATE TABLE X_MEDIAS2 (CODMEDIA TEXT(9) NOT NULL, CODIGOPT TEXT(25) NOT NULL, "
                                        "ANIO SHORT NOT NULL)"));
             BD.Ejecutar(QStringLiteral("CREATE UNIQUE INDEX Clave ON X_MEDIAS2 (CODMEDIA, CODIGOPT, ANIO)"));
-        });
-}
-
-void CreaIndicesConsulta(BDatos &BD)
-{
-    QStringList indices;
-    if (BD.ExisteColumna(QStringLiteral("D_OPC"), QStringLiteral("TIPOMUESTREO"))
-        && BD.ExisteColumna(QStringLiteral("D_OPC"), QStringLiteral("DIAJES")))
-        indices << QStringLiteral("CREATE INDEX D_OPC_TipoDia ON D_OPC (TIPOMUESTREO, DIAJES)");
-    const QString cuaderno = NoDatoCuaderno > 0 ? QStringLiteral("DATO%1").arg(NoDatoCuaderno) : QString();
-    if (!cuaderno.isEmpty() && BD.ExisteColumna(QStringLiteral("D_PARCELAS"), cuaderno)
-        && BD.ExisteColumna(QStringLiteral("D_PARCELAS"), QStringLiteral("ANIO")))
-        indices << QStringLiteral("CREATE INDEX D_PARCELAS_Cuaderno%1 ON D_PARCELAS (%2, ANIO)")
-                       .arg(NoDatoCuaderno)
-                       .arg(cuaderno);
-    if (indices.isEmpty() || BD.SoloLectura())
-        return;
-    // Only what is missing is written, so a later start writes nothing.
-    QStringList faltan;
-    for (const QString &sql : std::as_const(indices)) {
-        const QString nombre = sql.section(QLatin1Char(' '), 2, 2);
-        QVariant v;
-        if (!BD.UltimoValor(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                            {nombre}, v))
-            faltan << sql;
-    }
-    if (!faltan.isEmpty())
-        EnTransaccion(BD, [&] {
-            for (const QString &sql : std::as_const(faltan))
-                BD.Ejecutar(sql);
         });
 }
 

@@ -50,10 +50,6 @@ void CreaTablaSIG3(BDatos &BD);
 // Creates the average-parcel tables B_MEDIAS2 and X_MEDIAS2 that BD lacks.
 // Raises ErrorBD; each table is made whole or not at all.
 void CreaTablasMedias(BDatos &BD);
-// The indexes the reports and searches read by: the records of a type by
-// day, and the parcels of a notebook by campaign (when the crop has a
-// notebook datum). Made once; an index already there is left as it is.
-void CreaIndicesConsulta(BDatos &BD);
 // Appends the rows of zRELPARCELAS_SIG2 (every field by position but the
 // last; RECINTO cut to its last two characters) to zRELPARCELAS_SIG3.
 void CopiaRecintosSIG2(BDatos &BD);

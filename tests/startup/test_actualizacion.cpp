@@ -366,13 +366,13 @@ QString Plan(BDatos &bd, const char *sql)
 }
 
 // The records of a type by day and the notebook's parcels are read through
-// indexes the upgrade makes once; a second run writes nothing.
+// indexes made once at the start; a second start writes nothing.
 TEST_F(BDPrueba, IndicesDeConsultaUnaVez)
 {
     PreparaCultivo(2);
     PreparaBD(QStringLiteral("siN"), QStringLiteral("70062"));
     NoDatoCuaderno = 40;
-    ActualizaEstructuraBD(m_bd, 2, false);
+    IndexaTiposOperacion(m_bd);
     EXPECT_TRUE(Plan(m_bd, "SELECT DIAJES FROM D_OPC WHERE TIPOMUESTREO = 'TRATFP1' AND DIAJES >= 2024001 "
                            "AND DIAJES <= 2024007").contains("D_OPC_TipoDia"));
     EXPECT_TRUE(Plan(m_bd, "SELECT * FROM D_PARCELAS WHERE DATO40 = 'C1' AND ANIO = 2024").contains("D_PARCELAS_Cuaderno40"));
@@ -385,7 +385,7 @@ TEST_F(BDPrueba, IndicesDeConsultaUnaVez)
         return v;
     };
     const int antes = versionEsquema();
-    ActualizaEstructuraBD(m_bd, 2, false);
+    IndexaTiposOperacion(m_bd);
     EXPECT_EQ(versionEsquema(), antes);
     NoDatoCuaderno = 0;
 }
