@@ -586,17 +586,22 @@ void BDatos::Ejecutar(const QString &SQLsent, const QVariantList &Valores)
     const JetSql::Resultado r = m_con->traduce(SQLsent);
     if (r.accion != JetSql::Resultado::Sentencia)
         throw ErrorBD(ErrorBD::ErrorSintaxis, QStringLiteral("Esta consulta no admite valores enlazados."));
-    sqlite3_stmt *st = m_con->prepara(r.sql);
-    for (int i = 0; i < Valores.size(); ++i)
-        enlazaValor(st, i + 1, Valores[i], TipoColumna::Otro);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    // Prepared once per connection: a report's row-by-row inserts reuse it.
+    Conexion &con = *m_con;
+    ConsultaPreparada c = con.tomaConsulta(r.sql);
+    try {
+        for (int i = 0; i < Valores.size(); ++i)
+            enlazaValor(c.st, i + 1, Valores[i], TipoColumna::Otro);
+        int rc;
+        while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            con.lanza(rc);
+    } catch (...) {
+        con.devuelve(r.sql, c);
+        throw;
     }
-    if (rc != SQLITE_DONE) {
-        sqlite3_finalize(st);
-        m_con->lanza(rc);
-    }
-    sqlite3_finalize(st);
+    con.devuelve(r.sql, c);
 }
 
 namespace {

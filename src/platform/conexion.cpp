@@ -6,6 +6,7 @@
 
 #include "ajustes.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
@@ -288,6 +289,10 @@ bool CerradaSana(const QString &ruta)
 
 void AnotaCerradaSana(const QString &ruta)
 {
+    // A database closed at the end of the process, after the application
+    // went, is not noted: the settings store is gone with it.
+    if (!QCoreApplication::instance())
+        return;
     const QString marca = marcaArchivo(ruta);
     if (!marca.isEmpty())
         Ajustes::SaveSetting(Ajustes::Programa(), kSeccionSanas, claveArchivo(ruta), marca);
