@@ -11,6 +11,8 @@
 //                  its rows and the bare insert of the same rows in one transaction
 //   weekly_index_vs_raw    the weekly treatment frequency index of the last campaign, all parcels marked /
 //                  one bare grouped query giving the treatments of each week
+//   sampling_stats_vs_raw  the sampling statistics of the pest samplings of the last campaign, whole region /
+//                  two bare grouped queries giving every datum's figures
 // and the absolute start-up and search times, the first start of the
 // generated file and the peak memory. PARVEL_BENCH_TAMANO sets the
 // parcel-campaigns of the database (50,000 when unset) for a quick run.
@@ -33,6 +35,7 @@
 #include "platform/dialogoarchivo.h"
 #include "platform/jetfunciones.h"
 #include "platform/mensajes.h"
+#include "reports/estadisticamuestreos.h"
 #include "reports/informefito.h"
 #include "treatments/claplicacion.h"
 #include "workwindow/frmmain.h"
@@ -572,6 +575,52 @@ void BM_weekly_raw(benchmark::State &state)
     sqlite3_close(db);
 }
 
+// The data of the pest samplings the statistics report (codes "P01" to
+// "P08" of the crop's auxiliary database).
+constexpr int kDatosMuestreo = 8;
+
+void BM_sampling(benchmark::State &state)
+{
+    BDatos bd, aux;
+    bd.AbrirGrupo(g_parcelas, false);
+    aux.Abrir(g_programa + QStringLiteral("/PVOlivo.MDB"), ClaveBDAuxiliar());
+    CriteriosInforme c;
+    c.Anio = kAnio;
+    c.DiaIni = kAnio * 1000 + 1;
+    c.DiaFin = kAnio * 1000 + 365;
+    for (auto _ : state) {
+        const auto filas = CalculaMuestreos(bd, aux, c, QStringLiteral("P"), 2, 0);
+        if (filas.size() != kDatosMuestreo || filas.first().Columnas.at(3) == QStringLiteral("0")) {
+            state.SkipWithError("la estadística de muestreos salió vacía");
+            break;
+        }
+    }
+}
+
+void BM_sampling_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    QByteArray obs = "SELECT ", par = "SELECT count(*)", mayor;
+    for (int k = 1; k <= kDatosMuestreo; ++k) {
+        const QByteArray d = "M.DATO" + QByteArray::number(k);
+        const QByteArray v = "CASE WHEN " + d + " >= 0 THEN " + d + " END";
+        obs += QByteArray(k > 1 ? ", " : "") + "max(" + v + "), avg(" + v + "), min(" + v + "), count(" + v + "), sum(" + d + " = 0)";
+        par += ", sum(m" + QByteArray::number(k) + " > 0), count(m" + QByteArray::number(k) + ")";
+        mayor += ", max(" + v + ") AS m" + QByteArray::number(k);
+    }
+    const QByteArray desde = " FROM D_PARCELAS P JOIN D_MUESTREOS M ON P.CODPROVINCIA = M.CODPROVINCIA AND "
+                             "P.CODTERMINO = M.CODTERMINO AND P.CODPARCELA = M.CODPARCELA AND P.ANIO = M.CAMPAÑA "
+                             "WHERE P.ANIO = 2023 AND P.CODTERMINO NOT LIKE '-%' AND M.TIPOMUESTREO = 'P' "
+                             "AND M.DIAJES BETWEEN 2023001 AND 2023365";
+    obs += desde;
+    par += " FROM (SELECT 1" + mayor + desde + " GROUP BY P.CODPROVINCIA, P.CODTERMINO, P.CODPARCELA)";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(consultaCruda(db, obs.constData()));
+        benchmark::DoNotOptimize(consultaCruda(db, par.constData()));
+    }
+    sqlite3_close(db);
+}
+
 // Marks every parcel of the last campaign (the base of the weekly index)
 // and reads the treated object of the generated insect treatments.
 void preparaIndice()
@@ -655,6 +704,8 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("treatment_raw", BM_treatment_raw)->Unit(ms)->Iterations(20);
     benchmark::RegisterBenchmark("weekly", BM_weekly)->Unit(ms)->Iterations(3);
     benchmark::RegisterBenchmark("weekly_raw", BM_weekly_raw)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("sampling", BM_sampling)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("sampling_raw", BM_sampling_raw)->Unit(ms)->Iterations(3);
     benchmark::Initialize(&argc, argv);
     Recogedor r;
     benchmark::RunSpecifiedBenchmarks(&r);
@@ -683,6 +734,7 @@ int main(int argc, char **argv)
     std::printf("edit_vs_raw: %.2f\n", r.Razon("edit", "edit_raw"));
     std::printf("treatment_save_vs_raw: %.2f\n", r.Razon("treatment", "treatment_raw"));
     std::printf("weekly_index_vs_raw: %.2f\n", r.Razon("weekly", "weekly_raw"));
+    std::printf("sampling_stats_vs_raw: %.2f\n", r.Razon("sampling", "sampling_raw"));
     std::printf("open_ms: %.0f\n", r.tiempos.value(QStringLiteral("open")));
     std::printf("first_open_ms: %lld\n", static_cast<long long>(msPrimera));
     std::printf("first_start_ms: %lld\n", static_cast<long long>(msInicio));

@@ -138,6 +138,7 @@ QString BaseGenerada::Genera(const QString &ejemplo, const QString &comun, const
     bd.ejecuta(QStringLiteral("PRAGMA synchronous=OFF"));
     bd.ejecuta(QStringLiteral("BEGIN"));
     bd.ejecuta(QStringLiteral("CREATE TEMP TABLE parcela AS SELECT * FROM D_PARCELAS LIMIT 1"));
+    bd.ejecuta(QStringLiteral("CREATE TEMP TABLE muestreo AS SELECT * FROM D_MUESTREOS WHERE TIPOMUESTREO = 'P' LIMIT 1"));
     bd.ejecuta(QStringLiteral("CREATE TEMP TABLE registro AS SELECT * FROM D_OPC "
                               "WHERE rowid IN (SELECT min(rowid) FROM D_OPC GROUP BY TIPOMUESTREO)"));
     for (const char *t : {"D_PARCELAS", "D_OPC", "D_MUESTREOS", "D_ANALISIS", "D_BTemp"})
@@ -157,6 +158,13 @@ QString BaseGenerada::Genera(const QString &ejemplo, const QString &comun, const
                                               propiasP, QStringLiteral("temp.parcela"), QString()));
     sqlite3_stmt *insR = bd.prepara(insercion(QStringLiteral("D_OPC"), bd.columnas(QStringLiteral("D_OPC")), propiasR,
                                               QStringLiteral("temp.registro"), QStringLiteral("WHERE TIPOMUESTREO = ?15")));
+    const QStringList propiasM{QStringLiteral("CODIGOPT"), QStringLiteral("CODPROVINCIA"), QStringLiteral("CODTERMINO"),
+                               QStringLiteral("CODPARCELA"), QStringLiteral("CAMPAÑA"), QStringLiteral("ANIO"),
+                               QStringLiteral("DIAJUL"), QStringLiteral("DIAJES"), QStringLiteral("DIAJUT"),
+                               QStringLiteral("DIAORD"), QStringLiteral("DIAOR2"), QStringLiteral("DATO1"),
+                               QStringLiteral("DATO2")};
+    sqlite3_stmt *insM = bd.prepara(insercion(QStringLiteral("D_MUESTREOS"), bd.columnas(QStringLiteral("D_MUESTREOS")),
+                                              propiasM, QStringLiteral("temp.muestreo"), QString()));
     if (!bd.error().isEmpty())
         return bd.error();
 
@@ -184,6 +192,25 @@ QString BaseGenerada::Genera(const QString &ejemplo, const QString &comun, const
                 texto(insP, 7, QStringLiteral("Titular %1").arg(m % 50 + 1));
                 bd.paso(insP);
                 const qint64 enero = QDate(anio, 1, 1).toJulianDay() - origen;
+                // Pest samplings: every four weeks from day 20, two data
+                // (some absent, -1, or zero).
+                for (int k = 0; k < muestreos; ++k) {
+                    const int dia = 20 + 28 * k;
+                    texto(insM, 1, codigoPT);
+                    texto(insM, 2, prov);
+                    texto(insM, 3, term);
+                    texto(insM, 4, codParcela);
+                    sqlite3_bind_int(insM, 5, anio);
+                    sqlite3_bind_int(insM, 6, anio);
+                    sqlite3_bind_int(insM, 7, dia);
+                    sqlite3_bind_int(insM, 8, anio * 1000 + dia);
+                    sqlite3_bind_int64(insM, 9, enero + dia - 1);
+                    sqlite3_bind_int(insM, 10, dia);
+                    sqlite3_bind_int(insM, 11, dia);
+                    sqlite3_bind_double(insM, 12, double(int(azar() % 12)) - 1);
+                    sqlite3_bind_double(insM, 13, double(int(azar() % 7)));
+                    bd.paso(insM);
+                }
                 for (int r = 0; r < registros; ++r) {
                     const char *tipo = kTipos[r % 10];
                     const int dia = 10 + r * 340 / registros;
