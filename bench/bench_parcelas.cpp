@@ -7,7 +7,15 @@
 //   node_vs_raw    opening one municipality node of the tree / the bare query of its parcels
 //   lookup_vs_raw  10,000 single-value lookups / a bare prepared statement
 //   edit_vs_raw    edit and update of 10,000 rows through a dynaset / bare updates
-// and the absolute start-up and search times and the peak memory.
+//   treatment_save_vs_raw  a treatment card read and saved under a new order number / the bare select of
+//                  its rows and the bare insert of the same rows in one transaction
+//   weekly_index_vs_raw    the weekly treatment frequency index of the last campaign, all parcels marked /
+//                  one bare grouped query giving the treatments of each week
+//   sampling_stats_vs_raw  the sampling statistics of the pest samplings of the last campaign, whole region /
+//                  two bare grouped queries giving every datum's figures
+// and the absolute start-up and search times, the first start of the
+// generated file and the peak memory. PARVEL_BENCH_TAMANO sets the
+// parcel-campaigns of the database (50,000 when unset) for a quick run.
 #include "generador.h"
 #include "recogedor.h"
 
@@ -27,12 +35,17 @@
 #include "platform/dialogoarchivo.h"
 #include "platform/jetfunciones.h"
 #include "platform/mensajes.h"
+#include "reports/estadisticamuestreos.h"
+#include "reports/informefito.h"
+#include "treatments/claplicacion.h"
 #include "workwindow/frmmain.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -42,6 +55,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Globales;
@@ -57,6 +71,7 @@ QString g_programa;   // program folder of the run
 QString g_parcelas;   // the generated parcel database
 QString g_comun;      // the common auxiliary database
 QStringList g_municipios;
+qint64 g_parcelasCampania = 0;  // parcels of one campaign
 
 void prepara(const QString &carpeta)
 {
@@ -417,6 +432,212 @@ void BM_edit_raw(benchmark::State &state)
     sqlite3_close(db);
 }
 
+// The treatment of the generated records: the header row of the first
+// parcel of the second municipality, day 27 of the last campaign.
+const int kDiaTratamiento = 27;
+
+QString codigoTratado()
+{
+    return g_municipios.at(1) + QStringLiteral("-001-00047-01-00");
+}
+
+qint64 ultimaFila(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT max(rowid) FROM D_OPC", -1, &st, nullptr);
+    const qint64 r = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    return r;
+}
+
+void borraDesde(sqlite3 *db, qint64 fila)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "DELETE FROM D_OPC WHERE rowid > ?", -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, fila);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+}
+
+void BM_treatment(benchmark::State &state)
+{
+    BDatos bd;
+    bd.AbrirGrupo(g_parcelas, false);
+    const qint64 antes = ultimaFila(bd.Handle());
+    int n = 0;
+    for (auto _ : state) {
+        clAplicacion a;
+        if (a.LeeAplicParcelaFecha(bd, codigoTratado(), 0, kAnio, kDiaTratamiento, QString()) == 0) {
+            state.SkipWithError("no se leyó el tratamiento");
+            break;
+        }
+        a.NoOrden = QStringLiteral("Banco %1").arg(++n);
+        if (a.GuardaAplicacion(bd) != 1) {
+            state.SkipWithError("no se guardó el tratamiento");
+            break;
+        }
+        state.PauseTiming();
+        borraDesde(bd.Handle(), antes);
+        state.ResumeTiming();
+    }
+}
+
+void BM_treatment_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    const qint64 antes = ultimaFila(db);
+    const QByteArray codigo = codigoTratado().toUtf8();
+    const QByteArray prov = g_municipios.at(1).section(QLatin1Char('-'), 0, 0).toUtf8();
+    const QByteArray term = g_municipios.at(1).section(QLatin1Char('-'), 1, 1).toUtf8();
+    sqlite3_stmt *lee = nullptr;
+    sqlite3_stmt *pon = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM D_OPC WHERE CODIGOPT = ? AND ANIO = ? AND DIAJUL = ? "
+                           "AND TIPOMUESTREO LIKE 'TRATF%'", -1, &lee, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO D_OPC (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA, CODPARCELA_old, "
+                           "DIAORD, DIAOR2, DIAJUT, DIAJES, ANIO, TIPOMUESTREO, DIAJUL, DATOCLAVE, DATO1) "
+                           "VALUES (?1, ?2, ?3, '001-00047-01-00', ?4, 2, ?5, ?5, ?6, ?7, ?4, 'TRATFA0', ?5, ?8, ?8)",
+                       -1, &pon, nullptr);
+    int n = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(lee, 1, codigo.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_int(lee, 2, kAnio);
+        sqlite3_bind_int(lee, 3, kDiaTratamiento);
+        qint64 filas = 0;
+        while (sqlite3_step(lee) == SQLITE_ROW)
+            ++filas;
+        sqlite3_reset(lee);
+        const QByteArray orden = QStringLiteral("Banco %1").arg(++n).toUtf8();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (qint64 i = 0; i < filas; ++i) {
+            sqlite3_bind_text(pon, 1, codigo.constData(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(pon, 2, prov.constData(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(pon, 3, term.constData(), -1, SQLITE_STATIC);
+            sqlite3_bind_int(pon, 4, kAnio);
+            sqlite3_bind_int(pon, 5, kDiaTratamiento);
+            sqlite3_bind_int(pon, 6, kAnio * 1000 + kDiaTratamiento);
+            sqlite3_bind_int(pon, 7, kAnio * 1000 + kDiaTratamiento);
+            sqlite3_bind_text(pon, 8, orden.constData(), -1, SQLITE_STATIC);
+            sqlite3_step(pon);
+            sqlite3_reset(pon);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        borraDesde(db, antes);
+        state.ResumeTiming();
+    }
+    sqlite3_finalize(lee);
+    sqlite3_finalize(pon);
+    sqlite3_close(db);
+}
+
+// The treated object of the generated insect treatments (the example's).
+QString g_objeto;
+
+void BM_weekly(benchmark::State &state)
+{
+    BDatos bd;
+    bd.AbrirGrupo(g_parcelas, false);
+    ParametrosFito p;
+    p.Tipo = QString::fromLatin1(kTipo);
+    p.Objetos = {g_objeto};
+    p.NumParcelas = g_parcelasCampania;
+    for (auto _ : state) {
+        const QList<SemanaFito> r =
+            IndiceFrecuenciaSemanal(bd, p, QDate(kAnio, 1, 1), QDate(kAnio, 12, 31), false, QDate(kAnio, 12, 31));
+        if (r.size() != 53 || std::all_of(r.begin(), r.end(), [](const SemanaFito &s) { return s.Celdas.first().isEmpty(); })) {
+            state.SkipWithError("el índice semanal salió vacío");
+            break;
+        }
+    }
+}
+
+// The same weeks (from 1 January, seven days each) in one grouped query.
+void BM_weekly_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    const QByteArray objeto = g_objeto.toUtf8();
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT (DIAJES % 1000 - 1) / 7, count(*) FROM (SELECT DISTINCT P.CODPROVINCIA, P.CODTERMINO, "
+                           "P.CODPARCELA, O.DIAJES FROM D_PARCELAS P JOIN D_OPC O ON P.CODPROVINCIA = O.CODPROVINCIA "
+                           "AND P.CODTERMINO = O.CODTERMINO AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
+                           "WHERE P.MARCA <> 0 AND O.TIPOMUESTREO = ?1 AND O.DIAJES BETWEEN ?2 AND ?3 AND O.DATO9 = ?4) "
+                           "GROUP BY 1",
+                           -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, kTipo, -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, 2, kAnio * 1000 + 1);
+        sqlite3_bind_int(st, 3, kAnio * 1000 + 365);
+        sqlite3_bind_text(st, 4, objeto.constData(), -1, SQLITE_STATIC);
+        benchmark::DoNotOptimize(leeTodo(st));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}
+
+// The data of the pest samplings the statistics report (codes "P01" to
+// "P08" of the crop's auxiliary database).
+constexpr int kDatosMuestreo = 8;
+
+void BM_sampling(benchmark::State &state)
+{
+    BDatos bd, aux;
+    bd.AbrirGrupo(g_parcelas, false);
+    aux.Abrir(g_programa + QStringLiteral("/PVOlivo.MDB"), ClaveBDAuxiliar());
+    CriteriosInforme c;
+    c.Anio = kAnio;
+    c.DiaIni = kAnio * 1000 + 1;
+    c.DiaFin = kAnio * 1000 + 365;
+    for (auto _ : state) {
+        const auto filas = CalculaMuestreos(bd, aux, c, QStringLiteral("P"), 2, 0);
+        if (filas.size() != kDatosMuestreo || filas.first().Columnas.at(3) == QStringLiteral("0")) {
+            state.SkipWithError("la estadística de muestreos salió vacía");
+            break;
+        }
+    }
+}
+
+void BM_sampling_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    QByteArray obs = "SELECT ", par = "SELECT count(*)", mayor;
+    for (int k = 1; k <= kDatosMuestreo; ++k) {
+        const QByteArray d = "M.DATO" + QByteArray::number(k);
+        const QByteArray v = "CASE WHEN " + d + " >= 0 THEN " + d + " END";
+        obs += QByteArray(k > 1 ? ", " : "") + "max(" + v + "), avg(" + v + "), min(" + v + "), count(" + v + "), sum(" + d + " = 0)";
+        par += ", sum(m" + QByteArray::number(k) + " > 0), count(m" + QByteArray::number(k) + ")";
+        mayor += ", max(" + v + ") AS m" + QByteArray::number(k);
+    }
+    const QByteArray desde = " FROM D_PARCELAS P JOIN D_MUESTREOS M ON P.CODPROVINCIA = M.CODPROVINCIA AND "
+                             "P.CODTERMINO = M.CODTERMINO AND P.CODPARCELA = M.CODPARCELA AND P.ANIO = M.CAMPAÑA "
+                             "WHERE P.ANIO = 2023 AND P.CODTERMINO NOT LIKE '-%' AND M.TIPOMUESTREO = 'P' "
+                             "AND M.DIAJES BETWEEN 2023001 AND 2023365";
+    obs += desde;
+    par += " FROM (SELECT 1" + mayor + desde + " GROUP BY P.CODPROVINCIA, P.CODTERMINO, P.CODPARCELA)";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(consultaCruda(db, obs.constData()));
+        benchmark::DoNotOptimize(consultaCruda(db, par.constData()));
+    }
+    sqlite3_close(db);
+}
+
+// Marks every parcel of the last campaign (the base of the weekly index)
+// and reads the treated object of the generated insect treatments.
+void preparaIndice()
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    const QByteArray marca = QStringLiteral("UPDATE D_PARCELAS SET MARCA = CASE WHEN ANIO = %1 THEN -1 ELSE 0 END")
+                                 .arg(kAnio).toUtf8();
+    sqlite3_exec(db, marca.constData(), nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT DATO9 FROM D_OPC WHERE TIPOMUESTREO = ?1 LIMIT 1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, kTipo, -1, SQLITE_STATIC);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        g_objeto = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -432,6 +653,10 @@ int main(int argc, char **argv)
     const QString carpeta = qEnvironmentVariable("PARVEL_BENCH_CARPETA", tmp.path());
     QDir().mkpath(carpeta);
     BaseGenerada gen;
+    const int tamano = qEnvironmentVariableIntValue("PARVEL_BENCH_TAMANO");
+    if (tamano > 0)
+        gen.porMunicipio = std::max(3, tamano / (gen.municipios * gen.campanias));
+    g_parcelasCampania = qint64(gen.municipios) * gen.porMunicipio;
     g_parcelas = carpeta + QStringLiteral("/Parcelas%1x%2.mdb").arg(gen.municipios * gen.porMunicipio * gen.campanias)
                                                                  .arg(gen.registros);
     const QString origen = QStringLiteral(PARVEL_SHARE_DIR_CONSTRUIDA);
@@ -462,6 +687,7 @@ int main(int argc, char **argv)
     cierraVentana();
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(vigilaConexion));
     std::fprintf(stderr, "el arranque hizo %zu lecturas\n", g_lecturas.size());
+    preparaIndice();
 
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("open", BM_open)->Unit(ms)->Iterations(3);
@@ -474,9 +700,28 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("lookup_raw", BM_lookup_raw)->Unit(ms)->MinTime(0.5);
     benchmark::RegisterBenchmark("edit", BM_edit)->Unit(ms)->MinTime(1.0);
     benchmark::RegisterBenchmark("edit_raw", BM_edit_raw)->Unit(ms)->MinTime(1.0);
+    benchmark::RegisterBenchmark("treatment", BM_treatment)->Unit(ms)->Iterations(20);
+    benchmark::RegisterBenchmark("treatment_raw", BM_treatment_raw)->Unit(ms)->Iterations(20);
+    benchmark::RegisterBenchmark("weekly", BM_weekly)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("weekly_raw", BM_weekly_raw)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("sampling", BM_sampling)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("sampling_raw", BM_sampling_raw)->Unit(ms)->Iterations(3);
     benchmark::Initialize(&argc, argv);
     Recogedor r;
     benchmark::RunSpecifiedBenchmarks(&r);
+
+    // A start on a file changed since the program last closed it: the
+    // whole-file check runs again.
+    {
+        QFile f(g_parcelas);
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(QDateTime::currentDateTime().addSecs(1), QFileDevice::FileModificationTime);
+    }
+    QElapsedTimer inicio;
+    inicio.start();
+    abreVentana();
+    const qint64 msInicio = inicio.elapsed();
+    cierraVentana();
 
     for (auto it = r.tiempos.cbegin(); it != r.tiempos.cend(); ++it)
         std::fprintf(stderr, "%s: %.2f ms\n", qPrintable(it.key()), it.value());
@@ -487,8 +732,12 @@ int main(int argc, char **argv)
     std::printf("node_vs_raw: %.2f\n", r.Razon("node", "node_raw"));
     std::printf("lookup_vs_raw: %.2f\n", r.Razon("lookup", "lookup_raw"));
     std::printf("edit_vs_raw: %.2f\n", r.Razon("edit", "edit_raw"));
+    std::printf("treatment_save_vs_raw: %.2f\n", r.Razon("treatment", "treatment_raw"));
+    std::printf("weekly_index_vs_raw: %.2f\n", r.Razon("weekly", "weekly_raw"));
+    std::printf("sampling_stats_vs_raw: %.2f\n", r.Razon("sampling", "sampling_raw"));
     std::printf("open_ms: %.0f\n", r.tiempos.value(QStringLiteral("open")));
     std::printf("first_open_ms: %lld\n", static_cast<long long>(msPrimera));
+    std::printf("first_start_ms: %lld\n", static_cast<long long>(msInicio));
     std::printf("search_ms: %.0f\n", r.tiempos.value(QStringLiteral("search")));
     std::printf("peak_memory_mb: %.0f\n", uso.ru_maxrss / 1024.0);
     return 0;

@@ -138,6 +138,7 @@ QString BaseGenerada::Genera(const QString &ejemplo, const QString &comun, const
     bd.ejecuta(QStringLiteral("PRAGMA synchronous=OFF"));
     bd.ejecuta(QStringLiteral("BEGIN"));
     bd.ejecuta(QStringLiteral("CREATE TEMP TABLE parcela AS SELECT * FROM D_PARCELAS LIMIT 1"));
+    bd.ejecuta(QStringLiteral("CREATE TEMP TABLE muestreo AS SELECT * FROM D_MUESTREOS WHERE TIPOMUESTREO = 'P' LIMIT 1"));
     bd.ejecuta(QStringLiteral("CREATE TEMP TABLE registro AS SELECT * FROM D_OPC "
                               "WHERE rowid IN (SELECT min(rowid) FROM D_OPC GROUP BY TIPOMUESTREO)"));
     for (const char *t : {"D_PARCELAS", "D_OPC", "D_MUESTREOS", "D_ANALISIS", "D_BTemp"})
@@ -157,6 +158,13 @@ QString BaseGenerada::Genera(const QString &ejemplo, const QString &comun, const
                                               propiasP, QStringLiteral("temp.parcela"), QString()));
     sqlite3_stmt *insR = bd.prepara(insercion(QStringLiteral("D_OPC"), bd.columnas(QStringLiteral("D_OPC")), propiasR,
                                               QStringLiteral("temp.registro"), QStringLiteral("WHERE TIPOMUESTREO = ?15")));
+    const QStringList propiasM{QStringLiteral("CODIGOPT"), QStringLiteral("CODPROVINCIA"), QStringLiteral("CODTERMINO"),
+                               QStringLiteral("CODPARCELA"), QStringLiteral("CAMPAÑA"), QStringLiteral("ANIO"),
+                               QStringLiteral("DIAJUL"), QStringLiteral("DIAJES"), QStringLiteral("DIAJUT"),
+                               QStringLiteral("DIAORD"), QStringLiteral("DIAOR2"), QStringLiteral("DATO1"),
+                               QStringLiteral("DATO2")};
+    sqlite3_stmt *insM = bd.prepara(insercion(QStringLiteral("D_MUESTREOS"), bd.columnas(QStringLiteral("D_MUESTREOS")),
+                                              propiasM, QStringLiteral("temp.muestreo"), QString()));
     if (!bd.error().isEmpty())
         return bd.error();
 
@@ -184,20 +192,35 @@ QString BaseGenerada::Genera(const QString &ejemplo, const QString &comun, const
                 texto(insP, 7, QStringLiteral("Titular %1").arg(m % 50 + 1));
                 bd.paso(insP);
                 const qint64 enero = QDate(anio, 1, 1).toJulianDay() - origen;
+                // Parameters 1 to 11 of a dated row: its parcel-campaign and
+                // day (DIAJES year and day of the year, DIAJUT the date's
+                // serial number).
+                const auto clavesYDia = [&](sqlite3_stmt *st, int dia) {
+                    texto(st, 1, codigoPT);
+                    texto(st, 2, prov);
+                    texto(st, 3, term);
+                    texto(st, 4, codParcela);
+                    sqlite3_bind_int(st, 5, anio);
+                    sqlite3_bind_int(st, 6, anio);
+                    sqlite3_bind_int(st, 7, dia);
+                    sqlite3_bind_int(st, 8, anio * 1000 + dia);
+                    sqlite3_bind_int64(st, 9, enero + dia - 1);
+                    sqlite3_bind_int(st, 10, dia);
+                    sqlite3_bind_int(st, 11, dia);
+                };
+                // Pest samplings: every four weeks from day 20, two data
+                // (some absent, -1, or zero).
+                for (int k = 0; k < muestreos; ++k) {
+                    const int dia = 20 + 28 * k;
+                    clavesYDia(insM, dia);
+                    sqlite3_bind_double(insM, 12, double(int(azar() % 12)) - 1);
+                    sqlite3_bind_double(insM, 13, double(int(azar() % 7)));
+                    bd.paso(insM);
+                }
                 for (int r = 0; r < registros; ++r) {
                     const char *tipo = kTipos[r % 10];
                     const int dia = 10 + r * 340 / registros;
-                    texto(insR, 1, codigoPT);
-                    texto(insR, 2, prov);
-                    texto(insR, 3, term);
-                    texto(insR, 4, codParcela);
-                    sqlite3_bind_int(insR, 5, anio);
-                    sqlite3_bind_int(insR, 6, anio);
-                    sqlite3_bind_int(insR, 7, dia);
-                    sqlite3_bind_int64(insR, 8, enero + dia - 1);
-                    sqlite3_bind_int(insR, 9, anio * 1000 + dia);
-                    sqlite3_bind_int(insR, 10, dia);
-                    sqlite3_bind_int(insR, 11, dia);
+                    clavesYDia(insR, dia);
                     if (qstrcmp(tipo, "TRATFP1") == 0) {
                         const QString &materia = materias[int(azar() % uint32_t(materias.size()))];
                         texto(insR, 12, QLatin1Char('1') + materia);

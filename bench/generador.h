@@ -8,12 +8,14 @@
 // database, `porMunicipio` parcels in each, every parcel present in
 // `campanias` campaigns ending with 2023, and `registros` dated records of
 // the operations sheet per parcel-campaign (tillage, fertiliser, harvest and
-// treatments, the treated active matter drawn from `Materias()`).
+// treatments, the treated active matter drawn from `Materias()`) and
+// `muestreos` pest samplings.
 struct BaseGenerada {
     int municipios = 200;
     int porMunicipio = 25;
     int campanias = 10;
     int registros = 40;
+    int muestreos = 12;  // pest samplings ("P") per parcel-campaign
 
     // Writes the database at destino from the example ejemplo and the common
     // database comun. Returns "" or the reason it failed.

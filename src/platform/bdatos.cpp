@@ -112,7 +112,8 @@ QByteArray uriSoloLectura(const QString &ruta)
 }
 
 // The engine's quick check of the file. A file already found whole in this
-// process, and not changed since, is not read again.
+// process, or closed whole by this program and not changed since, is not
+// read again.
 bool integra(sqlite3 *db, const QString &ruta)
 {
     static QSet<QString> sanas;
@@ -124,6 +125,10 @@ bool integra(sqlite3 *db, const QString &ruta)
                         : QString());
     if (sanas.contains(marca))
         return true;
+    if (CerradaSana(ruta)) {
+        sanas.insert(marca);
+        return true;
+    }
     sqlite3_stmt *st = nullptr;
     bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) == SQLITE_OK
         && sqlite3_step(st) == SQLITE_ROW
@@ -581,17 +586,22 @@ void BDatos::Ejecutar(const QString &SQLsent, const QVariantList &Valores)
     const JetSql::Resultado r = m_con->traduce(SQLsent);
     if (r.accion != JetSql::Resultado::Sentencia)
         throw ErrorBD(ErrorBD::ErrorSintaxis, QStringLiteral("Esta consulta no admite valores enlazados."));
-    sqlite3_stmt *st = m_con->prepara(r.sql);
-    for (int i = 0; i < Valores.size(); ++i)
-        enlazaValor(st, i + 1, Valores[i], TipoColumna::Otro);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    // Prepared once per connection: a report's row-by-row inserts reuse it.
+    Conexion &con = *m_con;
+    ConsultaPreparada c = con.tomaConsulta(r.sql);
+    try {
+        for (int i = 0; i < Valores.size(); ++i)
+            enlazaValor(c.st, i + 1, Valores[i], TipoColumna::Otro);
+        int rc;
+        while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            con.lanza(rc);
+    } catch (...) {
+        con.devuelve(r.sql, c);
+        throw;
     }
-    if (rc != SQLITE_DONE) {
-        sqlite3_finalize(st);
-        m_con->lanza(rc);
-    }
-    sqlite3_finalize(st);
+    con.devuelve(r.sql, c);
 }
 
 namespace {

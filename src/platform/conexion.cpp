@@ -4,8 +4,13 @@
 
 #include "errorbd.h"
 
+#include "ajustes.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringEncoder>
@@ -14,6 +19,8 @@
 #include <vector>
 
 #include <sqlite3.h>
+
+#include <sys/stat.h>
 
 Conexion::~Conexion()
 {
@@ -240,6 +247,55 @@ void Conexion::cierra()
     sqlite3_close_v2(db);
     db = nullptr;
     nivelTrans = 0;
+    if (!soloLectura && !danada)
+        AnotaCerradaSana(ruta);
+}
+
+namespace {
+
+const QString kSeccionSanas = QStringLiteral("ArchivosCerrados");
+
+// Identity, size and time of change of the file; "" when it cannot be read
+// or a log of changes lies beside it.
+QString marcaArchivo(const QString &ruta)
+{
+    struct stat f {}, w {};
+    if (::stat(QFile::encodeName(ruta).constData(), &f) != 0)
+        return QString();
+    if (::stat(QFile::encodeName(ruta + QStringLiteral("-wal")).constData(), &w) == 0 && w.st_size > 0)
+        return QString();
+    return QStringLiteral("%1:%2:%3:%4.%5")
+        .arg(qulonglong(f.st_dev))
+        .arg(qulonglong(f.st_ino))
+        .arg(qlonglong(f.st_size))
+        .arg(qlonglong(f.st_mtim.tv_sec))
+        .arg(qlonglong(f.st_mtim.tv_nsec));
+}
+
+QString claveArchivo(const QString &ruta)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QFileInfo(ruta).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+} // namespace
+
+bool CerradaSana(const QString &ruta)
+{
+    const QString marca = marcaArchivo(ruta);
+    return !marca.isEmpty()
+        && Ajustes::GetSetting(Ajustes::Programa(), kSeccionSanas, claveArchivo(ruta)) == marca;
+}
+
+void AnotaCerradaSana(const QString &ruta)
+{
+    // A database closed at the end of the process, after the application
+    // went, is not noted: the settings store is gone with it.
+    if (!QCoreApplication::instance())
+        return;
+    const QString marca = marcaArchivo(ruta);
+    if (!marca.isEmpty())
+        Ajustes::SaveSetting(Ajustes::Programa(), kSeccionSanas, claveArchivo(ruta), marca);
 }
 
 namespace {

@@ -115,6 +115,13 @@ QVariant ValorColumna(sqlite3_value *v, TipoColumna tipo);
 // ISO text, truth values as -1/0.
 void enlazaValor(sqlite3_stmt *st, int indice, const QVariant &valor, TipoColumna tipo);
 
+// The file as this program last closed it whole: true while its identity,
+// size and time of change are the same and no log of changes lies beside
+// it, so that its whole-file check can be left out.
+bool CerradaSana(const QString &ruta);
+// Notes the file, just closed whole by this program.
+void AnotaCerradaSana(const QString &ruta);
+
 // A value stored in a record set.
 struct Celda {
     enum Clase : uint8_t { Nulo, Entero, Real, Texto };

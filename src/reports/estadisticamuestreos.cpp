@@ -75,13 +75,16 @@ QList<FilaEstadisticaMuestreo> CalculaMuestreos(BDatos &BD, BDatos &Aux, const C
         f.Dato = d.Text(QStringLiteral("DescDato"));
         f.Columnas = QStringList(7);
 
+        // Two grouped queries per datum: the observations (with their zeros)
+        // and the parcels observed (with those where it was ever present).
         const QString col = Columna(n);
         QVariantList v;
         const QString comun = Comun(BD, c, Tipo, v);
+        const QString observado = QStringLiteral("AND ") + col + QStringLiteral(" >= 0");
         Recordset e = BD.AbreStatic(QStringLiteral("SELECT Max(") + col + QStringLiteral(") AS Maximo, Avg(") + col
                                         + QStringLiteral(") AS Media, Min(") + col + QStringLiteral(") AS Minimo, Count(")
-                                        + col + QStringLiteral(") AS Cuenta") + comun + QStringLiteral("AND ") + col
-                                        + QStringLiteral(" >= 0"),
+                                        + col + QStringLiteral(") AS Cuenta, Sum(IIf(") + col
+                                        + QStringLiteral(" = 0, 1, 0)) AS Ceros") + comun + observado,
                                     v);
         const qint64 obs = e.Eof() ? 0 : e.Field(QStringLiteral("Cuenta")).toLongLong();
         if (obs > 0) {
@@ -92,9 +95,15 @@ QList<FilaEstadisticaMuestreo> CalculaMuestreos(BDatos &BD, BDatos &Aux, const C
             f.Columnas[1] = valor("Media");
             f.Columnas[2] = valor("Minimo");
         }
-        const qint64 ceros = CuentaMuestreos(BD, c, FilasMuestreo::Observaciones, ValoresMuestreo::Ausencia, Tipo, n);
-        const qint64 pp = CuentaMuestreos(BD, c, FilasMuestreo::Parcelas, ValoresMuestreo::Presencia, Tipo, n);
-        const qint64 po = CuentaMuestreos(BD, c, FilasMuestreo::Parcelas, ValoresMuestreo::Observados, Tipo, n);
+        const qint64 ceros = obs > 0 ? e.Field(QStringLiteral("Ceros")).toLongLong() : 0;
+        Recordset p = BD.AbreStatic(QStringLiteral("SELECT Count(*) AS Observadas, Sum(IIf(Mayor > 0, 1, 0)) AS Presentes "
+                                                   "FROM (SELECT Max(")
+                                        + col + QStringLiteral(") AS Mayor") + comun + observado
+                                        + QStringLiteral(" GROUP BY D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, "
+                                                         "D_PARCELAS.CODPARCELA)"),
+                                    v);
+        const qint64 po = p.Eof() ? 0 : p.Field(QStringLiteral("Observadas")).toLongLong();
+        const qint64 pp = po > 0 ? p.Field(QStringLiteral("Presentes")).toLongLong() : 0;
         if (Cultivo != 0 && Tipo == QStringLiteral("F") && n <= NumEstadosFenol) {
             for (int i = 0; i < 5; ++i)
                 f.Columnas[i].clear();

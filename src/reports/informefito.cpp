@@ -289,26 +289,74 @@ ResultadoFito CalculaInformeFito(BDatos &BD, const ParametrosFito &p)
 QList<SemanaFito> IndiceFrecuenciaSemanal(BDatos &BD, ParametrosFito p, const QDate &Ini, const QDate &Fin,
                                           bool Hasta7, const QDate &Limite)
 {
-    QList<SemanaFito> r;
-    QHash<QString, double> acumulado;
-    p.TodosObjetos = true;
     const auto diaJes = [](const QDate &d) { return d.year() * 1000 + d.dayOfYear(); };
+    // The weeks as DIAJES ranges, ascending and never overlapping.
+    struct Semana {
+        QDate inicio;
+        int desde, hasta;
+    };
+    std::vector<Semana> semanas;
+    int desde = 0, hasta = -1;
     for (QDate d = Ini; d <= Fin; d = d.addDays(7)) {
         const QDate fin = std::min(d.addDays(6), Hasta7 ? Limite : Fin);
-        p.DiaIni = diaJes(d);
-        p.DiaFin = diaJes(fin);
-        const ResultadoFito semana = CalculaInformeFito(BD, p);
+        semanas.push_back({d, diaJes(d), diaJes(fin)});
+        if (semanas.size() == 1)
+            desde = semanas.back().desde;
+        hasta = std::max(hasta, semanas.back().hasta);
+    }
+    const auto semanaDe = [&](int dia) -> int {
+        auto it = std::upper_bound(semanas.begin(), semanas.end(), dia,
+                                   [](int x, const Semana &s) { return x < s.desde; });
+        if (it == semanas.begin())
+            return -1;
+        --it;
+        return dia <= it->hasta ? int(it - semanas.begin()) : -1;
+    };
+
+    // Per object the treatments (parcel and day) of each week, in one query
+    // over the whole period.
+    std::vector<std::vector<qint64>> cuenta(size_t(p.Objetos.size()), std::vector<qint64>(semanas.size(), 0));
+    bool avisado = false;
+    for (int o = 0; o < p.Objetos.size(); ++o) {
+        if (p.Objetos[o].isEmpty()) {
+            if (!avisado)
+                Mensajes::MsgBox(QStringLiteral("No hay plaga seleccionada"));
+            avisado = true;
+            continue;
+        }
+        if (hasta < desde)
+            continue;
+        p.DiaIni = desde;
+        p.DiaFin = hasta;
+        QVariantList v;
+        const QString lineas = LineasMarcadas(p, v);
+        v << p.Objetos[o];
+        Recordset rs = BD.AbreStatic(QStringLiteral("SELECT D_OPC.DIAJES") + lineas
+                                         + QStringLiteral(" AND D_OPC.DATO9 = ? GROUP BY D_PARCELAS.CODPROVINCIA, "
+                                                          "D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA, D_OPC.DIAJES"),
+                                     v);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const int s = semanaDe(rs.Field(0).toInt());
+            if (s >= 0)
+                ++cuenta[size_t(o)][size_t(s)];
+        }
+    }
+
+    QList<SemanaFito> r;
+    QHash<QString, double> acumulado;
+    for (size_t i = 0; i < semanas.size(); ++i) {
         SemanaFito s;
-        s.Inicio = d;
-        for (const QString &objeto : p.Objetos) {
-            const auto f = std::find_if(semana.Filas.begin(), semana.Filas.end(),
-                                        [&](const FilaFito &x) { return x.Objeto == objeto; });
-            if (f == semana.Filas.end() || !f->ConTratamientos) {
+        s.Inicio = semanas[i].inicio;
+        for (size_t o = 0; o < size_t(p.Objetos.size()); ++o) {
+            const qint64 n = cuenta[o][i];
+            if (n <= 0) {
                 s.Celdas << QString() << QString();
                 continue;
             }
-            acumulado[objeto] += f->TratamParcela;
-            s.Celdas << f->Columnas[1] << Tres(acumulado[objeto]);
+            const double porParcela = double(n) / double(p.NumParcelas);
+            double &suma = acumulado[p.Objetos[int(o)]];
+            suma += RedondeaPar(porParcela, 3);
+            s.Celdas << Tres(porParcela) << Tres(suma);
         }
         r << s;
     }

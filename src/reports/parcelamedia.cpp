@@ -55,6 +55,8 @@ TablaMuestreos CreaTablaMuestreosM(BDatos &BD, const ParametrosMedia &p, const Q
                                "D_PARCELAS.CODTERMINO) AND (D_MUESTREOS.CODPARCELA = D_PARCELAS.CODPARCELA) AND "
                                "(D_MUESTREOS.CAMPAÑA = D_PARCELAS.ANIO) ")
                     + CondicionMuestreos(p, tipo));
+    // Each week reads its days only.
+    BD.Ejecutar(QStringLiteral("CREATE INDEX DiaOrden ON D_MUESTREOSM (DIAOR2)"));
     Recordset rs = BD.AbreStatic(QStringLiteral("SELECT Count(*) AS N, Min(DIAOR2) AS Primero, Max(DIAOR2) AS Ultimo "
                                                 "FROM D_MUESTREOSM"));
     TablaMuestreos t;

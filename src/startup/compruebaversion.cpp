@@ -6,6 +6,7 @@
 #include "core/bdparcelas.h"
 #include "core/clavesajustes.h"
 #include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "core/numeros.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"
@@ -126,6 +127,13 @@ void BorraTratamientosIncompletos(BDatos &BD)
 void IndexaTiposOperacion(BDatos &BD)
 {
     creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("TipoMuestreo"), QStringLiteral("(TIPOMUESTREO)"));
+    // The records of a type within a period (reports by week and period).
+    creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("TipoDia"), QStringLiteral("(TIPOMUESTREO, DIAJES)"));
+    // The parcels of a farm notebook in a campaign.
+    const QString cuaderno = NoDatoCuaderno > 0 ? QStringLiteral("DATO%1").arg(NoDatoCuaderno) : QString();
+    if (!cuaderno.isEmpty() && BD.ExisteColumna(QStringLiteral("D_PARCELAS"), cuaderno))
+        creaIndiceUnaVez(BD, QStringLiteral("D_PARCELAS"), QStringLiteral("Cuaderno") + QString::number(NoDatoCuaderno),
+                         QLatin1Char('(') + cuaderno + QStringLiteral(", ANIO)"));
     // The key of a sampling and of an analysis, as the empty crop databases
     // have it. Operations have none: several of one type may share a day and
     // a key.

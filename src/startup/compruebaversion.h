@@ -39,7 +39,8 @@ void CuentaDatosMuestreo();
 void BorraTratamientosIncompletos(BDatos &BD);
 
 // Makes, once, the index of the records by type that the searches and
-// listings of one type of operation read, and the unique keys of the
+// listings of one type of operation read, that of the records of a type by
+// day, that of a farm notebook's parcels by campaign, and the unique keys of the
 // samplings (parcel key, campaign, type and day) and analyses (the same and
 // DATOB1), so that a record copied again is refused. A key that the rows
 // already break is left out (logged). Raises ErrorBD when the schema cannot

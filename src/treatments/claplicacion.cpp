@@ -457,7 +457,8 @@ short clAplicacion::GuardaAplicacion(BDatos &BD) const
     };
     try {
         EnTransaccion(BD, [&] {
-            Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_OPC"));
+            // Rows are only added: no existing row is read.
+            Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_OPC WHERE 1 = 0"));
             escribeFila(rs, QStringLiteral("TRATFA0"), NoOrden);
             for (int i = 2; i <= 20; ++i)
                 rs.SetField(ColumnaDato(i), m_datos[size_t(i)]);

@@ -18,18 +18,21 @@ QSet<QString> FiltroMuestreadas::LeeMarcas(BDatos &BD)
 
 void FiltroMuestreadas::PonMarcas(BDatos &BD, const QSet<QString> &Marcas)
 {
+    // Only the rows whose mark changes are written: the marked ones left out
+    // and the ones to mark that are not.
     EnTransaccion(BD, [&] {
-        Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT CODIGOPT, ANIO, MARCA FROM D_PARCELAS"));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const bool marcada =
-                Marcas.contains(rs.Text(QStringLiteral("CODIGOPT")) + QLatin1Char('|') + rs.Text(QStringLiteral("ANIO")));
-            const bool ahora = rs.Field(QStringLiteral("MARCA")).toInt() != 0;
-            if (marcada == ahora)
-                continue;
-            rs.Edit();
-            rs.SetField(QStringLiteral("MARCA"), marcada ? -1 : 0);
-            rs.Update();
-        }
+        const QSet<QString> ahora = LeeMarcas(BD);
+        const auto pon = [&](const QString &clave, int valor) {
+            const qsizetype i = clave.lastIndexOf(QLatin1Char('|'));
+            BD.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = ? WHERE CODIGOPT = ? AND ANIO = ?"),
+                        {valor, clave.left(i), clave.mid(i + 1).toInt()});
+        };
+        for (const QString &clave : ahora)
+            if (!Marcas.contains(clave))
+                pon(clave, 0);
+        for (const QString &clave : Marcas)
+            if (!ahora.contains(clave))
+                pon(clave, -1);
     });
 }
 

@@ -1,7 +1,9 @@
 #include "entornoprueba.h"
 #include "huellas.h"
 
+#include "platform/ajustes.h"
 #include "platform/bdatos.h"
+#include "platform/conexion.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 
@@ -169,6 +171,44 @@ TEST_F(ProteccionBD, BaseDanadaNoSeEscribe)
         bd.Cerrar();
         EXPECT_EQ(HuellasCarpeta(carpeta), antes);
     }
+}
+
+// The whole-file check of a start is left out only for a file this program
+// closed whole and nothing changed since: a page rewritten in place (same
+// size), a log beside it or other settings bring the check back, and the
+// damage is found at the open.
+TEST_F(ProteccionBD, SoloElArchivoCerradoSanoSeAbreSinComprobar)
+{
+    const QString ruta = creaBase(Ruta(QStringLiteral("c.mdb")), 400);
+    EXPECT_TRUE(CerradaSana(ruta));
+    {
+        BDatos bd;
+        ASSERT_EQ(bd.AbrirLectura(ruta, false), 1);
+        EXPECT_TRUE(CerradaSana(ruta)) << "leída sin cambiarla";
+        bd.Cerrar();
+    }
+    QFile::copy(ruta, ruta + QStringLiteral("-wal"));
+    EXPECT_FALSE(CerradaSana(ruta)) << "con un registro de cambios al lado";
+    QFile::remove(ruta + QStringLiteral("-wal"));
+    EXPECT_TRUE(CerradaSana(ruta));
+    const QString carpetaAjustes = Ajustes::Carpeta();
+    Ajustes::FijaCarpeta(Ruta(QStringLiteral("otros")));
+    EXPECT_FALSE(CerradaSana(ruta)) << "otros ajustes";
+    Ajustes::FijaCarpeta(carpetaAjustes);
+    const qint64 tamano = QFileInfo(ruta).size();
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() - 2 * 4096);
+        f.write(QByteArray(4096, '\x55'));
+    }
+    ASSERT_EQ(QFileInfo(ruta).size(), tamano);
+    EXPECT_FALSE(CerradaSana(ruta));
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+    EXPECT_TRUE(bd.Danada());
+    bd.Cerrar();
+    EXPECT_FALSE(CerradaSana(ruta)) << "una base dañada no se anota";
 }
 
 // A file or folder that cannot be written: the database opens read-only,

@@ -1,6 +1,7 @@
 #include "bdprueba_comun.h"
 #include "entornoprueba.h"
 
+#include "core/basesdatos.h"
 #include "core/bdparcelas.h"
 #include "core/constantes.h"
 #include "core/diascampania.h"
@@ -243,3 +244,34 @@ TEST_F(Estadisticas, PeriodoDeCampaniaDesplazada)
 }
 
 } // namespace
+
+// The sampling statistics of the example olive database, pest samplings
+// ("P") of campaign 2023 over the whole region, worked out from its rows:
+// datum 1 (Prays) 60 observations of 12 parcels, max 11, mean 5,5, min 0,
+// 6 zeros (90 % present), every parcel present at some time; datum 2
+// (Mosca) max 6, mean 184/60 = 3,07, 8 zeros (86,67 %); the other datums are
+// never observed.
+class EstadisticasEjemplo : public EntornoPrueba
+{
+};
+
+TEST_F(EstadisticasEjemplo, MuestreosDelEjemploDeOlivo)
+{
+    Globales::SepDecimal = QStringLiteral(",");
+    const QString carpeta = CopiaCarpetaPrograma({"PVLOlivo.ejp", "PVOlivo.MDB"});
+    BDatos bd, aux;
+    ASSERT_EQ(bd.AbrirGrupo(carpeta + "/PVLOlivo.ejp", false), 1);
+    ASSERT_EQ(aux.Abrir(carpeta + "/PVOlivo.MDB", ClaveBDAuxiliar()), 1);
+    CriteriosInforme c;
+    c.Anio = 2023;
+    c.DiaIni = 2023001;
+    c.DiaFin = 2023365;
+    const auto filas = CalculaMuestreos(bd, aux, c, "P", 2, 0);
+    ASSERT_EQ(filas.size(), 8);
+    EXPECT_EQ(filas[0].Columnas, (QStringList{"11", "5,5", "0", "60", "90,00", "12", "100,00"}));
+    EXPECT_EQ(filas[1].Columnas, (QStringList{"6", "3,07", "0", "60", "86,67", "12", "100,00"}));
+    for (int i = 2; i < 8; ++i)
+        EXPECT_EQ(filas[i].Columnas, (QStringList{"", "", "", "0", "", "0", ""})) << i;
+    bd.Cerrar();
+    aux.Cerrar();
+}

@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <QMap>
+
 namespace {
 
 // Ten marked parcels of Sevilla (41-087-P01 … P10) in campaign 2024, an
@@ -248,6 +250,57 @@ TEST_F(InformeFito, IndiceSemanalSinSolaparSemanas)
     EXPECT_EQ(sin7[2].Celdas, con7[2].Celdas);
     // One day: one row.
     EXPECT_EQ(IndiceFrecuenciaSemanal(bd, p, ini, ini, false, limite).size(), 1);
+}
+
+
+// The example olive database, every parcel marked, insect treatments from
+// 18 September 2023 to 30 September 2024 (55 weeks from a Monday, across
+// the new year): the twelve parcels are treated against "Mosca" on days
+// 263-267 of 2023 (3, 3, 2, 2, 2 parcels a day) and 264-268 of 2024, and
+// against "Prays" on days 129-133 of 2024 (and 128-132 of 2023, outside).
+// "Repilo" is a fungicide line, never of this type.
+// Weeks: 0 holds the twelve of 2023 (1,000); 33 (6 May) the twelve of Prays;
+// 52 (16 Sept) days 264-266 of Mosca, 8 of 12 (0,667); 53 days 267-268, 4 of
+// 12 (0,333); the running sum adds the rounded weekly figures.
+class IndiceSemanalEjemplo : public EntornoPrueba
+{
+};
+
+TEST_F(IndiceSemanalEjemplo, CifrasDelEjemploDeOlivo)
+{
+    const QString carpeta = CopiaCarpetaPrograma({"PVLOlivo.ejp"});
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(carpeta + "/PVLOlivo.ejp", false), 1);
+    bd.Ejecutar("UPDATE D_PARCELAS SET MARCA = True");
+    Globales::SepDecimal = QStringLiteral(",");
+    ParametrosFito p;
+    p.Tipo = "TRATFP1";
+    p.NumParcelas = 12;
+    const QString mosca = "Mosca del olivo (Bactrocera oleae)", prays = "Prays (Prays oleae)";
+    p.Objetos = {mosca, prays, "Repilo (Venturia oleaginea)"};
+    const QList<SemanaFito> r =
+        IndiceFrecuenciaSemanal(bd, p, QDate(2023, 9, 18), QDate(2024, 9, 30), false, QDate(3000, 1, 1));
+    ASSERT_EQ(r.size(), 55);
+    QMap<int, QStringList> llenas;
+    for (int i = 0; i < r.size(); ++i) {
+        EXPECT_EQ(r[i].Inicio, QDate(2023, 9, 18).addDays(7 * i));
+        if (r[i].Celdas != QStringList(6, QString()))
+            llenas.insert(i, r[i].Celdas);
+    }
+    const QMap<int, QStringList> esperadas{
+        {0, {"1,000", "1,000", "", "", "", ""}},
+        {33, {"", "", "1,000", "1,000", "", ""}},
+        {52, {"0,667", "1,667", "", "", "", ""}},
+        {53, {"0,333", "2,000", "", "", "", ""}},
+    };
+    EXPECT_EQ(llenas, esperadas);
+    // With weeks of seven days cut at a limit: the last week ends on day 266.
+    const QList<SemanaFito> corta =
+        IndiceFrecuenciaSemanal(bd, p, QDate(2024, 9, 16), QDate(2024, 9, 30), true, QDate(2024, 9, 22));
+    ASSERT_EQ(corta.size(), 3);
+    EXPECT_EQ(corta[0].Celdas, (QStringList{"0,667", "0,667", "", "", "", ""}));
+    EXPECT_EQ(corta[1].Celdas, QStringList(6, QString()));
+    bd.Cerrar();
 }
 
 } // namespace

@@ -351,3 +351,41 @@ TEST_F(BDPrueba, TablaDeRecintosSIG3ExisteSiTieneFilas)
     Ejecuta({QStringLiteral("DROP TABLE zRELPARCELAS_SIG3")});
     EXPECT_FALSE(ExisteTablaSIG3(m_bd)) << "sin tabla";
 }
+
+// The plan SQLite picks for a query on the file, as one text.
+QString Plan(BDatos &bd, const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    QString r;
+    if (sqlite3_prepare_v2(bd.Handle(), (QByteArray("EXPLAIN QUERY PLAN ") + sql).constData(), -1, &st, nullptr) != SQLITE_OK)
+        return QStringLiteral("error");
+    while (sqlite3_step(st) == SQLITE_ROW)
+        r += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3))) + QLatin1Char(';');
+    sqlite3_finalize(st);
+    return r;
+}
+
+// The records of a type by day and the notebook's parcels are read through
+// indexes made once at the start; a second start writes nothing.
+TEST_F(BDPrueba, IndicesDeConsultaUnaVez)
+{
+    PreparaCultivo(2);
+    PreparaBD(QStringLiteral("siN"), QStringLiteral("70062"));
+    NoDatoCuaderno = 40;
+    IndexaTiposOperacion(m_bd);
+    EXPECT_TRUE(Plan(m_bd, "SELECT DIAJES FROM D_OPC WHERE TIPOMUESTREO = 'TRATFP1' AND DIAJES >= 2024001 "
+                           "AND DIAJES <= 2024007").contains("D_OPC_TipoDia"));
+    EXPECT_TRUE(Plan(m_bd, "SELECT * FROM D_PARCELAS WHERE DATO40 = 'C1' AND ANIO = 2024").contains("D_PARCELAS_Cuaderno40"));
+    sqlite3_stmt *st = nullptr;
+    auto versionEsquema = [&] {
+        sqlite3_prepare_v2(m_bd.Handle(), "PRAGMA schema_version", -1, &st, nullptr);
+        sqlite3_step(st);
+        const int v = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    };
+    const int antes = versionEsquema();
+    IndexaTiposOperacion(m_bd);
+    EXPECT_EQ(versionEsquema(), antes);
+    NoDatoCuaderno = 0;
+}
