@@ -2,12 +2,19 @@
 
 #include "hojadatos.h"
 
+#include "model/arbolparcelas_ventanas.h"
+
 #include <QString>
 
 class BDatos;
 class QComboBox;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QStyle;
+
+// The pictures of the parcel tree: the group kinds and one per crop ("I"
+// and the crop number).
+ImagenesArbol ImagenesArbolParcelas(const QStyle *estilo);
 
 // What the parcel tree asks of the working window.
 class ClienteArbol

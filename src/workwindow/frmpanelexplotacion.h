@@ -42,6 +42,9 @@ public:
 
     // The pictures of the parcel tree, for the farm's parcel list.
     void FijaImagenes(const ImagenesArbol &imagenes) { m_imagenes = imagenes; }
+    // Every change is first announced as temporary (the combined database
+    // of integrated management, rebuilt from the crop databases).
+    void FijaAvisoTemporal(bool avisa) { m_avisoTemporal = avisa; }
 
     // Fills title, name and count for a group node (letter: the first
     // character of its key); a farm node ("E") fills the farm panel.
@@ -104,6 +107,7 @@ private:
     void pintaGuardar(bool guardadas);
     void habilitaComandos();
     void muestraPartesExplotacion(bool visibles);
+    void avisoTemporal(const QString &nombre);
     void abreAgendaDeLista(QTreeWidget *lista, short tipo);
     void abreMaquina();
     void seleccionaPrimera(QTreeWidget *lista);
@@ -118,6 +122,7 @@ private:
     short m_ordenExplot = -1;
     bool m_esExplotacion = false;
     bool m_zonasGuardadas = true;
+    bool m_avisoTemporal = false;
 
     QLabel *m_lblTituloNodo = nullptr;
     QLabel *m_lblNomNodo = nullptr;
