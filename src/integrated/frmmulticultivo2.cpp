@@ -2,6 +2,7 @@
 
 #include "workwindow/frmpanelexplotacion.h"
 #include "workwindow/cursorespera.h"
+#include "workwindow/frmmain.h"
 #include "workwindow/historialventana.h"
 #include "workwindow/mantenimientoparcelas.h"
 
@@ -48,6 +49,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -174,6 +176,12 @@ void frmMultiCultivo2::Mostrar(short ActualizarAll, short AnioAct, const QString
         return;
     }
     w->show();
+    // Shown, it counts as activated even where the system gives it no
+    // focus (a window system without one).
+    QTimer::singleShot(0, w, [w] {
+        if (w->isVisible())
+            w->activacion();
+    });
 }
 
 frmMultiCultivo2 *frmMultiCultivo2::Instancia()
@@ -205,7 +213,7 @@ frmMultiCultivo2::frmMultiCultivo2(short ActualizarAll, short AnioAct, const QSt
     m_panel->setFrameShape(QFrame::StyledPanel);
     m_panel->setAutoFillBackground(true);
     m_panel->FijaImagenes(m_imagenes);
-    m_panel->FijaAvisoTemporal(true);
+    m_panel->FijaGestionIntegrada(true);
     m_panel->hide();
     m_cmdDummy = new QPushButton(m_central);
     m_cmdDummy->setObjectName(QStringLiteral("cmdDummy"));
@@ -311,8 +319,12 @@ bool frmMultiCultivo2::carga()
 void frmMultiCultivo2::changeEvent(QEvent *evento)
 {
     QMainWindow::changeEvent(evento);
-    if (evento->type() != QEvent::ActivationChange || !isActiveWindow())
-        return;
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
+        activacion();
+}
+
+void frmMultiCultivo2::activacion()
+{
     Tolera([this] {
         if (m_origen == QLatin1String("afrmIntro"))
             Ventanas().CierraPortada();
@@ -366,8 +378,12 @@ void frmMultiCultivo2::closeEvent(QCloseEvent *evento)
 void frmMultiCultivo2::IrAEstaParcela()
 {
     const ParcelaSeleccionada &sel = m_selector->Seleccion();
-    if (sel.Vacia())
+    if (sel.Vacia() || Ventanas().VentanaTrabajoGI.Vacia())
         return;
+    // What the working window changes before it looks for the crop's
+    // database, put back when it does not open.
+    const short cultivoAnterior = NoCultivoActual, modoAnterior = ModoInicio;
+    const QStringList anteriores = {NomCultivo, CultivoRecursos, CultivoAct, CultivoBD, SeccionPosicion};
     const short c = m_cultivo;
     NoCultivoActual = c;
     m_traspaso = true;
@@ -377,17 +393,18 @@ void frmMultiCultivo2::IrAEstaParcela()
     CodParcelaIni = sel.CodParcela;
     NomParcelaIni = sel.NombreParcela;
     Ventanas().VentanaTrabajoGI(ClaveCultivoN(c), m_arbol->Modo());
-    if (!frmMultiCultivo2::Instancia() || Ventanas().VentanaTrabajoGI.Vacia())
+    if (frmMain::Instancia())
         return;
-    // The working window did not open (no database for the crop): this
-    // window stays on the same parcel and works as crop 18 again.
-    if (ModoInicio != 1 && !isHidden() && instancia() == this) {
-        m_traspaso = false;
-        CultivoAct = QStringLiteral("Otros");
-        CultivoBD = QStringLiteral("Otros");
-        SeccionPosicion = kMulticultivo;
-        ModoInicio = 1;
-    }
+    // No database for the crop: this window stays on the same parcel.
+    m_traspaso = false;
+    NoCultivoActual = cultivoAnterior;
+    ModoInicio = modoAnterior;
+    NomCultivo = anteriores.at(0);
+    CultivoRecursos = anteriores.at(1);
+    CultivoAct = anteriores.at(2);
+    CultivoBD = anteriores.at(3);
+    SeccionPosicion = anteriores.at(4);
+    AnioIni = QString::number(sel.Anio);
 }
 
 // ---- Layout
@@ -449,7 +466,7 @@ void frmMultiCultivo2::construyeBarra()
         b->setObjectName(nombre);
         b->setFixedSize(PixelesDeTwips(2700), PixelesDeTwips(405));
         b->setStyleSheet(QStringLiteral("background-color: %1;").arg(fondo.name()));
-        m_tlbOpciones->addWidget(b);
+        m_accionesParcela << m_tlbOpciones->addWidget(b);
         return b;
     };
     m_cmdIraParc = boton(QStringLiteral("Ir a esta parcela"), QStringLiteral("cmdIraParc"), QColor(255, 255, 192));
@@ -547,16 +564,18 @@ void frmMultiCultivo2::colocaControles()
     m_fraParcela->setGeometry(izq, m, anchoDer, altoSel);
     // Two rows: province and municipality; year and parcel.
     const int col = (anchoDer - 3 * m) / 2;
-    const int anchoEt = PixelesDeTwips(1200);
     const auto par = [&](const QString &et, QComboBox *c, int x, int y, int ancho) {
-        Etiqueta(et)->setGeometry(x, y, anchoEt, fila);
+        QLabel *l = Etiqueta(et);
+        const int anchoEt = l->sizeHint().width() + m;
+        l->setGeometry(x, y, anchoEt, fila);
         c->setGeometry(x + anchoEt, y, ancho - anchoEt, fila);
     };
     par(QStringLiteral("lblProvincia"), m_cmbProvincias, m, m, col);
     par(QStringLiteral("lblTermino"), m_cmbTerminos, 2 * m + col, m, col);
     const int y2 = 2 * m + fila;
-    par(QStringLiteral("lblAños"), m_cmbAnios, m, y2, PixelesDeTwips(2300));
-    const int xp = 2 * m + PixelesDeTwips(2300);
+    const int anchoAnios = Etiqueta(QStringLiteral("lblAños"))->sizeHint().width() + PixelesDeTwips(1000);
+    par(QStringLiteral("lblAños"), m_cmbAnios, m, y2, anchoAnios);
+    const int xp = 2 * m + anchoAnios;
     par(QStringLiteral("lblParcelas"), m_cmbParcelas, xp, y2, anchoDer - xp - m);
     Etiqueta(QStringLiteral("lblIdentificacion"))->hide();
 
@@ -569,20 +588,28 @@ void frmMultiCultivo2::colocaControles()
 
     // Tree column.
     const int anchoT = m_fraTree->width();
-    Etiqueta(QStringLiteral("Label6"))->setGeometry(m, m, PixelesDeTwips(1900), fila);
-    m_icmbModoArbol->setGeometry(m + PixelesDeTwips(1900), m, anchoT - PixelesDeTwips(1900) - 2 * m, fila);
-    Etiqueta(QStringLiteral("Label12"))->setGeometry(m, 2 * m + fila, PixelesDeTwips(1900), fila);
-    m_cmbCampania->setGeometry(m + PixelesDeTwips(1900), 2 * m + fila, anchoT - PixelesDeTwips(1900) - 2 * m, fila);
+    const int etArbol = std::max(Etiqueta(QStringLiteral("Label6"))->sizeHint().width(),
+                                 Etiqueta(QStringLiteral("Label12"))->sizeHint().width()) + m;
+    Etiqueta(QStringLiteral("Label6"))->setGeometry(m, m, etArbol, fila);
+    m_icmbModoArbol->setGeometry(m + etArbol, m, anchoT - etArbol - 2 * m, fila);
+    Etiqueta(QStringLiteral("Label12"))->setGeometry(m, 2 * m + fila, etArbol, fila);
+    m_cmbCampania->setGeometry(m + etArbol, 2 * m + fila, anchoT - etArbol - 2 * m, fila);
     const int yArbol = 3 * m + 2 * fila;
     m_trvParcelas->setGeometry(m, yArbol, anchoT - 2 * m, m_fraTree->height() - yArbol - m);
 
     // Parcel panel: label rows, then the enclosures.
     const int a = anchoDer;
-    const int et = PixelesDeTwips(1700);
+    int et = 0;
+    for (const char *n : {"Label2", "Label8", "label4", "Label3", "Label1"})
+        et = std::max(et, Etiqueta(QString::fromUtf8(n))->sizeHint().width() + 2 * m);
     int y = m;
-    Etiqueta(QStringLiteral("lblTituloParc"))->setGeometry(m, y, PixelesDeTwips(2000), fila);
-    Etiqueta(QStringLiteral("lbCodigoPT"))->setGeometry(m + PixelesDeTwips(2000), y, PixelesDeTwips(2200), fila);
-    Etiqueta(QStringLiteral("lblDatosP1"))->setGeometry(m + PixelesDeTwips(4300), y, a - PixelesDeTwips(4300) - 60, fila);
+    QLabel *titulo = Etiqueta(QStringLiteral("lblTituloParc"));
+    const int anchoTitulo = titulo->sizeHint().width() + 3 * m;
+    titulo->setGeometry(m, y, anchoTitulo, fila);
+    const int anchoCodigo = titulo->fontMetrics().horizontalAdvance(QStringLiteral("00-000-000-00000-00-000")) + 3 * m;
+    Etiqueta(QStringLiteral("lbCodigoPT"))->setGeometry(m + anchoTitulo, y, anchoCodigo, fila);
+    const int xNombre = m + anchoTitulo + anchoCodigo;
+    Etiqueta(QStringLiteral("lblDatosP1"))->setGeometry(xNombre, y, a - xNombre - m, fila);
     Etiqueta(QStringLiteral("imgCultivo"))->setGeometry(a - 44, y + fila + m, 36, 36);
     const auto linea = [&](const QString &titulo, const QString &valor) {
         y += fila + m;
@@ -800,18 +827,23 @@ bool frmMultiCultivo2::VistaExplotacion() const
 void frmMultiCultivo2::EligeParcelaNodo(const QString &codigoPT, short anio, const QString &texto)
 {
     m_selector->LeeNombresProvTerm(false, codigoPT, anio, texto);
-    m_cmdIraParc->show();
-    m_cmdActualizarAll->show();
+    muestraBotonesParcela(true);
 }
 
 void frmMultiCultivo2::MuestraMarcoNodo(const QString &letra)
 {
-    m_cmdIraParc->hide();
-    m_cmdActualizarAll->hide();
+    muestraBotonesParcela(false);
     m_panel->show();
     m_panel->raise();
     if (letra == QLatin1String("E"))
         FijaBotonExplot(true);
+}
+
+// "Ir a esta parcela" and "Actualizar G. Integrada", on the toolbar.
+void frmMultiCultivo2::muestraBotonesParcela(bool visibles)
+{
+    for (QAction *a : std::as_const(m_accionesParcela))
+        a->setVisible(visibles);
 }
 
 void frmMultiCultivo2::MuestraPanelNodo(QTreeWidgetItem *nodo, const QString &letra)

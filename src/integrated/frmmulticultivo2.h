@@ -147,6 +147,7 @@ protected:
 private:
     frmMultiCultivo2(short ActualizarAll, short AnioAct, const QString &Origen);
     bool carga();
+    void activacion();
     void construyeMenus();
     void construyeBarra();
     void construyeArbol();
@@ -156,6 +157,7 @@ private:
     void ponTituloVentana();
     void leeDatosParcela();
     void guardaPosicion();
+    void muestraBotonesParcela(bool visibles);
 
     BDExplot m_explot;
     ProgresoVentana m_avance;
@@ -178,6 +180,7 @@ private:
     QToolBar *m_tlbOpciones = nullptr;
     QHash<QString, QAction *> m_botones;
     QHash<QString, QAction *> m_menus;
+    QList<QAction *> m_accionesParcela;
     QPushButton *m_cmdIraParc = nullptr;
     QPushButton *m_cmdActualizarAll = nullptr;
     QPushButton *m_cmdDummy = nullptr;

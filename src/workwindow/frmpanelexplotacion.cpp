@@ -337,7 +337,7 @@ void frmPanelExplotacion::MuestraPanelNodo(QTreeWidgetItem *nodo, const QString 
     const QString texto = nodo->text(0);
     const QString clave = ClaveNodo(nodo);
     int cuenta = nodo->childCount();
-    if (letra == QLatin1String("O") && (m_v.ModoArbol() == 2 || m_v.ModoArbol() == 3))
+    if (letra == QLatin1String("O") && !m_gestionIntegrada && (m_v.ModoArbol() == 2 || m_v.ModoArbol() == 3))
         cuenta -= 1;
     QString singular = QStringLiteral("parcela");
     QString plural = QStringLiteral("parcelas");
@@ -353,7 +353,8 @@ void frmPanelExplotacion::MuestraPanelNodo(QTreeWidgetItem *nodo, const QString 
         singular = QStringLiteral("Municipio con parcelas");
         plural = QStringLiteral("Municipios con parcelas");
     } else if (letra == QLatin1String("M")) {
-        m_lblTituloNodo->setText(QStringLiteral("Municipio (") + clave.right(3) + QStringLiteral(")"));
+        m_lblTituloNodo->setText(m_gestionIntegrada ? QStringLiteral("Municipio")
+                                                    : QStringLiteral("Municipio (") + clave.right(3) + QStringLiteral(")"));
         m_lblNomNodo->setText(texto);
     } else if (letra == QLatin1String("A")) {
         m_lblTituloNodo->setText(QStringLiteral("Técnico / Asesor"));
@@ -654,7 +655,7 @@ void frmPanelExplotacion::AgendaTitular()
 
 void frmPanelExplotacion::avisoTemporal(const QString &nombre)
 {
-    if (!m_avisoTemporal)
+    if (!m_gestionIntegrada)
         return;
     Mensajes::MsgBox(QStringLiteral("Los cambios realizados aqui en ") + nombre
                          + QStringLiteral(" son de caracter temporal") + QStringLiteral("\r")
