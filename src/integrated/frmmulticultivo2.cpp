@@ -795,8 +795,7 @@ void frmMultiCultivo2::ReconstruyeArbol()
 
 void frmMultiCultivo2::SincronizaArbol(const QString &codigoPT)
 {
-    m_arbol->LlenaParcelasGrupo(codigoPT, QString());
-    m_arbol->SeleccionaParcela(codigoPT);
+    m_arbol->Sincroniza(codigoPT);
 }
 
 void frmMultiCultivo2::CampaniaArbolCambiada()

@@ -62,6 +62,12 @@ public:
     // Selects the current parcel's node and makes it visible; false when
     // the parcel is not in the tree.
     bool SeleccionaParcela(const QString &codigoPT);
+    // The group of the parcel filled and its node selected.
+    void Sincroniza(const QString &codigoPT)
+    {
+        LlenaParcelasGrupo(codigoPT, QString());
+        SeleccionaParcela(codigoPT);
+    }
     void NodeClick(QTreeWidgetItem *nodo);
     void NodoSeleccionado(QTreeWidgetItem *nodo);
 

@@ -516,8 +516,7 @@ void frmMain::ReconstruyeArbol()
 
 void frmMain::SincronizaArbol(const QString &codigoPT)
 {
-    m_arbol->LlenaParcelasGrupo(codigoPT, QString());
-    m_arbol->SeleccionaParcela(codigoPT);
+    m_arbol->Sincroniza(codigoPT);
 }
 
 void frmMain::CampaniaArbolCambiada()

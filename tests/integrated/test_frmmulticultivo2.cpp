@@ -6,6 +6,7 @@
 #include "solapes.h"
 
 #include "integrated/frmmulticultivo2.h"
+#include "startup/frmintro.h"
 #include "workwindow/frmmain.h"
 #include "workwindow/frmpanelexplotacion.h"
 
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -316,6 +318,31 @@ TEST_F(VentanaGI, PaginasWebYAvisoTemporal)
     EXPECT_EQ(textos.first(), "Los cambios realizados aqui en  zonas específicas  son de caracter temporal\r"
                               "Haga los cambios en la base de datos del cultivo correspondinte y vuelva aquí para "
                               "actualizar");
+}
+
+// The intro window's "Entrar en G.Integrada Explotaciones", through the
+// program's wiring: with no combined database yet, it is made and built for
+// the remembered year; the intro window goes at activation.
+TEST_F(VentanaGI, PrimeraEntradaDesdeLaPortadaConstruyeElAnioRecordado)
+{
+    InstalaVentanas();
+    FijaTerminaPrograma([this](int c) { m_llamadas << QStringLiteral("Termina %1").arg(c); });
+    fija("Multicultivo", QString::fromUtf8("AñoIni"), "2024");
+    ASSERT_FALSE(QFile::exists(BDExplot::Ruta()));
+    frmIntro *intro = frmIntro::Mostrar(frmIntro::PaginaInicio, QString());
+    ASSERT_NE(intro, nullptr);
+    ASSERT_TRUE(intro->BotonGI(0)->isEnabled());
+    QTest::mouseClick(intro->BotonGI(0), Qt::LeftButton);
+    frmMultiCultivo2 *w = frmMultiCultivo2::Instancia();
+    ASSERT_NE(w, nullptr) << qPrintable(TextosMostrados().join(" / "));
+    EXPECT_TRUE(w->Explot().Nueva);
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([] { return frmIntro::Instancia() == nullptr; }));
+    EXPECT_EQ(w->Seleccion().Anio, 2024);
+    EXPECT_EQ(w->cmbCampania()->currentText(), "2024");
+    EXPECT_EQ(Hijos(w->trvParcelas()->topLevelItem(0)), (QStringList{"EAna Ruiz Gómez", "EPedro Pérez", "SSindato"}));
+    EXPECT_FALSE(m_llamadas.contains("Termina 1"));
+    Ventanas().Portada = [](short, const QString &) {};
 }
 
 } // namespace
