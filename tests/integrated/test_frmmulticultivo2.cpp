@@ -3,6 +3,7 @@
 #include "capturas.h"
 #include "mensajesmostrados.h"
 #include "registroguardado.h"
+#include "respuestaclave.h"
 #include "solapes.h"
 
 #include "integrated/frmmulticultivo2.h"
@@ -318,6 +319,49 @@ TEST_F(VentanaGI, PaginasWebYAvisoTemporal)
     EXPECT_EQ(textos.first(), "Los cambios realizados aqui en  zonas específicas  son de caracter temporal\r"
                               "Haga los cambios en la base de datos del cultivo correspondinte y vuelva aquí para "
                               "actualizar");
+}
+
+// "Actualizar G. Integrada" rewrites the whole year: with a password on the
+// combined database it asks for it first; cancelled, nothing changes; given,
+// the year is built again, replacing what was changed there.
+TEST_F(VentanaGI, ActualizarPideLaClaveYReconstruyeElAnio)
+{
+    InstalaVentana(&RegistroVentanas::Clave);
+    frmMultiCultivo2 *w = Entra(1, 2024, QString());
+    ASSERT_NE(w, nullptr);
+    w->close();
+    asienta();
+    {
+        BDatos bd;
+        ASSERT_EQ(bd.Abrir(BDExplot::Ruta(), QString()), 1);
+        EjecutaSentencias(bd, {"UPDATE 0VERSION SET CLAVE = 'secreta'",
+                               "UPDATE D_PARCELAS SET DATO1 = 'Cambiada' WHERE CODIGOPT = '" + P1 + "'"});
+        bd.Cerrar();
+    }
+    w = Entra(0, 0, QString());
+    ASSERT_NE(w, nullptr);
+    Clic(w->trvParcelas(), "EAna Ruiz Gómez");
+    Clic(w->trvParcelas(), "k" + P1);
+    ASSERT_EQ(Texto(w, "lblDatosP1"), "Cambiada");
+    RespuestaClave clave;
+    clave.respuestas = {QString(), QStringLiteral("secreta")};
+    TomaTextosMostrados();
+    QTest::mouseClick(w->cmdActualizarAll(), Qt::LeftButton);
+    asienta();
+    EXPECT_EQ(clave.tipos, QStringList{"ClaveBD"});
+    EXPECT_TRUE(TomaTextosMostrados().isEmpty());
+    BDatos otra;
+    ASSERT_EQ(otra.Abrir(BDExplot::Ruta(), QString()), 1);
+    EXPECT_EQ(FilasTexto(otra, "SELECT DATO1 FROM D_PARCELAS WHERE CODIGOPT = '" + P1 + "'"), QStringList{"Cambiada"});
+
+    QTest::mouseClick(w->cmdActualizarAll(), Qt::LeftButton);
+    asienta();
+    EXPECT_EQ(clave.tipos.size(), 2);
+    EXPECT_EQ(TomaTextosMostrados(), QStringList{"Actualizado Año de G.I."});
+    EXPECT_EQ(FilasTexto(otra, "SELECT DATO1 FROM D_PARCELAS WHERE CODIGOPT = '" + P1 + "'"),
+              QStringList{"Olivar Norte"});
+    EXPECT_EQ(FilasTexto(otra, "SELECT COUNT(*) FROM D_PARCELAS WHERE ANIO = 2024"), QStringList{"3"});
+    otra.Cerrar();
 }
 
 // The intro window's "Entrar en G.Integrada Explotaciones", through the
