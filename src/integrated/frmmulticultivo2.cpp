@@ -541,6 +541,14 @@ void frmMultiCultivo2::construyePanelParcela()
     m_lvwHistParc = new QTreeWidget(m_central);
     m_lvwHistParc->setObjectName(QStringLiteral("lvwHistParc"));
     m_lvwHistParc->setRootIsDecorated(false);
+    m_cmdLista2Excel = new QPushButton(m_central);
+    m_cmdLista2Excel->setObjectName(QStringLiteral("cmdLista2Excel"));
+    m_cmdLista2Excel->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    m_cmdLista2Excel->setToolTip(QStringLiteral("Exportar la lista a Excel"));
+    connect(m_cmdLista2Excel, &QPushButton::clicked, this, [this] {
+        m_cmdDummy->setFocus();
+        ExportaListaExplotacionOHistorial(this, m_panel->lvwExplot(), m_lvwHistParc);
+    });
 }
 
 void frmMultiCultivo2::resizeEvent(QResizeEvent *evento)
@@ -584,7 +592,9 @@ void frmMultiCultivo2::colocaControles()
     m_panel->setGeometry(izq, yPanel, anchoDer, altoPanel);
     const int yBanda = yPanel + altoPanel + m;
     m_fraTree->setGeometry(m, m, izq - 2 * m, yBanda - 2 * m);
-    m_lvwHistParc->setGeometry(m, yBanda, w - 2 * m, std::max(fila, h - yBanda - m));
+    const int lado = fila + 2 * m;
+    m_lvwHistParc->setGeometry(m, yBanda, w - 3 * m - lado, std::max(fila, h - yBanda - m));
+    m_cmdLista2Excel->setGeometry(w - m - lado, yBanda, lado, lado);
 
     // Tree column.
     const int anchoT = m_fraTree->width();

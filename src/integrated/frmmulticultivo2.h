@@ -138,6 +138,7 @@ public:
     QPushButton *cmdActualizarAll() const { return m_cmdActualizarAll; }
     frmPanelExplotacion *fraNodo() const { return m_panel; }
     QFrame *fraDatosP() const { return m_fraDatosP; }
+    QPushButton *cmdLista2Excel() const { return m_cmdLista2Excel; }
 
 protected:
     void changeEvent(QEvent *evento) override;
@@ -197,6 +198,7 @@ private:
     QFrame *m_fraDatosP = nullptr;
     QTreeWidget *m_lvwRefParcSIG = nullptr;
     QTreeWidget *m_lvwHistParc = nullptr;
+    QPushButton *m_cmdLista2Excel = nullptr;
     frmPanelExplotacion *m_panel = nullptr;
     QHash<QString, QLabel *> m_etiquetas;
 };

@@ -208,6 +208,12 @@ TEST_F(VentanaGI, ConstruyeElAnioYMuestraArbolYPaneles)
             ADD_FAILURE() << qPrintable(a->objectName()) << " / " << qPrintable(b->objectName());
     GuardaCaptura(w, "gi_ventana_parcela");
 
+    // The history goes to a workbook (the farm list is hidden).
+    Escritorio::LimpiaAbiertos();
+    QTest::mouseClick(w->cmdLista2Excel(), Qt::LeftButton);
+    EXPECT_EQ(Escritorio::Abiertos().size(), 1);
+    EXPECT_TRUE(TomaTextosMostrados().isEmpty());
+
     // The database information box.
     QTest::mouseClick(w->findChild<QToolBar *>("tlbOpciones")->widgetForAction(w->Boton("InfoBD")), Qt::LeftButton);
     const QStringList textos = TomaTextosMostrados();
