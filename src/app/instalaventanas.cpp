@@ -51,6 +51,7 @@
 #include "graph/frmmeses.h"
 #include "graph/frmpreimp.h"
 #include "integrated/frmmulticultivo1.h"
+#include "integrated/frmmulticultivo2.h"
 #include "mobileimport/frmimpzelt.h"
 #include "model/frmcodigo.h"
 #include "model/frmopenlist.h"
@@ -95,6 +96,10 @@ void InstalaVentanas()
     v.CierraPortada = [] { frmIntro::Descarga(); };
     v.ConfiguraGestionIntegrada = [] { frmMultiCultivo1::Mostrar(); };
     v.CierraConfiguraGestionIntegrada = [] { frmMultiCultivo1::Descarga(); };
+    v.GestionIntegrada = [](short ActualizarAll, short AnioAct, const QString &Origen) {
+        frmMultiCultivo2::Mostrar(ActualizarAll, AnioAct, Origen);
+    };
+    v.CierraGestionIntegrada = [] { frmMultiCultivo2::Descarga(); };
     v.ConversionJet = [](const QString &RutaJet, const QString &Destino) {
         return frmConversionJet::Mostrar(RutaJet, Destino);
     };

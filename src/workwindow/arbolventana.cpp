@@ -6,7 +6,12 @@
 #include "platform/fallos.h"
 #include "platform/recordset.h"
 
+#include "core/cultivoactual.h"
+
 #include <QApplication>
+#include <QHash>
+#include <QIcon>
+#include <QStyle>
 #include <QComboBox>
 #include <QTreeWidget>
 
@@ -142,4 +147,23 @@ void ArbolVentana::NodoSeleccionado(QTreeWidgetItem *nodo)
         m_cliente.OcultaPanelNodo();
         m_cliente.FijaBotonExplot(false);
     }
+}
+
+ImagenesArbol ImagenesArbolParcelas(const QStyle *estilo)
+{
+    ImagenesArbol imagenes;
+    const QHash<QString, QStyle::StandardPixmap> grupos = {
+        {QStringLiteral("C1"), QStyle::SP_DirClosedIcon}, {QStringLiteral("P1"), QStyle::SP_DriveHDIcon},
+        {QStringLiteral("E1"), QStyle::SP_DirHomeIcon},   {QStringLiteral("A1"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("TE"), QStyle::SP_DirOpenIcon},   {QStringLiteral("PA"), QStyle::SP_FileIcon}};
+    for (auto it = grupos.cbegin(); it != grupos.cend(); ++it)
+        imagenes.insert(it.key(), estilo->standardIcon(it.value()));
+    for (int n = 0; n < Globales::NumCultivos; ++n)
+        imagenes.insert(QStringLiteral("I") + QString::number(n),
+                        QIcon(QStringLiteral(":/ICOP%1").arg(n, 2, 10, QLatin1Char('0'))));
+    for (const QString &k : {QStringLiteral("I19Gir"), QStringLiteral("I19Col")})
+        imagenes.insert(k, imagenes.value(QStringLiteral("I19")));
+    for (const QString &k : {QStringLiteral("I20Hab"), QStringLiteral("I20Gar"), QStringLiteral("I20Gui")})
+        imagenes.insert(k, imagenes.value(QStringLiteral("I20")));
+    return imagenes;
 }

@@ -2,12 +2,19 @@
 
 #include "hojadatos.h"
 
+#include "model/arbolparcelas_ventanas.h"
+
 #include <QString>
 
 class BDatos;
 class QComboBox;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QStyle;
+
+// The pictures of the parcel tree: the group kinds and one per crop ("I"
+// and the crop number).
+ImagenesArbol ImagenesArbolParcelas(const QStyle *estilo);
 
 // What the parcel tree asks of the working window.
 class ClienteArbol
@@ -55,6 +62,12 @@ public:
     // Selects the current parcel's node and makes it visible; false when
     // the parcel is not in the tree.
     bool SeleccionaParcela(const QString &codigoPT);
+    // The group of the parcel filled and its node selected.
+    void Sincroniza(const QString &codigoPT)
+    {
+        LlenaParcelasGrupo(codigoPT, QString());
+        SeleccionaParcela(codigoPT);
+    }
     void NodeClick(QTreeWidgetItem *nodo);
     void NodoSeleccionado(QTreeWidgetItem *nodo);
 

@@ -360,20 +360,7 @@ void frmMain::construyeArbol()
     m_trvParcelas->setHeaderHidden(true);
     m_trvParcelas->setColumnCount(1);
 
-    ImagenesArbol imagenes;
-    const QHash<QString, QStyle::StandardPixmap> grupos = {
-        {QStringLiteral("C1"), QStyle::SP_DirClosedIcon}, {QStringLiteral("P1"), QStyle::SP_DriveHDIcon},
-        {QStringLiteral("E1"), QStyle::SP_DirHomeIcon},   {QStringLiteral("A1"), QStyle::SP_FileDialogInfoView},
-        {QStringLiteral("TE"), QStyle::SP_DirOpenIcon},   {QStringLiteral("PA"), QStyle::SP_FileIcon}};
-    for (auto it = grupos.cbegin(); it != grupos.cend(); ++it)
-        imagenes.insert(it.key(), style()->standardIcon(it.value()));
-    for (int n = 0; n < NumCultivos; ++n)
-        imagenes.insert(QStringLiteral("I") + QString::number(n),
-                        QIcon(QStringLiteral(":/ICOP%1").arg(n, 2, 10, QLatin1Char('0'))));
-    for (const QString &k : {QStringLiteral("I19Gir"), QStringLiteral("I19Col")})
-        imagenes.insert(k, imagenes.value(QStringLiteral("I19")));
-    for (const QString &k : {QStringLiteral("I20Hab"), QStringLiteral("I20Gar"), QStringLiteral("I20Gui")})
-        imagenes.insert(k, imagenes.value(QStringLiteral("I20")));
+    const ImagenesArbol imagenes = ImagenesArbolParcelas(style());
     FijaImagenesArbol(m_trvParcelas, imagenes);
     m_imagenesArbol = imagenes;
 }

@@ -516,8 +516,7 @@ void frmMain::ReconstruyeArbol()
 
 void frmMain::SincronizaArbol(const QString &codigoPT)
 {
-    m_arbol->LlenaParcelasGrupo(codigoPT, QString());
-    m_arbol->SeleccionaParcela(codigoPT);
+    m_arbol->Sincroniza(codigoPT);
 }
 
 void frmMain::CampaniaArbolCambiada()
@@ -636,17 +635,7 @@ void frmMain::UpDwnClick(int indice)
 void frmMain::Lista2ExcelClick()
 {
     m_cmdDummy->setFocus();
-    // The farm's parcel list when it is shown, else the history.
-    if (QTreeWidget *explot = m_panel->lvwExplot();
-        explot && explot->isVisibleTo(this) && explot->topLevelItemCount() > 0) {
-        ListViewAExcel(explot);
-        return;
-    }
-    if (m_lvwHistParc->topLevelItemCount() == 0) {
-        Mensajes::MsgBox(QStringLiteral("No hay resultados que exportar"), Mensajes::vbExclamation);
-        return;
-    }
-    ListViewAExcel(m_lvwHistParc);
+    ExportaListaExplotacionOHistorial(this, m_panel->lvwExplot(), m_lvwHistParc);
 }
 
 void frmMain::ActHistorialClick()

@@ -337,7 +337,7 @@ void frmPanelExplotacion::MuestraPanelNodo(QTreeWidgetItem *nodo, const QString 
     const QString texto = nodo->text(0);
     const QString clave = ClaveNodo(nodo);
     int cuenta = nodo->childCount();
-    if (letra == QLatin1String("O") && (m_v.ModoArbol() == 2 || m_v.ModoArbol() == 3))
+    if (letra == QLatin1String("O") && !m_gestionIntegrada && (m_v.ModoArbol() == 2 || m_v.ModoArbol() == 3))
         cuenta -= 1;
     QString singular = QStringLiteral("parcela");
     QString plural = QStringLiteral("parcelas");
@@ -353,7 +353,8 @@ void frmPanelExplotacion::MuestraPanelNodo(QTreeWidgetItem *nodo, const QString 
         singular = QStringLiteral("Municipio con parcelas");
         plural = QStringLiteral("Municipios con parcelas");
     } else if (letra == QLatin1String("M")) {
-        m_lblTituloNodo->setText(QStringLiteral("Municipio (") + clave.right(3) + QStringLiteral(")"));
+        m_lblTituloNodo->setText(m_gestionIntegrada ? QStringLiteral("Municipio")
+                                                    : QStringLiteral("Municipio (") + clave.right(3) + QStringLiteral(")"));
         m_lblNomNodo->setText(texto);
     } else if (letra == QLatin1String("A")) {
         m_lblTituloNodo->setText(QStringLiteral("Técnico / Asesor"));
@@ -497,6 +498,7 @@ void frmPanelExplotacion::GestionaUsuarios(int indice)
 {
     if (!CompruebaCifTitular())
         return;
+    avisoTemporal(QStringLiteral(""));
     BDatos &bd = m_v.Bd();
     const short anio = m_v.Seleccion().Anio;
     bool refresca = false;
@@ -533,6 +535,7 @@ void frmPanelExplotacion::GestionaMaquinas(int indice)
 {
     if (!CompruebaCifTitular())
         return;
+    avisoTemporal(QStringLiteral(" maquinaria "));
     BDatos &bd = m_v.Bd();
     short r = 0;
     if (indice == 1 || indice == 2) {
@@ -569,6 +572,7 @@ void frmPanelExplotacion::GestionaPuntosAgua(int indice)
 {
     if (!CompruebaCifTitular())
         return;
+    avisoTemporal(QStringLiteral(" Protecc. agua potable "));
     BDatos &bd = m_v.Bd();
     const short anio = m_v.Seleccion().Anio;
     short r = 0;
@@ -608,6 +612,7 @@ void frmPanelExplotacion::GuardaZonas()
 {
     if (!CompruebaCifTitular())
         return;
+    avisoTemporal(QStringLiteral(" zonas específicas "));
     QString zonas = QStringLiteral("00000");
     for (int i = 1; i <= 5; ++i)
         zonas[i - 1] = m_chkZona[size_t(i)]->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
@@ -648,8 +653,20 @@ void frmPanelExplotacion::AgendaTitular()
     m_comandos.Utiles().AbreAgenda(titular, 3, false);
 }
 
+void frmPanelExplotacion::avisoTemporal(const QString &nombre)
+{
+    if (!m_gestionIntegrada)
+        return;
+    Mensajes::MsgBox(QStringLiteral("Los cambios realizados aqui en ") + nombre
+                         + QStringLiteral(" son de caracter temporal") + QStringLiteral("\r")
+                         + QStringLiteral("Haga los cambios en la base de datos del cultivo correspondinte y vuelva "
+                                          "aquí para actualizar"),
+                     Mensajes::vbInformation);
+}
+
 void frmPanelExplotacion::abreAgendaDeLista(QTreeWidget *lista, short tipo)
 {
+    avisoTemporal(QStringLiteral("Agenda"));
     const QString ente = SeleccionTexto(lista, 0);
     if (!ente.isEmpty())
         m_comandos.Utiles().AbreAgenda(ente, tipo, false);

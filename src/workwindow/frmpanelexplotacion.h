@@ -42,6 +42,11 @@ public:
 
     // The pictures of the parcel tree, for the farm's parcel list.
     void FijaImagenes(const ImagenesArbol &imagenes) { m_imagenes = imagenes; }
+    // In the integrated-management window: every change is first announced
+    // as temporary (the combined database is rebuilt from the crop
+    // databases), the root's count takes in the node of parcels without the
+    // datum and a municipality's title carries no code.
+    void FijaGestionIntegrada(bool gi) { m_gestionIntegrada = gi; }
 
     // Fills title, name and count for a group node (letter: the first
     // character of its key); a farm node ("E") fills the farm panel.
@@ -104,6 +109,7 @@ private:
     void pintaGuardar(bool guardadas);
     void habilitaComandos();
     void muestraPartesExplotacion(bool visibles);
+    void avisoTemporal(const QString &nombre);
     void abreAgendaDeLista(QTreeWidget *lista, short tipo);
     void abreMaquina();
     void seleccionaPrimera(QTreeWidget *lista);
@@ -118,6 +124,7 @@ private:
     short m_ordenExplot = -1;
     bool m_esExplotacion = false;
     bool m_zonasGuardadas = true;
+    bool m_gestionIntegrada = false;
 
     QLabel *m_lblTituloNodo = nullptr;
     QLabel *m_lblNomNodo = nullptr;

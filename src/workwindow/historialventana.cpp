@@ -2,6 +2,7 @@
 
 #include "core/apariencia_ventanas.h"
 #include "core/cultivoactual.h"
+#include "core/listados_ventanas.h"
 #include "model/historialparcela_ventanas.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
@@ -87,4 +88,17 @@ int HistorialVentana::TabDeClave(const QString &clave)
 QString HistorialVentana::TipoDeClave(const QString &clave)
 {
     return clave.mid(2, 7).remove(u' ');
+}
+
+void ExportaListaExplotacionOHistorial(QWidget *ventana, QTreeWidget *explot, QTreeWidget *historial)
+{
+    if (explot && explot->isVisibleTo(ventana) && explot->topLevelItemCount() > 0) {
+        ListViewAExcel(explot);
+        return;
+    }
+    if (historial->topLevelItemCount() == 0) {
+        Mensajes::MsgBox(QStringLiteral("No hay resultados que exportar"), Mensajes::vbExclamation);
+        return;
+    }
+    ListViewAExcel(historial);
 }

@@ -5,6 +5,7 @@
 class BDatos;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 
 // The history list of the current parcel-campaign under the sheets: its
 // columns, its refresh keeping the selected row, its sort, and what a row
@@ -38,3 +39,8 @@ private:
     QTreeWidget *m_lista;
     short m_columnaOrden = -1;
 };
+
+// cmdLista2Excel: the farm's parcel list when it is shown and has rows, else
+// the history, to a new workbook; "No hay resultados que exportar" when both
+// are empty.
+void ExportaListaExplotacionOHistorial(QWidget *ventana, QTreeWidget *explot, QTreeWidget *historial);

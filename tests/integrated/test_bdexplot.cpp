@@ -18,49 +18,11 @@
 
 namespace {
 
+using namespace FilasGI;
+
 const QString P1 = QStringLiteral("23-050-001-00012-01-001");
 const QString P2 = QStringLiteral("23-050-001-00013-01-001");
 const QString M1 = QStringLiteral("23-050-002-00001-01-001");
-
-QString parcela(const QString &codigo, int anio, const QString &ident, const QString &titular, const QString &nif,
-                const QString &repte, const QString &numero, const QString &superficie,
-                const QString &termino = QStringLiteral("050"))
-{
-    return QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO, TERMCATAS, "
-                          "DATO1, DATO2, DATO3, DATO4, DATO6, DATO13) VALUES ('%1', '23', '%2', '%3', %4, '%2', "
-                          "%5, %6, %7, %8, %9, %10)")
-        .arg(codigo, termino, codigo.mid(7))
-        .arg(anio)
-        .arg(ident, titular, nif, repte, numero, superficie);
-}
-
-// A dated record of 15/03 of the year, with its right day codes unless
-// sinCodigos.
-QString registro(const QString &tabla, const QString &codigo, int campania, int anio, const QString &tipo,
-                 const QString &clave, const QString &dato1, bool sinCodigos = false)
-{
-    const int jul = QDate(anio, 3, 15).dayOfYear();
-    const int jut = sinCodigos ? 0 : DiaJut(QDate(anio, 3, 15));
-    const QString datos = tabla == QLatin1String("D_OPC") ? QStringLiteral(", DATOCLAVE, DATO1") : QString();
-    const QString valores = tabla == QLatin1String("D_OPC") ? QStringLiteral(", %1, %2").arg(clave, dato1) : QString();
-    return QStringLiteral("INSERT INTO %1 (CODIGOPT, CODPROVINCIA, CAMPAÑA, ANIO, DIAJUL, DIAJES, DIAJUT, DIAORD, "
-                          "DIAOR2, TIPOMUESTREO%2) VALUES ('%3', '23', %4, %5, %6, %7, %8, %9, %9, '%10'%11)")
-        .arg(tabla, datos, codigo)
-        .arg(campania)
-        .arg(anio)
-        .arg(jul)
-        .arg(anio * 1000 + jul)
-        .arg(jut)
-        .arg(sinCodigos ? 0 : jul)
-        .arg(tipo, valores);
-}
-
-QString agenda(const QString &nombre, const QString &nif)
-{
-    return QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, DATO1, DATO4) VALUES ('%1', 3, '%2', "
-                          "'%1', '%2')")
-        .arg(nombre, nif);
-}
 
 // Every table the build fills, year Y's rows (all rows of the tables of no
 // year), in a fixed order.
