@@ -174,10 +174,15 @@ def entrada_residuo(numero, clave, especie, sustancia):
     return f"{sustancia} {texto}"
 
 
+def superficie(numero, sup):
+    """A surface in hectares in the crop's unit: square metres in crops 9
+    and 10, else hectares."""
+    return int(round(sup * 10000)) if numero in (9, 10) else sup
+
+
 def texto_superficie(numero, sup):
-    """A surface in hectares as the crop's data give it: square metres in
-    crops 9 and 10, else hectares with a decimal comma."""
-    return str(int(round(sup * 10000))) if numero in (9, 10) else str(sup).replace(".", ",")
+    """A surface in hectares as the crop's data give it, with a decimal comma."""
+    return str(superficie(numero, sup)).replace(".", ",")
 
 
 # The buyers of the example harvests, by crop.
@@ -363,7 +368,8 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
                     fila[f"DATO{r[rol]}"] = v
             parcelas.append(fila)
             pol, parc = p[3][:3], p[3][4:9]
-            sig.append((p[0], c, p[1], p[2], pol, parc, "01", "00", sup, sup, uso, numero))
+            sig.append((p[0], c, p[1], p[2], pol, parc, "01", "00", superficie(numero, sup), superficie(numero, sup),
+                        uso, numero))
     cols = ["CODIGOPT", "CODPROVINCIA", "CODTERMINO", "CODPARCELA", "ANIO", "TIPOPARC", "CODPARCELA_old",
             "VERSIONDAT", "TERMCATAS", "MARCA", "MARCA2"] + [f"DATO{k}" for k in range(1, 66)]
     s.append(ins("D_PARCELAS", cols, [[f.get(k) for k in cols] for f in parcelas]))
