@@ -276,6 +276,46 @@ TEST_F(PruebaVentana, LaIdentificacionYLaEspecieNuevasSeVenEnLaVentana)
     Cierra();
 }
 
+// The applications sheet names the crop's area unit after "Superficie
+// tratada": square metres in crops 9 and 10, hectares elsewhere.
+TEST_F(PruebaVentana, LaSuperficieTratadaLlevaLaUnidadDelCultivo)
+{
+    for (const auto &[cultivo, unidad] : {std::pair{"Olivo", " Ha"}, std::pair{"FlorCortada", " m²"},
+                                          std::pair{"Horticolas", " m²"}}) {
+        const QString clave = QString::fromLatin1(cultivo);
+        Cierra();
+        if (clave != QLatin1String("Olivo"))
+            RecuerdaEjemplo(clave);
+        InstalaHojasRegistro();
+        frmMain::Mostrar(clave);
+        QApplication::processEvents();
+        frmMain *w = frmMain::Instancia();
+        ASSERT_NE(w, nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
+        w->show();
+        int pestana = 0;
+        for (int i = 0; i < w->tbsDatos()->count() && !pestana; ++i)
+            if (w->tbsDatos()->tabData(i).toString().endsWith(u'5'))
+                pestana = i + 1;
+        ASSERT_GT(pestana, 0) << cultivo;
+        w->TabClick(pestana);
+        QWidget *hoja = w->Hoja(5)->Widget();
+        ASSERT_TRUE(hoja->isVisible()) << cultivo;
+        QLabel *titulo = nullptr;
+        for (QLabel *l : hoja->findChildren<QLabel *>())
+            if (l->isVisible() && l->text().trimmed() == QLatin1String("Superficie tratada"))
+                titulo = l;
+        ASSERT_NE(titulo, nullptr) << cultivo;
+        auto *ha = hoja->findChild<QLabel *>(QStringLiteral("lblHa"));
+        ASSERT_NE(ha, nullptr) << cultivo;
+        EXPECT_TRUE(ha->isVisible()) << cultivo;
+        EXPECT_EQ(ha->text(), QString::fromUtf8(unidad)) << cultivo;
+        // On the caption's line, after its box.
+        EXPECT_EQ(ha->y(), titulo->y()) << cultivo;
+        EXPECT_GT(ha->x(), titulo->x() + titulo->width()) << cultivo;
+    }
+    Cierra();
+}
+
 // "(Añadir dato a lista)" of a parcel value list opens the value-list
 // editor the program installs.
 TEST_F(PruebaVentana, AnadirDatoAListaAbreElEditorDeListas)
