@@ -637,6 +637,64 @@ TEST_F(Referencia, EjemplosConClavesDeParcelaDeSuCultivo)
     }
 }
 
+// The examples' notebooks hold what a notebook of their crop's agreement
+// holds: the operator or group code its agenda entity (type 22) keeps in
+// slot 16, the holder by name and tax number, the adviser and the
+// certification body by name; for an operator (every crop but 14 and 18)
+// the campaign's API flag as datum 2; for a VADAD grower group (crop 14)
+// the group's name as datum 2 and the campaign's technical service (kind,
+// company, technician) as data 5 to 7.
+TEST_F(Referencia, CuadernosDeLosEjemplosSegunSuConvenio)
+{
+    for (const Cultivo &c : Cultivos) {
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Ejemplo(c), QString())) << c.clave;
+        const auto uno = [&](const QString &sql, const QVariantList &args) {
+            Recordset r = bd.AbreStatic(sql, args);
+            return r.Eof() ? QStringLiteral("(ninguno)") : r.Field(0).toString();
+        };
+        Recordset cu = bd.AbreStatic(QStringLiteral("SELECT * FROM D_CUADERNOS"));
+        int n = 0;
+        for (; !cu.Eof(); cu.MoveNext(), ++n) {
+            const auto dato = [&](int k) { return cu.Text(QStringLiteral("DATO%1").arg(k)); };
+            const QString codigo = cu.Text(QStringLiteral("CODIGO"));
+            const int anio = cu.Field(QStringLiteral("ANIO")).toInt();
+            const std::string donde = std::string(c.clave) + " " + codigo.toStdString();
+            EXPECT_EQ(dato(1), codigo.left(11)) << donde;
+            const auto agenda = [&](int tipo, const QString &nombre) {
+                return uno(QStringLiteral("SELECT CODIGO FROM D_AGENDA2 WHERE TIPODATO = ? AND CODIGO = ?"),
+                           {tipo, nombre});
+            };
+            const QString grupo =
+                uno(QStringLiteral("SELECT CODIGO FROM D_AGENDA2 WHERE TIPODATO = 22 AND DATO16 = ?"), {dato(1)});
+            EXPECT_NE(grupo, QStringLiteral("(ninguno)")) << donde;
+            EXPECT_EQ(agenda(3, dato(3)), dato(3)) << donde;
+            EXPECT_EQ(uno(QStringLiteral("SELECT DATO4 FROM D_AGENDA2 WHERE TIPODATO = 3 AND CODIGO = ?"), {dato(3)}),
+                      dato(9))
+                << donde;
+            EXPECT_EQ(agenda(2, dato(7)), dato(7)) << donde;
+            EXPECT_EQ(agenda(6, dato(8)), dato(8)) << donde;
+            const auto campania = [&](const char *columna) {
+                return uno(QStringLiteral("SELECT %1 FROM D_OPIs WHERE CODOPI = ? AND AÑOC = ?").arg(QLatin1String(columna)),
+                           {dato(1), anio});
+            };
+            if (c.numero == 14) {
+                EXPECT_EQ(dato(2), grupo) << donde;
+                EXPECT_EQ(dato(5), campania("TIPOSTAT")) << donde;
+                EXPECT_EQ(dato(6), campania("EMPRESA")) << donde;
+                EXPECT_EQ(dato(7), campania("TECAT")) << donde;
+                EXPECT_EQ(agenda(23, dato(6)), dato(6)) << donde;
+                EXPECT_FALSE(dato(5).isEmpty()) << donde;
+            } else if (c.numero != 18) {
+                EXPECT_EQ(dato(2), campania("CODAPI")) << donde;
+                EXPECT_TRUE(dato(2) == QLatin1String("Si") || dato(2) == QLatin1String("No")) << donde;
+            }
+        }
+        EXPECT_GT(n, 0) << c.clave;
+        bd.Cerrar();
+    }
+}
+
 // Every surface of an example is in its crop's unit: square metres in crops
 // 9 and 10, hectares elsewhere. The parcel's surface (IDDATO 60) is a whole
 // number of at least 100 m², or under 1000 Ha; its enclosures add up to it,

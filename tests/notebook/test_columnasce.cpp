@@ -406,7 +406,7 @@ protected:
         // The parcels' sheet names the crop: the parcel's species where the
         // crop has one, else the crop's title.
         const QString especie = FilasTexto(BDCmn, QStringLiteral("SELECT CODDATO FROM X_PARCELAS WHERE NoCULTIVO = %1 AND "
-                                                                 "DESCDATO = 'Especie'")
+                                                                 "DESCDATO LIKE 'Especie*'")
                                                       .arg(NoCultivoActual))
                                     .value(0);
         QString esperado = TituloCultivo;
@@ -519,6 +519,36 @@ TEST_F(ColumnasCE, HorticolasCadaEncabezadoSobreSuDato)
     Registros();
     ASSERT_FALSE(HasFatalFailure());
     CompruebaHojas();
+}
+
+// The dehesa's notebook is a grower group's (VADAD); its pruning sheet
+// prints as every woody crop's does.
+TEST_F(ColumnasCE, DehesaCadaEncabezadoSobreSuDato)
+{
+    Prepara(14, QStringLiteral("Dehesa"));
+    ASSERT_FALSE(HasFatalFailure());
+    Registros();
+    ASSERT_FALSE(HasFatalFailure());
+    CompruebaHojas();
+    // A pruning with only its destination and observations prints them
+    // beside its date, the other columns blank.
+    EnParcelas({QStringLiteral("DELETE FROM D_OPC")});
+    const std::map<QString, int> poda = Disenio(QStringLiteral("PODA"));
+    std::map<int, QString> valores;
+    for (int i = 1; i <= 20; ++i)
+        valores[i] = QString();
+    valores[poda.at(QStringLiteral("Destino de los restos"))] = QStringLiteral("Triturado en la parcela");
+    valores[poda.at(QStringLiteral("Observaciones"))] = QStringLiteral("Poda de formación");
+    Operacion(QStringLiteral("PODA"), 91, QStringLiteral("Po"), valores);
+    std::map<QString, QStringList> impreso;
+    for (const Columna &c : Imprime(QStringLiteral("PODA")))
+        for (const TextoMm &t : c.cuerpo)
+            impreso[c.titulo] << t.texto;
+    EXPECT_EQ(impreso[QStringLiteral("Fecha")], QStringList{QStringLiteral("31/03/%1").arg(op.Campania % 100, 2, 10, QLatin1Char('0'))});
+    EXPECT_EQ(impreso[QStringLiteral("Destino de los restos")], QStringList{QStringLiteral("Triturado en la parcela")});
+    EXPECT_EQ(impreso[QStringLiteral("Observaciones")], QStringList{QStringLiteral("Poda de formación")});
+    for (const char *vacia : {"Tipo de poda", "Intensidad", "Superficie podada"})
+        EXPECT_TRUE(impreso[QString::fromUtf8(vacia)].isEmpty()) << vacia;
 }
 
 // The first parcel of every example measures 1,57 Ha: 15700 m² in the
