@@ -288,9 +288,7 @@ TEST_F(PruebaVentana, LaSuperficieTratadaLlevaLaUnidadDelCultivo)
         if (clave != QLatin1String("Olivo"))
             RecuerdaEjemplo(clave);
         InstalaHojasRegistro();
-        frmMain::Mostrar(clave);
-        QApplication::processEvents();
-        frmMain *w = frmMain::Instancia();
+        frmMain *w = Abre(clave);
         ASSERT_NE(w, nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
         w->show();
         int pestana = 0;
@@ -336,9 +334,7 @@ TEST_F(PruebaVentana, LoTecleadoEnUnaListaVaciaSeAnadeOSeDicePorQueNo)
         QFile::remove(datos + QLatin1Char('/') + cultivo.left(5) + QStringLiteral(".mdb"));
         const QString ruta = RecuerdaEjemplo(cultivo);
         InstalaHojasRegistro();
-        frmMain::Mostrar(cultivo);
-        QApplication::processEvents();
-        frmMain *w = frmMain::Instancia();
+        frmMain *w = Abre(cultivo);
         ASSERT_NE(w, nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
         w->show();
         w->Bd().Ejecutar(QStringLiteral("DELETE FROM Z_DATOS_OPC WHERE TIPOOPC = '%1'").arg(tipo));
