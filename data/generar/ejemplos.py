@@ -174,10 +174,15 @@ def entrada_residuo(numero, clave, especie, sustancia):
     return f"{sustancia} {texto}"
 
 
+def superficie(numero, sup):
+    """A surface in hectares in the crop's unit: square metres in crops 9
+    and 10, else hectares."""
+    return int(round(sup * 10000)) if numero in (9, 10) else sup
+
+
 def texto_superficie(numero, sup):
-    """A surface in hectares as the crop's data give it: square metres in
-    crops 9 and 10, else hectares with a decimal comma."""
-    return str(int(round(sup * 10000))) if numero in (9, 10) else str(sup).replace(".", ",")
+    """A surface in hectares as the crop's data give it, with a decimal comma."""
+    return str(superficie(numero, sup)).replace(".", ",")
 
 
 # The buyers of the example harvests, by crop.
@@ -293,15 +298,30 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
     # The buyers named in the example harvests (agenda type 15).
     compradores = [empresa(15, c, f"B{43000000 + numero * 10 + k:08d}", nprov, nprov)
                    for k, c in enumerate(COMPRADORES.get(clave, []))]
-    s.append(ins("D_AGENDA2", AGENDA_COLS, titulares + [asesor, aplicador, operador, certif, iteaf] + compradores))
-    s.append(ins("D_OPIs", ["CODOPI", "AÑOC", "EMPRCERT", "CODAPI"],
-                 [(opi, c, certif[0], "No") for c in campanias]))
+    # A VADAD grower group (crop 14) has, each campaign, a technical service
+    # (technician, kind, advisory company, agenda type 23) in place of the
+    # API flag; its notebooks carry the group's name where an operator's
+    # carry that flag, and the service as the notebook data 5 to 7.
+    vadad = numero == 14
+    servicio = [empresa(23, "Servicio Técnico Dehesa de Ejemplo S.L.", f"B{44000000 + numero:08d}", nprov, nprov)]
+    s.append(ins("D_AGENDA2", AGENDA_COLS, titulares + [asesor, aplicador, operador, certif, iteaf] + compradores
+                 + (servicio if vadad else [])))
+    if vadad:
+        s.append(ins("D_OPIs", ["CODOPI", "AÑOC", "EMPRCERT", "TECAT", "TIPOSTAT", "EMPRESA"],
+                     [(opi, c, certif[0], asesor[0], "SERVICIO TÉCNICO EXTERNO", servicio[0][0]) for c in campanias]))
+    else:
+        s.append(ins("D_OPIs", ["CODOPI", "AÑOC", "EMPRCERT", "CODAPI"],
+                     [(opi, c, certif[0], "No") for c in campanias]))
     cuadernos, notebook = [], {}
     for c in campanias:
         for k, t in enumerate(titulares, 1):
             cod = f"{opi}-{c % 100:02d}-{k:04d}"
             notebook[(c, k)] = cod
-            cuadernos.append([cod, c, opi, "No", t[0], None, None, None, asesor[0], certif[0], t[2], None])
+            if vadad:
+                cuadernos.append([cod, c, opi, operador[0], t[0], None, "SERVICIO TÉCNICO EXTERNO", servicio[0][0],
+                                  asesor[0], certif[0], t[2], None])
+            else:
+                cuadernos.append([cod, c, opi, "No", t[0], None, None, None, asesor[0], certif[0], t[2], None])
     s.append(ins("D_CUADERNOS", ["CODIGO", "ANIO"] + [f"DATO{k}" for k in range(1, 11)], cuadernos))
     maquina = ("ROMA-EJ-000123", "Atomizador", "Atomizador arrastrado 2000 l", "15/03/2018", "2000")
     if clave in ("Vid", "Patata"):
@@ -363,7 +383,8 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
                     fila[f"DATO{r[rol]}"] = v
             parcelas.append(fila)
             pol, parc = p[3][:3], p[3][4:9]
-            sig.append((p[0], c, p[1], p[2], pol, parc, "01", "00", sup, sup, uso, numero))
+            sig.append((p[0], c, p[1], p[2], pol, parc, "01", "00", superficie(numero, sup), superficie(numero, sup),
+                        uso, numero))
     cols = ["CODIGOPT", "CODPROVINCIA", "CODTERMINO", "CODPARCELA", "ANIO", "TIPOPARC", "CODPARCELA_old",
             "VERSIONDAT", "TERMCATAS", "MARCA", "MARCA2"] + [f"DATO{k}" for k in range(1, 66)]
     s.append(ins("D_PARCELAS", cols, [[f.get(k) for k in cols] for f in parcelas]))

@@ -27,6 +27,7 @@
 #include <QDate>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <utility>
 
 using namespace Globales;
 
@@ -629,7 +632,9 @@ bool frmNueva::eventFilter(QObject *objeto, QEvent *evento)
             return true;
         }
         if (objeto == m_txtCodigo) {
-            PideCodigo();
+            // A click first gives the box the focus, which already asked.
+            if (!std::exchange(m_codigoPorClic, false))
+                PideCodigo();
             return true;
         }
         if (objeto == m_fraPaso2 || objeto == m_label2[1] || objeto == m_label2[2]) {
@@ -638,6 +643,7 @@ bool frmNueva::eventFilter(QObject *objeto, QEvent *evento)
                 m_lstPar->hide();
         }
     } else if (tipo == QEvent::FocusIn && objeto == m_txtCodigo) {
+        m_codigoPorClic = static_cast<QFocusEvent *>(evento)->reason() == Qt::MouseFocusReason;
         PideCodigo();
     } else if (tipo == QEvent::KeyPress && objeto == m_lvwAgenda) {
         const int tecla = static_cast<QKeyEvent *>(evento)->key();

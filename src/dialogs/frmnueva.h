@@ -120,6 +120,8 @@ private:
     short m_modo = 1;
     bool m_cerrando = false;
     bool m_enCodigo = false;
+    // The focus came with a click: the press that follows asks no more.
+    bool m_codigoPorClic = false;
     QString m_provin, m_codProvin, m_termin, m_codTermin, m_codTCat;
     short m_anio = 0;
     QString m_identif, m_codParc, m_titular, m_cifNif;

@@ -148,8 +148,12 @@ short DibujaMarcoFichaCE(const QString &Modo, Lienzo &S, const QString &Codigo, 
         AsignaFuente(S, kTimes, 10, false, false);
         if (dibujo.Textos.isEmpty())
             errorAux();
+        // The irrigation sheet's second texts are its headings in litres per
+        // square metre: a square-metre crop sums its volumes per hectare too,
+        // so it takes them only when litres are chosen, as every crop does.
+        const bool metros = CultivoBD == QLatin1String("FlorCortada") || CultivoBD == QLatin1String("Horticolas");
         const bool texto2 = Comun == 1
-            && (CultivoBD == QLatin1String("FlorCortada") || CultivoBD == QLatin1String("Horticolas")
+            && ((metros && Codigo != QLatin1String("RIEGO"))
                 || (Codigo == QLatin1String("SUELTA")
                     && (CultivoBD == QLatin1String("EsparragoV") || CultivoBD == QLatin1String("Fresa")))
                 || (Codigo == QLatin1String("RIEGO") && RiegoLitros));
@@ -165,8 +169,9 @@ short DibujaMarcoFichaCE(const QString &Modo, Lienzo &S, const QString &Codigo, 
                 if (mes > 12)
                     mes -= 12;
                 texto = nombreMes3(std::max(1, mes));
-            } else if (texto == QLatin1String("(Ha)")) {
-                texto = QLatin1Char('(') + UnidadSuperficie + QLatin1Char(')');
+            } else {
+                // The area unit also inside a longer heading ("Superficie (Ha)").
+                texto.replace(QLatin1String("(Ha)"), QLatin1Char('(') + UnidadSuperficie + QLatin1Char(')'));
             }
             const float x0 = extremoX(t.COORX), x1 = extremoX(t.LNGX);
             ImprimeAlineado(S, false, QStringLiteral("Centro"), texto, MRGX + x0, 1, 1, x1 - x0, MRGY + t.COORY);

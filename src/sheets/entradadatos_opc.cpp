@@ -26,6 +26,7 @@
 #include "model/parcelaactual.h"
 #include "model/registrosdia.h"
 #include "model/sqlmodelo.h"
+#include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 
@@ -282,7 +283,11 @@ void EntradaOPC::TomaLista()
         m_entorno.CierraListas();
         return;
     }
-    const QString valor = m_lista.List(m_lista.ListIndex());
+    tomaTexto(m_lista.List(m_lista.ListIndex()));
+}
+
+void EntradaOPC::tomaTexto(const QString &valor)
+{
     const int campo = m_campoActivo;
     const long codigo = m_ficha.TipoEntrada(campo);
     const QString t = tipo().toUpper();
@@ -389,12 +394,80 @@ void EntradaOPC::tomaValor(int campo, const QString &valor)
         RellenaDeUltimoFertilizante(bd, m_ficha, valor);
 }
 
-void EntradaOPC::TeclaLista(int tecla)
+void EntradaOPC::TeclaLista(int tecla, const QString &tecleado)
 {
-    if (tecla == 13)
-        TomaLista();
-    else if (tecla == 27)
+    if (tecla == 13) {
+        if (!tomaTecleado(tecleado))
+            TomaLista();
+    } else if (tecla == 27) {
         m_entorno.CierraListas();
+    }
+}
+
+bool EntradaOPC::tomaTecleado(const QString &tecleado)
+{
+    // An operation field holds at most 75 characters.
+    const QString texto = tecleado.trimmed().left(75);
+    if (texto.isEmpty() || !m_ventana.Desbloqueada())
+        return false;
+    bool conAnadir = false;
+    for (int i = 0; i < m_lista.ListCount(); ++i) {
+        const QString e = m_lista.List(i);
+        if (ClaseEntradaLista(e) == ClaseEntrada::Anadir)
+            conAnadir = true;
+        else if (ClaseEntradaLista(e) == ClaseEntrada::Valor && e.compare(texto, Qt::CaseInsensitive) == 0) {
+            m_lista.SetListIndex(i);
+            return false;
+        }
+    }
+    // The list's own search found an entry that begins with what was typed.
+    const QString actual = m_lista.List(m_lista.ListIndex());
+    if (ClaseEntradaLista(actual) == ClaseEntrada::Valor && actual.startsWith(texto, Qt::CaseInsensitive))
+        return false;
+    // The value list a new value goes to: that of the datum itself when it is
+    // open to new values, or the sowing or product datum the code names.
+    const int campo = m_campoActivo;
+    const long codigo = m_ficha.TipoEntrada(campo);
+    QString lista;
+    long dato = 0;
+    if (codigo == 5 && m_ficha.ListaAbierta(campo)) {
+        lista = tipo();
+        dato = campo;
+    } else if (codigo >= 101 && codigo <= 120 && !(codigo == 101 && NoCultivoActual == 3)) {
+        lista = QStringLiteral("SIEMBRA");
+        dato = codigo - 100;
+    } else if (codigo >= 151 && codigo <= 199) {
+        lista = QStringLiteral("TRATFP1");
+        dato = codigo - 150;
+    } else if (codigo >= 201 && codigo <= 220) {
+        lista = QStringLiteral("TRATFP4");
+        dato = codigo - 200;
+    }
+    const QString valor = QStringLiteral("«") + texto + QStringLiteral("»");
+    if (lista.isEmpty()) {
+        Mensajes::MsgBox(conAnadir ? QStringLiteral("El valor tecleado ") + valor
+                                         + QStringLiteral(" no está en la lista de este dato: añádalo con "
+                                                          "«(Añadir dato a lista)».")
+                                   : QStringLiteral("El valor tecleado ") + valor
+                                         + QStringLiteral(" no está en la lista de este dato, que no admite valores "
+                                                          "nuevos: elija uno de sus valores."),
+                         Mensajes::vbInformation);
+        return true;
+    }
+    if (!CompruebaClaveUsuario(ClaveBDAct, QStringLiteral("ClaveBD"), ClaveBDDada)
+        || !CompruebaClaveUsuario(ClaveListasAct, QStringLiteral("Clave2"), ClaveListasDada))
+        return true;
+    try {
+        m_ventana.Bd().Ejecutar(QStringLiteral("INSERT INTO Z_DATOS_OPC (TIPOOPC, CODDATO, DESCDATO) VALUES (?, ?, ?)"),
+                                QVariantList{lista, qlonglong(dato), texto});
+    } catch (const ErrorBD &e) {
+        Mensajes::MsgBox(QStringLiteral("No se ha podido añadir ") + valor + QStringLiteral(" a la lista: ")
+                             + e.Description(),
+                         Mensajes::vbExclamation);
+        return true;
+    }
+    tomaTexto(texto);
+    return true;
 }
 
 bool EntradaOPC::EditaListaValoresOPC()

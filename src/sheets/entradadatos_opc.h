@@ -52,8 +52,12 @@ public:
 
     // Taking the selected entry of lstOpc (double click, Enter).
     void TomaLista();
-    // Enter (13) or Esc (27) in lstOpc.
-    void TeclaLista(int tecla);
+    // Enter (13) or Esc (27) in lstOpc; tecleado is what the user typed
+    // into the list while it was shown. A typed text that no entry of the
+    // list equals or begins with is added to the datum's value list when the
+    // list takes new values (behind the two password gates) and taken;
+    // otherwise the user is told why not and the list stays open.
+    void TeclaLista(int tecla, const QString &tecleado = QString());
     // "(Añadir dato a lista)" of a value list: the value-list editor behind
     // the two password gates, then the list again. True when lstOpc is to
     // be shown again.
@@ -62,6 +66,8 @@ public:
     void AnadeSiembra2();
 
 private:
+    void tomaTexto(const QString &valor);
+    bool tomaTecleado(const QString &tecleado);
     void derivados(int campo);
     void riquezaFertilizante();
     void tomaValor(int campo, const QString &valor);

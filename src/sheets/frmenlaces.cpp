@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 using namespace Globales;
 
@@ -587,6 +588,7 @@ protected:
 private:
     void muestra(int n)
     {
+        m_tecleado.clear();
         if (QLineEdit *campo = m_ficha.Controles().Valor(n))
             ColocaLista(m_hoja.lstOpc(), campo, m_hoja.lstOpc()->count(), false, PixelesDeTwips(3000));
     }
@@ -618,11 +620,19 @@ private:
         if (o != m_hoja.lstOpc())
             return false;
         if (e->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent *>(e)->key();
+            const auto *tecla = static_cast<QKeyEvent *>(e);
+            const int k = tecla->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) {
-                m_entrada.TeclaLista(k == Qt::Key_Escape ? 27 : 13);
+                m_entrada.TeclaLista(k == Qt::Key_Escape ? 27 : 13, std::exchange(m_tecleado, QString()));
                 return true;
             }
+            // What is typed while the list is shown: the list searches its
+            // entries, and Enter takes the text when none matches.
+            if (k == Qt::Key_Backspace)
+                m_tecleado.chop(1);
+            else if (!(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !tecla->text().isEmpty()
+                     && tecla->text().at(0).isPrint())
+                m_tecleado += tecla->text();
         } else if (e->type() == QEvent::FocusOut && m_hoja.lstOpc()->isVisible()) {
             CierraListas();
         }
@@ -747,6 +757,7 @@ private:
     QRadioButton *m_porFechas = nullptr;
     QRadioButton *m_porOperacion = nullptr;
     frmRejillaOPC *m_rejilla = nullptr;
+    QString m_tecleado; // typed into the shown pick list
 };
 
 // ---- Applications sheet

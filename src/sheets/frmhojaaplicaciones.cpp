@@ -55,6 +55,7 @@ frmHojaAplicaciones::frmHojaAplicaciones(VentanaHojas &ventana, QWidget *padre) 
     m_barra->FijaTitulo(QStringLiteral("Nº y Fecha:"));
     m_campos = new frmHojaCampos(this);
     m_ha = Unidad(this, QStringLiteral(" Ha"));
+    m_ha->setObjectName(QStringLiteral("lblHa"));
     m_porc = Unidad(this, QStringLiteral("  %"));
     m_condiciones = new QLabel(QStringLiteral("condiciones"), this);
     m_condiciones->setObjectName(QStringLiteral("lblCondiciones"));
@@ -255,5 +256,13 @@ bool frmHojaAplicaciones::AplicacionElegida(int &diaJes, QString &noOrden) const
         return false;
     diaJes = m_aplicacion->DiaJesA;
     noOrden = m_aplicacion->NoOrden;
+    return true;
+}
+
+bool frmHojaAplicaciones::AjustaControl(const QString &nombre, short visible, const QString &texto)
+{
+    if (nombre != m_ha->objectName())
+        return false;
+    AjustaControlHoja(m_ha, visible, texto);
     return true;
 }

@@ -43,6 +43,8 @@ public:
     QString TextoRegistro() const override;
     void SeleccionaRegistro(const QString &texto) override;
     bool AplicacionElegida(int &diaJes, QString &noOrden) const override;
+    // The crop's change of the unit label "lblHa" (" m²" in the square-metre crops).
+    bool AjustaControl(const QString &nombre, short visible, const QString &texto) override;
 
     void ListaFechasOPC(const ParcelaSeleccionada &seleccion);
     // The Click of cmbFechas(5): reads and shows entry pos.

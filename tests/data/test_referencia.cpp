@@ -22,6 +22,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cmath>
+
 namespace {
 
 const QString ClaveAux = QStringLiteral(PARVEL_CLAVE_AUX);
@@ -633,6 +635,135 @@ TEST_F(Referencia, EjemplosConClavesDeParcelaDeSuCultivo)
             EXPECT_EQ(r.Text(QStringLiteral("SUBRECINTO")).size(), 2) << c.clave;
         bd.Cerrar();
     }
+}
+
+// The examples' notebooks hold what a notebook of their crop's agreement
+// holds: the operator or group code its agenda entity (type 22) keeps in
+// slot 16, the holder by name and tax number, the adviser and the
+// certification body by name; for an operator (every crop but 14 and 18)
+// the campaign's API flag as datum 2; for a VADAD grower group (crop 14)
+// the group's name as datum 2 and the campaign's technical service (kind,
+// company, technician) as data 5 to 7.
+TEST_F(Referencia, CuadernosDeLosEjemplosSegunSuConvenio)
+{
+    for (const Cultivo &c : Cultivos) {
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Ejemplo(c), QString())) << c.clave;
+        const auto uno = [&](const QString &sql, const QVariantList &args) {
+            Recordset r = bd.AbreStatic(sql, args);
+            return r.Eof() ? QStringLiteral("(ninguno)") : r.Field(0).toString();
+        };
+        Recordset cu = bd.AbreStatic(QStringLiteral("SELECT * FROM D_CUADERNOS"));
+        int n = 0;
+        for (; !cu.Eof(); cu.MoveNext(), ++n) {
+            const auto dato = [&](int k) { return cu.Text(QStringLiteral("DATO%1").arg(k)); };
+            const QString codigo = cu.Text(QStringLiteral("CODIGO"));
+            const int anio = cu.Field(QStringLiteral("ANIO")).toInt();
+            const std::string donde = std::string(c.clave) + " " + codigo.toStdString();
+            EXPECT_EQ(dato(1), codigo.left(11)) << donde;
+            const auto agenda = [&](int tipo, const QString &nombre) {
+                return uno(QStringLiteral("SELECT CODIGO FROM D_AGENDA2 WHERE TIPODATO = ? AND CODIGO = ?"),
+                           {tipo, nombre});
+            };
+            const QString grupo =
+                uno(QStringLiteral("SELECT CODIGO FROM D_AGENDA2 WHERE TIPODATO = 22 AND DATO16 = ?"), {dato(1)});
+            EXPECT_NE(grupo, QStringLiteral("(ninguno)")) << donde;
+            EXPECT_EQ(agenda(3, dato(3)), dato(3)) << donde;
+            EXPECT_EQ(uno(QStringLiteral("SELECT DATO4 FROM D_AGENDA2 WHERE TIPODATO = 3 AND CODIGO = ?"), {dato(3)}),
+                      dato(9))
+                << donde;
+            EXPECT_EQ(agenda(2, dato(7)), dato(7)) << donde;
+            EXPECT_EQ(agenda(6, dato(8)), dato(8)) << donde;
+            const auto campania = [&](const char *columna) {
+                return uno(QStringLiteral("SELECT %1 FROM D_OPIs WHERE CODOPI = ? AND AÑOC = ?").arg(QLatin1String(columna)),
+                           {dato(1), anio});
+            };
+            if (c.numero == 14) {
+                EXPECT_EQ(dato(2), grupo) << donde;
+                EXPECT_EQ(dato(5), campania("TIPOSTAT")) << donde;
+                EXPECT_EQ(dato(6), campania("EMPRESA")) << donde;
+                EXPECT_EQ(dato(7), campania("TECAT")) << donde;
+                EXPECT_EQ(agenda(23, dato(6)), dato(6)) << donde;
+                EXPECT_FALSE(dato(5).isEmpty()) << donde;
+            } else if (c.numero != 18) {
+                EXPECT_EQ(dato(2), campania("CODAPI")) << donde;
+                EXPECT_TRUE(dato(2) == QLatin1String("Si") || dato(2) == QLatin1String("No")) << donde;
+            }
+        }
+        EXPECT_GT(n, 0) << c.clave;
+        bd.Cerrar();
+    }
+}
+
+// Every surface of an example is in its crop's unit: square metres in crops
+// 9 and 10, hectares elsewhere. The parcel's surface (IDDATO 60) is a whole
+// number of at least 100 m², or under 1000 Ha; its enclosures add up to it,
+// and every operation datum captioned "Superficie..." repeats it.
+TEST_F(Referencia, SuperficiesDeLosEjemplosEnLaUnidadDelCultivo)
+{
+    BDatos cmn;
+    ASSERT_TRUE(Abre(cmn, QStringLiteral("PVCmn.MDB"), ClaveAux));
+    const auto numero = [](const QString &t) { return QString(t).replace(u',', u'.').toDouble(); };
+    int operaciones = 0;
+    for (const Cultivo &c : Cultivos) {
+        const bool metros = c.numero == 9 || c.numero == 10;
+        Recordset x = cmn.AbreStatic(
+            QStringLiteral("SELECT CODDATO FROM X_PARCELAS WHERE NoCULTIVO = %1 AND IDDATO = 60").arg(c.numero));
+        ASSERT_FALSE(x.Eof()) << c.clave;
+        const QString columna = QStringLiteral("DATO%1").arg(Numero(x.Text(QStringLiteral("CODDATO"))));
+        // Surface data of each operation type: "TYPE" -> datum numbers.
+        QMap<QString, QList<int>> datosSuperficie;
+        for (Recordset o = cmn.AbreStatic(QStringLiteral("SELECT * FROM B_OPCcmn WHERE NoCULTIVO = %1").arg(c.numero));
+             !o.Eof(); o.MoveNext()) {
+            const QString tipo = o.Text(QStringLiteral("TIPOMUESTREO"));
+            for (Recordset d = cmn.AbreStatic(QStringLiteral("SELECT CODDATO FROM X_OPCcmn WHERE NoCULTIVO = %1 AND "
+                                                             "TIPOMUESTREO = '%2' AND DESCDATO LIKE 'Superficie*'")
+                                                  .arg(o.Field(QStringLiteral("CODCULT")).toInt())
+                                                  .arg(tipo));
+                 !d.Eof(); d.MoveNext())
+                datosSuperficie[tipo] << d.Field(QStringLiteral("CODDATO")).toInt();
+        }
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Ejemplo(c), QString())) << c.clave;
+        QMap<QString, double> parcelas;
+        for (Recordset p = bd.AbreStatic(QStringLiteral("SELECT * FROM D_PARCELAS")); !p.Eof(); p.MoveNext()) {
+            const QString clave = p.Text(QStringLiteral("CODIGOPT")) + u'|' + p.Text(QStringLiteral("ANIO"));
+            const QString texto = p.Text(columna);
+            const double s = numero(texto);
+            if (metros)
+                EXPECT_TRUE(s >= 100 && s == std::floor(s)) << c.clave << " " << texto.toStdString();
+            else
+                EXPECT_TRUE(s > 0 && s < 1000) << c.clave << " " << texto.toStdString();
+            parcelas[clave] = s;
+        }
+        ASSERT_FALSE(parcelas.isEmpty()) << c.clave;
+        QMap<QString, std::pair<double, double>> recintos;
+        for (Recordset r = bd.AbreStatic(QStringLiteral("SELECT * FROM zRELPARCELAS_SIG3")); !r.Eof(); r.MoveNext()) {
+            auto &suma = recintos[r.Text(QStringLiteral("CODIGOPT")) + u'|' + r.Text(QStringLiteral("AÑOC"))];
+            suma.first += r.Field(QStringLiteral("SUPERFTotal")).toDouble();
+            suma.second += r.Field(QStringLiteral("SUPERFPI")).toDouble();
+        }
+        for (auto p = parcelas.cbegin(); p != parcelas.cend(); ++p) {
+            const std::string donde = std::string(c.clave) + " " + p.key().toStdString();
+            ASSERT_TRUE(recintos.contains(p.key())) << donde;
+            EXPECT_NEAR(recintos[p.key()].first, p.value(), p.value() * 1e-5) << donde;
+            EXPECT_NEAR(recintos[p.key()].second, p.value(), p.value() * 1e-5) << donde;
+        }
+        for (Recordset r = bd.AbreStatic(QStringLiteral("SELECT * FROM D_OPC")); !r.Eof(); r.MoveNext()) {
+            const QString clave = r.Text(QStringLiteral("CODIGOPT")) + u'|' + r.Text(QStringLiteral("CAMPAÑA"));
+            for (int n : datosSuperficie.value(r.Text(QStringLiteral("TIPOMUESTREO")))) {
+                const QString dato = r.Text(QStringLiteral("DATO%1").arg(n)).trimmed();
+                if (dato.isEmpty())
+                    continue;
+                EXPECT_DOUBLE_EQ(numero(dato), parcelas.value(clave))
+                    << c.clave << " " << r.Text(QStringLiteral("TIPOMUESTREO")).toStdString() << " DATO" << n;
+                ++operaciones;
+            }
+        }
+        bd.Cerrar();
+    }
+    cmn.Cerrar();
+    EXPECT_GT(operaciones, 0);
 }
 
 // The examples' analyses follow the layout of their type in the common

@@ -140,7 +140,7 @@ class ColumnasCE : public EntornoCultivo
 protected:
     // The crop, its first notebook of the campaign and that notebook's first
     // parcel, with no operations left.
-    void Prepara(short n, const QString &clave)
+    void Prepara(short n, const QString &clave, bool sinOperaciones = true)
     {
         AbreCultivo(n, clave, true);
         ASSERT_FALSE(HasFatalFailure());
@@ -172,7 +172,8 @@ protected:
         prov = q[1];
         term = q[2];
         parc = q[3];
-        EnParcelas({QStringLiteral("DELETE FROM D_OPC")});
+        if (sinOperaciones)
+            EnParcelas({QStringLiteral("DELETE FROM D_OPC")});
     }
 
     // The caption -> datum number of one operation type in the crop's layout.
@@ -405,7 +406,7 @@ protected:
         // The parcels' sheet names the crop: the parcel's species where the
         // crop has one, else the crop's title.
         const QString especie = FilasTexto(BDCmn, QStringLiteral("SELECT CODDATO FROM X_PARCELAS WHERE NoCULTIVO = %1 AND "
-                                                                 "DESCDATO = 'Especie'")
+                                                                 "DESCDATO LIKE 'Especie*'")
                                                       .arg(NoCultivoActual))
                                     .value(0);
         QString esperado = TituloCultivo;
@@ -446,6 +447,47 @@ protected:
         Operacion(QStringLiteral("RECOLEC"), 250, QStringLiteral("Re"));
     }
 
+    // The example notebook of crop n as it ships: every heading that names
+    // an area unit names Unidad, the one in a longer heading too, and the
+    // parcels' and enclosures' sheets print the first parcel's surface.
+    void CompruebaUnidades(short n, const QString &clave, const QString &unidad, const QString &superficie)
+    {
+        Prepara(n, clave, false);
+        ASSERT_FALSE(HasFatalFailure());
+        // Not every example fertilises: a sheet without rows prints nothing,
+        // and a record without nitrogen is no fertilisation of the sheet.
+        const std::map<QString, int> abono = Disenio(QStringLiteral("FERTILI"));
+        Operacion(QStringLiteral("FERTILI"), 64, QStringLiteral("Fe"),
+                  {{abono.at(QStringLiteral("Unidades fertilizantes N")), QStringLiteral("60")}});
+        const QString otra = unidad == QLatin1String("(Ha)") ? QStringLiteral("(m²)") : QStringLiteral("(Ha)");
+        const QString encabezado = QStringLiteral("Superficie ") + unidad;
+        const QStringList fichas = FilasTexto(BDCmn, QStringLiteral("SELECT CODIGO FROM B_FICHAS_CE WHERE NoCULTIVO = %1")
+                                             .arg(NoCultivoActual));
+        for (const QString &f : fichas)
+            for (const Columna &c : Imprime(f))
+                EXPECT_FALSE(c.titulo.contains(otra)) << clave.toStdString() << " " << f.toStdString() << " "
+                                                      << c.titulo.toStdString();
+        for (const char *f : {"RELPARC", "RELRECINT", "FERTILN"}) {
+            const std::vector<Columna> cols = Imprime(QString::fromLatin1(f));
+            const auto col = std::find_if(cols.begin(), cols.end(), [&](const Columna &c) { return c.titulo == encabezado; });
+            ASSERT_NE(col, cols.end()) << clave.toStdString() << " " << f;
+            if (QLatin1String(f) != QLatin1String("FERTILN")) {
+                ASSERT_FALSE(col->cuerpo.isEmpty()) << clave.toStdString() << " " << f;
+                EXPECT_EQ(col->cuerpo.first().texto, superficie) << clave.toStdString() << " " << f;
+            }
+        }
+        // The irrigation volumes are per hectare, in litres per square
+        // metre only when chosen, whatever the crop's unit.
+        for (const bool litros : {false, true}) {
+            op.RiegoLitros = litros;
+            const std::vector<Columna> cols = Imprime(QStringLiteral("RIEGO"));
+            const QString total = litros ? QStringLiteral("Total l/m2") : QStringLiteral("Total m3/ha");
+            EXPECT_TRUE(std::any_of(cols.begin(), cols.end(), [&](const Columna &c) { return c.titulo == total; }))
+                << clave.toStdString() << " " << total.toStdString();
+        }
+        op.RiegoLitros = false;
+    }
+
     OpcionesFichasCE op;
     QString codigoPT, prov, term, parc;
 };
@@ -477,6 +519,53 @@ TEST_F(ColumnasCE, HorticolasCadaEncabezadoSobreSuDato)
     Registros();
     ASSERT_FALSE(HasFatalFailure());
     CompruebaHojas();
+}
+
+// The dehesa's notebook is a grower group's (VADAD); its pruning sheet
+// prints as every woody crop's does.
+TEST_F(ColumnasCE, DehesaCadaEncabezadoSobreSuDato)
+{
+    Prepara(14, QStringLiteral("Dehesa"));
+    ASSERT_FALSE(HasFatalFailure());
+    Registros();
+    ASSERT_FALSE(HasFatalFailure());
+    CompruebaHojas();
+    // A pruning with only its destination and observations prints them
+    // beside its date, the other columns blank.
+    EnParcelas({QStringLiteral("DELETE FROM D_OPC")});
+    const std::map<QString, int> poda = Disenio(QStringLiteral("PODA"));
+    std::map<int, QString> valores;
+    for (int i = 1; i <= 20; ++i)
+        valores[i] = QString();
+    valores[poda.at(QStringLiteral("Destino de los restos"))] = QStringLiteral("Triturado en la parcela");
+    valores[poda.at(QStringLiteral("Observaciones"))] = QStringLiteral("Poda de formación");
+    Operacion(QStringLiteral("PODA"), 91, QStringLiteral("Po"), valores);
+    std::map<QString, QStringList> impreso;
+    for (const Columna &c : Imprime(QStringLiteral("PODA")))
+        for (const TextoMm &t : c.cuerpo)
+            impreso[c.titulo] << t.texto;
+    EXPECT_EQ(impreso[QStringLiteral("Fecha")], QStringList{QStringLiteral("31/03/%1").arg(op.Campania % 100, 2, 10, QLatin1Char('0'))});
+    EXPECT_EQ(impreso[QStringLiteral("Destino de los restos")], QStringList{QStringLiteral("Triturado en la parcela")});
+    EXPECT_EQ(impreso[QStringLiteral("Observaciones")], QStringList{QStringLiteral("Poda de formación")});
+    for (const char *vacia : {"Tipo de poda", "Intensidad", "Superficie podada"})
+        EXPECT_TRUE(impreso[QString::fromUtf8(vacia)].isEmpty()) << vacia;
+}
+
+// The first parcel of every example measures 1,57 Ha: 15700 m² in the
+// square-metre crops (9 and 10), printed "##0.0000".
+TEST_F(ColumnasCE, FlorCortadaEncabezadosEnMetrosCuadrados)
+{
+    CompruebaUnidades(9, QStringLiteral("FlorCortada"), QStringLiteral("(m²)"), QStringLiteral("15700,0000"));
+}
+
+TEST_F(ColumnasCE, HorticolasEncabezadosEnMetrosCuadrados)
+{
+    CompruebaUnidades(10, QStringLiteral("Horticolas"), QStringLiteral("(m²)"), QStringLiteral("15700,0000"));
+}
+
+TEST_F(ColumnasCE, OlivoEncabezadosEnHectareas)
+{
+    CompruebaUnidades(2, QStringLiteral("Olivo"), QStringLiteral("(Ha)"), QStringLiteral("1,5700"));
 }
 
 // Sums worked by hand: the irrigation months and total, the fertiliser

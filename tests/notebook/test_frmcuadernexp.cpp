@@ -105,6 +105,50 @@ void EligeFichaDeParcelas(frmCuadernExp *v, bool portada)
 
 } // namespace
 
+// The dehesa example as it ships: its grower group's notebook shows the
+// group's name, the name of its type-22 agenda entity, under "Nombre VADAD",
+// and the group's technical service of the campaign as the kind, company
+// and technician of its advice.
+TEST_F(FrmCuaderno, DehesaMuestraElNombreYElServicioDelGrupoVADAD)
+{
+    bd.Cerrar();
+    AbreCultivo(14, QStringLiteral("Dehesa"), false);
+    ASSERT_FALSE(HasFatalFailure());
+    FijaValoresCultivo(14);
+    ASSERT_EQ(TipoConvenio, QStringLiteral("VADAD"));
+    ModoInicio = 0;
+    const QStringList cu = Filas(QStringLiteral("SELECT CODIGO, DATO1, ANIO FROM D_CUADERNOS ORDER BY CODIGO"));
+    ASSERT_FALSE(cu.isEmpty());
+    const QStringList c = cu.first().split(u'|');
+    const QString grupo =
+        Filas(QStringLiteral("SELECT CODIGO FROM D_AGENDA2 WHERE TIPODATO = 22 AND DATO16 = '%1'").arg(c[1])).value(0);
+    const QStringList servicio = Filas(QStringLiteral("SELECT TIPOSTAT, EMPRESA, TECAT FROM D_OPIs WHERE CODOPI = '%1' AND "
+                                                      "AÑOC = %2")
+                                           .arg(c[1], c[2]))
+                                     .value(0)
+                                     .split(u'|');
+    ASSERT_FALSE(grupo.isEmpty());
+    ASSERT_EQ(servicio.size(), 3);
+    EnVentana<frmCuadernExp>(
+        [&] {
+            QString provincia;
+            short anio = short(c[2].toInt());
+            int modo = 2;
+            return Ventanas().CuadernoExplotacion(bd, QStringLiteral("MAIN"), c[0], provincia, anio, modo, 1);
+        },
+        [&](frmCuadernExp &v) {
+            const auto dato = [&](int i) {
+                return std::pair{v.lblDCuaderno(i)->text().trimmed(), v.txtDCuaderno(i)->text().trimmed()};
+            };
+            EXPECT_EQ(dato(1), std::pair(QStringLiteral("Código VADAD"), c[1]));
+            EXPECT_EQ(dato(2), std::pair(QStringLiteral("Nombre VADAD"), grupo));
+            EXPECT_EQ(dato(5).second, servicio[0]);
+            EXPECT_EQ(dato(6).second, servicio[1]);
+            EXPECT_EQ(dato(7).second, servicio[2]);
+            GuardaCaptura(&v, QStringLiteral("cuaderno_dehesa_vadad"));
+        });
+}
+
 TEST_F(FrmCuaderno, MuestraCuadernoDatosParcelasYAvisos)
 {
     ASSERT_FALSE(Ventanas().CuadernoExplotacion.Vacia());

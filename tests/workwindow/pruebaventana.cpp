@@ -161,9 +161,9 @@ QStringList PruebaVentana::Filas(const QString &ruta, const QString &sql)
     return r;
 }
 
-frmMain *PruebaVentana::Abre()
+frmMain *PruebaVentana::Abre(const QString &cultivo)
 {
-    frmMain::Mostrar(QStringLiteral("Olivo"));
+    frmMain::Mostrar(cultivo);
     QApplication::processEvents();
     return frmMain::Instancia();
 }

@@ -67,8 +67,9 @@ public:
     // opens with the auxiliary password).
     void EnBD(const QString &ruta, const QStringList &sentencias, bool auxiliar = false);
     QStringList Filas(const QString &ruta, const QString &sql);
-    // Mostrar("Olivo"); the window, nullptr when the start-up ended.
-    frmMain *Abre();
+    // Mostrar("Olivo") (or of the crop given); the window, nullptr when the
+    // start-up ended.
+    frmMain *Abre(const QString &cultivo = QStringLiteral("Olivo"));
     // Closes the window and deletes it.
     void Cierra();
     // The sheets become HojaFalsa.

@@ -34,6 +34,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -273,6 +274,117 @@ TEST_F(PruebaVentana, LaIdentificacionYLaEspecieNuevasSeVenEnLaVentana)
     EXPECT_TRUE(modales.abiertas.isEmpty()) << qPrintable(modales.abiertas.join(u' '));
     EXPECT_EQ(especie->text(), otra->text());
     EXPECT_TRUE(w->lblSpp()->text().endsWith(otra->text())) << qPrintable(w->lblSpp()->text());
+    Cierra();
+}
+
+// The applications sheet names the crop's area unit after "Superficie
+// tratada": square metres in crops 9 and 10, hectares elsewhere.
+TEST_F(PruebaVentana, LaSuperficieTratadaLlevaLaUnidadDelCultivo)
+{
+    for (const auto &[cultivo, unidad] : {std::pair{"Olivo", " Ha"}, std::pair{"FlorCortada", " m²"},
+                                          std::pair{"Horticolas", " m²"}}) {
+        const QString clave = QString::fromLatin1(cultivo);
+        Cierra();
+        if (clave != QLatin1String("Olivo"))
+            RecuerdaEjemplo(clave);
+        InstalaHojasRegistro();
+        frmMain *w = Abre(clave);
+        ASSERT_NE(w, nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
+        w->show();
+        int pestana = 0;
+        for (int i = 0; i < w->tbsDatos()->count() && !pestana; ++i)
+            if (w->tbsDatos()->tabData(i).toString().endsWith(u'5'))
+                pestana = i + 1;
+        ASSERT_GT(pestana, 0) << cultivo;
+        w->TabClick(pestana);
+        QWidget *hoja = w->Hoja(5)->Widget();
+        ASSERT_TRUE(hoja->isVisible()) << cultivo;
+        QLabel *titulo = nullptr;
+        for (QLabel *l : hoja->findChildren<QLabel *>())
+            if (l->isVisible() && l->text().trimmed() == QLatin1String("Superficie tratada"))
+                titulo = l;
+        ASSERT_NE(titulo, nullptr) << cultivo;
+        auto *ha = hoja->findChild<QLabel *>(QStringLiteral("lblHa"));
+        ASSERT_NE(ha, nullptr) << cultivo;
+        EXPECT_TRUE(ha->isVisible()) << cultivo;
+        EXPECT_EQ(ha->text(), QString::fromUtf8(unidad)) << cultivo;
+        // On the caption's line, after its box.
+        EXPECT_EQ(ha->y(), titulo->y()) << cultivo;
+        EXPECT_GT(ha->x(), titulo->x() + titulo->width()) << cultivo;
+    }
+    Cierra();
+}
+
+// Typing into the pick list of an operation datum whose value list is empty:
+// a list open to new values (dehesa "Tipo de poda", stone fruit "Apero
+// utilizado") takes the typed value into the datum's list and the record; a
+// fixed list ("Estado del terreno") says why not and keeps the datum as it was.
+TEST_F(PruebaVentana, LoTecleadoEnUnaListaVaciaSeAnadeOSeDicePorQueNo)
+{
+    struct Caso {
+        const char *cultivo, *tipo, *dato, *valor;
+        bool anade;
+    };
+    for (const Caso &c : {Caso{"Dehesa", "PODA", "Tipo de poda", "Poda de formación", true},
+                          Caso{"Melocoton", "LABOREO", "Apero utilizado", "Cultivador de muelles", true},
+                          Caso{"Melocoton", "LABOREO", "Estado del terreno", "Helado", false}}) {
+        const QString cultivo = QString::fromLatin1(c.cultivo), tipo = QString::fromLatin1(c.tipo);
+        const std::string caso = std::string(c.cultivo) + " " + c.dato;
+        Cierra();
+        QFile::remove(datos + QLatin1Char('/') + cultivo.left(5) + QStringLiteral(".mdb"));
+        const QString ruta = RecuerdaEjemplo(cultivo);
+        InstalaHojasRegistro();
+        frmMain *w = Abre(cultivo);
+        ASSERT_NE(w, nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
+        w->show();
+        w->Bd().Ejecutar(QStringLiteral("DELETE FROM Z_DATOS_OPC WHERE TIPOOPC = '%1'").arg(tipo));
+        frmHojaOperaciones *h = OperacionesEnPestana(w, {{tipo, 100}});
+        ASSERT_NE(h, nullptr) << caso;
+        w->ButtonClick(QStringLiteral("AbrirBD"));
+        ASSERT_EQ(w->EstadoBloqueo(), 1) << caso;
+        int n = 0;
+        for (int k : h->Campos().Valores())
+            if (h->Campos().Valor(k)->isVisible() && h->Campos().Etiqueta(k)->text().trimmed() == QString::fromUtf8(c.dato))
+                n = k;
+        ASSERT_GT(n, 0) << caso;
+        QLineEdit *campo = h->Campos().Valor(n);
+        const QString antes = campo->text();
+        QTest::mouseClick(campo, Qt::LeftButton);
+        QListWidget *lista = h->lstOpc();
+        ASSERT_TRUE(lista->isVisible()) << caso;
+        LimpiaMensajes();
+        // Each character as the keyboard sends it, accented ones too.
+        for (const QChar ch : QString::fromUtf8(c.valor)) {
+            QKeyEvent pulsa(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(lista, &pulsa);
+        }
+        QTest::keyClick(lista, Qt::Key_Return);
+        const QString valor = QString::fromUtf8(c.valor);
+        const QString enLista = QStringLiteral("SELECT DESCDATO FROM Z_DATOS_OPC WHERE TIPOOPC = '%1' AND CODDATO = %2")
+                                    .arg(tipo)
+                                    .arg(n);
+        if (c.anade) {
+            EXPECT_EQ(TextosMostrados(), QStringList()) << caso;
+            EXPECT_EQ(campo->text(), valor) << caso;
+            EXPECT_FALSE(lista->isVisible()) << caso;
+            // Locking saves the open record.
+            w->ButtonClick(QStringLiteral("AbrirBD"));
+            // Read back on a second connection.
+            EXPECT_EQ(Filas(ruta, enLista), QStringList{valor}) << caso;
+            EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT DATO%1 FROM D_OPC WHERE TIPOMUESTREO = '%2'").arg(n).arg(tipo)),
+                      QStringList{valor})
+                << caso;
+        } else {
+            const QStringList m = TextosMostrados();
+            ASSERT_EQ(m.size(), 1) << caso;
+            EXPECT_TRUE(m[0].contains(QStringLiteral("«Helado»")) && m[0].contains(QStringLiteral("no admite valores nuevos")))
+                << qPrintable(m[0]);
+            EXPECT_EQ(campo->text(), antes) << caso;
+            EXPECT_TRUE(lista->isVisible()) << caso;
+            w->ButtonClick(QStringLiteral("AbrirBD"));
+            EXPECT_EQ(Filas(ruta, enLista), QStringList()) << caso;
+        }
+    }
     Cierra();
 }
 

@@ -179,6 +179,30 @@ TEST_F(NuevaParcelaPrueba, UnaParcelaNuevaConCodigoLibreEsDeTipoPNC)
     EXPECT_EQ(Filas(bd, "SELECT Count(*) FROM zRELPARCELAS_SIG3 WHERE CODIGOPT = '41-087-HUERTA1'"), QStringList{"0"});
 }
 
+// In the active wizard a click on the code box gives it the focus and is a
+// click: one request, one parcel-code dialog. Entering the box with the
+// keyboard asks once too.
+TEST_F(NuevaParcelaPrueba, UnClicEnElCodigoAbreUnSoloDialogo)
+{
+    EnAsistente([this](frmNueva &f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        CodigoEscrito(QStringLiteral("1-99-1"));
+        QTest::mouseClick(f.txtCodigo(), Qt::LeftButton);
+        EXPECT_EQ(titulosCodigo.size(), 1);
+        EXPECT_EQ(f.txtCodigo()->text(), QStringLiteral("001-00099-01"));
+        EXPECT_FALSE(f.txtCodigo()->hasFocus());
+        titulosCodigo.clear();
+        CodigoEscrito(QStringLiteral("1-98-1"));
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.txtCodigo()->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(titulosCodigo.size(), 1);
+        EXPECT_EQ(f.txtCodigo()->text(), QStringLiteral("001-00098-01"));
+    });
+    nueva.NuevaParcelaCampania();
+}
+
 TEST_F(NuevaParcelaPrueba, UnaParcelaNuevaNoSeCreaSiSeCancelaOSuCodigoEstaEnUso)
 {
     struct Caso {
