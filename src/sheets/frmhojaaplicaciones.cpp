@@ -55,6 +55,7 @@ frmHojaAplicaciones::frmHojaAplicaciones(VentanaHojas &ventana, QWidget *padre) 
     m_barra->FijaTitulo(QStringLiteral("Nº y Fecha:"));
     m_campos = new frmHojaCampos(this);
     m_ha = Unidad(this, QStringLiteral(" Ha"));
+    m_ha->setObjectName(QStringLiteral("lblHa"));
     m_porc = Unidad(this, QStringLiteral("  %"));
     m_condiciones = new QLabel(QStringLiteral("condiciones"), this);
     m_condiciones->setObjectName(QStringLiteral("lblCondiciones"));
@@ -160,6 +161,14 @@ void frmHojaAplicaciones::AbreRegistro(int pos)
         MuestraAplicacion();
     MuestraIncidencias(m_ventana.Bd(), m_incidencia, m_seleccion.CodProvincia, m_seleccion.CodTermino,
                        m_seleccion.Anio, m_seleccion.CodParcela, m_aplicacion && filas > 0 ? m_aplicacion->DiaJesA : diaJes);
+}
+
+bool frmHojaAplicaciones::AjustaControl(const QString &nombre, short visible, const QString &texto)
+{
+    if (nombre != QLatin1String("lblHa"))
+        return false;
+    AjustaControlHoja(m_ha, visible, texto);
+    return true;
 }
 
 void frmHojaAplicaciones::MuestraAplicacion()

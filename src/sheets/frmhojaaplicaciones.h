@@ -43,6 +43,7 @@ public:
     QString TextoRegistro() const override;
     void SeleccionaRegistro(const QString &texto) override;
     bool AplicacionElegida(int &diaJes, QString &noOrden) const override;
+    bool AjustaControl(const QString &nombre, short visible, const QString &texto) override;
 
     void ListaFechasOPC(const ParcelaSeleccionada &seleccion);
     // The Click of cmbFechas(5): reads and shows entry pos.
