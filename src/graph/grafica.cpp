@@ -483,9 +483,6 @@ void Grafica::Imprime(BDatos &BD, Lienzo &L, OpcionesGrafica &O, QSizeF TamPanta
     DibujaEjeMeses(MesIni, MesFin, 15, L, Papel, true, E, O);
     for (const Curva &c : Curvas)
         DibujaCurva(BD, c, L, Papel, false, E, O);
-    L.SetFillColor(Qt::white);
-    for (const Curva &c : Curvas)
-        DibujaEscala(c.Min_C, c.Max_C, ColorDeValor(c.Color_C), L, Papel, E, O);
     AplicaFuente(L, O.FuentesGraf[3]);
     ImprimeOperaciones(L);
     LeyendaPapel(L, O, PosLeyenda, TamPantalla);
@@ -501,6 +498,11 @@ void Grafica::Imprime(BDatos &BD, Lienzo &L, OpcionesGrafica &O, QSizeF TamPanta
     L.Caja(ox + an + 2 * f, oy, an + 2 * ox, oy + al + f, Qt::white);
     L.Caja(0, oy + al + f, sw + ox, sh + oy, Qt::white);
     DibujaEjeMeses(MesIni, MesFin, 15, L, Papel, false, E, O);
+    // The scales after the masking: their titles and end values stand outside
+    // the graph area.
+    L.SetFillColor(Qt::white);
+    for (const Curva &c : Curvas)
+        DibujaEscala(c.Min_C, c.Max_C, ColorDeValor(c.Color_C), L, Papel, E, O);
     L.SetDrawWidth(4);
     L.SetFillStyle(1);
     L.Caja(ox, oy, ox + an, oy + al + f, Qt::black);
