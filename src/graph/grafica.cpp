@@ -112,19 +112,25 @@ std::vector<float> Grafica::MaximosEscala() const
     return maximos;
 }
 
-void Grafica::CambiaEscalaGrupo(float Max, const QString &NuevoMax, const QString &NuevoMin)
+bool Grafica::CambiaEscalaGrupo(float Max, const QString &NuevoMax, const QString &NuevoMin)
 {
     bool okMax = false, okMin = false;
     const double max = NumeroDeTexto(NuevoMax.trimmed(), &okMax);
     const double min = NumeroDeTexto(NuevoMin.trimmed(), &okMin);
+    okMax = okMax && !NuevoMax.trimmed().isEmpty();
+    okMin = okMin && !NuevoMin.trimmed().isEmpty();
+    for (const Curva &c : Curvas)
+        if (c.Max_C == Max && !((okMax ? float(max) : c.Max_C) > (okMin ? float(min) : c.Min_C)))
+            return false;
     for (Curva &c : Curvas) {
         if (c.Max_C != Max)
             continue;
-        if (okMax && !NuevoMax.trimmed().isEmpty())
+        if (okMax)
             c.Max_C = float(max);
-        if (okMin && !NuevoMin.trimmed().isEmpty())
+        if (okMin)
             c.Min_C = float(min);
     }
+    return true;
 }
 
 void Grafica::MueveCurva(int Desde, int Hasta)

@@ -249,6 +249,7 @@ TEST(GrupoEscalas, CadaMaximoSeOfreceUnaVezYSuCambioAlcanzaATodasSusCurvas)
         float grupo;
         QString max, min;
         std::vector<float> maximos, minimos;
+        bool acepta = true;
     };
     const Caso casos[] = {
         // An empty minimum leaves the minima.
@@ -258,9 +259,13 @@ TEST(GrupoEscalas, CadaMaximoSeOfreceUnaVezYSuCambioAlcanzaATodasSusCurvas)
         // A text that is not a number changes nothing.
         {50, "abc", "x", {200, 200, 50, 20}, {5, 5, 5, 1}},
         {200, "", "-3", {200, 200, 50, 20}, {-3, -3, 5, 1}},
+        // A maximum not above the minimum is refused: nothing changes.
+        {200, "-5", "", {200, 200, 50, 20}, {-3, -3, 5, 1}, false},
+        {50, "", "50", {200, 200, 50, 20}, {-3, -3, 5, 1}, false},
+        {20, "10", "12", {200, 200, 50, 20}, {-3, -3, 5, 1}, false},
     };
     for (const Caso &c : casos) {
-        g.CambiaEscalaGrupo(c.grupo, c.max, c.min);
+        EXPECT_EQ(g.CambiaEscalaGrupo(c.grupo, c.max, c.min), c.acepta) << c.grupo;
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(g.Curvas[i].Max_C, c.maximos[i]) << c.grupo << " curva " << i;
             EXPECT_EQ(g.Curvas[i].Min_C, c.minimos[i]) << c.grupo << " curva " << i;
