@@ -330,7 +330,7 @@ void Lienzo::graba(Trazo::Tipo tipo, const QPointF &a, const QPointF &b, const Q
                    const QColor &relleno)
 {
     if (m_grabar)
-        m_trazos.append(Trazo{tipo, m_paginas, a, b, QString(), m_fuente, color, relleno});
+        m_trazos.append(Trazo{tipo, m_paginas, a, b, QString(), m_fuente, color, relleno, m_grosor});
 }
 
 void Lienzo::Caja(double x1, double y1, double x2, double y2, const QColor &contorno)

@@ -59,6 +59,7 @@ public:
         // span the corners p1 and p2.
         QColor color = Qt::black;
         QColor relleno;
+        int grosor = 1;        // pen width in device pixels
     };
 
     explicit Lienzo(QPaintDevice *dispositivo, Unidad unidad = Twips);

@@ -201,8 +201,12 @@ void DibujaEjeMeses(short Primero, short Ultimo, short Fondo, Lienzo &Superficie
 
     if (!Rejilla)
         return;
-    if (Modo == Papel && E.Apaisado)
-        Superficie.SetDrawWidth(2);
+    // On paper a grid dot is as wide as a screen pixel, whatever the resolution.
+    if (Modo == Papel) {
+        const QPaintDevice *d = Superficie.Dispositivo();
+        const int pixel = d ? std::max(1, int(std::lround(d->logicalDpiX() / 96.0))) : 1;
+        Superficie.SetDrawWidth(std::max(E.Apaisado ? 2 : 1, pixel));
+    }
     if (O.DivisionesVertGraf) {
         const long paso = std::max(1L, std::lround(E.AltoGraf / 60.0));
         for (short i = 1; i <= M - 1; ++i) {

@@ -232,9 +232,17 @@ static void escribeFuente(EscritorSecuencial &E, const Fuente &F)
     E.Texto(F.Nombre_F).Entero(F.Tamaño_F).Logico(F.Negrita_F).Logico(F.Italica_F).FinLinea();
 }
 
+// What the editors let a user set: font sizes, header heights (the header
+// editor grows and shrinks it by 5 between 50 and 200) and a legend box
+// dragged inside the graph.
+constexpr short TamanoFuenteMax = 200;
+constexpr short AltoCabeceraMin = 45, AltoCabeceraMax = 205;
+constexpr int PosLeyendaMax = 8000;
+
 static bool leeFuente(LectorSecuencial &L, Fuente &F)
 {
-    return L.Texto(F.Nombre_F) && L.Corto(F.Tamaño_F) && L.Logico(F.Negrita_F) && L.Logico(F.Italica_F);
+    return L.Texto(F.Nombre_F) && L.Corto(F.Tamaño_F, 1, TamanoFuenteMax) && L.Logico(F.Negrita_F)
+           && L.Logico(F.Italica_F);
 }
 
 static void escribeCabecera(EscritorSecuencial &E, const Cabecera &C)
@@ -371,11 +379,11 @@ bool LeeFicheroGrafica(const QByteArray &Datos, FicheroGrafica &F, QString &Erro
             L.Corto(c.Posic_C, -2, 2);
         int x = 0;
         int y = 0;
-        L.Entero(x, -32768, 32767) && L.Entero(y, -32768, 32767);
+        L.Entero(x, 0, PosLeyendaMax) && L.Entero(y, 0, PosLeyendaMax);
         R.PosLeyenda = QPoint(x, y);
     }
     if (v >= 4)
-        L.Corto(R.AltoCabecera, 1, 1000);
+        L.Corto(R.AltoCabecera, AltoCabeceraMin, AltoCabeceraMax);
     if (v >= 9) {
         std::array<Fuente, 4> fuentes{};
         for (Fuente &f : fuentes)
@@ -417,7 +425,7 @@ bool LeeFicheroCabecera(const QByteArray &Datos, FicheroCabecera &F, QString &Er
     }
     if (etiqueta == QLatin1String("ver2")) {
         short alto = 0;
-        if (L.Corto(alto, 1, 1000))
+        if (L.Corto(alto, AltoCabeceraMin, AltoCabeceraMax))
             R.Alto = alto;
     }
     if (!terminaBien(L, QStringLiteral("una cabecera de gráfica de Parvel"), Error))

@@ -10,6 +10,7 @@
 #include "core/valortabla.h"
 #include "model/clopcscultivo.h"
 #include "core/basesdatos.h"
+#include "core/filtrosteclas_ventanas.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
 
@@ -108,6 +109,8 @@ void frmGraficas::construyePaneles()
         auto *t = new QLineEdit(m_fraCambioEsc);
         t->setObjectName(QStringLiteral("txtNewEscala%1").arg(i));
         t->setMaxLength(7);
+        // The maximum takes numbers only; every key is a capital.
+        FiltroTeclas::Instala(t, i == 1 ? FiltroTeclas::Decimal : FiltroTeclas::Mayus);
         m_txtNewEscala[size_t(i)] = t;
         rej2->addWidget(new QLabel(QString::fromUtf8(cambios[i - 1]), m_fraCambioEsc), i - 1, 0);
         rej2->addWidget(t, i - 1, 1);
@@ -211,8 +214,11 @@ void frmGraficas::aceptaEscalaGrupo()
     m_fraCambioEsc->hide();
     if (m_icmbEscalas->currentIndex() < 0)
         return;
-    m_g.CambiaEscalaGrupo(m_icmbEscalas->currentData().toFloat(), m_txtNewEscala[1]->text(),
-                          m_txtNewEscala[2]->text());
+    if (!m_g.CambiaEscalaGrupo(m_icmbEscalas->currentData().toFloat(), m_txtNewEscala[1]->text(),
+                               m_txtNewEscala[2]->text())) {
+        Mensajes::MsgBox(LeeLiteral(QStringLiteral("ESCALAERR02")), Mensajes::vbExclamation);
+        return;
+    }
     redibujaGrafica();
 }
 

@@ -112,19 +112,25 @@ std::vector<float> Grafica::MaximosEscala() const
     return maximos;
 }
 
-void Grafica::CambiaEscalaGrupo(float Max, const QString &NuevoMax, const QString &NuevoMin)
+bool Grafica::CambiaEscalaGrupo(float Max, const QString &NuevoMax, const QString &NuevoMin)
 {
     bool okMax = false, okMin = false;
     const double max = NumeroDeTexto(NuevoMax.trimmed(), &okMax);
     const double min = NumeroDeTexto(NuevoMin.trimmed(), &okMin);
+    okMax = okMax && !NuevoMax.trimmed().isEmpty();
+    okMin = okMin && !NuevoMin.trimmed().isEmpty();
+    for (const Curva &c : Curvas)
+        if (c.Max_C == Max && !((okMax ? float(max) : c.Max_C) > (okMin ? float(min) : c.Min_C)))
+            return false;
     for (Curva &c : Curvas) {
         if (c.Max_C != Max)
             continue;
-        if (okMax && !NuevoMax.trimmed().isEmpty())
+        if (okMax)
             c.Max_C = float(max);
-        if (okMin && !NuevoMin.trimmed().isEmpty())
+        if (okMin)
             c.Min_C = float(min);
     }
+    return true;
 }
 
 void Grafica::MueveCurva(int Desde, int Hasta)
@@ -483,9 +489,6 @@ void Grafica::Imprime(BDatos &BD, Lienzo &L, OpcionesGrafica &O, QSizeF TamPanta
     DibujaEjeMeses(MesIni, MesFin, 15, L, Papel, true, E, O);
     for (const Curva &c : Curvas)
         DibujaCurva(BD, c, L, Papel, false, E, O);
-    L.SetFillColor(Qt::white);
-    for (const Curva &c : Curvas)
-        DibujaEscala(c.Min_C, c.Max_C, ColorDeValor(c.Color_C), L, Papel, E, O);
     AplicaFuente(L, O.FuentesGraf[3]);
     ImprimeOperaciones(L);
     LeyendaPapel(L, O, PosLeyenda, TamPantalla);
@@ -501,6 +504,11 @@ void Grafica::Imprime(BDatos &BD, Lienzo &L, OpcionesGrafica &O, QSizeF TamPanta
     L.Caja(ox + an + 2 * f, oy, an + 2 * ox, oy + al + f, Qt::white);
     L.Caja(0, oy + al + f, sw + ox, sh + oy, Qt::white);
     DibujaEjeMeses(MesIni, MesFin, 15, L, Papel, false, E, O);
+    // The scales after the masking: their titles and end values stand outside
+    // the graph area.
+    L.SetFillColor(Qt::white);
+    for (const Curva &c : Curvas)
+        DibujaEscala(c.Min_C, c.Max_C, ColorDeValor(c.Color_C), L, Papel, E, O);
     L.SetDrawWidth(4);
     L.SetFillStyle(1);
     L.Caja(ox, oy, ox + an, oy + al + f, Qt::black);

@@ -96,8 +96,9 @@ public:
     // curve.
     std::vector<float> MaximosEscala() const;
     // Every curve of maximum Max takes the maximum and the minimum typed; a
-    // text that is not a number leaves that value as it was.
-    void CambiaEscalaGrupo(float Max, const QString &NuevoMax, const QString &NuevoMin);
+    // text that is not a number leaves that value as it was. False, and no
+    // curve changed, when a curve would get a maximum not above its minimum.
+    bool CambiaEscalaGrupo(float Max, const QString &NuevoMax, const QString &NuevoMin);
 
     // Moves curve Desde (1-based) to place Hasta, shifting those between.
     void MueveCurva(int Desde, int Hasta);

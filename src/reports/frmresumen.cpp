@@ -12,6 +12,7 @@
 #include "core/listados_ventanas.h"
 #include "core/listas_ventanas.h"
 #include "core/registroventanas.h"
+#include "core/valortabla.h"
 #include "model/arbolparcelas.h"
 #include "model/catalogos_ventanas.h"
 #include "model/clopcscultivo.h"
@@ -229,6 +230,7 @@ void frmResumen::construye()
     m_tabs->setObjectName(QStringLiteral("tbs1"));
     m_cmbOpc->setObjectName(QStringLiteral("cmbOpc"));
     m_cmbPM->setObjectName(QStringLiteral("cmbPM"));
+    m_cmbProvincias->setObjectName(QStringLiteral("cmbProvincias"));
     m_cmbMuestreos->setObjectName(QStringLiteral("cmbMuestreos"));
     m_lblTotDias->setObjectName(QStringLiteral("lblTotDias"));
     construyeFito();
@@ -237,6 +239,7 @@ void frmResumen::construye()
         f->installEventFilter(this);
     }
     raiz->addWidget(m_txtNoParc = new QLabel(this));
+    m_txtNoParc->setObjectName(QStringLiteral("txtNoParc"));
     for (int i = 0; i < 6; ++i) {
         auto *l = new QTreeWidget(this);
         l->setObjectName(i < 4 ? QStringLiteral("lvwDatos%1").arg(i + 1) : QStringLiteral("lvwMAplaga%1").arg(i - 3));
@@ -404,7 +407,7 @@ void frmResumen::cambiaTab(int indice)
     m_txtHlpGraf->setVisible(indice == 2);
     m_optCriterio[0]->setEnabled(indice != 3);
     m_optCriterio[1]->setEnabled(indice != 3);
-    m_optCriterio[2]->setEnabled(indice != 1);
+    m_optCriterio[2]->setEnabled(true);
     muestraNumParcelas();
     layout()->activate();
 }
@@ -416,12 +419,15 @@ void frmResumen::cambiaModo(int modo)
         m_fraCriterio[i]->setVisible(i + 1 == modo);
     if (m_cargando)
         return;
+    // A group holds its province (the group routine locks the combo).
+    if (modo != 3)
+        m_cmbProvincias->setEnabled(true);
     if (modo == 1)
         termino();
     else if (modo == 2)
         datoParcela();
     else
-        aplicaCriterios();
+        grupo();
 }
 
 void frmResumen::provincia()
@@ -492,16 +498,28 @@ void frmResumen::grupo()
         return;
     }
     const QString codigo = m_cmbPM->currentText().mid(23).trimmed();
+    QString prov;
     try {
-        const QString prov = MarcaGrupoParcelas(*BDr, codigo);
+        prov = MarcaGrupoParcelas(*BDr, codigo);
         m_marcas.AnotaPropias(*BDr);
-        Q_UNUSED(prov);
     } catch (const std::exception &) {
         AnotaFallo();
         Mensajes::MsgBox(QStringLiteral("No se ha podido abrir el grupo de parcelas seleccionado"),
                          Mensajes::vbExclamation);
         return;
     }
+    // The group's own province, or the whole region for a regional group.
+    const int antes = m_cmbProvincias->currentIndex();
+    if (prov.toInt() == -1)
+        SeleccionaEnLista(true, m_cmbProvincias, QStringLiteral(" ~ REGIONAL"), 0);
+    else {
+        QString nombre;
+        Tolera([&] { nombre = NombreProvincia(prov.rightJustified(2, QLatin1Char('0'))); });
+        SeleccionaEnLista(true, m_cmbProvincias, nombre, 0);
+    }
+    if (m_cmbProvincias->currentIndex() != antes)
+        provincia();
+    m_cmbProvincias->setEnabled(false);
     aplicaCriterios();
 }
 

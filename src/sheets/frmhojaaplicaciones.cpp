@@ -163,6 +163,14 @@ void frmHojaAplicaciones::AbreRegistro(int pos)
                        m_seleccion.Anio, m_seleccion.CodParcela, m_aplicacion && filas > 0 ? m_aplicacion->DiaJesA : diaJes);
 }
 
+bool frmHojaAplicaciones::AjustaControl(const QString &nombre, short visible, const QString &texto)
+{
+    if (nombre != QLatin1String("lblHa"))
+        return false;
+    AjustaControlHoja(m_ha, visible, texto);
+    return true;
+}
+
 void frmHojaAplicaciones::MuestraAplicacion()
 {
     m_aplicacion = std::make_unique<clAplicacion>();
@@ -256,13 +264,5 @@ bool frmHojaAplicaciones::AplicacionElegida(int &diaJes, QString &noOrden) const
         return false;
     diaJes = m_aplicacion->DiaJesA;
     noOrden = m_aplicacion->NoOrden;
-    return true;
-}
-
-bool frmHojaAplicaciones::AjustaControl(const QString &nombre, short visible, const QString &texto)
-{
-    if (nombre != m_ha->objectName())
-        return false;
-    AjustaControlHoja(m_ha, visible, texto);
     return true;
 }

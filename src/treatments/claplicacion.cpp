@@ -313,14 +313,16 @@ short clAplicacion::LeeFertilizOrden(BDatos &BD, const QString &Orden)
 
 // ---- Lists
 
-short clAplicacion::ListaProductos(QList<FilaVista> &Lista) const
+short clAplicacion::ListaProductos(QList<FilaVista> &Lista)
 {
     Lista.clear();
     if (m_productos.empty() && m_fertilizantes.empty())
         return 0;
     int n = 0;
-    for (const clProducto &p : m_productos) {
+    for (clProducto &p : m_productos) {
         ++n;
+        if (p.DatoP(3).isEmpty())
+            p.SetDatoP(3, QStringLiteral("Producto") + QString::number(n));
         auto s = [&p](int i) { return p.DatoP(i); };
         QString objeto = s(9);
         if (!s(9).isEmpty() && !s(10).isEmpty())
@@ -330,10 +332,8 @@ short clAplicacion::ListaProductos(QList<FilaVista> &Lista) const
         const QString materia = s(4).contains(QLatin1Char('+'))
                                     ? s(4) + QStringLiteral(" (") + s(5) + QStringLiteral(") %")
                                     : s(4) + QLatin1Char(' ') + s(5) + QStringLiteral(" %");
-        // A line without a name is shown by its position; its name stays empty.
-        const QString nombre = s(3).isEmpty() ? QStringLiteral("Producto") + QString::number(n) : s(3);
         Lista.append(FilaVista{p.ProdKey(),
-                               {nombre, s(7) + QLatin1Char(' ') + s(8), materia, objeto, s(14), s(11), s(6), s(15),
+                               {s(3), s(7) + QLatin1Char(' ') + s(8), materia, objeto, s(14), s(11), s(6), s(15),
                                 p.PlazoSeg, s(13), s(12)},
                                p.pTipoMuest});
     }

@@ -95,8 +95,10 @@ public:
     // The rows of the treatment's list view: products, then fertilisers,
     // each with its key, its eleven column texts and its picture key
     // ("TRATFP1" … "TRATFP4", "FERTI"). Lista is emptied first. 0 when the
-    // treatment has no line, else 1. The lines are not changed.
-    short ListaProductos(QList<FilaVista> &Lista) const;
+    // treatment has no line, else 1. A product line without a name takes
+    // the one it is shown with ("Producto" and its position), so it is saved
+    // and printed under that name too.
+    short ListaProductos(QList<FilaVista> &Lista);
     // The column titles of the list view, and their widths in twips.
     static const std::array<const char *, 11> TitulosColumnas;
     static const std::array<int, 11> AnchosColumnas;

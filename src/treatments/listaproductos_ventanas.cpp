@@ -60,7 +60,7 @@ void PreparaListaProductos(QTreeWidget *Lista)
                                           medida.horizontalAdvance(titulos.at(i)) + 16));
 }
 
-void MuestraLineasAplicacion(QTreeWidget *Lista, const clAplicacion &Aplicacion)
+void MuestraLineasAplicacion(QTreeWidget *Lista, clAplicacion &Aplicacion)
 {
     Lista->clear();
     QList<FilaVista> filas;

@@ -18,7 +18,7 @@ void PreparaListaProductos(QTreeWidget *Lista);
 
 // Empties the list and shows the treatment's lines, each with the picture
 // of its kind; nothing when it has none.
-void MuestraLineasAplicacion(QTreeWidget *Lista, const clAplicacion &Aplicacion);
+void MuestraLineasAplicacion(QTreeWidget *Lista, clAplicacion &Aplicacion);
 
 // The picture of a line kind ("TRATFP1" to "TRATFP4", "FERTI").
 QIcon IconoLineaAplicacion(const QString &Tipo);

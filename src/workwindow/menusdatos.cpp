@@ -420,22 +420,25 @@ void MenusDatos::fichasMuestreos(int indice)
         return;
     }
     bool ok = true;
-    BloqueaPrimero(m_v, ok);
+    const bool desbloquear = BloqueaPrimero(m_v, ok);
     if (!ok)
         return;
     BDatos &bd = m_v.Bd();
     QString tabla = QStringLiteral("FICHA");
+    // The rebuild reports its own failure; the card is not printed then.
     if (indice == 2) {
         tabla = QStringLiteral("FICHA_R");
-        // The rebuild reports its own failure; the card is not printed then.
-        if (RegeneraFichaR(bd, CatalogoMuestreos, NumTiposRegistro[3]) != 1)
-            return;
+        ok = RegeneraFichaR(bd, CatalogoMuestreos, NumTiposRegistro[3]) == 1;
     }
-    const ParcelaSeleccionada sel = m_v.Seleccion();
-    if (Ventanas().ExportaImprime.Vacia())
-        Ventanas().FichasMuestreos(bd, sel.Anio, tabla);
-    else
-        Ventanas().ExportaImprime(bd, QStringLiteral("Imprimir"), sel.Provincia, sel.Termino, sel.Anio, tabla);
+    if (ok) {
+        const ParcelaSeleccionada sel = m_v.Seleccion();
+        if (Ventanas().ExportaImprime.Vacia())
+            Ventanas().FichasMuestreos(bd, sel.Anio, tabla);
+        else
+            Ventanas().ExportaImprime(bd, QStringLiteral("Imprimir"), sel.Provincia, sel.Termino, sel.Anio, tabla);
+    }
+    if (desbloquear)
+        m_v.Desbloquea();
 }
 
 void MenusDatos::parcelaMedia()

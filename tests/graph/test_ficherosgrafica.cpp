@@ -249,6 +249,34 @@ TEST(FicheroGrafica, FicherosDanadosSeRechazanSinTocarNada)
         {"comilla sin doblar", comillaSuelta},
         {"posición de barra fuera de -2..2", posicionMala},
     };
+    // Values no editor gives, which would draw off the window.
+    FicheroGrafica fuera = graficaEjemplo();
+    fuera.PosLeyenda = QPoint(-30000, 30000);
+    const QByteArray leyendaFuera = EscribeFicheroGrafica(fuera);
+    fuera = graficaEjemplo();
+    fuera.AltoCabecera = 1000;
+    const QByteArray cabeceraAlta = EscribeFicheroGrafica(fuera);
+    fuera = graficaEjemplo();
+    (*fuera.Fuentes)[1].Tamaño_F = 30000;
+    const QByteArray fuenteEnorme = EscribeFicheroGrafica(fuera);
+    fuera = graficaEjemplo();
+    fuera.Cabeceras[0].Fuent.Tamaño_F = 30000;
+    const QByteArray rotuloEnorme = EscribeFicheroGrafica(fuera);
+    const struct {
+        const char *nombre;
+        QByteArray datos;
+    } fueraDeRango[] = {{"leyenda fuera", leyendaFuera},
+                        {"cabecera de 1.000", cabeceraAlta},
+                        {"fuente de 30.000", fuenteEnorme},
+                        {"línea de cabecera de 30.000", rotuloEnorme}};
+    for (const auto &c : fueraDeRango) {
+        SCOPED_TRACE(c.nombre);
+        FicheroGrafica F = graficaEjemplo();
+        F.MesIni = 5;
+        QString error;
+        EXPECT_FALSE(LeeFicheroGrafica(c.datos, F, error));
+        EXPECT_EQ(F.MesIni, 5);
+    }
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
         FicheroGrafica F = graficaEjemplo();
@@ -329,7 +357,15 @@ TEST(FicheroCabecera, EscritaYLeidaYVersionesSinAltura)
 
 TEST(FicheroCabecera, DanadosSeRechazan)
 {
-    const QByteArray bueno = EscribeFicheroCabecera({}, 60);
+    std::array<Cabecera, 3> lineas{};
+    for (Cabecera &c : lineas)
+        IniciaCabecera(c);
+    const QByteArray bueno = EscribeFicheroCabecera(lineas, 60);
+    FicheroCabecera leido;
+    QString sinError;
+    ASSERT_TRUE(LeeFicheroCabecera(bueno, leido, sinError)) << sinError.toStdString();
+    std::array<Cabecera, 3> enorme = lineas;
+    enorme[2].Fuent.Tamaño_F = 30000;
     const QByteArray casos[] = {
         QByteArray(),
         bueno.left(bueno.size() - 6),
@@ -337,6 +373,10 @@ TEST(FicheroCabecera, DanadosSeRechazan)
         EscribeFicheroGrafica(FicheroGrafica()),
         EscribeFicheroImpresion(FicheroImpresion()),
         bueno + "1\r\n",
+        // Heights and sizes no editor gives.
+        EscribeFicheroCabecera(lineas, 1000),
+        EscribeFicheroCabecera(lineas, 10),
+        EscribeFicheroCabecera(enorme, 60),
     };
     for (const QByteArray &c : casos) {
         FicheroCabecera F;

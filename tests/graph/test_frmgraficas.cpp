@@ -762,6 +762,20 @@ TEST_F(FrmGraficas, LosPanelesDeRotulosEscalaDeGrupoYOperacionesCambianLaGrafica
         ASSERT_EQ(grupos->count(), 1);
         EXPECT_EQ(grupos->itemText(0), "0 - 100");
         GuardaCaptura(w, "frmgraficas_escalagrupo.png");
+        // The maximum takes digits and one separator only; a maximum not
+        // above the minimum is refused with the curve editor's message.
+        auto *nuevoMax = w.findChild<QLineEdit *>("txtNewEscala1");
+        auto *nuevoMin = w.findChild<QLineEdit *>("txtNewEscala2");
+        nuevoMax->setFocus();
+        QTest::keyClicks(nuevoMax, "2a5-0");
+        EXPECT_EQ(nuevoMax->text(), "250");
+        QTest::keyClicks(nuevoMin, "300");
+        Mensajes::LimpiaGuion();
+        w.findChild<QPushButton *>("cmdEscAceptar")->click();
+        EXPECT_EQ(TextosMostrados(), QStringList{"El valor máximo de la escala debe ser mayor que el mínimo."});
+        for (const Curva &c : w.Contenido().Curvas)
+            EXPECT_EQ(c.Max_C, 100);
+        w.findChild<QAction *>("mnuCambioEscGrupo")->trigger();
         w.findChild<QLineEdit *>("txtNewEscala1")->setText("250");
         w.findChild<QPushButton *>("cmdEscAceptar")->click();
         for (const Curva &c : w.Contenido().Curvas)

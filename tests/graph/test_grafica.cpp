@@ -144,6 +144,9 @@ TEST_F(GraficaPrueba, LaPaginaImpresaLlevaCabeceraLeyendaEnSuSitioYVuelveALaPant
     c.Max_C = 50;
     g.Curvas.push_back(c);
     g.Cabeceras[0].Tex = "Título de la gráfica";
+    g.Dibujo.RotulosEscala[1] = "Capturas";
+    g.Dibujo.RotulosEscala[2] = "Daño";
+    opciones.DivisionesVertGraf = opciones.DivisionesHoriGraf = true;
     g.Dibujo.AltoCabeceraGraf = 900;
     g.MargenXImp = 1000;
     g.MargenYImp = 1000;
@@ -177,6 +180,28 @@ TEST_F(GraficaPrueba, LaPaginaImpresaLlevaCabeceraLeyendaEnSuSitioYVuelveALaPant
     EXPECT_TRUE(leyenda);
     // The second curve's scale is printed on paper too.
     EXPECT_TRUE(escala);
+    // The scale titles stay on the page: no white box drawn later covers them.
+    const QList<Lienzo::Trazo> &trazos = papel.Trazos();
+    for (const QString &rotulo : {QStringLiteral("Capturas"), QStringLiteral("Daño")}) {
+        qsizetype i = 0;
+        while (i < trazos.size() && trazos[i].texto != rotulo)
+            ++i;
+        ASSERT_LT(i, trazos.size()) << rotulo.toStdString();
+        const QPointF centro = (trazos[i].p1 + trazos[i].p2) / 2 + QPointF(0, 20);
+        for (qsizetype j = i + 1; j < trazos.size(); ++j)
+            if (trazos[j].tipo == Lienzo::Trazo::Caja && trazos[j].relleno == QColor(Qt::white)) {
+                EXPECT_FALSE(QRectF(trazos[j].p1, trazos[j].p2).normalized().contains(centro)) << rotulo.toStdString();
+            }
+    }
+    // The grid dots are as wide as a screen pixel (1,200 dots per inch here).
+    int puntos = 0, menor = 1000;
+    for (const Lienzo::Trazo &t : trazos)
+        if (t.tipo == Lienzo::Trazo::Punto) {
+            ++puntos;
+            menor = std::min(menor, t.grosor);
+        }
+    EXPECT_GT(puntos, 0);
+    EXPECT_GE(menor, 1200 / 96);
     // The screen's geometry is back.
     EXPECT_EQ(g.Dibujo.AnchoGraf, 730);
     EXPECT_EQ(g.Dibujo.AltoGraf, 300);
@@ -224,6 +249,7 @@ TEST(GrupoEscalas, CadaMaximoSeOfreceUnaVezYSuCambioAlcanzaATodasSusCurvas)
         float grupo;
         QString max, min;
         std::vector<float> maximos, minimos;
+        bool acepta = true;
     };
     const Caso casos[] = {
         // An empty minimum leaves the minima.
@@ -233,9 +259,13 @@ TEST(GrupoEscalas, CadaMaximoSeOfreceUnaVezYSuCambioAlcanzaATodasSusCurvas)
         // A text that is not a number changes nothing.
         {50, "abc", "x", {200, 200, 50, 20}, {5, 5, 5, 1}},
         {200, "", "-3", {200, 200, 50, 20}, {-3, -3, 5, 1}},
+        // A maximum not above the minimum is refused: nothing changes.
+        {200, "-5", "", {200, 200, 50, 20}, {-3, -3, 5, 1}, false},
+        {50, "", "50", {200, 200, 50, 20}, {-3, -3, 5, 1}, false},
+        {20, "10", "12", {200, 200, 50, 20}, {-3, -3, 5, 1}, false},
     };
     for (const Caso &c : casos) {
-        g.CambiaEscalaGrupo(c.grupo, c.max, c.min);
+        EXPECT_EQ(g.CambiaEscalaGrupo(c.grupo, c.max, c.min), c.acepta) << c.grupo;
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(g.Curvas[i].Max_C, c.maximos[i]) << c.grupo << " curva " << i;
             EXPECT_EQ(g.Curvas[i].Min_C, c.minimos[i]) << c.grupo << " curva " << i;

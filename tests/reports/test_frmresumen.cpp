@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -131,6 +132,60 @@ TEST_F(FrmResumen, LasMarcasDelUsuarioVuelvenAlCerrar)
                   QStringList{"6"});
     });
     EXPECT_EQ(Filas("SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE MARCA = True ORDER BY 1, 2"), antes);
+}
+
+// Two groups of campaign 2024: "Región" over the whole region and "Dos" of
+// two Baeza parcels in Jaén. A group chooses and holds its province; back in
+// "preseleccionadas" the group is marked again, on the samplings tab too.
+TEST_F(FrmResumen, ElGrupoFijaSuProvinciaYVuelveAMarcarseAlVolverASuModo)
+{
+    EnParcelas({"UPDATE D_PARCELAS SET MARCA = 0",
+                "INSERT INTO B_MEDIAS2 (CODMEDIA, DESCMEDIA, CODPROVINCIA, ANIO) VALUES ('R', 'Región', -1, 2024)",
+                "INSERT INTO B_MEDIAS2 (CODMEDIA, DESCMEDIA, CODPROVINCIA, ANIO) VALUES ('D2', 'Dos', 23, 2024)",
+                "INSERT INTO X_MEDIAS2 (CODMEDIA, ANIO, CODIGOPT) SELECT 'R', ANIO, CODIGOPT FROM D_PARCELAS "
+                "WHERE ANIO = 2024",
+                "INSERT INTO X_MEDIAS2 (CODMEDIA, ANIO, CODIGOPT) SELECT TOP 2 'D2', ANIO, CODIGOPT FROM D_PARCELAS "
+                "WHERE CODTERMINO = '009' AND ANIO = 2024 ORDER BY CODIGOPT"});
+    const QString marcadas = "SELECT Count(*) FROM D_PARCELAS WHERE MARCA = True";
+    Abre([&](frmResumen &w) {
+        QMap<QString, QRadioButton *> opcion;
+        for (QRadioButton *r : w.findChildren<QRadioButton *>())
+            opcion[r->text()] = r;
+        auto *prov = w.findChild<QComboBox *>("cmbProvincias");
+        auto *pm = w.findChild<QComboBox *>("cmbPM");
+        const auto elige = [&](const QString &descripcion) {
+            const int i = pm->findText(descripcion, Qt::MatchStartsWith);
+            ASSERT_GE(i, 0) << descripcion.toStdString();
+            pm->setCurrentIndex(i);
+            emit pm->activated(i);
+        };
+        EXPECT_EQ(prov->currentText(), "Jaén");
+        w.findChild<QTabBar *>("tbs1")->setCurrentIndex(2);
+        ASSERT_TRUE(opcion["preseleccionadas"]->isChecked());
+        elige("Región");
+        EXPECT_EQ(prov->currentText(), " ~ REGIONAL");
+        EXPECT_FALSE(prov->isEnabled());
+        elige("Dos");
+        EXPECT_EQ(prov->currentText(), "Jaén");
+        EXPECT_FALSE(prov->isEnabled());
+        EXPECT_EQ(Filas(marcadas), QStringList{"2"});
+
+        // The samplings tab goes back to municipalities, with the province free.
+        w.findChild<QTabBar *>("tbs1")->setCurrentIndex(0);
+        EXPECT_TRUE(opcion["por Municipios"]->isChecked());
+        EXPECT_TRUE(prov->isEnabled());
+        ASSERT_TRUE(opcion["preseleccionadas"]->isEnabled());
+        EnParcelas({"UPDATE D_PARCELAS SET MARCA = 0"});
+        opcion["preseleccionadas"]->click();
+        EXPECT_EQ(Filas(marcadas), QStringList{"2"});
+        EXPECT_FALSE(prov->isEnabled());
+        EXPECT_EQ(prov->currentText(), "Jaén");
+        // The sampling statistics count the group's two parcels only.
+        EXPECT_EQ(w.findChild<QLabel *>("txtNoParc")->text(),
+                  "2 parcelas muestreadas para " + w.findChild<QComboBox *>("cmbMuestreos")->currentText());
+        opcion["por otros criterios"]->click();
+        EXPECT_TRUE(prov->isEnabled());
+    });
 }
 
 // The Baeza group (municipality 009, six parcels) on the phytosanitary tab:

@@ -228,7 +228,7 @@ TEST_F(Tratamientos, GuardadoQueFallaNoDejaFilas)
     }
 }
 
-TEST_F(Tratamientos, ListaDeProductosNoInventaNombres)
+TEST_F(Tratamientos, ListaDeProductosNombraLaLineaSinNombreComoLaMuestra)
 {
     clAplicacion a = Tratamiento(QStringLiteral("4"));
     QList<FilaVista> filas{FilaVista{QStringLiteral("x"), {}, {}}};
@@ -253,10 +253,11 @@ TEST_F(Tratamientos, ListaDeProductosNoInventaNombres)
     EXPECT_EQ(filas[2].textos[3], QStringLiteral("N: 1 / P:  / K:     U.F"));
     EXPECT_EQ(filas[2].imagen, QStringLiteral("FERTI"));
     EXPECT_EQ(filas[0].textos.size(), 11);
-    // The shown name is not written into the line, nor saved.
-    EXPECT_EQ(a.Productos()[1].DatoP(3), QString());
+    // The shown name is the line's own: it is saved and read back under it.
+    EXPECT_EQ(a.Productos()[1].DatoP(3), QStringLiteral("Producto2"));
     ASSERT_EQ(a.GuardaAplicacion(bd), 1);
-    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO3 FROM D_OPC WHERE TIPOMUESTREO = 'TRATFP1'")), QStringList{QString()});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO3 FROM D_OPC WHERE TIPOMUESTREO = 'TRATFP1'")),
+              QStringList{QStringLiteral("Producto2")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO3, DATOCLAVE FROM D_OPC WHERE TIPOMUESTREO = 'FERTILI'")),
               QStringList{QStringLiteral("~|4NPK")});
 }

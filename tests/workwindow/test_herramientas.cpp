@@ -389,6 +389,31 @@ TEST_F(HerramientasPrueba, LasFichasDeCampoSoloExistenParaLosPrimerosCultivos)
     EXPECT_EQ(impresas, QStringList{"Imprimir|FICHA"});
 }
 
+TEST_F(HerramientasPrueba, LasFichasDeMuestreosDejanLasHojasComoEstaban)
+{
+    Ventanas().ExportaImprime = [&](BDatos &, const QString &, const QString &, const QString &, short,
+                                    const QString &tabla) {
+        ventana.llamadas << "Imprimir|" + tabla;
+    };
+    const auto ejecuta = [&](MenusDatos::Comando orden, bool desbloqueada, const QStringList &esperadas) {
+        ventana.desbloqueada = desbloqueada;
+        ventana.llamadas.clear();
+        datos.Ejecuta(orden);
+        EXPECT_EQ(ventana.llamadas, esperadas);
+        EXPECT_EQ(ventana.desbloqueada, desbloqueada);
+    };
+    ejecuta(MenusDatos::FichasMuestreos, true, {"Bloquea", "Imprimir|FICHA", "Desbloquea"});
+    // Locked before: locked after, nothing asked of the lock.
+    ejecuta(MenusDatos::FichasMuestreos, false, {"Imprimir|FICHA"});
+    // The summary card cannot be rebuilt without its table: nothing printed, still unlocked.
+    ejecuta(MenusDatos::FichaResumen, true, {"Bloquea", "Desbloquea"});
+    EXPECT_EQ(TextosMensajes().size(), 1);
+    EnAuxiliar({"CREATE TABLE FICHA_R (CODIGO TEXT(10), NUMORD INTEGER, DESCRIPCION TEXT(100), "
+                "CODTABLADAT TEXT(10), NUMDATO INTEGER)"});
+    ejecuta(MenusDatos::FichaResumen, true, {"Bloquea", "Imprimir|FICHA_R", "Desbloquea"});
+    ejecuta(MenusDatos::FichaResumen, false, {"Imprimir|FICHA_R"});
+}
+
 TEST_F(HerramientasPrueba, LaParcelaMediaRefrescaSegunSuResultadoYElFiltroDeMarcadas)
 {
     const QString vuelta = "IrAParcela|1|Sevilla|Lebrija|2024|P1|Uno|";

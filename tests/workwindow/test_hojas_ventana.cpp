@@ -225,6 +225,23 @@ TEST_F(PruebaVentana, ElDatoClaveSeCompruebaAlSalirDelRegistro)
     }
 }
 
+// The area unit beside the treated area of the applications sheet: square
+// metres for the vegetable crops.
+TEST_F(PruebaVentana, LaUnidadDeSuperficieDeLaHojaDeAplicacionesSigueAlCultivo)
+{
+    Cierra();
+    RecuerdaEjemplo(QStringLiteral("Horticolas"));
+    InstalaHojasRegistro();
+    frmMain::Mostrar(QStringLiteral("Horticolas"));
+    QApplication::processEvents();
+    frmMain *w = frmMain::Instancia();
+    ASSERT_NE(w, nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
+    ASSERT_NE(w->Hoja(5), nullptr);
+    const auto *ha = w->Hoja(5)->Widget()->findChild<QLabel *>(QStringLiteral("lblHa"));
+    ASSERT_NE(ha, nullptr);
+    EXPECT_EQ(ha->text(), QStringLiteral(" m²"));
+}
+
 // On the vegetable example: a new identification relabels the parcel combo's
 // entry and the tree node when the field is left; a species picked from its
 // list shows at once in the species label.
