@@ -118,6 +118,16 @@ QPushButton *BotonComando(QWidget *padre, const QString &texto)
     return b;
 }
 
+QPushButton *BotonFoco()
+{
+    auto *b = new QPushButton;
+    b->setObjectName(QStringLiteral("cmdDummy"));
+    b->setFlat(true);
+    b->setFixedSize(1, 1);
+    b->setAutoDefault(false);
+    return b;
+}
+
 namespace {
 // ancho: the room for the text; sangria, true for a framed label without an
 // indent of its own, which keeps half an "x" of its letter before the text.

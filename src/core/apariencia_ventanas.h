@@ -59,3 +59,7 @@ bool ColocaEnPantallaAncha(QWidget *ventana);
 // A command button that is never the dialog's default (Enter in a box does
 // not press it).
 QPushButton *BotonComando(QWidget *padre, const QString &texto);
+
+// The "cmdDummy" of a window's footer: a flat 1×1 button that only takes the
+// focus away from the button pressed.
+QPushButton *BotonFoco();

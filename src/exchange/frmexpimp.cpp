@@ -233,12 +233,7 @@ void frmExpImp::construye()
     raiz->addWidget(m_lblAvisoExpVORN);
 
     auto *pie = new QHBoxLayout;
-    // Only takes the focus away from the button pressed.
-    m_cmdDummy = new QPushButton;
-    m_cmdDummy->setObjectName(QStringLiteral("cmdDummy"));
-    m_cmdDummy->setFlat(true);
-    m_cmdDummy->setFixedSize(1, 1);
-    m_cmdDummy->setAutoDefault(false);
+    m_cmdDummy = BotonFoco();
     pie->addWidget(m_cmdDummy);
     pie->addStretch();
     m_cmdAyuda = BotonComando(nullptr, QStringLiteral("Ayuda"));

@@ -149,12 +149,7 @@ void frmImportW::construye()
     raiz->addWidget(etiqueta(QStringLiteral("(*) Los datos de parcela (Identificación, Agronómicos...) de las parcelas "
                                             "seleccionadas  se importan siempre..")));
     auto *pie = new QHBoxLayout;
-    // Only takes the focus away from the button pressed.
-    m_cmdDummy = new QPushButton;
-    m_cmdDummy->setObjectName(QStringLiteral("cmdDummy"));
-    m_cmdDummy->setFlat(true);
-    m_cmdDummy->setFixedSize(1, 1);
-    m_cmdDummy->setAutoDefault(false);
+    m_cmdDummy = BotonFoco();
     pie->addWidget(m_cmdDummy);
     pie->addStretch();
     m_cmdTerminar = BotonComando(nullptr, QStringLiteral("Importar"));
