@@ -452,8 +452,7 @@ TEST_F(FrmExpImp, MatadoEnMedioNoQuedaNadaAMedias)
                                         (QStringList{"P1", "P3"}));
                               EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA FROM D_OPC"), QStringList{"P1"});
                               e.Cerrar();
-                          },
-                          3.0),
+                          }),
               2);
 }
 
