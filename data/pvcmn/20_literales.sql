@@ -88,7 +88,7 @@ INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PARNEW05', 'La parcela ya está
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PARNEW06', 'Debe indicar la identificación de la parcela.');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PARNEW07', 'Debe indicar el código de la parcela.');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PREFS03a', 'Carpeta en la que se guardan las bases de datos de parcelas de este cultivo.');
-INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PREFS03a2', 'Carpeta en la que se guarda la base de datos de clima.');
+INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PREFS03a2', 'Al iniciarse, el programa ofrecerá localizar la base de datos de parcelas que abrirá.');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('PREFS03b', 'Si marca la opción, se abrirá al iniciar la última base de datos utilizada sin preguntar.');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('RecolFrRojos', 'Anote en cada recolección los kilos recogidos; el total de la campaña se calcula con todas las recolecciones.');
 INSERT INTO LITERALES (CODLIT, DESCLIT) VALUES ('ReponerListas', 'Se añadirán a las listas de datos de esta base de datos los valores que falten de las listas suministradas con el programa. ¿Desea continuar?');

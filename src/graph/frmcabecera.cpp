@@ -102,10 +102,12 @@ void frmCabecera::construye()
     auto *fraTitulo = new QGroupBox(this);
     fraTitulo->setObjectName(QStringLiteral("fraTitulo"));
     auto *fila = new QHBoxLayout(fraTitulo);
-    auto *cmdFont = new QPushButton(QStringLiteral("Fuente..."), fraTitulo);
+    auto *cmdFont = new QPushButton(QStringLiteral("Fuente"), fraTitulo);
+    cmdFont->setObjectName(QStringLiteral("cmdFont"));
     cmdFont->setToolTip(QStringLiteral("Selección Tipo de Letra"));
     connect(cmdFont, &QPushButton::clicked, this, [this] { fuente(); });
-    auto *cmdColor = new QPushButton(QStringLiteral("Color..."), fraTitulo);
+    auto *cmdColor = new QPushButton(QStringLiteral("Color"), fraTitulo);
+    cmdColor->setObjectName(QStringLiteral("cmdColor"));
     cmdColor->setToolTip(QStringLiteral("Selección Color"));
     connect(cmdColor, &QPushButton::clicked, this, [this] { color(); });
     fila->addWidget(cmdFont);

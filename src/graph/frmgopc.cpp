@@ -86,7 +86,7 @@ frmGOpc::frmGOpc(QWidget *parent) : QDialog(parent)
     connect(cambia, &QPushButton::clicked, this, [this] {
         const QString ruta = DialogoArchivo::Abrir(this, QStringLiteral("Seleccionar Icono "),
                                                    QDir(CarpetaPrograma::Ruta()).filePath(QStringLiteral("IMAGES")),
-                                                   QStringLiteral("Iconos (*.ico;*.png;*.bmp)|*.ico;*.png;*.bmp"));
+                                                   QStringLiteral("Iconos (*.ICO)|*.ICO"));
         // A cancelled choice keeps the picture shown.
         if (!ruta.isEmpty())
             muestraIconoOpc(ruta);

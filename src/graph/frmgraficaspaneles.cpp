@@ -291,7 +291,7 @@ void frmGraficas::guardaImagen()
     QApplication::processEvents();
     QApplication::processEvents();
     QString ruta = DialogoArchivo::Guardar(this, QStringLiteral("Guardar Gráfica como BMP "), m_carpetaGraficas,
-                                           QStringLiteral("Imágen (*.bmp)|*.bmp|Imágen (*.png)|*.png"));
+                                           QStringLiteral("Imágen (*.bmp)|*.bmp"));
     if (!ruta.isEmpty()) {
         QString sufijo = QFileInfo(ruta).suffix().toLower();
         if (sufijo != QLatin1String("png") && sufijo != QLatin1String("bmp")) {

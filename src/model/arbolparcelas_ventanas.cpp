@@ -101,6 +101,9 @@ bool anadeNodo(QTreeWidget *arbol, const QString &clavePadre, const QString &cla
     auto *nodo = padre ? new QTreeWidgetItem(padre) : new QTreeWidgetItem(arbol);
     nodo->setText(0, texto);
     nodo->setData(0, Qt::UserRole, clave);
+    // A group's parcels come when it is opened: until then it shows its arrow.
+    if (!clave.startsWith(QLatin1Char('k')))
+        nodo->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     const QString mostrada = imagenDisponible(*indice, imagen);
     nodo->setData(0, RolImagen, mostrada);
     if (indice->conImagenes && !mostrada.isEmpty())
@@ -171,6 +174,14 @@ short LlenaNodosParcelas(BDatos &BD, QTreeWidget *Arbol, const QString &LetraCla
                          const QString &ValorGrupo)
 {
     AnadeNodosArbol(Arbol, NodosHijos(BD, LetraClave, ColumnaGrupo, TipoHijo, Anio, SoloMarcadas, Ciclo, ValorGrupo));
+    if (TipoHijo == QLatin1String("PARCELA")) {
+        // The group is filled: from now on it shows an arrow only over parcels.
+        const QString grupo = ColumnaGrupo == QLatin1String("CODTERMINO") ? QStringLiteral("M") + ValorGrupo
+            : ValorGrupo.isEmpty() || ValorGrupo == QLatin1String("Sindato") ? QStringLiteral("SSindato")
+                                                                            : LetraClave + ValorGrupo;
+        if (QTreeWidgetItem *nodo = NodoArbol(Arbol, grupo))
+            nodo->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    }
     return 0;
 }
 

@@ -93,8 +93,16 @@ bool LeeImagenPlano(const QString &Ruta, QImage &Imagen, QString &Error, bool *N
         lector.setScaledSize(tam.scaled(Maximo, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     const QImage leida = lector.read();
     if (leida.isNull() || leida.width() <= 0 || leida.height() <= 0) {
-        Error = QStringLiteral("El fichero ") + fi.absoluteFilePath()
-            + QStringLiteral(" no es una imagen (bmp, dib, jpg o gif) que se pueda leer");
+        // Qt refuses a picture past its memory limit: say so, not that it is unreadable.
+        const qint64 limite = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+        if (tam.isValid() && limite > 0 && qint64(tam.width()) * tam.height() * 4 > limite)
+            Error = QStringLiteral("El fichero ") + fi.absoluteFilePath()
+                + QStringLiteral(" es una imagen demasiado grande para leerla (%1 x %2 puntos)")
+                      .arg(tam.width())
+                      .arg(tam.height());
+        else
+            Error = QStringLiteral("El fichero ") + fi.absoluteFilePath()
+                + QStringLiteral(" no es una imagen (bmp, dib, jpg o gif) que se pueda leer");
         return false;
     }
     Imagen = leida;

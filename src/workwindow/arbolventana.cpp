@@ -28,6 +28,21 @@ struct Espera {
 ArbolVentana::ArbolVentana(BDatos &bd, QTreeWidget *arbol, QComboBox *modos, ClienteArbol &cliente)
     : m_bd(bd), m_arbol(arbol), m_modos(modos), m_cliente(cliente)
 {
+    // A group opened by its arrow gets its parcels, without the panel.
+    m_alExpandir = QObject::connect(m_arbol, &QTreeWidget::itemExpanded, m_arbol,
+                                    [this](QTreeWidgetItem *nodo) { LlenaGrupoNodo(ClaveNodo(nodo)); });
+}
+
+ArbolVentana::~ArbolVentana()
+{
+    QObject::disconnect(m_alExpandir);
+}
+
+void ArbolVentana::LlenaGrupoNodo(const QString &clave)
+{
+    const QString letra = clave.left(1);
+    if (!clave.startsWith(u'k') && letra != QLatin1String("P") && letra != QLatin1String("O"))
+        LlenaParcelasGrupo(QString(), clave.mid(1));
 }
 
 void ArbolVentana::FijaModo(short modo)
@@ -138,8 +153,7 @@ void ArbolVentana::NodoSeleccionado(QTreeWidgetItem *nodo)
     if (!clave.startsWith(u'k')) {
         const QString letra = clave.left(1);
         m_cliente.MuestraMarcoNodo(letra);
-        if (letra != QLatin1String("P") && letra != QLatin1String("O"))
-            LlenaParcelasGrupo(QString(), clave.mid(1));
+        LlenaGrupoNodo(clave);
         nodo->setExpanded(true);
         m_cliente.MuestraPanelNodo(nodo, letra);
     } else {

@@ -4,6 +4,7 @@
 
 #include "model/arbolparcelas_ventanas.h"
 
+#include <QObject>
 #include <QString>
 
 class BDatos;
@@ -46,6 +47,9 @@ class ArbolVentana
 {
 public:
     ArbolVentana(BDatos &bd, QTreeWidget *arbol, QComboBox *modos, ClienteArbol &cliente);
+    ~ArbolVentana();
+    ArbolVentana(const ArbolVentana &) = delete;
+    ArbolVentana &operator=(const ArbolVentana &) = delete;
 
     short Modo() const { return m_modo; }
     // Selects the grouping mode's item in the combo (no rebuild).
@@ -72,6 +76,9 @@ public:
     void NodoSeleccionado(QTreeWidgetItem *nodo);
 
 private:
+    // The parcels of a group node (not of the root or a province).
+    void LlenaGrupoNodo(const QString &clave);
+
     BDatos &m_bd;
     QTreeWidget *m_arbol;
     QComboBox *m_modos;
@@ -79,4 +86,5 @@ private:
     short m_modo = 1;
     QString m_grupoLleno = QStringLiteral("~");
     QString m_ultimaClave;
+    QMetaObject::Connection m_alExpandir;
 };

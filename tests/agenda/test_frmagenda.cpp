@@ -1,4 +1,5 @@
 #include "capturas.h"
+#include "solapes.h"
 #include "matanza.h"
 #include "mensajesmostrados.h"
 #include "pruebaagenda.h"
@@ -395,15 +396,13 @@ TEST_F(FrmAgenda, NuevoOperadorPorSuDialogo)
 // names the folder; without it nothing is written).
 TEST_F(FrmAgenda, Capturas)
 {
-    if (qEnvironmentVariable("PARVEL_CAPTURAS").isEmpty())
-        GTEST_SKIP();
     AlAbrir([&](QDialog *) {
         AlAbrir([&](QDialog *d) {
-            GuardaCaptura(d, QStringLiteral("frmintropersfj.png"));
+            RevisaCaptura(d, QStringLiteral("frmintropersfj.png"));
             qobject_cast<frmIntroPersFJ *>(d)->cmdCancelar()->click();
         });
         QTest::mouseClick(ventana.lblNombre(), Qt::LeftButton);
-        GuardaCaptura(ventana, QStringLiteral("frmagenda.png"));
+        RevisaCaptura(&ventana, QStringLiteral("frmagenda.png"));
         ventana.mnuSalir()->trigger();
     });
     ventana.Mostrar(QStringLiteral("Ana Ruiz Paz"), 3, false, QString());

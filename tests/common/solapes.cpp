@@ -1,6 +1,10 @@
 #include "solapes.h"
 
+#include "capturas.h"
+
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 QList<std::pair<QWidget *, QWidget *>> Solapes(const QWidget *padre, const QWidget *ventana)
 {
@@ -16,4 +20,38 @@ QList<std::pair<QWidget *, QWidget *>> Solapes(const QWidget *padre, const QWidg
                 solapes.append(std::pair(hijos[i], hijos[j]));
         }
     return solapes;
+}
+
+void RevisaCaptura(QWidget *ventana, const QString &nombre)
+{
+    const std::string donde = nombre.toStdString();
+    ASSERT_NE(ventana, nullptr) << donde;
+    EXPECT_TRUE(ventana->isVisible()) << donde;
+    const QImage foto = ventana->grab().toImage();
+    ASSERT_FALSE(foto.isNull()) << donde;
+    bool variada = false;
+    for (int y = 0; y < foto.height() && !variada; y += 2)
+        for (int x = 0; x < foto.width() && !variada; x += 2)
+            variada = foto.pixel(x, y) != foto.pixel(0, 0);
+    EXPECT_TRUE(variada) << donde << ": imagen de un solo color";
+
+    QList<const QWidget *> padres{ventana};
+    for (QWidget *w : ventana->findChildren<QWidget *>())
+        if (!w->isWindow() && w->window() == ventana && w->isVisibleTo(ventana) && !w->size().isEmpty())
+            padres << w;
+    EXPECT_GT(padres.size(), 1) << donde << ": ventana sin controles";
+    const auto describe = [ventana](const QWidget *w) {
+        const QRect g(w->mapTo(ventana, QPoint(0, 0)), w->size());
+        return QStringLiteral("%1 %2 (%3,%4 %5x%6)")
+            .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+            .arg(g.x())
+            .arg(g.y())
+            .arg(g.width())
+            .arg(g.height())
+            .toStdString();
+    };
+    for (const QWidget *padre : padres)
+        for (const auto &[a, b] : Solapes(padre, ventana))
+            ADD_FAILURE() << donde << ": " << describe(a) << " / " << describe(b);
+    GuardaCaptura(foto, nombre);
 }

@@ -9,3 +9,10 @@ class QWidget;
 // another. Borders may share a pixel; a child laid wholly inside another is
 // placed on it, not covering it.
 QList<std::pair<QWidget *, QWidget *>> Solapes(const QWidget *padre, const QWidget *ventana);
+
+class QString;
+
+// The check of a window's picture: shown, not empty (controls in it, more
+// than one colour) and no two controls at any depth covering one another;
+// the picture is kept as nombre when PARVEL_CAPTURAS names a folder.
+void RevisaCaptura(QWidget *ventana, const QString &nombre);

@@ -1,4 +1,5 @@
 #include "capturas.h"
+#include "solapes.h"
 #include "prueba_cultivo.h"
 
 #include "app/instalaventanas.h"
@@ -213,12 +214,10 @@ TEST_F(Fenologia, ListaDeEstados)
 
 TEST_F(Fenologia, Captura)
 {
-    if (qEnvironmentVariable("PARVEL_CAPTURAS").isEmpty())
-        GTEST_SKIP();
     NumEstadosFenol = 11;
     QString estado = QStringLiteral("00121100000");
     Abre(QString(), estado, [&](frmFenologia &f) {
-        GuardaCaptura(f, QStringLiteral("frmfenologia.png"));
+        RevisaCaptura(&f, QStringLiteral("frmfenologia.png"));
         QTest::mouseClick(f.cmdCancelar(), Qt::LeftButton);
     });
 }

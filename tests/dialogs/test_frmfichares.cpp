@@ -1,4 +1,5 @@
 #include "capturas.h"
+#include "solapes.h"
 #include "prueba_cultivo.h"
 #include "respuestafechas.h"
 #include "teclado.h"
@@ -460,14 +461,12 @@ TEST(CeldasFicha, DatosRelacionadosYTeclas)
 // Pictures of the card to look at (PARVEL_CAPTURAS names the folder).
 TEST_F(FichaRes, Capturas)
 {
-    if (qEnvironmentVariable("PARVEL_CAPTURAS").isEmpty())
-        GTEST_SKIP();
     anio = 2023;
     Abre(QStringLiteral("15/06/2023"), [&](frmFichaRes &f) {
-        GuardaCaptura(f, QStringLiteral("frmfichares_olivo.png"));
+        RevisaCaptura(&f, QStringLiteral("frmfichares_olivo.png"));
     });
     Abre(QString(), [&](frmFichaRes &f) {
-        GuardaCaptura(f, QStringLiteral("frmfichares_olivo_vorn.png"));
+        RevisaCaptura(&f, QStringLiteral("frmfichares_olivo_vorn.png"));
     }, true);
 }
 
@@ -487,10 +486,8 @@ protected:
 
 TEST_F(FichaResVid, Captura)
 {
-    if (qEnvironmentVariable("PARVEL_CAPTURAS").isEmpty())
-        GTEST_SKIP();
     AlAbrir([&](QDialog *d) {
-        GuardaCaptura(d, QStringLiteral("frmfichares_vid.png"));
+        RevisaCaptura(d, QStringLiteral("frmfichares_vid.png"));
         d->close();
     });
     frmFichaRes f;

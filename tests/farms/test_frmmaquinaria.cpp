@@ -1,4 +1,5 @@
 #include "capturas.h"
+#include "solapes.h"
 #include "mensajesmostrados.h"
 #include "pruebamaquinas.h"
 #include "registroguardado.h"
@@ -305,21 +306,19 @@ TEST_F(FrmMaquinaria, EliminarPideClaveYConfirmacion)
 // names the folder; without it nothing is written).
 TEST_F(FrmMaquinaria, Capturas)
 {
-    if (qEnvironmentVariable("PARVEL_CAPTURAS").isEmpty())
-        GTEST_SKIP();
     Abre(QString(), 2024, [&](frmMaquinaria *v) {
-        GuardaCaptura(v, QStringLiteral("frmmaquinaria.png"));
+        RevisaCaptura(v, QStringLiteral("frmmaquinaria.png"));
         v->tbs1()->setCurrentIndex(1);
-        GuardaCaptura(v, QStringLiteral("frmmaquinaria_usos.png"));
+        RevisaCaptura(v, QStringLiteral("frmmaquinaria_usos.png"));
         EnFicha([&](frmMaquinariaNew *f) {
             QTest::mouseClick(f->txtDMaq(2), Qt::LeftButton);
-            GuardaCaptura(f, QStringLiteral("frmmaquinarianew.png"));
+            RevisaCaptura(f, QStringLiteral("frmmaquinarianew.png"));
             f->cmdCancelar()->click();
         });
         v->cmdEditMaquina()->click();
         v->lvwRevision()->setCurrentItem(v->lvwRevision()->topLevelItem(1));
         EnFicha([&](frmMaquinariaNew *f) {
-            GuardaCaptura(f, QStringLiteral("frmmaquinarianew_revision.png"));
+            RevisaCaptura(f, QStringLiteral("frmmaquinarianew_revision.png"));
             f->cmdCancelar()->click();
         });
         v->cmdRevision(2)->click();

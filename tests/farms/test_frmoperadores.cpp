@@ -1,4 +1,5 @@
 #include "capturas.h"
+#include "solapes.h"
 #include "impresoraguionada.h"
 #include "mensajesmostrados.h"
 #include "pruebaoperadores.h"
@@ -264,27 +265,25 @@ TEST_F(FrmOperadores, ResumenDeDecaimientoEscapeNoEligeParcela)
 // folder; without it nothing is written).
 TEST_F(FrmOperadores, Capturas)
 {
-    if (qEnvironmentVariable("PARVEL_CAPTURAS").isEmpty())
-        GTEST_SKIP();
     Abre(QStringLiteral("AN/23-00012-23-12345678Z"), 2023, [&](frmNewOPIanio *v) {
         v->resize(1200, 700);
-        GuardaCaptura(v, QStringLiteral("frmnewopianio.png"));
+        RevisaCaptura(v, QStringLiteral("frmnewopianio.png"));
         v->cmdNewMultiCE()->click();
-        GuardaCaptura(v, QStringLiteral("frmnewopianio_panel.png"));
+        RevisaCaptura(v, QStringLiteral("frmnewopianio_panel.png"));
         v->cmdCancelActCE()->click();
         AlAbrirVentana<frmNewOPI>([&](frmNewOPI *f) {
-            GuardaCaptura(f, QStringLiteral("frmnewopi.png"));
+            RevisaCaptura(f, QStringLiteral("frmnewopi.png"));
             f->cmdCancelar()->click();
         });
         v->cmdNewOPI(2)->click();
         AlAbrirVentana<frmNewOPIanio2>([&](frmNewOPIanio2 *c) {
-            GuardaCaptura(c, QStringLiteral("frmnewopianio2.png"));
+            RevisaCaptura(c, QStringLiteral("frmnewopianio2.png"));
             c->cmdCancelar()->click();
         });
         v->cmdEditCampania()->click();
     });
     AlAbrirVentana<frmNewCE>([&](frmNewCE *f) {
-        GuardaCaptura(f, QStringLiteral("frmnewce.png"));
+        RevisaCaptura(f, QStringLiteral("frmnewce.png"));
         f->cmdCancelar()->click();
     });
     QString codigo;
@@ -292,7 +291,7 @@ TEST_F(FrmOperadores, Capturas)
     CamposAgenda[5] = {QString(), QStringLiteral("DATO11"), QString()};
     EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO11 = 'Aceites del Sur'")});
     AlAbrirVentana<frmResDecaim>([&](frmResDecaim *d) {
-        GuardaCaptura(d, QStringLiteral("frmresdecaim.png"));
+        RevisaCaptura(d, QStringLiteral("frmresdecaim.png"));
         d->cmdSalir()->click();
     });
     Ventanas().Decaimiento(bd, QStringLiteral("AN/23-00012"), 2023);

@@ -114,6 +114,8 @@ TEST_F(FrmCabecera, AceptarDevuelveLineasYAlturaConSusLimites)
             EXPECT_EQ(c.Fuent.Tamaño_F, 8);
         }
         EXPECT_EQ(w.findChild<QComboBox *>("cmbTitulos")->currentText(), "Arriba");
+        EXPECT_EQ(w.findChild<QPushButton *>("cmdFont")->text(), "Fuente");
+        EXPECT_EQ(w.findChild<QPushButton *>("cmdColor")->text(), "Color");
     });
 }
 

@@ -427,6 +427,9 @@ TEST_F(FrmGraficas, LaImagenSeGuardaEnPngYBmpSeLeeDeNuevoYSeCopiaAlPortapapeles)
         for (const Caso &c : casos) {
             DialogoArchivo::RespondeRuta(QDir(carpeta).filePath(c.nombre));
             w.findChild<QAction *>("mnuBMP")->trigger();
+            ASSERT_FALSE(DialogoArchivo::Llamadas().isEmpty());
+            EXPECT_EQ(DialogoArchivo::Llamadas().last().titulo, "Guardar Gráfica como BMP ");
+            EXPECT_EQ(DialogoArchivo::Llamadas().last().filtro, "Imágen (*.bmp)|*.bmp");
             const QString ruta = QDir(carpeta).filePath(c.escrito);
             QImageReader lector(ruta);
             EXPECT_EQ(lector.format(), c.formato) << c.nombre.toStdString();
@@ -833,6 +836,9 @@ TEST_F(FrmGraficas, UnClicEnUnIconoLoEditaYSoloUnaImagenValidaSeTomaComoIcono)
             DialogoArchivo::RespondeRuta(falsa);
             d->findChild<QPushButton *>("cmdCambioIco")->click();
             EXPECT_EQ(TextosMostrados().last(), "Imagen no válida");
+            ASSERT_FALSE(DialogoArchivo::Llamadas().isEmpty());
+            EXPECT_EQ(DialogoArchivo::Llamadas().last().titulo, "Seleccionar Icono ");
+            EXPECT_EQ(DialogoArchivo::Llamadas().last().filtro, "Iconos (*.ICO)|*.ICO");
             d->findChild<QPushButton *>("cmdCambioIco")->click();
             d->findChild<QRadioButton *>("optIcoPosicion1")->click();
             d->findChild<QLineEdit *>("txtIcoText")->setText("Abono de fondo");

@@ -122,6 +122,9 @@ TEST_F(ArbolParcelas, ProvinciasConSusMunicipiosYParcelasAlAbrirUnGrupo)
     EXPECT_EQ(m->child(1)->data(0, RolImagen).toString(), QStringLiteral("I0"));
     EXPECT_FALSE(m->child(1)->icon(0).isNull());
     EXPECT_EQ(NodoArbol(&arbol, QStringLiteral("M46-001"))->childCount(), 0);
+    // A group not yet opened shows its arrow; a parcel has none.
+    EXPECT_EQ(NodoArbol(&arbol, QStringLiteral("M46-001"))->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    EXPECT_EQ(m->child(0)->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
     EXPECT_EQ(NodoArbol(&arbol, QStringLiteral("SSindato")), nullptr) << "no group without value in mode 1";
 }
 
@@ -169,6 +172,8 @@ TEST_F(ArbolParcelas, ExplotacionesYAsesoresConSuGrupoSinDato)
             p << ClaveNodo(g->child(i)) + QLatin1Char('|') + g->child(i)->text(0) + QLatin1Char('|')
                      + g->child(i)->data(0, RolImagen).toString();
         EXPECT_EQ(p, c.parcelas) << c.modo << " " << c.valor.toStdString();
+        // Once opened, a group shows an arrow only over its parcels.
+        EXPECT_EQ(g->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
     }
 }
 

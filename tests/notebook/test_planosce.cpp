@@ -187,8 +187,15 @@ TEST_F(PlanosCE, SoloSeLeenImagenesDeFicherosLocales)
         bool leida, noExiste;
         QString error;
     };
+    // A bmp whose header claims 12000 x 12000 dots: past Qt's image limit.
+    QByteArray enorme = bmp;
+    for (int campo : {18, 22})
+        for (int b = 0; b < 4; ++b)
+            enorme[campo + b] = char((12000 >> (8 * b)) & 0xFF);
     const Caso casos[] = {
         {"bmp", ancho, true, false, {}},
+        {"demasiado grande", Fichero(QStringLiteral("enorme.bmp"), enorme), false, false,
+         QStringLiteral(" es una imagen demasiado grande para leerla (12000 x 12000 puntos)")},
         {"jpg", cuadrado, true, false, {}},
         {"gif", Fichero(QStringLiteral("p.gif"), gif), true, false, {}},
         {"bmp con nombre dib", bmpDisfrazado, true, false, {}},

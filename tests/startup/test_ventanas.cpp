@@ -324,15 +324,22 @@ TEST_F(Ventanas, OpcionesAceptarYCancelar)
     EXPECT_EQ(Mensajes::Mostrados().first().texto,
               QStringLiteral("El programa al entrar abrirá la base de datos: \r/otra/Nueva.mdb"));
 
-    // "Ofrecerá localizar": the locations are left alone.
+    // "Ofrecerá localizar": the locations are left alone, and the shipped
+    // explanation speaks of locating the parcel database, not of climate.
     Ajustes::DeleteSetting(kApp, NomCultivo);
+    CopiaCarpetaPrograma({QStringLiteral("PVCmn.MDB")});
+    ASSERT_EQ(AbreBDAuxComun(), 1);
     {
         frmPrefs f;
         alAbrirse([](QDialog *d) {
             auto *p = static_cast<frmPrefs *>(d);
             emit p->Pestanas()->tabBarClicked(2);
+            EXPECT_TRUE(p->Explicacion(2)->text().contains(QStringLiteral("parcelas")));
             pulsa(p->OpcionBD(2));
             EXPECT_FALSE(p->MarcoLocalizacion()->isVisible());
+            const QString texto = p->Explicacion(2)->text();
+            EXPECT_TRUE(texto.contains(QStringLiteral("localizar"))) << texto.toStdString();
+            EXPECT_FALSE(texto.contains(QStringLiteral("clima"), Qt::CaseInsensitive)) << texto.toStdString();
             QTest::mouseClick(p->BotonAceptar(), Qt::LeftButton);
         });
         EXPECT_EQ(f.Nuevas_Prefs(), 1);

@@ -115,6 +115,12 @@ TEST_F(PruebaVentana, ElArbolAbreGruposYEligeParcelas)
     QTreeWidgetItem *jaen = Nodo(w, QStringLiteral("M23-050"));
     ASSERT_NE(jaen, nullptr);
     EXPECT_EQ(jaen->childCount(), 0);  // its parcels come when it is opened
+    // Still it shows that it can be opened; its arrow alone fills it, without the panel.
+    EXPECT_EQ(jaen->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    jaen->setExpanded(true);
+    EXPECT_EQ(jaen->childCount(), 6);
+    EXPECT_FALSE(w->fraNodo()->isVisible());
+    jaen->setExpanded(false);
     Pulsa(w->trvParcelas(), jaen);
     EXPECT_TRUE(w->fraNodo()->isVisible());
     EXPECT_EQ(jaen->childCount(), 6);
