@@ -5,7 +5,6 @@
 #include "platform/dialogoarchivo.h"
 #include "platform/twips.h"
 
-#include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -14,9 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QTreeWidget>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -176,62 +173,7 @@ bool ColocaEnPantallaAncha(QWidget *ventana)
     if (r.isEmpty())
         return false;
     ventana->setWindowState(ventana->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    ColocaMarco(ventana, r);
+    ventana->resize(r.size());
+    ventana->move(r.topLeft());
     return true;
-}
-
-namespace {
-// Puts a window's frame at a point as the window is shown, after its layout
-// has had its say: a resize before the window manager has framed it turns a
-// move() into the place of the client area, with the title bar above it.
-class MarcoAlMostrar : public QObject
-{
-public:
-    MarcoAlMostrar(QWidget *ventana, QPoint punto)
-        : QObject(ventana)
-        , m_punto(punto)
-    {
-        setObjectName(QStringLiteral("parvelMarcoAlMostrar"));
-        ventana->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        auto *ventana = static_cast<QWidget *>(objeto);
-        QWindow *nativa = ventana->windowHandle();
-        if (objeto != parent() || !nativa)
-            return false;
-        if (evento->type() == QEvent::Show) {
-            nativa->setFramePosition(m_punto);
-            // The window manager's frame comes in a moment; past that, the
-            // window is the user's to move.
-            QTimer::singleShot(2000, this, [this, ventana] {
-                ventana->removeEventFilter(this);
-                deleteLater();
-            });
-        } else if (evento->type() == QEvent::Hide) {
-            objeto->removeEventFilter(this);
-            deleteLater();
-        } else if (ventana->isVisible() && !nativa->frameMargins().isNull() && nativa->framePosition() != m_punto) {
-            // Framed, and the frame not where it was asked: it goes there.
-            objeto->removeEventFilter(this);
-            ventana->move(m_punto);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QPoint m_punto;
-};
-} // namespace
-
-void ColocaMarco(QWidget *ventana, const QRect &zona)
-{
-    delete ventana->findChild<QObject *>(QStringLiteral("parvelMarcoAlMostrar"), Qt::FindDirectChildrenOnly);
-    ventana->resize(zona.size());
-    ventana->move(zona.topLeft());
-    // Shown and framed, move() already places the frame.
-    if (!ventana->isVisible())
-        new MarcoAlMostrar(ventana, zona.topLeft());
 }

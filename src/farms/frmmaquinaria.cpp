@@ -3,7 +3,6 @@
 #include "frmmaquinarianew.h"
 #include "registromaquinas.h"
 
-#include "core/apariencia_ventanas.h"
 #include "core/bdparcelas.h"
 #include "core/claves.h"
 #include "core/diascampania.h"
@@ -225,7 +224,7 @@ short frmMaquinaria::Mostrar(const QString &MaquinaK, short AnioC)
     const QScreen *pantalla = QGuiApplication::primaryScreen();
     if (pantalla && pantalla->geometry().width() > 1280) {
         const int alto = pantalla->availableGeometry().height() - 40;
-        ColocaMarco(this, QRect(pantalla->availableGeometry().topLeft(), QSize(int(alto * 1.3), alto)));
+        setGeometry(pantalla->availableGeometry().left(), pantalla->availableGeometry().top(), int(alto * 1.3), alto);
     } else {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
