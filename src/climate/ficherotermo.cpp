@@ -1,15 +1,13 @@
 #include "climate/ficherotermo.h"
 
 #include "core/constantes.h"
+#include "platform/librolectura.h"
 #include "platform/windows1252.h"
 
 #include <QDate>
 #include <QFile>
 #include <QSet>
 
-#include <freexl.h>
-
-#include <cmath>
 
 namespace {
 
@@ -88,70 +86,16 @@ private:
     bool m_primera = true;
 };
 
-// The first sheet of a workbook, through FreeXL.
-class HojaXls
+// The cell's text on the workbook's first sheet (rows and columns from 0).
+QString celda(const LibroLectura &l, int fila, int columna)
 {
-public:
-    explicit HojaXls(const QString &ruta)
-    {
-        const QByteArray nativa = QFile::encodeName(ruta);
-        if (freexl_open(nativa.constData(), &m_libro) != FREEXL_OK) {
-            cierra();
-            return;
-        }
-        if (freexl_select_active_worksheet(m_libro, 0) != FREEXL_OK
-            || freexl_worksheet_dimensions(m_libro, &m_filas, &m_columnas) != FREEXL_OK)
-            cierra();
-    }
-    ~HojaXls() { cierra(); }
-    HojaXls(const HojaXls &) = delete;
-    HojaXls &operator=(const HojaXls &) = delete;
+    return l.Texto(1, fila + 1, columna + 1);
+}
 
-    bool Abierta() const { return m_libro != nullptr; }
-
-    // The cell's text (rows and columns from 0); "" outside the sheet.
-    QString Celda(unsigned fila, unsigned short columna) const
-    {
-        if (!m_libro || fila >= m_filas || columna >= m_columnas)
-            return QString();
-        FreeXL_CellValue v;
-        if (freexl_get_cell_value(m_libro, fila, columna, &v) != FREEXL_OK)
-            return QString();
-        switch (v.type) {
-        case FREEXL_CELL_INT:
-            return QString::number(v.value.int_value);
-        case FREEXL_CELL_DOUBLE:
-            return TextoCeldaNumero(v.value.double_value);
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-            return QString::fromUtf8(v.value.text_value);
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-            return TextoCeldaFecha(QString::fromUtf8(v.value.text_value));
-        case FREEXL_CELL_TIME:
-            return QString::fromUtf8(v.value.text_value);
-        default:
-            return QString();
-        }
-    }
-    unsigned Filas() const { return m_filas; }
-
-private:
-    void cierra()
-    {
-        if (m_libro)
-            freexl_close(m_libro);
-        m_libro = nullptr;
-    }
-    const void *m_libro = nullptr;
-    unsigned m_filas = 0;
-    unsigned short m_columnas = 0;
-};
-
-bool cabeceraLibro(const HojaXls &h)
+bool cabeceraLibro(const LibroLectura &l)
 {
-    const QString a1 = h.Celda(0, 0);
-    return (a1.left(4).toUpper() == QLatin1String("PLOT") && h.Celda(1, 0).startsWith(QLatin1Char('#')))
+    const QString a1 = celda(l, 0, 0);
+    return (a1.left(4).toUpper() == QLatin1String("PLOT") && celda(l, 1, 0).startsWith(QLatin1Char('#')))
            || a1.startsWith(QLatin1Char('#'));
 }
 
@@ -192,24 +136,25 @@ short LeeFicheroTermoTXT(const QString &Ruta, FicheroTermo &Fichero)
 
 short EsFicheroTermoXLS(const QString &Ruta)
 {
-    const HojaXls h(Ruta);
-    return h.Abierta() && cabeceraLibro(h) ? 1 : 0;
+    const auto l = LibroLectura::Abre(Ruta);
+    return l && cabeceraLibro(*l) ? 1 : 0;
 }
 
 bool LeeFicheroTermoXLS(const QString &Ruta, FicheroTermo &Fichero, QString &Error)
 {
     Acumulador acumulador(Fichero);
     Fichero.ComaDecimal = true;
-    const HojaXls h(Ruta);
-    if (!h.Abierta() || !cabeceraLibro(h)) {
+    const auto libro = LibroLectura::Abre(Ruta);
+    if (!libro || !cabeceraLibro(*libro)) {
         Error = QStringLiteral("No se puede leer el libro %1").arg(Ruta);
         return false;
     }
     // A title row that begins with "#" is the only header: the readings
     // start right below it.
-    const unsigned primera = h.Celda(0, 0).startsWith(QLatin1Char('#')) ? 1 : 2;
-    for (unsigned f = primera; f < h.Filas(); ++f) {
-        const LecturaTermo l{h.Celda(f, 0), h.Celda(f, 1), h.Celda(f, 2), h.Celda(f, 3), h.Celda(f, 4)};
+    const LibroLectura &h = *libro;
+    const int primera = celda(h, 0, 0).startsWith(QLatin1Char('#')) ? 1 : 2;
+    for (int f = primera; f < h.UltimaFila(1); ++f) {
+        const LecturaTermo l{celda(h, f, 0), celda(h, f, 1), celda(h, f, 2), celda(h, f, 3), celda(h, f, 4)};
         if (l.Numero.isEmpty())
             break;
         if (!acumulador.Anade(l, Error))
@@ -223,23 +168,12 @@ QString TextoCeldaFecha(const QString &IsoFecha)
     const QDate d = QDate::fromString(IsoFecha.left(10), Qt::ISODate);
     if (!d.isValid())
         return IsoFecha;
-    QString r = d.toString(QStringLiteral("dd/MM/yyyy"));
     const QString hora = IsoFecha.mid(11);
-    if (!hora.isEmpty() && hora != QLatin1String("00:00:00"))
-        r += QLatin1Char(' ') + hora;
-    return r;
+    return hora.isEmpty() ? LibroLectura::TextoFecha(d.startOfDay())
+                          : LibroLectura::TextoFecha(QDateTime(d, QTime::fromString(hora, QStringLiteral("HH:mm:ss"))));
 }
 
 QString TextoCeldaNumero(double Valor)
 {
-    if (!std::isfinite(Valor))
-        return QString();
-    QString t = QString::number(Valor, 'g', 15);
-    if (t.contains(QLatin1Char('e'))) {
-        t = QString::number(Valor, 'f', 15);
-        while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
-            t.chop(1);
-    }
-    t.replace(QLatin1Char('.'), Globales::SepDecimal);
-    return t;
+    return LibroLectura::TextoNumero(Valor, Globales::SepDecimal);
 }

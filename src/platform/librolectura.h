@@ -1,38 +1,52 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
 
-// A workbook opened for reading: .xlsx (Office Open XML) and .xls (BIFF).
-// The whole workbook is read when it opens; the file is not kept open.
-// Sheets, rows and columns count from 1, as the spreadsheet shows them
-// (cell A1 is row 1, column 1).
+// A workbook opened for reading: .xlsx (Office Open XML) and .xls (BIFF),
+// told apart by the file's content, not its name. The whole workbook is read
+// when it opens; the file is not kept open. Sheets, rows and columns count
+// from 1, as the spreadsheet shows them (cell A1 is row 1, column 1).
 class LibroLectura
 {
 public:
     // Opens the workbook at ruta. Returns null, with a message in error,
-    // when the file cannot be read as a workbook.
+    // when the file cannot be read as a workbook (missing, damaged, foreign,
+    // protected by a password, or larger than a workbook the program reads).
     static std::unique_ptr<LibroLectura> Abre(const QString &ruta, QString *error = nullptr);
     ~LibroLectura();
     LibroLectura(const LibroLectura &) = delete;
     LibroLectura &operator=(const LibroLectura &) = delete;
 
     int NumHojas() const;
+    // "" for a sheet out of range.
     QString NombreHoja(int hoja) const;
+    // The first sheet of that name (compared ignoring case), or 0.
+    int BuscaHoja(const QString &nombre) const;
     // The last row and column holding a value; 0 for an empty sheet.
     int UltimaFila(int hoja) const;
     int UltimaColumna(int hoja) const;
 
     // The cell's value: an invalid QVariant for an empty cell or one out of
-    // range; double for numbers; QString for text; QDate or QDateTime for
-    // numbers formatted as dates or times; bool for logical cells.
+    // range; double for numbers; QString for text (and for error cells, as
+    // "#N/A"); QDate or QDateTime for numbers formatted as dates or times (a
+    // time alone is a QDateTime on the workbook's day 0); bool for logical
+    // cells.
     QVariant Valor(int hoja, int fila, int columna) const;
     // The value as a Spanish desktop shows it: numbers with "," as decimal
-    // mark and no grouping, dates dd/mm/yyyy, logical cells "VERDADERO" or
+    // mark and no grouping, dates dd/mm/yyyy (with " hh:mm:ss" when the time
+    // is not midnight), a time alone hh:mm:ss, logical cells "VERDADERO" or
     // "FALSO", "" for an empty cell.
     QString Texto(int hoja, int fila, int columna) const;
+
+    // A number as Texto shows it: up to 15 significant digits, never in
+    // exponent form, with sepDecimal as decimal mark; "" when not finite.
+    static QString TextoNumero(double valor, const QString &sepDecimal = QStringLiteral(","));
+    // A date and time as Texto shows a date cell.
+    static QString TextoFecha(const QDateTime &fecha);
 
 private:
     LibroLectura();

@@ -1,14 +1,18 @@
 #pragma once
 
-// A zip file read back whole, for the tests of the files the program writes
-// as zips (workbooks, documents).
+// Zip files for the tests: one read back whole, for the files the program
+// writes as zips (workbooks, documents), and one written from entries, for
+// the files it reads.
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QFile>
 #include <QMap>
 #include <QString>
 
 #include <unzip.h>
+#include <zip.h>
 
 // Every entry of the zip file by name; empty when it is not a zip file.
 inline QMap<QString, QByteArray> EntradasZip(const QString &ruta)
@@ -33,4 +37,23 @@ inline QMap<QString, QByteArray> EntradasZip(const QString &ruta)
     }
     unzClose(z);
     return r;
+}
+
+// Writes the entries, in their order, as the zip file ruta (deflated unless
+// nivel is 0). False when the file cannot be written.
+inline bool EscribeZip(const QString &ruta, const QList<QPair<QString, QByteArray>> &entradas, int nivel = 6)
+{
+    zipFile z = zipOpen64(QFile::encodeName(ruta).constData(), APPEND_STATUS_CREATE);
+    if (!z)
+        return false;
+    bool ok = true;
+    for (const auto &[nombre, datos] : entradas) {
+        zip_fileinfo info{};
+        ok = ok
+             && zipOpenNewFileInZip64(z, nombre.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                      nivel ? Z_DEFLATED : 0, nivel, datos.size() > 0xFFFFFFF) == ZIP_OK
+             && zipWriteInFileInZip(z, datos.constData(), unsigned(datos.size())) == ZIP_OK
+             && zipCloseFileInZip(z) == ZIP_OK;
+    }
+    return zipClose(z, nullptr) == ZIP_OK && ok;
 }
