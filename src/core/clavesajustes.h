@@ -31,6 +31,9 @@ inline const Ajuste<QString> CitaZonasVulnerables{
                    "establecen medidas contra la contaminación por nitratos de origen agrario)")};
 // The auxiliary-database password.
 inline const Ajuste<QString> ClaveBDAux{"Configuracion", QStringLiteral("ClaveBDAux"), QStringLiteral("Pv5Aux08")};
+// The password of the outside system's code-translation database.
+inline const Ajuste<QString> ClaveBDQuenaro{"Configuracion", QStringLiteral("ClaveBDQuenaro"),
+                                            QStringLiteral("PvlQnr05Exp")};
 // The poison information service named in the safety text of treatment orders.
 inline const Ajuste<QString> TelefonoToxicologia{"Configuracion", QStringLiteral("TelefonoToxicologia"),
                                                  QStringLiteral("91 562 04 20")};

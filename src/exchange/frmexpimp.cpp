@@ -1,6 +1,7 @@
 #include "frmexpimp.h"
 
 #include "exportacion.h"
+#include "exportafuera_ventanas.h"
 
 #include "core/apariencia_ventanas.h"
 #include "core/archivos.h"
@@ -226,6 +227,20 @@ void frmExpImp::construye()
     m_fraModo0->hide();
     raiz->addWidget(m_fraModo0);
 
+    m_fraModo2 = new QGroupBox;
+    m_fraModo2->setObjectName(QStringLiteral("fraModo2"));
+    {
+        auto *h = new QHBoxLayout(m_fraModo2);
+        m_cmdExpQuenaro = BotonComando(nullptr, QStringLiteral("Exportar"));
+        m_cmdExpQuenaro->setObjectName(QStringLiteral("cmdExpQuenaro"));
+        h->addWidget(m_cmdExpQuenaro);
+        h->addStretch();
+        connect(m_cmdExpQuenaro, &QPushButton::clicked, this,
+                [this] { ExportaQuenaro(this, *BDie, m_anio, m_sel); });
+    }
+    m_fraModo2->hide();
+    raiz->addWidget(m_fraModo2);
+
     m_lblAvisoExpVORN = new QLabel;
     m_lblAvisoExpVORN->setObjectName(QStringLiteral("lblAvisoExpVORN"));
     m_lblAvisoExpVORN->setWordWrap(true);
@@ -285,7 +300,8 @@ void frmExpImp::carga()
     m_etiqAnio = m_anio == 1111 ? QStringLiteral("MEDIO") : EtiquetaCampania(QString::number(m_anio));
     m_fraExpotar->setTitle(QStringLiteral("Seleccion de Parcelas a Exportar"));
     setWindowTitle(QLatin1Char(' ') + m_modo + QStringLiteral(" Datos Parcelas Año") + m_etiqAnio);
-    m_fraModo0->show();
+    m_fraModo0->setVisible(m_tablaFicha != QLatin1String("Quenaro"));
+    m_fraModo2->setVisible(m_tablaFicha == QLatin1String("Quenaro"));
     m_lblAnio->setText(m_etiqAnio);
     m_optCriterio[0]->setText(QStringLiteral("Todas ") + m_etiqAnio);
     m_chkClima->setChecked(false);

@@ -20,7 +20,8 @@ class QStackedWidget;
 
 // The export window: the parcel-campaigns of one campaign chosen by a
 // criterion into a selection, and the selection exported to an exchange
-// database (one file, or one per province for the alert network).
+// database (one file, or one per province for the alert network) or to the
+// outside farm-management system's text files.
 class frmExpImp : public QDialog
 {
     Q_OBJECT
@@ -32,7 +33,7 @@ public:
     BDatos *BDie = nullptr;
 
     // Modo "Exportar"; TablaFicha "" the plain export, "VORN" the
-    // alert-network one. Provincia and Termino preselect the combos.
+    // alert-network one, "Quenaro" the outside system's files. Provincia and Termino preselect the combos.
     void Mostrar(const QString &Modo, const QString &Provincia, const QString &Termino, short Anio,
                  const QString &TablaFicha);
 
@@ -58,6 +59,8 @@ public:
     QPushButton *cmdDelTodos() const { return m_cmdDelTodos; }
     QGroupBox *fraExpotar() const { return m_fraExpotar; }
     QGroupBox *fraModo0() const { return m_fraModo0; }
+    QGroupBox *fraModo2() const { return m_fraModo2; }
+    QPushButton *cmdExpQuenaro() const { return m_cmdExpQuenaro; }
     QPushButton *cmdConfigEmail() const { return m_cmdConfigEmail; }
     QPushButton *cmdTerminar() const { return m_cmdTerminar; }
     QPushButton *cmdMultiExpVORN() const { return m_cmdMultiExpVORN; }
@@ -120,6 +123,8 @@ private:
     QGroupBox *m_fraModo0 = nullptr;
     QPushButton *m_cmdConfigEmail = nullptr, *m_cmdTerminar = nullptr, *m_cmdMultiExpVORN = nullptr;
     QCheckBox *m_chkClima = nullptr, *m_chkListasyMA = nullptr, *m_chkAgendayCE = nullptr;
+    QGroupBox *m_fraModo2 = nullptr;
+    QPushButton *m_cmdExpQuenaro = nullptr;
     QLabel *m_lblAvisoExpVORN = nullptr;
     QPushButton *m_cmdAyuda = nullptr, *m_cmdCancelar = nullptr, *m_cmdDummy = nullptr;
 };

@@ -136,10 +136,8 @@ bool MenusDatos::Disponible(Comando c) const
         return !Ventanas().ImportaParvel.Vacia();
     case Exporta:
     case ExportaVORN:
-        return !Ventanas().ExportaImprime.Vacia();
     case ExportaQuenaro:
-        // The export window does not write the outside system's files yet.
-        return false;
+        return !Ventanas().ExportaImprime.Vacia();
     case FichasMuestreos:
     case FichaResumen:
         return !Ventanas().ExportaImprime.Vacia() || !Ventanas().FichasMuestreos.Vacia();
