@@ -19,6 +19,18 @@
 
 using namespace Globales;
 
+namespace {
+
+bool esNumero(const QString &texto)
+{
+    for (const QChar c : texto)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return !texto.isEmpty();
+}
+
+} // namespace
+
 frmExpVORNc::frmExpVORNc(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Introducción Código VORN"));
@@ -70,6 +82,9 @@ frmExpVORNc::frmExpVORNc(QWidget *parent) : QDialog(parent)
     fila->addWidget(caja);
     fila->addStretch();
     v->addLayout(fila);
+    m_lblCodActual = new QLabel;
+    m_lblCodActual->setObjectName(QStringLiteral("lblCodActual"));
+    v->addWidget(m_lblCodActual);
     raiz->addWidget(marco);
     auto *botones = new QHBoxLayout;
     botones->addStretch();
@@ -109,6 +124,12 @@ QString frmExpVORNc::Mostrar(const QString &CdProvincia, const QString &CodVORNp
     const int i = CodVORNprev.isEmpty() ? 0 : 1;
     m_optModo[i]->setChecked(true);
     modo(i);
+    // The current code stays in view, and its digits are offered again when
+    // it is one of this parcel's.
+    m_lblCodActual->setText(QStringLiteral("Código actual: ") + CodVORNprev);
+    m_lblCodActual->setVisible(!CodVORNprev.isEmpty());
+    if (i == 1 && CodVORNprev.size() == 8 && CodVORNprev.startsWith(m_lblCod1->text()) && esNumero(CodVORNprev))
+        m_txtCod2->setText(CodVORNprev.right(4));
     exec();
     return m_resultado;
 }
@@ -140,10 +161,12 @@ void frmExpVORNc::acepta()
         accept();
         return;
     }
-    if (m_txtCod2->text().size() != 4) {
+    // Four digits typed (a paste can bring others) and eight in all.
+    const QString codigo = m_lblCod1->text() + m_txtCod2->text();
+    if (m_txtCod2->text().size() != 4 || codigo.size() != 8 || !esNumero(codigo)) {
         Mensajes::MsgBox(QStringLiteral("El código VORN debe tener 8 dígitos. "));
         return;
     }
-    m_resultado = m_lblCod1->text() + m_txtCod2->text();
+    m_resultado = codigo;
     accept();
 }

@@ -24,6 +24,7 @@ public:
 
     QRadioButton *optModo(int i) const { return m_optModo[i]; }
     QLabel *lblCod1() const { return m_lblCod1; }
+    QLabel *lblCodActual() const { return m_lblCodActual; }
     QLineEdit *txtCod2() const { return m_txtCod2; }
     QPushButton *cmdAceptar() const { return m_cmdAceptar; }
     QPushButton *cmdCancelar() const { return m_cmdCancelar; }
@@ -37,7 +38,7 @@ private:
 
     QString m_codCultivo, m_cdProvincia, m_resultado;
     QRadioButton *m_optModo[2] = {};
-    QLabel *m_lblCod1 = nullptr;
+    QLabel *m_lblCod1 = nullptr, *m_lblCodActual = nullptr;
     QLineEdit *m_txtCod2 = nullptr;
     QPushButton *m_cmdAceptar = nullptr, *m_cmdCancelar = nullptr;
 };

@@ -53,16 +53,23 @@ TEST_F(FrmExpVORNc, AltaDeEstacionOCodigoDelGestor)
                   EXPECT_TRUE(w.optModo(0)->isChecked());
                   EXPECT_EQ(w.lblCod1()->text(), "0");
                   EXPECT_TRUE(w.txtCod2()->isReadOnly());
+                  EXPECT_FALSE(w.lblCodActual()->isVisibleTo(&w));
                   EXPECT_TRUE(Solapes(&w, &w).isEmpty());
                   GuardaCaptura(w, "frmExpVORNc");
                   w.cmdAceptar()->click();
               }),
               "0");
-    // With one: the province and crop codes and four digits typed again.
+    // With one: the province and crop codes, the current code shown and its
+    // four digits offered again.
     EXPECT_EQ(Codigo("23210001", "", [](frmExpVORNc &w) {
                   EXPECT_TRUE(w.optModo(1)->isChecked());
                   EXPECT_EQ(w.lblCod1()->text(), "2321");
-                  EXPECT_TRUE(w.txtCod2()->text().isEmpty());
+                  EXPECT_EQ(w.txtCod2()->text(), "0001");
+                  EXPECT_TRUE(w.lblCodActual()->isVisibleTo(&w));
+                  EXPECT_EQ(w.lblCodActual()->text(), "Código actual: 23210001");
+                  EXPECT_TRUE(Solapes(&w, &w).isEmpty());
+                  GuardaCaptura(w, "frmExpVORNc_codigo");
+                  w.txtCod2()->clear();
                   QTest::keyClicks(w.txtCod2(), "12a3");
                   EXPECT_EQ(w.txtCod2()->text(), "123");
                   Mensajes::LimpiaGuion();
@@ -106,10 +113,39 @@ TEST_F(FrmExpVORNc, SinEspecieOSinCodigoDeCultivoNoSeAbre)
                                          d.cmdAceptar()->click();
                                      }),
               "46310007");
+    // A code of another province is shown, not offered.
+    EXPECT_EQ(EnVentana<frmExpVORNc>([&] { return w.Mostrar("46", "23310005", "Naranjo "); },
+                                     [](frmExpVORNc &d) {
+                                         EXPECT_EQ(d.lblCodActual()->text(), "Código actual: 23310005");
+                                         EXPECT_TRUE(d.txtCod2()->text().isEmpty());
+                                         d.close();
+                                     }),
+              "");
     // A later opening closed with the close box gives nothing, not the last code.
     EXPECT_EQ(EnVentana<frmExpVORNc>([&] { return w.Mostrar("46", "", "Naranjo "); },
                                      [](frmExpVORNc &d) { d.close(); }),
               "");
+}
+
+// The message says eight digits: four typed digits that do not make eight
+// in all, or a pasted letter, are refused like three digits.
+TEST_F(FrmExpVORNc, ElCodigoTieneOchoDigitos)
+{
+    const auto prueba = [&](const QString &provincia, const QString &tecleado) {
+        QStringList mensajes;
+        EnVentana<frmExpVORNc>([&] { return Ventanas().ExpVORNc(provincia, "x", ""); },
+                               [&](frmExpVORNc &w) {
+                                   w.txtCod2()->setText(tecleado);
+                                   Mensajes::LimpiaGuion();
+                                   w.cmdAceptar()->click();
+                                   mensajes = TextosMostrados();
+                                   EXPECT_TRUE(w.isVisible());
+                                   w.cmdCancelar()->click();
+                               });
+        return mensajes;
+    };
+    EXPECT_EQ(prueba("4", "1234"), QStringList{"El código VORN debe tener 8 dígitos. "});
+    EXPECT_EQ(prueba("23", "12a4"), QStringList{"El código VORN debe tener 8 dígitos. "});
 }
 
 } // namespace
