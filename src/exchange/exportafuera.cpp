@@ -6,6 +6,7 @@
 #include "core/consultas.h"
 #include "core/diascampania.h"
 #include "core/numeros.h"
+#include "core/progreso.h"
 #include "core/valortabla.h"
 #include "model/parcelas.h"
 #include "platform/transaccion.h"
@@ -341,7 +342,8 @@ QString CodigoFuera(BDatos &Codigos, const QString &Tabla, const QString &Clave,
                          QStringLiteral("CODQUENARO"));
 }
 
-FicherosFuera LineasFicherosFuera(BDatos &BDie, BDatos &Codigos, const QList<clParametros> &Seleccion, short Anio)
+FicherosFuera LineasFicherosFuera(BDatos &BDie, BDatos &Codigos, const QList<clParametros> &Seleccion, short Anio,
+                                  Progreso &Avance)
 {
     QList<Parcela> parcelas;
     {
@@ -356,10 +358,24 @@ FicherosFuera LineasFicherosFuera(BDatos &BDie, BDatos &Codigos, const QList<clP
     FicherosFuera r;
     r.Plantaciones << QString::fromUtf8("\"vers01 Exportación Parvel-Quenaro: Plantaciones\"");
     r.Operaciones << QString::fromUtf8("\"vers01 Exportación Parvel-Quenaro: Operaciones\"");
-    for (const Parcela &p : parcelas)
+    const auto detenida = [] {
+        FicherosFuera d;
+        d.Detenida = true;
+        return d;
+    };
+    const qint64 total = 2 * parcelas.size();
+    qint64 hecho = 0;
+    for (const Parcela &p : parcelas) {
+        if (!Avance.Avanza(hecho++, total))
+            return detenida();
         r.Plantaciones << Linea(LineaPlantacion(BDie, Codigos, Anio, p));
-    for (const Parcela &p : parcelas)
+    }
+    for (const Parcela &p : parcelas) {
+        if (!Avance.Avanza(hecho++, total))
+            return detenida();
         LineasParcela(BDie, Codigos, Anio, p, r.Operaciones).Escribe(r.Fallos);
+    }
+    Avance.Avanza(total, total);
     r.Parcelas = int(parcelas.size());
     return r;
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class Progreso;
+
 // The two text files of the outside farm-management system: plantations
 // (one line per parcel-campaign) and operations (one line per operation or
 // treated target), ";"-terminated fields, Windows-1252, CR LF, list values
@@ -42,14 +44,17 @@ struct FicherosFuera {
     QStringList Plantaciones, Operaciones; // lines, title first
     int Parcelas = 0;                      // parcel-campaigns written
     QStringList Fallos;                    // "parcel: kind: reason" of the kinds not written whole
+    bool Detenida = false;                 // the user stopped the run: nothing is to be written
 };
 
 // The lines of both files for the parcel-campaigns of Seleccion in
 // campaign Anio. The selection is marked in BDie to be read, inside a
 // transaction undone at the end, so the user's marks stay as they were.
 // A kind of operation that cannot be read for a parcel is listed in Fallos
-// and its lines left out; any other error raises.
-FicherosFuera LineasFicherosFuera(BDatos &BDie, BDatos &Codigos, const QList<clParametros> &Seleccion, short Anio);
+// and its lines left out; any other error raises. Avance hears of every
+// parcel-campaign of both passes.
+FicherosFuera LineasFicherosFuera(BDatos &BDie, BDatos &Codigos, const QList<clParametros> &Seleccion, short Anio,
+                                  Progreso &Avance);
 
 // Lines as the peer reads them: Windows-1252 bytes, each line followed by CR LF.
 QByteArray TextoFuera(const QStringList &Lineas);

@@ -7,6 +7,7 @@
 #include "core/clavesajustes.h"
 #include "core/cultivoactual.h"
 #include "core/literales.h"
+#include "core/progreso_ventanas.h"
 #include "platform/ajuste.h"
 #include "platform/bdatos.h"
 #include "platform/carpetaprograma.h"
@@ -60,13 +61,16 @@ void ExportaQuenaro(QWidget *Ventana, BDatos &BDie, short Anio, const QList<clPa
     CursorEspera espera;
     QCoreApplication::processEvents();
     FicherosFuera ficheros;
+    ProgresoVentana avance;
     try {
-        ficheros = LineasFicherosFuera(BDie, codigos, Seleccion, Anio);
+        ficheros = LineasFicherosFuera(BDie, codigos, Seleccion, Anio, avance);
     } catch (const std::exception &e) {
         espera.Quita();
         Mensajes::MsgBox(DescripcionError(e));
         return;
     }
+    if (ficheros.Detenida)
+        return;
     if (ficheros.Parcelas == 0) {
         espera.Quita();
         Mensajes::MsgBox(QStringLiteral("No hay parcelas para exportar"), Mensajes::vbExclamation);

@@ -12,6 +12,7 @@
 #include "core/clavesajustes.h"
 #include "core/cultivoactual.h"
 #include "core/diascampania.h"
+#include "core/progreso.h"
 #include "core/registroventanas.h"
 #include "exchange/exportafuera.h"
 #include "exchange/frmexpimp.h"
@@ -390,6 +391,32 @@ TEST_F(ExportaQuenaroPrueba, LosFallosSeDicenYNoDejanFicherosAMedias)
         EXPECT_TRUE(DialogoArchivo::Llamadas().isEmpty());
     });
     EXPECT_FALSE(QFile::exists(Salida("vacio.txt")));
+}
+
+// Stopped by the user: nothing to write, the marks as they were.
+TEST_F(ExportaQuenaroPrueba, DetenidaNoDejaNada)
+{
+    struct Detiene : Progreso {
+        int pasos = 0;
+        bool Avanza(qint64 hecho, qint64 total) override
+        {
+            EXPECT_EQ(total, 4);
+            EXPECT_EQ(hecho, pasos);
+            return ++pasos < 3;
+        }
+    } avance;
+    BDatos codigos;
+    ASSERT_EQ(codigos.Abrir(QDir(CarpetaPrograma::Ruta()).filePath("PQuenaro.mdb"), ClaveQuenaro), 1);
+    clParametros a, b;
+    a.CodProv = b.CodProv = "41";
+    a.CodTerm = b.CodTerm = "091";
+    a.CodParc = "012-00034-05";
+    b.CodParc = "7";
+    const FicherosFuera f = LineasFicherosFuera(bd, codigos, {a, b}, 2024, avance);
+    EXPECT_TRUE(f.Detenida);
+    EXPECT_EQ(avance.pasos, 3);
+    EXPECT_TRUE(f.Plantaciones.isEmpty() && f.Operaciones.isEmpty());
+    EXPECT_EQ(Filas("SELECT CODIGOPT FROM D_PARCELAS WHERE MARCA = True"), QStringList{"41-091-9"});
 }
 
 TEST(ExportaFuera, NombresYCampos)
