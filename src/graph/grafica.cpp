@@ -355,7 +355,7 @@ void Grafica::colocaIcono(Lienzo &L, IconoOperacion &Icono, short Dia, double De
     }
 }
 
-void Grafica::ImprimeOperaciones(Lienzo &L)
+void Grafica::ImprimeOperaciones(Lienzo &L, CapaIconos Capa, const QRectF &LeyendaPantalla)
 {
     const EstadoDibujo &E = Dibujo;
     const double h = std::round(E.AltoGraf / 14.0);
@@ -369,6 +369,9 @@ void Grafica::ImprimeOperaciones(Lienzo &L)
             continue;
         desplazamiento = ic.DiaIcono == previo ? desplazamiento + h / 2 : 0;
         previo = ic.DiaIcono;
+        if (Capa != CapaIconos::Todos
+            && ic.Rect.intersects(LeyendaPantalla) != (Capa == CapaIconos::BajoLeyenda))
+            continue;
         const double centro = W + (ic.DiaIcono - E.DiaIniGraf) * W + E.IzqGraf;
         const double x = centro - h / 2;
         const double y = E.ArribaGraf + E.AltoGraf - (ic.FilaIcono - 1) * E.AltoGraf / 10.0 - h + desplazamiento;
@@ -402,18 +405,31 @@ void MedidasLeyenda(Lienzo &L, const std::vector<Curva> &curvas, const OpcionesG
     H = std::round(double(curvas.size()) * a + a / 2);
 }
 
+void MedidasLeyendaPantalla(const std::vector<Curva> &curvas, const OpcionesGrafica &O, double &a, double &d,
+                            double &H)
+{
+    QImage medida(1, 1, QImage::Format_ARGB32);
+    Lienzo m(&medida, Lienzo::Pixeles);
+    MedidasLeyenda(m, curvas, O, a, d, H);
+}
+
 } // namespace
+
+QSize Grafica::TamLeyendaPantalla(const OpcionesGrafica &O) const
+{
+    if (Curvas.empty())
+        return QSize();
+    double a = 0, d = 0, H = 0;
+    MedidasLeyendaPantalla(Curvas, O, a, d, H);
+    return QSize(int(d + 2), int(H));
+}
 
 QImage Grafica::LeyendaPantalla(const OpcionesGrafica &O) const
 {
     if (Curvas.empty())
         return QImage();
-    QImage medida(1, 1, QImage::Format_ARGB32);
     double a = 0, d = 0, H = 0;
-    {
-        Lienzo m(&medida, Lienzo::Pixeles);
-        MedidasLeyenda(m, Curvas, O, a, d, H);
-    }
+    MedidasLeyendaPantalla(Curvas, O, a, d, H);
     QImage img(int(d + 2), int(H), QImage::Format_ARGB32);
     img.fill(ColorFondo(O.ColorFondoGraf, Dibujo));
     Lienzo L(&img, Lienzo::Pixeles);
@@ -489,9 +505,12 @@ void Grafica::Imprime(BDatos &BD, Lienzo &L, OpcionesGrafica &O, QSizeF TamPanta
     DibujaEjeMeses(MesIni, MesFin, 15, L, Papel, true, E, O);
     for (const Curva &c : Curvas)
         DibujaCurva(BD, c, L, Papel, false, E, O);
+    const QRectF leyenda(PosLeyenda, QSizeF(TamLeyendaPantalla(O)));
     AplicaFuente(L, O.FuentesGraf[3]);
-    ImprimeOperaciones(L);
+    ImprimeOperaciones(L, CapaIconos::BajoLeyenda, leyenda);
     LeyendaPapel(L, O, PosLeyenda, TamPantalla);
+    AplicaFuente(L, O.FuentesGraf[3]);
+    ImprimeOperaciones(L, CapaIconos::SobreLeyenda, leyenda);
 
     L.SetDrawWidth(1);
     L.SetDrawStyle(0);
