@@ -34,6 +34,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -402,7 +403,13 @@ void frmGraficas::construyePanel()
     rejilla->addWidget(m_cmbAnios, 0, 5);
     rejilla->addWidget(etiqueta(QStringLiteral("Parcela Agrícola: ")), 1, 0);
     rejilla->addWidget(m_cmbParcelas, 1, 1, 1, 3);
-    rejilla->addWidget(m_cmbCiclo, 1, 4, 1, 2);
+    m_chkMarcaParcela = new QCheckBox(QStringLiteral("Marca Parcela"), m_fraParcela);
+    m_chkMarcaParcela->setObjectName(QStringLiteral("chkMarcaParcela"));
+    m_chkMarcaParcela->setEnabled(false);
+    auto *marcaCiclo = new QHBoxLayout;
+    marcaCiclo->addWidget(m_chkMarcaParcela);
+    marcaCiclo->addWidget(m_cmbCiclo, 1);
+    rejilla->addLayout(marcaCiclo, 1, 4, 1, 2);
     m_cmbCiclo->setVisible(Globales::CultivoAct == QLatin1String("Horticolas"));
     rejilla->setColumnStretch(1, 2);
     rejilla->setColumnStretch(3, 3);
@@ -494,6 +501,7 @@ void frmGraficas::construyePanel()
     conecta(m_cmbAnioEstac, &frmGraficas::anioEstacion);
     conecta(m_cmbCiclo, &frmGraficas::ciclo);
     connect(m_cmdRepresentar, &QPushButton::clicked, this, [this] { comando([this] { representar(); }); });
+    connect(m_chkMarcaParcela, &QCheckBox::clicked, this, [this] { comando([this] { marcaParcela(); }); });
 }
 
 void frmGraficas::construyeLeyenda()
@@ -618,6 +626,16 @@ void frmGraficas::showEvent(QShowEvent *e)
         comando([this] { alRedimensionar(); });
 }
 
+void frmGraficas::changeEvent(QEvent *e)
+{
+    QDialog::changeEvent(e);
+    // The working window that opened the graph stays out of sight while the
+    // graph is in use; it shows itself again when the graph closes.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && parentWidget()
+        && parentWidget()->window()->isVisible())
+        parentWidget()->window()->hide();
+}
+
 void frmGraficas::done(int r)
 {
     m_sel.TextoParcelaSel = m_cmbParcelas->currentText();
@@ -668,6 +686,16 @@ bool frmGraficas::eventFilter(QObject *o, QEvent *e)
         if (w && (w == this || isAncestorOf(w)) && k->key() == Qt::Key_V
             && (k->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier && !EsCajaDeTexto(QApplication::focusWidget())) {
             comando([this] { preguntaBorrar(); });
+            return true;
+        }
+        // Typed letters reach the control in capitals, except while the
+        // scale titles are being written.
+        const QString capitales = k->text().toUpper();
+        if (w && (w == this || isAncestorOf(w)) && capitales != k->text() && !m_fraRotulos->isVisible()
+            && (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::NoModifier) {
+            QKeyEvent capital(QEvent::KeyPress, k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                              k->nativeModifiers(), capitales, k->isAutoRepeat(), quint16(k->count()));
+            QCoreApplication::sendEvent(w, &capital);
             return true;
         }
     }
@@ -795,7 +823,29 @@ void frmGraficas::parcela()
     m_sel.CodParcelaSel = r >= 0 && r < tabla.CodParcela.size() ? tabla.CodParcela.at(r) : QString();
     m_sel.NomParcelaSel = r >= 0 && r < tabla.Identificacion.size() ? tabla.Identificacion.at(r) : QString();
     m_sel.TextoParcelaSel = m_cmbParcelas->itemText(i);
+    muestraMarcaParcela();
     actualizaSelParcela();
+}
+
+void frmGraficas::muestraMarcaParcela()
+{
+    const bool hay = BDg && !m_sel.CodParcelaSel.isEmpty();
+    QSignalBlocker b(m_chkMarcaParcela);
+    m_chkMarcaParcela->setEnabled(hay);
+    m_chkMarcaParcela->setChecked(hay
+                                  && LeeDatoParcela(*BDg, m_sel.CodProvinciaSel, m_sel.CodTerminoSel, m_sel.AnioSel,
+                                                    m_sel.CodParcelaSel, QStringLiteral("MARCA"))
+                                             .toInt()
+                                         != 0);
+}
+
+void frmGraficas::marcaParcela()
+{
+    if (!BDg || m_sel.CodParcelaSel.isEmpty())
+        return;
+    MarcaParcela(*BDg, m_sel.CodProvinciaSel, m_sel.CodTerminoSel, m_sel.AnioSel, m_sel.CodParcelaSel,
+                 qint8(m_chkMarcaParcela->isChecked() ? -1 : 0));
+    muestraMarcaParcela();
 }
 
 void frmGraficas::actualizaSelParcela()
