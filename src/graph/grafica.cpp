@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPagedPaintDevice>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -34,19 +33,6 @@ QImage ImagenDeArchivo(const QString &ruta)
 {
     QImageReader lector(ruta);
     return lector.read();
-}
-
-QImage ImagenIconoOperacion(short NoIco)
-{
-    const int lado = int(kLadoIcono);
-    QImage img(lado, lado, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(ColorGrafica(short(1 + (std::abs(NoIco) % 14))));
-    p.drawEllipse(QRectF(1.5, 1.5, kLadoIcono - 3, kLadoIcono - 3));
-    return img;
 }
 
 void Grafica::Inicia()
@@ -378,8 +364,9 @@ void Grafica::ImprimeOperaciones(Lienzo &L, CapaIconos Capa, const QRectF &Leyen
         QImage imagen;
         if (ic.RutaIcono != QLatin1String("~DEF"))
             imagen = ImagenDeArchivo(ic.RutaIcono);
+        // Drawn large: the printed icon is far more dots than the screen's.
         if (imagen.isNull() && Globales::CatalogoOPC)
-            imagen = ImagenIconoOperacion(Globales::CatalogoOPC->NoIcoDNrd(ic.TipoOpcIcono));
+            imagen = ImagenIconoOperacion(Globales::CatalogoOPC->NoIcoDNrd(ic.TipoOpcIcono), 64);
         L.PintaImagen(imagen, x, y, h, h);
         if (ic.PosTextoIcono > 0) {
             L.SetCurrentX(centro - L.TextWidth(ic.TextoIcono) / 2);

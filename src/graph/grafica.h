@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/pictogramas.h"
 #include "definicionesgrafica.h"
 #include "dibujografica.h"
 #include "opcionesgrafica.h"
@@ -44,9 +45,6 @@ struct IconoOperacion {
     QRectF Rect;
 };
 
-// The picture of an operation type's icon number (the working window's
-// operation icons).
-QImage ImagenIconoOperacion(short NoIco);
 // A picture file read as a picture; null when it is none.
 QImage ImagenDeArchivo(const QString &ruta);
 
