@@ -309,6 +309,103 @@ QImage ImagenBotonBarra(BotonBarra Boton, int Lado)
             p.drawLine(QPointF(10, y), QPointF(12, y));
         }
         break;
+    case BotonBarra::Abrir:
+        p.setPen(QPen(QColor(150, 110, 20), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(240, 200, 90));
+        p.drawPolygon(QPolygonF({QPointF(1.5, 3), QPointF(6, 3), QPointF(7.5, 4.5), QPointF(13, 4.5),
+                                 QPointF(13, 13.5), QPointF(1.5, 13.5)}));
+        p.setBrush(QColor(250, 225, 130));
+        p.drawPolygon(QPolygonF({QPointF(3.5, 7), QPointF(15, 7), QPointF(13, 13.5), QPointF(1.5, 13.5)}));
+        break;
+    case BotonBarra::Guardar:
+        p.setPen(QPen(QColor(20, 40, 100), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setBrush(QColor(60, 100, 190));
+        p.drawPolygon(QPolygonF({QPointF(1.5, 1.5), QPointF(12.5, 1.5), QPointF(14.5, 3.5), QPointF(14.5, 14.5),
+                                 QPointF(1.5, 14.5)}));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4, 1.5, 7, 5));
+        p.setBrush(QColor(210, 210, 210));
+        p.drawRect(QRectF(3.5, 9, 9, 5.5));
+        break;
+    case BotonBarra::Representar:
+        p.setPen(QPen(Qt::darkGray, 1));
+        p.drawLine(QPointF(1.5, 1.5), QPointF(1.5, 14.5));
+        p.drawLine(QPointF(1.5, 14.5), QPointF(14.5, 14.5));
+        p.setPen(QPen(QColor(210, 30, 30), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(3, 12), QPointF(6, 7), QPointF(9, 10), QPointF(14, 3)}));
+        break;
+    case BotonBarra::VistaPrevia:
+        Hoja(p, Qt::white);
+        p.setPen(QPen(QColor(40, 40, 40), 1.4));
+        p.setBrush(QColor(200, 230, 255));
+        p.drawEllipse(QRectF(4, 4, 6.5, 6.5));
+        p.setPen(QPen(QColor(40, 40, 40), 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10, 10), QPointF(13.5, 13.5));
+        break;
+    case BotonBarra::Leyenda:
+        p.setPen(QPen(Qt::darkGray, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 2.5, 13, 11));
+        for (int i = 0; i < 3; ++i) {
+            const double y = 5 + 3 * i;
+            p.setPen(QPen(i == 0 ? QColor(210, 30, 30) : i == 1 ? QColor(30, 90, 210) : QColor(40, 150, 40), 1.6));
+            p.drawLine(QPointF(3, y), QPointF(6, y));
+            p.setPen(QPen(Qt::gray, 1));
+            p.drawLine(QPointF(7.5, y), QPointF(13, y));
+        }
+        break;
+    case BotonBarra::Cabecera:
+        Hoja(p, Qt::white);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 90, 170));
+        p.drawRect(QRectF(4, 3, 6.5, 3));
+        p.setPen(QPen(Qt::gray, 1));
+        for (double y : {9, 11, 13})
+            p.drawLine(QPointF(4.5, y), QPointF(12, y));
+        break;
+    case BotonBarra::Meses:
+        p.setPen(QPen(Qt::darkGray, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 3, 13, 11.5));
+        p.setBrush(QColor(200, 40, 40));
+        p.drawRect(QRectF(1.5, 3, 13, 3));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::gray);
+        for (int f = 0; f < 3; ++f)
+            for (int c = 0; c < 4; ++c)
+                p.drawRect(QRectF(3 + 3 * c, 7.5 + 2.3 * f, 1.8, 1.5));
+        p.setPen(QPen(QColor(60, 60, 60), 1.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5, 1.5), QPointF(5, 4));
+        p.drawLine(QPointF(11, 1.5), QPointF(11, 4));
+        break;
+    case BotonBarra::Borrar:
+        p.setPen(QPen(Qt::darkGray, 1));
+        p.drawLine(QPointF(1.5, 1.5), QPointF(1.5, 14.5));
+        p.drawLine(QPointF(1.5, 14.5), QPointF(14.5, 14.5));
+        p.setPen(QPen(QColor(120, 120, 120), 1.2));
+        p.drawPolyline(QPolygonF({QPointF(3, 12), QPointF(6, 7), QPointF(9, 10), QPointF(14, 3)}));
+        p.setPen(QPen(QColor(210, 20, 20), 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5, 4), QPointF(13, 12));
+        p.drawLine(QPointF(13, 4), QPointF(5, 12));
+        break;
+    case BotonBarra::Opciones:
+        p.setPen(QPen(Qt::darkGray, 1.2, Qt::SolidLine, Qt::RoundCap));
+        for (double y : {4, 8, 12})
+            p.drawLine(QPointF(2, y), QPointF(14, y));
+        p.setPen(QPen(QColor(40, 40, 40), 1));
+        p.setBrush(QColor(240, 170, 40));
+        p.drawRect(QRectF(9, 2.5, 3, 3));
+        p.drawRect(QRectF(4, 6.5, 3, 3));
+        p.drawRect(QRectF(10, 10.5, 3, 3));
+        break;
+    case BotonBarra::Marcadas:
+        p.setPen(QPen(Qt::darkGray, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 1.5, 13, 13));
+        p.setPen(QPen(QColor(30, 150, 40), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(4, 8), QPointF(7, 11.5), QPointF(12.5, 4.5)}));
+        break;
     }
     return l.Fin();
 }

@@ -10,6 +10,9 @@
 // of its own gets a plain coloured disc.
 QImage ImagenIconoOperacion(short NoIco, int Lado = 16);
 
-enum class BotonBarra { Imprimir, Calcular, Excel, Salir, ExportarTexto };
+enum class BotonBarra {
+    Imprimir, Calcular, Excel, Salir, ExportarTexto,
+    Abrir, Guardar, Representar, VistaPrevia, Leyenda, Cabecera, Meses, Borrar, Opciones, Marcadas
+};
 // The picture of a toolbar command.
 QImage ImagenBotonBarra(BotonBarra Boton, int Lado = 24);

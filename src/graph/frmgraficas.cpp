@@ -15,6 +15,7 @@
 #include "core/listas_ventanas.h"
 #include "core/literales.h"
 #include "core/numeros.h"
+#include "core/pictogramas.h"
 #include "core/valortabla.h"
 #include "graph/captura.h"
 #include "graph/dibujacurva.h"
@@ -44,6 +45,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -324,27 +326,30 @@ void frmGraficas::construyeMenus()
 
     m_tlbOpc = new QToolBar(this);
     m_tlbOpc->setObjectName(QStringLiteral("tlbOpc"));
-    m_tlbOpc->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_tlbOpc->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_tlbOpc->setIconSize(QSize(24, 24));
     struct Boton {
         const char *clave, *texto, *consejo, *menu;
+        BotonBarra dibujo;
     };
     const Boton botones[] = {
-        {"LoadG", "Abrir", "Abrir Gráfica", "mnuLoad"},
-        {"SaveG", "Guardar", "Guardar Gráfica", "mnuSave"},
-        {"Imprimir", "Imprimir", "Imprimir Gráfica", "mnuImprimir"},
-        {"ModoRepr", "Representar", "Modo Representación", "mnuModoTrabaja"},
-        {"ModoPrev", "Vista previa", "Modo Vista Previa", "mnuModoPrev"},
-        {"Leyenda", "Leyenda", "Ver / Ocultar Leyenda", "mnuLeyenda"},
-        {"Cabecera", "Cabecera", "Diseño Cabecera", "mnuCabecera"},
-        {"Meses", "Meses", "Selección Meses", "mnuMeses"},
-        {"Borrar", "Borrar", "Borrar Gráficas", "mnuBorrar"},
-        {"Prefs", "Opciones", "Opciones para Gráficas", "mnuPrefs"},
+        {"LoadG", "Abrir", "Abrir Gráfica", "mnuLoad", BotonBarra::Abrir},
+        {"SaveG", "Guardar", "Guardar Gráfica", "mnuSave", BotonBarra::Guardar},
+        {"Imprimir", "Imprimir", "Imprimir Gráfica", "mnuImprimir", BotonBarra::Imprimir},
+        {"ModoRepr", "Representar", "Modo Representación", "mnuModoTrabaja", BotonBarra::Representar},
+        {"ModoPrev", "Vista previa", "Modo Vista Previa", "mnuModoPrev", BotonBarra::VistaPrevia},
+        {"Leyenda", "Leyenda", "Ver / Ocultar Leyenda", "mnuLeyenda", BotonBarra::Leyenda},
+        {"Cabecera", "Cabecera", "Diseño Cabecera", "mnuCabecera", BotonBarra::Cabecera},
+        {"Meses", "Meses", "Selección Meses", "mnuMeses", BotonBarra::Meses},
+        {"Borrar", "Borrar", "Borrar Gráficas", "mnuBorrar", BotonBarra::Borrar},
+        {"Prefs", "Opciones", "Opciones para Gráficas", "mnuPrefs", BotonBarra::Opciones},
         {"SoloMarcadas", "Marcadas",
-         "Mostrar sólo parcelas seleccionadas en 'Buscar Parcela' o 'Parcela Media'", nullptr},
-        {"Salir", "Salir", "Salir de Gráficas", "mnuSalir"},
+         "Mostrar sólo parcelas seleccionadas en 'Buscar Parcela' o 'Parcela Media'", nullptr, BotonBarra::Marcadas},
+        {"Salir", "Salir", "Salir de Gráficas", "mnuSalir", BotonBarra::Salir},
     };
     for (const Boton &b : botones) {
-        QAction *a = m_tlbOpc->addAction(QString::fromUtf8(b.texto));
+        QAction *a = m_tlbOpc->addAction(QIcon(QPixmap::fromImage(ImagenBotonBarra(b.dibujo))),
+                                         QString::fromUtf8(b.texto));
         a->setObjectName(QString::fromUtf8(b.clave));
         a->setToolTip(QString::fromUtf8(b.consejo));
         if (b.menu) {

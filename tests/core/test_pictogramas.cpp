@@ -44,7 +44,9 @@ TEST(Pictogramas, CadaOrdenDeLaBarraTieneSuDibujo)
 {
     QList<QImage> vistos;
     for (BotonBarra b : {BotonBarra::Imprimir, BotonBarra::Calcular, BotonBarra::Excel, BotonBarra::Salir,
-                         BotonBarra::ExportarTexto}) {
+                         BotonBarra::ExportarTexto, BotonBarra::Abrir, BotonBarra::Guardar, BotonBarra::Representar,
+                         BotonBarra::VistaPrevia, BotonBarra::Leyenda, BotonBarra::Cabecera, BotonBarra::Meses,
+                         BotonBarra::Borrar, BotonBarra::Opciones, BotonBarra::Marcadas}) {
         const QImage img = ImagenBotonBarra(b);
         ASSERT_EQ(img.size(), QSize(24, 24));
         EXPECT_GT(Pintados(img), 24 * 24 / 6);

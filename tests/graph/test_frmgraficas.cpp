@@ -38,6 +38,7 @@
 #include "platform/bdatos.h"
 #include "graph/registrosgrafica.h"
 #include <QLineEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <QListWidget>
 #include <QMenuBar>
@@ -111,6 +112,17 @@ TEST_F(FrmGraficas, ColocaLaSeleccionRecibidaYDevuelveLaQueDejaElUsuario)
                               "mnuGrafCopy", "mnuMeses", "Meses", "mnuLeyOpc", "mnuRotulaEsc", "mnuCambioEscGrupo",
                               "mnuLoad", "mnuSave", "mnuCabecera", "LoadG", "SaveG", "Cabecera"})
             EXPECT_TRUE(w.findChild<QAction *>(n)->isEnabled()) << n;
+        // Every toolbar button shows a picture, and each its own.
+        QList<QImage> dibujos;
+        for (const char *n : {"LoadG", "SaveG", "Imprimir", "ModoRepr", "ModoPrev", "Leyenda", "Cabecera", "Meses",
+                              "Borrar", "Prefs", "SoloMarcadas", "Salir"}) {
+            const QIcon icono = w.findChild<QAction *>(n)->icon();
+            ASSERT_FALSE(icono.isNull()) << n;
+            const QImage img = icono.pixmap(24, 24).toImage();
+            EXPECT_FALSE(dibujos.contains(img)) << n;
+            dibujos << img;
+        }
+        EXPECT_EQ(w.findChild<QToolBar *>("tlbOpc")->toolButtonStyle(), Qt::ToolButtonIconOnly);
         GuardaCaptura(w, "frmgraficas_vacia.png");
         Elige(w, "cmbTerminos", "Jaén");
         EXPECT_EQ(w.Seleccion().CodTerminoSel, "050");
