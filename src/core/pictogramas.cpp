@@ -231,6 +231,17 @@ void Hoja(QPainter &p, const QColor &fondo)
                              QPointF(3, 14.5)}));
 }
 
+// Three rows of small boxes from (x, 7.5): the keys of a calculator, the
+// days of a calendar.
+void Casillas(QPainter &p, const QColor &color, double x, int columnas, QSizeF tam)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    for (int f = 0; f < 3; ++f)
+        for (int c = 0; c < columnas; ++c)
+            p.drawRect(QRectF(QPointF(x + 3 * c, 7.5 + 2.3 * f), tam));
+}
+
 } // namespace
 
 QImage ImagenIconoOperacion(short NoIco, int Lado)
@@ -271,11 +282,7 @@ QImage ImagenBotonBarra(BotonBarra Boton, int Lado)
         p.drawRoundedRect(QRectF(2.5, 1.5, 11, 13), 1.5, 1.5);
         p.setBrush(QColor(200, 230, 200));
         p.drawRect(QRectF(4, 3, 8, 3));
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        for (int f = 0; f < 3; ++f)
-            for (int c = 0; c < 3; ++c)
-                p.drawRect(QRectF(4 + 3 * c, 7.5 + 2.3 * f, 2, 1.6));
+        Casillas(p, Qt::white, 4, 3, QSizeF(2, 1.6));
         break;
     case BotonBarra::Excel:
         Hoja(p, Qt::white);
@@ -369,11 +376,7 @@ QImage ImagenBotonBarra(BotonBarra Boton, int Lado)
         p.drawRect(QRectF(1.5, 3, 13, 11.5));
         p.setBrush(QColor(200, 40, 40));
         p.drawRect(QRectF(1.5, 3, 13, 3));
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::gray);
-        for (int f = 0; f < 3; ++f)
-            for (int c = 0; c < 4; ++c)
-                p.drawRect(QRectF(3 + 3 * c, 7.5 + 2.3 * f, 1.8, 1.5));
+        Casillas(p, Qt::gray, 3, 4, QSizeF(1.8, 1.5));
         p.setPen(QPen(QColor(60, 60, 60), 1.2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(5, 1.5), QPointF(5, 4));
         p.drawLine(QPointF(11, 1.5), QPointF(11, 4));
