@@ -818,6 +818,7 @@ void frmGraficas::campania()
                        m_sel.SoloMarcadasSel, m_sel.CicloHortSel);
     if (m_sel.AutoSeleccion == 1)
         eligeEnLista(m_cmbParcelas, previo, &frmGraficas::parcela);
+    muestraMarcaParcela();
 }
 
 void frmGraficas::parcela()
@@ -834,7 +835,9 @@ void frmGraficas::parcela()
 
 void frmGraficas::muestraMarcaParcela()
 {
-    const bool hay = BDg && !m_sel.CodParcelaSel.isEmpty();
+    // Only for the parcel the selector shows, once it has been chosen.
+    const bool hay = BDg && !m_sel.CodParcelaSel.isEmpty() && m_cmbParcelas->currentIndex() >= 0
+                     && m_cmbParcelas->currentText() == m_sel.TextoParcelaSel;
     QSignalBlocker b(m_chkMarcaParcela);
     m_chkMarcaParcela->setEnabled(hay);
     m_chkMarcaParcela->setChecked(hay
@@ -846,7 +849,7 @@ void frmGraficas::muestraMarcaParcela()
 
 void frmGraficas::marcaParcela()
 {
-    if (!BDg || m_sel.CodParcelaSel.isEmpty())
+    if (!m_chkMarcaParcela->isEnabled())
         return;
     MarcaParcela(*BDg, m_sel.CodProvinciaSel, m_sel.CodTerminoSel, m_sel.AnioSel, m_sel.CodParcelaSel,
                  qint8(m_chkMarcaParcela->isChecked() ? -1 : 0));
