@@ -15,6 +15,7 @@
 #include "core/listas_ventanas.h"
 #include "core/literales.h"
 #include "core/numeros.h"
+#include "core/pictogramas.h"
 #include "core/valortabla.h"
 #include "graph/captura.h"
 #include "graph/dibujacurva.h"
@@ -34,6 +35,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -43,6 +45,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -323,27 +326,30 @@ void frmGraficas::construyeMenus()
 
     m_tlbOpc = new QToolBar(this);
     m_tlbOpc->setObjectName(QStringLiteral("tlbOpc"));
-    m_tlbOpc->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_tlbOpc->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_tlbOpc->setIconSize(QSize(24, 24));
     struct Boton {
         const char *clave, *texto, *consejo, *menu;
+        BotonBarra dibujo;
     };
     const Boton botones[] = {
-        {"LoadG", "Abrir", "Abrir Gráfica", "mnuLoad"},
-        {"SaveG", "Guardar", "Guardar Gráfica", "mnuSave"},
-        {"Imprimir", "Imprimir", "Imprimir Gráfica", "mnuImprimir"},
-        {"ModoRepr", "Representar", "Modo Representación", "mnuModoTrabaja"},
-        {"ModoPrev", "Vista previa", "Modo Vista Previa", "mnuModoPrev"},
-        {"Leyenda", "Leyenda", "Ver / Ocultar Leyenda", "mnuLeyenda"},
-        {"Cabecera", "Cabecera", "Diseño Cabecera", "mnuCabecera"},
-        {"Meses", "Meses", "Selección Meses", "mnuMeses"},
-        {"Borrar", "Borrar", "Borrar Gráficas", "mnuBorrar"},
-        {"Prefs", "Opciones", "Opciones para Gráficas", "mnuPrefs"},
+        {"LoadG", "Abrir", "Abrir Gráfica", "mnuLoad", BotonBarra::Abrir},
+        {"SaveG", "Guardar", "Guardar Gráfica", "mnuSave", BotonBarra::Guardar},
+        {"Imprimir", "Imprimir", "Imprimir Gráfica", "mnuImprimir", BotonBarra::Imprimir},
+        {"ModoRepr", "Representar", "Modo Representación", "mnuModoTrabaja", BotonBarra::Representar},
+        {"ModoPrev", "Vista previa", "Modo Vista Previa", "mnuModoPrev", BotonBarra::VistaPrevia},
+        {"Leyenda", "Leyenda", "Ver / Ocultar Leyenda", "mnuLeyenda", BotonBarra::Leyenda},
+        {"Cabecera", "Cabecera", "Diseño Cabecera", "mnuCabecera", BotonBarra::Cabecera},
+        {"Meses", "Meses", "Selección Meses", "mnuMeses", BotonBarra::Meses},
+        {"Borrar", "Borrar", "Borrar Gráficas", "mnuBorrar", BotonBarra::Borrar},
+        {"Prefs", "Opciones", "Opciones para Gráficas", "mnuPrefs", BotonBarra::Opciones},
         {"SoloMarcadas", "Marcadas",
-         "Mostrar sólo parcelas seleccionadas en 'Buscar Parcela' o 'Parcela Media'", nullptr},
-        {"Salir", "Salir", "Salir de Gráficas", "mnuSalir"},
+         "Mostrar sólo parcelas seleccionadas en 'Buscar Parcela' o 'Parcela Media'", nullptr, BotonBarra::Marcadas},
+        {"Salir", "Salir", "Salir de Gráficas", "mnuSalir", BotonBarra::Salir},
     };
     for (const Boton &b : botones) {
-        QAction *a = m_tlbOpc->addAction(QString::fromUtf8(b.texto));
+        QAction *a = m_tlbOpc->addAction(QIcon(QPixmap::fromImage(ImagenBotonBarra(b.dibujo))),
+                                         QString::fromUtf8(b.texto));
         a->setObjectName(QString::fromUtf8(b.clave));
         a->setToolTip(QString::fromUtf8(b.consejo));
         if (b.menu) {
@@ -402,7 +408,13 @@ void frmGraficas::construyePanel()
     rejilla->addWidget(m_cmbAnios, 0, 5);
     rejilla->addWidget(etiqueta(QStringLiteral("Parcela Agrícola: ")), 1, 0);
     rejilla->addWidget(m_cmbParcelas, 1, 1, 1, 3);
-    rejilla->addWidget(m_cmbCiclo, 1, 4, 1, 2);
+    m_chkMarcaParcela = new QCheckBox(QStringLiteral("Marca Parcela"), m_fraParcela);
+    m_chkMarcaParcela->setObjectName(QStringLiteral("chkMarcaParcela"));
+    m_chkMarcaParcela->setEnabled(false);
+    auto *marcaCiclo = new QHBoxLayout;
+    marcaCiclo->addWidget(m_chkMarcaParcela);
+    marcaCiclo->addWidget(m_cmbCiclo, 1);
+    rejilla->addLayout(marcaCiclo, 1, 4, 1, 2);
     m_cmbCiclo->setVisible(Globales::CultivoAct == QLatin1String("Horticolas"));
     rejilla->setColumnStretch(1, 2);
     rejilla->setColumnStretch(3, 3);
@@ -494,6 +506,7 @@ void frmGraficas::construyePanel()
     conecta(m_cmbAnioEstac, &frmGraficas::anioEstacion);
     conecta(m_cmbCiclo, &frmGraficas::ciclo);
     connect(m_cmdRepresentar, &QPushButton::clicked, this, [this] { comando([this] { representar(); }); });
+    connect(m_chkMarcaParcela, &QCheckBox::clicked, this, [this] { comando([this] { marcaParcela(); }); });
 }
 
 void frmGraficas::construyeLeyenda()
@@ -618,6 +631,16 @@ void frmGraficas::showEvent(QShowEvent *e)
         comando([this] { alRedimensionar(); });
 }
 
+void frmGraficas::changeEvent(QEvent *e)
+{
+    QDialog::changeEvent(e);
+    // The working window that opened the graph stays out of sight while the
+    // graph is in use; it shows itself again when the graph closes.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && parentWidget()
+        && parentWidget()->window()->isVisible())
+        parentWidget()->window()->hide();
+}
+
 void frmGraficas::done(int r)
 {
     m_sel.TextoParcelaSel = m_cmbParcelas->currentText();
@@ -668,6 +691,16 @@ bool frmGraficas::eventFilter(QObject *o, QEvent *e)
         if (w && (w == this || isAncestorOf(w)) && k->key() == Qt::Key_V
             && (k->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier && !EsCajaDeTexto(QApplication::focusWidget())) {
             comando([this] { preguntaBorrar(); });
+            return true;
+        }
+        // Typed letters reach the control in capitals, except while the
+        // scale titles are being written.
+        const QString capitales = k->text().toUpper();
+        if (w && (w == this || isAncestorOf(w)) && capitales != k->text() && !m_fraRotulos->isVisible()
+            && (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::NoModifier) {
+            QKeyEvent capital(QEvent::KeyPress, k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                              k->nativeModifiers(), capitales, k->isAutoRepeat(), quint16(k->count()));
+            QCoreApplication::sendEvent(w, &capital);
             return true;
         }
     }
@@ -785,6 +818,7 @@ void frmGraficas::campania()
                        m_sel.SoloMarcadasSel, m_sel.CicloHortSel);
     if (m_sel.AutoSeleccion == 1)
         eligeEnLista(m_cmbParcelas, previo, &frmGraficas::parcela);
+    muestraMarcaParcela();
 }
 
 void frmGraficas::parcela()
@@ -795,7 +829,31 @@ void frmGraficas::parcela()
     m_sel.CodParcelaSel = r >= 0 && r < tabla.CodParcela.size() ? tabla.CodParcela.at(r) : QString();
     m_sel.NomParcelaSel = r >= 0 && r < tabla.Identificacion.size() ? tabla.Identificacion.at(r) : QString();
     m_sel.TextoParcelaSel = m_cmbParcelas->itemText(i);
+    muestraMarcaParcela();
     actualizaSelParcela();
+}
+
+void frmGraficas::muestraMarcaParcela()
+{
+    // Only for the parcel the selector shows, once it has been chosen.
+    const bool hay = BDg && !m_sel.CodParcelaSel.isEmpty() && m_cmbParcelas->currentIndex() >= 0
+                     && m_cmbParcelas->currentText() == m_sel.TextoParcelaSel;
+    QSignalBlocker b(m_chkMarcaParcela);
+    m_chkMarcaParcela->setEnabled(hay);
+    m_chkMarcaParcela->setChecked(hay
+                                  && LeeDatoParcela(*BDg, m_sel.CodProvinciaSel, m_sel.CodTerminoSel, m_sel.AnioSel,
+                                                    m_sel.CodParcelaSel, QStringLiteral("MARCA"))
+                                             .toInt()
+                                         != 0);
+}
+
+void frmGraficas::marcaParcela()
+{
+    if (!m_chkMarcaParcela->isEnabled())
+        return;
+    MarcaParcela(*BDg, m_sel.CodProvinciaSel, m_sel.CodTerminoSel, m_sel.AnioSel, m_sel.CodParcelaSel,
+                 qint8(m_chkMarcaParcela->isChecked() ? -1 : 0));
+    muestraMarcaParcela();
 }
 
 void frmGraficas::actualizaSelParcela()

@@ -14,6 +14,7 @@
 
 class BDatos;
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -53,6 +54,7 @@ protected:
     void showEvent(QShowEvent *e) override;
     void done(int r) override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void construye();
@@ -73,6 +75,9 @@ private:
     void campania();
     void parcela();
     void actualizaSelParcela();
+    // "Marca Parcela" shows and sets the mark of the selected parcel-campaign.
+    void muestraMarcaParcela();
+    void marcaParcela();
     void llenaMuestreosParcela();
     void muestreo();
     void dato();
@@ -164,6 +169,7 @@ private:
     QComboBox *m_cmbAnios = nullptr;
     QComboBox *m_cmbParcelas = nullptr;
     QComboBox *m_cmbCiclo = nullptr;
+    QCheckBox *m_chkMarcaParcela = nullptr;
     QLabel *m_lblAnios = nullptr;
     QComboBox *m_cmbTipoDatos = nullptr;
     std::array<QRadioButton *, 5> m_optTipo{};

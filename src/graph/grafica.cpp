@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPagedPaintDevice>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -34,19 +33,6 @@ QImage ImagenDeArchivo(const QString &ruta)
 {
     QImageReader lector(ruta);
     return lector.read();
-}
-
-QImage ImagenIconoOperacion(short NoIco)
-{
-    const int lado = int(kLadoIcono);
-    QImage img(lado, lado, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(ColorGrafica(short(1 + (std::abs(NoIco) % 14))));
-    p.drawEllipse(QRectF(1.5, 1.5, kLadoIcono - 3, kLadoIcono - 3));
-    return img;
 }
 
 void Grafica::Inicia()
@@ -355,7 +341,7 @@ void Grafica::colocaIcono(Lienzo &L, IconoOperacion &Icono, short Dia, double De
     }
 }
 
-void Grafica::ImprimeOperaciones(Lienzo &L)
+void Grafica::ImprimeOperaciones(Lienzo &L, CapaIconos Capa, const QRectF &LeyendaPantalla)
 {
     const EstadoDibujo &E = Dibujo;
     const double h = std::round(E.AltoGraf / 14.0);
@@ -369,14 +355,18 @@ void Grafica::ImprimeOperaciones(Lienzo &L)
             continue;
         desplazamiento = ic.DiaIcono == previo ? desplazamiento + h / 2 : 0;
         previo = ic.DiaIcono;
+        if (Capa != CapaIconos::Todos
+            && ic.Rect.intersects(LeyendaPantalla) != (Capa == CapaIconos::BajoLeyenda))
+            continue;
         const double centro = W + (ic.DiaIcono - E.DiaIniGraf) * W + E.IzqGraf;
         const double x = centro - h / 2;
         const double y = E.ArribaGraf + E.AltoGraf - (ic.FilaIcono - 1) * E.AltoGraf / 10.0 - h + desplazamiento;
         QImage imagen;
         if (ic.RutaIcono != QLatin1String("~DEF"))
             imagen = ImagenDeArchivo(ic.RutaIcono);
+        // Drawn large: the printed icon is far more dots than the screen's.
         if (imagen.isNull() && Globales::CatalogoOPC)
-            imagen = ImagenIconoOperacion(Globales::CatalogoOPC->NoIcoDNrd(ic.TipoOpcIcono));
+            imagen = ImagenIconoOperacion(Globales::CatalogoOPC->NoIcoDNrd(ic.TipoOpcIcono), 64);
         L.PintaImagen(imagen, x, y, h, h);
         if (ic.PosTextoIcono > 0) {
             L.SetCurrentX(centro - L.TextWidth(ic.TextoIcono) / 2);
@@ -402,18 +392,31 @@ void MedidasLeyenda(Lienzo &L, const std::vector<Curva> &curvas, const OpcionesG
     H = std::round(double(curvas.size()) * a + a / 2);
 }
 
+void MedidasLeyendaPantalla(const std::vector<Curva> &curvas, const OpcionesGrafica &O, double &a, double &d,
+                            double &H)
+{
+    QImage medida(1, 1, QImage::Format_ARGB32);
+    Lienzo m(&medida, Lienzo::Pixeles);
+    MedidasLeyenda(m, curvas, O, a, d, H);
+}
+
 } // namespace
+
+QSize Grafica::TamLeyendaPantalla(const OpcionesGrafica &O) const
+{
+    if (Curvas.empty())
+        return QSize();
+    double a = 0, d = 0, H = 0;
+    MedidasLeyendaPantalla(Curvas, O, a, d, H);
+    return QSize(int(d + 2), int(H));
+}
 
 QImage Grafica::LeyendaPantalla(const OpcionesGrafica &O) const
 {
     if (Curvas.empty())
         return QImage();
-    QImage medida(1, 1, QImage::Format_ARGB32);
     double a = 0, d = 0, H = 0;
-    {
-        Lienzo m(&medida, Lienzo::Pixeles);
-        MedidasLeyenda(m, Curvas, O, a, d, H);
-    }
+    MedidasLeyendaPantalla(Curvas, O, a, d, H);
     QImage img(int(d + 2), int(H), QImage::Format_ARGB32);
     img.fill(ColorFondo(O.ColorFondoGraf, Dibujo));
     Lienzo L(&img, Lienzo::Pixeles);
@@ -489,9 +492,12 @@ void Grafica::Imprime(BDatos &BD, Lienzo &L, OpcionesGrafica &O, QSizeF TamPanta
     DibujaEjeMeses(MesIni, MesFin, 15, L, Papel, true, E, O);
     for (const Curva &c : Curvas)
         DibujaCurva(BD, c, L, Papel, false, E, O);
+    const QRectF leyenda(PosLeyenda, QSizeF(TamLeyendaPantalla(O)));
     AplicaFuente(L, O.FuentesGraf[3]);
-    ImprimeOperaciones(L);
+    ImprimeOperaciones(L, CapaIconos::BajoLeyenda, leyenda);
     LeyendaPapel(L, O, PosLeyenda, TamPantalla);
+    AplicaFuente(L, O.FuentesGraf[3]);
+    ImprimeOperaciones(L, CapaIconos::SobreLeyenda, leyenda);
 
     L.SetDrawWidth(1);
     L.SetDrawStyle(0);

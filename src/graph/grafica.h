@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/pictogramas.h"
 #include "definicionesgrafica.h"
 #include "dibujografica.h"
 #include "opcionesgrafica.h"
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
@@ -43,9 +45,6 @@ struct IconoOperacion {
     QRectF Rect;
 };
 
-// The picture of an operation type's icon number (the working window's
-// operation icons).
-QImage ImagenIconoOperacion(short NoIco);
 // A picture file read as a picture; null when it is none.
 QImage ImagenDeArchivo(const QString &ruta);
 
@@ -121,19 +120,29 @@ public:
     // Reads the series' records and places one icon per record on the
     // screen; returns the number of records.
     short CurvasOperaciones(BDatos &BD, const SerieOperaciones &Serie, Lienzo &Pantalla, short Numero);
+    // Which icons ImprimeOperaciones prints: all of them, or those that the
+    // legend box covers on the screen, or those it leaves clear.
+    enum class CapaIconos { Todos, BajoLeyenda, SobreLeyenda };
     // Prints the icons of the table on paper (geometry of the paper set).
-    void ImprimeOperaciones(Lienzo &Impresora);
+    // LeyendaPantalla is the legend box's rectangle on the screen graph.
+    void ImprimeOperaciones(Lienzo &Impresora, CapaIconos Capa = CapaIconos::Todos,
+                            const QRectF &LeyendaPantalla = QRectF());
 
     // The legend box of the curves for the screen: its picture (empty with
     // no curves).
     QImage LeyendaPantalla(const OpcionesGrafica &O) const;
+    // The size in pixels of that picture (empty with no curves).
+    QSize TamLeyendaPantalla(const OpcionesGrafica &O) const;
     // The legend box on paper, at the relative place of the screen box.
     void LeyendaPapel(Lienzo &Impresora, const OpcionesGrafica &O, QPointF PosPantalla, QSizeF TamPantalla);
 
     // Prints the graph on one page in the print layout: header band, month
     // axis, curves, scales, icons and legend; ends the document. TamPantalla
     // is the size of the screen graph, PosLeyenda the legend box's place on
-    // it. The screen geometry is set back afterwards.
+    // it. The icons the box leaves clear on the screen are printed over the
+    // printed box, the others under it, so that the larger printed icons
+    // show as they do on the screen. The screen geometry is set back
+    // afterwards.
     void Imprime(BDatos &BD, Lienzo &Impresora, OpcionesGrafica &O, QSizeF TamPantalla, QPointF PosLeyenda);
 
 private:

@@ -11,6 +11,7 @@
 #include "core/listados.h"
 #include "core/listados_ventanas.h"
 #include "core/listas_ventanas.h"
+#include "core/pictogramas.h"
 #include "core/registroventanas.h"
 #include "core/valortabla.h"
 #include "model/arbolparcelas.h"
@@ -36,6 +37,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -51,10 +53,8 @@
 
 #include <algorithm>
 #include <exception>
-
-namespace {
-
-} // namespace
+#include <functional>
+#include <stdexcept>
 
 void frmResumen::Columnas(QTreeWidget *l, std::initializer_list<ColumnaLista> cols)
 {
@@ -78,6 +78,18 @@ namespace {
 QString TextoFecha(const QDateEdit *d)
 {
     return d->date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The icon number of an operation type; 0 when the catalogue lacks it.
+short IconoTipoOpc(const QString &tipo)
+{
+    if (!Globales::CatalogoOPC)
+        return 0;
+    try {
+        return Globales::CatalogoOPC->NoIcoDNrd(Globales::CatalogoOPC->NordDCod(tipo));
+    } catch (const std::out_of_range &) {
+        return 0;
+    }
 }
 
 } // namespace
@@ -119,17 +131,21 @@ void frmResumen::construye()
     menu->addAction(QStringLiteral("Ay&uda"), this, [this] { MuestraAyuda(this, Globales::ArchivoAyuda, 15, 1420); });
 
     auto *barra = new QToolBar(this);
-    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction *imp = barra->addAction(QStringLiteral("Imprimir"), this, [this] { imprimir(); });
-    imp->setToolTip(QStringLiteral("Imprimir Informe"));
-    imp->setObjectName(QStringLiteral("Imprimir"));
-    QAction *calc = barra->addAction(QStringLiteral("Calcular"), this, [this] { calcular(); });
-    calc->setToolTip(QStringLiteral("Calcular"));
-    calc->setObjectName(QStringLiteral("Calcular"));
-    barra->addAction(QStringLiteral("Excel"), this, [this] { exportaExcel(); })->setToolTip(QStringLiteral("Exportar a Excel"));
-    barra->addAction(QStringLiteral("Salir"), this, [this] { reject(); })->setToolTip(QStringLiteral("Salir"));
-    m_accCsv = barra->addAction(QStringLiteral("ExpCSV"), this, [this] { exportaCsv(); });
-    m_accCsv->setToolTip(QStringLiteral("Exportar a Libre Ofice"));
+    barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    barra->setIconSize(QSize(24, 24));
+    auto boton = [this, barra](const char *clave, const char *consejo, BotonBarra dibujo,
+                               const std::function<void()> &orden) {
+        QAction *a = barra->addAction(QIcon(QPixmap::fromImage(ImagenBotonBarra(dibujo))), QString::fromUtf8(clave),
+                                      this, orden);
+        a->setToolTip(QString::fromUtf8(consejo));
+        a->setObjectName(QString::fromUtf8(clave));
+        return a;
+    };
+    boton("Imprimir", "Imprimir Informe", BotonBarra::Imprimir, [this] { imprimir(); });
+    boton("Calcular", "Calcular", BotonBarra::Calcular, [this] { calcular(); });
+    boton("Excel", "Exportar a Excel", BotonBarra::Excel, [this] { exportaExcel(); });
+    boton("Salir", "Salir", BotonBarra::Salir, [this] { reject(); });
+    m_accCsv = boton("ExpCSV", "Exportar a Libre Ofice", BotonBarra::ExportarTexto, [this] { exportaCsv(); });
     m_accCsv->setVisible(false);
     raiz->addWidget(barra);
 
@@ -764,8 +780,11 @@ void frmResumen::calculaOpc()
     l->headerItem()->setText(1, b > 0 ? m_cmbDatOpc[1]->currentText() : QStringLiteral(" "));
     l->setColumnWidth(1, b > 0 ? 2440 / 15 : 0);
     l->setColumnHidden(1, b == 0);
+    // Every row shows the icon of the operation type.
+    const QIcon icono(QPixmap::fromImage(ImagenIconoOperacion(IconoTipoOpc(m_tipoOpc))));
     for (const FilaEstadisticaOpc &f : filas) {
         auto *it = new QTreeWidgetItem(l, {f.Dato1, f.Dato2, f.Cuenta, f.Porcentaje, f.PorParcela, f.FechaMedia});
+        it->setIcon(0, icono);
         it->setData(0, Qt::UserRole, f.Clave);
         for (int c = 2; c < 5; ++c)
             it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);

@@ -26,15 +26,19 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QRadioButton>
 #include "platform/dialogoarchivo.h"
 #include "core/literales.h"
 #include "core/bdparcelas.h"
+#include "platform/bdatos.h"
 #include "graph/registrosgrafica.h"
 #include <QLineEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <QListWidget>
 #include <QMenuBar>
@@ -108,6 +112,17 @@ TEST_F(FrmGraficas, ColocaLaSeleccionRecibidaYDevuelveLaQueDejaElUsuario)
                               "mnuGrafCopy", "mnuMeses", "Meses", "mnuLeyOpc", "mnuRotulaEsc", "mnuCambioEscGrupo",
                               "mnuLoad", "mnuSave", "mnuCabecera", "LoadG", "SaveG", "Cabecera"})
             EXPECT_TRUE(w.findChild<QAction *>(n)->isEnabled()) << n;
+        // Every toolbar button shows a picture, and each its own.
+        QList<QImage> dibujos;
+        for (const char *n : {"LoadG", "SaveG", "Imprimir", "ModoRepr", "ModoPrev", "Leyenda", "Cabecera", "Meses",
+                              "Borrar", "Prefs", "SoloMarcadas", "Salir"}) {
+            const QIcon icono = w.findChild<QAction *>(n)->icon();
+            ASSERT_FALSE(icono.isNull()) << n;
+            const QImage img = icono.pixmap(24, 24).toImage();
+            EXPECT_FALSE(dibujos.contains(img)) << n;
+            dibujos << img;
+        }
+        EXPECT_EQ(w.findChild<QToolBar *>("tlbOpc")->toolButtonStyle(), Qt::ToolButtonIconOnly);
         GuardaCaptura(w, "frmgraficas_vacia.png");
         Elige(w, "cmbTerminos", "Jaén");
         EXPECT_EQ(w.Seleccion().CodTerminoSel, "050");
@@ -409,6 +424,97 @@ TEST_F(FrmGraficas, SoloMarcadasOfreceLasParcelasMarcadasYAlSoltarloVuelvenTodas
     });
     EXPECT_FALSE(datos.SoloMarcadas);
     EXPECT_TRUE(datos.Parcela.startsWith("Parcela Baeza 2"));
+}
+
+TEST_F(FrmGraficas, MarcaParcelaMarcaLaParcelaElegidaYSoloMarcadasLaOfrece)
+{
+    EnParcelas({"UPDATE D_PARCELAS SET MARCA = 0"});
+    // MARCA of the parcel-campaign as another connection reads it.
+    auto marca = [this](const QString &parcela) {
+        BDatos otra;
+        EXPECT_EQ(otra.AbrirGrupo(bd.Ruta(), false), 1);
+        Recordset rs = otra.AbreStatic(
+            QStringLiteral("SELECT MARCA FROM D_PARCELAS WHERE CODPARCELA = ? AND ANIO = 2024"), {parcela});
+        EXPECT_FALSE(rs.Eof());
+        return rs.Eof() ? 99 : rs.Field(QStringLiteral("MARCA")).toInt();
+    };
+    Abre([&](frmGraficas &w) {
+        auto *casilla = w.findChild<QCheckBox *>("chkMarcaParcela");
+        ASSERT_NE(casilla, nullptr);
+        EXPECT_EQ(casilla->text(), "Marca Parcela");
+        EXPECT_TRUE(casilla->isVisible());
+        EligeQueEmpiece(w, "cmbParcelas", "Parcela Baeza 2");
+        ASSERT_EQ(w.Seleccion().CodParcelaSel, "003-00096-01-00");
+        EXPECT_TRUE(casilla->isEnabled());
+        EXPECT_FALSE(casilla->isChecked());
+        QTest::mouseClick(casilla, Qt::LeftButton);
+        EXPECT_TRUE(casilla->isChecked());
+        EXPECT_EQ(marca("003-00096-01-00"), -1);
+        // Another parcel shows its own mark; coming back shows the tick.
+        EligeQueEmpiece(w, "cmbParcelas", "Parcela Baeza 1");
+        EXPECT_FALSE(casilla->isChecked());
+        EligeQueEmpiece(w, "cmbParcelas", "Parcela Baeza 2");
+        EXPECT_TRUE(casilla->isChecked());
+        auto *boton = w.findChild<QAction *>("SoloMarcadas");
+        boton->trigger();
+        auto *parcelas = w.findChild<QComboBox *>("cmbParcelas");
+        ASSERT_EQ(parcelas->count(), 1);
+        EXPECT_TRUE(parcelas->currentText().startsWith("Parcela Baeza 2"));
+        EXPECT_TRUE(casilla->isChecked());
+        boton->trigger();
+        QTest::mouseClick(casilla, Qt::LeftButton);
+        EXPECT_FALSE(casilla->isChecked());
+        EXPECT_EQ(marca("003-00096-01-00"), 0);
+    });
+}
+
+TEST_F(FrmGraficas, LasTeclasLleganEnMayusculasYLaVentanaDeTrabajoSeOcultaMientrasEstaActiva)
+{
+    // The working window that opens the graph.
+    QWidget trabajo;
+    trabajo.resize(300, 200);
+    trabajo.show();
+    trabajo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&trabajo));
+    Abre([&](frmGraficas &w) {
+        EXPECT_EQ(w.parentWidget(), &trabajo);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_FALSE(trabajo.isVisible());
+        EXPECT_TRUE(w.isVisible());
+
+        // What a control of the window receives as typed text.
+        struct Escucha : QObject {
+            QString recibido;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::KeyPress)
+                    recibido += static_cast<QKeyEvent *>(e)->text();
+                return false;
+            }
+        } escucha;
+        auto *combo = w.findChild<QComboBox *>("cmbDatos");
+        combo->installEventFilter(&escucha);
+        combo->setFocus();
+        QTest::keyClicks(combo, "ab1");
+        EXPECT_EQ(escucha.recibido, "AB1");
+        // Ctrl shortcuts pass unchanged.
+        escucha.recibido.clear();
+        QTest::keyClick(combo, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_EQ(escucha.recibido, "q");
+
+        // The scale titles are written as typed.
+        w.findChild<QAction *>("mnuRotulaEsc")->trigger();
+        auto *rotulo = w.findChild<QLineEdit *>("txtRotulo1");
+        ASSERT_NE(rotulo, nullptr);
+        ASSERT_TRUE(rotulo->isVisible());
+        rotulo->clear();
+        rotulo->setFocus();
+        QTest::keyClicks(rotulo, "Capturas/m");
+        EXPECT_EQ(rotulo->text(), "Capturas/m");
+    });
+    // Closing the graph leaves the working window to show itself again.
+    EXPECT_FALSE(trabajo.isVisible());
 }
 
 TEST_F(FrmGraficas, LaImagenSeGuardaEnPngYBmpSeLeeDeNuevoYSeCopiaAlPortapapeles)

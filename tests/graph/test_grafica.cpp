@@ -209,6 +209,63 @@ TEST_F(GraficaPrueba, LaPaginaImpresaLlevaCabeceraLeyendaEnSuSitioYVuelveALaPant
     EXPECT_EQ(g.Dibujo.NumEscalas[2], 0);
 }
 
+TEST_F(GraficaPrueba, LosIconosQueLaLeyendaDejaVerEnPantallaSeImprimenEncimaDeElla)
+{
+    // A screen graph 600 pixels high: a row-10 icon spans pixels 44 to 60
+    // (600 - 9 x 60 - 16). On paper icons are a fourteenth of the graph high,
+    // so the same icon reaches up into a box that clears it on the screen.
+    QImage grande(730, 640, QImage::Format_ARGB32);
+    Lienzo pantalla(&grande, Lienzo::Pixeles);
+    g.FijaDestinoGrafica(1, 730, 600);
+    g.PreparaGrafica(pantalla, opciones);
+    Operacion("FERTILI", 100);
+    ASSERT_EQ(g.AnadeSerieOperaciones(bd, pantalla, sel, Orden("FERTILI")), 1);
+    g.Iconos[1].FilaIcono = 10;
+    Curva c;
+    c.Leyend_C = "Curva uno";
+    c.Max_C = 100;
+    g.Curvas.push_back(c);
+    g.Redibuja(bd, pantalla, opciones);
+    ASSERT_DOUBLE_EQ(g.Iconos[1].Rect.top(), 44);
+    const QSize ley = g.TamLeyendaPantalla(opciones);
+    ASSERT_LT(ley.height(), 39);
+    g.Dibujo.AltoCabeceraGraf = 900;
+    g.MargenXImp = 1000;
+    g.MargenYImp = 1000;
+    g.AnchoGImp = 12000;
+    g.AltoGImp = 6000;
+
+    // The box over the icon's column: at the top it clears the icon on the
+    // screen, at pixel 40 it covers its upper part.
+    const struct {
+        double arriba;
+        bool encima;
+    } casos[] = {{5, true}, {40, false}};
+    for (const auto &caso : casos) {
+        QPdfWriter pdf(Ruta("leyenda.pdf"));
+        pdf.setPageOrientation(QPageLayout::Landscape);
+        Lienzo papel(&pdf, Lienzo::Twips);
+        papel.GrabaTrazos(true);
+        g.Imprime(bd, papel, opciones, QSizeF(730, 600), QPointF(g.Iconos[1].Rect.left() - 20, caso.arriba));
+        const QList<Lienzo::Trazo> &trazos = papel.Trazos();
+        qsizetype caja = -1, icono = -1;
+        for (qsizetype i = 0; i < trazos.size(); ++i) {
+            const Lienzo::Trazo &t = trazos[i];
+            if (t.tipo == Lienzo::Trazo::Caja && t.relleno == QColor(Qt::white) && t.color == QColor(Qt::black))
+                caja = i;
+            if (t.tipo == Lienzo::Trazo::Imagen)
+                icono = i;
+        }
+        ASSERT_GE(caja, 0) << caso.arriba;
+        ASSERT_GE(icono, 0) << caso.arriba;
+        // On paper the box and the icon overlap in both cases.
+        EXPECT_TRUE(QRectF(trazos[caja].p1, trazos[caja].p2).normalized().intersects(
+            QRectF(trazos[icono].p1, trazos[icono].p2).normalized()))
+            << caso.arriba;
+        EXPECT_EQ(icono > caja, caso.encima) << caso.arriba;
+    }
+}
+
 TEST_F(GraficaPrueba, LaLeyendaEnPantallaTieneUnaLineaPorCurvaYBorrarLoVaciaTodo)
 {
     EXPECT_TRUE(g.LeyendaPantalla(opciones).isNull());

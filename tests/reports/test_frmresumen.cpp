@@ -8,6 +8,7 @@
 #include "app/instalaventanas.h"
 #include "core/basesdatos.h"
 #include "core/constantes.h"
+#include "core/pictogramas.h"
 #include "core/registroventanas.h"
 #include "model/clopcscultivo.h"
 #include "platform/escritorio.h"
@@ -29,6 +30,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QTabBar>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <sqlite3.h>
@@ -86,6 +88,21 @@ TEST_F(FrmResumen, AbreEnOperacionesConLaCampaniaYCalcula)
         auto *l = w.findChild<QTreeWidget *>("lvwDatos2");
         ASSERT_EQ(l->topLevelItemCount(), 1);
         EXPECT_EQ(Fila(l, 0).mid(2, 3), (QStringList{"     6", "100,00", "  1,000"}));
+        // The row shows the tillage icon (icon number 2 of the olive's
+        // catalogue), not that of fertilising (3).
+        const QImage icono = l->topLevelItem(0)->icon(0).pixmap(16, 16).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+        EXPECT_EQ(icono, ImagenIconoOperacion(2));
+        EXPECT_NE(icono, ImagenIconoOperacion(3));
+        // Every toolbar command shows its picture.
+        for (const char *clave : {"Imprimir", "Calcular", "Excel", "Salir", "ExpCSV"}) {
+            auto *a = w.findChild<QAction *>(clave);
+            ASSERT_NE(a, nullptr) << clave;
+            EXPECT_FALSE(a->icon().isNull()) << clave;
+        }
+        auto *barra = w.findChild<QToolBar *>();
+        ASSERT_NE(barra, nullptr);
+        EXPECT_EQ(barra->toolButtonStyle(), Qt::ToolButtonIconOnly);
         GuardaCaptura(w, "frmresumen_operaciones.png");
 
         // Print: a cancelled dialog prints nothing; accepted, the page goes out.
