@@ -236,10 +236,6 @@ ControlGrafico::ControlGrafico(QWidget *padre) : QWidget(padre)
     m_chart->setMargins(QMargins(2, 2, 2, 2));
     // The legend is a box of the control's own, so that it can be moved.
     m_chart->legend()->setVisible(false);
-    m_chart->setLocalizeNumbers(true);
-    QLocale espanol(QLocale::Spanish, QLocale::Spain);
-    espanol.setNumberOptions(QLocale::OmitGroupSeparator);
-    m_chart->setLocale(espanol);
     m_vista = new QChartView(m_chart, this);
     m_vista->setRenderHint(QPainter::Antialiasing);
     m_vista->setBackgroundBrush(Qt::NoBrush);
