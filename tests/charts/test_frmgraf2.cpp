@@ -626,6 +626,22 @@ TEST_F(FrmGraf2, LasBarras3DGiranConControlYElRatonYEligenSuSerie)
         EXPECT_EQ(c.Imagen(c.size()).convertToFormat(QImage::Format_RGB32),
                   c.grab().toImage().convertToFormat(QImage::Format_RGB32));
 
+        // The style dialog's sample draws the same boxes, small.
+        bool visto = false;
+        AlAbrir([&](QDialog *d) {
+            auto *p = qobject_cast<frmGraf2Prop *>(d);
+            ASSERT_NE(p, nullptr);
+            visto = true;
+            const ControlGrafico &m = *p->msc1();
+            EXPECT_TRUE(m.Vista3D()->isVisible());
+            for (int s = 1; s <= m.Propiedades().ColumnCount(); ++s)
+                EXPECT_TRUE(m.Vista3D()->rect().contains(m.ZonaSerie3D(s))) << s;
+            GuardaCaptura(*p, QStringLiteral("frmgraf2prop_barras3d.png"));
+            p->cmdCancelar()->click();
+        });
+        w.Menu(QStringLiteral("mnuPropiedades"))->trigger();
+        EXPECT_TRUE(visto);
+
         // "Barras 3D apiladas": one stack, the first series at the bottom.
         w.Menu(QStringLiteral("mnuModoChart3"))->trigger();
         EXPECT_TRUE(g.Stacking);
