@@ -310,6 +310,8 @@ void ControlGrafico::dibujaSeries()
         }
         connect(tarta, &QPieSeries::clicked, this,
                 [this, tarta](QPieSlice *t) { emit serieSeleccionada(int(tarta->slices().indexOf(t)) + 1); });
+        // A press on a slice is no press on the free plot.
+        connect(tarta, &QPieSeries::pressed, this, [this] { m_clicEnSerie = true; });
         connect(tarta, &QPieSeries::doubleClicked, this, [this, tarta](QPieSlice *t) {
             m_dobleEnSerie = true;
             emit serieActivada(int(tarta->slices().indexOf(t)) + 1);
@@ -340,6 +342,7 @@ void ControlGrafico::dibujaSeries()
         }
         connect(barras, &QAbstractBarSeries::clicked, this,
                 [this, barras](int, QBarSet *b) { emit serieSeleccionada(int(barras->barSets().indexOf(b)) + 1); });
+        connect(barras, &QAbstractBarSeries::pressed, this, [this] { m_clicEnSerie = true; });
         connect(barras, &QAbstractBarSeries::doubleClicked, this, [this, barras](int, QBarSet *b) {
             m_dobleEnSerie = true;
             emit serieActivada(int(barras->barSets().indexOf(b)) + 1);
@@ -405,7 +408,10 @@ void ControlGrafico::colocaPartes()
         leyenda->setGeometry(QRect(p + m_desplazamiento[2], t));
         leyenda->raise();
     }
-    const QRect plano(QPoint(interior.left(), arriba), QPoint(std::max(interior.left(), derecha), std::max(arriba, abajo)));
+    QRect plano(QPoint(interior.left(), arriba), QPoint(std::max(interior.left(), derecha), std::max(arriba, abajo)));
+    if (m_tamanoPlano.isValid())
+        plano.setSize(m_tamanoPlano);
+    plano.translate(m_desplazamientoPlano);
     m_vista->setGeometry(plano);
     m_vista3d->setGeometry(plano);
 }
@@ -415,12 +421,21 @@ void ControlGrafico::Select(Elemento e)
     m_seleccion = e;
     for (QWidget *c : m_cajas)
         c->update();
+    update();
 }
 
 void ControlGrafico::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     pintaFondo(p, rect().adjusted(0, 0, -Sombra, -Sombra), m_g.Backdrop);
+    if (m_seleccion == Grafica) {
+        // Around the plot, which covers what lies inside.
+        const QRect r = m_vista->geometry().adjusted(-2, -2, 1, 1);
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+        p.fillRect(QRect(r.right() - 3, r.bottom() - 3, 6, 6), Qt::black);
+    }
 }
 
 void ControlGrafico::resizeEvent(QResizeEvent *)
@@ -477,6 +492,43 @@ bool ControlGrafico::ratonEnCaja(int i, QEvent *evento)
     }
 }
 
+bool ControlGrafico::ratonEnPlano(QWidget *plano, QMouseEvent *m)
+{
+    switch (m->type()) {
+    case QEvent::MouseButtonPress:
+        if (m->button() != Qt::LeftButton || (m->modifiers() & Qt::ControlModifier))
+            return false;
+        m_origenArrastre = m->globalPosition().toPoint();
+        m_arrastrePlano = (plano->width() - m->position().x() <= 8 && plano->height() - m->position().y() <= 8) ? 2 : 1;
+        // The press goes on to the series under it.
+        return false;
+    case QEvent::MouseMove: {
+        if (m_arrastrePlano == 0 || m_clicEnSerie || !(m->buttons() & Qt::LeftButton))
+            return false;
+        if (m_seleccion != Grafica)
+            Select(Grafica);
+        const QPoint d = m->globalPosition().toPoint() - m_origenArrastre;
+        m_origenArrastre = m->globalPosition().toPoint();
+        if (m_arrastrePlano == 1)
+            m_desplazamientoPlano += d;
+        else
+            m_tamanoPlano = (plano->size() + QSize(d.x(), d.y())).expandedTo(QSize(40, 30));
+        colocaPartes();
+        update();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const bool propio = m_arrastrePlano != 0 && !m_clicEnSerie;
+        m_arrastrePlano = 0;
+        if (propio && m_seleccion != Grafica)
+            Select(Grafica);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
 bool ControlGrafico::ratonEn3D(QEvent *evento)
 {
     auto *m = dynamic_cast<QMouseEvent *>(evento);
@@ -495,10 +547,16 @@ bool ControlGrafico::ratonEn3D(QEvent *evento)
         }
         if (m_seleccion != Ninguno)
             Select(Ninguno);
-        if (const int serie = barrasDe(*this, m_vista3d->rect()).SerieEn(punto))
+        m_clicEnSerie = false;
+        if (const int serie = barrasDe(*this, m_vista3d->rect()).SerieEn(punto)) {
+            m_clicEnSerie = true;
             emit serieSeleccionada(serie);
+        }
+        ratonEnPlano(m_vista3d, m);
         return true;
     case QEvent::MouseMove:
+        if (ratonEnPlano(m_vista3d, m))
+            return true;
         if (m_girando && (m->buttons() & Qt::LeftButton)) {
             const QPoint d = m->globalPosition().toPoint() - m_origenGiro;
             m_origenGiro = m->globalPosition().toPoint();
@@ -513,6 +571,7 @@ bool ControlGrafico::ratonEn3D(QEvent *evento)
         }
         return true;
     case QEvent::MouseButtonRelease:
+        ratonEnPlano(m_vista3d, m);
         if (m_girando) {
             m_girando = false;
             m_vista3d->unsetCursor();
@@ -537,8 +596,15 @@ bool ControlGrafico::eventFilter(QObject *objeto, QEvent *evento)
     if (objeto == m_vista3d)
         return ratonEn3D(evento);
     if (objeto == m_vista->viewport()) {
-        if (evento->type() == QEvent::MouseButtonPress && m_seleccion != Ninguno)
-            Select(Ninguno);
+        if (evento->type() == QEvent::MouseButtonPress) {
+            if (m_seleccion != Ninguno)
+                Select(Ninguno);
+            // A series tells it took the press after this filter.
+            m_clicEnSerie = false;
+        }
+        if (auto *m = dynamic_cast<QMouseEvent *>(evento); m && evento->type() != QEvent::MouseButtonDblClick
+                                                             && ratonEnPlano(m_vista, m))
+            return true;
         if (evento->type() == QEvent::MouseButtonDblClick) {
             // A series takes the double-click after this filter; the plot's
             // notification waits to see whether one did.
@@ -560,6 +626,8 @@ QImage ControlGrafico::Imagen(const QSize &tamano) const
     copia.m_g = m_g;
     for (int i = 0; i < 3; ++i)
         copia.m_desplazamiento[i] = m_desplazamiento[i], copia.m_tamano[i] = m_tamano[i];
+    copia.m_desplazamientoPlano = m_desplazamientoPlano;
+    copia.m_tamanoPlano = m_tamanoPlano;
     copia.resize(tamano);
     copia.show();
     copia.Refresh();

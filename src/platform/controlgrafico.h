@@ -19,16 +19,16 @@ class QChartView;
 // Notifications: a click on a series or on its key in the legend selects it
 // (serieSeleccionada, series numbered from 1); a double-click on the title,
 // the footnote, the plot, a series or the legend activates it. A click on
-// the title, the legend or the footnote selects it (Select does the same):
-// a selected box is outlined, and the mouse moves it, or resizes it from
-// its bottom-right corner. Three-dimensional bars turn while the Control
+// the title, the legend, the footnote or a free place of the plot selects
+// that element (Select does the same): a selected element is outlined, and
+// the mouse moves it, or resizes it from its bottom-right corner. Three-dimensional bars turn while the Control
 // key and the left button are held and the mouse moves: across turns them
 // around the upright axis, up and down changes the elevation.
 class ControlGrafico : public QWidget
 {
     Q_OBJECT
 public:
-    enum Elemento { Ninguno, Titulo, Pie, Leyenda };
+    enum Elemento { Ninguno, Titulo, Pie, Leyenda, Grafica };
 
     explicit ControlGrafico(QWidget *padre = nullptr);
     ~ControlGrafico() override;
@@ -82,6 +82,9 @@ private:
     void dibujaSeries();
     bool ratonEnCaja(int i, QEvent *evento);
     bool ratonEn3D(QEvent *evento);
+    // Moving and resizing the plot from a press on a free place of it;
+    // true when the event was taken.
+    bool ratonEnPlano(QWidget *plano, QMouseEvent *m);
 
     Grafico m_g;
     QChart *m_chart = nullptr;
@@ -92,6 +95,11 @@ private:
     // Moves and sizes the user gave the boxes.
     QPoint m_desplazamiento[3];
     QSize m_tamano[3];
+    QPoint m_desplazamientoPlano;
+    QSize m_tamanoPlano;
+    // A press on the plot that no series took: 0 none, 1 moving, 2 resizing.
+    int m_arrastrePlano = 0;
+    bool m_clicEnSerie = false;
     Elemento m_seleccion = Ninguno;
     // Mouse drag on a box: 0 none, 1 moving, 2 resizing.
     int m_arrastre = 0;

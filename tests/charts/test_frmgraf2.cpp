@@ -551,6 +551,29 @@ TEST_F(FrmGraf2, ElRatonSobreLosElementosAbreSusMenus)
         EXPECT_TRUE(w.Emergente(QStringLiteral("mnuGraf"))->isVisible());
         w.Emergente(QStringLiteral("mnuGraf"))->hide();
 
+        // A press on a free place of the plot selects it: dragging moves
+        // it, from its lower right corner resizes it; a press on a slice
+        // chooses the slice and leaves the plot.
+        const QRect plot = c.Vista()->geometry();
+        auto arrastra = [vista](QPoint desde, QPoint d) {
+            QTest::mousePress(vista, Qt::LeftButton, {}, desde);
+            QMouseEvent mueve(QEvent::MouseMove, QPointF(desde + d), vista->mapToGlobal(QPointF(desde + d)),
+                              Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(vista, &mueve);
+            QTest::mouseRelease(vista, Qt::LeftButton, {}, desde + d);
+        };
+        const QPoint porcion = c.Vista()->mapFromScene(c.Chart()->plotArea().center() + QPointF(20, 0));
+        arrastra(porcion, QPoint(25, 15));
+        EXPECT_EQ(w.SerieSeleccionada(), 1);
+        EXPECT_EQ(c.Seleccionado(), ControlGrafico::Ninguno);
+        EXPECT_EQ(c.Vista()->geometry(), plot);
+        arrastra(esquina, QPoint(25, 15));
+        EXPECT_EQ(c.Seleccionado(), ControlGrafico::Grafica);
+        EXPECT_EQ(c.Vista()->geometry(), plot.translated(25, 15));
+        arrastra(QPoint(vista->width() - 3, vista->height() - 3), QPoint(-100, -60));
+        EXPECT_EQ(c.Vista()->geometry(), QRect(plot.topLeft() + QPoint(25, 15), plot.size() - QSize(100, 60)));
+        GuardaCaptura(w, QStringLiteral("frmgraf2_grafica_movida.png"));
+
         // The legend: the style dialog at its tab.
         bool visto = false;
         AlAbrir([&](QDialog *d) {
@@ -599,7 +622,7 @@ TEST_F(FrmGraf2, LasBarras3DGiranConControlYElRatonYEligenSuSerie)
         EXPECT_TRUE(w.Emergente(QStringLiteral("mnuGraf"))->isVisible());
         w.Emergente(QStringLiteral("mnuGraf"))->hide();
 
-        // Dragging without Control does not turn it.
+        // Dragging without Control does not turn it:
         const VistaGrafico vista = g.View3D;
         auto arrastra = [plano](QPoint desde, QPoint hasta, Qt::KeyboardModifiers teclas) {
             QTest::mousePress(plano, Qt::LeftButton, teclas, desde);
@@ -608,8 +631,13 @@ TEST_F(FrmGraf2, LasBarras3DGiranConControlYElRatonYEligenSuSerie)
             QApplication::sendEvent(plano, &mueve);
             QTest::mouseRelease(plano, Qt::LeftButton, teclas, hasta);
         };
+        // it moves the plot, from a place where no bar stands.
+        const QRect sitio = plano->geometry();
+        ASSERT_EQ(c.ZonaSerie3D(1).contains(QPoint(5, 5)), false);
         arrastra(QPoint(5, 5), QPoint(85, 45), Qt::NoModifier);
         EXPECT_EQ(g.View3D, vista);
+        EXPECT_EQ(plano->geometry(), sitio.translated(80, 40));
+        EXPECT_EQ(c.Seleccionado(), ControlGrafico::Grafica);
         // With Control: 80 pixels across turn it 40 degrees, 40 down raise the
         // eye 20 degrees; the picture and the places of the bars change.
         arrastra(QPoint(5, 5), QPoint(85, 45), Qt::ControlModifier);
@@ -622,7 +650,8 @@ TEST_F(FrmGraf2, LasBarras3DGiranConControlYElRatonYEligenSuSerie)
         arrastra(QPoint(5, 5), QPoint(5 + 720, 400), Qt::ControlModifier);
         EXPECT_DOUBLE_EQ(g.View3D.Elevation, 90);
         EXPECT_DOUBLE_EQ(g.View3D.Rotation, vista.Rotation + 40);
-        // The printed picture is the chart as turned.
+        // The printed picture is the chart as turned and moved.
+        c.Select(ControlGrafico::Ninguno);
         EXPECT_EQ(c.Imagen(c.size()).convertToFormat(QImage::Format_RGB32),
                   c.grab().toImage().convertToFormat(QImage::Format_RGB32));
 
