@@ -62,6 +62,15 @@ protected:
             pasos);
     }
     static QStringList Leyenda(const ControlGrafico &c) { return c.TextosLeyenda(); }
+    // Presses the left button at desde, moves by d and lets go.
+    static void Arrastra(QWidget *w, QPoint desde, QPoint d, Qt::KeyboardModifiers teclas = Qt::NoModifier)
+    {
+        QTest::mousePress(w, Qt::LeftButton, teclas, desde);
+        QMouseEvent mueve(QEvent::MouseMove, QPointF(desde + d), w->mapToGlobal(QPointF(desde + d)), Qt::NoButton,
+                          Qt::LeftButton, teclas);
+        QApplication::sendEvent(w, &mueve);
+        QTest::mouseRelease(w, Qt::LeftButton, teclas, desde + d);
+    }
     static bool TieneColor(const QImage &imagen, const QColor &color)
     {
         for (int y = 0; y < imagen.height(); y += 2)
@@ -555,22 +564,15 @@ TEST_F(FrmGraf2, ElRatonSobreLosElementosAbreSusMenus)
         // it, from its lower right corner resizes it; a press on a slice
         // chooses the slice and leaves the plot.
         const QRect plot = c.Vista()->geometry();
-        auto arrastra = [vista](QPoint desde, QPoint d) {
-            QTest::mousePress(vista, Qt::LeftButton, {}, desde);
-            QMouseEvent mueve(QEvent::MouseMove, QPointF(desde + d), vista->mapToGlobal(QPointF(desde + d)),
-                              Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(vista, &mueve);
-            QTest::mouseRelease(vista, Qt::LeftButton, {}, desde + d);
-        };
         const QPoint porcion = c.Vista()->mapFromScene(c.Chart()->plotArea().center() + QPointF(20, 0));
-        arrastra(porcion, QPoint(25, 15));
+        Arrastra(vista, porcion, QPoint(25, 15));
         EXPECT_EQ(w.SerieSeleccionada(), 1);
         EXPECT_EQ(c.Seleccionado(), ControlGrafico::Ninguno);
         EXPECT_EQ(c.Vista()->geometry(), plot);
-        arrastra(esquina, QPoint(25, 15));
+        Arrastra(vista, esquina, QPoint(25, 15));
         EXPECT_EQ(c.Seleccionado(), ControlGrafico::Grafica);
         EXPECT_EQ(c.Vista()->geometry(), plot.translated(25, 15));
-        arrastra(QPoint(vista->width() - 3, vista->height() - 3), QPoint(-100, -60));
+        Arrastra(vista, QPoint(vista->width() - 3, vista->height() - 3), QPoint(-100, -60));
         EXPECT_EQ(c.Vista()->geometry(), QRect(plot.topLeft() + QPoint(25, 15), plot.size() - QSize(100, 60)));
         GuardaCaptura(w, QStringLiteral("frmgraf2_grafica_movida.png"));
 
@@ -624,30 +626,23 @@ TEST_F(FrmGraf2, LasBarras3DGiranConControlYElRatonYEligenSuSerie)
 
         // Dragging without Control does not turn it:
         const VistaGrafico vista = g.View3D;
-        auto arrastra = [plano](QPoint desde, QPoint hasta, Qt::KeyboardModifiers teclas) {
-            QTest::mousePress(plano, Qt::LeftButton, teclas, desde);
-            QMouseEvent mueve(QEvent::MouseMove, QPointF(hasta), plano->mapToGlobal(QPointF(hasta)), Qt::NoButton,
-                              Qt::LeftButton, teclas);
-            QApplication::sendEvent(plano, &mueve);
-            QTest::mouseRelease(plano, Qt::LeftButton, teclas, hasta);
-        };
         // it moves the plot, from a place where no bar stands.
         const QRect sitio = plano->geometry();
         ASSERT_EQ(c.ZonaSerie3D(1).contains(QPoint(5, 5)), false);
-        arrastra(QPoint(5, 5), QPoint(85, 45), Qt::NoModifier);
+        Arrastra(plano, QPoint(5, 5), QPoint(80, 40));
         EXPECT_EQ(g.View3D, vista);
         EXPECT_EQ(plano->geometry(), sitio.translated(80, 40));
         EXPECT_EQ(c.Seleccionado(), ControlGrafico::Grafica);
         // With Control: 80 pixels across turn it 40 degrees, 40 down raise the
         // eye 20 degrees; the picture and the places of the bars change.
-        arrastra(QPoint(5, 5), QPoint(85, 45), Qt::ControlModifier);
+        Arrastra(plano, QPoint(5, 5), QPoint(80, 40), Qt::ControlModifier);
         EXPECT_DOUBLE_EQ(g.View3D.Rotation, vista.Rotation + 40);
         EXPECT_DOUBLE_EQ(g.View3D.Elevation, vista.Elevation + 20);
         EXPECT_NE(c.ZonaSerie3D(1), a);
         EXPECT_NE(c.grab().toImage(), antes);
         GuardaCaptura(w, QStringLiteral("frmgraf2_barras3d_girada.png"));
         // The eye stops straight above; turning goes on round.
-        arrastra(QPoint(5, 5), QPoint(5 + 720, 400), Qt::ControlModifier);
+        Arrastra(plano, QPoint(5, 5), QPoint(720, 395), Qt::ControlModifier);
         EXPECT_DOUBLE_EQ(g.View3D.Elevation, 90);
         EXPECT_DOUBLE_EQ(g.View3D.Rotation, vista.Rotation + 40);
         // The printed picture is the chart as turned and moved.
@@ -711,18 +706,11 @@ TEST_F(FrmGraf2, LaLeyendaSeEligeSeMueveYSeAgranda)
         EXPECT_TRUE(w.Emergente(QStringLiteral("mnuSeriesP"))->isVisible());
         w.Emergente(QStringLiteral("mnuSeriesP"))->hide();
 
-        auto arrastra = [leyenda](QPoint desde, QPoint d) {
-            QTest::mousePress(leyenda, Qt::LeftButton, {}, desde);
-            QMouseEvent mueve(QEvent::MouseMove, QPointF(desde + d), leyenda->mapToGlobal(QPointF(desde + d)),
-                              Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(leyenda, &mueve);
-            QTest::mouseRelease(leyenda, Qt::LeftButton, {}, desde + d);
-        };
         // Moved by its padding, resized by its lower right corner; the plot
         // stays where it was.
-        arrastra(QPoint(2, 2), QPoint(-300, 40));
+        Arrastra(leyenda, QPoint(2, 2), QPoint(-300, 40));
         EXPECT_EQ(leyenda->pos(), antes.topLeft() + QPoint(-300, 40));
-        arrastra(QPoint(leyenda->width() - 2, leyenda->height() - 2), QPoint(30, 20));
+        Arrastra(leyenda, QPoint(leyenda->width() - 2, leyenda->height() - 2), QPoint(30, 20));
         EXPECT_EQ(leyenda->size(), antes.size() + QSize(30, 20));
         EXPECT_EQ(c.Vista()->geometry(), plot);
         // The new place holds through a redraw and on the picture printed.
