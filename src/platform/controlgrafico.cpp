@@ -1,5 +1,7 @@
 #include "controlgrafico.h"
 
+#include "barras3d.h"
+
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -7,9 +9,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
-#include <QGraphicsRectItem>
 #include <QLegend>
-#include <QLegendMarker>
+#include <QLocale>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,13 +49,6 @@ QFont fuenteQt(const FuenteGrafico &f)
     return q;
 }
 
-QPen penMarco(const MarcoGrafico &m)
-{
-    if (m.Style <= 0)
-        return Qt::NoPen;
-    return QPen(m.FrameColor.Qt(), m.Style >= 3 ? 3 : 1);
-}
-
 // The shadow, the fill and the frame of a backdrop over r (the shadow falls
 // outside r, to the lower right).
 void pintaFondo(QPainter &p, const QRect &r, const FondoGrafico &f)
@@ -87,16 +81,49 @@ void pintaFondo(QPainter &p, const QRect &r, const FondoGrafico &f)
     }
 }
 
-// The box of the title or of the footnote.
-class CajaTexto : public QWidget
+// A box of the chart: the title, the footnote or the legend, painted on
+// its backdrop and outlined while selected.
+class Caja : public QWidget
 {
 public:
-    CajaTexto(const ElementoGrafico &e, const ControlGrafico::Elemento &seleccion, ControlGrafico::Elemento propia,
-              QWidget *padre)
+    Caja(const ElementoGrafico &e, const ControlGrafico::Elemento &seleccion, ControlGrafico::Elemento propia,
+         QWidget *padre)
         : QWidget(padre), m_e(e), m_seleccion(seleccion), m_propia(propia)
     {
         setMouseTracking(true);
     }
+
+protected:
+    // The room inside the frame.
+    QRect interior() const { return rect().adjusted(Borde + 4, Borde, -(Borde + 4 + Sombra), -(Borde + Sombra)); }
+    virtual void contenido(QPainter &p) = 0;
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        pintaFondo(p, rect().adjusted(0, 0, -Sombra, -Sombra), m_e.Backdrop);
+        p.setFont(fuenteQt(m_e.VtFont));
+        p.setPen(m_e.VtFont.VtColor.Qt());
+        contenido(p);
+        if (m_seleccion == m_propia) {
+            p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+            p.fillRect(QRect(width() - 6, height() - 6, 6, 6), Qt::black);
+        }
+    }
+
+    const ElementoGrafico &m_e;
+
+private:
+    const ControlGrafico::Elemento &m_seleccion;
+    ControlGrafico::Elemento m_propia;
+};
+
+class CajaTexto : public Caja
+{
+public:
+    using Caja::Caja;
 
     QSize sizeHint() const override
     {
@@ -106,26 +133,98 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void contenido(QPainter &p) override { p.drawText(interior(), Qt::AlignCenter, m_e.Text); }
+};
+
+// The legend: a key in the series' colour and its label, one series a line.
+class CuadroLeyenda : public Caja
+{
+public:
+    CuadroLeyenda(const ControlGrafico &control, const ControlGrafico::Elemento &seleccion, QWidget *padre)
+        : Caja(control.Propiedades().Legend, seleccion, ControlGrafico::Leyenda, padre), m_control(control)
     {
-        QPainter p(this);
-        const QRect r = rect().adjusted(0, 0, -Sombra, -Sombra);
-        pintaFondo(p, r, m_e.Backdrop);
-        p.setFont(fuenteQt(m_e.VtFont));
-        p.setPen(m_e.VtFont.VtColor.Qt());
-        p.drawText(r.adjusted(Borde + 4, Borde, -Borde - 4, -Borde), Qt::AlignCenter, m_e.Text);
-        if (m_seleccion == m_propia) {
-            p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics fm(fuenteQt(m_e.VtFont));
+        int ancho = 0;
+        for (const SerieGrafico &s : m_control.Propiedades().Columnas)
+            ancho = std::max(ancho, fm.horizontalAdvance(s.ColumnLabel));
+        const int n = m_control.Propiedades().ColumnCount();
+        return QSize(ancho + lado(fm) + 6 + 2 * Borde + 8 + Sombra + 2, n * linea(fm) + 2 * Borde + 4 + Sombra);
+    }
+
+    // The line of entry i (0-based).
+    QRect Entrada(int i) const
+    {
+        const QFontMetrics fm(fuenteQt(m_e.VtFont));
+        const QRect r = interior();
+        if (i < 0 || i >= m_control.Propiedades().ColumnCount())
+            return QRect();
+        return QRect(r.left(), r.top() + 2 + i * linea(fm), r.width(), linea(fm));
+    }
+    // The entry (0-based) at punto; -1 for none.
+    int EntradaEn(const QPoint &punto) const
+    {
+        for (int i = 0; i < m_control.Propiedades().ColumnCount(); ++i)
+            if (Entrada(i).contains(punto))
+                return i;
+        return -1;
+    }
+
+protected:
+    void contenido(QPainter &p) override
+    {
+        const QFontMetrics fm(p.font());
+        const int l = lado(fm);
+        p.setClipRect(interior());
+        for (int i = 0; i < m_control.Propiedades().ColumnCount(); ++i) {
+            const QRect e = Entrada(i);
+            const QRect clave(e.left(), e.center().y() - l / 2, l, l);
+            p.fillRect(clave, m_control.ColorSerie(i + 1));
+            p.save();
+            p.setPen(QPen(Qt::black, 1));
             p.setBrush(Qt::NoBrush);
-            p.drawRect(rect().adjusted(0, 0, -1, -1));
-            p.fillRect(QRect(width() - 6, height() - 6, 6, 6), Qt::black);
+            p.drawRect(clave.adjusted(0, 0, -1, -1));
+            p.restore();
+            p.drawText(e.adjusted(l + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       m_control.Propiedades().Columnas.at(i).ColumnLabel);
         }
+        p.setClipping(false);
     }
 
 private:
-    const ElementoGrafico &m_e;
-    const ControlGrafico::Elemento &m_seleccion;
-    ControlGrafico::Elemento m_propia;
+    static int linea(const QFontMetrics &fm) { return fm.height() + 2; }
+    static int lado(const QFontMetrics &fm) { return std::max(6, fm.ascent() * 4 / 5); }
+
+    const ControlGrafico &m_control;
+};
+
+Barras3D barrasDe(const ControlGrafico &c, const QRectF &area)
+{
+    return Barras3D(c.Propiedades(), area, fuenteQt(c.Propiedades().ValueScale.Fuente),
+                    [&c](int serie) { return c.ColorSerie(serie); });
+}
+
+// The plot of the three-dimensional bars.
+class PlanoBarras3D : public QWidget
+{
+public:
+    PlanoBarras3D(const ControlGrafico &control, QWidget *padre) : QWidget(padre), m_control(control)
+    {
+        setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        barrasDe(m_control, rect()).Dibuja(p);
+    }
+
+private:
+    const ControlGrafico &m_control;
 };
 
 } // namespace
@@ -135,22 +234,18 @@ ControlGrafico::ControlGrafico(QWidget *padre) : QWidget(padre)
     m_chart = new QChart;
     m_chart->setBackgroundVisible(false);
     m_chart->setMargins(QMargins(2, 2, 2, 2));
-    m_chart->legend()->setAlignment(Qt::AlignRight);
-    // The legend's shadow: a box behind it, following it.
-    m_sombraLeyenda = new QGraphicsRectItem(m_chart);
-    m_sombraLeyenda->setPen(Qt::NoPen);
-    m_sombraLeyenda->setZValue(m_chart->legend()->zValue() - 1);
-    m_sombraLeyenda->hide();
-    connect(m_chart->legend(), &QGraphicsWidget::geometryChanged, this, [this] {
-        m_sombraLeyenda->setRect(m_chart->legend()->geometry().translated(Sombra, Sombra));
-    });
+    // The legend is a box of the control's own, so that it can be moved.
+    m_chart->legend()->setVisible(false);
     m_vista = new QChartView(m_chart, this);
     m_vista->setRenderHint(QPainter::Antialiasing);
     m_vista->setBackgroundBrush(Qt::NoBrush);
     m_vista->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     m_vista->viewport()->installEventFilter(this);
+    m_vista3d = new PlanoBarras3D(*this, this);
+    m_vista3d->installEventFilter(this);
     m_cajas[0] = new CajaTexto(m_g.Title, m_seleccion, Titulo, this);
     m_cajas[1] = new CajaTexto(m_g.Footnote, m_seleccion, Pie, this);
+    m_cajas[2] = new CuadroLeyenda(*this, m_seleccion, this);
     for (QWidget *c : m_cajas)
         c->installEventFilter(this);
     Refresh();
@@ -166,13 +261,31 @@ QColor ControlGrafico::ColorSerie(int serie) const
     return c.isValid() ? c : colorPorDefecto(serie - 1);
 }
 
+QStringList ControlGrafico::TextosLeyenda() const
+{
+    QStringList r;
+    for (const SerieGrafico &s : m_g.Columnas)
+        r << s.ColumnLabel;
+    return r;
+}
+
+QRect ControlGrafico::EntradaLeyenda(int serie) const
+{
+    return static_cast<const CuadroLeyenda *>(m_cajas[2])->Entrada(serie - 1);
+}
+
+QRect ControlGrafico::ZonaSerie3D(int serie) const
+{
+    return barrasDe(*this, m_vista3d->rect()).Zona(serie).toAlignedRect();
+}
+
 void ControlGrafico::Refresh()
 {
     dibujaSeries();
-    estiloLeyenda(m_chart->legend());
     colocaPartes();
     for (QWidget *c : m_cajas)
         c->update();
+    m_vista3d->update();
     update();
 }
 
@@ -184,6 +297,11 @@ void ControlGrafico::dibujaSeries()
         delete e;
     }
     const int n = m_g.ColumnCount();
+    const bool en3D = m_g.chartType == 0;
+    m_vista->setVisible(!en3D);
+    m_vista3d->setVisible(en3D);
+    if (en3D)
+        return;
     if (m_g.chartType == 14) {
         auto *tarta = new QPieSeries;
         for (int i = 0; i < n; ++i) {
@@ -192,6 +310,8 @@ void ControlGrafico::dibujaSeries()
         }
         connect(tarta, &QPieSeries::clicked, this,
                 [this, tarta](QPieSlice *t) { emit serieSeleccionada(int(tarta->slices().indexOf(t)) + 1); });
+        // A press on a slice is no press on the free plot.
+        connect(tarta, &QPieSeries::pressed, this, [this] { m_clicEnSerie = true; });
         connect(tarta, &QPieSeries::doubleClicked, this, [this, tarta](QPieSlice *t) {
             m_dobleEnSerie = true;
             emit serieActivada(int(tarta->slices().indexOf(t)) + 1);
@@ -217,21 +337,12 @@ void ControlGrafico::dibujaSeries()
         const auto conjuntos = barras->barSets();
         for (int i = 0; i < conjuntos.size(); ++i) {
             QBarSet *b = conjuntos.at(i);
-            const QColor c = ColorSerie(i + 1);
-            if (m_g.chartType == 0) {
-                // The three-dimensional bars: shaded across.
-                QLinearGradient g(0, 0, 1, 0);
-                g.setCoordinateMode(QGradient::ObjectMode);
-                g.setColorAt(0, c.lighter(140));
-                g.setColorAt(1, c.darker(160));
-                b->setBrush(g);
-            } else {
-                b->setBrush(c);
-            }
+            b->setBrush(ColorSerie(i + 1));
             b->setPen(QPen(Qt::black, 1));
         }
         connect(barras, &QAbstractBarSeries::clicked, this,
                 [this, barras](int, QBarSet *b) { emit serieSeleccionada(int(barras->barSets().indexOf(b)) + 1); });
+        connect(barras, &QAbstractBarSeries::pressed, this, [this] { m_clicEnSerie = true; });
         connect(barras, &QAbstractBarSeries::doubleClicked, this, [this, barras](int, QBarSet *b) {
             m_dobleEnSerie = true;
             emit serieActivada(int(barras->barSets().indexOf(b)) + 1);
@@ -243,21 +354,8 @@ void ControlGrafico::dibujaSeries()
         barras->attachAxis(categorias);
         auto *valores = new QValueAxis;
         const EscalaGrafico &e = m_g.ValueScale;
-        double maximo = e.Maximum;
-        double minimo = e.Minimum;
-        if (e.Auto) {
-            minimo = 0;
-            maximo = 0;
-            double suma = 0;
-            for (const SerieGrafico &s : m_g.Columnas)
-                maximo = std::max(maximo, s.Data), suma += std::max(0.0, s.Data);
-            if (m_g.Stacking)
-                maximo = suma;
-            if (maximo <= 0)
-                maximo = 1;
-        }
-        if (maximo <= minimo)
-            maximo = minimo + 1;
+        double minimo = 0, maximo = 1;
+        m_g.RangoValores(minimo, maximo);
         valores->setRange(minimo, maximo);
         valores->setTickCount(e.MajorDivision > 0 ? e.MajorDivision + 1 : 2);
         valores->setGridLineVisible(e.MajorDivision > 0);
@@ -268,23 +366,7 @@ void ControlGrafico::dibujaSeries()
         m_chart->addAxis(valores, Qt::AlignLeft);
         barras->attachAxis(valores);
     }
-    m_chart->legend()->setVisible(m_g.ShowLegend);
-    const auto marcas = m_chart->legend()->markers();
-    for (int i = 0; i < marcas.size(); ++i)
-        connect(marcas.at(i), &QLegendMarker::clicked, this, [this, i] { emit serieSeleccionada(i + 1); });
-}
-
-void ControlGrafico::estiloLeyenda(QLegend *leyenda)
-{
-    const ElementoGrafico &l = m_g.Legend;
-    leyenda->setFont(fuenteQt(l.VtFont));
-    leyenda->setLabelColor(l.VtFont.VtColor.Qt());
-    leyenda->setBackgroundVisible(l.Backdrop.Opaco() || l.Backdrop.Frame.Style > 0);
-    leyenda->setBrush(l.Backdrop.Opaco() ? QBrush(l.Backdrop.Fill.Brush.FillColor.Qt()) : QBrush(Qt::NoBrush));
-    leyenda->setPen(penMarco(l.Backdrop.Frame));
-    m_sombraLeyenda->setBrush(l.Backdrop.Shadow.Brush.FillColor.Qt());
-    m_sombraLeyenda->setVisible(l.Backdrop.Shadow.Style == 1 && leyenda->isVisible());
-    m_sombraLeyenda->setRect(leyenda->geometry().translated(Sombra, Sombra));
+    m_chart->legend()->setVisible(false);
 }
 
 void ControlGrafico::colocaPartes()
@@ -310,7 +392,28 @@ void ControlGrafico::colocaPartes()
         c->setGeometry(QRect(p + m_desplazamiento[i], t));
         c->raise();
     }
-    m_vista->setGeometry(QRect(QPoint(interior.left(), arriba), QPoint(interior.right(), std::max(arriba, abajo))));
+    // The legend at the right, halfway down between the title and the
+    // footnote; the plot keeps the room left of that place wherever the
+    // user moves the legend.
+    int derecha = interior.right();
+    QWidget *leyenda = m_cajas[2];
+    const bool conLeyenda = m_g.ShowLegend && m_g.ColumnCount() > 0;
+    leyenda->setVisible(conLeyenda);
+    if (conLeyenda) {
+        const QSize limite(interior.width() / 2, std::max(12, abajo - arriba));
+        const QSize propio = leyenda->sizeHint().boundedTo(limite);
+        const QPoint p(interior.right() - propio.width() + 1, (arriba + abajo - propio.height()) / 2);
+        derecha = p.x() - 4;
+        const QSize t = m_tamano[2].isValid() ? m_tamano[2].boundedTo(limite) : propio;
+        leyenda->setGeometry(QRect(p + m_desplazamiento[2], t));
+        leyenda->raise();
+    }
+    QRect plano(QPoint(interior.left(), arriba), QPoint(std::max(interior.left(), derecha), std::max(arriba, abajo)));
+    if (m_tamanoPlano.isValid())
+        plano.setSize(m_tamanoPlano);
+    plano.translate(m_desplazamientoPlano);
+    m_vista->setGeometry(plano);
+    m_vista3d->setGeometry(plano);
 }
 
 void ControlGrafico::Select(Elemento e)
@@ -318,12 +421,21 @@ void ControlGrafico::Select(Elemento e)
     m_seleccion = e;
     for (QWidget *c : m_cajas)
         c->update();
+    update();
 }
 
 void ControlGrafico::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     pintaFondo(p, rect().adjusted(0, 0, -Sombra, -Sombra), m_g.Backdrop);
+    if (m_seleccion == Grafica) {
+        // Around the plot, which covers what lies inside.
+        const QRect r = m_vista->geometry().adjusted(-2, -2, 1, 1);
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+        p.fillRect(QRect(r.right() - 3, r.bottom() - 3, 6, 6), Qt::black);
+    }
 }
 
 void ControlGrafico::resizeEvent(QResizeEvent *)
@@ -336,18 +448,26 @@ bool ControlGrafico::ratonEnCaja(int i, QEvent *evento)
     // Only the mouse events below are QMouseEvents.
     auto *m = dynamic_cast<QMouseEvent *>(evento);
     QWidget *c = m_cajas[i];
-    const Elemento propio = i == 0 ? Titulo : Pie;
+    const Elemento propio = i == 0 ? Titulo : i == 1 ? Pie : Leyenda;
+    // A key of the legend stands for its series.
+    const int entrada = i == 2 && m ? static_cast<CuadroLeyenda *>(c)->EntradaEn(m->position().toPoint()) + 1 : 0;
     switch (evento->type()) {
     case QEvent::MouseButtonDblClick:
         if (i == 0)
             emit tituloActivado();
-        else
+        else if (i == 1)
             emit pieActivado();
+        else if (entrada > 0)
+            emit serieActivada(entrada);
+        else
+            emit leyendaActivada();
         return true;
     case QEvent::MouseButtonPress:
         if (m->button() != Qt::LeftButton)
             return false;
         Select(propio);
+        if (entrada > 0)
+            emit serieSeleccionada(entrada);
         m_origenArrastre = m->globalPosition().toPoint();
         m_arrastre = (c->width() - m->position().x() <= 8 && c->height() - m->position().y() <= 8) ? 2 : 1;
         return true;
@@ -372,20 +492,120 @@ bool ControlGrafico::ratonEnCaja(int i, QEvent *evento)
     }
 }
 
+bool ControlGrafico::ratonEnPlano(QWidget *plano, QMouseEvent *m)
+{
+    switch (m->type()) {
+    case QEvent::MouseButtonPress:
+        if (m->button() != Qt::LeftButton || (m->modifiers() & Qt::ControlModifier))
+            return false;
+        m_origenArrastre = m->globalPosition().toPoint();
+        m_arrastrePlano = (plano->width() - m->position().x() <= 8 && plano->height() - m->position().y() <= 8) ? 2 : 1;
+        // The press goes on to the series under it.
+        return false;
+    case QEvent::MouseMove: {
+        if (m_arrastrePlano == 0 || m_clicEnSerie || !(m->buttons() & Qt::LeftButton))
+            return false;
+        if (m_seleccion != Grafica)
+            Select(Grafica);
+        const QPoint d = m->globalPosition().toPoint() - m_origenArrastre;
+        m_origenArrastre = m->globalPosition().toPoint();
+        if (m_arrastrePlano == 1)
+            m_desplazamientoPlano += d;
+        else
+            m_tamanoPlano = (plano->size() + QSize(d.x(), d.y())).expandedTo(QSize(40, 30));
+        colocaPartes();
+        update();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const bool propio = m_arrastrePlano != 0 && !m_clicEnSerie;
+        m_arrastrePlano = 0;
+        if (propio && m_seleccion != Grafica)
+            Select(Grafica);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool ControlGrafico::ratonEn3D(QEvent *evento)
+{
+    auto *m = dynamic_cast<QMouseEvent *>(evento);
+    if (!m)
+        return false;
+    const QPoint punto = m->position().toPoint();
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+        if (m->button() != Qt::LeftButton)
+            return false;
+        if (m->modifiers() & Qt::ControlModifier) {
+            m_girando = true;
+            m_origenGiro = m->globalPosition().toPoint();
+            m_vista3d->setCursor(Qt::ClosedHandCursor);
+            return true;
+        }
+        if (m_seleccion != Ninguno)
+            Select(Ninguno);
+        m_clicEnSerie = false;
+        if (const int serie = barrasDe(*this, m_vista3d->rect()).SerieEn(punto)) {
+            m_clicEnSerie = true;
+            emit serieSeleccionada(serie);
+        }
+        ratonEnPlano(m_vista3d, m);
+        return true;
+    case QEvent::MouseMove:
+        if (ratonEnPlano(m_vista3d, m))
+            return true;
+        if (m_girando && (m->buttons() & Qt::LeftButton)) {
+            const QPoint d = m->globalPosition().toPoint() - m_origenGiro;
+            m_origenGiro = m->globalPosition().toPoint();
+            // Half a degree a pixel: across turns, down looks from higher.
+            m_g.View3D.Rotation = Barras3D::RotacionValida(m_g.View3D.Rotation + d.x() / 2.0);
+            m_g.View3D.Elevation = Barras3D::ElevacionValida(m_g.View3D.Elevation + d.y() / 2.0);
+            m_vista3d->update();
+        } else if (m->modifiers() & Qt::ControlModifier) {
+            m_vista3d->setCursor(Qt::OpenHandCursor);
+        } else {
+            m_vista3d->unsetCursor();
+        }
+        return true;
+    case QEvent::MouseButtonRelease:
+        ratonEnPlano(m_vista3d, m);
+        if (m_girando) {
+            m_girando = false;
+            m_vista3d->unsetCursor();
+        }
+        return true;
+    case QEvent::MouseButtonDblClick:
+        if (const int serie = barrasDe(*this, m_vista3d->rect()).SerieEn(punto))
+            emit serieActivada(serie);
+        else
+            emit graficoActivado();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool ControlGrafico::eventFilter(QObject *objeto, QEvent *evento)
 {
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 3; ++i)
         if (objeto == m_cajas[i])
             return ratonEnCaja(i, evento);
+    if (objeto == m_vista3d)
+        return ratonEn3D(evento);
     if (objeto == m_vista->viewport()) {
-        if (evento->type() == QEvent::MouseButtonPress && m_seleccion != Ninguno)
-            Select(Ninguno);
+        if (evento->type() == QEvent::MouseButtonPress) {
+            if (m_seleccion != Ninguno)
+                Select(Ninguno);
+            // A series tells it took the press after this filter.
+            m_clicEnSerie = false;
+        }
+        if (auto *m = dynamic_cast<QMouseEvent *>(evento); m && evento->type() != QEvent::MouseButtonDblClick
+                                                             && ratonEnPlano(m_vista, m))
+            return true;
         if (evento->type() == QEvent::MouseButtonDblClick) {
-            const QPointF escena = m_vista->mapToScene(static_cast<QMouseEvent *>(evento)->position().toPoint());
-            if (m_chart->legend()->isVisible() && m_chart->legend()->sceneBoundingRect().contains(escena)) {
-                emit leyendaActivada();
-                return true;
-            }
             // A series takes the double-click after this filter; the plot's
             // notification waits to see whether one did.
             m_dobleEnSerie = false;
@@ -404,8 +624,10 @@ QImage ControlGrafico::Imagen(const QSize &tamano) const
     ControlGrafico copia;
     copia.setAttribute(Qt::WA_DontShowOnScreen);
     copia.m_g = m_g;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 3; ++i)
         copia.m_desplazamiento[i] = m_desplazamiento[i], copia.m_tamano[i] = m_tamano[i];
+    copia.m_desplazamientoPlano = m_desplazamientoPlano;
+    copia.m_tamanoPlano = m_tamanoPlano;
     copia.resize(tamano);
     copia.show();
     copia.Refresh();

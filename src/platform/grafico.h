@@ -98,6 +98,15 @@ struct SerieGrafico {
     bool operator==(const SerieGrafico &) const = default;
 };
 
+// The view of a three-dimensional chart: degrees turned around the vertical
+// axis (0 to 360) and degrees of the eye above the floor (0 to 90). Not part
+// of a style.
+struct VistaGrafico {
+    double Rotation = 30;
+    double Elevation = 20;
+    bool operator==(const VistaGrafico &) const = default;
+};
+
 // Chart types: 0 three-dimensional bars, 1 two-dimensional bars, 14
 // two-dimensional pie; any other value is drawn as two-dimensional bars.
 struct Grafico {
@@ -109,11 +118,35 @@ struct Grafico {
     ElementoGrafico Legend;
     ElementoGrafico Footnote;
     EscalaGrafico ValueScale;
+    VistaGrafico View3D;
     QList<SerieGrafico> Columnas;
 
     int RowCount() const { return 1; }
     int ColumnCount() const { return int(Columnas.size()); }
     // Sets the number of columns, keeping the first ones.
     void SetColumnCount(int n) { Columnas.resize(n < 0 ? 0 : n); }
+    // The range the value axis shows: the scale's, or with Auto from 0 to
+    // the largest value (the sum of the positive values when stacked); the
+    // maximum always above the minimum.
+    void RangoValores(double &minimo, double &maximo) const
+    {
+        minimo = ValueScale.Minimum;
+        maximo = ValueScale.Maximum;
+        if (ValueScale.Auto) {
+            minimo = 0;
+            maximo = 0;
+            double suma = 0;
+            for (const SerieGrafico &s : Columnas) {
+                maximo = s.Data > maximo ? s.Data : maximo;
+                suma += s.Data > 0 ? s.Data : 0;
+            }
+            if (Stacking)
+                maximo = suma;
+            if (maximo <= 0)
+                maximo = 1;
+        }
+        if (maximo <= minimo)
+            maximo = minimo + 1;
+    }
     bool operator==(const Grafico &) const = default;
 };

@@ -26,8 +26,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -63,12 +61,15 @@ protected:
             },
             pasos);
     }
-    static QStringList Leyenda(const ControlGrafico &c)
+    static QStringList Leyenda(const ControlGrafico &c) { return c.TextosLeyenda(); }
+    // Presses the left button at desde, moves by d and lets go.
+    static void Arrastra(QWidget *w, QPoint desde, QPoint d, Qt::KeyboardModifiers teclas = Qt::NoModifier)
     {
-        QStringList r;
-        for (QLegendMarker *m : c.Chart()->legend()->markers())
-            r << m->label();
-        return r;
+        QTest::mousePress(w, Qt::LeftButton, teclas, desde);
+        QMouseEvent mueve(QEvent::MouseMove, QPointF(desde + d), w->mapToGlobal(QPointF(desde + d)), Qt::NoButton,
+                          Qt::LeftButton, teclas);
+        QApplication::sendEvent(w, &mueve);
+        QTest::mouseRelease(w, Qt::LeftButton, teclas, desde + d);
     }
     static bool TieneColor(const QImage &imagen, const QColor &color)
     {
@@ -98,7 +99,7 @@ TEST_F(FrmGraf2, AbreLaTartaDeLosValoresYGuardaElEstiloPorDefecto)
         EXPECT_EQ(g.Title.Text, QStringLiteral(" Patata  "));
         EXPECT_EQ(Leyenda(*w.msc1()), (QStringList{QStringLiteral("A 50%"), QStringLiteral("B 30%"),
                                                    QStringLiteral("C 20%")}));
-        EXPECT_TRUE(w.msc1()->Chart()->legend()->isVisible());
+        EXPECT_TRUE(w.msc1()->CajaLeyenda()->isVisible());
         EXPECT_TRUE(w.Menu(QStringLiteral("mnuModoChart1"))->isChecked());
         EXPECT_TRUE(w.Menu(QStringLiteral("mnuColorFondo1"))->isChecked());
         EXPECT_TRUE(w.Menu(QStringLiteral("mnuDivEscala"))->isChecked());
@@ -559,6 +560,22 @@ TEST_F(FrmGraf2, ElRatonSobreLosElementosAbreSusMenus)
         EXPECT_TRUE(w.Emergente(QStringLiteral("mnuGraf"))->isVisible());
         w.Emergente(QStringLiteral("mnuGraf"))->hide();
 
+        // A press on a free place of the plot selects it: dragging moves
+        // it, from its lower right corner resizes it; a press on a slice
+        // chooses the slice and leaves the plot.
+        const QRect plot = c.Vista()->geometry();
+        const QPoint porcion = c.Vista()->mapFromScene(c.Chart()->plotArea().center() + QPointF(20, 0));
+        Arrastra(vista, porcion, QPoint(25, 15));
+        EXPECT_EQ(w.SerieSeleccionada(), 1);
+        EXPECT_EQ(c.Seleccionado(), ControlGrafico::Ninguno);
+        EXPECT_EQ(c.Vista()->geometry(), plot);
+        Arrastra(vista, esquina, QPoint(25, 15));
+        EXPECT_EQ(c.Seleccionado(), ControlGrafico::Grafica);
+        EXPECT_EQ(c.Vista()->geometry(), plot.translated(25, 15));
+        Arrastra(vista, QPoint(vista->width() - 3, vista->height() - 3), QPoint(-100, -60));
+        EXPECT_EQ(c.Vista()->geometry(), QRect(plot.topLeft() + QPoint(25, 15), plot.size() - QSize(100, 60)));
+        GuardaCaptura(w, QStringLiteral("frmgraf2_grafica_movida.png"));
+
         // The legend: the style dialog at its tab.
         bool visto = false;
         AlAbrir([&](QDialog *d) {
@@ -568,8 +585,142 @@ TEST_F(FrmGraf2, ElRatonSobreLosElementosAbreSusMenus)
             EXPECT_EQ(p->TabStrip1()->currentIndex(), 2);
             p->cmdCancelar()->click();
         });
-        const QPoint leyenda = c.Vista()->mapFromScene(c.Chart()->legend()->sceneBoundingRect().center());
-        QTest::mouseDClick(vista, Qt::LeftButton, {}, leyenda);
+        // Off its keys: the padding at the top left.
+        QTest::mouseDClick(c.CajaLeyenda(), Qt::LeftButton, {}, QPoint(3, 3));
         EXPECT_TRUE(visto);
+    });
+}
+
+TEST_F(FrmGraf2, LasBarras3DGiranConControlYElRatonYEligenSuSerie)
+{
+    // Mode 5 side by side, mode 3 one stack: each bar a box of its own.
+    Abre(5, [&](frmGraf2 &w) {
+        ControlGrafico &c = *w.msc1();
+        const Grafico &g = c.Propiedades();
+        EXPECT_EQ(g.chartType, 0);
+        EXPECT_FALSE(g.Stacking);
+        ASSERT_TRUE(c.Vista3D()->isVisible());
+        EXPECT_FALSE(c.Vista()->isVisible());
+        QWidget *plano = c.Vista3D();
+        const QImage antes = c.grab().toImage();
+        for (int s = 1; s <= 3; ++s)
+            EXPECT_TRUE(TieneColor(antes, c.ColorSerie(s))) << s;
+        // Side by side, left to right, the heights in the values' ratio.
+        const QRect a = c.ZonaSerie3D(1), b = c.ZonaSerie3D(2), d = c.ZonaSerie3D(3);
+        EXPECT_LT(a.center().x(), b.center().x());
+        EXPECT_LT(b.center().x(), d.center().x());
+        EXPECT_GT(a.height(), b.height());
+        EXPECT_GT(b.height(), d.height());
+        GuardaCaptura(w, QStringLiteral("frmgraf2_barras3d.png"));
+
+        // A click on a bar chooses its series; a double-click opens "Series",
+        // and one off the bars "Gráfica".
+        QTest::mouseClick(plano, Qt::LeftButton, {}, b.center());
+        EXPECT_EQ(w.SerieSeleccionada(), 2);
+        QTest::mouseDClick(plano, Qt::LeftButton, {}, d.center());
+        EXPECT_TRUE(w.Emergente(QStringLiteral("mnuSeriesP"))->isVisible());
+        w.Emergente(QStringLiteral("mnuSeriesP"))->hide();
+        QTest::mouseDClick(plano, Qt::LeftButton, {}, QPoint(plano->width() - 3, 3));
+        EXPECT_TRUE(w.Emergente(QStringLiteral("mnuGraf"))->isVisible());
+        w.Emergente(QStringLiteral("mnuGraf"))->hide();
+
+        // Dragging without Control does not turn it:
+        const VistaGrafico vista = g.View3D;
+        // it moves the plot, from a place where no bar stands.
+        const QRect sitio = plano->geometry();
+        ASSERT_EQ(c.ZonaSerie3D(1).contains(QPoint(5, 5)), false);
+        Arrastra(plano, QPoint(5, 5), QPoint(80, 40));
+        EXPECT_EQ(g.View3D, vista);
+        EXPECT_EQ(plano->geometry(), sitio.translated(80, 40));
+        EXPECT_EQ(c.Seleccionado(), ControlGrafico::Grafica);
+        // With Control: 80 pixels across turn it 40 degrees, 40 down raise the
+        // eye 20 degrees; the picture and the places of the bars change.
+        Arrastra(plano, QPoint(5, 5), QPoint(80, 40), Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(g.View3D.Rotation, vista.Rotation + 40);
+        EXPECT_DOUBLE_EQ(g.View3D.Elevation, vista.Elevation + 20);
+        EXPECT_NE(c.ZonaSerie3D(1), a);
+        EXPECT_NE(c.grab().toImage(), antes);
+        GuardaCaptura(w, QStringLiteral("frmgraf2_barras3d_girada.png"));
+        // The eye stops straight above; turning goes on round.
+        Arrastra(plano, QPoint(5, 5), QPoint(720, 395), Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(g.View3D.Elevation, 90);
+        EXPECT_DOUBLE_EQ(g.View3D.Rotation, vista.Rotation + 40);
+        // The printed picture is the chart as turned and moved.
+        c.Select(ControlGrafico::Ninguno);
+        EXPECT_EQ(c.Imagen(c.size()).convertToFormat(QImage::Format_RGB32),
+                  c.grab().toImage().convertToFormat(QImage::Format_RGB32));
+
+        // The style dialog's sample draws the same boxes, small.
+        bool visto = false;
+        AlAbrir([&](QDialog *d) {
+            auto *p = qobject_cast<frmGraf2Prop *>(d);
+            ASSERT_NE(p, nullptr);
+            visto = true;
+            const ControlGrafico &m = *p->msc1();
+            EXPECT_TRUE(m.Vista3D()->isVisible());
+            for (int s = 1; s <= m.Propiedades().ColumnCount(); ++s)
+                EXPECT_TRUE(m.Vista3D()->rect().contains(m.ZonaSerie3D(s))) << s;
+            GuardaCaptura(*p, QStringLiteral("frmgraf2prop_barras3d.png"));
+            p->cmdCancelar()->click();
+        });
+        w.Menu(QStringLiteral("mnuPropiedades"))->trigger();
+        EXPECT_TRUE(visto);
+
+        // "Barras 3D apiladas": one stack, the first series at the bottom.
+        w.Menu(QStringLiteral("mnuModoChart3"))->trigger();
+        EXPECT_TRUE(g.Stacking);
+        EXPECT_EQ(g.chartType, 0);
+        EXPECT_TRUE(c.Vista3D()->isVisible());
+        c.Propiedades().View3D = vista;
+        c.Refresh();
+        const QRect p1 = c.ZonaSerie3D(1), p2 = c.ZonaSerie3D(2), p3 = c.ZonaSerie3D(3);
+        EXPECT_GT(p1.center().y(), p2.center().y());
+        EXPECT_GT(p2.center().y(), p3.center().y());
+        EXPECT_NEAR(p1.center().x(), p3.center().x(), 1);
+        QTest::mouseClick(plano, Qt::LeftButton, {}, p3.center());
+        EXPECT_EQ(w.SerieSeleccionada(), 3);
+        GuardaCaptura(w, QStringLiteral("frmgraf2_barras3d_apiladas.png"));
+        // Back to a pie: the plot of Qt Charts again.
+        w.Menu(QStringLiteral("mnuModoChart1"))->trigger();
+        EXPECT_FALSE(c.Vista3D()->isVisible());
+        EXPECT_TRUE(c.Vista()->isVisible());
+    });
+}
+
+TEST_F(FrmGraf2, LaLeyendaSeEligeSeMueveYSeAgranda)
+{
+    Abre(-1, [&](frmGraf2 &w) {
+        ControlGrafico &c = *w.msc1();
+        QWidget *leyenda = c.CajaLeyenda();
+        ASSERT_TRUE(leyenda->isVisible());
+        // At the right of the chart, beside the plot.
+        EXPECT_GE(leyenda->geometry().left(), c.Vista()->geometry().right());
+        const QRect plot = c.Vista()->geometry();
+        const QRect antes = leyenda->geometry();
+
+        // A key chooses its series; a double-click on it opens "Series".
+        QTest::mouseClick(leyenda, Qt::LeftButton, {}, c.EntradaLeyenda(2).center());
+        EXPECT_EQ(w.SerieSeleccionada(), 2);
+        EXPECT_EQ(c.Seleccionado(), ControlGrafico::Leyenda);
+        QTest::mouseDClick(leyenda, Qt::LeftButton, {}, c.EntradaLeyenda(3).center());
+        EXPECT_TRUE(w.Emergente(QStringLiteral("mnuSeriesP"))->isVisible());
+        w.Emergente(QStringLiteral("mnuSeriesP"))->hide();
+
+        // Moved by its padding, resized by its lower right corner; the plot
+        // stays where it was.
+        Arrastra(leyenda, QPoint(2, 2), QPoint(-300, 40));
+        EXPECT_EQ(leyenda->pos(), antes.topLeft() + QPoint(-300, 40));
+        Arrastra(leyenda, QPoint(leyenda->width() - 2, leyenda->height() - 2), QPoint(30, 20));
+        EXPECT_EQ(leyenda->size(), antes.size() + QSize(30, 20));
+        EXPECT_EQ(c.Vista()->geometry(), plot);
+        // The new place holds through a redraw and on the picture printed.
+        c.Refresh();
+        EXPECT_EQ(leyenda->geometry(), QRect(antes.topLeft() + QPoint(-300, 40), antes.size() + QSize(30, 20)));
+        const QImage foto = c.Imagen(c.size());
+        // The middle of the second key, drawn over the first slice.
+        const QRect e = c.EntradaLeyenda(2);
+        const QPoint clave = leyenda->geometry().topLeft() + QPoint(e.left() + 4, e.center().y());
+        EXPECT_EQ(QColor(foto.pixel(clave)), c.ColorSerie(2));
+        GuardaCaptura(w, QStringLiteral("frmgraf2_leyenda_movida.png"));
     });
 }
