@@ -3,6 +3,7 @@
 #include "ajustesclima.h"
 #include "modelodatosclima.h"
 
+#include "core/apariencia_ventanas.h"
 #include "core/archivos.h"
 #include "core/basesdatos.h"
 #include "core/calendario.h"
@@ -373,7 +374,7 @@ void frmHojaClima::Mostrar(const QString &Provincia, const QString &CodProvin)
     // as wide, at the top left.
     if (const QScreen *pantalla = screen(); pantalla && pantalla->geometry().width() > PixelesDeTwips(19200)) {
         const int alto = pantalla->availableGeometry().height() - PixelesDeTwips(600);
-        setGeometry(pantalla->availableGeometry().left(), pantalla->availableGeometry().top(), int(alto * 1.3), alto);
+        ColocaMarco(this, QRect(pantalla->availableGeometry().topLeft(), QSize(int(alto * 1.3), alto)));
     }
     const QString estacion = AjustesClima::EstacIniClima.Lee();
     const QString anio = AjustesClima::AnioIniClima.Lee();

@@ -5,10 +5,13 @@
 #include "platform/dialogoarchivo.h"
 #include "platform/twips.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -173,7 +176,43 @@ bool ColocaEnPantallaAncha(QWidget *ventana)
     if (r.isEmpty())
         return false;
     ventana->setWindowState(ventana->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    ventana->resize(r.size());
-    ventana->move(r.topLeft());
+    ColocaMarco(ventana, r);
     return true;
+}
+
+namespace {
+// Lays a window out fully as it is shown, before it is mapped. Its children
+// lay themselves out as they show; a window that grows from that once mapped
+// asks the window manager for the new size while it frames it, and the
+// window manager then takes the point given to move() as the client area's,
+// with the title bar above it.
+class TamanoAlMostrar : public QObject
+{
+public:
+    explicit TamanoAlMostrar(QWidget *ventana)
+        : QObject(ventana)
+    {
+        setObjectName(QStringLiteral("parvelTamanoAlMostrar"));
+        ventana->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto == parent() && evento->type() == QEvent::Show) {
+            auto *ventana = static_cast<QWidget *>(objeto);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            if (QLayout *capa = ventana->layout())
+                capa->activate();
+        }
+        return false;
+    }
+};
+} // namespace
+
+void ColocaMarco(QWidget *ventana, const QRect &zona)
+{
+    ventana->resize(zona.size());
+    ventana->move(zona.topLeft());
+    if (!ventana->findChild<TamanoAlMostrar *>(QStringLiteral("parvelTamanoAlMostrar"), Qt::FindDirectChildrenOnly))
+        new TamanoAlMostrar(ventana);
 }

@@ -55,6 +55,10 @@ QRect ColocacionPantallaAncha(const QRect &pantalla);
 // Puts ventana there, shown normal, when its screen is that wide; true when
 // it did.
 bool ColocaEnPantallaAncha(QWidget *ventana);
+// Sizes the top-level ventana to zona's size and puts its frame (title bar
+// included) at zona's top left corner; whatever its children add to its
+// size as it is shown, it takes before the window manager frames it.
+void ColocaMarco(QWidget *ventana, const QRect &zona);
 
 // A command button that is never the dialog's default (Enter in a box does
 // not press it).

@@ -3,6 +3,7 @@
 #include "frmmaquinarianew.h"
 #include "registromaquinas.h"
 
+#include "core/apariencia_ventanas.h"
 #include "core/bdparcelas.h"
 #include "core/claves.h"
 #include "core/diascampania.h"
@@ -224,7 +225,7 @@ short frmMaquinaria::Mostrar(const QString &MaquinaK, short AnioC)
     const QScreen *pantalla = QGuiApplication::primaryScreen();
     if (pantalla && pantalla->geometry().width() > 1280) {
         const int alto = pantalla->availableGeometry().height() - 40;
-        setGeometry(pantalla->availableGeometry().left(), pantalla->availableGeometry().top(), int(alto * 1.3), alto);
+        ColocaMarco(this, QRect(pantalla->availableGeometry().topLeft(), QSize(int(alto * 1.3), alto)));
     } else {
         setWindowState(windowState() | Qt::WindowMaximized);
     }

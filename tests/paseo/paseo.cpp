@@ -24,6 +24,8 @@
 //   marcada CONTROL          the box or button CONTROL is ticked
 //   ve CONTROL|TEXTO         the control shows TEXTO (waits for it)
 //   noexiste TITULO          no shown window holds TITULO in its title now
+//   enpantalla TITULO        the window's frame, title bar included, lies
+//                            within the screen
 //   ventanas                 prints every window on screen
 //   vuelca                   prints the current window's controls
 //   pausa MS
@@ -288,8 +290,9 @@ xcb_atom_t atomo(const char *nombre)
 }
 
 // The on-screen rectangle of the last mapped window whose title holds
-// titulo (the window manager's frames hold the program's windows).
-QRect zonaX(xcb_window_t v, const QString &titulo, xcb_atom_t nombre, xcb_atom_t utf8)
+// titulo (the window manager's frames hold the program's windows); id, when
+// given, takes that window.
+QRect zonaX(xcb_window_t v, const QString &titulo, xcb_atom_t nombre, xcb_atom_t utf8, xcb_window_t *id = nullptr)
 {
     xcb_connection_t *c = conexionX();
     QRect hallada;
@@ -316,11 +319,14 @@ QRect zonaX(xcb_window_t v, const QString &titulo, xcb_atom_t nombre, xcb_atom_t
             xcb_translate_coordinates_reply_t *o = xcb_translate_coordinates_reply(
                 c, xcb_translate_coordinates(c, h, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, 0, 0),
                 nullptr);
-            if (g && o)
+            if (g && o) {
                 hallada = QRect(o->dst_x, o->dst_y, g->width, g->height);
+                if (id)
+                    *id = h;
+            }
             free(g);
             free(o);
-        } else if (const QRect r = zonaX(h, titulo, nombre, utf8); r.isValid()) {
+        } else if (const QRect r = zonaX(h, titulo, nombre, utf8, id); r.isValid()) {
             hallada = r;
         }
     }
@@ -328,12 +334,31 @@ QRect zonaX(xcb_window_t v, const QString &titulo, xcb_atom_t nombre, xcb_atom_t
     return hallada;
 }
 
-QRect zonaX(const QString &titulo)
+QRect zonaX(const QString &titulo, xcb_window_t *id = nullptr)
 {
     if (!conexionX())
         return {};
     return zonaX(xcb_setup_roots_iterator(xcb_get_setup(conexionX())).data->root, titulo, atomo("_NET_WM_NAME"),
-                 atomo("UTF8_STRING"));
+                 atomo("UTF8_STRING"), id);
+}
+
+// The window titled titulo with the frame the window manager puts round it
+// (_NET_FRAME_EXTENTS: left, right, top, bottom), as the display shows it.
+QRect marcoX(const QString &titulo)
+{
+    xcb_window_t id = 0;
+    QRect r = zonaX(titulo, &id);
+    if (!r.isValid())
+        return r;
+    xcb_connection_t *c = conexionX();
+    xcb_get_property_reply_t *p = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, atomo("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    if (p && xcb_get_property_value_length(p) == 16) {
+        const auto *b = static_cast<const uint32_t *>(xcb_get_property_value(p));
+        r.adjust(-int(b[0]), -int(b[2]), int(b[1]), int(b[3]));
+    }
+    free(p);
+    return r;
 }
 
 QImage pantallaX(QRect r)
@@ -658,6 +683,21 @@ void ejecuta(const QString &linea)
             falla(QStringLiteral("'%1' no está marcada").arg(resto));
     } else if (orden == QLatin1String("ve")) {
         ve(a, b);
+    } else if (orden == QLatin1String("enpantalla")) {
+        const xcb_screen_t *s = xcb_setup_roots_iterator(xcb_get_setup(conexionX())).data;
+        const QRect pantalla(0, 0, s->width_in_pixels, s->height_in_pixels);
+        QRect marco;
+        // The window manager may still be placing it.
+        const bool dentro = esperaQue([&] { return pantalla.contains(marco = marcoX(resto)); }, 3000);
+        salida << "  marco: " << marco.x() << ',' << marco.y() << ' ' << marco.width() << 'x' << marco.height()
+               << Qt::endl;
+        if (!dentro)
+            falla(QStringLiteral("el marco de '%1' (%2,%3 %4x%5) sale de la pantalla")
+                      .arg(resto)
+                      .arg(marco.x())
+                      .arg(marco.y())
+                      .arg(marco.width())
+                      .arg(marco.height()));
     } else if (orden == QLatin1String("ventanas")) {
         const QStringList hay = enPrograma([] {
             QStringList r;
