@@ -243,11 +243,13 @@ bool filaDeLista(QAbstractItemView *v, const QString &texto, QRect &zona)
     return busca(QModelIndex());
 }
 
+QPoint aPantalla(const QWidget *w, QPoint punto);
+
 // The picture of w as the display shows it; blank when it is one colour or
 // mostly black (a window never painted).
 QImage pantallaDe(const QWidget *w)
 {
-    const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+    const QRect r(aPantalla(w, QPoint(0, 0)), w->size());
     return QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
 }
 
@@ -278,6 +280,26 @@ xcb_connection_t *conexionX()
 {
     static xcb_connection_t *c = xcb_connect(nullptr, nullptr);
     return xcb_connection_has_error(c) ? nullptr : c;
+}
+
+// A point of w on the display: its window's place as the X server has it
+// (Qt's own idea of a window's place can lag behind what a window manager
+// did with it), plus the point's place in that window.
+QPoint aPantalla(const QWidget *w, QPoint punto)
+{
+    const QWidget *ventana = w->window();
+    const QPoint enVentana = w->mapTo(ventana, punto);
+    xcb_connection_t *c = conexionX();
+    if (!c || !ventana->windowHandle())
+        return w->mapToGlobal(punto);
+    xcb_translate_coordinates_reply_t *o = xcb_translate_coordinates_reply(
+        c,
+        xcb_translate_coordinates(c, xcb_window_t(ventana->winId()),
+                                  xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, 0, 0),
+        nullptr);
+    const QPoint r = o ? QPoint(o->dst_x, o->dst_y) + enVentana : w->mapToGlobal(punto);
+    free(o);
+    return r;
 }
 
 xcb_atom_t atomo(const char *nombre)
@@ -415,14 +437,14 @@ void vuelca(const QWidget *w, int nivel = 0)
 QPoint centroGlobal(QWidget *w, const QRect &zona)
 {
     if (auto *v = qobject_cast<QAbstractScrollArea *>(w); v && zona.isValid())
-        return v->viewport()->mapToGlobal(zona.center());
+        return aPantalla(v->viewport(), zona.center());
     // A box or a round button takes a click on its mark or its text only.
     if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
         QStyleOptionButton o;
         const int ancho = w->style()->pixelMetric(QStyle::PM_IndicatorWidth, &o, w);
-        return w->mapToGlobal(QPoint(ancho / 2 + 1, w->height() / 2));
+        return aPantalla(w, QPoint(ancho / 2 + 1, w->height() / 2));
     }
-    return w->mapToGlobal(zona.isValid() ? zona.center() : w->rect().center());
+    return aPantalla(w, zona.isValid() ? zona.center() : w->rect().center());
 }
 
 bool pulsa(const QString &nombre, int veces)
@@ -457,7 +479,7 @@ bool pulsaElemento(const QString &lista, const QString &texto, int veces)
             QRect zona;
             if (!v || !filaDeLista(v, texto, zona))
                 return false;
-            p = v->viewport()->mapToGlobal(QPoint(zona.left() + std::min(zona.width() / 2, 40), zona.center().y()));
+            p = aPantalla(v->viewport(), QPoint(zona.left() + std::min(zona.width() / 2, 40), zona.center().y()));
             return true;
         });
     });
@@ -485,7 +507,7 @@ bool marca(const QString &lista, const QString &texto)
             QStyleOptionButton o;
             const int ancho = v->style()->pixelMetric(QStyle::PM_IndicatorWidth, &o, v);
             const QRect celda = v->visualRect(v->model()->index(i.row(), 0, i.parent()));
-            p = v->viewport()->mapToGlobal(QPoint(celda.left() + 4 + ancho / 2, celda.center().y()));
+            p = aPantalla(v->viewport(), QPoint(celda.left() + 4 + ancho / 2, celda.center().y()));
             return true;
         });
     };
@@ -514,7 +536,7 @@ bool pulsaMenu(const QString &texto)
                     continue;
                 for (QAction *a : m->actions())
                     if (a->isVisible() && a->isEnabled() && QString(a->text()).remove(QLatin1Char('&')).contains(texto)) {
-                        p = m->mapToGlobal(m->actionGeometry(a).center());
+                        p = aPantalla(m, m->actionGeometry(a).center());
                         return true;
                     }
             }
@@ -525,7 +547,7 @@ bool pulsaMenu(const QString &texto)
                 for (auto *v : w->findChildren<QAbstractItemView *>()) {
                     QRect zona;
                     if (filaDeLista(v, texto, zona)) {
-                        p = v->viewport()->mapToGlobal(zona.center());
+                        p = aPantalla(v->viewport(), zona.center());
                         return true;
                     }
                 }
