@@ -363,7 +363,7 @@ void frmOpenList::carga(short defLista)
 
     if (QScreen *pantalla = QGuiApplication::primaryScreen())
         if (const QRect r = ColocacionPantallaAncha(pantalla->availableGeometry()); !r.isEmpty())
-            setGeometry(r);
+            ColocaMarco(this, r);
 
     try {
         LlenaComboCamposDatos(ListaDe(m_cmbDatParcela), false, QStringLiteral("X_PARCELAS"), QStringLiteral("LISTAABIERTA"), QString());

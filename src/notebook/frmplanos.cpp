@@ -329,7 +329,7 @@ void frmPlanos::tamanoInicial()
     const QScreen *pantalla = screen();
     const QRect zona = pantalla ? pantalla->availableGeometry() : QRect(0, 0, 800, 600);
     if (const QRect ancha = ColocacionPantallaAncha(zona); !ancha.isEmpty()) {
-        setGeometry(ancha);
+        ColocaMarco(this, ancha);
         setWindowState(Qt::WindowNoState);
     } else {
         resize(zona.size());

@@ -352,16 +352,23 @@ void frmMain::ColocaEnPantalla(const QRect &area)
         resize(area.size());
         setWindowState(windowState() | Qt::WindowMaximized);
     } else {
-        // Until the window is shown its frame is not known: room for a title
-        // bar is kept.
-        const QMargins marco = isVisible() ? QMargins(geometry().left() - frameGeometry().left(),
-                                                      geometry().top() - frameGeometry().top(),
-                                                      frameGeometry().right() - geometry().right(),
-                                                      frameGeometry().bottom() - geometry().bottom())
-                                           : QMargins(4, 32, 4, 4);
+        // Until the window manager has framed the window its frame is not
+        // known: room for a title bar is kept.
+        const bool enmarcada = isVisible() && frameGeometry() != geometry();
+        const QMargins marco = enmarcada ? QMargins(geometry().left() - frameGeometry().left(),
+                                                    geometry().top() - frameGeometry().top(),
+                                                    frameGeometry().right() - geometry().right(),
+                                                    frameGeometry().bottom() - geometry().bottom())
+                                         : QMargins(4, 32, 4, 4);
         const QRect r = ColocaVentana(area, PixelesDeTwips(pedido).size(), anchoNecesario(), marco);
-        resize(r.size());
-        move(r.topLeft() - QPoint(marco.left(), marco.top()));
+        if (isVisible() && !enmarcada) {
+            // Shown but not framed yet, a move would place the client area:
+            // the client area goes below the room kept.
+            setGeometry(r);
+        } else {
+            resize(r.size());
+            move(r.topLeft() - QPoint(marco.left(), marco.top()));
+        }
     }
     aplicaDisposicion();
 }
