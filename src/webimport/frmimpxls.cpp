@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -78,6 +79,13 @@ QTreeWidget *nuevaLista(QWidget *padre, const QStringList &titulos)
     return l;
 }
 
+// Columns wide enough for their heading and every row.
+void ajustaColumnas(QTreeWidget *l)
+{
+    for (int c = 0; c < l->columnCount(); ++c)
+        l->resizeColumnToContents(c);
+}
+
 QToolButton *botonImagen(QWidget *padre, QStyle::StandardPixmap imagen, const QString &ayuda)
 {
     auto *b = new QToolButton(padre);
@@ -93,7 +101,10 @@ QIcon icono(const QWidget *w, const QString &marca)
         return w->style()->standardIcon(QStyle::SP_MessageBoxCritical);
     if (marca == QLatin1String("k2"))
         return w->style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    return QIcon();
+    // A blank of the same size keeps unmarked rows aligned with marked ones.
+    QPixmap vacio(16, 16);
+    vacio.fill(Qt::transparent);
+    return QIcon(vacio);
 }
 
 } // namespace
@@ -273,9 +284,11 @@ void frmImpXLS::muestraListas()
             it->setData(0, Qt::UserRole, f.Clave);
             it->setText(0, f.Texto);
             it->setIcon(0, icono(this, f.Marca));
+            it->setData(0, Qt::UserRole + 1, f.Marca);
             for (int c = 1; c < l->columnCount(); ++c)
                 it->setText(c, f.Columna(c));
         }
+        ajustaColumnas(l);
         m_incidencias[i - 1]->clear();
     }
     m_lvwRdP->clear();
@@ -303,6 +316,7 @@ void frmImpXLS::FilaElegida(int i, QTreeWidgetItem *fila)
             it->setText(d, r.DatoRecinto(d));
         it->setText(8, TextoNumero(r.SuperfPI));
     }
+    ajustaColumnas(m_lvwRdP);
 }
 
 void frmImpXLS::nuevaPlantilla()

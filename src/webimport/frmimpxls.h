@@ -36,7 +36,8 @@ public:
 
     const ModeloPlantillaOtros &Modelo() const { return m_modelo; }
 
-    // Controls, for the program's tests.
+    // Controls, for the program's tests. A list row holds its key in
+    // Qt::UserRole and its mark ("", "k2", "k3") in Qt::UserRole + 1.
     QLineEdit *txtFichero() const { return m_txtFichero; }
     QToolButton *cmdAbreFichero() const { return m_cmdAbreFichero; }
     QToolButton *cmdNewExcel() const { return m_cmdNewExcel; }
