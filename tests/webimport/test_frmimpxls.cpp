@@ -1,4 +1,5 @@
 #include "plantillaprueba.h"
+#include "pruebaventana.h"
 #include "respuestaclave.h"
 #include "solapes.h"
 #include "ventanamodal.h"
@@ -7,6 +8,7 @@
 #include "core/bdparcelas.h"
 #include "core/constantes.h"
 #include "core/cultivoactual.h"
+#include "core/disponibilidad_ventanas.h"
 #include "core/estadoinicio.h"
 #include "core/registroventanas.h"
 #include "platform/ajustes.h"
@@ -15,8 +17,10 @@
 #include "platform/escritorio.h"
 #include "platform/librolectura.h"
 #include "webimport/frmimpxls.h"
+#include "workwindow/frmmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
@@ -264,3 +268,40 @@ TEST_F(FrmImpXLS, AWrongAgendaHeadingDisablesTheImportAndANewTemplateIsHandedOut
 }
 
 } // namespace
+
+namespace {
+
+class MenuImportaExcel : public PruebaVentana
+{
+};
+
+} // namespace
+
+// The other-crops working window opens the window from its menu without
+// asking the password; an empty slot disables the item.
+TEST_F(MenuImportaExcel, TheMenuOfTheOtherCropsOpensTheImport)
+{
+    RecuerdaEjemplo(QStringLiteral("Otros"));
+    frmMain::Mostrar(QStringLiteral("Otros"));
+    QApplication::processEvents();
+    frmMain *w = frmMain::Instancia();
+    ASSERT_NE(w, nullptr);
+    QAction *menu = w->Menu(QStringLiteral("mnuImpExcel"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->text(), QStringLiteral("Importar plantilla Excel"));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->isEnabled());
+    ClaveBDAct = QStringLiteral("secreta");
+    ClaveBDDada = false;
+    AlMostrarse<frmImpXLS> importacion;
+    QStringList titulos;
+    importacion.Siempre([&titulos](frmImpXLS &v) { titulos << v.windowTitle(); });
+    menu->trigger();
+    EXPECT_EQ(titulos, QStringList{"Importar plantilla de Excel"});
+    EXPECT_TRUE(respuestasClave.modos.isEmpty());
+    ClaveBDAct.clear();
+
+    Ventanas().ImportaExcel.Vaciar();
+    ReleeDisponibles(w);
+    EXPECT_FALSE(menu->isEnabled());
+}
