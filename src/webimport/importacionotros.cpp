@@ -50,8 +50,9 @@ void CompletaParcelaImportada(BDatos &BD, const QString &Codigo, short Anio, con
     }
 }
 
-// Writes one parcel; "" when it was written, else the reason it was not
-// (empty reason text for a parcel-campaign the creation refused).
+// Writes one parcel whole, in a nested transaction: false when the
+// parcel-campaign was refused, or an enclosure row was (its reason then in
+// Motivo), and then nothing of the parcel stays.
 bool ImportaParcela(BDatos &BD, short Anio, const FilaPlantilla &Fila, const clRecintosPA &P, QString &Motivo)
 {
     const QString codigo = P.CodParcT;

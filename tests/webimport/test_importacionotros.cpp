@@ -2,10 +2,14 @@
 
 #include "core/diccionariocampos.h"
 #include "core/progreso.h"
+#include "matanza.h"
+#include "platform/transaccion.h"
 #include "model/camposcultivo.h"
 #include "webimport/importacionotros.h"
 
 #include <QDate>
+
+#include <stdexcept>
 
 using namespace Globales;
 
@@ -146,6 +150,37 @@ TEST_F(ImportaPlantilla, AStoppedImportWritesNothingAndMarksNothing)
     EXPECT_TRUE(Recintos(bd).isEmpty());
     EXPECT_TRUE(Agenda(bd).isEmpty());
     EXPECT_EQ(Marcas(), (QStringList{"", "", "NO"}));
+}
+
+// Killed while it deletes and imports again and again: the file holds the
+// whole import or nothing of it, never a parcel without its enclosures.
+TEST_F(ImportaPlantilla, KilledInTheMiddleNothingIsLeftHalfWritten)
+{
+    const QString donde = QStringLiteral(" WHERE CODIGOPT LIKE '41-091-*'");
+    const QString agenda = QStringLiteral(" WHERE DATOCLAVE IN ('12345678Z', '11111111H', 'B12345678')");
+    EscribeSiEsHijo([&](const QString &ruta, int) {
+        static BDatos b;
+        if (!b.EstaAbierta() && b.AbrirGrupo(ruta, false) != 1)
+            throw std::runtime_error("no se abre");
+        EnTransaccion(b, [&] {
+            for (const char *tabla : {"D_PARCELAS", "zRELPARCELAS_SIG3"})
+                b.Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabla) + donde);
+            b.Ejecutar(QStringLiteral("DELETE FROM D_AGENDA2") + agenda);
+        });
+        QString error;
+        if (!ImportaPlantillaOtros(b, 2024, m, SinProgreso(), error))
+            throw std::runtime_error(error.toStdString());
+    });
+    CierraSiAbierta(bd);
+    const int kills = MataEnMedio(RutaParcelas(), 6, [&](BDatos &b) {
+        const QStringList cuentas{
+            FilasTexto(b, QStringLiteral("SELECT Count(*) FROM D_PARCELAS") + donde).value(0),
+            FilasTexto(b, QStringLiteral("SELECT Count(*) FROM zRELPARCELAS_SIG3") + donde).value(0),
+            FilasTexto(b, QStringLiteral("SELECT Count(*) FROM D_AGENDA2") + agenda).value(0)};
+        EXPECT_TRUE(cuentas == (QStringList{"0", "0", "0"}) || cuentas == (QStringList{"2", "3", "3"}))
+            << cuentas.join(QLatin1Char(',')).toStdString();
+    });
+    EXPECT_GE(kills, 2);
 }
 
 TEST(NombreBDPlantilla, CropDayAndExtension)
