@@ -3,8 +3,11 @@
 #include "clavesajustes.h"
 #include "paginasayuda.h"
 #include "registroventanas.h"
+#include "numeros.h"
+#include "estadoinicio.h"
 
 #include "platform/carpetaprograma.h"
+#include "platform/dialogoarchivo.h"
 #include "platform/escritorio.h"
 #include "platform/mensajes.h"
 
@@ -152,6 +155,29 @@ short CopiaPlantillaExcel(const QString &Destino)
         return 0;
     }
     return 1;
+}
+
+QString NombrePlantillaExcel(const QDate &dia)
+{
+    return QStringLiteral("PlantillaOtros_") + QString::number(dia.year()) + QLatin1Char('-')
+           + RellenaCeros(short(dia.month()), 2) + QLatin1Char('-') + RellenaCeros(short(dia.day()), 2)
+           + QStringLiteral(".xls");
+}
+
+void EntregaPlantillaExcel(QWidget *Padre)
+{
+    QString ruta;
+    for (;;) {
+        ruta = DialogoArchivo::Guardar(Padre, QStringLiteral("Guardar Plantilla Excel"), Globales::CarpetaBD,
+                                       QStringLiteral("Base Datos (*.XLS)|*.XLS"),
+                                       NombrePlantillaExcel(QDate::currentDate()));
+        if (ruta.isEmpty())
+            return;
+        if (DialogoArchivo::ConfirmaReemplazo(ruta, QStringLiteral("El fichero ya existe. ¿Reemplazar?")))
+            break;
+    }
+    if (CopiaPlantillaExcel(ruta) > 0)
+        AbreLibroExcel(ruta);
 }
 
 short AbreLibroExcel(const QString &Fichero)

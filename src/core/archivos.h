@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 class QWidget;
@@ -38,6 +39,14 @@ QString FicheroUnicoExt(const QString &Carpeta, const QString &Extension);
 // 1. A missing template shows "Falta fichero plantilla de Excel" (warning)
 // and gives 0; another failure gives 0 without a message.
 short CopiaPlantillaExcel(const QString &Destino);
+
+// "PlantillaOtros_" yyyy "-" mm "-" dd ".xls" of dia.
+QString NombrePlantillaExcel(const QDate &dia);
+// Hands out a new template: asks where to save it (proposing
+// NombrePlantillaExcel of today in CarpetaBD; a refused replacement asks
+// again), copies the template there and opens the copy. A cancelled dialog
+// ends it.
+void EntregaPlantillaExcel(QWidget *Padre);
 
 // Opens a workbook with the desktop's program. A missing workbook is shown
 // (critical icon), a failure of the desktop by Escritorio::AbreArchivo.

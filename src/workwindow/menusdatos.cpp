@@ -116,9 +116,7 @@ QString MenusDatos::NombreMenu(Comando c)
 
 QString MenusDatos::NombrePlantillaExcel(const QDate &dia)
 {
-    return QStringLiteral("PlantillaOtros_") + QString::number(dia.year()) + QLatin1Char('-')
-           + RellenaCeros(short(dia.month()), 2) + QLatin1Char('-') + RellenaCeros(short(dia.day()), 2)
-           + QStringLiteral(".xls");
+    return ::NombrePlantillaExcel(dia);
 }
 
 bool MenusDatos::Disponible(Comando c) const
@@ -209,8 +207,7 @@ void MenusDatos::Ejecuta(Comando c)
         m_v.RellenaAnios();
         break;
     case ImportaExcel:
-        if (!PuertaClaveBD())
-            return;
+        // The window asks the password before it writes into this database.
         Ventanas().ImportaExcel(bd);
         m_v.RellenaAnios();
         break;
@@ -339,19 +336,7 @@ void MenusDatos::recintos()
 
 void MenusDatos::nuevaPlantilla()
 {
-    QString ruta;
-    for (;;) {
-        ruta = DialogoArchivo::Guardar(m_v.Ventana(), QStringLiteral("Guardar Plantilla Excel"), CarpetaBD,
-                                       QStringLiteral("Base Datos (*.XLS)|*.XLS"),
-                                       NombrePlantillaExcel(QDate::currentDate()));
-        // Cancelling the dialog ends the command.
-        if (ruta.isEmpty())
-            return;
-        if (DialogoArchivo::ConfirmaReemplazo(ruta, QStringLiteral("El fichero ya existe. ¿Reemplazar?")))
-            break;
-    }
-    if (CopiaPlantillaExcel(ruta) > 0)
-        AbreLibroExcel(ruta);
+    EntregaPlantillaExcel(m_v.Ventana());
 }
 
 void MenusDatos::importaParvel()
