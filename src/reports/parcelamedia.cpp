@@ -18,6 +18,7 @@
 #include "platform/transaccion.h"
 
 #include <algorithm>
+#include <exception>
 #include <cmath>
 
 using namespace Globales;
@@ -50,19 +51,29 @@ QString Dato(int k)
     return QStringLiteral("DATO") + QString::number(k);
 }
 
-// D_MUESTREOSM: the samplings of the type that the run averages. A value
-// below 0 is no observation: with sinNegativos it is made Null here, so
-// that each window's averages read the values as they are.
+// D_MUESTREOSM: the day and data of the samplings of the type that the run
+// averages, a work table of the connection. A value below 0 is no
+// observation: with sinNegativos it is made Null here, so that each
+// window's averages read the values as they are.
 TablaMuestreos CreaTablaMuestreosM(BDatos &BD, const ParametrosMedia &p, const QString &tipo, int numDatos,
                                    bool sinNegativos)
 {
     if (BD.ExisteTabla(QStringLiteral("D_MUESTREOSM")))
         BD.EliminaTabla(QStringLiteral("D_MUESTREOSM"));
-    BD.Ejecutar(QStringLiteral("SELECT D_MUESTREOS.* INTO D_MUESTREOSM FROM D_MUESTREOS INNER JOIN D_PARCELAS ON "
-                               "(D_MUESTREOS.CODPROVINCIA = D_PARCELAS.CODPROVINCIA) AND (D_MUESTREOS.CODTERMINO = "
-                               "D_PARCELAS.CODTERMINO) AND (D_MUESTREOS.CODPARCELA = D_PARCELAS.CODPARCELA) AND "
-                               "(D_MUESTREOS.CAMPAÑA = D_PARCELAS.ANIO) ")
-                    + CondicionMuestreos(p, tipo));
+    QString columnas = QStringLiteral("DIAOR2 LONG"), lista = QStringLiteral("DIAOR2"),
+            origen = QStringLiteral("D_MUESTREOS.DIAOR2");
+    for (int k = 1; k <= numDatos; ++k) {
+        columnas += QStringLiteral(", ") + Dato(k) + QStringLiteral(" DOUBLE");
+        lista += QStringLiteral(", ") + Dato(k);
+        origen += QStringLiteral(", D_MUESTREOS.") + Dato(k);
+    }
+    BD.Ejecutar(QStringLiteral("CREATE TEMP TABLE D_MUESTREOSM (") + columnas + QLatin1Char(')'));
+    BD.Ejecutar(QStringLiteral("INSERT INTO D_MUESTREOSM (") + lista + QStringLiteral(") SELECT ") + origen
+                + QStringLiteral(" FROM D_MUESTREOS INNER JOIN D_PARCELAS ON "
+                                 "(D_MUESTREOS.CODPROVINCIA = D_PARCELAS.CODPROVINCIA) AND (D_MUESTREOS.CODTERMINO = "
+                                 "D_PARCELAS.CODTERMINO) AND (D_MUESTREOS.CODPARCELA = D_PARCELAS.CODPARCELA) AND "
+                                 "(D_MUESTREOS.CAMPAÑA = D_PARCELAS.ANIO) ")
+                + CondicionMuestreos(p, tipo));
     if (sinNegativos)
         for (int k = 1; k <= numDatos; ++k)
             BD.Ejecutar(QStringLiteral("UPDATE D_MUESTREOSM SET ") + Dato(k) + QStringLiteral(" = Null WHERE ") + Dato(k)
@@ -137,6 +148,16 @@ void MediasTipoMuestreo(BDatos &BD, const ParametrosMedia &p, int primerDia, con
     const int inicioCamp = FechaADiaJul(FechaIniCamp, anio, QString());
     const bool fenologia = tipo == QLatin1String("F") && NoCultivoActual != 0;
     const TablaMuestreos t = CreaTablaMuestreosM(BD, p, tipo, numDatos, !fenologia);
+    // The work table goes with the type; after a failure the transaction
+    // takes it back.
+    struct Borra {
+        BDatos &bd;
+        ~Borra() noexcept(false)
+        {
+            if (std::uncaught_exceptions() == 0)
+                bd.Ejecutar(QStringLiteral("DROP TABLE D_MUESTREOSM"));
+        }
+    } borra{BD};
     if (t.Filas == 0)
         return;
     int s = primerDia;
