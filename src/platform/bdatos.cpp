@@ -469,11 +469,12 @@ void ComprobarDespues(BDatos &bd, QObject *contexto, std::function<void()> siDan
     con->comprobacion = std::make_unique<ComprobacionAparte>(
         con->ruta, [debil, marca, contexto = QPointer<QObject>(contexto), siDanada = std::move(siDanada)](
                        ComprobacionAparte::Resultado r) {
-            const std::shared_ptr<Conexion> c = debil.lock();
-            if (!c || !c->db || !c->comprobacion)
+            std::shared_ptr<Conexion> c = debil.lock();
+            if (!c || !c->db)
                 return;
-            const std::unique_ptr<ComprobacionAparte> hecha = std::move(c->comprobacion);
             c->tomaComprobacion(r);
+            // The connection is not held while the owner is told: it may close it.
+            c.reset();
             if (r == ComprobacionAparte::Sana)
                 sanas().insert(marca);
             else if (r == ComprobacionAparte::Danada && contexto && siDanada)
@@ -484,7 +485,7 @@ void ComprobarDespues(BDatos &bd, QObject *contexto, std::function<void()> siDan
 bool ComprobacionPendiente(const BDatos &bd)
 {
     const std::shared_ptr<Conexion> con = conexionSinComprobar(bd);
-    return con && con->comprobacion;
+    return con && !con->danada && con->comprobacion && !con->comprobacion->Avisada();
 }
 
 short BDatos::AbrirLectura(const QString &DBName, bool msgErr)

@@ -1,7 +1,6 @@
 #include "comprobacionaparte.h"
 
 #include <QFile>
-#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -10,21 +9,19 @@ ComprobacionAparte::ComprobacionAparte(const QString &ruta, std::function<void(R
 {
     // The result is looked for from the event loop, so that no call crosses
     // from the checking thread.
-    m_vigia = new QTimer;
-    m_vigia->setInterval(40);
-    QObject::connect(m_vigia, &QTimer::timeout, m_vigia, [this] {
+    m_vigia.setInterval(40);
+    QObject::connect(&m_vigia, &QTimer::timeout, &m_vigia, [this] {
         if (m_resultado.load() == EnCurso)
             return;
-        m_vigia->stop();
+        m_vigia.stop();
         if (m_hilo.joinable())
             m_hilo.join();
-        const auto alTerminar = std::move(m_alTerminar);
-        m_alTerminar = nullptr;
-        if (alTerminar)
-            alTerminar(m_resultado.load());
+        m_avisada = true;
+        if (m_alTerminar)
+            m_alTerminar(m_resultado.load());
     });
     m_hilo = std::thread([this] { corre(); });
-    m_vigia->start();
+    m_vigia.start();
 }
 
 ComprobacionAparte::~ComprobacionAparte()
@@ -37,16 +34,13 @@ ComprobacionAparte::~ComprobacionAparte()
     }
     if (m_hilo.joinable())
         m_hilo.join();
-    m_vigia->stop();
-    // It may be this timer's own signal that destroys the object.
-    m_vigia->deleteLater();
 }
 
 ComprobacionAparte::Resultado ComprobacionAparte::Espera()
 {
     if (m_hilo.joinable())
         m_hilo.join();
-    m_vigia->stop();
+    m_vigia.stop();
     m_alTerminar = nullptr;
     return m_resultado.load();
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -10,7 +11,6 @@
 
 class BDatos;
 class QObject;
-class QTimer;
 struct sqlite3;
 
 // The engine's quick check of a whole file, run in a thread on a read-only
@@ -23,7 +23,7 @@ public:
 
     // Starts the check of the file at ruta. alTerminar runs in the creating
     // thread, from its event loop, once the check has a result; never after
-    // the object is destroyed. It may destroy the object.
+    // the object is destroyed. It must not destroy the object.
     ComprobacionAparte(const QString &ruta, std::function<void(Resultado)> alTerminar);
     // Stops a check still running and waits for its thread.
     ~ComprobacionAparte();
@@ -31,6 +31,8 @@ public:
     ComprobacionAparte &operator=(const ComprobacionAparte &) = delete;
 
     Resultado Estado() const { return m_resultado.load(); }
+    // alTerminar has run.
+    bool Avisada() const { return m_avisada; }
     // Waits for the check to end, in this thread; alTerminar is not run.
     Resultado Espera();
 
@@ -43,7 +45,8 @@ private:
     std::atomic<bool> m_parar{false};
     std::mutex m_mutex;       // guards m_db against the interruption
     sqlite3 *m_db = nullptr;  // the checking connection while it is open
-    QTimer *m_vigia = nullptr;
+    bool m_avisada = false;
+    QTimer m_vigia;
     std::thread m_hilo;
 };
 
