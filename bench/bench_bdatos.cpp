@@ -95,13 +95,14 @@ void insertaDynaset(BDatos &bd, int filas, bool enBloque)
     Recordset rs = bd.AbreDynamic("SELECT * FROM T WHERE 1 = 0");
     if (enBloque)
         bd.BeginTrans();
+    // Field names as the program writes them, with no conversion per call.
     for (int i = 0; i < filas; ++i) {
         rs.AddNew();
-        rs.SetField("ID", i);
-        rs.SetField("COD", cods[size_t(i)]);
-        rs.SetField("NOMBRE", nombre);
-        rs.SetField("X", i * 0.5);
-        rs.SetField("N", i % 7);
+        rs.SetField(QStringLiteral("ID"), i);
+        rs.SetField(QStringLiteral("COD"), cods[size_t(i)]);
+        rs.SetField(QStringLiteral("NOMBRE"), nombre);
+        rs.SetField(QStringLiteral("X"), i * 0.5);
+        rs.SetField(QStringLiteral("N"), i % 7);
         rs.Update();
     }
     if (enBloque)

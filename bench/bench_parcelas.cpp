@@ -13,6 +13,8 @@
 //                  one bare grouped query giving the treatments of each week
 //   sampling_stats_vs_raw  the sampling statistics of the pest samplings of the last campaign, whole region /
 //                  two bare grouped queries giving every datum's figures
+//   average_parcel_vs_raw  the average parcel of the last campaign's parcels, all marked, every province /
+//                  one bare grouped query giving each week's averages of the pest samplings
 // and the absolute start-up and search times, the first start of the
 // generated file and the peak memory. PARVEL_BENCH_TAMANO sets the
 // parcel-campaigns of the database (50,000 when unset) for a quick run.
@@ -37,6 +39,8 @@
 #include "platform/mensajes.h"
 #include "reports/estadisticamuestreos.h"
 #include "reports/informefito.h"
+#include "reports/parcelamedia.h"
+#include "core/progreso.h"
 #include "treatments/claplicacion.h"
 #include "workwindow/frmmain.h"
 
@@ -621,6 +625,42 @@ void BM_sampling_raw(benchmark::State &state)
     sqlite3_close(db);
 }
 
+void BM_average(benchmark::State &state)
+{
+    BDatos bd;
+    bd.AbrirGrupo(g_parcelas, false);
+    ParametrosMedia p;
+    p.Config.Codigo = QStringLiteral("BANCO");
+    p.Config.Descripcion = QStringLiteral("Banco");
+    p.Config.Anio = kAnio;
+    p.UnaProvincia = false;
+    for (auto _ : state) {
+        if (CalculaParcelaMedia(bd, p, nullptr, SinProgreso()) != 1) {
+            state.SkipWithError("no se elaboró la parcela media");
+            break;
+        }
+    }
+}
+
+// Each week's averages of the pest samplings (windows Sunday to Saturday;
+// 1 January 2023 is a Sunday) in one grouped query.
+void BM_average_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    QByteArray columnas;
+    for (int k = 1; k <= kDatosMuestreo; ++k) {
+        const QByteArray v = "CASE WHEN M.DATO" + QByteArray::number(k) + " >= 0 THEN M.DATO" + QByteArray::number(k) + " END";
+        columnas += ", avg(" + v + "), count(" + v + ")";
+    }
+    const QByteArray sql = "SELECT (M.DIAOR2 - 1) / 7" + columnas
+        + " FROM D_MUESTREOS M JOIN D_PARCELAS P ON P.CODPROVINCIA = M.CODPROVINCIA AND P.CODTERMINO = M.CODTERMINO "
+          "AND P.CODPARCELA = M.CODPARCELA AND P.ANIO = M.CAMPAÑA WHERE P.MARCA <> 0 AND M.TIPOMUESTREO = 'P' "
+          "AND M.CODTERMINO NOT LIKE '-%' AND M.CAMPAÑA = 2023 AND M.DIAOR2 >= 1 GROUP BY 1";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(consultaCruda(db, sql.constData()));
+    sqlite3_close(db);
+}
+
 // Marks every parcel of the last campaign (the base of the weekly index)
 // and reads the treated object of the generated insect treatments.
 void preparaIndice()
@@ -706,6 +746,8 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("weekly_raw", BM_weekly_raw)->Unit(ms)->Iterations(3);
     benchmark::RegisterBenchmark("sampling", BM_sampling)->Unit(ms)->Iterations(3);
     benchmark::RegisterBenchmark("sampling_raw", BM_sampling_raw)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("average", BM_average)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("average_raw", BM_average_raw)->Unit(ms)->Iterations(3);
     benchmark::Initialize(&argc, argv);
     Recogedor r;
     benchmark::RunSpecifiedBenchmarks(&r);
@@ -735,6 +777,7 @@ int main(int argc, char **argv)
     std::printf("treatment_save_vs_raw: %.2f\n", r.Razon("treatment", "treatment_raw"));
     std::printf("weekly_index_vs_raw: %.2f\n", r.Razon("weekly", "weekly_raw"));
     std::printf("sampling_stats_vs_raw: %.2f\n", r.Razon("sampling", "sampling_raw"));
+    std::printf("average_parcel_vs_raw: %.2f\n", r.Razon("average", "average_raw"));
     std::printf("open_ms: %.0f\n", r.tiempos.value(QStringLiteral("open")));
     std::printf("first_open_ms: %lld\n", static_cast<long long>(msPrimera));
     std::printf("first_start_ms: %lld\n", static_cast<long long>(msInicio));

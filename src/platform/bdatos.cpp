@@ -1,5 +1,6 @@
 #include "bdatos.h"
 
+#include "comprobacionaparte.h"
 #include "conexion.h"
 #include "conversionjet.h"
 #include "errorbd.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPasswordDigestor>
+#include <QHash>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
@@ -111,31 +114,45 @@ QByteArray uriSoloLectura(const QString &ruta)
     return uri;
 }
 
-// The engine's quick check of the file. A file already found whole in this
-// process, or closed whole by this program and not changed since, is not
-// read again.
-bool integra(sqlite3 *db, const QString &ruta)
+// What identifies the file and the log beside it as they are now.
+QString marcaProceso(const QString &ruta)
 {
-    static QSet<QString> sanas;
     const QFileInfo fi(ruta);
     const QFileInfo wal(ruta + QStringLiteral("-wal"));
-    const QString marca = fi.absoluteFilePath() + QLatin1Char('|') + QString::number(fi.size()) + QLatin1Char('|')
+    return fi.absoluteFilePath() + QLatin1Char('|') + QString::number(fi.size()) + QLatin1Char('|')
         + QString::number(fi.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|')
         + (wal.size() > 0 ? QString::number(wal.size()) + QLatin1Char('|') + QString::number(wal.lastModified().toMSecsSinceEpoch())
-                        : QString());
-    if (sanas.contains(marca))
+                          : QString());
+}
+
+// Files found whole in this process, by marcaProceso.
+QSet<QString> &sanas()
+{
+    static QSet<QString> s;
+    return s;
+}
+
+// The file needs no check: found whole in this process, or closed whole by
+// this program and not changed since.
+bool yaComprobada(const QString &ruta)
+{
+    const QString marca = marcaProceso(ruta);
+    if (sanas().contains(marca))
         return true;
-    if (CerradaSana(ruta)) {
-        sanas.insert(marca);
+    if (!CerradaSana(ruta))
+        return false;
+    sanas().insert(marca);
+    return true;
+}
+
+// The engine's quick check of the file, unless it needs none.
+bool integra(sqlite3 *db, const QString &ruta)
+{
+    if (yaComprobada(ruta))
         return true;
-    }
-    sqlite3_stmt *st = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) == SQLITE_OK
-        && sqlite3_step(st) == SQLITE_ROW
-        && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "ok") == 0;
-    sqlite3_finalize(st);
+    const bool ok = ComprobacionRapida(db) == ComprobacionAparte::Sana;
     if (ok)
-        sanas.insert(marca);
+        sanas().insert(marcaProceso(ruta));
     return ok;
 }
 
@@ -166,12 +183,8 @@ bool integraSinLog(const QString &ruta)
     if (!dir.isValid() || !QFile::copy(ruta, copia))
         return false;
     sqlite3 *db = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(copia).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    sqlite3_stmt *st = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) == SQLITE_OK
-         && sqlite3_step(st) == SQLITE_ROW
-         && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "ok") == 0;
-    sqlite3_finalize(st);
+    const bool ok = sqlite3_open_v2(QFile::encodeName(copia).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && ComprobacionRapida(db) == ComprobacionAparte::Sana;
     sqlite3_close_v2(db);
     return ok;
 }
@@ -264,6 +277,31 @@ void enlazaValores(sqlite3_stmt *st, const QVariantList &valores)
         enlazaValor(st, i + 1, valores.at(i), TipoColumna::Otro);
 }
 
+// Opens of this thread that leave a due check for later (SinEsperarComprobacion).
+thread_local int g_sinEsperar = 0;
+
+// The connections opened without their check, by handle, until they close.
+QHash<sqlite3 *, std::weak_ptr<Conexion>> &pendientes()
+{
+    static QHash<sqlite3 *, std::weak_ptr<Conexion>> p;
+    return p;
+}
+
+// The connection of bd when it was opened without its check and has not
+// taken its result; null otherwise.
+std::shared_ptr<Conexion> conexionSinComprobar(const BDatos &bd)
+{
+    sqlite3 *db = bd.Handle();
+    if (!db)
+        return nullptr;
+    std::shared_ptr<Conexion> con = pendientes().value(db).lock();
+    if (!con || con->db != db || !con->sinComprobar) {
+        pendientes().remove(db);
+        return nullptr;
+    }
+    return con;
+}
+
 } // namespace
 
 BDatos::BDatos() = default;
@@ -272,6 +310,7 @@ BDatos::~BDatos() = default;
 
 short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QString &error, bool lectura)
 {
+    const bool comprobarDespues = g_sinEsperar > 0 && !lectura;
     // A read-only file is made writable first; a hidden file is left alone,
     // as a plain listing would not find it.
     QFileInfo fi(ruta);
@@ -320,7 +359,11 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     }
     sinTextosEntreComillasDobles(db);
     const int leido = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff;
-    const bool danada = leido != SQLITE_OK || !integra(db, ruta);
+    // Without a log beside it, a writable file's check can wait: what this
+    // connection writes stays in the log until the file is found whole.
+    const bool aparte = comprobarDespues && !soloLectura && leido == SQLITE_OK
+        && QFileInfo(ruta + QStringLiteral("-wal")).size() == 0 && !yaComprobada(ruta);
+    const bool danada = leido != SQLITE_OK || (!aparte && !integra(db, ruta));
     // A log beside the file that is not its own (the file alone is whole,
     // with the log it is damaged) is never applied: it is set aside as
     // "<file>-wal.no-aplicado", a message says so, and the file opens as it
@@ -362,6 +405,8 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
             return 0;
         }
         sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        if (aparte)
+            sqlite3_wal_autocheckpoint(db, 0);
     }
     sqlite3_busy_timeout(db, 2000);
     JetFunciones::Registra(db);
@@ -377,6 +422,9 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     con->ruta = ruta;
     con->soloLectura = soloLectura;
     con->danada = danada;
+    con->sinComprobar = aparte;
+    if (aparte)
+        pendientes().insert(db, con);
     m_con = std::move(con);
     return 1;
 }
@@ -399,6 +447,45 @@ short BDatos::AbrirGrupo(const QString &DBName, bool msgErr)
         Mensajes::MsgBox(QStringLiteral("Error abriendo base de datos ") + DBName, Mensajes::vbExclamation,
                          QStringLiteral("Error - DBase"));
     return 0;
+}
+
+SinEsperarComprobacion::SinEsperarComprobacion()
+{
+    ++g_sinEsperar;
+}
+
+SinEsperarComprobacion::~SinEsperarComprobacion()
+{
+    --g_sinEsperar;
+}
+
+void ComprobarDespues(BDatos &bd, QObject *contexto, std::function<void()> siDanada)
+{
+    const std::shared_ptr<Conexion> con = conexionSinComprobar(bd);
+    if (!con || con->comprobacion || con->danada)
+        return;
+    const std::weak_ptr<Conexion> debil = con;
+    const QString marca = marcaProceso(con->ruta);
+    con->comprobacion = std::make_unique<ComprobacionAparte>(
+        con->ruta, [debil, marca, contexto = QPointer<QObject>(contexto), siDanada = std::move(siDanada)](
+                       ComprobacionAparte::Resultado r) {
+            std::shared_ptr<Conexion> c = debil.lock();
+            if (!c || !c->db)
+                return;
+            c->tomaComprobacion(r);
+            // The connection is not held while the owner is told: it may close it.
+            c.reset();
+            if (r == ComprobacionAparte::Sana)
+                sanas().insert(marca);
+            else if (r == ComprobacionAparte::Danada && contexto && siDanada)
+                siDanada();
+        });
+}
+
+bool ComprobacionPendiente(const BDatos &bd)
+{
+    const std::shared_ptr<Conexion> con = conexionSinComprobar(bd);
+    return con && !con->danada && con->comprobacion && !con->comprobacion->Avisada();
 }
 
 short BDatos::AbrirLectura(const QString &DBName, bool msgErr)

@@ -1,5 +1,6 @@
 #include "conexion.h"
 
+#include "comprobacionaparte.h"
 #include "esquemabd.h"
 
 #include "errorbd.h"
@@ -239,6 +240,11 @@ void Conexion::cierra()
     for (sqlite3_stmt *st : std::as_const(cache))
         sqlite3_finalize(st);
     cache.clear();
+    if (sinComprobar) {
+        std::unique_ptr<ComprobacionAparte> c = std::move(comprobacion);
+        if (!danada && QFileInfo(ruta + QStringLiteral("-wal")).size() > 0)
+            tomaComprobacion(c ? c->Espera() : ComprobacionRapida(db));
+    }
     // A damaged or read-only file is not written, not even by the checkpoint.
     if (!soloLectura && !danada)
         sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
@@ -247,8 +253,19 @@ void Conexion::cierra()
     sqlite3_close_v2(db);
     db = nullptr;
     nivelTrans = 0;
-    if (!soloLectura && !danada)
+    if (!soloLectura && !danada && !sinComprobar)
         AnotaCerradaSana(ruta);
+}
+
+void Conexion::tomaComprobacion(int resultado)
+{
+    if (resultado == ComprobacionAparte::Sana) {
+        sinComprobar = false;
+        if (db)
+            sqlite3_wal_autocheckpoint(db, 1000);
+    } else if (resultado == ComprobacionAparte::Danada) {
+        marcaDanada();
+    }
 }
 
 namespace {

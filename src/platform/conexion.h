@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class ComprobacionAparte;
 struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_value;
@@ -51,6 +52,11 @@ struct Conexion {
     // Found damaged (at the open or by a later error): nothing more is
     // written to it.
     mutable bool danada = false;
+    // Opened without the whole-file check that was due; it runs apart in
+    // `comprobacion`. Until the file is found whole, the log is not written
+    // into it by itself and the file is not noted as closed whole.
+    bool sinComprobar = false;
+    std::unique_ptr<ComprobacionAparte> comprobacion;
     QHash<QString, sqlite3_stmt *> cache;
     std::unique_ptr<EsquemaBD> esquema; // column kinds for the translation
 
@@ -95,7 +101,12 @@ struct Conexion {
     // Raises ErrorBD when the connection was closed.
     void requiereAbierta() const;
     // Finalizes every statement, checkpoints the log into the file and closes.
+    // Changes made before a check left out at the open found the file whole
+    // wait for that check (or one run now), and stay in the log when it
+    // finds the file damaged.
     void cierra();
+    // Takes the result of the check left out at the open.
+    void tomaComprobacion(int resultado);
 
     // The ErrorBD for SQLite's last error on this connection, with a
     // Spanish description and the engine's message as its detail. A damaged

@@ -3,6 +3,8 @@
 #include "core/numeros.h"
 #include "platform/bdatos.h"
 
+#include <vector>
+
 namespace {
 
 QString Comun(BDatos &BD, const CriteriosInforme &c, const QString &Tipo, QVariantList &v)
@@ -63,53 +65,60 @@ qint64 CuentaMuestreos(BDatos &BD, const CriteriosInforme &c, FilasMuestreo Fila
 QList<FilaEstadisticaMuestreo> CalculaMuestreos(BDatos &BD, BDatos &Aux, const CriteriosInforme &c,
                                                 const QString &Tipo, short Cultivo, short NumEstadosFenol)
 {
-    QList<FilaEstadisticaMuestreo> r;
+    struct Dato {
+        int n;
+        short dec;
+        int prec;
+        QString desc;
+    };
+    std::vector<Dato> datos;
     Recordset d = Aux.AbreStatic(QStringLiteral("SELECT * FROM X_ELABORADOS WHERE TIPOMUESTREO = ? ORDER BY NORDEN"),
                                  {Tipo});
-    for (; !d.Eof(); d.MoveNext()) {
-        const int n = d.Text(QStringLiteral("CODDATO")).mid(1, 2).toInt();
-        const short dec = short(d.Field(QStringLiteral("Decimales")).toInt());
-        const int prec = d.Field(QStringLiteral("Precision")).toInt();
+    for (; !d.Eof(); d.MoveNext())
+        datos.push_back({d.Text(QStringLiteral("CODDATO")).mid(1, 2).toInt(), short(d.Field(QStringLiteral("Decimales")).toInt()),
+                         d.Field(QStringLiteral("Precision")).toInt(), d.Text(QStringLiteral("DescDato"))});
+    QList<FilaEstadisticaMuestreo> r;
+    QVariantList v;
+    const QString comun = Comun(BD, c, Tipo, v);
+    for (const Dato &dato : datos) {
+        // One grouped query per datum: per parcel its observations (values
+        // of 0 or more), then over the parcels the figures of all of them,
+        // the parcels observed and those where the datum was ever present.
+        const QString col = Columna(dato.n);
+        Recordset e = BD.AbreStatic(
+            QStringLiteral("SELECT Max(Mayor) AS Maximo, Sum(Suma) / Sum(Cuenta) AS Media, Min(Menor) AS Minimo, "
+                           "Sum(Cuenta) AS Observaciones, Sum(Ceros) AS NCeros, Count(*) AS Observadas, "
+                           "Sum(IIf(Mayor > 0, 1, 0)) AS Presentes FROM (SELECT Max(")
+                + col + QStringLiteral(") AS Mayor, Min(") + col + QStringLiteral(") AS Menor, Sum(") + col
+                + QStringLiteral(") AS Suma, Count(") + col + QStringLiteral(") AS Cuenta, Sum(IIf(") + col
+                + QStringLiteral(" = 0, 1, 0)) AS Ceros") + comun + QStringLiteral("AND ") + col
+                + QStringLiteral(" >= 0 GROUP BY D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA)"),
+            v);
+        const auto cuenta = [&](const char *campo) {
+            return e.Eof() ? qint64(0) : e.Field(QLatin1String(campo)).toLongLong();
+        };
         FilaEstadisticaMuestreo f;
-        f.Clave = QStringLiteral("k") + QString::number(n);
-        f.Dato = d.Text(QStringLiteral("DescDato"));
+        f.Clave = QStringLiteral("k") + QString::number(dato.n);
+        f.Dato = dato.desc;
         f.Columnas = QStringList(7);
-
-        // Two grouped queries per datum: the observations (with their zeros)
-        // and the parcels observed (with those where it was ever present).
-        const QString col = Columna(n);
-        QVariantList v;
-        const QString comun = Comun(BD, c, Tipo, v);
-        const QString observado = QStringLiteral("AND ") + col + QStringLiteral(" >= 0");
-        Recordset e = BD.AbreStatic(QStringLiteral("SELECT Max(") + col + QStringLiteral(") AS Maximo, Avg(") + col
-                                        + QStringLiteral(") AS Media, Min(") + col + QStringLiteral(") AS Minimo, Count(")
-                                        + col + QStringLiteral(") AS Cuenta, Sum(IIf(") + col
-                                        + QStringLiteral(" = 0, 1, 0)) AS Ceros") + comun + observado,
-                                    v);
-        const qint64 obs = e.Eof() ? 0 : e.Field(QStringLiteral("Cuenta")).toLongLong();
-        if (obs > 0) {
+        const qint64 observaciones = cuenta("Observaciones");
+        if (observaciones > 0) {
             auto valor = [&](const char *campo) {
-                return TextoNumero(Redondea(e.Field(QLatin1String(campo)).toFloat(), dec, prec));
+                return TextoNumero(Redondea(e.Field(QLatin1String(campo)).toFloat(), dato.dec, dato.prec));
             };
             f.Columnas[0] = valor("Maximo");
             f.Columnas[1] = valor("Media");
             f.Columnas[2] = valor("Minimo");
         }
-        const qint64 ceros = obs > 0 ? e.Field(QStringLiteral("Ceros")).toLongLong() : 0;
-        Recordset p = BD.AbreStatic(QStringLiteral("SELECT Count(*) AS Observadas, Sum(IIf(Mayor > 0, 1, 0)) AS Presentes "
-                                                   "FROM (SELECT Max(")
-                                        + col + QStringLiteral(") AS Mayor") + comun + observado
-                                        + QStringLiteral(" GROUP BY D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, "
-                                                         "D_PARCELAS.CODPARCELA)"),
-                                    v);
-        const qint64 po = p.Eof() ? 0 : p.Field(QStringLiteral("Observadas")).toLongLong();
-        const qint64 pp = po > 0 ? p.Field(QStringLiteral("Presentes")).toLongLong() : 0;
-        if (Cultivo != 0 && Tipo == QStringLiteral("F") && n <= NumEstadosFenol) {
-            for (int i = 0; i < 5; ++i)
-                f.Columnas[i].clear();
+        const qint64 ceros = observaciones > 0 ? cuenta("NCeros") : 0;
+        const qint64 po = cuenta("Observadas");
+        const qint64 pp = po > 0 ? cuenta("Presentes") : 0;
+        if (Cultivo != 0 && Tipo == QStringLiteral("F") && dato.n <= NumEstadosFenol) {
+            for (int j = 0; j < 5; ++j)
+                f.Columnas[j].clear();
         } else {
-            f.Columnas[3] = QString::number(obs);
-            f.Columnas[4] = Porcentaje(obs - ceros, obs);
+            f.Columnas[3] = QString::number(observaciones);
+            f.Columnas[4] = Porcentaje(observaciones - ceros, observaciones);
         }
         f.Columnas[5] = QString::number(po);
         f.Columnas[6] = Porcentaje(pp, po);

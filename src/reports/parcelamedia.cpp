@@ -18,6 +18,7 @@
 #include "platform/transaccion.h"
 
 #include <algorithm>
+#include <exception>
 #include <cmath>
 
 using namespace Globales;
@@ -45,16 +46,38 @@ struct TablaMuestreos {
     int DiaMin = 0, DiaMax = 0;
 };
 
-// D_MUESTREOSM: the samplings of the type that the run averages.
-TablaMuestreos CreaTablaMuestreosM(BDatos &BD, const ParametrosMedia &p, const QString &tipo)
+QString Dato(int k)
+{
+    return QStringLiteral("DATO") + QString::number(k);
+}
+
+// D_MUESTREOSM: the day and data of the samplings of the type that the run
+// averages, a work table of the connection. A value below 0 is no
+// observation: with sinNegativos it is made Null here, so that each
+// window's averages read the values as they are.
+TablaMuestreos CreaTablaMuestreosM(BDatos &BD, const ParametrosMedia &p, const QString &tipo, int numDatos,
+                                   bool sinNegativos)
 {
     if (BD.ExisteTabla(QStringLiteral("D_MUESTREOSM")))
         BD.EliminaTabla(QStringLiteral("D_MUESTREOSM"));
-    BD.Ejecutar(QStringLiteral("SELECT D_MUESTREOS.* INTO D_MUESTREOSM FROM D_MUESTREOS INNER JOIN D_PARCELAS ON "
-                               "(D_MUESTREOS.CODPROVINCIA = D_PARCELAS.CODPROVINCIA) AND (D_MUESTREOS.CODTERMINO = "
-                               "D_PARCELAS.CODTERMINO) AND (D_MUESTREOS.CODPARCELA = D_PARCELAS.CODPARCELA) AND "
-                               "(D_MUESTREOS.CAMPAÑA = D_PARCELAS.ANIO) ")
-                    + CondicionMuestreos(p, tipo));
+    QString columnas = QStringLiteral("DIAOR2 LONG"), lista = QStringLiteral("DIAOR2"),
+            origen = QStringLiteral("D_MUESTREOS.DIAOR2");
+    for (int k = 1; k <= numDatos; ++k) {
+        columnas += QStringLiteral(", ") + Dato(k) + QStringLiteral(" DOUBLE");
+        lista += QStringLiteral(", ") + Dato(k);
+        origen += QStringLiteral(", D_MUESTREOS.") + Dato(k);
+    }
+    BD.Ejecutar(QStringLiteral("CREATE TEMP TABLE D_MUESTREOSM (") + columnas + QLatin1Char(')'));
+    BD.Ejecutar(QStringLiteral("INSERT INTO D_MUESTREOSM (") + lista + QStringLiteral(") SELECT ") + origen
+                + QStringLiteral(" FROM D_MUESTREOS INNER JOIN D_PARCELAS ON "
+                                 "(D_MUESTREOS.CODPROVINCIA = D_PARCELAS.CODPROVINCIA) AND (D_MUESTREOS.CODTERMINO = "
+                                 "D_PARCELAS.CODTERMINO) AND (D_MUESTREOS.CODPARCELA = D_PARCELAS.CODPARCELA) AND "
+                                 "(D_MUESTREOS.CAMPAÑA = D_PARCELAS.ANIO) ")
+                + CondicionMuestreos(p, tipo));
+    if (sinNegativos)
+        for (int k = 1; k <= numDatos; ++k)
+            BD.Ejecutar(QStringLiteral("UPDATE D_MUESTREOSM SET ") + Dato(k) + QStringLiteral(" = Null WHERE ") + Dato(k)
+                        + QStringLiteral(" < 0"));
     // Each week reads its days only.
     BD.Ejecutar(QStringLiteral("CREATE INDEX DiaOrden ON D_MUESTREOSM (DIAOR2)"));
     Recordset rs = BD.AbreStatic(QStringLiteral("SELECT Count(*) AS N, Min(DIAOR2) AS Primero, Max(DIAOR2) AS Ultimo "
@@ -68,21 +91,14 @@ TablaMuestreos CreaTablaMuestreosM(BDatos &BD, const ParametrosMedia &p, const Q
     return t;
 }
 
-QString Dato(int k)
-{
-    return QStringLiteral("DATO") + QString::number(k);
-}
-
 // The averages of the window into ValoresMuestreo; true when a datum got one.
-// A value below 0 is no observation and counts for nothing.
+// D_MUESTREOSM holds no value below 0 (no observation).
 bool MediasIntervalo(BDatos &BD, int numDatos, int ini, int fin, int minimo)
 {
     QStringList medias, cuentas;
     for (int k = 1; k <= numDatos; ++k) {
-        const QString valor = QStringLiteral("IIf(") + Dato(k) + QStringLiteral(" >= 0, ") + Dato(k)
-            + QStringLiteral(", Null)");
-        medias << QStringLiteral("Avg(") + valor + QStringLiteral(") AS MediaDATO") + QString::number(k);
-        cuentas << QStringLiteral("Count(") + valor + QStringLiteral(") AS NUMPARCD") + QString::number(k);
+        medias << QStringLiteral("Avg(") + Dato(k) + QStringLiteral(") AS MediaDATO") + QString::number(k);
+        cuentas << QStringLiteral("Count(") + Dato(k) + QStringLiteral(") AS NUMPARCD") + QString::number(k);
     }
     Recordset rs = BD.AbreStatic(QStringLiteral("SELECT ") + medias.join(QStringLiteral(", ")) + QStringLiteral(", ")
                                      + cuentas.join(QStringLiteral(", "))
@@ -130,7 +146,18 @@ void MediasTipoMuestreo(BDatos &BD, const ParametrosMedia &p, int primerDia, con
 {
     const short anio = p.Config.Anio;
     const int inicioCamp = FechaADiaJul(FechaIniCamp, anio, QString());
-    const TablaMuestreos t = CreaTablaMuestreosM(BD, p, tipo);
+    const bool fenologia = tipo == QLatin1String("F") && NoCultivoActual != 0;
+    const TablaMuestreos t = CreaTablaMuestreosM(BD, p, tipo, numDatos, !fenologia);
+    // The work table goes with the type; after a failure the transaction
+    // takes it back.
+    struct Borra {
+        BDatos &bd;
+        ~Borra() noexcept(false)
+        {
+            if (std::uncaught_exceptions() == 0)
+                bd.Ejecutar(QStringLiteral("DROP TABLE D_MUESTREOSM"));
+        }
+    } borra{BD};
     if (t.Filas == 0)
         return;
     int s = primerDia;
@@ -145,8 +172,7 @@ void MediasTipoMuestreo(BDatos &BD, const ParametrosMedia &p, int primerDia, con
             ValoresMuestreo.at(size_t(k)) = -1.0f;
         // Days before the campaign's year (DIAOR2 0) belong to no window.
         const int ini = std::max(e, 1), fin = e + 6;
-        const bool hay = tipo == QLatin1String("F") && NoCultivoActual != 0
-                             ? EstadosFenologicos(BD, numDatos, ini, fin)
+        const bool hay = fenologia ? EstadosFenologicos(BD, numDatos, ini, fin)
                              : MediasIntervalo(BD, numDatos, ini, fin, p.Minimo);
         if (hay) {
             short anioDia = anio;

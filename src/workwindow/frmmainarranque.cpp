@@ -32,6 +32,7 @@
 #include "model/llenalugares.h"
 #include "model/parcelaactual.h"
 #include "platform/carpetaprograma.h"
+#include "platform/comprobacionaparte.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
@@ -420,6 +421,10 @@ void frmMain::primeraActivacion()
     } else if (ModoInicio == 2 && !m_activada) {
         Ventanas().CierraGestionIntegrada();
     }
+    // Shown, the whole-file check the open left out runs apart; a damaged
+    // file is reported as at the open.
+    if (!m_activada)
+        ComprobarDespues(m_bd, this, [this] { avisaSoloLectura(); });
     // Shown, the frame is known: the window is placed inside the screen.
     if (!m_activada)
         if (const QScreen *pantalla = screen(); pantalla && !isMaximized())

@@ -9,6 +9,7 @@
 #include "core/lecturajet.h"
 #include "core/versionbd.h"
 #include "platform/bdatos.h"
+#include "platform/comprobacionaparte.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
 #include "startup/gestionbdext.h"
@@ -29,6 +30,7 @@ short UbicacionBD::abre(const QString &ruta)
     if (legible != ruta && AjustesParvel::BDPathLocate.Lee() == ruta)
         AjustesParvel::BDPathLocate.Guarda(legible);
     RutaBDParcelas = legible;
+    const SinEsperarComprobacion sinEsperar;
     return m_bd.AbrirGrupo(legible, true);
 }
 
@@ -129,5 +131,6 @@ short UbicacionBD::LocalizaBDParcelas()
 
 short UbicacionBD::AbreBDParcelasMulti()
 {
+    const SinEsperarComprobacion sinEsperar;
     return m_bd.AbrirGrupo(RutaBDParcelas, true);
 }

@@ -3,14 +3,18 @@
 
 #include "platform/ajustes.h"
 #include "platform/bdatos.h"
+#include "platform/comprobacionaparte.h"
 #include "platform/conexion.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <functional>
 
@@ -209,6 +213,92 @@ TEST_F(ProteccionBD, SoloElArchivoCerradoSanoSeAbreSinComprobar)
     EXPECT_TRUE(bd.Danada());
     bd.Cerrar();
     EXPECT_FALSE(CerradaSana(ruta)) << "una base dañada no se anota";
+}
+
+// The whole-file check of a start left for after the open: the file opens
+// unchecked; a whole one is then noted as closed whole. A damaged one turns
+// Danada and its owner is told once; what was written meanwhile, more than
+// the log usually holds before it goes into the file, never reaches the file,
+// also when the database is closed before the check ran.
+TEST_F(ProteccionBD, ComprobacionDejadaParaDespuesDeAbrir)
+{
+    const auto espera = [](BDatos &bd) {
+        QElapsedTimer t;
+        t.start();
+        while (ComprobacionPendiente(bd) && t.elapsed() < 20000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+        return !ComprobacionPendiente(bd);
+    };
+    // About 1,200 pages of changes in one commit.
+    const auto escribeMucho = [](BDatos &bd) {
+        bd.BeginTrans();
+        for (int i = 0; i < 30000; ++i)
+            bd.Ejecutar(QStringLiteral("INSERT INTO T (COD, NOMBRE) VALUES (?, ?)"),
+                        {QStringLiteral("n%1").arg(i, 6, 10, QLatin1Char('0')), QString(150, QLatin1Char('n'))});
+        bd.CommitTrans();
+    };
+
+    {
+        SCOPED_TRACE("entera");
+        const QString ruta = creaBase(Ruta(QStringLiteral("entera.mdb")), 400);
+        {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+        }
+        ASSERT_FALSE(CerradaSana(ruta));
+        BDatos bd;
+        {
+            const SinEsperarComprobacion sinEsperar;
+            ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+        }
+        EXPECT_FALSE(bd.Danada());
+        int avisos = 0;
+        QObject dueno;
+        ComprobarDespues(bd, &dueno, [&] { ++avisos; });
+        EXPECT_TRUE(ComprobacionPendiente(bd));
+        ASSERT_TRUE(espera(bd));
+        EXPECT_EQ(avisos, 0);
+        EXPECT_FALSE(bd.Danada());
+        escribeMucho(bd);
+        bd.Cerrar();
+        EXPECT_TRUE(CerradaSana(ruta));
+        EXPECT_FALSE(QFile::exists(ruta + QStringLiteral("-wal")));
+    }
+    for (const bool comprobada : {true, false}) {
+        SCOPED_TRACE(comprobada ? "dañada, comprobada abierta" : "dañada, cerrada antes de comprobar");
+        const QString ruta = creaBase(Ruta(QStringLiteral("danada%1.mdb").arg(int(comprobada))), 400);
+        {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(5 * 4096);
+            f.write(QByteArray(4096, '\x55'));
+        }
+        const QString huella = Huella(ruta);
+        BDatos bd;
+        {
+            const SinEsperarComprobacion sinEsperar;
+            ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+        }
+        EXPECT_FALSE(bd.Danada());
+        escribeMucho(bd);
+        EXPECT_EQ(Huella(ruta), huella);
+        if (comprobada) {
+            int avisos = 0;
+            QObject dueno;
+            ComprobarDespues(bd, &dueno, [&] { ++avisos; });
+            ASSERT_TRUE(espera(bd));
+            EXPECT_EQ(avisos, 1);
+            EXPECT_TRUE(bd.Danada());
+            EXPECT_TRUE(bd.SoloLectura());
+            EXPECT_EQ(error([&] { bd.Ejecutar(QStringLiteral("DELETE * FROM T")); }).Number(), ErrorBD::BDDanada);
+        }
+        bd.Cerrar();
+        EXPECT_EQ(Huella(ruta), huella);
+        EXPECT_FALSE(CerradaSana(ruta));
+    }
 }
 
 // A file or folder that cannot be written: the database opens read-only,

@@ -9,8 +9,10 @@
 #include "sheets/frmhojasregistro.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -96,7 +98,8 @@ TEST_F(PruebaVentana, CerrarTrasUnGuardadoFallidoPreguntaAntesDePerderLoTecleado
 }
 
 // A database that cannot be written, or a damaged one: the user is told at
-// the opening, the window stays locked, and the file is left as it was.
+// the opening (of a damaged file, by the check that runs once the window
+// shows), the window stays locked, and the file is left as it was.
 TEST_F(PruebaVentana, BaseDeSoloLecturaODanadaQuedaBloqueada)
 {
     for (const bool danada : {false, true}) {
@@ -115,7 +118,14 @@ TEST_F(PruebaVentana, BaseDeSoloLecturaODanadaQuedaBloqueada)
         const QString huella = Huella(bdUsuario);
         const QString aviso = danada ? TextoBDDanada(bdUsuario) : TextoBDSoloLectura(bdUsuario);
         frmMain *w = Abre();
+        QElapsedTimer t;
+        t.start();
+        while (!TextosMostrados().contains(aviso) && t.elapsed() < 20000) {
+            QApplication::processEvents();
+            QThread::msleep(2);
+        }
         EXPECT_TRUE(TextosMostrados().contains(aviso)) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
+        EXPECT_EQ(TextosMostrados().count(aviso), 1);
         if (w) {
             EXPECT_EQ(w->EstadoBloqueo(), -1);
             LimpiaMensajes();
@@ -125,6 +135,16 @@ TEST_F(PruebaVentana, BaseDeSoloLecturaODanadaQuedaBloqueada)
             Cierra();
         }
         EXPECT_EQ(Huella(bdUsuario), huella);
-        EXPECT_FALSE(QFile::exists(bdUsuario + QStringLiteral("-wal")));
+        if (!danada) {
+            EXPECT_FALSE(QFile::exists(bdUsuario + QStringLiteral("-wal")));
+            continue;
+        }
+        // What the start wrote before the check stays in the log beside the
+        // damaged file, never applied: the next open finds it damaged.
+        BDatos bd;
+        ASSERT_EQ(bd.AbrirGrupo(bdUsuario, false), 1);
+        EXPECT_TRUE(bd.Danada());
+        bd.Cerrar();
+        EXPECT_EQ(Huella(bdUsuario), huella);
     }
 }
