@@ -299,6 +299,29 @@ QString NombreBDOperador(const QString &Modo, const QString &CifNif, const QStri
 bool EscribeBDOperador(const QString &Plantilla, const QString &Destino, BDatos &Origen, ImportacionZELT &Importacion,
                        Progreso &Avance, QString &Error)
 {
+    return EscribeBDNueva(
+        Plantilla, Destino,
+        [&](BDatos &nueva, QString &error) {
+            if (!Importacion.ImportaDatos(nueva, Avance)) {
+                error = QStringLiteral("Importación cancelada");
+                return false;
+            }
+            for (const char *tabla : {"D_MAQUINAS", "D_MAQUINAREV2", "X_MUESTREOS"})
+                CopiaTabla(Origen, nueva, QString::fromUtf8(tabla), QString(), QString(), 0);
+            if (CultivoAct == QLatin1String("Horticolas"))
+                for (const char *tabla : {"Z_AGENTESBIO2", "Z_VARIEDADES"})
+                    CopiaTabla(Origen, nueva, QString::fromUtf8(tabla), QString(), QString(), 0);
+            ReponeListas(Origen, nueva);
+            if (ModoBDClima == QLatin1String("Int"))
+                CopiaTablasClima(Origen, nueva, 0);
+            return true;
+        },
+        Error);
+}
+
+bool EscribeBDNueva(const QString &Plantilla, const QString &Destino,
+                    const std::function<bool(BDatos &Nueva, QString &Error)> &Llena, QString &Error)
+{
     // Beside the target, so that the rename stays within one file system.
     const QString temporal = Destino + QStringLiteral(".parvel-nueva");
     borraBD(temporal);
@@ -312,19 +335,9 @@ bool EscribeBDOperador(const QString &Plantilla, const QString &Destino, BDatos 
         if (nueva.Abrir(temporal, QString()) != 1)
             throw ErrorBD(ErrorBD::NoEsBaseDatos, QStringLiteral("No se ha podido abrir la nueva base de datos"));
         Transaccion t(nueva);
-        if (Importacion.ImportaDatos(nueva, Avance)) {
-            for (const char *tabla : {"D_MAQUINAS", "D_MAQUINAREV2", "X_MUESTREOS"})
-                CopiaTabla(Origen, nueva, QString::fromUtf8(tabla), QString(), QString(), 0);
-            if (CultivoAct == QLatin1String("Horticolas"))
-                for (const char *tabla : {"Z_AGENTESBIO2", "Z_VARIEDADES"})
-                    CopiaTabla(Origen, nueva, QString::fromUtf8(tabla), QString(), QString(), 0);
-            ReponeListas(Origen, nueva);
-            if (ModoBDClima == QLatin1String("Int"))
-                CopiaTablasClima(Origen, nueva, 0);
+        if (Llena(nueva, Error)) {
             t.Confirma();
             hecho = true;
-        } else {
-            Error = QStringLiteral("Importación cancelada");
         }
     } catch (const ErrorBD &e) {
         Error = e.Description();

@@ -88,3 +88,11 @@ QString NombreBDOperador(const QString &Modo, const QString &CifNif, const QStri
 // as it was and no temporary file stays.
 bool EscribeBDOperador(const QString &Plantilla, const QString &Destino, BDatos &Origen, ImportacionZELT &Importacion,
                        Progreso &Avance, QString &Error);
+
+// Makes the database Destino from Plantilla: the copy is written beside
+// Destino under a temporary name, Llena runs on it in one transaction, and
+// only after the commit is the file renamed onto Destino. Llena gives false,
+// with Error, to give up. False with Error when anything failed: Destino is
+// left as it was and no temporary file stays.
+bool EscribeBDNueva(const QString &Plantilla, const QString &Destino,
+                    const std::function<bool(BDatos &Nueva, QString &Error)> &Llena, QString &Error);
