@@ -16,6 +16,10 @@
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/recordset.h"
+#include "platform/transaccion.h"
+#include "core/copiatabla.h"
+#include "core/basesdatos.h"
+#include "startup/actclima.h"
 
 #include <QDate>
 #include <QLocale>
@@ -307,4 +311,48 @@ void ImportacionWeb::GuardaCampaniaWeb(BDatos &BD, const QString &CodOPI)
 QString NombreBDOperadorWeb(const QString &CifNif, const QString &Cultivo)
 {
     return NombreBDOperador(QStringLiteral("ZELT"), CifNif, Cultivo, QDate::currentDate());
+}
+
+bool ImportaEnEstaBD(BDatos &BD, ImportacionWeb &Importacion, Progreso &Avance, QString &Error)
+{
+    try {
+        Transaccion t(BD);
+        if (!Importacion.ImportaDatosWeb(BD, Avance)) {
+            Error = QStringLiteral("Importación cancelada");
+            return false;
+        }
+        t.Confirma();
+        return true;
+    } catch (const ErrorBD &e) {
+        Error = e.Description();
+    } catch (const std::exception &e) {
+        Error = QString::fromUtf8(e.what());
+    }
+    return false;
+}
+
+bool ImportaEnBDNueva(const QString &Plantilla, const QString &Destino, BDatos &Origen, ImportacionWeb *Importacion,
+                      const TraspasoWeb &Traspaso, Progreso &Avance, QString &Error)
+{
+    return EscribeBDNueva(
+        Plantilla, Destino,
+        [&](BDatos &nueva, QString &error) {
+            if (Importacion && !Importacion->ImportaDatosWeb(nueva, Avance)) {
+                error = QStringLiteral("Importación cancelada");
+                return false;
+            }
+            QStringList tablas{QStringLiteral("D_AGENDA2")};
+            if (Traspaso.Maquinaria)
+                tablas << QStringLiteral("D_MAQUINAS") << QStringLiteral("D_MAQUINAREV2");
+            tablas << QStringLiteral("X_MUESTREOS");
+            if (CultivoAct == QLatin1String("Horticolas"))
+                tablas << QStringLiteral("Z_AGENTESBIO2") << QStringLiteral("Z_VARIEDADES");
+            for (const QString &t : tablas)
+                CopiaTabla(Origen, nueva, t, QString(), QString(), 0);
+            ReponeListas(Origen, nueva);
+            if (Traspaso.Clima && ModoBDClima == QLatin1String("Int"))
+                CopiaTablasClima(Origen, nueva, 0);
+            return true;
+        },
+        Error);
 }

@@ -67,3 +67,22 @@ private:
 // The proposed name of a new operator database: "OPI_", the CIF/NIF (letters
 // and digits only), "_", the crop key, "_", the day as yyyy-mm-dd, ".MDB".
 QString NombreBDOperadorWeb(const QString &CifNif, const QString &Cultivo);
+
+// The import into the open database BD, in one transaction: false with
+// Error when it failed or Avance asked to stop, and then nothing stays.
+bool ImportaEnEstaBD(BDatos &BD, ImportacionWeb &Importacion, Progreso &Avance, QString &Error);
+
+// What a new operator database receives besides the import.
+struct TraspasoWeb {
+    bool Maquinaria = false;  // D_MAQUINAS and D_MAQUINAREV2
+    bool Clima = false;       // the climate tables, when the climate data are kept in the parcel database
+};
+
+// Makes the operator database Destino from Plantilla (the empty crop
+// database) in one transaction: the import (none when Importacion is null),
+// then the agenda, the machinery when asked, the sampling choice, the
+// vegetable crop's lists and the value lists of Origen, and the climate
+// tables when asked. Destino is replaced only after the commit; false with
+// Error leaves it as it was.
+bool ImportaEnBDNueva(const QString &Plantilla, const QString &Destino, BDatos &Origen, ImportacionWeb *Importacion,
+                      const TraspasoWeb &Traspaso, Progreso &Avance, QString &Error);
