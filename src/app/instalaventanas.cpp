@@ -53,6 +53,7 @@
 #include "integrated/frmmulticultivo1.h"
 #include "integrated/frmmulticultivo2.h"
 #include "mobileimport/frmimpzelt.h"
+#include "webimport/frmimpzeltw.h"
 #include "model/frmcodigo.h"
 #include "model/frmopenlist.h"
 #include "model/frmselparcela.h"
@@ -390,6 +391,7 @@ void InstalaVentanas()
         return frmAgenda::Abre(BD, Ente, Tipo, Nuevo, NewCifNif);
     };
     v.ImportaMovil = [](BDatos &BD, const QString &Modo) { frmImpZELT::Abre(BD, Modo); };
+    v.ImportaWeb = [](BDatos &BD) { frmImpZELTw::Abre(BD); };
     v.Maquinaria = [](BDatos &BD, const QString &MaquinaK, short AnioC) {
         return frmMaquinaria::Abre(BD, MaquinaK, AnioC);
     };

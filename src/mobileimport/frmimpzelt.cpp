@@ -698,13 +698,6 @@ void frmImpZELT::importa()
                     + QStringLiteral("\r\r") + LeeLiteral(QStringLiteral("ImpZELT04"));
     if (!importacion.Avisos().isEmpty())
         texto += QStringLiteral("\r\r") + importacion.Avisos().join(QLatin1Char('\r'));
-    const QStringList &omitidas = importacion.Omitidas();
-    if (!omitidas.isEmpty()) {
-        const qsizetype kMostradas = 20;
-        texto += QStringLiteral("\r\rNo importado (") + QString::number(omitidas.size()) + QStringLiteral("):\r")
-                 + omitidas.mid(0, kMostradas).join(QLatin1Char('\r'));
-        if (omitidas.size() > kMostradas)
-            texto += QStringLiteral("\r… y ") + QString::number(omitidas.size() - kMostradas) + QStringLiteral(" más");
-    }
+    texto += TextoNoImportado(importacion.Omitidas());
     Mensajes::MsgBox(texto, Mensajes::vbInformation);
 }

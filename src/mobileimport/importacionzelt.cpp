@@ -364,3 +364,15 @@ bool EscribeBDNueva(const QString &Plantilla, const QString &Destino,
         borraBD(temporal);
     return hecho;
 }
+
+QString TextoNoImportado(const QStringList &Omitidas)
+{
+    if (Omitidas.isEmpty())
+        return {};
+    const qsizetype kMostradas = 20;
+    QString texto = QStringLiteral("\r\rNo importado (") + QString::number(Omitidas.size()) + QStringLiteral("):\r")
+                    + Omitidas.mid(0, kMostradas).join(QLatin1Char('\r'));
+    if (Omitidas.size() > kMostradas)
+        texto += QStringLiteral("\r… y ") + QString::number(Omitidas.size() - kMostradas) + QStringLiteral(" más");
+    return texto;
+}

@@ -96,3 +96,8 @@ bool EscribeBDOperador(const QString &Plantilla, const QString &Destino, BDatos 
 // left as it was and no temporary file stays.
 bool EscribeBDNueva(const QString &Plantilla, const QString &Destino,
                     const std::function<bool(BDatos &Nueva, QString &Error)> &Llena, QString &Error);
+
+// The lines of the completion message that list what was left out: "" when
+// nothing; else two line breaks, "No importado (N):" and up to 20 lines,
+// then "… y N más".
+QString TextoNoImportado(const QStringList &Omitidas);
