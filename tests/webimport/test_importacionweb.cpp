@@ -196,3 +196,87 @@ TEST_F(ImportacionWebPrueba, MatadaEnMedioDejaLaBaseEntera)
     EXPECT_GE(MataEnMedio(ruta, 6, [&](BDatos &b) { EXPECT_EQ(Cuentas(b), completa); }), 2);
     ASSERT_EQ(bd.Abrir(ruta, QString()), 1);
 }
+
+namespace {
+
+class HortalizasWeb : public EntornoCultivo
+{
+protected:
+    void SetUp() override
+    {
+        EntornoCultivo::SetUp();
+        AbreCultivo(10, QStringLiteral("Horticolas"), false);
+        if (HasFatalFailure())
+            return;
+        LlenaTablasCultivo();
+        FijaValoresCultivo(10);
+        EnComun({QStringLiteral("INSERT INTO Z_zCULTIVOS (CULTIVO, CODPARVEL, CODZELT) VALUES ('Tomate de prueba', '10', 'TSTTOM')"),
+                 QStringLiteral("INSERT INTO Z_zCULTIVOS (CULTIVO, CODPARVEL, CODZELT) VALUES ('Pimiento de prueba', '10', 'TSTPIM')")});
+        EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, TIPOPERSONA, DATO4) VALUES "
+                                   "('Técnico Conocido', 2, '11111111H', 'F', '11111111H')")});
+        Mensajes::InstalaGuion();
+    }
+    void TearDown() override
+    {
+        Mensajes::QuitaGuion();
+        FijaValoresCultivo(2);
+        EntornoCultivo::TearDown();
+    }
+    QString Fichero(const QString &nombre, const QStringList &lineas)
+    {
+        const QString ruta = Ruta(nombre);
+        QFile f(ruta);
+        f.open(QIODevice::WriteOnly);
+        f.write(lineas.join(QStringLiteral("\r\n")).toUtf8());
+        return ruta;
+    }
+};
+
+} // namespace
+
+// Cycles 1 and 3 give two parcel-campaigns, each with the enclosures, its
+// cycle's crop as species and the notebook parcel code "C" + cycle + "-";
+// hectares become square metres; a row short of the cycle fields is refused.
+TEST_F(HortalizasWeb, UnaParcelaPorCiclo)
+{
+    LecturaWeb l;
+    ASSERT_EQ(l.LeePlantillaProductores(Fichero(QStringLiteral("p.txt"),
+                                                {QStringLiteral("PLANTILLA DE PRODUCTORES"), QStringLiteral("v,WEB 1.0.0"),
+                                                 QString(), QStringLiteral("F,12345678Z,Ana,García,,,,41,1,,")})),
+              1);
+    ASSERT_EQ(l.LeePlantillaParcelas(
+                  Fichero(QStringLiteral("r.txt"),
+                          {QStringLiteral("PLANTILLA DE PARCELAS"), QStringLiteral("v,WEB 1.0.0"), QString(),
+                           QStringLiteral("12345678Z,5,Invernadero,41,1,1,2,3,,\"1,5\",HAS,,11111111H,TSTTOM,,TSTTOM,,,,"
+                                          "TSTPIM,,U1"),
+                           QStringLiteral("12345678Z,6,Corta,41,1,1,2,4,,1,HAS,,11111111H,TSTTOM,,TSTTOM")}),
+                  bd),
+              1);
+    ASSERT_EQ(l.Recintos.size(), 1);
+    EXPECT_EQ(l.Recintos.Elementos().first().Col(7), QStringLiteral("15000"));
+    ASSERT_EQ(l.Incidencias.Lineas().size(), 1);
+    EXPECT_EQ(l.Incidencias.Lineas()[0].Problema, QStringLiteral("Faltan datos"));
+    const ElementoWeb &p = l.Parcelas.Elementos().first();
+    EXPECT_EQ(p.Col(12), QStringLiteral("S"));
+    EXPECT_EQ(p.Col(13), QStringLiteral("Tomate de prueba"));
+    EXPECT_EQ(p.Col(15), QStringLiteral("Pimiento de prueba"));
+
+    OperadorWeb op;
+    op.CodCA = QStringLiteral("01");
+    op.CodProvincia = QStringLiteral("41");
+    op.CodRegistro = QStringLiteral("00012");
+    op.Nombre = QStringLiteral("Operador de Prueba");
+    op.TextoAnio = QStringLiteral("2031");
+    op.AnioCamp = 2031;
+    ImportacionWeb imp(l, op);
+    QString error;
+    ASSERT_TRUE(ImportaEnEstaBD(bd, imp, SinProgreso(), error)) << error.toStdString();
+    QString especie = QStringLiteral("DATO") + QString::number(NoDatoEspecie);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGOPT, ") + CampoCodParcCE + QStringLiteral(", ") + especie
+                    + QStringLiteral(", DATO11 FROM D_PARCELAS WHERE ANIO = 2031 ORDER BY CODIGOPT")),
+              (QStringList{QStringLiteral("41-001-001-00002-03-001|C1-5|Tomate de prueba|Operador de Prueba"),
+                           QStringLiteral("41-001-001-00002-03-003|C3-5|Pimiento de prueba|Operador de Prueba")}));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGOPT, SUPERFPI FROM zRELPARCELAS_SIG3 WHERE AÑOC = 2031 ORDER BY CODIGOPT")),
+              (QStringList{QStringLiteral("41-001-001-00002-03-001|15000"),
+                           QStringLiteral("41-001-001-00002-03-003|15000")}));
+}
