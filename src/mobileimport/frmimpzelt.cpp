@@ -253,15 +253,11 @@ void frmImpZELT::construye()
         if (actual)
             ParcelaElegida(actual);
     });
-    const auto ordena = [this](QTreeWidget *l, short *ult) {
-        connect(l->header(), &QHeaderView::sectionClicked, this,
-                [l, ult](int columna) { OrdenaListView(l, columna + 1, *ult); });
-    };
-    ordena(m_lvwExpl, &m_ultColExpl);
-    ordena(m_lvwProd, &m_ultColProd);
-    ordena(m_lvwServ, &m_ultColServ);
-    ordena(m_lvwParc, &m_ultColParc);
-    ordena(m_lvwRecin, &m_ultColParc);
+    OrdenaAlPulsar(m_lvwExpl, &m_ultColExpl);
+    OrdenaAlPulsar(m_lvwProd, &m_ultColProd);
+    OrdenaAlPulsar(m_lvwServ, &m_ultColServ);
+    OrdenaAlPulsar(m_lvwParc, &m_ultColParc);
+    OrdenaAlPulsar(m_lvwRecin, &m_ultColParc);
 }
 
 QWidget *frmImpZELT::construyeOperador()

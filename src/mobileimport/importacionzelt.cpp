@@ -129,32 +129,10 @@ bool ImportacionZELT::ImportaDatos(BDatos &BD, Progreso &Avance)
             for (int r : p.Recintos) {
                 const RecintoZELT &e = m_modelo.Recintos[r];
                 const QString ref = e.ReferenciaSIGPAC();
-                try {
-                    recintos.AddNew();
-                    const std::pair<const char *, QVariant> valores[] = {
-                        {"CODIGOPT", clave},
-                        {"AÑOC", int(anio)},
-                        {"CODPROVINCIA", ref.mid(0, 2)},
-                        {"CODTERMINO", ref.mid(3, 3)},
-                        {"POLIGONO", ref.mid(7, 3)},
-                        {"PARCELA", ref.mid(11, 5)},
-                        {"RECINTO", ref.mid(17, 5)},
-                        {"SUBRECINTO", e.Subrecinto},
-                        // A single-precision number, kept as the decimal it shows.
-                        {"SUPERFPI", QString::number(float(e.Superficie), 'g', 7).toDouble()},
-                        {"GRUPOCT", int(NoCultivoActual)}};
-                    for (const auto &[col, valor] : valores) {
-                        try {
-                            recintos.SetField(QString::fromUtf8(col), valor);
-                        } catch (const std::exception &) {
-                        }
-                    }
-                    recintos.Update();
-                } catch (const std::exception &) {
-                    recintos.CancelUpdate();
+                if (!AnadeRecintoSIG3(recintos, clave, anio, ref.mid(0, 2), ref.mid(3, 3), ref.mid(7, 3),
+                                      ref.mid(11, 5), ref.mid(17, 5), e.Subrecinto, float(e.Superficie)))
                     omite(QStringLiteral("Recinto ") + ref + QLatin1Char(' ') + e.Subrecinto
                           + QStringLiteral(" de la parcela ") + clave + QStringLiteral(": ya estaba"));
-                }
             }
             GuardaParcelaImp(BD, cif, prov, term, anio, codParc, pos, codOPI, especie, ciclo);
         }
@@ -375,4 +353,36 @@ QString TextoNoImportado(const QStringList &Omitidas)
     if (Omitidas.size() > kMostradas)
         texto += QStringLiteral("\r… y ") + QString::number(Omitidas.size() - kMostradas) + QStringLiteral(" más");
     return texto;
+}
+
+bool AnadeRecintoSIG3(Recordset &rs, const QString &CodigoPT, short Anio, const QString &CodProv,
+                      const QString &CodTerm, const QString &Poligono, const QString &Parcela,
+                      const QString &Recinto, const QString &Subrecinto, float Superficie)
+{
+    try {
+        rs.AddNew();
+        const std::pair<const char *, QVariant> valores[] = {
+            {"CODIGOPT", CodigoPT},
+            {"AÑOC", int(Anio)},
+            {"CODPROVINCIA", CodProv},
+            {"CODTERMINO", CodTerm},
+            {"POLIGONO", Poligono},
+            {"PARCELA", Parcela},
+            {"RECINTO", Recinto},
+            {"SUBRECINTO", Subrecinto},
+            // A single-precision number, kept as the decimal it shows.
+            {"SUPERFPI", QString::number(Superficie, 'g', 7).toDouble()},
+            {"GRUPOCT", int(NoCultivoActual)}};
+        for (const auto &[col, valor] : valores) {
+            try {
+                rs.SetField(QString::fromUtf8(col), valor);
+            } catch (const std::exception &) {
+            }
+        }
+        rs.Update();
+        return true;
+    } catch (const std::exception &) {
+        rs.CancelUpdate();
+        return false;
+    }
 }

@@ -101,3 +101,12 @@ bool EscribeBDNueva(const QString &Plantilla, const QString &Destino,
 // nothing; else two line breaks, "No importado (N):" and up to 20 lines,
 // then "… y N más".
 QString TextoNoImportado(const QStringList &Omitidas);
+
+// One land-register enclosure of a parcel-campaign added to the record set
+// rs over zRELPARCELAS_SIG3 (codes as text, the surface as the decimal its
+// single-precision value shows, GRUPOCT the open crop). A value a column
+// refuses is left out; false, with nothing added, when the row is refused
+// (an enclosure already there).
+bool AnadeRecintoSIG3(Recordset &rs, const QString &CodigoPT, short Anio, const QString &CodProv,
+                      const QString &CodTerm, const QString &Poligono, const QString &Parcela,
+                      const QString &Recinto, const QString &Subrecinto, float Superficie);

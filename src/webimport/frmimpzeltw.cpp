@@ -314,16 +314,11 @@ void frmImpZELTw::construye()
     connect(m_lvwProd, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it) { muestraIncidenciaDe(it, 1); });
     connect(m_lvwExpl, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it) { muestraIncidenciaDe(it, 2); });
     connect(m_lvwServ, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it) { servicioElegido(it); });
-    const auto ordena = [this](QTreeWidget *l, short *ult) {
-        l->header()->setSectionsClickable(true);
-        connect(l->header(), &QHeaderView::sectionClicked, this,
-                [l, ult](int columna) { OrdenaListView(l, columna + 1, *ult); });
-    };
-    ordena(m_lvwProd, &m_ultProd);
-    ordena(m_lvwServ, &m_ultServ);
-    ordena(m_lvwExpl, &m_ultExpl);
-    ordena(m_lvwParc, &m_ultParc);
-    ordena(m_lvwRecin, &m_ultParc);
+    OrdenaAlPulsar(m_lvwProd, &m_ultProd);
+    OrdenaAlPulsar(m_lvwServ, &m_ultServ);
+    OrdenaAlPulsar(m_lvwExpl, &m_ultExpl);
+    OrdenaAlPulsar(m_lvwParc, &m_ultParc);
+    OrdenaAlPulsar(m_lvwRecin, &m_ultParc);
     connect(m_cmdImprimir, &QPushButton::clicked, this, [this] { imprime(); });
     connect(m_cmdExpExc, &QToolButton::clicked, this, [this] { exportaExcel(); });
     connect(m_cmdAdeMail, &QToolButton::clicked, this, [this] { enviaIncidencia(); });

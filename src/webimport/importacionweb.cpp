@@ -38,14 +38,6 @@ QString columnaDato(short n)
 // A code counts once it holds the operator, the year and a farm.
 constexpr int kLargoCuadernoCompleto = 19;
 
-void pon(Recordset &rs, const QString &columna, const QVariant &valor)
-{
-    try {
-        rs.SetField(columna, valor);
-    } catch (const std::exception &) {
-    }
-}
-
 // Crops whose species is the template's crop name.
 bool especieDelCultivo(short cultivo)
 {
@@ -70,11 +62,6 @@ QString ImportacionWeb::CodigoOperador() const
 short ImportacionWeb::AnioC() const
 {
     return short(m_op.TextoAnio.left(4).toInt());
-}
-
-QString ImportacionWeb::CodigoCuaderno(const QString &CifNif) const
-{
-    return CodigoOperador() + QLatin1Char('-') + QString::number(AnioC()).right(2) + QLatin1Char('-') + CifNif;
 }
 
 bool ImportacionWeb::ImportaDatosWeb(BDatos &BD, Progreso &Avance)
@@ -118,28 +105,10 @@ bool ImportacionWeb::ImportaDatosWeb(BDatos &BD, Progreso &Avance)
                                 QVariant(), QString(), QString());
             for (const ElementoWeb &e : suyos) {
                 const QString cod = e.Col(2);
-                try {
-                    recintos.AddNew();
-                    const std::pair<const char *, QVariant> valores[] = {
-                        {"CODIGOPT", clave},
-                        {"AÑOC", int(anio)},
-                        {"CODPROVINCIA", cod.mid(0, 2)},
-                        {"CODTERMINO", cod.mid(3, 3)},
-                        {"POLIGONO", cod.mid(7, 3)},
-                        {"PARCELA", cod.mid(11, 5)},
-                        {"RECINTO", e.Col(5)},
-                        {"SUBRECINTO", e.Col(3)},
-                        // A single-precision number, kept as the decimal it shows.
-                        {"SUPERFPI", QString::number(e.Superficie, 'g', 7).toDouble()},
-                        {"GRUPOCT", int(NoCultivoActual)}};
-                    for (const auto &[col, valor] : valores)
-                        pon(recintos, QString::fromUtf8(col), valor);
-                    recintos.Update();
-                } catch (const std::exception &) {
-                    recintos.CancelUpdate();
+                if (!AnadeRecintoSIG3(recintos, clave, anio, cod.mid(0, 2), cod.mid(3, 3), cod.mid(7, 3),
+                                      cod.mid(11, 5), e.Col(5), e.Col(3), e.Superficie))
                     m_omitidas << QStringLiteral("Recinto ") + cod + QStringLiteral(" de la parcela ") + clave
                                       + QStringLiteral(": ya estaba");
-                }
             }
             GuardaParcelaWeb(BD, p.Col(11), prov, term, anio, codParc, p, codOPI, especie, ciclo);
         }
@@ -159,8 +128,7 @@ void ImportacionWeb::GuardaParcelaWeb(BDatos &BD, const QString &CifNif, const Q
 {
     const QString clave = CodProv + QLatin1Char('-') + CodTerm + QLatin1Char('-') + CodParc;
     const QString titular = p.Col(0).trimmed().left(50);
-    const QString cuaderno = CodigoCuaderno(CifNif.trimmed());
-    (void)CodOPI;
+    const QString cuaderno = ImportacionZELT::CodigoCuaderno(CodOPI, Anio, CifNif.trimmed());
     try {
         Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS WHERE CODPROVINCIA = ? AND CODTERMINO = "
                                                      "? AND ANIO = ? AND CODPARCELA = ?"),

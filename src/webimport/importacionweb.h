@@ -40,8 +40,6 @@ public:
     QString CodigoOperador() const;
     // The first four characters of the campaign text.
     short AnioC() const;
-    // Operator code, "-", the campaign's last two digits, "-", the CIF/NIF.
-    QString CodigoCuaderno(const QString &CifNif) const;
 
     // Writes everything into BD; false when Avance asked to stop (what was
     // written stays: the caller's transaction undoes it). A table that cannot

@@ -34,6 +34,14 @@ protected:
         EntornoCultivo::TearDown();
     }
 
+    // The technician 11111111H in the agenda of bd.
+    void TecnicoConocido()
+    {
+        EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, TIPOPERSONA, DATO1, DATO2, DATO3, "
+                                   "DATO4, DATO16, DATO17, DATO18) VALUES ('Técnico Conocido', 2, '11111111H', 'F', "
+                                   "'Juan', 'Pérez', 'López', '11111111H', 'R-99', 'Consultoría', 'Asesores SL')")});
+    }
+
     // A text template: lines joined by CR LF, Windows-1252 bytes.
     QString Texto(const QString &nombre, const QStringList &lineas)
     {

@@ -50,9 +50,7 @@ protected:
         if (HasFatalFailure())
             return;
         LlenaTablasCultivo();
-        EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, TIPOPERSONA, DATO1, DATO2, DATO3, "
-                                   "DATO4, DATO17, DATO18) VALUES ('Técnico Conocido', 2, '11111111H', 'F', 'Juan', "
-                                   "'Pérez', 'López', '11111111H', 'Consultoría', 'Asesores SL')")});
+        TecnicoConocido();
         ASSERT_EQ(lectura.LeePlantillaProductores(Productores(
                       {QStringLiteral("F,12345678Z,Ana,García,Ruiz,C/ Mayor 1,41001,41,1,954000000,"),
                        QStringLiteral("J,B12345678,Aceites O'Neill SL,,,Pol. Ind.,41002,41,1,,"),

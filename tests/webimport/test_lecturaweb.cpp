@@ -132,10 +132,8 @@ protected:
         if (HasFatalFailure())
             return;
         LlenaTablasCultivo();
-        EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, TIPOPERSONA, DATO1, DATO2, DATO3, "
-                                   "DATO4, DATO16, DATO17, DATO18) VALUES ('Técnico Conocido', 2, '11111111H', 'F', "
-                                   "'Juan', 'Pérez', 'López', '11111111H', 'R-99', 'Consultoría', 'Asesores SL')"),
-                    QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, TIPOPERSONA, DATO4) VALUES "
+        TecnicoConocido();
+        EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, TIPOPERSONA, DATO4) VALUES "
                                    "('Titular Homónimo', 3, '22222222J', 'F', '22222222J')")});
         ASSERT_EQ(l.LeePlantillaProductores(Productores({QStringLiteral("F,12345678Z,Ana,García,Ruiz,,,41,1,,"),
                                                         QStringLiteral("J,B12345678,Aceites SL,,,,,41,1,,")})),

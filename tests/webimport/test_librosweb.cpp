@@ -40,8 +40,7 @@ protected:
         if (HasFatalFailure())
             return;
         LlenaTablasCultivo();
-        EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, TIPOPERSONA, DATO4) VALUES "
-                                   "('Técnico Conocido', 2, '11111111H', 'F', '11111111H')")});
+        TecnicoConocido();
     }
     LecturaWeb l;
 };
