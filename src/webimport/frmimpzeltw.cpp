@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -43,6 +44,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -187,6 +189,7 @@ void frmImpZELTw::construye()
         auto *fila = new QHBoxLayout;
         m_txtFichero[i] = new QLineEdit(this);
         m_txtFichero[i]->setReadOnly(true);
+        m_txtFichero[i]->installEventFilter(this);
         m_cmdAbreFichero[i] = boton(this, QStyle::SP_DirOpenIcon, QStringLiteral("Abrir fichero"));
         fila->addWidget(m_txtFichero[i], 1);
         fila->addWidget(m_cmdAbreFichero[i]);
@@ -444,6 +447,14 @@ void frmImpZELTw::Mostrar()
     if (BD)
         LlenaComboOPIs(*BD, ListaDe(m_cmbOPI), QStringLiteral("D_AGENDA2"), 0);
     m_cmbOPI->setCurrentIndex(-1);
+    // A wide screen: its height less 600 twips, 1.3 times as wide, at the top left.
+    const QScreen *pantalla = QGuiApplication::primaryScreen();
+    if (pantalla && pantalla->geometry().width() > 1280) {
+        const QRect zona = pantalla->availableGeometry();
+        const int alto = zona.height() - 40;
+        setGeometry(zona.left(), zona.top(), std::min(int(alto * 1.3), zona.width()), alto);
+    }
+    m_cmdAdeMail->setCursor(Qt::PointingHandCursor);
     m_cargando = false;
     m_lectura.RespuestaRepetidos = 0;
     exec();
@@ -805,6 +816,17 @@ void frmImpZELTw::muestraAyuda(bool ver)
     m_fraHlp->setGeometry(m_tabs->geometry());
     m_fraHlp->raise();
     m_fraHlp->show();
+}
+
+bool frmImpZELTw::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::MouseButtonRelease)
+        for (int i = 0; i < 2; ++i)
+            if (objeto == m_txtFichero[i] && m_cmdAbreFichero[i]->isEnabled()) {
+                eligePlantilla(i + 1);
+                return true;
+            }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void frmImpZELTw::reject()

@@ -82,6 +82,10 @@ public:
     // Closing asks "¿Salir de la importación?".
     void reject() override;
 
+protected:
+    // A click on a template's path box chooses the file, as its button does.
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
     void construye();
     QWidget *construyeOperador();

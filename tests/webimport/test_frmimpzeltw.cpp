@@ -13,6 +13,7 @@
 #include "webimport/frmimpzeltw.h"
 
 #include <QComboBox>
+#include <QTest>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -201,7 +202,10 @@ TEST_F(FrmImpZELTw, ComprobacionesAntesDeImportarYSalida)
         LimpiaMensajes();
         v.cmdImportar(0)->click();
         EXPECT_EQ(TextosMensajes(), QStringList{QStringLiteral("Debe seleccionar la plantilla productores")});
-        Elige(v, 1, productores);
+        // A click on the path box chooses the file as the button does.
+        DialogoArchivo::RespondeRuta(productores);
+        QTest::mouseClick(v.txtFichero(1), Qt::LeftButton);
+        EXPECT_EQ(v.lvwProd()->topLevelItemCount(), 2);
         LimpiaMensajes();
         v.cmdImportar(1)->click();
         EXPECT_EQ(TextosMensajes(), QStringList{QStringLiteral("Debe seleccionar la plantilla recintos")});
