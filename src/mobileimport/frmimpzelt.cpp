@@ -1,5 +1,7 @@
 #include "frmimpzelt.h"
 
+#include "destinobd_ventanas.h"
+
 #include "importacionzelt.h"
 #include "lectorzelt.h"
 
@@ -614,26 +616,12 @@ void frmImpZELT::importa()
     if (!compruebaDatos())
         return;
 
-    Mensajes::MsgBox(LeeLiteral(QStringLiteral("ImpZELT01")), Mensajes::vbOKOnly);
-    const QString destino = DialogoArchivo::Guardar(
-        this, LeeLiteral(QStringLiteral("ImpZELT00")), CarpetaBD, QStringLiteral("Base Datos (*.MDB)|*.MDB"),
-        NombreBDOperador(m_modo, m_modelo.Operador.CifNif, CultivoRecursos, QDate::currentDate()));
+    QString plantilla;
+    const QString destino = EligeDestinoBDOperador(
+        this, NombreBDOperador(m_modo, m_modelo.Operador.CifNif, CultivoRecursos, QDate::currentDate()),
+        Mensajes::vbOKOnly, plantilla);
     if (destino.isEmpty())
         return;
-    const QString plantilla = CarpetaPrograma::Ruta() + QLatin1Char('/') + RaizBDSistema + QStringLiteral("4.MDB");
-    if (!QFileInfo(plantilla).isFile()) {
-        Mensajes::MsgBox(QStringLiteral("Falta fichero: \r") + plantilla, Mensajes::vbCritical);
-        return;
-    }
-    if (QFileInfo::exists(destino)) {
-        if (BorraFicheroLdb(destino) != 0) {
-            Mensajes::MsgBox(LeeLiteral(QStringLiteral("ImpZELT02")), Mensajes::vbInformation);
-            return;
-        }
-        if (Mensajes::MsgBox(QStringLiteral("Ya existe el fichero. ¿Reemplazar?"), Mensajes::vbQuestion | Mensajes::vbYesNo)
-            != Mensajes::vbYes)
-            return;
-    }
     // Asked before the new file is made, so that a No leaves nothing.
     if (Mensajes::MsgBox(QStringLiteral("Confirmar la apertura de ") + TipoConvenio
                              + QStringLiteral(", Explotaciones y Parcelas para la campaña ") + m_txtAnio->text(),

@@ -15,6 +15,7 @@
 #include "core/numeros.h"
 #include "core/progreso_ventanas.h"
 #include "core/registroventanas.h"
+#include "mobileimport/destinobd_ventanas.h"
 #include "mobileimport/importacionzelt.h"
 #include "model/clenteagenda.h"
 #include "model/llenavalores.h"
@@ -26,7 +27,6 @@
 #include "platform/mensajes.h"
 #include "platform/recordset.h"
 #include "startup/bloqueobd.h"
-#include "startup/gestionbdext.h"
 #include "workwindow/cursorespera.h"
 #include "workwindow/mantenimientoparcelas.h"
 
@@ -34,7 +34,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -904,27 +903,10 @@ void frmImpZELTw::importa(int indice)
     QString destino, plantilla;
     BloqueoBD bloqueo;
     if (indice == 0) {
-        Mensajes::MsgBox(LeeLiteral(QStringLiteral("ImpZELT01")), Mensajes::vbInformation);
-        destino = DialogoArchivo::Guardar(this, LeeLiteral(QStringLiteral("ImpZELT00")), CarpetaBD,
-                                          QStringLiteral("Base Datos (*.MDB)|*.MDB"),
-                                          NombreBDOperadorWeb(op.CifNif, CultivoRecursos));
+        destino = EligeDestinoBDOperador(this, NombreBDOperadorWeb(op.CifNif, CultivoRecursos),
+                                         Mensajes::vbInformation, plantilla);
         if (destino.isEmpty())
             return;
-        plantilla = CarpetaPrograma::Ruta() + QLatin1Char('/') + RaizBDSistema + QStringLiteral("4.MDB");
-        if (!QFileInfo(plantilla).isFile()) {
-            Mensajes::MsgBox(QStringLiteral("Falta fichero: \r") + plantilla, Mensajes::vbCritical);
-            return;
-        }
-        if (QFileInfo::exists(destino)) {
-            if (BorraFicheroLdb(destino) != 0) {
-                Mensajes::MsgBox(LeeLiteral(QStringLiteral("ImpZELT02")), Mensajes::vbInformation);
-                return;
-            }
-            if (Mensajes::MsgBox(QStringLiteral("Ya existe el fichero. ¿Reemplazar?"),
-                                 Mensajes::vbQuestion | Mensajes::vbYesNo)
-                != Mensajes::vbYes)
-                return;
-        }
         if (!bloqueo.Adquiere(destino)) {
             Mensajes::MsgBox(LeeLiteral(QStringLiteral("ImpZELT02")), Mensajes::vbInformation);
             return;

@@ -21,6 +21,7 @@ protected:
         AbreCultivo(2, QStringLiteral("Olivo"), false);
         if (HasFatalFailure())
             return;
+        LlenaTablasCultivo();
         EnComun({QStringLiteral("INSERT INTO Z_zCULTIVOS (CULTIVO, CODPARVEL, CODZELT) VALUES ('Olivo de prueba', '02', 'TSTOLI')"),
                  QStringLiteral("INSERT INTO Z_zCULTIVOS (CULTIVO, CODPARVEL, CODZELT) VALUES ('Vid de prueba', '07', 'TSTVID')"),
                  QStringLiteral("INSERT INTO Z_zCULTIVOS (CULTIVO, CODPARVEL, CODZELT) VALUES ('Tomate de prueba', '10', 'TSTTOM')"),

@@ -36,7 +36,6 @@ protected:
         PruebaWeb::SetUp();
         if (HasFatalFailure())
             return;
-        LlenaTablasCultivo();
         IniciaConstantes();
         InstalaVentanas();
         DialogoArchivo::InstalaGuion();

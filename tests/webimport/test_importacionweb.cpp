@@ -49,7 +49,6 @@ protected:
         PruebaWeb::SetUp();
         if (HasFatalFailure())
             return;
-        LlenaTablasCultivo();
         TecnicoConocido();
         ASSERT_EQ(lectura.LeePlantillaProductores(Productores(
                       {QStringLiteral("F,12345678Z,Ana,García,Ruiz,C/ Mayor 1,41001,41,1,954000000,"),

@@ -131,7 +131,6 @@ protected:
         PruebaWeb::SetUp();
         if (HasFatalFailure())
             return;
-        LlenaTablasCultivo();
         TecnicoConocido();
         EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, TIPOPERSONA, DATO4) VALUES "
                                    "('Titular Homónimo', 3, '22222222J', 'F', '22222222J')")});

@@ -39,7 +39,6 @@ protected:
         PruebaWeb::SetUp();
         if (HasFatalFailure())
             return;
-        LlenaTablasCultivo();
         TecnicoConocido();
     }
     LecturaWeb l;
