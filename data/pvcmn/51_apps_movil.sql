@@ -52,3 +52,16 @@ INSERT INTO Z_zCODIGOS (CODIGO, DESCRIPCION) VALUES ('ECPI0002', 'Certificación
 INSERT INTO Z_zCODIGOS (CODIGO, DESCRIPCION) VALUES ('ECPI0003', 'Calidad y Control Agrario, S.L.');
 INSERT INTO Z_zCODIGOS (CODIGO, DESCRIPCION) VALUES ('ECPI0004', 'Inspección y Certificación del Campo, S.L.');
 INSERT INTO Z_zCODIGOS (CODIGO, DESCRIPCION) VALUES ('ECPI0005', 'Control de Producción Integrada Bética, S.L.');
+
+-- Varieties of the web app's parcels template by crop code (CODPRODUCTO is
+-- the app's crop code, CodVariedad the app's variety code).
+INSERT INTO zVARIEDADES (CODPRODUCTO, CodVariedad, Variedad) VALUES ('ZOLI001', '01', 'Picual');
+INSERT INTO zVARIEDADES (CODPRODUCTO, CodVariedad, Variedad) VALUES ('ZOLI001', '02', 'Hojiblanca');
+INSERT INTO zVARIEDADES (CODPRODUCTO, CodVariedad, Variedad) VALUES ('ZOLI001', '03', 'Arbequina');
+INSERT INTO zVARIEDADES (CODPRODUCTO, CodVariedad, Variedad) VALUES ('ZOLI001', '04', 'Manzanilla de Sevilla');
+INSERT INTO zVARIEDADES (CODPRODUCTO, CodVariedad, Variedad) VALUES ('ZOLI001', '05', 'Cornicabra');
+INSERT INTO zVARIEDADES (CODPRODUCTO, CodVariedad, Variedad) VALUES ('ZHOR001', '01', 'Daniela');
+INSERT INTO zVARIEDADES (CODPRODUCTO, CodVariedad, Variedad) VALUES ('ZHOR001', '02', 'Raf');
+INSERT INTO zVARIEDADES (CODPRODUCTO, CodVariedad, Variedad) VALUES ('ZHOR002', '01', 'California');
+INSERT INTO zVARIEDADES (CODPRODUCTO, CodVariedad, Variedad) VALUES ('ZHOR002', '02', 'Lamuyo');
+INSERT INTO zVARIEDADES (CODPRODUCTO, CodVariedad, Variedad) VALUES ('ZHOR003', '01', 'Almería');

@@ -54,6 +54,7 @@
 #include "integrated/frmmulticultivo2.h"
 #include "mobileimport/frmimpzelt.h"
 #include "webimport/frmimpxls.h"
+#include "webimport/frmimpzeltw.h"
 #include "model/frmcodigo.h"
 #include "model/frmopenlist.h"
 #include "model/frmselparcela.h"
@@ -392,6 +393,7 @@ void InstalaVentanas()
     };
     v.ImportaMovil = [](BDatos &BD, const QString &Modo) { frmImpZELT::Abre(BD, Modo); };
     v.ImportaExcel = [](BDatos &BD) { frmImpXLS::Abre(BD); };
+    v.ImportaWeb = [](BDatos &BD) { frmImpZELTw::Abre(BD); };
     v.Maquinaria = [](BDatos &BD, const QString &MaquinaK, short AnioC) {
         return frmMaquinaria::Abre(BD, MaquinaK, AnioC);
     };

@@ -86,6 +86,13 @@ void MarcaTodosLista(QListWidget *lista, bool seleccionado)
     lista->setUpdatesEnabled(true);
 }
 
+void OrdenaAlPulsar(QTreeWidget *lista, short *columnaEnUso)
+{
+    lista->header()->setSectionsClickable(true);
+    QObject::connect(lista->header(), &QHeaderView::sectionClicked, lista,
+                     [lista, columnaEnUso](int columna) { OrdenaListView(lista, columna + 1, *columnaEnUso); });
+}
+
 void OrdenaListView(QTreeWidget *lista, int columnaPulsada, short &columnaEnUso)
 {
     if (!lista || lista->topLevelItemCount() == 0 || columnaPulsada < 1

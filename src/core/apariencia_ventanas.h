@@ -42,6 +42,9 @@ void MarcaTodosLista(QListWidget *lista, bool seleccionado);
 // (columnaEnUso + 1), in the direction opposite to the last one. columnaEnUso
 // becomes the clicked index - 1. A list without items is left alone.
 void OrdenaListView(QTreeWidget *lista, int columnaPulsada, short &columnaEnUso);
+// Connects the header clicks of lista to OrdenaListView with the remembered
+// column *columnaEnUso (which must outlive the list; lists may share one).
+void OrdenaAlPulsar(QTreeWidget *lista, short *columnaEnUso);
 
 // The picture file of a logo: the open dialog titled "Logotipo " + Tipo on
 // bmp, dib, jpg and gif pictures. The path of an existing file; "" when

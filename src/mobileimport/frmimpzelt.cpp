@@ -1,5 +1,7 @@
 #include "frmimpzelt.h"
 
+#include "destinobd_ventanas.h"
+
 #include "importacionzelt.h"
 #include "lectorzelt.h"
 
@@ -253,15 +255,11 @@ void frmImpZELT::construye()
         if (actual)
             ParcelaElegida(actual);
     });
-    const auto ordena = [this](QTreeWidget *l, short *ult) {
-        connect(l->header(), &QHeaderView::sectionClicked, this,
-                [l, ult](int columna) { OrdenaListView(l, columna + 1, *ult); });
-    };
-    ordena(m_lvwExpl, &m_ultColExpl);
-    ordena(m_lvwProd, &m_ultColProd);
-    ordena(m_lvwServ, &m_ultColServ);
-    ordena(m_lvwParc, &m_ultColParc);
-    ordena(m_lvwRecin, &m_ultColParc);
+    OrdenaAlPulsar(m_lvwExpl, &m_ultColExpl);
+    OrdenaAlPulsar(m_lvwProd, &m_ultColProd);
+    OrdenaAlPulsar(m_lvwServ, &m_ultColServ);
+    OrdenaAlPulsar(m_lvwParc, &m_ultColParc);
+    OrdenaAlPulsar(m_lvwRecin, &m_ultColParc);
 }
 
 QWidget *frmImpZELT::construyeOperador()
@@ -618,26 +616,12 @@ void frmImpZELT::importa()
     if (!compruebaDatos())
         return;
 
-    Mensajes::MsgBox(LeeLiteral(QStringLiteral("ImpZELT01")), Mensajes::vbOKOnly);
-    const QString destino = DialogoArchivo::Guardar(
-        this, LeeLiteral(QStringLiteral("ImpZELT00")), CarpetaBD, QStringLiteral("Base Datos (*.MDB)|*.MDB"),
-        NombreBDOperador(m_modo, m_modelo.Operador.CifNif, CultivoRecursos, QDate::currentDate()));
+    QString plantilla;
+    const QString destino = EligeDestinoBDOperador(
+        this, NombreBDOperador(m_modo, m_modelo.Operador.CifNif, CultivoRecursos, QDate::currentDate()),
+        Mensajes::vbOKOnly, plantilla);
     if (destino.isEmpty())
         return;
-    const QString plantilla = CarpetaPrograma::Ruta() + QLatin1Char('/') + RaizBDSistema + QStringLiteral("4.MDB");
-    if (!QFileInfo(plantilla).isFile()) {
-        Mensajes::MsgBox(QStringLiteral("Falta fichero: \r") + plantilla, Mensajes::vbCritical);
-        return;
-    }
-    if (QFileInfo::exists(destino)) {
-        if (BorraFicheroLdb(destino) != 0) {
-            Mensajes::MsgBox(LeeLiteral(QStringLiteral("ImpZELT02")), Mensajes::vbInformation);
-            return;
-        }
-        if (Mensajes::MsgBox(QStringLiteral("Ya existe el fichero. ¿Reemplazar?"), Mensajes::vbQuestion | Mensajes::vbYesNo)
-            != Mensajes::vbYes)
-            return;
-    }
     // Asked before the new file is made, so that a No leaves nothing.
     if (Mensajes::MsgBox(QStringLiteral("Confirmar la apertura de ") + TipoConvenio
                              + QStringLiteral(", Explotaciones y Parcelas para la campaña ") + m_txtAnio->text(),
@@ -698,13 +682,6 @@ void frmImpZELT::importa()
                     + QStringLiteral("\r\r") + LeeLiteral(QStringLiteral("ImpZELT04"));
     if (!importacion.Avisos().isEmpty())
         texto += QStringLiteral("\r\r") + importacion.Avisos().join(QLatin1Char('\r'));
-    const QStringList &omitidas = importacion.Omitidas();
-    if (!omitidas.isEmpty()) {
-        const qsizetype kMostradas = 20;
-        texto += QStringLiteral("\r\rNo importado (") + QString::number(omitidas.size()) + QStringLiteral("):\r")
-                 + omitidas.mid(0, kMostradas).join(QLatin1Char('\r'));
-        if (omitidas.size() > kMostradas)
-            texto += QStringLiteral("\r… y ") + QString::number(omitidas.size() - kMostradas) + QStringLiteral(" más");
-    }
+    texto += TextoNoImportado(importacion.Omitidas());
     Mensajes::MsgBox(texto, Mensajes::vbInformation);
 }

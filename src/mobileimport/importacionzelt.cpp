@@ -129,32 +129,10 @@ bool ImportacionZELT::ImportaDatos(BDatos &BD, Progreso &Avance)
             for (int r : p.Recintos) {
                 const RecintoZELT &e = m_modelo.Recintos[r];
                 const QString ref = e.ReferenciaSIGPAC();
-                try {
-                    recintos.AddNew();
-                    const std::pair<const char *, QVariant> valores[] = {
-                        {"CODIGOPT", clave},
-                        {"AÑOC", int(anio)},
-                        {"CODPROVINCIA", ref.mid(0, 2)},
-                        {"CODTERMINO", ref.mid(3, 3)},
-                        {"POLIGONO", ref.mid(7, 3)},
-                        {"PARCELA", ref.mid(11, 5)},
-                        {"RECINTO", ref.mid(17, 5)},
-                        {"SUBRECINTO", e.Subrecinto},
-                        // A single-precision number, kept as the decimal it shows.
-                        {"SUPERFPI", QString::number(float(e.Superficie), 'g', 7).toDouble()},
-                        {"GRUPOCT", int(NoCultivoActual)}};
-                    for (const auto &[col, valor] : valores) {
-                        try {
-                            recintos.SetField(QString::fromUtf8(col), valor);
-                        } catch (const std::exception &) {
-                        }
-                    }
-                    recintos.Update();
-                } catch (const std::exception &) {
-                    recintos.CancelUpdate();
+                if (!AnadeRecintoSIG3(recintos, clave, anio, ref.mid(0, 2), ref.mid(3, 3), ref.mid(7, 3),
+                                      ref.mid(11, 5), ref.mid(17, 5), e.Subrecinto, float(e.Superficie)))
                     omite(QStringLiteral("Recinto ") + ref + QLatin1Char(' ') + e.Subrecinto
                           + QStringLiteral(" de la parcela ") + clave + QStringLiteral(": ya estaba"));
-                }
             }
             GuardaParcelaImp(BD, cif, prov, term, anio, codParc, pos, codOPI, especie, ciclo);
         }
@@ -299,6 +277,29 @@ QString NombreBDOperador(const QString &Modo, const QString &CifNif, const QStri
 bool EscribeBDOperador(const QString &Plantilla, const QString &Destino, BDatos &Origen, ImportacionZELT &Importacion,
                        Progreso &Avance, QString &Error)
 {
+    return EscribeBDNueva(
+        Plantilla, Destino,
+        [&](BDatos &nueva, QString &error) {
+            if (!Importacion.ImportaDatos(nueva, Avance)) {
+                error = QStringLiteral("Importación cancelada");
+                return false;
+            }
+            for (const char *tabla : {"D_MAQUINAS", "D_MAQUINAREV2", "X_MUESTREOS"})
+                CopiaTabla(Origen, nueva, QString::fromUtf8(tabla), QString(), QString(), 0);
+            if (CultivoAct == QLatin1String("Horticolas"))
+                for (const char *tabla : {"Z_AGENTESBIO2", "Z_VARIEDADES"})
+                    CopiaTabla(Origen, nueva, QString::fromUtf8(tabla), QString(), QString(), 0);
+            ReponeListas(Origen, nueva);
+            if (ModoBDClima == QLatin1String("Int"))
+                CopiaTablasClima(Origen, nueva, 0);
+            return true;
+        },
+        Error);
+}
+
+bool EscribeBDNueva(const QString &Plantilla, const QString &Destino,
+                    const std::function<bool(BDatos &Nueva, QString &Error)> &Llena, QString &Error)
+{
     // Beside the target, so that the rename stays within one file system.
     const QString temporal = Destino + QStringLiteral(".parvel-nueva");
     borraBD(temporal);
@@ -312,19 +313,9 @@ bool EscribeBDOperador(const QString &Plantilla, const QString &Destino, BDatos 
         if (nueva.Abrir(temporal, QString()) != 1)
             throw ErrorBD(ErrorBD::NoEsBaseDatos, QStringLiteral("No se ha podido abrir la nueva base de datos"));
         Transaccion t(nueva);
-        if (Importacion.ImportaDatos(nueva, Avance)) {
-            for (const char *tabla : {"D_MAQUINAS", "D_MAQUINAREV2", "X_MUESTREOS"})
-                CopiaTabla(Origen, nueva, QString::fromUtf8(tabla), QString(), QString(), 0);
-            if (CultivoAct == QLatin1String("Horticolas"))
-                for (const char *tabla : {"Z_AGENTESBIO2", "Z_VARIEDADES"})
-                    CopiaTabla(Origen, nueva, QString::fromUtf8(tabla), QString(), QString(), 0);
-            ReponeListas(Origen, nueva);
-            if (ModoBDClima == QLatin1String("Int"))
-                CopiaTablasClima(Origen, nueva, 0);
+        if (Llena(nueva, Error)) {
             t.Confirma();
             hecho = true;
-        } else {
-            Error = QStringLiteral("Importación cancelada");
         }
     } catch (const ErrorBD &e) {
         Error = e.Description();
@@ -350,4 +341,48 @@ bool EscribeBDOperador(const QString &Plantilla, const QString &Destino, BDatos 
     if (!hecho)
         borraBD(temporal);
     return hecho;
+}
+
+QString TextoNoImportado(const QStringList &Omitidas)
+{
+    if (Omitidas.isEmpty())
+        return {};
+    const qsizetype kMostradas = 20;
+    QString texto = QStringLiteral("\r\rNo importado (") + QString::number(Omitidas.size()) + QStringLiteral("):\r")
+                    + Omitidas.mid(0, kMostradas).join(QLatin1Char('\r'));
+    if (Omitidas.size() > kMostradas)
+        texto += QStringLiteral("\r… y ") + QString::number(Omitidas.size() - kMostradas) + QStringLiteral(" más");
+    return texto;
+}
+
+bool AnadeRecintoSIG3(Recordset &rs, const QString &CodigoPT, short Anio, const QString &CodProv,
+                      const QString &CodTerm, const QString &Poligono, const QString &Parcela,
+                      const QString &Recinto, const QString &Subrecinto, float Superficie)
+{
+    try {
+        rs.AddNew();
+        const std::pair<const char *, QVariant> valores[] = {
+            {"CODIGOPT", CodigoPT},
+            {"AÑOC", int(Anio)},
+            {"CODPROVINCIA", CodProv},
+            {"CODTERMINO", CodTerm},
+            {"POLIGONO", Poligono},
+            {"PARCELA", Parcela},
+            {"RECINTO", Recinto},
+            {"SUBRECINTO", Subrecinto},
+            // A single-precision number, kept as the decimal it shows.
+            {"SUPERFPI", QString::number(Superficie, 'g', 7).toDouble()},
+            {"GRUPOCT", int(NoCultivoActual)}};
+        for (const auto &[col, valor] : valores) {
+            try {
+                rs.SetField(QString::fromUtf8(col), valor);
+            } catch (const std::exception &) {
+            }
+        }
+        rs.Update();
+        return true;
+    } catch (const std::exception &) {
+        rs.CancelUpdate();
+        return false;
+    }
 }

@@ -88,3 +88,25 @@ QString NombreBDOperador(const QString &Modo, const QString &CifNif, const QStri
 // as it was and no temporary file stays.
 bool EscribeBDOperador(const QString &Plantilla, const QString &Destino, BDatos &Origen, ImportacionZELT &Importacion,
                        Progreso &Avance, QString &Error);
+
+// Makes the database Destino from Plantilla: the copy is written beside
+// Destino under a temporary name, Llena runs on it in one transaction, and
+// only after the commit is the file renamed onto Destino. Llena gives false,
+// with Error, to give up. False with Error when anything failed: Destino is
+// left as it was and no temporary file stays.
+bool EscribeBDNueva(const QString &Plantilla, const QString &Destino,
+                    const std::function<bool(BDatos &Nueva, QString &Error)> &Llena, QString &Error);
+
+// The lines of the completion message that list what was left out: "" when
+// nothing; else two line breaks, "No importado (N):" and up to 20 lines,
+// then "… y N más".
+QString TextoNoImportado(const QStringList &Omitidas);
+
+// One land-register enclosure of a parcel-campaign added to the record set
+// rs over zRELPARCELAS_SIG3 (codes as text, the surface as the decimal its
+// single-precision value shows, GRUPOCT the open crop). A value a column
+// refuses is left out; false, with nothing added, when the row is refused
+// (an enclosure already there).
+bool AnadeRecintoSIG3(Recordset &rs, const QString &CodigoPT, short Anio, const QString &CodProv,
+                      const QString &CodTerm, const QString &Poligono, const QString &Parcela,
+                      const QString &Recinto, const QString &Subrecinto, float Superficie);

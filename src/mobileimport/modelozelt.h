@@ -34,6 +34,7 @@ struct ProductorZELT {
     QString Nombre;              // display name, unique within the file
     QString CifNif, CodProvincia, Provincia, CodTermino, Municipio, Domicilio, Telefono, Fax;
     QString NombrePila, Apellido1, Apellido2, CodigoPostal;
+    QString TipoPersona;         // "F" or "J" as given; "" to take it from the tax number
     // The list's texts: display name, then the ten columns.
     QStringList Textos() const;
 };

@@ -105,9 +105,14 @@ void PersonasZELT::GuardaEntidadCert(BDatos &BD) const
 
 void PersonasZELT::GuardaPersonas(BDatos &BD, short Tipo, QStringList *Omitidas) const
 {
+    GuardaProductoresAgenda(BD, m_modelo.Productores, Tipo, Omitidas);
+}
+
+void GuardaProductoresAgenda(BDatos &BD, const QList<ProductorZELT> &Productores, short Tipo, QStringList *Omitidas)
+{
     try {
         Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_AGENDA2 WHERE False"));
-        for (const ProductorZELT &p : m_modelo.Productores) {
+        for (const ProductorZELT &p : Productores) {
             try {
                 rs.AddNew();
             } catch (const std::exception &) {
@@ -115,7 +120,7 @@ void PersonasZELT::GuardaPersonas(BDatos &BD, short Tipo, QStringList *Omitidas)
             }
             pon(rs, QStringLiteral("CODIGO"), p.Nombre);
             pon(rs, QStringLiteral("TIPODATO"), int(Tipo));
-            pon(rs, QStringLiteral("TIPOPERSONA"), TipoCifNif(p.CifNif));
+            pon(rs, QStringLiteral("TIPOPERSONA"), p.TipoPersona.isEmpty() ? TipoCifNif(p.CifNif) : p.TipoPersona);
             pon(rs, QStringLiteral("DATOCLAVE"), p.CifNif);
             const std::pair<int, QString> datos[] = {{1, p.NombrePila}, {2, p.Apellido1}, {3, p.Apellido2},
                                                      {4, p.CifNif},     {5, p.Domicilio}, {6, p.Municipio},

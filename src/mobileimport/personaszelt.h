@@ -40,3 +40,9 @@ private:
     const ModeloZELT &m_modelo;
     QString m_numero, m_nombreVADAD, m_modo, m_convenio;
 };
+
+// Adds each producer to D_AGENDA2 of BD as an entity of type Tipo; a row
+// the table refuses (a repeated name or key) is passed over, named in
+// Omitidas when given. An agenda that cannot be opened writes nothing.
+void GuardaProductoresAgenda(BDatos &BD, const QList<ProductorZELT> &Productores, short Tipo,
+                             QStringList *Omitidas = nullptr);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class LibroLectura;
+
+// The container of a template of the web data-collection app: a workbook
+// (its first sheet) or a text file whose lines are rows with "," or ";"
+// between fields, and how one row becomes a template line: fields joined by
+// ",", "." as the decimal mark, no double quotes.
+class PlantillaWeb
+{
+public:
+    // What differs between the two templates.
+    struct Formato {
+        int Columnas = 0;              // workbook cells joined per row
+        QList<int> ColumnasComa;       // workbook columns whose "," becomes "."
+        QList<int> ColumnasPrueba;     // workbook columns that, all blank, end the reading
+    };
+    static const Formato &Productores();
+    static const Formato &Parcelas();
+
+    PlantillaWeb();
+    ~PlantillaWeb();
+
+    // The mode of a chosen path: workbook for names ending in ".xls" or
+    // ".xlsx" (letter case ignored), text for any other.
+    static bool EsLibro(const QString &Ruta);
+
+    // Opens the file; false with a Spanish Error when it cannot be read.
+    // Text files are read whole as Windows-1252 lines (CR LF, LF or CR).
+    bool Abre(const QString &Ruta, bool Libro, QString &Error);
+
+    // Row 1's first cell, and the separator it gives ("PUNTOCOMA" or "COMA").
+    QString Titulo() const;
+    const QString &Separador() const { return m_separador; }
+    // The second field of row 2's line; "" when the line has no ",".
+    QString Version() const;
+
+    // The template line of row Fila (from 4) into Linea; false at a blank
+    // row, which ends the reading.
+    bool Linea(int Fila, const Formato &F, QString &Linea) const;
+    // The number of rows the container holds (no row past it is read).
+    int Filas() const;
+
+    // The line without double quotes; a "," between quotes becomes ".".
+    static QString QuitaComillas(const QString &Linea);
+    // The line cut at every ",", fields from 0.
+    static QStringList Campos(const QString &Linea);
+
+private:
+    QString celda(int fila, int columna) const;
+    QString reglaSeparador(QString linea) const;
+
+    bool m_libro = false;
+    QStringList m_lineas;
+    std::unique_ptr<LibroLectura> m_wb;
+    QString m_separador = QStringLiteral("COMA");
+};
