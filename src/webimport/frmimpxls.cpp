@@ -1,6 +1,7 @@
 #include "frmimpxls.h"
 
 #include "importacionotros.h"
+#include "mobileimport/importacionzelt.h"
 
 #include "core/archivos.h"
 #include "core/apariencia_ventanas.h"
@@ -438,21 +439,17 @@ void frmImpXLS::importaEnNueva(short anio)
             != Mensajes::vbYes)
             return;
     }
+    // Built beside the target and renamed onto it only after the commit: a
+    // failed import leaves a file that was there as it was.
     QString error;
-    bool hecho = false;
+    bool hecho;
     {
         CursorEspera espera;
-        BDatos nueva;
-        if (!CopiaArchivoBD(plantilla, ruta)) {
-            error = QStringLiteral("No se ha podido crear el fichero ") + ruta;
-        } else if (nueva.Abrir(ruta, QString()) == 1) {
-            ProgresoVentana avance;
-            hecho = ImportaPlantillaOtros(nueva, anio, m_modelo, avance, error);
-            nueva.Cerrar();
-        } else {
-            // Abrir has shown why.
-            return;
-        }
+        ProgresoVentana avance;
+        hecho = EscribeBDNueva(
+            plantilla, ruta,
+            [&](BDatos &nueva, QString &err) { return ImportaPlantillaOtros(nueva, anio, m_modelo, avance, err); },
+            error);
     }
     if (!hecho) {
         Mensajes::MsgBox(error, Mensajes::vbExclamation);
