@@ -27,6 +27,8 @@
 #include "dialogs/frmselecsp.h"
 #include "dialogs/frmtotalopc.h"
 #include "enclosures/frmnewmultiparc2.h"
+#include "exchange/frmemail.h"
+#include "exchange/frmemailsend.h"
 #include "exchange/frmexpimp.h"
 #include "exchange/frmexpvornc.h"
 #include "exchange/frmimportw.h"
@@ -61,7 +63,6 @@
 #include "model/parcelacampania.h"
 #include "notebook/frmcuadernexp.h"
 #include "notebook/frmplanos.h"
-#include "reports/frmfichasmuestreos.h"
 #include "reports/frmimpdparcelas.h"
 #include "reports/frmimpropc.h"
 #include "reports/frmimprsp.h"
@@ -277,15 +278,19 @@ void InstalaVentanas()
     };
     v.ExportaImprime = [](BDatos &BD, const QString &Modo, const QString &Provincia, const QString &Termino,
                           short Anio, const QString &TablaFicha) {
-        if (Modo == QLatin1String("Imprimir")) {
-            frmFichasMuestreos ventana(QApplication::activeWindow());
-            ventana.BDie = &BD;
-            ventana.Mostrar(Anio, TablaFicha);
-            return;
-        }
         frmExpImp ventana(QApplication::activeWindow());
         ventana.BDie = &BD;
         ventana.Mostrar(Modo, Provincia, Termino, Anio, TablaFicha);
+    };
+    v.DestinatarioCorreo = [](BDatos &BD, QString &DireMail, QString &Remitente) {
+        frmeMail dialogo(QApplication::activeWindow());
+        dialogo.BD = &BD;
+        return dialogo.Mostrar(DireMail, Remitente);
+    };
+    v.EnvioCorreo = [](const QString &Modo, const QString &Entidad, const QString &DireMail,
+                       const QString &FicheroNom, const QString &FicheroPath, const QString &Provincia) {
+        frmEmailSend ventana(QApplication::activeWindow());
+        ventana.Mostrar(Modo, Entidad, DireMail, FicheroNom, FicheroPath, Provincia);
     };
     v.ImportaParvel = [](BDatos &BD) {
         frmImportW ventana(QApplication::activeWindow());
@@ -296,11 +301,6 @@ void InstalaVentanas()
         frmResumen ventana(QApplication::activeWindow());
         ventana.BDr = &BD;
         ventana.Resumenes(Provin, Termin, AnioC);
-    };
-    v.FichasMuestreos = [](BDatos &BD, short Anio, const QString &TablaFicha) {
-        frmFichasMuestreos ventana(QApplication::activeWindow());
-        ventana.BDie = &BD;
-        ventana.Mostrar(Anio, TablaFicha);
     };
     v.ImprimeDatosParcelas = [](BDatos &BD, const QString &Cabecera, const QString &Pie) {
         frmImpDParcelas ventana(QApplication::activeWindow());

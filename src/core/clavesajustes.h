@@ -25,6 +25,9 @@ inline const Ajuste<QString> TelefonoSoporte{"Configuracion", QStringLiteral("Te
                                              QStringLiteral("900 000 000")};
 inline const Ajuste<QString> CorreoSoporte{"Configuracion", QStringLiteral("CorreoSoporte"),
                                            QStringLiteral("soporte@parvel.invalid")};
+// The support contact named beside its telephone in the message window.
+inline const Ajuste<QString> ContactoSoporte{"Configuracion", QStringLiteral("ContactoSoporte"),
+                                             QStringLiteral("Soporte Parvel")};
 inline const Ajuste<QString> CitaZonasVulnerables{
     "Configuracion", QStringLiteral("CitaZonasVulnerables"),
     QStringLiteral("(Decreto 36/2008, de 5 de febrero, por el que se designan las zonas vulnerables y se "

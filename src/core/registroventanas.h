@@ -329,10 +329,6 @@ struct RegistroVentanas {
     Apertura<void(BDatos &BD, const QString &Modo, const QString &Provincia, const QString &Termino, short Anio,
                   const QString &TablaFicha)>
         ExportaImprime;
-    // The sampling field cards of the parcels marked in the working window,
-    // campaign Anio (1111 the average one), layout "FICHA" or "FICHA_R":
-    // the card printing while the selection window above is not installed.
-    Apertura<void(BDatos &BD, short Anio, const QString &TablaFicha)> FichasMuestreos;
     // frmImpDParcelas.Mostrar (header, footer).
     Apertura<void(BDatos &BD, const QString &Cabecera, const QString &Pie)> ImprimeDatosParcelas;
     // frmImprOPC.Mostrar (parcel key, operation type's description,

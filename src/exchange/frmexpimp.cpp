@@ -30,6 +30,7 @@
 #include "platform/dialogoarchivo.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "reports/panelfichas.h"
 #include "startup/compruebaversion.h"
 #include "workwindow/cursorespera.h"
 
@@ -87,7 +88,10 @@ frmExpImp::~frmExpImp() = default;
 
 void frmExpImp::construye()
 {
-    auto *raiz = new QVBoxLayout(this);
+    // The card preview, in print mode, stands right of the rest.
+    auto *fuera = new QHBoxLayout(this);
+    auto *raiz = new QVBoxLayout;
+    fuera->addLayout(raiz);
 
     auto *frame1 = new QGroupBox;
     {
@@ -160,7 +164,9 @@ void frmExpImp::construye()
         m_lblEncontradas = new QLabel(QStringLiteral("Parcelas encontradas"));
         m_lblEncontradas->setObjectName(QStringLiteral("lblEncontradas"));
         g->addWidget(m_lblEncontradas, 0, 0);
-        g->addWidget(new QLabel(QStringLiteral("Parcelas seleccionadas")), 0, 2);
+        m_label2 = new QLabel(QStringLiteral("Parcelas seleccionadas"));
+        m_label2->setObjectName(QStringLiteral("Label2"));
+        g->addWidget(m_label2, 0, 2);
         m_lstParcelas = new QListWidget;
         m_lstParcelas->setObjectName(QStringLiteral("lstParcelas"));
         m_lstSelecc = new QListWidget;
@@ -226,6 +232,10 @@ void frmExpImp::construye()
     }
     m_fraModo0->hide();
     raiz->addWidget(m_fraModo0);
+    m_fraModo1 = new PanelFichas;
+    m_fraModo1->hide();
+    raiz->addWidget(m_fraModo1);
+    fuera->addWidget(m_fraModo1->Previa(), 1);
 
     m_fraModo2 = new QGroupBox;
     m_fraModo2->setObjectName(QStringLiteral("fraModo2"));
@@ -278,6 +288,19 @@ int frmExpImp::numeroCampoVORN() const
     return ok ? n : -1;
 }
 
+bool frmExpImp::imprimir() const
+{
+    return m_modo == QLatin1String("Imprimir");
+}
+
+QList<ParcelaFicha> frmExpImp::parcelasFichas() const
+{
+    QList<ParcelaFicha> r;
+    for (const clParametros &p : m_sel)
+        r << ParcelaFicha{p.CodProv, p.CodTerm, p.CodTCat, p.CodParc, p.NomParc};
+    return r;
+}
+
 void frmExpImp::Mostrar(const QString &Modo, const QString &Provincia, const QString &Termino, short Anio,
                         const QString &TablaFicha)
 {
@@ -298,10 +321,18 @@ void frmExpImp::carga()
     if (!CultivoRecursos.isEmpty() && QFile::exists(icono))
         setWindowIcon(QIcon(icono));
     m_etiqAnio = m_anio == 1111 ? QStringLiteral("MEDIO") : EtiquetaCampania(QString::number(m_anio));
-    m_fraExpotar->setTitle(QStringLiteral("Seleccion de Parcelas a Exportar"));
-    setWindowTitle(QLatin1Char(' ') + m_modo + QStringLiteral(" Datos Parcelas Año") + m_etiqAnio);
-    m_fraModo0->setVisible(m_tablaFicha != QLatin1String("Quenaro"));
-    m_fraModo2->setVisible(m_tablaFicha == QLatin1String("Quenaro"));
+    if (imprimir()) {
+        m_fraExpotar->setTitle(QStringLiteral("Seleccion de Parcelas  a Imprimir"));
+        m_fraModo1->BDie = BDie;
+        m_fraModo1->Inicia(m_anio, m_tablaFicha, [this] { return parcelasFichas(); }, m_lstSelecc, m_label2);
+        m_fraModo1->show();
+        setWindowTitle(QStringLiteral("Parvel: Fichas muestreos"));
+    } else {
+        m_fraExpotar->setTitle(QStringLiteral("Seleccion de Parcelas a Exportar"));
+        setWindowTitle(QLatin1Char(' ') + m_modo + QStringLiteral(" Datos Parcelas Año") + m_etiqAnio);
+        m_fraModo0->setVisible(m_tablaFicha != QLatin1String("Quenaro"));
+        m_fraModo2->setVisible(m_tablaFicha == QLatin1String("Quenaro"));
+    }
     m_lblAnio->setText(m_etiqAnio);
     m_optCriterio[0]->setText(QStringLiteral("Todas ") + m_etiqAnio);
     m_chkClima->setChecked(false);
@@ -341,7 +372,7 @@ void frmExpImp::carga()
                 m_cmbDatParc->setCurrentIndex(i);
                 break;
             }
-    } else if (!CampoCodVORN.isEmpty()) {
+    } else if (!imprimir() && !CampoCodVORN.isEmpty()) {
         m_lblAvisoExpVORN->setText(LeeLiteral2(QStringLiteral("MsgExpVORN"), 1));
         m_lblAvisoExpVORN->show();
     }
@@ -634,6 +665,8 @@ void frmExpImp::ayuda()
     m_cmdDummy->setFocus();
     if (esVORN())
         MuestraAyuda(this, CarpetaPrograma::Ruta() + QStringLiteral("/ParvelN.chm"), AyudaContexto, 80);
+    else if (imprimir())
+        MuestraAyuda(this, ArchivoAyuda, AyudaContexto, 1210);
     else
         MuestraAyuda(this, ArchivoAyuda, AyudaContexto, 2010);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/clparametros.h"
+#include "reports/fichamuestreo.h"
 
 #include <QDialog>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 class BDatos;
+class PanelFichas;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -32,8 +34,10 @@ public:
     // The open parcel database; set before Mostrar, never closed here.
     BDatos *BDie = nullptr;
 
-    // Modo "Exportar"; TablaFicha "" the plain export, "VORN" the
-    // alert-network one, "Quenaro" the outside system's files. Provincia and Termino preselect the combos.
+    // Modo "Exportar": TablaFicha "" the plain export, "VORN" the
+    // alert-network one, "Quenaro" the outside system's files; Modo
+    // "Imprimir": the sampling field cards of the selection, TablaFicha
+    // "FICHA" or "FICHA_R". Provincia and Termino preselect the combos.
     void Mostrar(const QString &Modo, const QString &Provincia, const QString &Termino, short Anio,
                  const QString &TablaFicha);
 
@@ -58,9 +62,11 @@ public:
     QPushButton *cmdDel() const { return m_cmdDel; }
     QPushButton *cmdDelTodos() const { return m_cmdDelTodos; }
     QGroupBox *fraExpotar() const { return m_fraExpotar; }
+    QLabel *Label2() const { return m_label2; }
     QGroupBox *fraModo0() const { return m_fraModo0; }
     QGroupBox *fraModo2() const { return m_fraModo2; }
     QPushButton *cmdExpQuenaro() const { return m_cmdExpQuenaro; }
+    PanelFichas *fraModo1() const { return m_fraModo1; }
     QPushButton *cmdConfigEmail() const { return m_cmdConfigEmail; }
     QPushButton *cmdTerminar() const { return m_cmdTerminar; }
     QPushButton *cmdMultiExpVORN() const { return m_cmdMultiExpVORN; }
@@ -79,6 +85,9 @@ private:
     void carga();
     void activacion();
     bool esVORN() const;
+    bool imprimir() const;
+    // The selection as the cards take it, in list order.
+    QList<ParcelaFicha> parcelasFichas() const;
     int numeroCampoVORN() const;
 
     // Selection.
@@ -120,7 +129,9 @@ private:
     QGroupBox *m_fraExpotar = nullptr;
     QListWidget *m_lstParcelas = nullptr, *m_lstSelecc = nullptr;
     QPushButton *m_cmdAdd = nullptr, *m_cmdAddTodos = nullptr, *m_cmdDel = nullptr, *m_cmdDelTodos = nullptr;
+    QLabel *m_label2 = nullptr;
     QGroupBox *m_fraModo0 = nullptr;
+    PanelFichas *m_fraModo1 = nullptr;
     QPushButton *m_cmdConfigEmail = nullptr, *m_cmdTerminar = nullptr, *m_cmdMultiExpVORN = nullptr;
     QCheckBox *m_chkClima = nullptr, *m_chkListasyMA = nullptr, *m_chkAgendayCE = nullptr;
     QGroupBox *m_fraModo2 = nullptr;

@@ -138,7 +138,7 @@ bool MenusDatos::Disponible(Comando c) const
         return !Ventanas().ExportaImprime.Vacia();
     case FichasMuestreos:
     case FichaResumen:
-        return !Ventanas().ExportaImprime.Vacia() || !Ventanas().FichasMuestreos.Vacia();
+        return !Ventanas().ExportaImprime.Vacia();
     case ParcelaMedia:
         return !Ventanas().ParcelaMedia.Vacia();
     case BajaLuchaBio:
@@ -415,10 +415,7 @@ void MenusDatos::fichasMuestreos(int indice)
     }
     if (ok) {
         const ParcelaSeleccionada sel = m_v.Seleccion();
-        if (Ventanas().ExportaImprime.Vacia())
-            Ventanas().FichasMuestreos(bd, sel.Anio, tabla);
-        else
-            Ventanas().ExportaImprime(bd, QStringLiteral("Imprimir"), sel.Provincia, sel.Termino, sel.Anio, tabla);
+        Ventanas().ExportaImprime(bd, QStringLiteral("Imprimir"), sel.Provincia, sel.Termino, sel.Anio, tabla);
     }
     if (desbloquear)
         m_v.Desbloquea();

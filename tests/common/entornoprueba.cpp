@@ -5,6 +5,7 @@
 #include "platform/ajustes.h"
 #include "platform/carpetaprograma.h"
 #include "platform/dialogoarchivo.h"
+#include "platform/correo.h"
 #include "platform/escritorio.h"
 #include "platform/mensajes.h"
 
@@ -52,6 +53,7 @@ void LimpiaMensajes()
     Mensajes::LimpiaGuion();
     DialogoArchivo::LimpiaGuion();
     Escritorio::LimpiaAbiertos();
+    Correo::LimpiaGuion();
 }
 
 void EntornoPrueba::SetUp()

@@ -407,7 +407,21 @@ TEST_P(RecorridoVentanas, TextosCabenYControlesDentroDeCadaVentana)
          [&] { v.UsosRecintos(bd, anio, m_sel.Provincia, m_sel.Termino); }},
         {QStringLiteral("Resumenes"),
          [&] { v.Resumenes(bd, m_sel.Provincia, m_sel.Termino, anio); }},
-        {QStringLiteral("FichasMuestreos"), [&] { v.FichasMuestreos(bd, anio, QStringLiteral("FICHA")); }},
+        {QStringLiteral("FichasMuestreos"),
+         [&] {
+             v.ExportaImprime(bd, QStringLiteral("Imprimir"), m_sel.Provincia, m_sel.Termino, anio,
+                              QStringLiteral("FICHA"));
+         }},
+        {QStringLiteral("DestinatarioCorreo"),
+         [&] {
+             QString direccion, remitente = QStringLiteral("Labor");
+             v.DestinatarioCorreo(bd, direccion, remitente);
+         }},
+        {QStringLiteral("EnvioCorreo"),
+         [&] {
+             v.EnvioCorreo(QStringLiteral("INCID"), QString(), QStringLiteral("soporte@parvel.invalid"), QString(),
+                           QString(), QString());
+         }},
         {QStringLiteral("ImprimeDatosParcelas"),
          [&] { v.ImprimeDatosParcelas(bd, QStringLiteral("Parcelas de ") + m_sel.Termino, QStringLiteral("Parcelas: 6")); }},
         {QStringLiteral("ImprimeListado"),

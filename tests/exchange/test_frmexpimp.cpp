@@ -15,10 +15,13 @@
 #include "core/estadoinicio.h"
 #include "core/registroventanas.h"
 #include "exchange/exportacion.h"
+#include "exchange/frmemail.h"
+#include "exchange/frmemailsend.h"
 #include "exchange/frmexpimp.h"
 #include "model/camposcultivo.h"
 #include "platform/ajustes.h"
 #include "platform/carpetaprograma.h"
+#include "platform/correo.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
 
@@ -29,7 +32,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -256,6 +261,7 @@ TEST_F(FrmExpImp, ExportaLaSeleccionYRespetaLasMarcas)
         OtroUsuario(bd.Ruta(), {"UPDATE D_PARCELAS SET DATO1 = 'Uno nuevo' WHERE CODPARCELA = 'P1' AND ANIO = 2024"});
         Mensajes::LimpiaGuion();
         Mensajes::Responde(Mensajes::vbYes);
+        Mensajes::Responde(Mensajes::vbNo);
         Mensajes::RespondeTexto("Lab.or");
         Mensajes::RespondeTexto("Labor");
         DialogoArchivo::RespondeRuta(destino);
@@ -268,7 +274,9 @@ TEST_F(FrmExpImp, ExportaLaSeleccionYRespetaLasMarcas)
     EXPECT_EQ(mensajes, (QStringList{"No hay un nombre de entidad remitente predeterminado para los ficheros "
                                      "exportados. ¿Asignar uno ahora?",
                                      "Entidad Remitente:", "No se admiten los caracteres / \\ * : ? < > . \"",
-                                     "Entidad Remitente:", "Exportación Terminada"}));
+                                     "Entidad Remitente:",
+                                     "¿Enviar el fichero exportado a alguna dirección de correo electrónico?",
+                                     "Exportación Terminada"}));
     EXPECT_EQ(dialogo.titulo, "Base datos Exportación");
     EXPECT_EQ(dialogo.nombre, "Labor_" + Hoy() + ".MDB");
     EXPECT_EQ(dialogo.filtro, "Base Datos (*.MDB)|*.MDB");
@@ -466,8 +474,13 @@ TEST_F(FrmExpImp, RedDeAlertaUnFicheroPorProvincia)
     ASSERT_TRUE(EjecutaSentencias(bd, {AltaParcelaEn("14", "C1", 2024, "1401"), AltaParcelaEn("45", "T1", 2024, "4501"),
                                        AltaParcelaEn("45", "T2", 2024, ""), "UPDATE D_PARCELAS SET DATO2 = 'Titular' "
                                                                             "WHERE CODPARCELA = 'P2'"}));
-    QStringList provincias, mensajes, nombres;
+    QStringList provincias, mensajes, nombres, envios;
     bool visible = true;
+    AlMostrarse<frmEmailSend> envio;
+    envio.Siempre([&](frmEmailSend &m) {
+        envios << m.lblPara()->text() + "|" + m.txtMsg()->toPlainText();
+        m.cmdAceptarMsg()->click();
+    });
     Abre("VORN", [&](frmExpImp &w) {
         EXPECT_TRUE(w.cmdMultiExpVORN()->isVisibleTo(&w));
         EXPECT_FALSE(w.chkAgendayCE()->isEnabled());
@@ -483,6 +496,8 @@ TEST_F(FrmExpImp, RedDeAlertaUnFicheroPorProvincia)
         for (const QString &p : provincias)
             if (p != "Córdoba")
                 DialogoArchivo::RespondeRuta(Ruta("vorn_" + p.left(2) + ".MDB"));
+        Mensajes::Responde(Mensajes::vbYes);
+        Mensajes::Responde(Mensajes::vbYes);
         w.cmdMultiExpVORN()->click();
         mensajes = TextosMostrados();
         for (const DialogoArchivo::Llamada &l : DialogoArchivo::Llamadas())
@@ -495,6 +510,16 @@ TEST_F(FrmExpImp, RedDeAlertaUnFicheroPorProvincia)
     EXPECT_TRUE(provincias.contains("Córdoba"));
     EXPECT_TRUE(provincias.contains("Toledo"));
     EXPECT_EQ(mensajes.count("No hay dirección de correo para esta provincia"), 1);
+    // Each file offered to its province's address, and handed over with it.
+    EXPECT_EQ(mensajes.count("enviar a jaen@red.es"), 1);
+    EXPECT_EQ(mensajes.count("enviar a toledo@red.es"), 1);
+    envios.sort();
+    EXPECT_EQ(envios, (QStringList{"jaen@red.es|Datos Parvel Labor Jaén", "toledo@red.es|Datos Parvel Labor Toledo"}));
+    QStringList adjuntos;
+    for (const Correo::Llamada &l : Correo::Llamadas())
+        adjuntos << l.Argumentos.value(6) + "|" + l.Argumentos.value(7);
+    adjuntos.sort();
+    EXPECT_EQ(adjuntos, (QStringList{Ruta("vorn_Ja.MDB") + "|jaen@red.es", Ruta("vorn_To.MDB") + "|toledo@red.es"}));
     EXPECT_EQ(mensajes.count("Exportación Terminada"), 2);
     EXPECT_EQ(mensajes.last(), "Operación terminada");
     EXPECT_TRUE(nombres.contains("Labor_Ja_" + Hoy() + ".MDB"));
@@ -506,6 +531,67 @@ TEST_F(FrmExpImp, RedDeAlertaUnFicheroPorProvincia)
     e.Cerrar();
     ASSERT_EQ(e.AbrirGrupo(Ruta("vorn_Ja.MDB"), false), 1);
     EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA, DATO2 FROM D_PARCELAS"), QStringList{"P2|~"});
+    e.Cerrar();
+}
+
+// The plain export offered by mail: the recipient dialog with the last
+// address, then the message with the file; a cancelled dialog sends nothing.
+TEST_F(FrmExpImp, ElFicheroExportadoSeEnviaAlDestinatarioElegido)
+{
+    Ajustes::SaveSetting("Parvel", "Olivo", "EntidadRemit", "Labor");
+    Ajustes::SaveSetting("Parvel", "Olivo", "defEmailExport", "bea@x.es");
+    ASSERT_TRUE(EjecutaSentencias(bd, {"DELETE FROM D_AGENDA2",
+                                       "INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, DATO11) VALUES ('Ana', 24, "
+                                       "'Ana', 'ana@x.es')",
+                                       "INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, DATO11) VALUES ('Bea', 24, "
+                                       "'Bea', 'bea@x.es')"}));
+    const QString destino = Ruta("enviado.MDB");
+    AlMostrarse<frmeMail> destinatario;
+    AlMostrarse<frmEmailSend> envio;
+    QString preseleccion, adjunto, asunto;
+    destinatario.Luego([&](frmeMail &d) {
+        preseleccion = d.icmbDestinos()->currentText() + "|" + d.txtRemitente()->text();
+        d.icmbDestinos()->setCurrentIndex(0);
+        d.txtRemitente()->setText("Coop Labor");
+        d.cmdAceptar()->click();
+    });
+    envio.Luego([&](frmEmailSend &m) {
+        adjunto = m.txtAdjunto()->text();
+        asunto = m.txtAsunto()->text();
+        m.cmdAceptarMsg()->click();
+    });
+    QStringList mensajes, segundo;
+    Abre(QString(), [&](frmExpImp &w) {
+        w.optCriterio(0)->click();
+        w.lstParcelas()->setCurrentRow(0);
+        w.cmdAdd()->click();
+        Mensajes::LimpiaGuion();
+        DialogoArchivo::RespondeRuta(destino);
+        Mensajes::Responde(Mensajes::vbYes);
+        w.cmdTerminar()->click();
+        mensajes = TextosMostrados();
+        // Again, the recipient dialog cancelled (no queued answer).
+        Correo::LimpiaGuion();
+        Mensajes::LimpiaGuion();
+        DialogoArchivo::RespondeRuta(destino);
+        Mensajes::Responde(Mensajes::vbYes);
+        Mensajes::Responde(Mensajes::vbYes);
+        w.cmdTerminar()->click();
+        segundo = TextosMostrados();
+    });
+    EXPECT_EQ(preseleccion, "Bea:  <bea@x.es>|Labor");
+    EXPECT_EQ(adjunto, destino);
+    EXPECT_EQ(asunto, "Datos Parvel Coop Labor");
+    EXPECT_EQ(mensajes, (QStringList{"¿Enviar el fichero exportado a alguna dirección de correo electrónico?",
+                                     "Exportación Terminada"}));
+    EXPECT_EQ(Ajustes::GetSetting("Parvel", "Olivo", "defEmailExport"), "ana@x.es");
+    EXPECT_EQ(destinatario.mostrados, 2);
+    EXPECT_EQ(envio.mostrados, 1);
+    EXPECT_TRUE(Correo::Llamadas().isEmpty());
+    EXPECT_EQ(segundo.last(), "¿Enviar el fichero exportado a alguna dirección de correo electrónico?");
+    BDatos e;
+    ASSERT_EQ(e.AbrirGrupo(destino, false), 1);
+    EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA FROM D_PARCELAS"), QStringList{"P1"});
     e.Cerrar();
 }
 

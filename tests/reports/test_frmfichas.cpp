@@ -1,6 +1,8 @@
 #include "capturas.h"
 #include "cultivoprueba.h"
 #include "impresoraguionada.h"
+#include "mensajesmostrados.h"
+#include "solapes.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
@@ -8,12 +10,15 @@
 #include "core/diascampania.h"
 #include "core/lienzo.h"
 #include "core/registroventanas.h"
+#include "exchange/frmexpimp.h"
 #include "platform/mensajes.h"
 #include "reports/fichamuestreo.h"
-#include "reports/frmfichasmuestreos.h"
+#include "reports/panelfichas.h"
 
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -72,6 +77,38 @@ protected:
         return ParcelaFicha{c.value(0), c.value(1), c.value(2), c.value(3), c.value(4)};
     }
     static int Dia(int d) { return DiaJutDeDiaJes(2024000 + d); }
+    // The selection window in print mode, through the working window's slot.
+    void Abre(const char *tabla, std::function<void(frmExpImp &)> pasos)
+    {
+        ASSERT_FALSE(Ventanas().ExportaImprime.Vacia());
+        EnVentana<frmExpImp>(
+            [&] {
+                Ventanas().ExportaImprime(bd, QStringLiteral("Imprimir"), QStringLiteral("Jaén"),
+                                          QStringLiteral("Baeza"), 2024, QString::fromLatin1(tabla));
+            },
+            std::move(pasos), &frmExpImp::cmdCancelar);
+    }
+    // Adds the parcels of these names, found among all of the campaign.
+    static void Selecciona(frmExpImp &w, const QStringList &nombres)
+    {
+        w.optCriterio(0)->click();
+        for (const QString &n : nombres)
+            for (int i = 0; i < w.lstParcelas()->count(); ++i)
+                if (w.lstParcelas()->item(i)->text().endsWith(n)) {
+                    w.lstParcelas()->setCurrentRow(i);
+                    w.cmdAdd()->click();
+                }
+        EXPECT_EQ(w.lstSelecc()->count(), nombres.size());
+    }
+    // The texts the printer drew.
+    static QStringList TextosImpresos()
+    {
+        QStringList textos;
+        for (const Lienzo::Trazo &t : Lienzo::ImpresoraSistema().Trazos())
+            if (t.tipo == Lienzo::Trazo::Texto)
+                textos << t.texto;
+        return textos;
+    }
 
     DisenoFicha diseno;
     int filaP1 = -1;
@@ -104,18 +141,29 @@ TEST_F(FrmFichas, PaginasDeLasFichas)
 
 TEST_F(FrmFichas, FichaDeUltimaFechaImpresaYEnVistaPrevia)
 {
-    ASSERT_FALSE(Ventanas().FichasMuestreos.Vacia());
-    AlAbrir([&](QDialog *d) {
-        auto *w = qobject_cast<frmFichasMuestreos *>(d);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->windowTitle(), "Parvel: Fichas muestreos");
-        // A week from 1 January; the period of January.
-        auto *hasta = w->findChild<QDateEdit *>("DTP1_2");
-        EXPECT_EQ(hasta->date(), QDate(2024, 1, 7));
-        hasta->setDate(QDate(2024, 1, 31));
-        emit hasta->editingFinished();
+    Abre("FICHA", [&](frmExpImp &w) {
+        EXPECT_EQ(w.windowTitle(), "Parvel: Fichas muestreos");
+        EXPECT_EQ(w.fraExpotar()->title(), "Seleccion de Parcelas  a Imprimir");
+        EXPECT_FALSE(w.fraModo0()->isVisibleTo(&w));
+        EXPECT_FALSE(w.lblAvisoExpVORN()->isVisibleTo(&w));
+        PanelFichas *f = w.fraModo1();
+        ASSERT_TRUE(f->isVisibleTo(&w));
+        EXPECT_FALSE(f->Previa()->isVisibleTo(&w));
+        // With nothing selected there is nothing to preview.
         Mensajes::LimpiaGuion();
-        w->findChild<QPushButton *>("cmdImprimir")->click();
+        f->cdmPreview()->click();
+        ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+        EXPECT_EQ(Mensajes::Mostrados()[0].texto, "No hay parcelas seleccionadas");
+        EXPECT_EQ(Mensajes::Mostrados()[0].estilo, Mensajes::vbExclamation);
+        EXPECT_TRUE(w.Label2()->styleSheet().isEmpty());
+        Selecciona(w, {"Parcela Baeza 1", "Parcela Baeza 2"});
+        // A week from 1 January; the period of January.
+        EXPECT_EQ(f->DTP1(1)->date(), QDate(2024, 1, 1));
+        EXPECT_EQ(f->DTP1(2)->date(), QDate(2024, 1, 7));
+        f->DTP1(2)->setDate(QDate(2024, 1, 31));
+        emit f->DTP1(2)->editingFinished();
+        Mensajes::LimpiaGuion();
+        f->cmdImprimir()->click();
         EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
         const Lienzo &l = Lienzo::ImpresoraSistema();
         EXPECT_EQ(l.Paginas(), 1);
@@ -131,33 +179,67 @@ TEST_F(FrmFichas, FichaDeUltimaFechaImpresaYEnVistaPrevia)
                 EXPECT_NEAR(t.p1.y() / l.PixelesPorMmY(), y, 0.5);
             }
         EXPECT_TRUE(hallado);
-        QStringList textos;
-        for (const Lienzo::Trazo &t : l.Trazos())
-            textos << t.texto;
+        const QStringList textos = TextosImpresos();
         EXPECT_TRUE(textos.contains("FICHA DE MUESTREO OLIVAR"));
         EXPECT_TRUE(textos.contains("01/01   AL   31/01"));
         EXPECT_FALSE(textos.contains("3"));
 
-        // The preview: its own clean page each time.
-        w->findChild<QPushButton *>("cdmPreview")->click();
-        ASSERT_EQ(w->PaginasPrevias().size(), 1);
-        const QImage primera = w->PaginasPrevias().first();
-        w->findChild<QPushButton *>("cdmPreview")->click();
-        ASSERT_EQ(w->PaginasPrevias().size(), 1);
-        EXPECT_EQ(w->PaginasPrevias().first(), primera);
+        // The preview: its own clean page each time, beside the selection.
+        f->cdmPreview()->click();
+        EXPECT_TRUE(f->Previa()->isVisibleTo(&w));
+        ASSERT_EQ(f->PaginasPrevias().size(), 1);
+        const QImage primera = f->PaginasPrevias().first();
+        f->cdmPreview()->click();
+        ASSERT_EQ(f->PaginasPrevias().size(), 1);
+        EXPECT_EQ(f->PaginasPrevias().first(), primera);
         GuardaCaptura(primera, QStringLiteral("ficha_pagina.png"));
-        GuardaCaptura(w, QStringLiteral("frmfichasmuestreos.png"));
+        EXPECT_TRUE(Solapes(&w, &w).isEmpty());
+        GuardaCaptura(w, QStringLiteral("frmExpImp_Imprimir.png"));
+        f->cmdCerrar()->click();
+        EXPECT_FALSE(f->Previa()->isVisibleTo(&w));
+        EXPECT_TRUE(f->PaginasPrevias().isEmpty());
 
         // A whole-period card of several parcels needs one chosen.
-        w->findChild<QRadioButton *>("optTodas")->setChecked(true);
+        f->optTodas()->setChecked(true);
+        w.lstSelecc()->setCurrentRow(-1);
         Mensajes::LimpiaGuion();
-        w->findChild<QPushButton *>("cdmPreview")->click();
+        f->cdmPreview()->click();
         ASSERT_EQ(Mensajes::Mostrados().size(), 1);
         EXPECT_EQ(Mensajes::Mostrados()[0].texto,
                   "Con la opción de periodo completo seleccione en la lista la parcela que desea ver.");
-        w->close();
+        EXPECT_FALSE(f->Previa()->isVisibleTo(&w));
+        w.lstSelecc()->setCurrentRow(1);
+        f->cdmPreview()->click();
+        EXPECT_EQ(f->PaginasPrevias().size(), 1);
     });
-    Ventanas().FichasMuestreos(bd, 2024, "FICHA");
+}
+
+// The cards print the parcels chosen in the window, in the order chosen,
+// whatever the working window has marked.
+TEST_F(FrmFichas, LasFichasSonDeLaSeleccionNoDeLasMarcas)
+{
+    ASSERT_GE(filaP1, 0);
+    EnParcelas({"UPDATE D_PARCELAS SET MARCA = True"});
+    Abre("FICHA", [&](frmExpImp &w) {
+        Selecciona(w, {"Parcela Baeza 2"});
+        PanelFichas *f = w.fraModo1();
+        f->DTP1(2)->setDate(QDate(2024, 1, 31));
+        emit f->DTP1(2)->editingFinished();
+        Mensajes::LimpiaGuion();
+        f->cmdImprimir()->click();
+        const QStringList textos = TextosImpresos();
+        // Baeza 2's datum 2 only; Baeza 1's 7 is not on the card.
+        EXPECT_TRUE(textos.contains("4"));
+        EXPECT_FALSE(textos.contains("7"));
+        EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+        // Removed from the selection, there is nothing to show.
+        w.lstSelecc()->setCurrentRow(0);
+        w.cmdDel()->click();
+        f->cdmPreview()->click();
+        EXPECT_EQ(TextosMostrados(), QStringList{"No hay parcelas seleccionadas"});
+    });
+    // The marks are the user's, as they were.
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM D_PARCELAS WHERE MARCA = 0"), QStringList{"0"});
 }
 
 TEST_F(FrmFichas, UnDisenoIncompletoLoDiceSinDibujar)
@@ -166,15 +248,14 @@ TEST_F(FrmFichas, UnDisenoIncompletoLoDiceSinDibujar)
     DisenoFicha d;
     QString error;
     EXPECT_FALSE(LeeDisenoFicha(Globales::BDAux, "FICHA", d, error));
-    AlAbrir([&](QDialog *dlg) {
+    Abre("FICHA", [&](frmExpImp &w) {
+        Selecciona(w, {"Parcela Baeza 1"});
         Mensajes::LimpiaGuion();
-        dlg->findChild<QPushButton *>("cdmPreview")->click();
+        w.fraModo1()->cdmPreview()->click();
         ASSERT_EQ(Mensajes::Mostrados().size(), 1);
         EXPECT_EQ(Mensajes::Mostrados()[0].texto, error);
-        EXPECT_TRUE(static_cast<frmFichasMuestreos *>(dlg)->PaginasPrevias().isEmpty());
-        dlg->close();
+        EXPECT_TRUE(w.fraModo1()->PaginasPrevias().isEmpty());
     });
-    Ventanas().FichasMuestreos(bd, 2024, "FICHA");
 }
 
 } // namespace

@@ -280,12 +280,8 @@ TEST_F(PruebaVentana, SoloLasOrdenesSinVentanaSeVenDeshabilitadas)
     for (const char *n : {"mnuAbrirBD", "mnuCerrarBD", "mnuDescBD", "mnuClave", "mnuClave2", "mnuSalir",
                           "mnuDelParcela", "mnuInverSelecc", "mnuFParcCP0", "mnuInfoBD",
                           "mnuHelp", "mnuCalculadora", "mnuAgenda", "mnuResumenes", "mnuGraficas", "mnuImpDatos",
-                          "mnuParcMedia", "mnuExportar1"})
+                          "mnuParcMedia", "mnuExportar1", "mnuMailme"})
         EXPECT_TRUE(w->Menu(QString::fromUtf8(n))->isEnabled()) << n;
-    for (const char *n : {"mnuMailme"}) {
-        EXPECT_FALSE(w->Menu(QString::fromUtf8(n))->isEnabled()) << n;
-        EXPECT_TRUE(w->Menu(QString::fromUtf8(n))->isVisible()) << n;
-    }
     for (const char *k : {"AbrirBD", "BuscaPorParc", "SoloMarcadas", "Salir", "Herramientas", "DelParcela",
                           "InfoBD", "EXPLOT", "NuevaParcAño", "Agenda", "OPI", "Resumenes", "Graficas", "Imprimir"})
         EXPECT_TRUE(w->Boton(QString::fromUtf8(k))->isEnabled()) << k;
@@ -295,4 +291,13 @@ TEST_F(PruebaVentana, SoloLasOrdenesSinVentanaSeVenDeshabilitadas)
     w->ButtonClick(QStringLiteral("Salir"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmMain::Instancia(), nullptr);
+
+    // Without its window a command is shown, disabled.
+    Ventanas().EnvioCorreo.Vaciar();
+    w = Abre();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->Menu(QStringLiteral("mnuMailme"))->isEnabled());
+    EXPECT_TRUE(w->Menu(QStringLiteral("mnuMailme"))->isVisible());
+    w->ButtonClick(QStringLiteral("Salir"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -532,7 +532,6 @@ TEST_F(PruebaVentana, LosControlesDeVentanasQueNoExistenEstanDeshabilitados)
     Ventanas().CopiaParcelas.Vaciar();
     Ventanas().ImprimeDatosParcelas.Vaciar();
     Ventanas().ImprimeOperaciones.Vaciar();
-    Ventanas().FichasMuestreos.Vaciar();
     Ventanas().ExportaImprime.Vaciar();
     Ventanas().TotalesOperaciones.Vaciar();
     frmMain *w = Abre();

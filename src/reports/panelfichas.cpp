@@ -1,4 +1,4 @@
-#include "frmfichasmuestreos.h"
+#include "panelfichas.h"
 
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
@@ -8,9 +8,9 @@
 #include "core/literales.h"
 #include "platform/bdatos.h"
 #include "platform/fallos.h"
-#include "platform/mensajes.h"
-#include "core/listados_ventanas.h"
 #include "core/filtrosteclas_ventanas.h"
+#include "core/listados_ventanas.h"
+#include "platform/mensajes.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -44,17 +44,10 @@ QString DiaMes(const QDate &d)
 
 } // namespace
 
-frmFichasMuestreos::frmFichasMuestreos(QWidget *parent) : QDialog(parent)
+PanelFichas::PanelFichas(QWidget *parent) : QGroupBox(parent)
 {
-    setWindowTitle(QStringLiteral("Parvel: Fichas muestreos"));
-    auto *raiz = new QHBoxLayout(this);
-    auto *izquierda = new QVBoxLayout;
-    izquierda->addWidget(new QLabel(QStringLiteral("Parcelas seleccionadas a Imprimir")));
-    izquierda->addWidget(m_lstSelecc = new QListWidget, 1);
-    m_lstSelecc->setObjectName(QStringLiteral("lstSelecc"));
-
-    auto *impresion = new QGroupBox(QStringLiteral("Impresión"));
-    auto *g = new QGridLayout(impresion);
+    setObjectName(QStringLiteral("fraModo1"));
+    auto *g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("Periodo* desde Fecha:")), 0, 0);
     g->addWidget(m_dtp[0] = new QDateEdit, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("hasta Fecha:")), 1, 0);
@@ -67,97 +60,91 @@ frmFichasMuestreos::frmFichasMuestreos(QWidget *parent) : QDialog(parent)
         m_dtp[i]->setCalendarPopup(true);
         connect(m_dtp[i], &QDateEdit::editingFinished, this, [this, i] { validaPeriodo(i + 1); });
     }
-    auto *defecto = new QPushButton(QStringLiteral("Seleccionar campaña por defecto"));
-    g->addWidget(defecto, 2, 0, 1, 2);
-    g->addWidget(m_optUltima = new QRadioButton(QStringLiteral("Última fecha del periodo* para cada parcela")), 3, 0, 1,
-                 2);
-    g->addWidget(m_optTodas = new QRadioButton(QStringLiteral("Periodo* completo para cada parcela")), 4, 0, 1, 2);
+    m_cmdCampania = new QPushButton(QStringLiteral("Seleccionar campaña por defecto"));
+    m_cmdCampania->setObjectName(QStringLiteral("cmdCampaña"));
+    m_cmdCampania->setAutoDefault(false);
+    g->addWidget(m_cmdCampania, 0, 2, 2, 1);
+    g->addWidget(m_optUltima = new QRadioButton(QStringLiteral("Última fecha del periodo* para cada parcela")), 2, 0, 1,
+                 3);
+    g->addWidget(m_optTodas = new QRadioButton(QStringLiteral("Periodo* completo para cada parcela")), 3, 0, 1, 3);
     m_optUltima->setObjectName(QStringLiteral("optUltima"));
     m_optTodas->setObjectName(QStringLiteral("optTodas"));
     m_optUltima->setChecked(true);
-    g->addWidget(new QLabel(QStringLiteral("Técnico observador:")), 5, 0);
-    g->addWidget(m_txtNombre = new QLineEdit, 5, 1);
-    g->addWidget(new QLabel(QStringLiteral("Entidad:")), 6, 0);
-    g->addWidget(m_txtEntidad = new QLineEdit, 6, 1);
-    g->addWidget(new QLabel(QStringLiteral("Observaciones:")), 7, 0);
-    g->addWidget(m_txtObserv = new QLineEdit, 7, 1);
+    g->addWidget(new QLabel(QStringLiteral("Técnico observador:")), 4, 0);
+    g->addWidget(m_txtNombre = new QLineEdit, 4, 1, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Entidad:")), 5, 0);
+    g->addWidget(m_txtEntidad = new QLineEdit, 5, 1, 1, 2);
+    g->addWidget(m_lblObserv = new QLabel(QStringLiteral("Observaciones:")), 6, 0);
+    g->addWidget(m_txtObserv = new QLineEdit, 6, 1, 1, 2);
     m_txtNombre->setObjectName(QStringLiteral("txtNombre"));
     m_txtEntidad->setObjectName(QStringLiteral("txtEntidad"));
     m_txtObserv->setObjectName(QStringLiteral("txtObserv"));
-    auto *previa = new QPushButton(QStringLiteral("Vista Previa"));
-    previa->setObjectName(QStringLiteral("cdmPreview"));
-    auto *imprimir = new QPushButton(QStringLiteral("Imprimir"));
-    imprimir->setObjectName(QStringLiteral("cmdImprimir"));
-    auto *salir = new QPushButton(QStringLiteral("Salir"));
+    m_cdmPreview = new QPushButton(QStringLiteral("Vista Previa"));
+    m_cdmPreview->setObjectName(QStringLiteral("cdmPreview"));
+    m_cmdImprimir = new QPushButton(QStringLiteral("Imprimir"));
+    m_cmdImprimir->setObjectName(QStringLiteral("cmdImprimir"));
     auto *b = new QHBoxLayout;
-    b->addWidget(previa);
-    b->addWidget(imprimir);
-    b->addWidget(salir);
-    g->addLayout(b, 8, 0, 1, 2);
-    izquierda->addWidget(impresion);
-    raiz->addLayout(izquierda);
+    b->addStretch();
+    for (QPushButton *boton : {m_cdmPreview, m_cmdImprimir}) {
+        boton->setAutoDefault(false);
+        b->addWidget(boton);
+    }
+    g->addLayout(b, 7, 0, 1, 3);
 
-    m_fraPrevia = new QWidget;
+    // The host places the preview; until then it is this frame's.
+    m_fraPrevia = new QWidget(this);
+    m_fraPrevia->setObjectName(QStringLiteral("fraCtrlPrev"));
     auto *v = new QVBoxLayout(m_fraPrevia);
+    v->setContentsMargins(0, 0, 0, 0);
     auto *controles = new QHBoxLayout;
     controles->addWidget(new QLabel(QStringLiteral("Página:")));
     controles->addWidget(m_numPagina = new QSpinBox);
     m_numPagina->setObjectName(QStringLiteral("UpDown1"));
-    auto *cerrar = new QPushButton(QStringLiteral("Cerrar"));
-    cerrar->setObjectName(QStringLiteral("cmdCerrar"));
-    controles->addWidget(cerrar);
+    m_cmdCerrar = new QPushButton(QStringLiteral("Cerrar"));
+    m_cmdCerrar->setObjectName(QStringLiteral("cmdCerrar"));
+    m_cmdCerrar->setAutoDefault(false);
+    controles->addWidget(m_cmdCerrar);
     controles->addStretch();
     v->addLayout(controles);
     v->addWidget(m_area = new QScrollArea, 1);
+    m_area->setObjectName(QStringLiteral("pctImp"));
     m_area->setWidget(m_pagina = new QLabel);
     m_area->setBackgroundRole(QPalette::Dark);
+    m_area->setMinimumSize(560, 600);
     m_fraPrevia->setVisible(false);
-    raiz->addWidget(m_fraPrevia, 1);
 
-    connect(defecto, &QPushButton::clicked, this, [this] { campaniaPorDefecto(); });
-    connect(previa, &QPushButton::clicked, this, [this] { vistaPrevia(); });
-    connect(imprimir, &QPushButton::clicked, this, [this] { this->imprimir(); });
-    connect(salir, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cerrar, &QPushButton::clicked, this, [this] {
-        m_previas.clear();
-        m_pagina->clear();
-        m_fraPrevia->setVisible(false);
-    });
+    connect(m_cmdCampania, &QPushButton::clicked, this, [this] { campaniaPorDefecto(); });
+    connect(m_cdmPreview, &QPushButton::clicked, this, [this] { vistaPrevia(); });
+    connect(m_cmdImprimir, &QPushButton::clicked, this, [this] { imprimir(); });
+    connect(m_cmdCerrar, &QPushButton::clicked, this, [this] { cierraPrevia(); });
     connect(m_numPagina, &QSpinBox::valueChanged, this, [this] { muestraPagina(); });
-    resize(1100, 760);
 }
 
-frmFichasMuestreos::~frmFichasMuestreos() = default;
+PanelFichas::~PanelFichas() = default;
 
-void frmFichasMuestreos::Mostrar(short Anio, const QString &Tabla)
+void PanelFichas::Inicia(short Anio, const QString &Tabla, std::function<QList<ParcelaFicha>()> Parcelas,
+                         QListWidget *Lista, QLabel *Etiqueta)
 {
     m_anio = Anio;
     m_tabla = Tabla;
+    m_parcelas = std::move(Parcelas);
+    m_lstSelecc = Lista;
+    m_etiqueta = Etiqueta;
     m_anioFicha = Anio == 1111 ? short(QDate::currentDate().year()) : Anio;
-    m_txtObserv->setVisible(Globales::NoCultivoActual != 1);
-    m_parcelas.clear();
-    m_lstSelecc->clear();
-    try {
-        Recordset rs = BDie->AbreStatic(QStringLiteral("SELECT CODPROVINCIA, CODTERMINO, CODPARCELA, TERMCATAS, DATO1 "
-                                                       "FROM D_PARCELAS WHERE MARCA = True AND ANIO = ? ORDER BY "
-                                                       "CODIGOPT"),
-                                        {int(Anio)});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            ParcelaFicha p{rs.Text(QStringLiteral("CODPROVINCIA")), rs.Text(QStringLiteral("CODTERMINO")),
-                           rs.Text(QStringLiteral("TERMCATAS")), rs.Text(QStringLiteral("CODPARCELA")),
-                           rs.Text(QStringLiteral("DATO1"))};
-            m_parcelas << p;
-            m_lstSelecc->addItem(p.CodProv + QLatin1Char('-') + p.CodTerm + QLatin1Char('-') + p.CodParc
-                                 + QStringLiteral("  ") + p.NomParc);
-        }
-    } catch (const std::exception &) {
-        AnotaFallo();
-    }
+    const bool observaciones = Globales::NoCultivoActual != 1;
+    m_txtObserv->setVisible(observaciones);
+    m_lblObserv->setVisible(observaciones);
     iniciaPeriodo();
-    exec();
 }
 
-void frmFichasMuestreos::iniciaPeriodo()
+void PanelFichas::cierraPrevia()
+{
+    m_previas.clear();
+    m_pagina->clear();
+    m_fraPrevia->setVisible(false);
+}
+
+void PanelFichas::iniciaPeriodo()
 {
     const QDate ini = QDate::fromString(Globales::FechaIniCamp + QLatin1Char('/') + QString::number(m_anioFicha),
                                         QStringLiteral("dd/MM/yyyy"));
@@ -171,7 +158,7 @@ void frmFichasMuestreos::iniciaPeriodo()
     }
 }
 
-void frmFichasMuestreos::validaPeriodo(int indice)
+void PanelFichas::validaPeriodo(int indice)
 {
     const int k = indice - 1;
     if (m_dtp[1]->date() < m_dtp[0]->date()) {
@@ -186,7 +173,7 @@ void frmFichasMuestreos::validaPeriodo(int indice)
     m_diaJes[k] = DiaJes(m_diaMes[k], m_anio == 1111 ? m_anio : short(m_dtp[k]->date().year()));
 }
 
-void frmFichasMuestreos::campaniaPorDefecto()
+void PanelFichas::campaniaPorDefecto()
 {
     const QDate fin = QDate::fromString(FinCampania(m_anioFicha), QStringLiteral("dd/MM/yyyy"));
     const QDate ini = QDate::fromString(Globales::FechaIniCamp + QLatin1Char('/') + QString::number(m_anioFicha),
@@ -201,7 +188,7 @@ void frmFichasMuestreos::campaniaPorDefecto()
     }
 }
 
-TextosFicha frmFichasMuestreos::textos() const
+TextosFicha PanelFichas::textos() const
 {
     TextosFicha t;
     t.Titulo = LeeLiteral(m_optTodas->isChecked() ? QStringLiteral("FICHATIT02") : QStringLiteral("FICHATIT01"))
@@ -215,20 +202,28 @@ TextosFicha frmFichasMuestreos::textos() const
     return t;
 }
 
-bool frmFichasMuestreos::paginas(bool previa, QList<PaginaFicha> &r)
+bool PanelFichas::paginas(bool previa, const QList<ParcelaFicha> &parcelas, QList<PaginaFicha> &r)
 {
     r.clear();
-    if (m_parcelas.isEmpty()) {
+    if (parcelas.isEmpty()) {
+        // The selected list's caption is red while the warning is shown.
+        const QString estilo = m_etiqueta ? m_etiqueta->styleSheet() : QString();
+        if (m_etiqueta)
+            m_etiqueta->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
         Mensajes::MsgBox(QStringLiteral("No hay parcelas seleccionadas"), Mensajes::vbExclamation);
+        if (m_etiqueta)
+            m_etiqueta->setStyleSheet(estilo);
         return false;
     }
-    int elegida = m_lstSelecc->currentRow();
+    int elegida = m_lstSelecc ? m_lstSelecc->currentRow() : -1;
     if (previa && m_optTodas->isChecked() && elegida < 0) {
-        if (m_parcelas.size() > 1) {
+        if (parcelas.size() > 1) {
             Mensajes::MsgBox(LeeLiteral(QStringLiteral("PARCSEL01")), Mensajes::vbExclamation);
             return false;
         }
-        m_lstSelecc->setCurrentRow(elegida = 0);
+        elegida = 0;
+        if (m_lstSelecc)
+            m_lstSelecc->setCurrentRow(0);
     }
     QString error;
     try {
@@ -238,12 +233,12 @@ bool frmFichasMuestreos::paginas(bool previa, QList<PaginaFicha> &r)
         }
         const int desde = DiaJutDeDiaJes(m_diaJes[0]), hasta = DiaJutDeDiaJes(m_diaJes[1]);
         if (!m_optTodas->isChecked()) {
-            r = PaginasUltimaFecha(*BDie, Globales::BDAux, m_diseno, m_parcelas, m_anio, desde, hasta, m_diaMes[0],
+            r = PaginasUltimaFecha(*BDie, Globales::BDAux, m_diseno, parcelas, m_anio, desde, hasta, m_diaMes[0],
                                    m_diaMes[1]);
         } else {
-            for (int k = 0; k < m_parcelas.size(); ++k)
+            for (int k = 0; k < parcelas.size(); ++k)
                 if (!previa || k == elegida)
-                    r += PaginasPeriodo(*BDie, Globales::BDAux, m_diseno, m_parcelas[k], m_anio, desde, hasta);
+                    r += PaginasPeriodo(*BDie, Globales::BDAux, m_diseno, parcelas[k], m_anio, desde, hasta);
         }
     } catch (const std::exception &e) {
         AnotaFallo();
@@ -253,11 +248,11 @@ bool frmFichasMuestreos::paginas(bool previa, QList<PaginaFicha> &r)
     return true;
 }
 
-void frmFichasMuestreos::vistaPrevia()
+void PanelFichas::vistaPrevia()
 {
     QList<PaginaFicha> r;
-    if (!paginas(true, r)) {
-        m_fraPrevia->setVisible(false);
+    if (!paginas(true, m_parcelas ? m_parcelas() : QList<ParcelaFicha>(), r)) {
+        cierraPrevia();
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -287,7 +282,7 @@ void frmFichasMuestreos::vistaPrevia()
     m_txtNombre->setFocus();
 }
 
-void frmFichasMuestreos::muestraPagina()
+void PanelFichas::muestraPagina()
 {
     const int i = m_numPagina->value() - 1;
     if (i < 0 || i >= m_previas.size())
@@ -298,16 +293,17 @@ void frmFichasMuestreos::muestraPagina()
     m_pagina->resize(escalada.size());
 }
 
-void frmFichasMuestreos::imprimir()
+void PanelFichas::imprimir()
 {
-    if (m_parcelas.isEmpty())
+    const QList<ParcelaFicha> parcelas = m_parcelas ? m_parcelas() : QList<ParcelaFicha>();
+    if (parcelas.isEmpty())
         return;
     Lienzo &impresora = Lienzo::ImpresoraSistema();
     auto *printer = static_cast<QPrinter *>(impresora.Dispositivo());
     if (!AceptaDialogoImpresora(this, printer))
         return;
     QList<PaginaFicha> r;
-    if (!paginas(false, r))
+    if (!paginas(false, parcelas, r))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The program's printer goes back to its unit and font for the lists.
