@@ -799,11 +799,11 @@ void frmImpZELTw::enviaIncidencia()
 {
     if (Ventanas().EnvioCorreo.Vacia()) {
         Mensajes::MsgBox(QStringLiteral("El envío de correo no está disponible en esta instalación. Escriba a ")
-                             + AjustesParvel::CorreoSoporte.Lee(),
+                             + AjustesParvel::CorreoIncidencias.Lee(),
                          Mensajes::vbInformation);
         return;
     }
-    Ventanas().EnvioCorreo(QStringLiteral("INCID"), QString(), AjustesParvel::CorreoSoporte.Lee(), QString(), QString(), QString());
+    Ventanas().EnvioCorreo(QStringLiteral("INCID"), QString(), AjustesParvel::CorreoIncidencias.Lee(), QString(), QString(), QString());
 }
 
 void frmImpZELTw::muestraAyuda(bool ver)
