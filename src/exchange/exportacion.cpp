@@ -11,6 +11,7 @@
 #include "core/numeros.h"
 #include "core/valortabla.h"
 #include "model/parcelas.h"
+#include "platform/mensajes.h"
 #include "platform/transaccion.h"
 #include "startup/actclima.h"
 
@@ -107,6 +108,16 @@ QString NombreFicheroExport(const QString &Entidad, const QString &NomProvincia,
         if (nombre[i] == QLatin1Char('.'))
             nombre[i] = QLatin1Char('_');
     return nombre;
+}
+
+bool AvisaExportacionIncompleta(const QStringList &Fallos)
+{
+    if (Fallos.isEmpty())
+        return false;
+    Mensajes::MsgBox(QStringLiteral("La exportación no se ha completado. No se ha podido exportar:\r")
+                         + Fallos.join(QStringLiteral("\r")),
+                     Mensajes::vbExclamation);
+    return true;
 }
 
 QString DireccionCorreoProvincia(const QString &CodProvincia)

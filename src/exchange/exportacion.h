@@ -26,6 +26,10 @@ QString NombreFicheroExport(const QString &Entidad, const QString &NomProvincia,
 // 8); "" when none is known or on any error.
 QString DireccionCorreoProvincia(const QString &CodProvincia);
 
+// When Fallos is not empty, shows that the export did not complete, with
+// what could not be exported, and returns true; false otherwise.
+bool AvisaExportacionIncompleta(const QStringList &Fallos);
+
 struct OpcionesExport {
     bool AgendaCuadernos = false;  // notebooks, agenda, operators, machinery, farms
     bool Listas = false;           // value lists, products, active substances

@@ -1,6 +1,7 @@
 #include "exportafuera_ventanas.h"
 
 #include "descripcionerror.h"
+#include "exportacion.h"
 #include "exportafuera.h"
 
 #include "core/bdparcelas.h"
@@ -83,11 +84,7 @@ void ExportaQuenaro(QWidget *Ventana, BDatos &BDie, short Anio, const QList<clPa
         Mensajes::MsgBox(error);
         return;
     }
-    if (!ficheros.Fallos.isEmpty()) {
-        Mensajes::MsgBox(QStringLiteral("La exportación no se ha completado. No se ha podido exportar:\r")
-                             + ficheros.Fallos.join(QStringLiteral("\r")),
-                         Mensajes::vbExclamation);
+    if (AvisaExportacionIncompleta(ficheros.Fallos))
         return;
-    }
     Mensajes::MsgBox(QStringLiteral("Exportación terminada"));
 }

@@ -752,12 +752,8 @@ void frmExpImp::exporta(int indice)
                                                                                  : Mensajes::vbExclamation);
         return;
     }
-    if (!r.Fallos.isEmpty()) {
-        Mensajes::MsgBox(QStringLiteral("La exportación no se ha completado. No se ha podido exportar:\r")
-                             + r.Fallos.join(QStringLiteral("\r")),
-                         Mensajes::vbExclamation);
+    if (AvisaExportacionIncompleta(r.Fallos))
         return;
-    }
     const bool correo = !Ventanas().EnvioCorreo.Vacia() && (vorn || !Ventanas().DestinatarioCorreo.Vacia());
     if (!vorn) {
         if (!correo
