@@ -229,6 +229,15 @@ private:
 
 } // namespace
 
+void NumerosEnEspanol(QChart *Grafico, QValueAxis *Eje)
+{
+    Grafico->setLocale(QLocale());
+    Grafico->setLocalizeNumbers(true);
+    // Localized, a format without a precision leaves every label empty.
+    if (Eje)
+        Eje->setLabelFormat(QStringLiteral("%.6g"));
+}
+
 ControlGrafico::ControlGrafico(QWidget *padre) : QWidget(padre)
 {
     m_chart = new QChart;
@@ -360,7 +369,7 @@ void ControlGrafico::dibujaSeries()
         valores->setTickCount(e.MajorDivision > 0 ? e.MajorDivision + 1 : 2);
         valores->setGridLineVisible(e.MajorDivision > 0);
         valores->setMinorTickCount(e.MinorDivision > 1 ? e.MinorDivision - 1 : 0);
-        valores->setLabelFormat(QStringLiteral("%g"));
+        NumerosEnEspanol(m_chart, valores);
         valores->setLabelsFont(fuenteQt(e.Fuente));
         valores->setLabelsColor(e.Fuente.VtColor.Qt());
         m_chart->addAxis(valores, Qt::AlignLeft);

@@ -9,6 +9,12 @@
 
 class QChart;
 class QChartView;
+class QValueAxis;
+
+// A chart writes its numbers with the decimal comma whatever the desktop's
+// locale; a value axis given to it labels its marks as "%g" would, with the
+// comma ("0,5", "2", "12,75").
+void NumerosEnEspanol(QChart *Grafico, QValueAxis *Eje = nullptr);
 
 // The chart control: draws a Grafico, the pie and the two-dimensional bars
 // of its data grid with Qt Charts, the three-dimensional bars with

@@ -1,5 +1,7 @@
 #include "frmgraficomuestreo.h"
 
+#include "platform/controlgrafico.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -17,6 +19,7 @@ QChart *chartVacio()
     c->legend()->hide();
     c->setMargins(QMargins(2, 18, 2, 2));
     c->setBackgroundRoundness(0);
+    NumerosEnEspanol(c);
     return c;
 }
 
@@ -80,7 +83,7 @@ void frmGraficoMuestreo::DibujaSerie(const SerieSemanal &Serie, FormaGrafico For
     auto *y = new QValueAxis;
     y->setLabelsFont(letra);
     y->setRange(0, TopeEje(Serie));
-    y->setLabelFormat(QStringLiteral("%g"));
+    NumerosEnEspanol(c, y);
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
     QAbstractSeries *serie = nullptr;
@@ -132,7 +135,7 @@ void frmGraficoMuestreo::DibujaTarta(const TartaPatata &Tarta, FormaGrafico Form
         auto *x = new QBarCategoryAxis;
         x->append(QStringLiteral(" "));
         auto *y = new QValueAxis;
-        y->setLabelFormat(QStringLiteral("%g"));
+        NumerosEnEspanol(c, y);
         c->addAxis(x, Qt::AlignBottom);
         c->addAxis(y, Qt::AlignLeft);
         b->attachAxis(x);

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -346,6 +347,32 @@ TEST_F(FrmGraf2, FondoYSeries)
         w.Menu(QStringLiteral("mnuSerie1"))->trigger();
         EXPECT_EQ(g.Columnas.at(1).ColumnLabel, QStringLiteral("Rajado"));
         EXPECT_TRUE(TieneColor(w.msc1()->grab().toImage(), QColor(10, 200, 30)));
+    });
+}
+
+// The bars' value axis writes its marks with the decimal comma, whatever
+// the desktop's locale (the tests run under LANG=C too).
+TEST_F(FrmGraf2, ElEjeDeLasBarrasEscribeSusMarcasConComa)
+{
+    Abre(4, [&](frmGraf2 &w) {
+        ControlGrafico &c = *w.msc1();
+        ASSERT_TRUE(c.Vista()->isVisible());
+        // From 0 to 50 in four divisions: marks every 12,5.
+        EscalaGrafico &e = c.Propiedades().ValueScale;
+        e.Auto = false;
+        e.Minimum = 0;
+        e.Maximum = 50;
+        e.MajorDivision = 4;
+        c.Refresh();
+        QApplication::processEvents();
+        QStringList marcas;
+        for (const QGraphicsItem *i : c.Vista()->scene()->items())
+            if (const auto *t = dynamic_cast<const QGraphicsTextItem *>(i); t && t->isVisible())
+                marcas << t->toPlainText();
+        for (const char *m : {"0", "12,5", "25", "37,5", "50"})
+            EXPECT_TRUE(marcas.contains(QLatin1String(m))) << m << " en " << marcas.join(u'|').toStdString();
+        for (const QString &m : std::as_const(marcas))
+            EXPECT_FALSE(m.contains(u'.')) << m.toStdString();
     });
 }
 
