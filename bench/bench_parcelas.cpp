@@ -14,7 +14,7 @@
 //   sampling_stats_vs_raw  the sampling statistics of the pest samplings of the last campaign, whole region /
 //                  two bare grouped queries giving every datum's figures
 //   average_parcel_vs_raw  the average parcel of the last campaign's parcels, all marked, every province /
-//                  one bare grouped query giving each week's averages of the pest samplings
+//                  one bare grouped query a sampling type giving each week's figures
 // and the absolute start-up and search times, the first start of the
 // generated file and the peak memory. PARVEL_BENCH_TAMANO sets the
 // parcel-campaigns of the database (50,000 when unset) for a quick run.
@@ -61,6 +61,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace Globales;
 
@@ -642,22 +643,36 @@ void BM_average(benchmark::State &state)
     }
 }
 
-// Each week's averages of the pest samplings (windows Sunday to Saturday;
-// 1 January 2023 is a Sunday) in one grouped query.
+// Each week's figures of every sampling type of the olive crop (windows
+// Sunday to Saturday; 1 January 2023 is a Sunday), one grouped query a type:
+// the averages and counts of the values not below 0 and, for phenology, the
+// samplings and each stage's presence (a value above 1 counts as 1).
 void BM_average_raw(benchmark::State &state)
 {
     sqlite3 *db = abreCruda(g_parcelas);
-    QByteArray columnas;
-    for (int k = 1; k <= kDatosMuestreo; ++k) {
-        const QByteArray v = "CASE WHEN M.DATO" + QByteArray::number(k) + " >= 0 THEN M.DATO" + QByteArray::number(k) + " END";
-        columnas += ", avg(" + v + "), count(" + v + ")";
+    const struct {
+        const char *tipo;
+        int datos;
+    } tipos[] = {{"F", 11}, {"P", 8}, {"E", 5}, {"A", 6}, {"U", 16}};
+    std::vector<QByteArray> consultas;
+    for (const auto &t : tipos) {
+        QByteArray columnas = "count(*)";
+        for (int k = 1; k <= t.datos; ++k) {
+            const QByteArray d = "M.DATO" + QByteArray::number(k);
+            if (qstrcmp(t.tipo, "F") == 0)
+                columnas += ", sum(min(max(" + d + ", 0), 1))";
+            else
+                columnas += ", avg(" + d + ") FILTER (WHERE " + d + " >= 0), count(" + d + ") FILTER (WHERE " + d + " >= 0)";
+        }
+        consultas.push_back("SELECT (M.DIAOR2 - 1) / 7, " + columnas
+                            + " FROM D_MUESTREOS M JOIN D_PARCELAS P ON P.CODPROVINCIA = M.CODPROVINCIA AND "
+                              "P.CODTERMINO = M.CODTERMINO AND P.CODPARCELA = M.CODPARCELA AND P.ANIO = M.CAMPAÑA "
+                              "WHERE P.MARCA <> 0 AND M.TIPOMUESTREO = '" + QByteArray(t.tipo)
+                            + "' AND M.CODTERMINO NOT LIKE '-%' AND M.CAMPAÑA = 2023 AND M.DIAOR2 >= 1 GROUP BY 1");
     }
-    const QByteArray sql = "SELECT (M.DIAOR2 - 1) / 7" + columnas
-        + " FROM D_MUESTREOS M JOIN D_PARCELAS P ON P.CODPROVINCIA = M.CODPROVINCIA AND P.CODTERMINO = M.CODTERMINO "
-          "AND P.CODPARCELA = M.CODPARCELA AND P.ANIO = M.CAMPAÑA WHERE P.MARCA <> 0 AND M.TIPOMUESTREO = 'P' "
-          "AND M.CODTERMINO NOT LIKE '-%' AND M.CAMPAÑA = 2023 AND M.DIAOR2 >= 1 GROUP BY 1";
     for (auto _ : state)
-        benchmark::DoNotOptimize(consultaCruda(db, sql.constData()));
+        for (const QByteArray &sql : consultas)
+            benchmark::DoNotOptimize(consultaCruda(db, sql.constData()));
     sqlite3_close(db);
 }
 

@@ -18,7 +18,6 @@
 #include "platform/transaccion.h"
 
 #include <algorithm>
-#include <exception>
 #include <cmath>
 
 using namespace Globales;
@@ -29,11 +28,14 @@ const QString TerminoMedia = QStringLiteral("-11");
 
 // The sampling rows a run reads: of the marked real parcel-campaigns, of the
 // type, within the configuration's campaign and province when it has them.
-// (A select-into takes no bound values: the values go in quoted.)
-QString CondicionMuestreos(const ParametrosMedia &p, const QString &tipo)
+QString DesdeMuestreos(const ParametrosMedia &p, const QString &tipo)
 {
-    QString s = QStringLiteral(" WHERE D_PARCELAS.MARCA = True AND D_MUESTREOS.TIPOMUESTREO = ") + TextoSQL(tipo)
-        + QStringLiteral(" AND D_MUESTREOS.CODTERMINO NOT LIKE '-*' ");
+    QString s = QStringLiteral(" FROM D_MUESTREOS INNER JOIN D_PARCELAS ON "
+                               "(D_MUESTREOS.CODPROVINCIA = D_PARCELAS.CODPROVINCIA) AND (D_MUESTREOS.CODTERMINO = "
+                               "D_PARCELAS.CODTERMINO) AND (D_MUESTREOS.CODPARCELA = D_PARCELAS.CODPARCELA) AND "
+                               "(D_MUESTREOS.CAMPAÑA = D_PARCELAS.ANIO) WHERE D_PARCELAS.MARCA = True AND "
+                               "D_MUESTREOS.TIPOMUESTREO = ")
+        + TextoSQL(tipo) + QStringLiteral(" AND D_MUESTREOS.CODTERMINO NOT LIKE '-*' ");
     if (p.UnaCampania)
         s += QStringLiteral(" AND D_MUESTREOS.CAMPAÑA = ") + NumeroSQL(int(p.Config.Anio));
     if (p.UnaProvincia)
@@ -41,72 +43,51 @@ QString CondicionMuestreos(const ParametrosMedia &p, const QString &tipo)
     return s;
 }
 
-struct TablaMuestreos {
-    qint64 Filas = 0;
-    int DiaMin = 0, DiaMax = 0;
-};
-
 QString Dato(int k)
 {
-    return QStringLiteral("DATO") + QString::number(k);
+    return QStringLiteral("D_MUESTREOS.DATO") + QString::number(k);
 }
 
-// D_MUESTREOSM: the day and data of the samplings of the type that the run
-// averages, a work table of the connection. A value below 0 is no
-// observation: with sinNegativos it is made Null here, so that each
-// window's averages read the values as they are.
-TablaMuestreos CreaTablaMuestreosM(BDatos &BD, const ParametrosMedia &p, const QString &tipo, int numDatos,
-                                   bool sinNegativos)
+// The week windows of the type that hold samplings, in order, by their
+// first day (Inicio), each with what its record needs: the averages and
+// counts of the data not below 0 (a value below 0 is no observation) or,
+// for phenology, the samplings (N) and each stage's sum, a value above 1
+// counted as 1. Days before the campaign's year (DIAOR2 0) are in no window.
+Recordset VentanasConMuestreos(BDatos &BD, const ParametrosMedia &p, int primerDia, const QString &tipo,
+                               int numDatos, bool fenologia)
 {
-    if (BD.ExisteTabla(QStringLiteral("D_MUESTREOSM")))
-        BD.EliminaTabla(QStringLiteral("D_MUESTREOSM"));
-    QString columnas = QStringLiteral("DIAOR2 LONG"), lista = QStringLiteral("DIAOR2"),
-            origen = QStringLiteral("D_MUESTREOS.DIAOR2");
+    // primerDia is at most 1, so no day read lies before it.
+    QString columnas = QStringLiteral("D_MUESTREOS.DIAOR2 - ((D_MUESTREOS.DIAOR2 - ") + NumeroSQL(primerDia)
+        + QStringLiteral(") Mod 7) AS Inicio");
+    if (fenologia)
+        columnas += QStringLiteral(", Count(*) AS N");
     for (int k = 1; k <= numDatos; ++k) {
-        columnas += QStringLiteral(", ") + Dato(k) + QStringLiteral(" DOUBLE");
-        lista += QStringLiteral(", ") + Dato(k);
-        origen += QStringLiteral(", D_MUESTREOS.") + Dato(k);
+        const QString d = Dato(k), n = QString::number(k);
+        if (fenologia) {
+            columnas += QStringLiteral(", Sum(Min(Max(") + d + QStringLiteral(", 0), 1)) AS SumaDATO") + n;
+        } else {
+            const QString observado = QStringLiteral(") FILTER (WHERE ") + d + QStringLiteral(" >= 0)");
+            columnas += QStringLiteral(", Avg(") + d + observado + QStringLiteral(" AS MediaDATO") + n
+                + QStringLiteral(", Count(") + d + observado + QStringLiteral(" AS NUMPARCD") + n;
+        }
     }
-    BD.Ejecutar(QStringLiteral("CREATE TEMP TABLE D_MUESTREOSM (") + columnas + QLatin1Char(')'));
-    BD.Ejecutar(QStringLiteral("INSERT INTO D_MUESTREOSM (") + lista + QStringLiteral(") SELECT ") + origen
-                + QStringLiteral(" FROM D_MUESTREOS INNER JOIN D_PARCELAS ON "
-                                 "(D_MUESTREOS.CODPROVINCIA = D_PARCELAS.CODPROVINCIA) AND (D_MUESTREOS.CODTERMINO = "
-                                 "D_PARCELAS.CODTERMINO) AND (D_MUESTREOS.CODPARCELA = D_PARCELAS.CODPARCELA) AND "
-                                 "(D_MUESTREOS.CAMPAÑA = D_PARCELAS.ANIO) ")
-                + CondicionMuestreos(p, tipo));
-    if (sinNegativos)
-        for (int k = 1; k <= numDatos; ++k)
-            BD.Ejecutar(QStringLiteral("UPDATE D_MUESTREOSM SET ") + Dato(k) + QStringLiteral(" = Null WHERE ") + Dato(k)
-                        + QStringLiteral(" < 0"));
-    // Each week reads its days only.
-    BD.Ejecutar(QStringLiteral("CREATE INDEX DiaOrden ON D_MUESTREOSM (DIAOR2)"));
-    Recordset rs = BD.AbreStatic(QStringLiteral("SELECT Count(*) AS N, Min(DIAOR2) AS Primero, Max(DIAOR2) AS Ultimo "
-                                                "FROM D_MUESTREOSM"));
-    TablaMuestreos t;
-    if (!rs.Eof()) {
-        t.Filas = rs.Field(QStringLiteral("N")).toLongLong();
-        t.DiaMin = rs.Field(QStringLiteral("Primero")).toInt();
-        t.DiaMax = rs.Field(QStringLiteral("Ultimo")).toInt();
-    }
-    return t;
+    return BD.AbreStatic(QStringLiteral("SELECT ") + columnas + DesdeMuestreos(p, tipo)
+                         + QStringLiteral(" AND D_MUESTREOS.DIAOR2 >= 1 GROUP BY 1"));
 }
 
-// The averages of the window into ValoresMuestreo; true when a datum got one.
-// D_MUESTREOSM holds no value below 0 (no observation).
-bool MediasIntervalo(BDatos &BD, int numDatos, int ini, int fin, int minimo)
+// Whether the type has a sampling before the campaign's year (DIAOR2 0), so
+// that its windows start from the first.
+bool HayAntesDeLaCampania(BDatos &BD, const ParametrosMedia &p, const QString &tipo)
 {
-    QStringList medias, cuentas;
-    for (int k = 1; k <= numDatos; ++k) {
-        medias << QStringLiteral("Avg(") + Dato(k) + QStringLiteral(") AS MediaDATO") + QString::number(k);
-        cuentas << QStringLiteral("Count(") + Dato(k) + QStringLiteral(") AS NUMPARCD") + QString::number(k);
-    }
-    Recordset rs = BD.AbreStatic(QStringLiteral("SELECT ") + medias.join(QStringLiteral(", ")) + QStringLiteral(", ")
-                                     + cuentas.join(QStringLiteral(", "))
-                                     + QStringLiteral(" FROM D_MUESTREOSM WHERE DIAOR2 >= ? AND DIAOR2 <= ?"),
-                                 {ini, fin});
+    return !BD.AbreStatic(QStringLiteral("SELECT TOP 1 D_MUESTREOS.DIAOR2") + DesdeMuestreos(p, tipo)
+                          + QStringLiteral(" AND D_MUESTREOS.DIAOR2 < 1"))
+                .Eof();
+}
+
+// The window's averages into ValoresMuestreo; true when a datum got one.
+bool MediasIntervalo(const Recordset &rs, int numDatos, int minimo)
+{
     bool hay = false;
-    if (rs.Eof())
-        return false;
     for (int k = 1; k <= numDatos; ++k) {
         const qint64 n = rs.Field(QStringLiteral("NUMPARCD") + QString::number(k)).toLongLong();
         const QVariant media = rs.Field(QStringLiteral("MediaDATO") + QString::number(k));
@@ -119,25 +100,14 @@ bool MediasIntervalo(BDatos &BD, int numDatos, int ini, int fin, int minimo)
 }
 
 // Phenology: a stage is present (1) in the window when more than half of
-// its samplings show it.
-bool EstadosFenologicos(BDatos &BD, int numDatos, int ini, int fin)
+// its samplings show it. Every window read holds samplings.
+bool EstadosFenologicos(const Recordset &rs, int numDatos)
 {
-    Recordset rs = BD.AbreStatic(QStringLiteral("SELECT * FROM D_MUESTREOSM WHERE DIAOR2 >= ? AND DIAOR2 <= ?"),
-                                 {ini, fin});
-    std::vector<double> suma(size_t(numDatos) + 1, 0.0);
-    qint64 n = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        ++n;
-        for (int g = 1; g <= numDatos; ++g) {
-            const QVariant v = rs.Field(Dato(g));
-            if (!v.isNull())
-                suma[size_t(g)] += std::clamp(v.toDouble(), 0.0, 1.0);
-        }
+    const double n = rs.Field(QStringLiteral("N")).toDouble();
+    for (int g = 1; g <= numDatos; ++g) {
+        const double suma = rs.Field(QStringLiteral("SumaDATO") + QString::number(g)).toDouble();
+        ValoresMuestreo.at(size_t(g)) = suma / n > 0.5 ? 1.0f : -1.0f;
     }
-    if (n == 0)
-        return false;
-    for (int g = 1; g <= numDatos; ++g)
-        ValoresMuestreo.at(size_t(g)) = suma[size_t(g)] / double(n) > 0.5 ? 1.0f : -1.0f;
     return true;
 }
 
@@ -147,33 +117,18 @@ void MediasTipoMuestreo(BDatos &BD, const ParametrosMedia &p, int primerDia, con
     const short anio = p.Config.Anio;
     const int inicioCamp = FechaADiaJul(FechaIniCamp, anio, QString());
     const bool fenologia = tipo == QLatin1String("F") && NoCultivoActual != 0;
-    const TablaMuestreos t = CreaTablaMuestreosM(BD, p, tipo, numDatos, !fenologia);
-    // The work table goes with the type; after a failure the transaction
-    // takes it back.
-    struct Borra {
-        BDatos &bd;
-        ~Borra() noexcept(false)
-        {
-            if (std::uncaught_exceptions() == 0)
-                bd.Ejecutar(QStringLiteral("DROP TABLE D_MUESTREOSM"));
-        }
-    } borra{BD};
-    if (t.Filas == 0)
-        return;
-    int s = primerDia;
-    while (s <= 723 && s < t.DiaMin - 6)
-        s += 7;
-    if (s > 723)
-        return;
     if (ValoresMuestreo.size() <= size_t(numDatos))
         ValoresMuestreo.resize(size_t(numDatos) + 1, 0.0f);
-    for (int e = s; e <= t.DiaMax + 7; e += 7) {
+    Recordset rs = VentanasConMuestreos(BD, p, primerDia, tipo, numDatos, fenologia);
+    // A type whose samplings all lie in windows past day 723 gets no record;
+    // one with a day before the campaign's year has its windows run on.
+    if (!rs.Eof() && rs.Field(QStringLiteral("Inicio")).toInt() > 723 && !HayAntesDeLaCampania(BD, p, tipo))
+        return;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const int e = rs.Field(QStringLiteral("Inicio")).toInt();
         for (int k = 1; k <= numDatos; ++k)
             ValoresMuestreo.at(size_t(k)) = -1.0f;
-        // Days before the campaign's year (DIAOR2 0) belong to no window.
-        const int ini = std::max(e, 1), fin = e + 6;
-        const bool hay = fenologia ? EstadosFenologicos(BD, numDatos, ini, fin)
-                             : MediasIntervalo(BD, numDatos, ini, fin, p.Minimo);
+        const bool hay = fenologia ? EstadosFenologicos(rs, numDatos) : MediasIntervalo(rs, numDatos, p.Minimo);
         if (hay) {
             short anioDia = anio;
             const short orden = short(std::max(1, std::max(e + 3, 1) - inicioCamp + 1));

@@ -73,6 +73,6 @@ struct ParametrosMedia {
 // Returns 1 when built; 0 when its parcel row could not be added (nothing
 // changed). A failing query raises ErrorBD and changes nothing. Etiqueta is
 // told the description of each sampling type as it starts; Avance is told
-// after each week.
+// after each week that holds samplings.
 short CalculaParcelaMedia(BDatos &BD, const ParametrosMedia &p, const std::function<void(const QString &)> &Etiqueta,
                           Progreso &Avance);

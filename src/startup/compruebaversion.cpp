@@ -129,6 +129,9 @@ void IndexaTiposOperacion(BDatos &BD)
     creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("TipoMuestreo"), QStringLiteral("(TIPOMUESTREO)"));
     // The records of a type within a period (reports by week and period).
     creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("TipoDia"), QStringLiteral("(TIPOMUESTREO, DIAJES)"));
+    // The samplings of a type in a campaign (average parcels).
+    creaIndiceUnaVez(BD, QStringLiteral("D_MUESTREOS"), QStringLiteral("TipoCampania"),
+                     QStringLiteral("(TIPOMUESTREO, CAMPAÑA)"));
     // The parcels of a farm notebook in a campaign.
     const QString cuaderno = NoDatoCuaderno > 0 ? QStringLiteral("DATO%1").arg(NoDatoCuaderno) : QString();
     if (!cuaderno.isEmpty() && BD.ExisteColumna(QStringLiteral("D_PARCELAS"), cuaderno))

@@ -365,8 +365,9 @@ QString Plan(BDatos &bd, const char *sql)
     return r;
 }
 
-// The records of a type by day and the notebook's parcels are read through
-// indexes made once at the start; a second start writes nothing.
+// The records of a type by day, the samplings of a type in a campaign and
+// the notebook's parcels are read through indexes made once at the start; a
+// second start writes nothing.
 TEST_F(BDPrueba, IndicesDeConsultaUnaVez)
 {
     PreparaCultivo(2);
@@ -376,6 +377,8 @@ TEST_F(BDPrueba, IndicesDeConsultaUnaVez)
     EXPECT_TRUE(Plan(m_bd, "SELECT DIAJES FROM D_OPC WHERE TIPOMUESTREO = 'TRATFP1' AND DIAJES >= 2024001 "
                            "AND DIAJES <= 2024007").contains("D_OPC_TipoDia"));
     EXPECT_TRUE(Plan(m_bd, "SELECT * FROM D_PARCELAS WHERE DATO40 = 'C1' AND ANIO = 2024").contains("D_PARCELAS_Cuaderno40"));
+    EXPECT_TRUE(Plan(m_bd, "SELECT DIAOR2 FROM D_MUESTREOS WHERE TIPOMUESTREO = 'P' AND \"CAMPAÑA\" = 2024")
+                    .contains("D_MUESTREOS_TipoCampania"));
     sqlite3_stmt *st = nullptr;
     auto versionEsquema = [&] {
         sqlite3_prepare_v2(m_bd.Handle(), "PRAGMA schema_version", -1, &st, nullptr);
