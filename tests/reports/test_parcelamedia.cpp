@@ -80,11 +80,15 @@ protected:
         p.Patron = patron;
         p.Minimo = minimo;
         EXPECT_EQ(CalculaParcelaMedia(bd, p, nullptr, SinProgreso()), 1);
-        QStringList filas = Filas("SELECT TIPOMUESTREO, ANIO, DIAJUL, DATO1, DATO2, DATO3, DATO4, DATO5, DATO6, DATO7, "
-                                  "DATO8, DATO9, DATO10, DATO11 FROM D_MUESTREOS WHERE CODTERMINO = '-11' AND "
-                                  "CODPARCELA = 'EJ1' AND CODPROVINCIA = '"
-                                  + provincia + "' AND CAMPAÑA = " + QString::number(anio)
-                                  + " ORDER BY TIPOMUESTREO, ANIO, DIAJUL");
+        // Read as another connection finds them.
+        BDatos otra;
+        EXPECT_EQ(otra.Abrir(RutaParcelas(), QString()), 1);
+        QStringList filas = FilasTexto(otra, "SELECT TIPOMUESTREO, ANIO, DIAJUL, DATO1, DATO2, DATO3, DATO4, DATO5, "
+                                             "DATO6, DATO7, DATO8, DATO9, DATO10, DATO11 FROM D_MUESTREOS WHERE "
+                                             "CODTERMINO = '-11' AND CODPARCELA = 'EJ1' AND CODPROVINCIA = '"
+                                                 + provincia + "' AND CAMPAÑA = " + QString::number(anio)
+                                                 + " ORDER BY TIPOMUESTREO, ANIO, DIAJUL");
+        otra.Cerrar();
         // The data a type does not have are Null.
         for (QString &f : filas)
             f.remove(QRegularExpression("(\\|~)+$"));
