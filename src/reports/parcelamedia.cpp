@@ -230,8 +230,9 @@ float RedondeaMedia(double Media)
     const double v = float(Media);
     if (v < 1000)
         return Redondea(float(v), 2, 0);
+    // Whole tens, or hundreds from 100000: the digits below are cut off.
     const double paso = v < 100000 ? 10.0 : 100.0;
-    return float(std::floor(v / paso + 0.5) * paso);
+    return float(std::floor(v / paso) * paso);
 }
 
 int PrimerDiaVentanas(short Anio, short Patron)

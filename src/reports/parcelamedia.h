@@ -50,7 +50,7 @@ QList<ParcelaDeMedia> ParcelasDeMedia(BDatos &BD, short Anio, const QString &Cod
 void EliminaParcelasDeMedia(BDatos &BD, const QList<ParcelaDeMedia> &Parcelas);
 
 // The value of a weekly average: below 1000 half up to two decimals, below
-// 100000 to the nearest ten, above to the nearest hundred.
+// 100000 cut to whole tens, from there to whole hundreds.
 float RedondeaMedia(double Media);
 
 // The DIAOR2 day of the first week window: on the weekday of the pattern

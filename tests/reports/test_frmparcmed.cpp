@@ -170,15 +170,15 @@ TEST_F(FrmParcMed, MediaSemanalDeTresParcelasYMarcasDelUsuario)
                         "WHERE CODIGOPT = '23--11-ALG1'"),
                   QStringList{"23|-11|ALG1|2024|MED|-|MEDIA BAEZA"});
         // Days 0-6 (the first days of the year) on day 3, days 7-13 on day
-        // 10; the -1 is no sampling; 1009.995 rounds to the nearest ten; 1.67
+        // 10; the -1 is no sampling; 1009.995 is cut to whole tens; 1.67
         // reads back in single precision.
-        EXPECT_EQ(Media(), (QStringList{"F|10|1|~", "P|3|15|5", "P|10|1.6699999570846558|1010"}));
+        EXPECT_EQ(Media(), (QStringList{"F|10|1|~", "P|3|15|5", "P|10|1.6699999570846558|1000"}));
         GuardaCaptura(w, "frmparcmed_lista.png");
 
         // Again with a minimum of two samplings: one set of records.
         w.findChild<QLineEdit *>("txtMinParcelas2")->setText("2");
         Calcula(w);
-        EXPECT_EQ(Media(), (QStringList{"F|10|1|~", "P|3|15|~", "P|10|1.6699999570846558|1010"}));
+        EXPECT_EQ(Media(), (QStringList{"F|10|1|~", "P|3|15|~", "P|10|1.6699999570846558|1000"}));
 
         // Saved with its members; closing asks, No leaves it as saved.
         for (QAction *a : w.findChildren<QAction *>())
