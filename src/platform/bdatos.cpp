@@ -2,6 +2,7 @@
 
 #include "comprobacionaparte.h"
 #include "conexion.h"
+#include "recordsetdatos.h"
 #include "conversionjet.h"
 #include "errorbd.h"
 #include "esquemabd.h"

@@ -1,15 +1,18 @@
 #include "recordset.h"
 
-#include "conexion.h"
 #include "errorbd.h"
 #include "jetsql.h"
+#include "recordsetdatos.h"
 
 #include <QDateTime>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
 
 namespace {
 
@@ -93,13 +96,181 @@ QVariant ValorColumna(sqlite3_value *v, TipoColumna tipo)
 }
 
 // ---------------------------------------------------------------------------
+// Storage
+
+namespace {
+
+// Blocks kept for reuse: 32 MB at most. Under the address sanitizer none is
+// kept, so that a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kMaxGuardados = 0;
+#else
+constexpr size_t kMaxGuardados = 512;
+#endif
+
+struct Guardados {
+    std::mutex m;
+    std::vector<void *> libres;
+};
+
+// Never destroyed: a record set may be freed late in the program's exit.
+Guardados &guardados()
+{
+    static Guardados *g = new Guardados;
+    return *g;
+}
+
+void *reserva(size_t n)
+{
+    void *p = std::malloc(n);
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+// Gives a block of any size back: to the kept ones when it has a block's size.
+void suelta(void *p, size_t n)
+{
+    if (n == BloquesRecordset::kTamano)
+        BloquesRecordset::Devuelve(p);
+    else
+        std::free(p);
+}
+
+} // namespace
+
+void *BloquesRecordset::Toma()
+{
+    Guardados &g = guardados();
+    {
+        std::lock_guard<std::mutex> cerrojo(g.m);
+        if (!g.libres.empty()) {
+            void *p = g.libres.back();
+            g.libres.pop_back();
+            return p;
+        }
+    }
+    return reserva(kTamano);
+}
+
+void BloquesRecordset::Devuelve(void *bloque)
+{
+    if (!bloque)
+        return;
+    Guardados &g = guardados();
+    {
+        std::lock_guard<std::mutex> cerrojo(g.m);
+        if (g.libres.size() < kMaxGuardados) {
+            if (g.libres.capacity() == 0)
+                g.libres.reserve(kMaxGuardados);
+            g.libres.push_back(bloque);
+            return;
+        }
+    }
+    std::free(bloque);
+}
+
+TablaCeldas::~TablaCeldas()
+{
+    // The first block grew by itself; the others are whole blocks unless a
+    // row is longer than a block.
+    const size_t fila = size_t(m_ncols) * sizeof(Celda);
+    const size_t entero = m_filasBloque * fila <= BloquesRecordset::kTamano ? BloquesRecordset::kTamano : m_filasBloque * fila;
+    for (size_t b = 0; b < m_bloques.size(); ++b)
+        suelta(m_bloques[b], b == 0 ? m_capacidadPrimero * fila : entero);
+}
+
+void TablaCeldas::FijaColumnas(int ncols)
+{
+    m_ncols = ncols;
+    const size_t fila = size_t(ncols) * sizeof(Celda);
+    m_filasBloque = fila == 0 ? 1u : uint32_t(std::max<size_t>(1, BloquesRecordset::kTamano / fila));
+}
+
+Celda *TablaCeldas::NuevaFila()
+{
+    if (m_ncols == 0) {
+        ++m_filas;
+        return nullptr;
+    }
+    const size_t fila = size_t(m_ncols) * sizeof(Celda);
+    const uint32_t enBloque = m_filas % m_filasBloque;
+    if (m_filas < m_filasBloque) {
+        // The first block grows until it holds a whole block's rows.
+        if (m_filas == m_capacidadPrimero) {
+            const uint32_t cap = std::min(m_filasBloque, std::max(1u, m_capacidadPrimero * 2));
+            void *p = std::realloc(m_bloques.empty() ? nullptr : m_bloques[0], cap * fila);
+            if (!p)
+                throw std::bad_alloc();
+            if (m_bloques.empty())
+                m_bloques.push_back(nullptr);
+            m_bloques[0] = static_cast<Celda *>(p);
+            m_capacidadPrimero = cap;
+        }
+    } else if (enBloque == 0) {
+        const size_t n = m_filasBloque * fila;
+        m_bloques.push_back(static_cast<Celda *>(n <= BloquesRecordset::kTamano ? BloquesRecordset::Toma() : reserva(n)));
+    }
+    ++m_filas;
+    m_filaVista = -1;
+    Celda *c = m_bloques.back() + size_t(enBloque) * size_t(m_ncols);
+    std::uninitialized_fill_n(c, m_ncols, Celda());
+    return c;
+}
+
+TextoCeldas::~TextoCeldas()
+{
+    for (const Bloque &b : m_bloques)
+        suelta(b.p, b.cap);
+}
+
+void TextoCeldas::Anade(Celda &c, const char *p, size_t n)
+{
+    constexpr size_t kBloque = BloquesRecordset::kTamano;
+    c.len = uint32_t(n);
+    if (n == 0) {  // an empty text may come as a null pointer
+        c.s.bloque = m_bloques.empty() ? 0 : uint32_t(m_bloques.size() - 1);
+        c.s.off = uint32_t(m_usado);
+        return;
+    }
+    if (m_bloques.empty() || n > m_bloques.back().cap - m_usado) {
+        if (m_bloques.size() == 1 && m_usado + n <= kBloque && m_bloques[0].cap < kBloque) {
+            // The first block grows in place (offsets into it stay valid).
+            size_t cap = m_bloques[0].cap;
+            while (cap < m_usado + n)
+                cap *= 2;
+            cap = std::min(cap, kBloque);
+            char *nuevo = static_cast<char *>(std::realloc(m_bloques[0].p, cap));
+            if (!nuevo)
+                throw std::bad_alloc();
+            m_bloques[0] = {nuevo, cap};
+        } else if (m_bloques.empty() && n <= kBloque) {
+            size_t cap = 1024;
+            while (cap < n)
+                cap *= 2;
+            m_bloques.push_back({static_cast<char *>(reserva(cap)), cap});
+            m_usado = 0;
+        } else {
+            // A text longer than a block has one of its own.
+            const bool grande = n > kBloque;
+            m_bloques.push_back({static_cast<char *>(grande ? reserva(n) : BloquesRecordset::Toma()),
+                                 grande ? n : kBloque});
+            m_usado = 0;
+        }
+    }
+    c.s.bloque = uint32_t(m_bloques.size() - 1);
+    c.s.off = uint32_t(m_usado);
+    std::memcpy(m_bloques.back().p + m_usado, p, n);
+    m_usado += n;
+}
+
+// ---------------------------------------------------------------------------
 // RecordsetDatos
 
-Celda RecordsetDatos::leeCelda(sqlite3_stmt *st, int col)
+void RecordsetDatos::leeCelda(Celda &c, sqlite3_stmt *st, int col)
 {
     // One unprotected value per cell: the sqlite3_value_* calls take no lock.
     sqlite3_value *v = sqlite3_column_value(st, col);
-    Celda c;
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         c.clase = Celda::Entero;
@@ -110,27 +281,28 @@ Celda RecordsetDatos::leeCelda(sqlite3_stmt *st, int col)
         c.d = sqlite3_value_double(v);
         break;
     case SQLITE_NULL:
+        c = Celda();
         break;
     default: {
         const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
         const int n = sqlite3_value_bytes(v);
         c.clase = Celda::Texto;
-        c.s.off = texto.anade(p, size_t(n));
-        c.s.len = uint32_t(n);
+        texto.Anade(c, p, size_t(n));
         break;
     }
     }
-    return c;
 }
 
 void RecordsetDatos::leeFilas(sqlite3_stmt *st, int primera)
 {
+    celdas.FijaColumnas(ncols);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         if (primera)
             rowids.push_back(sqlite3_column_int64(st, 0));
+        Celda *fila = celdas.NuevaFila();
         for (int c = 0; c < ncols; ++c)
-            celdas.push_back(leeCelda(st, c + primera));
+            leeCelda(fila[c], st, c + primera);
         ++filas;
     }
     if (rc != SQLITE_DONE)
@@ -144,7 +316,7 @@ void RecordsetDatos::leeFilas(sqlite3_stmt *st, int primera)
 
 QVariant RecordsetDatos::valor(int fila, int col) const
 {
-    const Celda &c = celdas[size_t(fila) * size_t(ncols) + size_t(col)];
+    const Celda &c = celdas.Fila(fila)[col];
     switch (c.clase) {
     case Celda::Nulo:
         return QVariant();
@@ -155,7 +327,7 @@ QVariant RecordsetDatos::valor(int fila, int col) const
     case Celda::Texto:
         break;
     }
-    return valorTexto(texto.datos(c.s.off), c.s.len, tipos[size_t(col)]);
+    return valorTexto(texto.Datos(c), c.len, tipos[size_t(col)]);
 }
 
 void RecordsetDatos::releeFila(int fila)
@@ -175,10 +347,9 @@ void RecordsetDatos::releeFila(int fila)
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
         // The old text of the row stays unused in the buffer.
-        const size_t base = size_t(fila) * size_t(ncols);
         for (int c = 0; c < ncols; ++c)
             if (!origen[size_t(c)].isEmpty())
-                celdas[base + size_t(c)] = leeCelda(st, c);
+                leeCelda(celdas.Fila(fila)[c], st, c);
     } else if (rc == SQLITE_DONE) {
         borrada[size_t(fila)] = 1;
     } else {
@@ -280,9 +451,8 @@ QString RecordsetDatos::condicionFila()
 void RecordsetDatos::enlazaFila(sqlite3_stmt *st, int desde, int fila)
 {
     sqlite3_bind_int64(st, desde++, rowids[size_t(fila)]);
-    const size_t base = size_t(fila) * size_t(ncols);
     for (int c : clave) {
-        const Celda &v = celdas[base + size_t(c)];
+        const Celda &v = celdas.Fila(fila)[c];
         switch (v.clase) {
         case Celda::Nulo:
             sqlite3_bind_null(st, desde);
@@ -294,7 +464,7 @@ void RecordsetDatos::enlazaFila(sqlite3_stmt *st, int desde, int fila)
             sqlite3_bind_double(st, desde, v.d);
             break;
         case Celda::Texto:
-            sqlite3_bind_text(st, desde, texto.datos(v.s.off), int(v.s.len), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, desde, texto.Datos(v), int(v.len), SQLITE_TRANSIENT);
             break;
         }
         ++desde;
@@ -696,7 +866,7 @@ void Recordset::Update()
 
     const bool enFin = d->pos >= d->filas;
     d->rowids.push_back(sqlite3_last_insert_rowid(d->con->db));
-    d->celdas.resize(d->celdas.size() + n);
+    d->celdas.NuevaFila();
     d->borrada.push_back(0);
     d->pendiente.push_back(1);
     d->ultimaModificada = d->filas;
