@@ -246,6 +246,95 @@ TEST_F(PruebaBDatos, DynasetEditaAnadeYBorra)
     EXPECT_EQ(cuenta(bd, "SELECT * FROM T"), 1);
 }
 
+// Thousands of rows span several blocks of storage; texts of every length
+// (empty, Null, longer than a block) read back the same wherever they lie,
+// also after other record sets were freed and their storage reused.
+TEST_F(PruebaBDatos, MuchasFilasYTextosDeCualquierLargoSeLeenIgual)
+{
+    constexpr int kFilas = 3000;
+    const auto cod = [](int i) { return i % 5 == 0 ? QVariant() : QVariant(QStringLiteral("c%1").arg(i)); };
+    const auto txt = [](int i) {
+        if (i % 7 == 0)
+            return QString();
+        if (i == 1500)
+            return QString(70000, QLatin1Char('a'));
+        if (i == 2100)
+            return QString(200000, QChar(0x00f1));  // ñ: two bytes each
+        return QStringLiteral("texto %1 ").arg(i).repeated(i % 13 + 1);
+    };
+    const auto compruebaFila = [&](const Recordset &rs, int i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(rs.Field(0).toInt(), i);
+        EXPECT_EQ(rs.Field(1), cod(i));
+        if (i % 7 == 0) {
+            EXPECT_EQ(rs.Field(2).typeId(), QMetaType::QString);
+            EXPECT_TRUE(rs.Field(2).toString().isEmpty());
+        } else {
+            EXPECT_EQ(rs.Field(2).toString(), txt(i));
+        }
+        EXPECT_DOUBLE_EQ(rs.Field(3).toDouble(), i * 0.25);
+    };
+
+    const QString ruta = Ruta("filas.mdb");
+    ASSERT_TRUE(BDatos::CreaBaseDatos(ruta));
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+    bd.Ejecutar("CREATE TABLE L (ID LONG, COD TEXT(10), TXT MEMO, X DOUBLE)");
+    {
+        Recordset rs = bd.AbreDynamic("SELECT * FROM L");
+        bd.BeginTrans();
+        for (int i = 0; i < kFilas; ++i) {
+            rs.AddNew();
+            rs.SetField("ID", i);
+            rs.SetField("COD", cod(i));
+            rs.SetField("TXT", txt(i));
+            rs.SetField("X", i * 0.25);
+            rs.Update();
+            // A row read while the storage grows under it.
+            if (i % 200 == 1) {
+                rs.SetBookmark(0);
+                compruebaFila(rs, 0);
+            }
+        }
+        bd.CommitTrans();
+        // The added rows are read back where they lie.
+        ASSERT_EQ(rs.RecordCount(), kFilas);
+        for (int i : {0, 1023, 1024, 1500, 2100, kFilas - 1}) {
+            rs.SetBookmark(i);
+            compruebaFila(rs, i);
+        }
+    }
+
+    BDatos otra;
+    ASSERT_EQ(otra.AbrirGrupo(ruta, false), 1);
+    Recordset primero = otra.AbreStatic("SELECT * FROM L ORDER BY ID");
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        Recordset rs = otra.AbreStatic("SELECT * FROM L ORDER BY ID DESC");
+        ASSERT_EQ(rs.RecordCount(), kFilas);
+        for (int i = kFilas - 1; i >= 0; --i, rs.MoveNext())
+            compruebaFila(rs, i);
+    }
+    ASSERT_EQ(primero.RecordCount(), kFilas);
+    for (int i = 0; i < kFilas; ++i, primero.MoveNext())
+        compruebaFila(primero, i);
+    EXPECT_TRUE(primero.Eof());
+
+    // A row of the last block changed through a dynaset, then read again.
+    {
+        Recordset rs = otra.AbreDynamic("SELECT * FROM L ORDER BY ID");
+        rs.SetAbsolutePosition(kFilas - 2);
+        rs.Edit();
+        rs.SetField("TXT", QString(90000, QLatin1Char('z')));
+        rs.Update();
+        EXPECT_EQ(rs.Field("TXT").toString(), QString(90000, QLatin1Char('z')));
+        rs.MoveNext();
+        compruebaFila(rs, kFilas - 1);
+        rs.MoveFirst();
+        compruebaFila(rs, 0);
+    }
+    EXPECT_EQ(bd.AbreStatic("SELECT TXT FROM L WHERE ID = ?", {kFilas - 2}).Field(0).toString().size(), 90000);
+}
+
 TEST_F(PruebaBDatos, UnDynasetSobreUnaUnionActualizaLaPrimeraTabla)
 {
     BDatos bd;
