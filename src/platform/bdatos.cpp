@@ -259,15 +259,33 @@ std::shared_ptr<const CamposConsulta> camposDe(sqlite3_stmt *st, int primera, co
 }
 
 // The translation of a select (from the connection's cache); raises 3065
-// for an action query.
+// for an action query. The schema it was made under is checked by
+// primerPaso, once the select runs.
 const JetSql::Resultado &traduceConsulta(Conexion &con, const QString &sql)
 {
-    con.vigilaEsquema();
+    if (con.versionEsquema < 0)
+        con.vigilaEsquema();
     const JetSql::Resultado &r = con.traduce(sql);
     if (r.accion != JetSql::Resultado::Sentencia)
         throw ErrorBD(3065, QStringLiteral("No se puede ejecutar una consulta de selección de acciones."));
     return r;
 }
+
+// Steps a select to its first row, then checks the schema inside the same
+// read (a check of its own would take a read of the file of its own).
+// False when the schema is no longer the one the statement was translated
+// and prepared under: what was known of it is dropped, and the caller
+// starts again.
+bool primerPaso(Conexion &con, sqlite3_stmt *st, int &rc)
+{
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return true;  // the caller raises the error
+    return !con.vigilaEsquema();
+}
+
+// Times a select starts again when the schema changes under it.
+constexpr int kIntentosEsquema = 3;
 
 // Binds the values of a statement; a count other than its markers' raises 3061.
 void enlazaValores(sqlite3_stmt *st, const QVariantList &valores)
@@ -557,58 +575,76 @@ Recordset BDatos::abre(const QString &sql, bool actualizable, const QVariantList
 {
     requiereAbierta();
     Conexion &con = *m_con;
-    const JetSql::Resultado &r = traduceConsulta(con, sql);
-
-    auto d = std::make_unique<RecordsetDatos>();
-    d->con = m_con;
-    QString texto = r.sql;
-    int primera = 0;
-    if (actualizable) {
-        QString conRowid, tabla;
-        if (JetSql::ConRowid(r.sql, conRowid, tabla)) {
-            texto = conRowid;
-            d->tabla = sinComillas(tabla);
-            d->actualizable = true;
-            primera = 1;
+    for (int intento = 1;; ++intento) {
+        const JetSql::Resultado &r = traduceConsulta(con, sql);
+        auto d = std::make_unique<RecordsetDatos>();
+        d->con = m_con;
+        QString texto = r.sql;
+        int primera = 0;
+        if (actualizable) {
+            QString conRowid, tabla;
+            if (JetSql::ConRowid(r.sql, conRowid, tabla)) {
+                texto = conRowid;
+                d->tabla = sinComillas(tabla);
+                d->actualizable = true;
+                primera = 1;
+            }
         }
-    }
-    ConsultaPreparada c = con.tomaConsulta(texto);
-    sqlite3_stmt *st = c.st;
-    try {
-        enlazaValores(st, valores);
-        if (!c.campos)
-            c.campos = camposDe(st, primera, d->actualizable ? d->tabla : QString());
-        d->ncols = c.campos->ncols;
-        d->nombres = c.campos->nombres;
-        d->tipos = c.campos->tipos;
-        d->origen = c.campos->origen;
-        d->indice = c.campos->indice;
-        d->leeFilas(st, primera);
-    } catch (...) {
+        ConsultaPreparada c = con.tomaConsulta(texto);
+        sqlite3_stmt *st = c.st;
+        try {
+            enlazaValores(st, valores);
+            int rc;
+            if (!primerPaso(con, st, rc)) {
+                if (intento < kIntentosEsquema) {
+                    con.devuelve(texto, c);
+                    continue;
+                }
+                c.campos.reset();  // read again from the statement as it runs now
+            }
+            if (!c.campos)
+                c.campos = camposDe(st, primera, d->actualizable ? d->tabla : QString());
+            d->ncols = c.campos->ncols;
+            d->nombres = c.campos->nombres;
+            d->tipos = c.campos->tipos;
+            d->origen = c.campos->origen;
+            d->indice = c.campos->indice;
+            d->leeFilas(st, primera, rc);
+        } catch (...) {
+            con.devuelve(texto, c);
+            throw;
+        }
         con.devuelve(texto, c);
-        throw;
+        d->pos = 0;
+        return Recordset(std::move(d));
     }
-    con.devuelve(texto, c);
-    d->pos = 0;
-    return Recordset(std::move(d));
 }
 
 namespace {
 
+enum class Ultimo { Hay, NoHay, OtroEsquema };
+
 // Runs a translated select and keeps the first field of its last row.
-bool ultimoValorDe(Conexion &con, const QString &texto, const QVariantList &valores, QVariant &valor)
+Ultimo ultimoValorDe(Conexion &con, const QString &texto, const QVariantList &valores, QVariant &valor, bool ultimoIntento)
 {
     ConsultaPreparada c = con.tomaConsulta(texto);
     bool hay = false;
     try {
         sqlite3_stmt *st = c.st;
         enlazaValores(st, valores);
+        int rc;
+        if (!primerPaso(con, st, rc)) {
+            if (!ultimoIntento) {
+                con.devuelve(texto, c);
+                return Ultimo::OtroEsquema;
+            }
+            c.campos.reset();
+        }
         if (!c.campos)
             c.campos = camposDe(st, 0, QString());
         if (c.campos->ncols < 1)
             throw ErrorBD(ErrorBD::ColumnaNoEncontrada, QStringLiteral("Elemento no encontrado en esta colección."));
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
             hay = true;
             valor = ValorColumna(sqlite3_column_value(st, 0), c.campos->tipos[0]);
         }
@@ -621,7 +657,7 @@ bool ultimoValorDe(Conexion &con, const QString &texto, const QVariantList &valo
     con.devuelve(texto, c);
     if (!hay)
         valor = QVariant();
-    return hay;
+    return hay ? Ultimo::Hay : Ultimo::NoHay;
 }
 
 } // namespace
@@ -630,7 +666,12 @@ bool BDatos::UltimoValor(const QString &SQLsent, const QVariantList &Valores, QV
 {
     requiereAbierta();
     Conexion &con = *m_con;
-    return ultimoValorDe(con, traduceConsulta(con, SQLsent).sql, Valores, Valor);
+    for (int intento = 1;; ++intento) {
+        const QString texto = traduceConsulta(con, SQLsent).sql;
+        const Ultimo u = ultimoValorDe(con, texto, Valores, Valor, intento == kIntentosEsquema);
+        if (u != Ultimo::OtroEsquema)
+            return u == Ultimo::Hay;
+    }
 }
 
 bool BDatos::ValorDeTabla(const QString &Tabla, const QStringList &Claves, const QVariantList &Valores,
@@ -638,13 +679,21 @@ bool BDatos::ValorDeTabla(const QString &Tabla, const QStringList &Claves, const
 {
     requiereAbierta();
     Conexion &con = *m_con;
-    con.vigilaEsquema();
-    const QString texto = con.busqueda(Tabla, Claves, Resultado);
-    if (texto.isEmpty()) {
-        Valor = QVariant();
-        return false;
+    for (int intento = 1;; ++intento) {
+        if (con.versionEsquema < 0)
+            con.vigilaEsquema();
+        const QString texto = con.busqueda(Tabla, Claves, Resultado);
+        if (texto.isEmpty()) {
+            // No statement runs to check the schema under: it is checked apart.
+            if (intento < kIntentosEsquema && con.vigilaEsquema())
+                continue;
+            Valor = QVariant();
+            return false;
+        }
+        const Ultimo u = ultimoValorDe(con, texto, Valores, Valor, intento == kIntentosEsquema);
+        if (u != Ultimo::OtroEsquema)
+            return u == Ultimo::Hay;
     }
-    return ultimoValorDe(con, texto, Valores, Valor);
 }
 
 Recordset BDatos::AbreDynamic(const QString &SQLsent)

@@ -100,7 +100,7 @@ void Conexion::olvidaEsquema()
     busquedas.clear();
 }
 
-void Conexion::vigilaEsquema()
+bool Conexion::vigilaEsquema()
 {
     sqlite3_stmt *st = preparada(QStringLiteral("PRAGMA schema_version"));
     const int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
@@ -108,7 +108,9 @@ void Conexion::vigilaEsquema()
     if (v != versionEsquema || v < 0) {
         olvidaEsquema();
         versionEsquema = v;
+        return true;
     }
+    return false;
 }
 
 const JetSql::Resultado &Conexion::traduce(const QString &jet)
@@ -513,7 +515,19 @@ void enlazaValor(sqlite3_stmt *st, int i, const QVariant &v, TipoColumna tipo)
             sqlite3_bind_null(st, i);
         return;
     }
-    switch (v.typeId()) {
+    const int tipoValor = v.typeId();
+    // The common kinds read straight from the variant, with no conversion.
+    if (tipo != TipoColumna::SiNo) {
+        if (tipoValor == QMetaType::Int) {
+            sqlite3_bind_int64(st, i, *static_cast<const int *>(v.constData()));
+            return;
+        }
+        if (tipoValor == QMetaType::Double) {
+            sqlite3_bind_double(st, i, *static_cast<const double *>(v.constData()));
+            return;
+        }
+    }
+    switch (tipoValor) {
     case QMetaType::Bool:
         sqlite3_bind_int(st, i, v.toBool() ? -1 : 0);
         return;
@@ -551,7 +565,7 @@ void enlazaValor(sqlite3_stmt *st, int i, const QVariant &v, TipoColumna tipo)
     default:
         break;
     }
-    if (v.typeId() == QMetaType::QString && (tipo == TipoColumna::Real || tipo == TipoColumna::Entero)) {
+    if (tipoValor == QMetaType::QString && (tipo == TipoColumna::Real || tipo == TipoColumna::Entero)) {
         // A number typed in the user's format goes in as the number ("12,5"
         // is 12.5), as Jet converts a text written into a number field.
         double x = 0;
@@ -563,7 +577,7 @@ void enlazaValor(sqlite3_stmt *st, int i, const QVariant &v, TipoColumna tipo)
             return;
         }
     }
-    if (v.typeId() == QMetaType::QString && tipo != TipoColumna::Fecha && tipo != TipoColumna::SiNo) {
+    if (tipoValor == QMetaType::QString && tipo != TipoColumna::Fecha && tipo != TipoColumna::SiNo) {
         // Encoded into a buffer kept between calls: no allocation per value.
         static thread_local std::vector<char> buffer;
         const QString &s = *static_cast<const QString *>(v.constData());

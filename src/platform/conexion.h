@@ -72,8 +72,9 @@ struct Conexion {
 
     ~Conexion();
 
-    // Drops the schema caches when the schema changed since they were filled.
-    void vigilaEsquema();
+    // Drops the schema caches when the schema changed since they were
+    // filled, and then returns true.
+    bool vigilaEsquema();
     void olvidaEsquema();
     // The translation of a Jet statement, from the cache or made now. Raises ErrorBD.
     const JetSql::Resultado &traduce(const QString &jet);

@@ -293,11 +293,10 @@ void RecordsetDatos::leeCelda(Celda &c, sqlite3_stmt *st, int col)
     }
 }
 
-void RecordsetDatos::leeFilas(sqlite3_stmt *st, int primera)
+void RecordsetDatos::leeFilas(sqlite3_stmt *st, int primera, int rc)
 {
     celdas.FijaColumnas(ncols);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         if (primera)
             rowids.push_back(sqlite3_column_int64(st, 0));
         Celda *fila = celdas.NuevaFila();

@@ -142,7 +142,8 @@ struct RecordsetDatos {
     sqlite3_stmt *stEdicion = nullptr;
     std::vector<uint8_t> mascaraEdicion;
 
-    void leeFilas(sqlite3_stmt *st, int primera);
+    // Reads the rows of a select, `rc` being what its first step gave.
+    void leeFilas(sqlite3_stmt *st, int primera, int rc);
     // A row not deleted (snapshots delete none).
     bool viva(int fila) const { return borrada.empty() || !borrada[size_t(fila)]; }
 

@@ -542,6 +542,26 @@ TEST_F(PruebaBDatos, CambioDeEsquemaRenuevaLoRecordado)
     EXPECT_EQ(bd.AbreStatic("SELECT * FROM T WHERE COD = ?", {"002"}).Field("Z").toString(), "z");
     EXPECT_TRUE(bd.ValorDeTabla("T", {"cod"}, {"002"}, "z", z));
     EXPECT_EQ(z.toString(), "z");
+    // A table made again by another connection with other columns: the
+    // kinds of the fields are the new table's, for a value and for a record set.
+    bd.Ejecutar("INSERT INTO U (A) VALUES (7)");
+    QVariant u;
+    ASSERT_TRUE(bd.UltimoValor("SELECT * FROM U", {}, u));
+    EXPECT_EQ(u.typeId(), QMetaType::Int);
+    EXPECT_EQ(bd.AbreStatic("SELECT * FROM U").FieldName(0), "A");
+    ASSERT_EQ(otra.AbrirGrupo(ruta, false), 1);
+    otra.Ejecutar("DROP TABLE U");
+    otra.Ejecutar("CREATE TABLE U (F DATETIME, A LONG)");
+    otra.Ejecutar("INSERT INTO U (F, A) VALUES (#01/31/2020#, 8)");
+    otra.Cerrar();
+    ASSERT_TRUE(bd.UltimoValor("SELECT * FROM U", {}, u));
+    EXPECT_EQ(u.typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(u.toDate(), QDate(2020, 1, 31));
+    Recordset rsU = bd.AbreStatic("SELECT * FROM U");
+    EXPECT_EQ(rsU.FieldCount(), 2);
+    EXPECT_EQ(rsU.Field("A").toInt(), 8);
+    EXPECT_EQ(rsU.Field(0).toDate(), QDate(2020, 1, 31));
+
     bd.EliminaTabla("U");
     EXPECT_FALSE(bd.ExisteTabla("U"));
     EXPECT_TRUE(bd.Columnas("U").isEmpty());
