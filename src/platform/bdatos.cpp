@@ -2,13 +2,13 @@
 
 #include "comprobacionaparte.h"
 #include "conexion.h"
-#include "recordsetdatos.h"
 #include "conversionjet.h"
 #include "errorbd.h"
 #include "esquemabd.h"
 #include "jetfunciones.h"
 #include "jetsql.h"
 #include "mensajes.h"
+#include "recordsetdatos.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -40,6 +40,7 @@ struct Celda {
     Clase clase = Nulo;
     Celda() : i(0) {}
 };
+static_assert(sizeof(Celda) == 16, "a cell is two words");
 
 // The cells of a record set, rows × columns, in blocks that never move once
 // full: the first grows in place up to a block's size, the rest are whole
