@@ -15,6 +15,12 @@
 //                  two bare grouped queries giving every datum's figures
 //   average_parcel_vs_raw  the average parcel of the last campaign's parcels, all marked, every province /
 //                  one bare grouped query a sampling type giving each week's figures
+//   parcel_vs_raw  a parcel chosen in the working window's tree (the parcel sheet, the band and the history
+//                  filled) / the bare selects of the rows they show
+//   sheet_<name>_vs_raw  a sheet's tab chosen on one parcel / the bare selects of the rows the sheet shows;
+//                  sheet_vs_raw is the worst of them
+//   treatment_open_vs_raw  the card of the parcel's latest treatment opened from the treatments sheet, until
+//                  shown filled / the bare selects of its rows
 // and the absolute start-up and search times, the first start of the
 // generated file and the peak memory. PARVEL_BENCH_TAMANO sets the
 // parcel-campaigns of the database (50,000 when unset) for a quick run.
@@ -41,7 +47,10 @@
 #include "reports/informefito.h"
 #include "reports/parcelamedia.h"
 #include "core/progreso.h"
+#include "sheets/frmbarraregistros.h"
+#include "sheets/frmhojaaplicaciones.h"
 #include "treatments/claplicacion.h"
+#include "treatments/frmnewaplic2.h"
 #include "workwindow/frmmain.h"
 
 #include <benchmark/benchmark.h>
@@ -50,10 +59,15 @@
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -61,6 +75,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using namespace Globales;
@@ -676,6 +691,290 @@ void BM_average_raw(benchmark::State &state)
     sqlite3_close(db);
 }
 
+// ---- The working window's actions on one parcel: a parcel chosen in the
+// tree, each sheet's tab, a treatment card opened.
+
+// The two parcels of the second municipality the actions alternate between.
+QString parcelaVentana(int i)
+{
+    return g_municipios.at(1) + (i % 2 ? QStringLiteral("-001-00054-01-00") : QStringLiteral("-001-00047-01-00"));
+}
+
+// The working window with the second municipality's node opened; nullptr
+// when it did not open.
+frmMain *abreEnMunicipio()
+{
+    frmMain *w = abreVentana();
+    QTreeWidget *arbol = w ? w->trvParcelas() : nullptr;
+    QTreeWidgetItem *n = arbol ? nodo(arbol, QStringLiteral("M") + g_municipios.at(1)) : nullptr;
+    if (!n)
+        return nullptr;
+    arbol->setCurrentItem(n);
+    emit arbol->itemClicked(n, 0);
+    return w;
+}
+
+// Clicks parcel i's item in the tree; false when it is not there or the
+// window did not take it.
+bool eligeParcela(frmMain *w, int i)
+{
+    QTreeWidget *arbol = w->trvParcelas();
+    const QString codigo = parcelaVentana(i);
+    QTreeWidgetItem *n = nodo(arbol, QStringLiteral("k") + codigo);
+    if (!n)
+        return false;
+    arbol->setCurrentItem(n);
+    emit arbol->itemClicked(n, 0);
+    Recordset *rs = w->RecDParc();
+    return w->Seleccion().CodigoPT == codigo && rs && !rs->Eof();
+}
+
+// The sheets' tabs, in the window's order.
+struct PestanaBanco {
+    const char *nombre;
+    int indice;  // 1 to 6
+};
+const PestanaBanco kPestanas[] = {{"parcel", 1},     {"samplings", 2}, {"treatments", 3},
+                                  {"operations", 4}, {"analyses", 5},  {"others", 6}};
+
+void pulsaPestana(frmMain *w, int indice)
+{
+    w->tbsDatos()->setCurrentIndex(indice - 1);
+}
+
+void BM_parcel(benchmark::State &state)
+{
+    frmMain *w = abreEnMunicipio();
+    int i = 0;
+    const char *error = w ? nullptr : "no hay nodo del municipio";
+    if (w)
+        for (auto _ : state)
+            if (!eligeParcela(w, ++i)) {
+                error = "la parcela no se cargó";
+                break;
+            }
+    if (error) {
+        cuentaMensajes();
+        state.SkipWithError(error);
+    }
+    cierraVentana();
+}
+
+// The keys of parcel i bound as ?1 province, ?2 municipality, ?3 parcel,
+// ?4 campaign.
+void enlazaParcela(sqlite3_stmt *st, int i, QByteArray &guarda)
+{
+    guarda = parcelaVentana(i).toUtf8();
+    sqlite3_bind_text(st, 1, guarda.constData(), 2, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, guarda.constData() + 3, 3, SQLITE_STATIC);
+    sqlite3_bind_text(st, 3, guarda.constData() + 7, -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 4, kAnio);
+}
+
+// Runs each statement on parcel i's keys (a statement without parameters
+// takes none), reading every row.
+qint64 leeParcela(const std::vector<sqlite3_stmt *> &sentencias, int i)
+{
+    qint64 s = 0;
+    QByteArray guarda;
+    for (sqlite3_stmt *st : sentencias) {
+        enlazaParcela(st, i, guarda);
+        s += leeTodo(st);
+    }
+    return s;
+}
+
+// Statements prepared on a bare connection to the parcel database.
+class SentenciasCrudas
+{
+public:
+    explicit SentenciasCrudas(const QString &ruta) : m_db(abreCruda(ruta)) {}
+    ~SentenciasCrudas()
+    {
+        for (sqlite3_stmt *st : m_st)
+            sqlite3_finalize(st);
+        sqlite3_close(m_db);
+    }
+    void Anade(const char *sql)
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(m_db));
+        m_st.push_back(st);
+    }
+    const std::vector<sqlite3_stmt *> &Todas() const { return m_st; }
+
+private:
+    sqlite3 *m_db;
+    std::vector<sqlite3_stmt *> m_st;
+};
+
+// The records of the parcel-campaign of one sheet's table, by day.
+#define PARCELA_CAMPANIA " WHERE CODPROVINCIA = ?1 AND CODTERMINO = ?2 AND CODPARCELA = ?3 AND CAMPAÑA = ?4"
+
+// What the parcel sheet, the band and the history list show: the
+// parcel-campaign's row, the parcel's other campaigns and every operation
+// of the parcel-campaign.
+void preparaParcelaCruda(SentenciasCrudas &s)
+{
+    s.Anade("SELECT * FROM D_PARCELAS WHERE CODPROVINCIA = ?1 AND CODTERMINO = ?2 AND CODPARCELA = ?3 AND ANIO = ?4");
+    s.Anade("SELECT ANIO FROM D_PARCELAS WHERE CODPROVINCIA = ?1 AND CODTERMINO = ?2 AND CODPARCELA = ?3 "
+            "AND ANIO <> ?4 ORDER BY ANIO DESC");
+    s.Anade("SELECT * FROM D_OPC" PARCELA_CAMPANIA " ORDER BY DIAJUT, TIPOMUESTREO");
+}
+
+void BM_parcel_raw(benchmark::State &state)
+{
+    SentenciasCrudas s(g_parcelas);
+    preparaParcelaCruda(s);
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(leeParcela(s.Todas(), ++i));
+}
+
+// One sheet's tab chosen (each time from the parcel sheet, or from the
+// operations sheet for the parcel sheet itself), on the first parcel.
+void BM_sheet(benchmark::State &state, int indice)
+{
+    frmMain *w = abreEnMunicipio();
+    const char *error = !w ? "no hay nodo del municipio" : !eligeParcela(w, 0) ? "la parcela no se cargó" : nullptr;
+    const int otra = indice == 1 ? 4 : 1;
+    if (!error)
+        for (auto _ : state) {
+            state.PauseTiming();
+            pulsaPestana(w, otra);
+            state.ResumeTiming();
+            pulsaPestana(w, indice);
+            if (w->PestanaActual() != indice) {
+                error = "la pestaña no se abrió";
+                break;
+            }
+        }
+    if (error) {
+        cuentaMensajes();
+        state.SkipWithError(error);
+    }
+    cierraVentana();
+}
+
+// The rows each sheet shows for the parcel-campaign: its record list and
+// the record opened (the last), or the parcel row for the parcel sheet.
+void preparaHojaCruda(SentenciasCrudas &s, int indice)
+{
+    switch (indice) {
+    case 1:
+        s.Anade("SELECT * FROM D_PARCELAS WHERE CODPROVINCIA = ?1 AND CODTERMINO = ?2 AND CODPARCELA = ?3 AND ANIO = ?4");
+        break;
+    case 2:
+        s.Anade("SELECT * FROM D_MUESTREOS" PARCELA_CAMPANIA " ORDER BY DIAJES");
+        break;
+    case 3:
+        s.Anade("SELECT DIAJES, DATO1 FROM D_OPC" PARCELA_CAMPANIA " AND TIPOMUESTREO LIKE 'TRAT_A%' ORDER BY DIAJES, DATO1");
+        s.Anade("SELECT * FROM D_OPC" PARCELA_CAMPANIA " AND TIPOMUESTREO LIKE 'TRAT%' AND DIAJES = "
+                "(SELECT max(DIAJES) FROM D_OPC" PARCELA_CAMPANIA " AND TIPOMUESTREO LIKE 'TRAT_A%')");
+        break;
+    case 4:
+        s.Anade("SELECT * FROM D_OPC" PARCELA_CAMPANIA " AND TIPOMUESTREO <> 'INCID01' AND TIPOMUESTREO NOT LIKE 'TRAT%' "
+                "AND TIPOMUESTREO NOT LIKE 'X%' ORDER BY DIAJES, DATO1");
+        break;
+    case 5:
+        s.Anade("SELECT * FROM D_ANALISIS" PARCELA_CAMPANIA " ORDER BY DIAJES");
+        break;
+    case 6:
+        s.Anade("SELECT * FROM D_OPC" PARCELA_CAMPANIA " AND (TIPOMUESTREO = 'INCID01' OR TIPOMUESTREO LIKE 'X%') "
+                "ORDER BY DIAJES, DATO1");
+        break;
+    }
+}
+
+void BM_sheet_raw(benchmark::State &state, int indice)
+{
+    SentenciasCrudas s(g_parcelas);
+    preparaHojaCruda(s, indice);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(leeParcela(s.Todas(), 0));
+}
+
+// Runs cuando on each dialog shown, once its event loop runs.
+class EnMostrarse : public QObject
+{
+public:
+    explicit EnMostrarse(std::function<void(QDialog *)> cuando) : m_cuando(std::move(cuando))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~EnMostrarse() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto *d = qobject_cast<QDialog *>(objeto))
+                QTimer::singleShot(0, d, [this, d] {
+                    if (d->isVisible())
+                        m_cuando(d);
+                });
+        return false;
+    }
+
+private:
+    std::function<void(QDialog *)> m_cuando;
+};
+
+// The card of the treatment the treatments sheet shows (the parcel's
+// latest) opened with its "Cambiar fecha" button, the window unlocked;
+// timed until the card is shown filled, then closed.
+void BM_treatment_open(benchmark::State &state)
+{
+    frmMain *w = abreEnMunicipio();
+    const char *error = !w ? "no hay nodo del municipio" : !eligeParcela(w, 0) ? "la parcela no se cargó" : nullptr;
+    auto *hoja = w ? dynamic_cast<frmHojaAplicaciones *>(w->Hoja(5)) : nullptr;
+    if (!error) {
+        pulsaPestana(w, 3);
+        w->Desbloquea();
+        if (!hoja || hoja->Barra().Seleccionado() < 0 || !hoja->Barra().cmdEditFecha->isEnabled())
+            error = "la hoja de aplicaciones no muestra ningún tratamiento";
+    }
+    QElapsedTimer t;
+    double segundos = 0;
+    bool llena = false;
+    EnMostrarse alMostrarse([&](QDialog *d) {
+        auto *ficha = qobject_cast<frmNewAplic2 *>(d);
+        segundos = t.nsecsElapsed() / 1e9;
+        llena = ficha && !ficha->txtDAplic(1)->text().trimmed().isEmpty();
+        d->reject();
+    });
+    if (!error)
+        for (auto _ : state) {
+            llena = false;
+            t.start();
+            hoja->Barra().cmdEditFecha->click();
+            if (!llena) {
+                error = "la ficha no se abrió llena";
+                break;
+            }
+            state.SetIterationTime(segundos);
+        }
+    if (error) {
+        cuentaMensajes();
+        state.SkipWithError(error);
+    }
+    cierraVentana();
+}
+
+// The rows of the card: the treatment's rows of that day, its parcel
+// campaign's row (surface and names) and the machines to choose from.
+void BM_treatment_open_raw(benchmark::State &state)
+{
+    SentenciasCrudas s(g_parcelas);
+    s.Anade("SELECT * FROM D_OPC" PARCELA_CAMPANIA " AND TIPOMUESTREO LIKE 'TRAT%' AND DIAJES = "
+            "(SELECT max(DIAJES) FROM D_OPC" PARCELA_CAMPANIA " AND TIPOMUESTREO LIKE 'TRAT_A%')");
+    s.Anade("SELECT * FROM D_PARCELAS WHERE CODPROVINCIA = ?1 AND CODTERMINO = ?2 AND CODPARCELA = ?3 AND ANIO = ?4");
+    s.Anade("SELECT * FROM D_MAQUINAS");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(leeParcela(s.Todas(), 0));
+}
+
 // Marks every parcel of the last campaign (the base of the weekly index)
 // and reads the treated object of the generated insect treatments.
 void preparaIndice()
@@ -763,6 +1062,15 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("sampling_raw", BM_sampling_raw)->Unit(ms)->Iterations(3);
     benchmark::RegisterBenchmark("average", BM_average)->Unit(ms)->Iterations(3);
     benchmark::RegisterBenchmark("average_raw", BM_average_raw)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("parcel", BM_parcel)->Unit(ms)->MinTime(0.5);
+    benchmark::RegisterBenchmark("parcel_raw", BM_parcel_raw)->Unit(ms)->MinTime(0.5);
+    for (const PestanaBanco &p : kPestanas) {
+        const QByteArray nombre = QByteArray("sheet_") + p.nombre;
+        benchmark::RegisterBenchmark(nombre.constData(), BM_sheet, p.indice)->Unit(ms)->MinTime(0.3);
+        benchmark::RegisterBenchmark((nombre + "_raw").constData(), BM_sheet_raw, p.indice)->Unit(ms)->MinTime(0.3);
+    }
+    benchmark::RegisterBenchmark("treatment_open", BM_treatment_open)->Unit(ms)->UseManualTime()->Iterations(10);
+    benchmark::RegisterBenchmark("treatment_open_raw", BM_treatment_open_raw)->Unit(ms)->MinTime(0.3);
     benchmark::Initialize(&argc, argv);
     Recogedor r;
     benchmark::RunSpecifiedBenchmarks(&r);
@@ -793,6 +1101,22 @@ int main(int argc, char **argv)
     std::printf("weekly_index_vs_raw: %.2f\n", r.Razon("weekly", "weekly_raw"));
     std::printf("sampling_stats_vs_raw: %.2f\n", r.Razon("sampling", "sampling_raw"));
     std::printf("average_parcel_vs_raw: %.2f\n", r.Razon("average", "average_raw"));
+    std::printf("parcel_vs_raw: %.2f\n", r.Razon("parcel", "parcel_raw"));
+    std::printf("parcel_ms: %.1f\n", r.tiempos.value(QStringLiteral("parcel")));
+    double peor = 0, peorMs = 0;
+    for (const PestanaBanco &p : kPestanas) {
+        const QByteArray nombre = QByteArray("sheet_") + p.nombre;
+        const double razon = r.Razon(nombre.constData(), (nombre + "_raw").constData());
+        const double ms = r.tiempos.value(QString::fromLatin1(nombre));
+        std::printf("%s_vs_raw: %.2f\n", nombre.constData(), razon);
+        std::printf("%s_ms: %.1f\n", nombre.constData(), ms);
+        peor = std::max(peor, razon);
+        peorMs = std::max(peorMs, ms);
+    }
+    std::printf("sheet_vs_raw: %.2f\n", peor);
+    std::printf("sheet_ms: %.1f\n", peorMs);
+    std::printf("treatment_open_vs_raw: %.2f\n", r.Razon("treatment_open", "treatment_open_raw"));
+    std::printf("treatment_open_ms: %.1f\n", r.tiempos.value(QStringLiteral("treatment_open")));
     std::printf("open_ms: %.0f\n", r.tiempos.value(QStringLiteral("open")));
     std::printf("first_open_ms: %lld\n", static_cast<long long>(msPrimera));
     std::printf("first_start_ms: %lld\n", static_cast<long long>(msInicio));

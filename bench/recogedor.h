@@ -5,7 +5,9 @@
 #include <QMap>
 #include <QString>
 
-// Keeps the mean time of each benchmark and prints nothing itself.
+#include <cstdio>
+
+// Keeps the mean time of each benchmark; prints only why one failed.
 class Recogedor : public benchmark::BenchmarkReporter
 {
 public:
@@ -14,7 +16,9 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
+            if (r.error_occurred)
+                std::fprintf(stderr, "%s: %s\n", r.benchmark_name().c_str(), r.error_message.c_str());
+            else if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
                 tiempos[QString::fromStdString(r.benchmark_name()).section('/', 0, 0)] = r.GetAdjustedRealTime();
     }
     // Time of a over time of b; 0 when b did not run.
