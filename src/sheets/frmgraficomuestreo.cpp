@@ -30,12 +30,18 @@ frmGraficoMuestreo::frmGraficoMuestreo(QWidget *padre) : QChartView(chartVacio()
     setRenderHint(QPainter::Antialiasing);
 }
 
+// The chart emptied of its series and axes. Building a chart afresh costs
+// far more than the drawing itself (every load of the samplings sheet
+// clears its chart), so the view keeps one.
 QChart *frmGraficoMuestreo::nuevoChart()
 {
-    QChart *c = chartVacio();
-    QChart *viejo = chart();
-    setChart(c);
-    delete viejo;
+    QChart *c = chart();
+    c->removeAllSeries();
+    for (QAbstractAxis *eje : c->axes()) {
+        c->removeAxis(eje);
+        delete eje;
+    }
+    c->legend()->hide();
     return c;
 }
 

@@ -2,8 +2,19 @@
 
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
+#include "sheets/frmgraficomuestreo.h"
 #include "sheets/graficosmuestreo.h"
 #include "sheets/muestreos.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QStackedBarSeries>
+
+#include <functional>
 
 namespace {
 
@@ -121,6 +132,60 @@ TEST_F(Prueba, EstilosYSusAjustes)
                                                    {100, FormaGrafico::BarrasApiladas}, {0, FormaGrafico::Barras}};
     for (const auto &[codigo, forma] : formas)
         EXPECT_EQ(int(FormaDeCodigo(codigo)), int(forma)) << codigo;
+}
+
+// The view keeps its chart from one drawing to the next: each drawing
+// leaves only its own series and axes, whatever was drawn before.
+TEST(GraficoMuestreo, CadaDibujoDejaSoloSusSeriesYEjes)
+{
+    frmGraficoMuestreo g;
+    SerieSemanal serie = SerieVacia();
+    serie.dibujada = true;
+    serie.maximo = 40;
+    serie.filas[2] = {QStringLiteral("1"), 12.0};
+    serie.filas[9] = {QStringLiteral("2"), 30.0};
+    TartaPatata tarta;
+    tarta.dibujada = true;
+    tarta.nombres = {QStringLiteral("Grueso"), QStringLiteral("Fino")};
+    tarta.valores = {60, 40};
+    struct Caso {
+        const char *dibujo;
+        std::function<void()> dibuja;
+        const QMetaObject *serie;
+        int puntos;  // bars or points of the one series; slices of a pie
+        int ejes;
+        bool leyenda;
+    };
+    const Caso casos[] = {
+        {"limpio", [&] { g.Limpia(SerieVacia()); }, &QBarSeries::staticMetaObject, FilasSemana, 2, false},
+        {"tarta", [&] { g.DibujaTarta(tarta, FormaGrafico::Tarta); }, &QPieSeries::staticMetaObject, 2, 0, true},
+        {"líneas", [&] { g.DibujaSerie(serie, FormaGrafico::Lineas); }, &QLineSeries::staticMetaObject, 2, 2, false},
+        {"apiladas", [&] { g.DibujaTarta(tarta, FormaGrafico::BarrasApiladas); }, &QStackedBarSeries::staticMetaObject,
+         2, 2, true},
+        {"barras", [&] { g.DibujaSerie(serie, FormaGrafico::Barras); }, &QBarSeries::staticMetaObject, FilasSemana, 2,
+         false},
+        {"limpio otra vez", [&] { g.Limpia(SerieVacia()); }, &QBarSeries::staticMetaObject, FilasSemana, 2, false},
+    };
+    QChart *primero = g.chart();
+    for (const Caso &c : casos) {
+        c.dibuja();
+        QChart *chart = g.chart();
+        EXPECT_EQ(chart, primero) << c.dibujo;
+        ASSERT_EQ(chart->series().size(), 1) << c.dibujo;
+        QAbstractSeries *s = chart->series().first();
+        EXPECT_EQ(s->metaObject(), c.serie) << c.dibujo;
+        int puntos = 0;
+        if (auto *b = qobject_cast<QAbstractBarSeries *>(s))
+            puntos = b->barSets().size() == 1 ? int(b->barSets().first()->count()) : int(b->barSets().size());
+        else if (auto *l = qobject_cast<QLineSeries *>(s))
+            puntos = int(l->count());
+        else if (auto *p = qobject_cast<QPieSeries *>(s))
+            puntos = int(p->count());
+        EXPECT_EQ(puntos, c.puntos) << c.dibujo;
+        EXPECT_EQ(chart->axes().size(), c.ejes) << c.dibujo;
+        EXPECT_EQ(s->attachedAxes().size(), c.ejes) << c.dibujo;
+        EXPECT_EQ(chart->legend()->isVisible(), c.leyenda) << c.dibujo;
+    }
 }
 
 } // namespace
