@@ -68,6 +68,16 @@ QString HistorialVentana::ClaveSeleccionada() const
 
 void HistorialVentana::OrdenaPorDia()
 {
+    // A list filled with sorting on stands in its indicator's order: when
+    // that is the day column ascending, sorting again changes nothing.
+    const QHeaderView *cabecera = m_lista->header();
+    if (m_lista->isSortingEnabled() && cabecera->isSortIndicatorShown() && cabecera->sortIndicatorSection() == 1
+        && cabecera->sortIndicatorOrder() == Qt::AscendingOrder) {
+        m_columnaOrden = 1;
+        if (QTreeWidgetItem *actual = m_lista->currentItem())
+            m_lista->scrollToItem(actual);
+        return;
+    }
     // Set descending first, the column-click sort then turns it ascending.
     m_columnaOrden = -1;
     OrdenaListView(m_lista, 2, m_columnaOrden);

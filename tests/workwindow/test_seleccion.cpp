@@ -20,10 +20,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTreeWidget>
+
+#include <vector>
 
 using namespace Globales;
 
@@ -222,6 +225,39 @@ TEST_F(PruebaVentana, LaListaHistorialAbreLaFichaDeCadaRegistro)
         EXPECT_EQ(w->HojaActual(), c.hoja);
         EXPECT_EQ(w->tbsDatos()->currentIndex(), c.pestana - 1);
         EXPECT_EQ(Falsa(c.hoja)->fechaElegida, fila->text(0) + QLatin1Char('|') + c.tipo);
+    }
+}
+
+// Whatever column the user last sorted the history by, loading a parcel
+// lists it by day again.
+TEST_F(PruebaVentana, LaListaHistorialVuelveAlOrdenPorDiaAlCargarLaParcela)
+{
+    UsaHojasFalsas();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    QTreeWidget *h = w->lvwHistParc();
+    const auto claves = [h] {
+        QStringList r;
+        for (int i = 0; i < h->topLevelItemCount(); ++i)
+            r << h->topLevelItem(i)->data(0, Qt::UserRole).toString();
+        return r;
+    };
+    const QStringList porDia = claves();
+    ASSERT_EQ(porDia.size(), 9);
+    for (int i = 1; i < h->topLevelItemCount(); ++i)
+        EXPECT_LE(h->topLevelItem(i - 1)->data(0, Qt::UserRole + 1).toInt(),
+                  h->topLevelItem(i)->data(0, Qt::UserRole + 1).toInt());
+    const std::vector<int> clics[] = {{2}, {3}, {1, 1}, {}};
+    for (const std::vector<int> &columnas : clics) {
+        for (int c : columnas)
+            emit h->header()->sectionClicked(c);
+        if (columnas == std::vector<int>{2}) {
+            EXPECT_NE(claves(), porDia);
+        }
+        w->RecargaParcela();
+        EXPECT_EQ(claves(), porDia) << columnas.size();
+        EXPECT_EQ(h->header()->sortIndicatorSection(), 1);
+        EXPECT_EQ(h->header()->sortIndicatorOrder(), Qt::AscendingOrder);
     }
 }
 
