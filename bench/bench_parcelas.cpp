@@ -694,6 +694,10 @@ void BM_average_raw(benchmark::State &state)
 // ---- The working window's actions on one parcel: a parcel chosen in the
 // tree, each sheet's tab, a treatment card opened.
 
+// The campaign the working window shows (the bare side reads the same);
+// the last one until the window has shown a parcel.
+int g_anioVentana = kAnio;
+
 // The two parcels of the second municipality the actions alternate between.
 QString parcelaVentana(int i)
 {
@@ -726,6 +730,7 @@ bool eligeParcela(frmMain *w, int i)
     arbol->setCurrentItem(n);
     emit arbol->itemClicked(n, 0);
     Recordset *rs = w->RecDParc();
+    g_anioVentana = w->Seleccion().Anio;
     return w->Seleccion().CodigoPT == codigo && rs && !rs->Eof();
 }
 
@@ -768,7 +773,7 @@ void enlazaParcela(sqlite3_stmt *st, int i, QByteArray &guarda)
     sqlite3_bind_text(st, 1, guarda.constData(), 2, SQLITE_STATIC);
     sqlite3_bind_text(st, 2, guarda.constData() + 3, 3, SQLITE_STATIC);
     sqlite3_bind_text(st, 3, guarda.constData() + 7, -1, SQLITE_STATIC);
-    sqlite3_bind_int(st, 4, kAnio);
+    sqlite3_bind_int(st, 4, g_anioVentana);
 }
 
 // Runs each statement on parcel i's keys (a statement without parameters
@@ -784,11 +789,16 @@ qint64 leeParcela(const std::vector<sqlite3_stmt *> &sentencias, int i)
     return s;
 }
 
-// Statements prepared on a bare connection to the parcel database.
+// Statements prepared on a bare connection to the parcel database, with
+// the common database attached as cmn.
 class SentenciasCrudas
 {
 public:
-    explicit SentenciasCrudas(const QString &ruta) : m_db(abreCruda(ruta)) {}
+    explicit SentenciasCrudas(const QString &ruta) : m_db(abreCruda(ruta))
+    {
+        const QByteArray adjunta = "ATTACH DATABASE '" + QFile::encodeName(g_comun) + "' AS cmn";
+        sqlite3_exec(m_db, adjunta.constData(), nullptr, nullptr, nullptr);
+    }
     ~SentenciasCrudas()
     {
         for (sqlite3_stmt *st : m_st)
@@ -813,10 +823,15 @@ private:
 #define PARCELA_CAMPANIA " WHERE CODPROVINCIA = ?1 AND CODTERMINO = ?2 AND CODPARCELA = ?3 AND CAMPAÑA = ?4"
 
 // What the parcel sheet, the band and the history list show: the
-// parcel-campaign's row, the parcel's other campaigns and every operation
-// of the parcel-campaign.
+// parcel-campaign's row, the parcel's other campaigns, the names of its
+// province and municipality, its vulnerable zone and every operation of the
+// parcel-campaign.
 void preparaParcelaCruda(SentenciasCrudas &s)
 {
+    s.Anade("SELECT DESCPROVINCIA FROM cmn.B_PROVINCIAS WHERE CODPROVINCIA = ?1");
+    s.Anade("SELECT DESCTERMINO FROM cmn.B_TERMINOS WHERE CODPROVINCIA = ?1 AND CODTERMINO = ?2");
+    s.Anade("SELECT ZV.Z, ZV.DZ FROM cmn.PZV JOIN cmn.ZV ON PZV.Zona = ZV.Z "
+            "WHERE PZV.PreCodT = ?1 || '-' || ?2 || '-' || substr(?3, 1, 3)");
     s.Anade("SELECT * FROM D_PARCELAS WHERE CODPROVINCIA = ?1 AND CODTERMINO = ?2 AND CODPARCELA = ?3 AND ANIO = ?4");
     s.Anade("SELECT ANIO FROM D_PARCELAS WHERE CODPROVINCIA = ?1 AND CODTERMINO = ?2 AND CODPARCELA = ?3 "
             "AND ANIO <> ?4 ORDER BY ANIO DESC");
