@@ -3,6 +3,7 @@
 #include "platform/twips.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -199,7 +200,9 @@ QCursor frmHojaCampos::CursorDe(CursorCampo cursor)
     return QCursor(Qt::ForbiddenCursor);
 }
 
-QIcon frmHojaCampos::Imagen(const QString &nombre)
+namespace {
+
+QIcon dibujaImagen(const QString &nombre)
 {
     QPixmap px(32, 32);
     px.fill(Qt::transparent);
@@ -238,6 +241,19 @@ QIcon frmHojaCampos::Imagen(const QString &nombre)
     }
     p.end();
     return QIcon(px);
+}
+
+} // namespace
+
+QIcon frmHojaCampos::Imagen(const QString &nombre)
+{
+    // Each picture is drawn once: a sheet lays its buttons out again for
+    // every record it opens. Kept for the whole run, never destroyed.
+    static auto *hechas = new QHash<QString, QIcon>;
+    auto it = hechas->constFind(nombre);
+    if (it == hechas->constEnd())
+        it = hechas->insert(nombre, dibujaImagen(nombre));
+    return *it;
 }
 
 void AjustaControlHoja(QWidget *control, short visible, const QString &texto)
