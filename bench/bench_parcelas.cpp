@@ -151,6 +151,17 @@ void cierraVentana()
     Mensajes::LimpiaGuion();
 }
 
+// Ends a benchmark that drove the working window: a failure is told with
+// the messages the window showed, and the window is closed.
+void terminaEnVentana(benchmark::State &state, const char *error)
+{
+    if (error) {
+        cuentaMensajes();
+        state.SkipWithError(error);
+    }
+    cierraVentana();
+}
+
 // The selects run on every connection while recording, with their values
 // bound, and the file each ran on.
 struct Lectura {
@@ -336,11 +347,7 @@ void BM_node(benchmark::State &state)
             break;
         }
     }
-    if (error) {
-        cuentaMensajes();
-        state.SkipWithError(error);
-    }
-    cierraVentana();
+    terminaEnVentana(state, error);
 }
 
 void BM_node_raw(benchmark::State &state)
@@ -758,11 +765,7 @@ void BM_parcel(benchmark::State &state)
                 error = "la parcela no se cargó";
                 break;
             }
-    if (error) {
-        cuentaMensajes();
-        state.SkipWithError(error);
-    }
-    cierraVentana();
+    terminaEnVentana(state, error);
 }
 
 // The keys of parcel i bound as ?1 province, ?2 municipality, ?3 parcel,
@@ -865,11 +868,7 @@ void BM_sheet(benchmark::State &state, int indice)
                 break;
             }
         }
-    if (error) {
-        cuentaMensajes();
-        state.SkipWithError(error);
-    }
-    cierraVentana();
+    terminaEnVentana(state, error);
 }
 
 // The rows each sheet shows for the parcel-campaign: its record list and
@@ -970,11 +969,7 @@ void BM_treatment_open(benchmark::State &state)
             }
             state.SetIterationTime(segundos);
         }
-    if (error) {
-        cuentaMensajes();
-        state.SkipWithError(error);
-    }
-    cierraVentana();
+    terminaEnVentana(state, error);
 }
 
 // The rows of the card: the treatment's rows of that day, its parcel
