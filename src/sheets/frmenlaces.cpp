@@ -158,13 +158,18 @@ protected:
             return false;
         }
         if (auto *caja = qobject_cast<QLineEdit *>(objeto)) {
+            // The boxes see every event (shows, paints, moves): only keys and
+            // the loss of the focus look the box up.
+            const bool tecla = evento->type() == QEvent::KeyPress && Tecla;
+            const bool sale = evento->type() == QEvent::FocusOut && Sale;
+            if (!tecla && !sale)
+                return false;
             const int n = m_campos.Numero(caja);
             if (n <= 0)
                 return false;
-            if (evento->type() == QEvent::KeyPress && Tecla)
+            if (tecla)
                 return Tecla(n, caja, static_cast<QKeyEvent *>(evento));
-            if (evento->type() == QEvent::FocusOut && Sale)
-                Sale(n, caja);
+            Sale(n, caja);
             return false;
         }
         return Lista ? Lista(objeto, evento) : false;
