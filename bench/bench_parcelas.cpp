@@ -1072,12 +1072,12 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("sampling_raw", BM_sampling_raw)->Unit(ms)->Iterations(3);
     benchmark::RegisterBenchmark("average", BM_average)->Unit(ms)->Iterations(3);
     benchmark::RegisterBenchmark("average_raw", BM_average_raw)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("parcel", BM_parcel)->Unit(ms)->MinTime(0.5);
-    benchmark::RegisterBenchmark("parcel_raw", BM_parcel_raw)->Unit(ms)->MinTime(0.5);
+    benchmark::RegisterBenchmark("parcel", BM_parcel)->Unit(ms)->MinTime(1.0);
+    benchmark::RegisterBenchmark("parcel_raw", BM_parcel_raw)->Unit(ms)->MinTime(1.0);
     for (const PestanaBanco &p : kPestanas) {
         const QByteArray nombre = QByteArray("sheet_") + p.nombre;
-        benchmark::RegisterBenchmark(nombre.constData(), BM_sheet, p.indice)->Unit(ms)->MinTime(0.3);
-        benchmark::RegisterBenchmark((nombre + "_raw").constData(), BM_sheet_raw, p.indice)->Unit(ms)->MinTime(0.3);
+        benchmark::RegisterBenchmark(nombre.constData(), BM_sheet, p.indice)->Unit(ms)->MinTime(0.5);
+        benchmark::RegisterBenchmark((nombre + "_raw").constData(), BM_sheet_raw, p.indice)->Unit(ms)->MinTime(0.5);
     }
     benchmark::RegisterBenchmark("treatment_open", BM_treatment_open)->Unit(ms)->UseManualTime()->Iterations(10);
     benchmark::RegisterBenchmark("treatment_open_raw", BM_treatment_open_raw)->Unit(ms)->MinTime(0.3);
