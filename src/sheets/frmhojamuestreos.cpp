@@ -1002,8 +1002,12 @@ void frmHojaMuestreos::AplicaEstilo(int grafico)
     QComboBox *estilo = m_cmbEstilo[size_t(grafico)];
     if (estilo->currentIndex() < 0)
         return;
-    m_estiloGrafico[size_t(grafico)] = estilo->currentIndex();
-    GuardaEstiloGrafico(grafico, estilo->currentIndex());
+    // The position is remembered when the user changes it, not written to
+    // the settings again at every drawing.
+    if (m_estiloGrafico[size_t(grafico)] != estilo->currentIndex()) {
+        m_estiloGrafico[size_t(grafico)] = estilo->currentIndex();
+        GuardaEstiloGrafico(grafico, estilo->currentIndex());
+    }
     const FormaGrafico forma = FormaDeCodigo(estilo->currentData().toInt());
     if (grafico == 1 && m_serie.dibujada)
         m_grafico[1]->DibujaSerie(m_serie, forma);
