@@ -9,6 +9,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCoreApplication>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPieSeries>
@@ -186,6 +187,18 @@ TEST(GraficoMuestreo, CadaDibujoDejaSoloSusSeriesYEjes)
         EXPECT_EQ(s->attachedAxes().size(), c.ejes) << c.dibujo;
         EXPECT_EQ(chart->legend()->isVisible(), c.leyenda) << c.dibujo;
     }
+    // Drawing again and again leaves nothing behind in the view's scene.
+    const auto elementos = [&g] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return g.scene()->items().size();
+    };
+    for (const Caso &c : casos)
+        c.dibuja();
+    const qsizetype antes = elementos();
+    for (int vuelta = 0; vuelta < 3; ++vuelta)
+        for (const Caso &c : casos)
+            c.dibuja();
+    EXPECT_EQ(elementos(), antes);
 }
 
 } // namespace
