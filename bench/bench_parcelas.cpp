@@ -49,6 +49,7 @@
 #include "core/progreso.h"
 #include "sheets/frmbarraregistros.h"
 #include "sheets/frmhojaaplicaciones.h"
+#include "sheets/frmhojamuestreos.h"
 #include "treatments/claplicacion.h"
 #include "treatments/frmnewaplic2.h"
 #include "workwindow/frmmain.h"
@@ -57,6 +58,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
@@ -64,6 +66,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -754,17 +757,29 @@ void pulsaPestana(frmMain *w, int indice)
     w->tbsDatos()->setCurrentIndex(indice - 1);
 }
 
+// Between two clicks of a user the event loop deletes what the last action
+// left to delete later (a chart's old items); untimed. Painting is left
+// out, as in the other figures.
+void esperaUsuario(benchmark::State &state)
+{
+    state.PauseTiming();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+}
+
 void BM_parcel(benchmark::State &state)
 {
     frmMain *w = abreEnMunicipio();
     int i = 0;
     const char *error = w ? nullptr : "no hay nodo del municipio";
     if (w)
-        for (auto _ : state)
+        for (auto _ : state) {
+            esperaUsuario(state);
             if (!eligeParcela(w, ++i)) {
                 error = "la parcela no se cargó";
                 break;
             }
+        }
     terminaEnVentana(state, error);
 }
 
@@ -850,18 +865,35 @@ void BM_parcel_raw(benchmark::State &state)
         benchmark::DoNotOptimize(leeParcela(s.Todas(), ++i));
 }
 
+// The samplings sheet on its pest samplings (the type the generated
+// database holds): false when it does not list them.
+bool muestraPlagas(frmMain *w)
+{
+    pulsaPestana(w, 2);
+    auto *hoja = dynamic_cast<frmHojaMuestreos *>(w->Hoja(3));
+    QRadioButton *plagas = hoja ? hoja->Opcion(2) : nullptr;
+    if (!plagas || plagas->text() != QStringLiteral("Plagas"))
+        return false;
+    plagas->click();
+    return hoja->ComboFechas()->count() == BaseGenerada().muestreos;
+}
+
 // One sheet's tab chosen (each time from the parcel sheet, or from the
-// operations sheet for the parcel sheet itself), on the first parcel.
+// operations sheet for the parcel sheet itself), on the first parcel; the
+// samplings sheet shows the pest samplings.
 void BM_sheet(benchmark::State &state, int indice)
 {
     frmMain *w = abreEnMunicipio();
     const char *error = !w ? "no hay nodo del municipio" : !eligeParcela(w, 0) ? "la parcela no se cargó" : nullptr;
+    if (!error && indice == 2 && !muestraPlagas(w))
+        error = "la hoja de muestreos no muestra los de plagas";
     const int otra = indice == 1 ? 4 : 1;
     if (!error)
         for (auto _ : state) {
             state.PauseTiming();
             pulsaPestana(w, otra);
             state.ResumeTiming();
+            esperaUsuario(state);
             pulsaPestana(w, indice);
             if (w->PestanaActual() != indice) {
                 error = "la pestaña no se abrió";
