@@ -35,6 +35,7 @@ frmGraficoMuestreo::frmGraficoMuestreo(QWidget *padre) : QChartView(chartVacio()
 // clears its chart), so the view keeps one.
 QChart *frmGraficoMuestreo::nuevoChart()
 {
+    m_limpio = false;
     QChart *c = chart();
     c->removeAllSeries();
     for (QAbstractAxis *eje : c->axes()) {
@@ -54,8 +55,27 @@ bool frmGraficoMuestreo::viewportEvent(QEvent *evento)
     return QChartView::viewportEvent(evento);
 }
 
+namespace {
+
+bool mismasFilas(const SerieSemanal &a, const SerieSemanal &b)
+{
+    for (int i = 0; i < FilasSemana; ++i)
+        if (a.filas[size_t(i)].etiqueta != b.filas[size_t(i)].etiqueta
+            || a.filas[size_t(i)].valor != b.filas[size_t(i)].valor)
+            return false;
+    return true;
+}
+
+} // namespace
+
 void frmGraficoMuestreo::Limpia(const SerieSemanal &Serie)
 {
+    // A sheet clears its chart before it draws it again (and on every
+    // load): a chart cleared on the same rows stays as it is.
+    if (m_limpio && mismasFilas(Serie, m_serie)) {
+        m_serie = Serie;
+        return;
+    }
     m_serie = Serie;
     QChart *c = nuevoChart();
     auto *serie = new QBarSeries;
@@ -73,6 +93,7 @@ void frmGraficoMuestreo::Limpia(const SerieSemanal &Serie)
     serie->attachAxis(x);
     serie->attachAxis(y);
     c->legend()->hide();
+    m_limpio = true;
 }
 
 void frmGraficoMuestreo::DibujaSerie(const SerieSemanal &Serie, FormaGrafico Forma)

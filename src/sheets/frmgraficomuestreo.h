@@ -33,4 +33,5 @@ private:
     QChart *nuevoChart();
 
     SerieSemanal m_serie;  // the series drawn, for its tool tips
+    bool m_limpio = false;  // the chart shows m_serie's rows cleared
 };

@@ -199,6 +199,13 @@ TEST(GraficoMuestreo, CadaDibujoDejaSoloSusSeriesYEjes)
         for (const Caso &c : casos)
             c.dibuja();
     EXPECT_EQ(elementos(), antes);
+    // Cleared again on other rows, the chart takes them.
+    g.Limpia(SerieVacia());
+    g.Limpia(serie);
+    auto *barras = qobject_cast<QBarSeries *>(g.chart()->series().value(0));
+    ASSERT_NE(barras, nullptr);
+    EXPECT_EQ(barras->barSets().first()->at(2), 12.0);
+    EXPECT_EQ(barras->barSets().first()->at(0), 0.0);
 }
 
 } // namespace
