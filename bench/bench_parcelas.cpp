@@ -3,7 +3,7 @@
 //   open_vs_raw    the working window's start-up to a filled tree / the same reads as bare queries: every
 //                  select the start-up ran (recorded once) run again on bare connections, rows read
 //   search_vs_raw  the parcel search by an operation datum in every campaign / one bare join giving the
-//                  listed rows
+//                  listed rows (the records of the type read through the index by type alone, in table order)
 //   node_vs_raw    opening one municipality node of the tree / the bare query of its parcels
 //   lookup_vs_raw  10,000 single-value lookups / a bare prepared statement
 //   edit_vs_raw    edit and update of 10,000 rows through a dynaset / bare updates
@@ -274,12 +274,10 @@ void BM_search_raw(benchmark::State &state)
         sqlite3_prepare_v2(
             db,
             "SELECT P.CODPARCELA, P.DATO1, PR.DESCPROVINCIA, T.DESCTERMINO, P.ANIO, P.DATO2, P.DATO18, P.CODPARCELA_old "
-            "FROM (SELECT D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA, D_PARCELAS.ANIO, "
-            "D_PARCELAS.DATO1, D_PARCELAS.DATO2, D_PARCELAS.DATO18, D_PARCELAS.CODPARCELA_old FROM D_PARCELAS "
-            "JOIN D_OPC ON D_PARCELAS.CODPROVINCIA = D_OPC.CODPROVINCIA AND D_PARCELAS.CODTERMINO = D_OPC.CODTERMINO "
-            "AND D_PARCELAS.CODPARCELA = D_OPC.CODPARCELA AND D_PARCELAS.ANIO = D_OPC.CAMPAÑA "
-            "WHERE D_OPC.TIPOMUESTREO = ?1 AND D_OPC.DATO4 = ?2 "
-            "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8) P "
+            "FROM (SELECT DISTINCT CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA FROM D_OPC INDEXED BY D_OPC_TipoMuestreo "
+            "WHERE TIPOMUESTREO = ?1 AND DATO4 = ?2) O "
+            "JOIN D_PARCELAS P ON P.CODPROVINCIA = O.CODPROVINCIA AND P.CODTERMINO = O.CODTERMINO "
+            "AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
             "LEFT JOIN cmn.B_PROVINCIAS PR ON PR.CODPROVINCIA = P.CODPROVINCIA "
             "LEFT JOIN cmn.B_TERMINOS T ON T.CODPROVINCIA = P.CODPROVINCIA AND T.CODTERMINO = P.CODTERMINO "
             "ORDER BY P.CODPROVINCIA, P.CODTERMINO, P.ANIO",

@@ -21,6 +21,13 @@ inline QString PatronCatastral()
     return QStringLiteral("\?\?-\?\?\?-\?\?\?-\?\?\?\?\?-\?\?-\?\?");
 }
 
+// Whether the database holds the index of that name.
+inline bool ExisteIndice(BDatos &bd, const QString &nombre)
+{
+    return !bd.AbreStatic(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?"), {nombre})
+                .Eof();
+}
+
 // "DATO" followed by the number.
 inline QString ColumnaDato(int numero)
 {

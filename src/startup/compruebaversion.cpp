@@ -10,6 +10,7 @@
 #include "core/numeros.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"
+#include "model/sqlmodelo.h"
 
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
@@ -32,9 +33,7 @@ void ejecutaSinError(BDatos &bd, const QString &sql, std::source_location donde 
 void creaIndiceUnaVez(BDatos &bd, const QString &tabla, const QString &nombre, const QString &definicion,
                       bool unico = false)
 {
-    if (bd.AbreStatic(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                      {tabla + QLatin1Char('_') + nombre})
-            .Eof())
+    if (!ExisteIndice(bd, tabla + QLatin1Char('_') + nombre))
         ejecutaSinError(bd, QStringLiteral("CREATE ") + (unico ? QStringLiteral("UNIQUE ") : QString())
                                 + QStringLiteral("INDEX ") + nombre + QStringLiteral(" ON ") + tabla
                                 + QLatin1Char(' ') + definicion);
