@@ -21,6 +21,7 @@
 #include "generador.h"
 #include "recogedor.h"
 
+#include "agenda/frmagenda.h"
 #include "app/instalaventanas.h"
 #include "core/basesdatos.h"
 #include "core/claves.h"
@@ -41,6 +42,8 @@
 #include "reports/informefito.h"
 #include "reports/parcelamedia.h"
 #include "core/progreso.h"
+#include "core/registroventanas.h"
+#include "graph/frmgraficas.h"
 #include "treatments/claplicacion.h"
 #include "workwindow/frmmain.h"
 
@@ -53,7 +56,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -61,6 +67,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using namespace Globales;
@@ -674,6 +681,154 @@ void BM_average_raw(benchmark::State &state)
     sqlite3_close(db);
 }
 
+// ---- The agenda and the seasonal graph of a parcel
+
+// The holders of the parcels written into the agenda, one per parcel of a
+// campaign ("Titular 1" …), as a large agency keeps them.
+constexpr short kTipoTitular = 3;
+
+void preparaAgenda()
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, TIPOPERSONA, DATO1, DATO4) "
+                           "VALUES ('Titular ' || ?1, ?2, printf('BANCO%06d', ?1), 'F', 'Calle Mayor ' || ?1, "
+                           "printf('%08dA', ?1))",
+                       -1, &st, nullptr);
+    for (qint64 i = 1; i <= g_parcelasCampania; ++i) {
+        sqlite3_bind_int64(st, 1, i);
+        sqlite3_bind_int(st, 2, kTipoTitular);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// Runs pasos on the modal window the next exec() opens, then closes it.
+void alAbrirse(std::function<void(QWidget *)> pasos)
+{
+    QTimer::singleShot(0, [pasos] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        pasos(w);
+        w->close();
+    });
+}
+
+// The agenda opened on the holders at the first one and filled.
+void BM_agenda(benchmark::State &state)
+{
+    BDatos bd;
+    bd.AbrirGrupo(g_parcelas, false);
+    if (!BDCmn.EstaAbierta())
+        BDCmn.Abrir(g_comun, ClaveBDAuxiliar());
+    for (auto _ : state) {
+        int filas = 0;
+        QString nombre;
+        alAbrirse([&](QWidget *w) {
+            if (auto *a = qobject_cast<frmAgenda *>(w)) {
+                filas = a->lvwLista()->topLevelItemCount();
+                nombre = a->lblNombre()->text();
+            }
+        });
+        Ventanas().Agenda(bd, QStringLiteral("Titular 1"), kTipoTitular, false, QString());
+        if (filas < g_parcelasCampania || nombre != QLatin1String("Titular 1")) {
+            cuentaMensajes();
+            state.SkipWithError("la agenda no se llenó");
+            break;
+        }
+    }
+    Mensajes::LimpiaGuion();
+}
+
+// The entity types, the holders' names and keys in order, and the card of
+// the one shown.
+void BM_agenda_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    sqlite3 *cmn = abreCruda(g_comun);
+    for (auto _ : state) {
+        qint64 s = consultaCruda(cmn, "SELECT * FROM X_AGENDAcmn ORDER BY NORDEN");
+        s += consultaCruda(db, "SELECT CODIGO, DATOCLAVE FROM D_AGENDA2 WHERE TIPODATO = 3 ORDER BY CODIGO");
+        s += consultaCruda(db, "SELECT * FROM D_AGENDA2 WHERE TIPODATO = 3 AND CODIGO = 'Titular 1'");
+        benchmark::DoNotOptimize(s);
+    }
+    sqlite3_close(cmn);
+    sqlite3_close(db);
+}
+
+// The seasonal graph opened on the first parcel of the second municipality
+// in the last campaign, its first pest datum drawn.
+void BM_graph(benchmark::State &state)
+{
+    BDatos bd;
+    bd.AbrirGrupo(g_parcelas, false);
+    if (!BDCmn.EstaAbierta())
+        BDCmn.Abrir(g_comun, ClaveBDAuxiliar());
+    const QString prov = g_municipios.at(1).section(QLatin1Char('-'), 0, 0);
+    const QString term = g_municipios.at(1).section(QLatin1Char('-'), 1, 1);
+    for (auto _ : state) {
+        DatosGrafica d;
+        d.Provincia = NombreProvincia(prov);
+        d.Termino = NombreTermino(prov, term);
+        d.Campania = QString::number(kAnio);
+        size_t curvas = 0;
+        alAbrirse([&](QWidget *w) {
+            auto *g = qobject_cast<frmGraficas *>(w);
+            if (!g)
+                return;
+            g->findChild<QPushButton *>(QStringLiteral("cmdRepresentar"))->click();
+            curvas = g->Contenido().Curvas.size();
+        });
+        Ventanas().Graficas(bd, d);
+        if (curvas != 1) {
+            cuentaMensajes();
+            state.SkipWithError("la gráfica no dibujó la curva");
+            break;
+        }
+    }
+    Mensajes::LimpiaGuion();
+}
+
+// The selectors' lists (provinces of the parcels with their names,
+// municipalities of the province, campaigns of the municipality, its parcels
+// in the campaign, the sampling types of the parcel) and the curve's points.
+void BM_graph_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    const QByteArray adjunta = "ATTACH DATABASE '" + QFile::encodeName(g_comun) + "' AS cmn";
+    sqlite3_exec(db, adjunta.constData(), nullptr, nullptr, nullptr);
+    const QByteArray prov = g_municipios.at(1).section(QLatin1Char('-'), 0, 0).toUtf8();
+    const QByteArray term = g_municipios.at(1).section(QLatin1Char('-'), 1, 1).toUtf8();
+    const char *const sentencias[] = {
+        "SELECT DESCPROVINCIA FROM cmn.B_PROVINCIAS WHERE CODPROVINCIA IN (SELECT DISTINCT CODPROVINCIA FROM D_PARCELAS)",
+        "SELECT T.DESCTERMINO FROM cmn.B_TERMINOS T WHERE T.CODPROVINCIA = ?1 AND T.CODTERMINO IN "
+        "(SELECT DISTINCT CODTERMINO FROM D_PARCELAS WHERE CODPROVINCIA = ?1)",
+        "SELECT DISTINCT ANIO FROM D_PARCELAS WHERE CODPROVINCIA = ?1 AND CODTERMINO = ?2",
+        "SELECT CODPARCELA, DATO1 FROM D_PARCELAS WHERE CODPROVINCIA = ?1 AND CODTERMINO = ?2 AND ANIO = 2023",
+        "SELECT DISTINCT TIPOMUESTREO FROM D_MUESTREOS WHERE CODPROVINCIA = ?1 AND CODTERMINO = ?2 "
+        "AND CODPARCELA = '001-00047-01-00' AND CAMPAÑA = 2023",
+        "SELECT DIAOR2, DATO1 FROM D_MUESTREOS WHERE CODPROVINCIA = ?1 AND CODTERMINO = ?2 "
+        "AND CODPARCELA = '001-00047-01-00' AND CAMPAÑA = 2023 AND TIPOMUESTREO = 'P' AND DATO1 >= 0 ORDER BY DIAJUT"};
+    for (auto _ : state) {
+        qint64 s = 0;
+        for (const char *sql : sentencias) {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, prov.constData(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, term.constData(), -1, SQLITE_STATIC);
+            s += leeTodo(st);
+            sqlite3_finalize(st);
+        }
+        benchmark::DoNotOptimize(s);
+    }
+    sqlite3_close(db);
+}
+
 // Marks every parcel of the last campaign (the base of the weekly index)
 // and reads the treated object of the generated insect treatments.
 void preparaIndice()
@@ -741,6 +896,7 @@ int main(int argc, char **argv)
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(vigilaConexion));
     std::fprintf(stderr, "el arranque hizo %zu lecturas\n", g_lecturas.size());
     preparaIndice();
+    preparaAgenda();
 
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("open", BM_open)->Unit(ms)->Iterations(3);
@@ -761,6 +917,10 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("sampling_raw", BM_sampling_raw)->Unit(ms)->Iterations(3);
     benchmark::RegisterBenchmark("average", BM_average)->Unit(ms)->Iterations(3);
     benchmark::RegisterBenchmark("average_raw", BM_average_raw)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("agenda", BM_agenda)->Unit(ms)->Iterations(5);
+    benchmark::RegisterBenchmark("agenda_raw", BM_agenda_raw)->Unit(ms)->MinTime(0.5);
+    benchmark::RegisterBenchmark("graph", BM_graph)->Unit(ms)->Iterations(5);
+    benchmark::RegisterBenchmark("graph_raw", BM_graph_raw)->Unit(ms)->MinTime(0.5);
     benchmark::Initialize(&argc, argv);
     Recogedor r;
     benchmark::RunSpecifiedBenchmarks(&r);
@@ -796,5 +956,9 @@ int main(int argc, char **argv)
     std::printf("first_start_ms: %lld\n", static_cast<long long>(msInicio));
     std::printf("search_ms: %.0f\n", r.tiempos.value(QStringLiteral("search")));
     std::printf("peak_memory_mb: %.0f\n", uso.ru_maxrss / 1024.0);
+    std::printf("agenda_vs_raw: %.2f\n", r.Razon("agenda", "agenda_raw"));
+    std::printf("agenda_ms: %.0f\n", r.tiempos.value(QStringLiteral("agenda")));
+    std::printf("graph_vs_raw: %.2f\n", r.Razon("graph", "graph_raw"));
+    std::printf("graph_ms: %.0f\n", r.tiempos.value(QStringLiteral("graph")));
     return 0;
 }
