@@ -15,6 +15,11 @@
 //                  two bare grouped queries giving every datum's figures
 //   average_parcel_vs_raw  the average parcel of the last campaign's parcels, all marked, every province /
 //                  one bare grouped query a sampling type giving each week's figures
+//   open_vs_bare   the same start-up / the least SQL that fills the tree: the campaigns, and the provinces and
+//                  municipalities of the campaign shown with their names
+//   agenda_vs_raw  the agenda opened on 5,000 holders / the bare selects of its types, list and card
+//   graph_vs_raw   the seasonal graph of a parcel opened and a pest curve drawn / the bare selects of its
+//                  selectors' lists and of the curve's points
 // and the absolute start-up and search times, the first start of the
 // generated file and the peak memory. PARVEL_BENCH_TAMANO sets the
 // parcel-campaigns of the database (50,000 when unset) for a quick run.
@@ -52,6 +57,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -203,12 +209,17 @@ qint64 consultaCruda(sqlite3 *db, const char *sql)
     return r;
 }
 
+// The campaign the start-up shows in the tree.
+int g_campaniaArbol = 0;
+
 void BM_open(benchmark::State &state)
 {
     for (auto _ : state) {
         frmMain *w = abreVentana();
         state.PauseTiming();
         const bool llena = w && w->trvParcelas()->topLevelItemCount() > 0;
+        if (llena)
+            g_campaniaArbol = w->cmbCampania()->currentText().left(4).toInt();
         if (!llena)
             cuentaMensajes();
         cierraVentana();
@@ -681,6 +692,37 @@ void BM_average_raw(benchmark::State &state)
     sqlite3_close(db);
 }
 
+// ---- The working window's start-up against the least SQL that fills its tree
+
+// The campaigns of the database, and the provinces and municipalities of the
+// campaign the tree shows with their names.
+void BM_open_bare(benchmark::State &state)
+{
+    if (g_campaniaArbol == 0) {
+        state.SkipWithError("el arranque no mostró ninguna campaña");
+        return;
+    }
+    for (auto _ : state) {
+        sqlite3 *db = abreCruda(g_parcelas);
+        const QByteArray adjunta = "ATTACH DATABASE '" + QFile::encodeName(g_comun) + "' AS cmn";
+        sqlite3_exec(db, adjunta.constData(), nullptr, nullptr, nullptr);
+        qint64 s = consultaCruda(db, "SELECT DISTINCT ANIO FROM D_PARCELAS ORDER BY ANIO");
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT P.CODPROVINCIA, PR.DESCPROVINCIA, P.CODTERMINO, T.DESCTERMINO FROM (SELECT DISTINCT "
+                           "CODPROVINCIA, CODTERMINO FROM D_PARCELAS WHERE ANIO = ?1) P "
+                           "LEFT JOIN cmn.B_PROVINCIAS PR ON PR.CODPROVINCIA = P.CODPROVINCIA "
+                           "LEFT JOIN cmn.B_TERMINOS T ON T.CODPROVINCIA = P.CODPROVINCIA AND T.CODTERMINO = P.CODTERMINO "
+                           "ORDER BY 1, 3",
+                           -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, g_campaniaArbol);
+        s += leeTodo(st);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(s);
+    }
+}
+
 // ---- The agenda and the seasonal graph of a parcel
 
 // The holders of the parcels written into the agenda, one per parcel of a
@@ -921,6 +963,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("agenda_raw", BM_agenda_raw)->Unit(ms)->MinTime(0.5);
     benchmark::RegisterBenchmark("graph", BM_graph)->Unit(ms)->Iterations(5);
     benchmark::RegisterBenchmark("graph_raw", BM_graph_raw)->Unit(ms)->MinTime(0.5);
+    benchmark::RegisterBenchmark("open_bare", BM_open_bare)->Unit(ms)->MinTime(0.5);
     benchmark::Initialize(&argc, argv);
     Recogedor r;
     benchmark::RunSpecifiedBenchmarks(&r);
@@ -960,5 +1003,6 @@ int main(int argc, char **argv)
     std::printf("agenda_ms: %.0f\n", r.tiempos.value(QStringLiteral("agenda")));
     std::printf("graph_vs_raw: %.2f\n", r.Razon("graph", "graph_raw"));
     std::printf("graph_ms: %.0f\n", r.tiempos.value(QStringLiteral("graph")));
+    std::printf("open_vs_bare: %.2f\n", r.Razon("open", "open_bare"));
     return 0;
 }

@@ -131,6 +131,10 @@ void IndexaTiposOperacion(BDatos &BD)
     // The samplings of a type in a campaign (average parcels).
     creaIndiceUnaVez(BD, QStringLiteral("D_MUESTREOS"), QStringLiteral("TipoCampania"),
                      QStringLiteral("(TIPOMUESTREO, CAMPAÑA)"));
+    // The campaigns of the database and the places of a campaign (the parcel
+    // tree and the selectors), read from the index alone.
+    creaIndiceUnaVez(BD, QStringLiteral("D_PARCELAS"), QStringLiteral("CampaniaLugar"),
+                     QStringLiteral("(ANIO, CODPROVINCIA, CODTERMINO, CODIGOPT)"));
     // The parcels of a farm notebook in a campaign.
     const QString cuaderno = NoDatoCuaderno > 0 ? QStringLiteral("DATO%1").arg(NoDatoCuaderno) : QString();
     if (!cuaderno.isEmpty() && BD.ExisteColumna(QStringLiteral("D_PARCELAS"), cuaderno))
