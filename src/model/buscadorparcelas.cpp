@@ -44,17 +44,6 @@ QString columnaReal(BDatos &db, const QString &tabla, const QString &columna)
     return QString();
 }
 
-// The records of the operations table, through the index by type alone
-// when the database has it: within one type it holds the records in the
-// order the table does, so the engine reads the table once from front to
-// back. The index by type and day, which the engine takes otherwise, jumps
-// about the whole table for every day.
-QString registrosPorTipo(BDatos &db)
-{
-    const QString indice = QStringLiteral("D_OPC_TipoMuestreo");
-    return ExisteIndice(db, indice) ? QStringLiteral("D_OPC INDEXED BY ") + indice : QStringLiteral("D_OPC");
-}
-
 // The names of the provinces and municipalities a search lists, each read
 // once.
 class NombresLugar
@@ -173,7 +162,7 @@ void BuscadorParcelas::BuscaParcelas(BDatos &db, QList<FilaVista> &Filas, const 
         sql = QStringLiteral("SELECT ") + lista
             + QStringLiteral(" FROM (SELECT DISTINCT D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, "
                              "D_OPC.CAMPAÑA FROM ")
-            + registrosPorTipo(db) + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ")
+            + OpcPorTipo(db) + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ")
             + TextoSQL(TipoOPC) + QStringLiteral(" AND ") + condicionDato(db, QStringLiteral("D_OPC"), campo, valor)
             + QStringLiteral(") AS O INNER JOIN D_PARCELAS ON (D_PARCELAS.CODPROVINCIA = O.CODPROVINCIA) AND "
                              "(D_PARCELAS.CODTERMINO = O.CODTERMINO) AND (D_PARCELAS.CODPARCELA = O.CODPARCELA) AND "
