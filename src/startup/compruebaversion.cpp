@@ -132,9 +132,10 @@ void IndexaTiposOperacion(BDatos &BD)
     creaIndiceUnaVez(BD, QStringLiteral("D_MUESTREOS"), QStringLiteral("TipoCampania"),
                      QStringLiteral("(TIPOMUESTREO, CAMPAÑA)"));
     // The campaigns of the database and the places of a campaign (the parcel
-    // tree and the selectors), read from the index alone.
+    // tree and the selectors), read from the index alone, and the parcels of
+    // a campaign whose key starts with a place's codes.
     creaIndiceUnaVez(BD, QStringLiteral("D_PARCELAS"), QStringLiteral("CampaniaLugar"),
-                     QStringLiteral("(ANIO, CODPROVINCIA, CODTERMINO, CODIGOPT)"));
+                     QStringLiteral("(ANIO, CODIGOPT, CODPROVINCIA, CODTERMINO)"));
     // The parcels of a farm notebook in a campaign.
     const QString cuaderno = NoDatoCuaderno > 0 ? QStringLiteral("DATO%1").arg(NoDatoCuaderno) : QString();
     if (!cuaderno.isEmpty() && BD.ExisteColumna(QStringLiteral("D_PARCELAS"), cuaderno))

@@ -384,6 +384,9 @@ TEST_F(BDPrueba, IndicesDeConsultaUnaVez)
                     .contains("COVERING INDEX D_PARCELAS_CampaniaLugar"));
     EXPECT_TRUE(Plan(m_bd, "SELECT DISTINCT ANIO FROM D_PARCELAS WHERE CODPROVINCIA Is Not Null ORDER BY ANIO")
                     .contains("COVERING INDEX D_PARCELAS_CampaniaLugar"));
+    EXPECT_TRUE(Plan(m_bd, "SELECT DATO1 FROM D_PARCELAS WHERE ANIO = 2024 AND CODIGOPT >= '23-002' "
+                           "AND CODIGOPT < '23-003'")
+                    .contains("D_PARCELAS_CampaniaLugar (ANIO=? AND CODIGOPT>? AND CODIGOPT<?)"));
     sqlite3_stmt *st = nullptr;
     auto versionEsquema = [&] {
         sqlite3_prepare_v2(m_bd.Handle(), "PRAGMA schema_version", -1, &st, nullptr);
