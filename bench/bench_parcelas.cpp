@@ -3,7 +3,7 @@
 //   open_vs_raw    the working window's start-up to a filled tree / the same reads as bare queries: every
 //                  select the start-up ran (recorded once) run again on bare connections, rows read
 //   search_vs_raw  the parcel search by an operation datum in every campaign / one bare join giving the
-//                  listed rows
+//                  listed rows (the records of the type read through the index by type alone, in table order)
 //   node_vs_raw    opening one municipality node of the tree / the bare query of its parcels
 //   lookup_vs_raw  10,000 single-value lookups / a bare prepared statement
 //   edit_vs_raw    edit and update of 10,000 rows through a dynaset / bare updates
@@ -21,21 +21,30 @@
 //                  sheet_vs_raw is the worst of them
 //   treatment_open_vs_raw  the card of the parcel's latest treatment opened from the treatments sheet, until
 //                  shown filled / the bare selects of its rows
+//   open_vs_bare   the same start-up / the least SQL that fills the tree: the campaigns, and the provinces and
+//                  municipalities of the campaign shown with their names
+//   agenda_vs_raw  the agenda opened on 5,000 holders / the bare selects of its types, list and card
+//   graph_vs_raw   the seasonal graph of a parcel opened and a pest curve drawn / the bare selects of its
+//                  selectors' lists and of the curve's points
 // and the absolute start-up and search times, the first start of the
 // generated file and the peak memory. PARVEL_BENCH_TAMANO sets the
 // parcel-campaigns of the database (50,000 when unset) for a quick run.
 #include "generador.h"
 #include "recogedor.h"
 
+#include "agenda/frmagenda.h"
 #include "app/instalaventanas.h"
 #include "core/basesdatos.h"
 #include "core/claves.h"
 #include "core/controllista.h"
 #include "core/cultivoactual.h"
-#include "core/listas_ventanas.h"
 #include "core/estadoinicio.h"
+#include "core/listas_ventanas.h"
+#include "core/progreso.h"
+#include "core/registroventanas.h"
 #include "core/terminaprograma.h"
 #include "core/valortabla.h"
+#include "graph/frmgraficas.h"
 #include "model/buscadorparcelas.h"
 #include "platform/ajustes.h"
 #include "platform/bdatos.h"
@@ -46,7 +55,6 @@
 #include "reports/estadisticamuestreos.h"
 #include "reports/informefito.h"
 #include "reports/parcelamedia.h"
-#include "core/progreso.h"
 #include "sheets/frmbarraregistros.h"
 #include "sheets/frmhojaaplicaciones.h"
 #include "sheets/frmhojamuestreos.h"
@@ -65,7 +73,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -225,12 +235,17 @@ qint64 consultaCruda(sqlite3 *db, const char *sql)
     return r;
 }
 
+// The campaign the start-up shows in the tree.
+int g_campaniaArbol = 0;
+
 void BM_open(benchmark::State &state)
 {
     for (auto _ : state) {
         frmMain *w = abreVentana();
         state.PauseTiming();
         const bool llena = w && w->trvParcelas()->topLevelItemCount() > 0;
+        if (llena)
+            g_campaniaArbol = w->cmbCampania()->currentText().left(4).toInt();
         if (!llena)
             cuentaMensajes();
         cierraVentana();
@@ -303,12 +318,10 @@ void BM_search_raw(benchmark::State &state)
         sqlite3_prepare_v2(
             db,
             "SELECT P.CODPARCELA, P.DATO1, PR.DESCPROVINCIA, T.DESCTERMINO, P.ANIO, P.DATO2, P.DATO18, P.CODPARCELA_old "
-            "FROM (SELECT D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA, D_PARCELAS.ANIO, "
-            "D_PARCELAS.DATO1, D_PARCELAS.DATO2, D_PARCELAS.DATO18, D_PARCELAS.CODPARCELA_old FROM D_PARCELAS "
-            "JOIN D_OPC ON D_PARCELAS.CODPROVINCIA = D_OPC.CODPROVINCIA AND D_PARCELAS.CODTERMINO = D_OPC.CODTERMINO "
-            "AND D_PARCELAS.CODPARCELA = D_OPC.CODPARCELA AND D_PARCELAS.ANIO = D_OPC.CAMPAÑA "
-            "WHERE D_OPC.TIPOMUESTREO = ?1 AND D_OPC.DATO4 = ?2 "
-            "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8) P "
+            "FROM (SELECT DISTINCT CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA FROM D_OPC INDEXED BY D_OPC_TipoMuestreo "
+            "WHERE TIPOMUESTREO = ?1 AND DATO4 = ?2) O "
+            "JOIN D_PARCELAS P ON P.CODPROVINCIA = O.CODPROVINCIA AND P.CODTERMINO = O.CODTERMINO "
+            "AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
             "LEFT JOIN cmn.B_PROVINCIAS PR ON PR.CODPROVINCIA = P.CODPROVINCIA "
             "LEFT JOIN cmn.B_TERMINOS T ON T.CODPROVINCIA = P.CODPROVINCIA AND T.CODTERMINO = P.CODTERMINO "
             "ORDER BY P.CODPROVINCIA, P.CODTERMINO, P.ANIO",
@@ -1017,6 +1030,185 @@ void BM_treatment_open_raw(benchmark::State &state)
         benchmark::DoNotOptimize(leeParcela(s.Todas(), 0));
 }
 
+// ---- The working window's start-up against the least SQL that fills its tree
+
+// The campaigns of the database, and the provinces and municipalities of the
+// campaign the tree shows with their names.
+void BM_open_bare(benchmark::State &state)
+{
+    if (g_campaniaArbol == 0) {
+        state.SkipWithError("el arranque no mostró ninguna campaña");
+        return;
+    }
+    for (auto _ : state) {
+        sqlite3 *db = abreCruda(g_parcelas);
+        const QByteArray adjunta = "ATTACH DATABASE '" + QFile::encodeName(g_comun) + "' AS cmn";
+        sqlite3_exec(db, adjunta.constData(), nullptr, nullptr, nullptr);
+        qint64 s = consultaCruda(db, "SELECT DISTINCT ANIO FROM D_PARCELAS ORDER BY ANIO");
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT P.CODPROVINCIA, PR.DESCPROVINCIA, P.CODTERMINO, T.DESCTERMINO FROM (SELECT DISTINCT "
+                           "CODPROVINCIA, CODTERMINO FROM D_PARCELAS WHERE ANIO = ?1) P "
+                           "LEFT JOIN cmn.B_PROVINCIAS PR ON PR.CODPROVINCIA = P.CODPROVINCIA "
+                           "LEFT JOIN cmn.B_TERMINOS T ON T.CODPROVINCIA = P.CODPROVINCIA AND T.CODTERMINO = P.CODTERMINO "
+                           "ORDER BY 1, 3",
+                           -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, g_campaniaArbol);
+        s += leeTodo(st);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(s);
+    }
+}
+
+// ---- The agenda and the seasonal graph of a parcel
+
+// The holders of the parcels written into the agenda, one per parcel of a
+// campaign ("Titular 1" …), as a large agency keeps them.
+constexpr short kTipoTitular = 3;
+
+void preparaAgenda()
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, TIPOPERSONA, DATO1, DATO4) "
+                           "VALUES ('Titular ' || ?1, ?2, printf('BANCO%06d', ?1), 'F', 'Calle Mayor ' || ?1, "
+                           "printf('%08dA', ?1))",
+                       -1, &st, nullptr);
+    for (qint64 i = 1; i <= g_parcelasCampania; ++i) {
+        sqlite3_bind_int64(st, 1, i);
+        sqlite3_bind_int(st, 2, kTipoTitular);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// Runs pasos on the modal window the next exec() opens, then closes it.
+void alAbrirse(std::function<void(QWidget *)> pasos)
+{
+    QTimer::singleShot(0, [pasos] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        pasos(w);
+        w->close();
+    });
+}
+
+// The agenda opened on the holders at the first one and filled.
+void BM_agenda(benchmark::State &state)
+{
+    BDatos bd;
+    bd.AbrirGrupo(g_parcelas, false);
+    if (!BDCmn.EstaAbierta())
+        BDCmn.Abrir(g_comun, ClaveBDAuxiliar());
+    for (auto _ : state) {
+        int filas = 0;
+        QString nombre;
+        alAbrirse([&](QWidget *w) {
+            if (auto *a = qobject_cast<frmAgenda *>(w)) {
+                filas = a->lvwLista()->topLevelItemCount();
+                nombre = a->lblNombre()->text();
+            }
+        });
+        Ventanas().Agenda(bd, QStringLiteral("Titular 1"), kTipoTitular, false, QString());
+        if (filas < g_parcelasCampania || nombre != QLatin1String("Titular 1")) {
+            cuentaMensajes();
+            state.SkipWithError("la agenda no se llenó");
+            break;
+        }
+    }
+    Mensajes::LimpiaGuion();
+}
+
+// The entity types, the holders' names and keys in order, and the card of
+// the one shown.
+void BM_agenda_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    sqlite3 *cmn = abreCruda(g_comun);
+    for (auto _ : state) {
+        qint64 s = consultaCruda(cmn, "SELECT * FROM X_AGENDAcmn ORDER BY NORDEN");
+        s += consultaCruda(db, "SELECT CODIGO, DATOCLAVE FROM D_AGENDA2 WHERE TIPODATO = 3 ORDER BY CODIGO");
+        s += consultaCruda(db, "SELECT * FROM D_AGENDA2 WHERE TIPODATO = 3 AND CODIGO = 'Titular 1'");
+        benchmark::DoNotOptimize(s);
+    }
+    sqlite3_close(cmn);
+    sqlite3_close(db);
+}
+
+// The seasonal graph opened on the first parcel of the second municipality
+// in the last campaign, its first pest datum drawn.
+void BM_graph(benchmark::State &state)
+{
+    BDatos bd;
+    bd.AbrirGrupo(g_parcelas, false);
+    if (!BDCmn.EstaAbierta())
+        BDCmn.Abrir(g_comun, ClaveBDAuxiliar());
+    const QString prov = g_municipios.at(1).section(QLatin1Char('-'), 0, 0);
+    const QString term = g_municipios.at(1).section(QLatin1Char('-'), 1, 1);
+    for (auto _ : state) {
+        DatosGrafica d;
+        d.Provincia = NombreProvincia(prov);
+        d.Termino = NombreTermino(prov, term);
+        d.Campania = QString::number(kAnio);
+        size_t curvas = 0;
+        alAbrirse([&](QWidget *w) {
+            auto *g = qobject_cast<frmGraficas *>(w);
+            if (!g)
+                return;
+            g->findChild<QPushButton *>(QStringLiteral("cmdRepresentar"))->click();
+            curvas = g->Contenido().Curvas.size();
+        });
+        Ventanas().Graficas(bd, d);
+        if (curvas != 1) {
+            cuentaMensajes();
+            state.SkipWithError("la gráfica no dibujó la curva");
+            break;
+        }
+    }
+    Mensajes::LimpiaGuion();
+}
+
+// The selectors' lists (provinces of the parcels with their names,
+// municipalities of the province, campaigns of the municipality, its parcels
+// in the campaign, the sampling types of the parcel) and the curve's points.
+void BM_graph_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    const QByteArray adjunta = "ATTACH DATABASE '" + QFile::encodeName(g_comun) + "' AS cmn";
+    sqlite3_exec(db, adjunta.constData(), nullptr, nullptr, nullptr);
+    const QByteArray prov = g_municipios.at(1).section(QLatin1Char('-'), 0, 0).toUtf8();
+    const QByteArray term = g_municipios.at(1).section(QLatin1Char('-'), 1, 1).toUtf8();
+    const char *const sentencias[] = {
+        "SELECT DESCPROVINCIA FROM cmn.B_PROVINCIAS WHERE CODPROVINCIA IN (SELECT DISTINCT CODPROVINCIA FROM D_PARCELAS)",
+        "SELECT T.DESCTERMINO FROM cmn.B_TERMINOS T WHERE T.CODPROVINCIA = ?1 AND T.CODTERMINO IN "
+        "(SELECT DISTINCT CODTERMINO FROM D_PARCELAS WHERE CODPROVINCIA = ?1)",
+        "SELECT DISTINCT ANIO FROM D_PARCELAS WHERE CODPROVINCIA = ?1 AND CODTERMINO = ?2",
+        "SELECT CODPARCELA, DATO1 FROM D_PARCELAS WHERE CODPROVINCIA = ?1 AND CODTERMINO = ?2 AND ANIO = 2023",
+        "SELECT DISTINCT TIPOMUESTREO FROM D_MUESTREOS WHERE CODPROVINCIA = ?1 AND CODTERMINO = ?2 "
+        "AND CODPARCELA = '001-00047-01-00' AND CAMPAÑA = 2023",
+        "SELECT DIAOR2, DATO1 FROM D_MUESTREOS WHERE CODPROVINCIA = ?1 AND CODTERMINO = ?2 "
+        "AND CODPARCELA = '001-00047-01-00' AND CAMPAÑA = 2023 AND TIPOMUESTREO = 'P' AND DATO1 >= 0 ORDER BY DIAJUT"};
+    for (auto _ : state) {
+        qint64 s = 0;
+        for (const char *sql : sentencias) {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, prov.constData(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, term.constData(), -1, SQLITE_STATIC);
+            s += leeTodo(st);
+            sqlite3_finalize(st);
+        }
+        benchmark::DoNotOptimize(s);
+    }
+    sqlite3_close(db);
+}
+
 // Marks every parcel of the last campaign (the base of the weekly index)
 // and reads the treated object of the generated insect treatments.
 void preparaIndice()
@@ -1084,6 +1276,7 @@ int main(int argc, char **argv)
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(vigilaConexion));
     std::fprintf(stderr, "el arranque hizo %zu lecturas\n", g_lecturas.size());
     preparaIndice();
+    preparaAgenda();
 
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("open", BM_open)->Unit(ms)->Iterations(3);
@@ -1113,6 +1306,11 @@ int main(int argc, char **argv)
     }
     benchmark::RegisterBenchmark("treatment_open", BM_treatment_open)->Unit(ms)->UseManualTime()->Iterations(10);
     benchmark::RegisterBenchmark("treatment_open_raw", BM_treatment_open_raw)->Unit(ms)->MinTime(0.3);
+    benchmark::RegisterBenchmark("agenda", BM_agenda)->Unit(ms)->Iterations(5);
+    benchmark::RegisterBenchmark("agenda_raw", BM_agenda_raw)->Unit(ms)->MinTime(0.5);
+    benchmark::RegisterBenchmark("graph", BM_graph)->Unit(ms)->Iterations(5);
+    benchmark::RegisterBenchmark("graph_raw", BM_graph_raw)->Unit(ms)->MinTime(0.5);
+    benchmark::RegisterBenchmark("open_bare", BM_open_bare)->Unit(ms)->MinTime(0.5);
     benchmark::Initialize(&argc, argv);
     Recogedor r;
     benchmark::RunSpecifiedBenchmarks(&r);
@@ -1164,5 +1362,10 @@ int main(int argc, char **argv)
     std::printf("first_start_ms: %lld\n", static_cast<long long>(msInicio));
     std::printf("search_ms: %.0f\n", r.tiempos.value(QStringLiteral("search")));
     std::printf("peak_memory_mb: %.0f\n", uso.ru_maxrss / 1024.0);
+    std::printf("agenda_vs_raw: %.2f\n", r.Razon("agenda", "agenda_raw"));
+    std::printf("agenda_ms: %.0f\n", r.tiempos.value(QStringLiteral("agenda")));
+    std::printf("graph_vs_raw: %.2f\n", r.Razon("graph", "graph_raw"));
+    std::printf("graph_ms: %.0f\n", r.tiempos.value(QStringLiteral("graph")));
+    std::printf("open_vs_bare: %.2f\n", r.Razon("open", "open_bare"));
     return 0;
 }

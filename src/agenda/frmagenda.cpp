@@ -470,6 +470,9 @@ void frmAgenda::LlenaListaEntes()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_lvwLista->clear();
+    // The rows join the list at once: one by one, the list would announce
+    // each.
+    QList<QTreeWidgetItem *> filas;
     if (BD) {
         try {
             Recordset rs = BD->AbreStatic(
@@ -480,14 +483,16 @@ void frmAgenda::LlenaListaEntes()
                 const QString codigo = rs.Text(QStringLiteral("CODIGO"));
                 if (codigo.trimmed().isEmpty())
                     continue;
-                auto *it = new QTreeWidgetItem(m_lvwLista, {tipo().Nombre, codigo});
+                auto *it = new QTreeWidgetItem(QStringList{tipo().Nombre, codigo});
                 it->setData(0, Qt::UserRole, claveItem(m_tipo, rs.Text(QStringLiteral("DATOCLAVE"))));
                 it->setIcon(0, icono);
+                filas.append(it);
             }
         } catch (const ErrorBD &e) {
             Mensajes::MsgBox(e.Description(), e.Number() == 3061 ? Mensajes::vbOKOnly : Mensajes::vbExclamation);
         }
     }
+    m_lvwLista->addTopLevelItems(filas);
     anchosColumnas();
     QApplication::restoreOverrideCursor();
 }

@@ -13,6 +13,7 @@
 #include "sqlmodelo.h"
 
 #include <QCursor>
+#include <QHash>
 #include <QGuiApplication>
 
 const QString BuscadorParcelas::SinDato = QStringLiteral("0Sin Dato");
@@ -42,6 +43,32 @@ QString columnaReal(BDatos &db, const QString &tabla, const QString &columna)
             return c;
     return QString();
 }
+
+// The names of the provinces and municipalities a search lists, each read
+// once.
+class NombresLugar
+{
+public:
+    const QString &provincia(const QString &prov)
+    {
+        auto it = m_provincias.constFind(prov);
+        if (it == m_provincias.cend())
+            it = m_provincias.insert(prov, NombreProvincia(prov));
+        return *it;
+    }
+    const QString &termino(const QString &prov, const QString &term)
+    {
+        const QString clave = prov + QLatin1Char('-') + term;
+        auto it = m_terminos.constFind(clave);
+        if (it == m_terminos.cend())
+            it = m_terminos.insert(clave, NombreTermino(prov, term));
+        return *it;
+    }
+
+private:
+    QHash<QString, QString> m_provincias;
+    QHash<QString, QString> m_terminos;
+};
 
 bool horticolas()
 {
@@ -134,7 +161,8 @@ void BuscadorParcelas::BuscaParcelas(BDatos &db, QList<FilaVista> &Filas, const 
         // record of every parcel through the parcel index instead.
         sql = QStringLiteral("SELECT ") + lista
             + QStringLiteral(" FROM (SELECT DISTINCT D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, "
-                             "D_OPC.CAMPAÑA FROM D_OPC WHERE D_OPC.TIPOMUESTREO = ")
+                             "D_OPC.CAMPAÑA FROM ")
+            + OpcPorTipo(db) + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ")
             + TextoSQL(TipoOPC) + QStringLiteral(" AND ") + condicionDato(db, QStringLiteral("D_OPC"), campo, valor)
             + QStringLiteral(") AS O INNER JOIN D_PARCELAS ON (D_PARCELAS.CODPROVINCIA = O.CODPROVINCIA) AND "
                              "(D_PARCELAS.CODTERMINO = O.CODTERMINO) AND (D_PARCELAS.CODPARCELA = O.CODPARCELA) AND "
@@ -147,6 +175,7 @@ void BuscadorParcelas::BuscaParcelas(BDatos &db, QList<FilaVista> &Filas, const 
     if (rs.Eof())
         return;
 
+    NombresLugar nombres;
     int n = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
         ++n;
@@ -155,7 +184,7 @@ void BuscadorParcelas::BuscaParcelas(BDatos &db, QList<FilaVista> &Filas, const 
         FilaVista fila;
         fila.clave = QStringLiteral("P") + QString::number(n);
         fila.textos << EtiquetaParcela(rs.Text(QStringLiteral("CODPARCELA")), rs.Text(QStringLiteral("DATO1")))
-                    << NombreProvincia(prov) << NombreTermino(prov, term)
+                    << nombres.provincia(prov) << nombres.termino(prov, term)
                     << EtiquetaCampania(rs.Text(QStringLiteral("ANIO")))
                     << (colTitular.isEmpty() ? QString() : rs.Text(colTitular))
                     << (colTecnico.isEmpty() ? QString() : rs.Text(colTecnico));

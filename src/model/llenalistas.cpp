@@ -191,8 +191,13 @@ void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista &Lis
         Lista.AddItem(QStringLiteral("TODO"));
     CompruebaColumna(BD, QStringLiteral("D_OPC"), Columna);
     const QString col = QStringLiteral("D_OPC.") + NombreSQL(Columna);
-    QString sql = QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral("  FROM D_PARCELAS INNER JOIN D_OPC ON ")
-        + JoinParcelasOPC() + QStringLiteral(" WHERE D_PARCELAS.CODTERMINO NOT LIKE '-*' ");
+    // Without a place or a period the records of the type lead the join.
+    const bool todos = Modo != QLatin1String("Marcadas") && Modo != QLatin1String("Marcadas2")
+                       && (CodProvincia == QLatin1String("-1") || CodProvincia.isEmpty()) && ModoTermino != 1
+                       && ModoTermino != 2 && DiaIni <= 0;
+    QString sql = QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral("  FROM D_PARCELAS INNER JOIN ")
+        + (todos ? OpcPorTipo(BD) : QStringLiteral("D_OPC")) + QStringLiteral(" ON ") + JoinParcelasOPC()
+        + QStringLiteral(" WHERE D_PARCELAS.CODTERMINO NOT LIKE '-*' ");
     if (Anio != 0)
         sql += QStringLiteral(" AND D_PARCELAS.ANIO = ") + NumeroSQL(int(Anio)) + QLatin1Char(' ');
     if (Modo == QLatin1String("Marcadas") || Modo == QLatin1String("Marcadas2")) {

@@ -21,6 +21,25 @@ inline QString PatronCatastral()
     return QStringLiteral("\?\?-\?\?\?-\?\?\?-\?\?\?\?\?-\?\?-\?\?");
 }
 
+// Whether the database holds the index of that name.
+inline bool ExisteIndice(BDatos &bd, const QString &nombre)
+{
+    return !bd.AbreStatic(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?"), {nombre})
+                .Eof();
+}
+
+// The operations table for a read of every record of one type, through the
+// index by type alone when the database has it: within a type it holds the
+// records in the table's order, so the engine reads the table once from
+// front to back. The index by type and day, which the engine takes
+// otherwise, jumps about the whole table for every day. Only for reads that
+// keep D_OPC the outer table of any join.
+inline QString OpcPorTipo(BDatos &bd)
+{
+    const QString indice = QStringLiteral("D_OPC_TipoMuestreo");
+    return ExisteIndice(bd, indice) ? QStringLiteral("D_OPC INDEXED BY ") + indice : QStringLiteral("D_OPC");
+}
+
 // "DATO" followed by the number.
 inline QString ColumnaDato(int numero)
 {

@@ -10,6 +10,7 @@
 #include "core/numeros.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"
+#include "model/sqlmodelo.h"
 
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
@@ -32,9 +33,7 @@ void ejecutaSinError(BDatos &bd, const QString &sql, std::source_location donde 
 void creaIndiceUnaVez(BDatos &bd, const QString &tabla, const QString &nombre, const QString &definicion,
                       bool unico = false)
 {
-    if (bd.AbreStatic(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                      {tabla + QLatin1Char('_') + nombre})
-            .Eof())
+    if (!ExisteIndice(bd, tabla + QLatin1Char('_') + nombre))
         ejecutaSinError(bd, QStringLiteral("CREATE ") + (unico ? QStringLiteral("UNIQUE ") : QString())
                                 + QStringLiteral("INDEX ") + nombre + QStringLiteral(" ON ") + tabla
                                 + QLatin1Char(' ') + definicion);
@@ -132,6 +131,11 @@ void IndexaTiposOperacion(BDatos &BD)
     // The samplings of a type in a campaign (average parcels).
     creaIndiceUnaVez(BD, QStringLiteral("D_MUESTREOS"), QStringLiteral("TipoCampania"),
                      QStringLiteral("(TIPOMUESTREO, CAMPAÑA)"));
+    // The campaigns of the database and the places of a campaign (the parcel
+    // tree and the selectors), read from the index alone, and the parcels of
+    // a campaign whose key starts with a place's codes.
+    creaIndiceUnaVez(BD, QStringLiteral("D_PARCELAS"), QStringLiteral("CampaniaLugar"),
+                     QStringLiteral("(ANIO, CODIGOPT, CODPROVINCIA, CODTERMINO)"));
     // The parcels of a farm notebook in a campaign.
     const QString cuaderno = NoDatoCuaderno > 0 ? QStringLiteral("DATO%1").arg(NoDatoCuaderno) : QString();
     if (!cuaderno.isEmpty() && BD.ExisteColumna(QStringLiteral("D_PARCELAS"), cuaderno))

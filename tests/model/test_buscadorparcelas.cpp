@@ -5,6 +5,7 @@
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
 #include "model/buscadorparcelas.h"
+#include "model/sqlmodelo.h"
 
 using namespace Globales;
 
@@ -235,9 +236,18 @@ TEST_F(Busqueda, PorDatoDeOperacionCadaParcelaCampaniaUnaVez)
          {QStringLiteral("P1|A2|Valencia/València|Valencia|2021||"), QStringLiteral("P2|A4|Valencia/València|Valencia|2021||")}},
         {QStringLiteral("RIEGO"), QStringLiteral("Goteo"), 0, {}},
     };
-    for (const Caso &c : casos) {
-        b.TipoOPC = c.tipo;
-        b.BuscaParcelas(bd, lista, QStringLiteral("DATO2"), c.valor, c.anio);
-        EXPECT_EQ(FilasVista(lista, 6), c.filas) << c.tipo.toStdString() << " " << c.valor.toStdString() << " " << c.anio;
+    // The same rows on a database without the index by operation type and
+    // on one the structure upgrade gave it, which the search then reads by.
+    for (const bool indice : {false, true}) {
+        if (indice) {
+            EnParcelas({QStringLiteral("CREATE INDEX TipoMuestreo ON D_OPC (TIPOMUESTREO)")});
+            ASSERT_TRUE(ExisteIndice(bd, QStringLiteral("D_OPC_TipoMuestreo")));
+        }
+        for (const Caso &c : casos) {
+            b.TipoOPC = c.tipo;
+            b.BuscaParcelas(bd, lista, QStringLiteral("DATO2"), c.valor, c.anio);
+            EXPECT_EQ(FilasVista(lista, 6), c.filas)
+                << indice << " " << c.tipo.toStdString() << " " << c.valor.toStdString() << " " << c.anio;
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include "core/estadoventana.h"
 #include "model/catalogos.h"
 #include "model/llenalistas.h"
+#include "model/sqlmodelo.h"
 #include "platform/mensajes.h"
 
 using namespace Globales;
@@ -179,6 +180,48 @@ TEST_F(LlenaListas, ValoresQueYaTieneUnDato)
     LlenaComboValoresDatoOPC(bd, QStringLiteral("Marcadas"), combo, QStringLiteral("RIEGO"), QStringLiteral("DATO2"),
                              QString(), QString(), 0, 3, QString(), QString(), 0, 0);
     EXPECT_EQ(Entradas(combo), (QStringList{QStringLiteral("TODO"), QStringLiteral("Aspersión")}));
+}
+
+// The search dialog's list: every campaign or one, no place and no period;
+// the same values on a database with the index by operation type.
+TEST_F(LlenaListas, ValoresDeUnDatoDeOperacionParaLaBusqueda)
+{
+    AltaParcela(QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A1"), 2021, QStringLiteral("Huerta"));
+    AltaParcela(QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A1"), 2022, QStringLiteral("Huerta"));
+    AltaParcela(QStringLiteral("46"), QStringLiteral("-01"), QStringLiteral("S1"), 2022, QStringLiteral("Sintética"));
+    const auto registro = [&](const char *term, const char *parc, short campania, const char *tipo, const char *valor) {
+        AltaRegistro(QStringLiteral("D_OPC"), QStringLiteral("46"), QString::fromUtf8(term), QString::fromUtf8(parc),
+                     campania, campania, 50, QString::fromUtf8(tipo), QStringLiteral("DATO2=") + QString::fromUtf8(valor));
+    };
+    registro("250", "A1", 2021, "RIEGO", "'Manta'");
+    registro("250", "A1", 2021, "RIEGO", "'MANTA'");
+    registro("250", "A1", 2022, "RIEGO", "'Goteo'");
+    registro("250", "A1", 2022, "RIEGO", "''");
+    registro("250", "A1", 2022, "RIEGO", "Null");
+    registro("250", "A1", 2022, "LABOREO", "'Arado'");
+    registro("250", "A1", 2020, "RIEGO", "'Sin parcela'");
+    registro("-01", "S1", 2022, "RIEGO", "'Sintético'");
+    ListaMemoria combo;
+    const auto valores = [&](short anio) {
+        LlenaComboValoresDatoOPC(bd, QStringLiteral("Busca"), combo, QStringLiteral("RIEGO"), QStringLiteral("DATO2"),
+                                 QString(), QString(), anio, 3, QString(), QString(), 0, 0);
+        QStringList e = Entradas(combo);
+        e.sort(Qt::CaseInsensitive);
+        return e;
+    };
+    for (const bool indice : {false, true}) {
+        if (indice) {
+            EnParcelas({QStringLiteral("CREATE INDEX TipoMuestreo ON D_OPC (TIPOMUESTREO)")});
+            ASSERT_TRUE(ExisteIndice(bd, QStringLiteral("D_OPC_TipoMuestreo")));
+        }
+        const QStringList todas = valores(0);
+        ASSERT_EQ(todas.size(), 2) << indice;
+        EXPECT_EQ(todas.at(0), QStringLiteral("Goteo"));
+        EXPECT_EQ(todas.at(1).toUpper(), QStringLiteral("MANTA"));
+        EXPECT_EQ(valores(2021).join(QLatin1Char('|')).toUpper(), QStringLiteral("MANTA")) << indice;
+        EXPECT_EQ(valores(2022), QStringList{QStringLiteral("Goteo")}) << indice;
+        EXPECT_EQ(valores(2020), QStringList{}) << indice;
+    }
 }
 
 TEST_F(LlenaListas, CampoDeLaDescripcionDeUnDato)

@@ -365,9 +365,9 @@ QString Plan(BDatos &bd, const char *sql)
     return r;
 }
 
-// The records of a type by day, the samplings of a type in a campaign and
-// the notebook's parcels are read through indexes made once at the start; a
-// second start writes nothing.
+// The records of a type by day, the samplings of a type in a campaign, the
+// notebook's parcels and the places of a campaign are read through indexes
+// made once at the start; a second start writes nothing.
 TEST_F(BDPrueba, IndicesDeConsultaUnaVez)
 {
     PreparaCultivo(2);
@@ -379,6 +379,14 @@ TEST_F(BDPrueba, IndicesDeConsultaUnaVez)
     EXPECT_TRUE(Plan(m_bd, "SELECT * FROM D_PARCELAS WHERE DATO40 = 'C1' AND ANIO = 2024").contains("D_PARCELAS_Cuaderno40"));
     EXPECT_TRUE(Plan(m_bd, "SELECT DIAOR2 FROM D_MUESTREOS WHERE TIPOMUESTREO = 'P' AND \"CAMPAÑA\" = 2024")
                     .contains("D_MUESTREOS_TipoCampania"));
+    // The places of a campaign and the campaigns come from the index alone.
+    EXPECT_TRUE(Plan(m_bd, "SELECT DISTINCT CODPROVINCIA, CODTERMINO, CODIGOPT FROM D_PARCELAS WHERE ANIO = 2024")
+                    .contains("COVERING INDEX D_PARCELAS_CampaniaLugar"));
+    EXPECT_TRUE(Plan(m_bd, "SELECT DISTINCT ANIO FROM D_PARCELAS WHERE CODPROVINCIA Is Not Null ORDER BY ANIO")
+                    .contains("COVERING INDEX D_PARCELAS_CampaniaLugar"));
+    EXPECT_TRUE(Plan(m_bd, "SELECT DATO1 FROM D_PARCELAS WHERE ANIO = 2024 AND CODIGOPT >= '23-002' "
+                           "AND CODIGOPT < '23-003'")
+                    .contains("D_PARCELAS_CampaniaLugar (ANIO=? AND CODIGOPT>? AND CODIGOPT<?)"));
     sqlite3_stmt *st = nullptr;
     auto versionEsquema = [&] {
         sqlite3_prepare_v2(m_bd.Handle(), "PRAGMA schema_version", -1, &st, nullptr);
