@@ -26,7 +26,10 @@
 //   agenda_vs_raw  the agenda opened on 5,000 holders / the bare selects of its types, list and card
 //   graph_vs_raw   the seasonal graph of a parcel opened and a pest curve drawn / the bare selects of its
 //                  selectors' lists and of the curve's points
-// and the absolute start-up and search times, the first start of the
+//   phyto_report_vs_raw    the phytosanitary report of the insect treatments of the last campaign, all its
+//                  parcels marked / the treated parcel-days read once into a table by hand and three bare
+//                  grouped queries over it giving the report's lists
+// and the absolute start-up, search and phytosanitary report times, the first start of the
 // generated file and the peak memory. PARVEL_BENCH_TAMANO sets the
 // parcel-campaigns of the database (50,000 when unset) for a quick run.
 #include "generador.h"
@@ -1209,6 +1212,64 @@ void BM_graph_raw(benchmark::State &state)
     sqlite3_close(db);
 }
 
+// ---- Reports and the treatment save at scale
+
+// The phytosanitary report of the insect treatments of the last campaign,
+// all its parcels marked, over the whole year.
+void BM_phyto(benchmark::State &state)
+{
+    BDatos bd;
+    bd.AbrirGrupo(g_parcelas, false);
+    ParametrosFito p;
+    p.Tipo = QString::fromLatin1(kTipo);
+    p.Objetos = {g_objeto};
+    p.DiaIni = kAnio * 1000 + 1;
+    p.DiaFin = kAnio * 1000 + 365;
+    p.NumParcelas = g_parcelasCampania;
+    for (auto _ : state) {
+        const ResultadoFito r = CalculaInformeFito(bd, p);
+        if (r.Filas.size() != 1 || !r.Filas.first().ConTratamientos || r.UsosMezcla.isEmpty()) {
+            state.SkipWithError("el informe fitosanitario salió vacío");
+            break;
+        }
+    }
+}
+
+// The report's lists by hand: the treated parcel-days and their
+// ingredients read once into a table of the connection, then grouped into
+// the treatments of each treated parcel, the uses of each ingredient and
+// each application's combination with its number of ingredients.
+void BM_phyto_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    const QByteArray objeto = g_objeto.toUtf8();
+    const char *const lee =
+        "CREATE TEMP TABLE u AS SELECT O.CODPROVINCIA, O.CODTERMINO, O.CODPARCELA, O.DIAJES, O.DATO4 "
+        "FROM D_PARCELAS P JOIN D_OPC O ON P.CODPROVINCIA = O.CODPROVINCIA AND P.CODTERMINO = O.CODTERMINO "
+        "AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA WHERE P.MARCA <> 0 AND P.CODTERMINO NOT LIKE '-%' "
+        "AND O.TIPOMUESTREO = ?1 AND O.DIAJES BETWEEN ?2 AND ?3 AND O.DATO9 = ?4 GROUP BY 1, 2, 3, 4, 5";
+    const char *const listas[] = {
+        "SELECT n, count(*) FROM (SELECT count(DISTINCT DIAJES) AS n FROM u GROUP BY 1, 2, 3) GROUP BY n",
+        "SELECT DATO4, count(*) FROM u WHERE DATO4 IS NOT NULL GROUP BY DATO4 ORDER BY 2 DESC, 1",
+        "SELECT mezcla, k, count(*) FROM (SELECT group_concat(DATO4, ' + ') AS mezcla, count(*) AS k FROM "
+        "(SELECT * FROM u WHERE DATO4 IS NOT NULL ORDER BY 1, 2, 3, 4, 5) GROUP BY CODPROVINCIA, CODTERMINO, "
+        "CODPARCELA, DIAJES) GROUP BY 1, 2 ORDER BY 3 DESC, 1"};
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, lee, -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, kTipo, -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, 2, kAnio * 1000 + 1);
+        sqlite3_bind_int(st, 3, kAnio * 1000 + 365);
+        sqlite3_bind_text(st, 4, objeto.constData(), -1, SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        for (const char *sql : listas)
+            benchmark::DoNotOptimize(consultaCruda(db, sql));
+        sqlite3_exec(db, "DROP TABLE temp.u", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+
 // Marks every parcel of the last campaign (the base of the weekly index)
 // and reads the treated object of the generated insect treatments.
 void preparaIndice()
@@ -1311,6 +1372,8 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("graph", BM_graph)->Unit(ms)->Iterations(5);
     benchmark::RegisterBenchmark("graph_raw", BM_graph_raw)->Unit(ms)->MinTime(0.5);
     benchmark::RegisterBenchmark("open_bare", BM_open_bare)->Unit(ms)->MinTime(0.5);
+    benchmark::RegisterBenchmark("phyto", BM_phyto)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("phyto_raw", BM_phyto_raw)->Unit(ms)->Iterations(3);
     benchmark::Initialize(&argc, argv);
     Recogedor r;
     benchmark::RunSpecifiedBenchmarks(&r);
@@ -1367,5 +1430,7 @@ int main(int argc, char **argv)
     std::printf("graph_vs_raw: %.2f\n", r.Razon("graph", "graph_raw"));
     std::printf("graph_ms: %.0f\n", r.tiempos.value(QStringLiteral("graph")));
     std::printf("open_vs_bare: %.2f\n", r.Razon("open", "open_bare"));
+    std::printf("phyto_report_vs_raw: %.2f\n", r.Razon("phyto", "phyto_raw"));
+    std::printf("phyto_report_ms: %.0f\n", r.tiempos.value(QStringLiteral("phyto")));
     return 0;
 }

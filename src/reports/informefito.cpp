@@ -31,18 +31,29 @@ QString LineasMarcadas(const ParametrosFito &p, QVariantList &v)
                          "AND D_OPC.TIPOMUESTREO = ? AND D_OPC.DIAJES >= ? AND D_OPC.DIAJES <= ? ");
 }
 
-void CreaTablasMA(BDatos &BD, const ParametrosFito &p)
+// TEMPlineas: the product lines of the type on the marked real parcels in
+// the period, one row per parcel, day, object and DATO4 with their count,
+// read from the file once; TEMPma, TEMPma2 and each object's TEMP are
+// grouped from it.
+void CreaTablaLineas(BDatos &BD, const ParametrosFito &p)
 {
+    CreaTablaTrabajo(BD, QStringLiteral("TEMPlineas"), ColumnasMA);
     const QString campos = QStringLiteral("D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, D_OPC.DIAJES, "
                                           "D_OPC.DATO9, D_OPC.DATO4");
+    QVariantList v;
+    BD.Ejecutar(QStringLiteral("INSERT INTO TEMPlineas SELECT ") + campos + QStringLiteral(", Count(*)")
+                    + LineasMarcadas(p, v) + QStringLiteral(" GROUP BY ") + campos,
+                v);
+}
+
+// A line whose DATO4 is Null falls into neither table.
+void CreaTablasMA(BDatos &BD)
+{
     for (const auto &[tabla, condicion] : {std::pair{QStringLiteral("TEMPma"), QStringLiteral("NOT LIKE")},
                                            std::pair{QStringLiteral("TEMPma2"), QStringLiteral("LIKE")}}) {
         CreaTablaTrabajo(BD, tabla, ColumnasMA);
-        QVariantList v;
-        BD.Ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" SELECT ") + campos
-                        + QStringLiteral(", Count(D_OPC.DATO4)") + LineasMarcadas(p, v) + QStringLiteral(" AND D_OPC.DATO4 ")
-                        + condicion + QStringLiteral(" '*+*' GROUP BY ") + campos,
-                    v);
+        BD.Ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" SELECT * FROM TEMPlineas WHERE DATO4 ")
+                    + condicion + QStringLiteral(" '*+*'"));
     }
 }
 
@@ -62,22 +73,17 @@ void DesglosaMezclasMA(BDatos &BD)
 
 // TEMP: one row per treatment (parcel and day; DIAJES keeps two years apart).
 // False when TEMP could not be made; nothing of the attempt stays.
-bool CreaTablaTratamientos(BDatos &BD, const ParametrosFito &p, const QString &objeto)
+bool CreaTablaTratamientos(BDatos &BD, const QString &objeto)
 {
     try {
         EnTransaccion(BD, [&] {
             CreaTablaTrabajo(BD, QStringLiteral("TEMP"),
                         QStringLiteral("CODPROVINCIA TEXT(2), CODTERMINO TEXT(3), CODPARCELA TEXT(18), DIAJES LONG, "
                                        "CuentaCODPARC LONG"));
-            QVariantList v;
-            const QString desde = LineasMarcadas(p, v);
-            v << objeto;
-            BD.Ejecutar(QStringLiteral("INSERT INTO TEMP SELECT D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, "
-                                       "D_PARCELAS.CODPARCELA, D_OPC.DIAJES, Count(D_PARCELAS.CODPARCELA)")
-                            + desde
-                            + QStringLiteral(" AND D_OPC.DATO9 = ? GROUP BY D_PARCELAS.CODPROVINCIA, "
-                                             "D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA, D_OPC.DIAJES"),
-                        v);
+            BD.Ejecutar(QStringLiteral("INSERT INTO TEMP SELECT CODPROVINCIA, CODTERMINO, CODPARCELA, DIAJES, "
+                                       "Sum(CuentaMA) FROM TEMPlineas WHERE DATO9 = ? "
+                                       "GROUP BY CODPROVINCIA, CODTERMINO, CODPARCELA, DIAJES"),
+                        {objeto});
         });
     } catch (const ErrorBD &) {
         return false;
@@ -170,10 +176,23 @@ void ListaUsos(Recordset &rs, const QString &objeto, std::function<QString(const
 
 void LlenaTablaMezclas(BDatos &BD, const QString &objeto)
 {
-    Recordset rs = BD.AbreStatic(QStringLiteral("SELECT CODPROVINCIA, CODTERMINO, CODPARCELA, DIAJES, DATO4 FROM TEMPma "
-                                                "WHERE DATO9 = ? ORDER BY CODPROVINCIA, CODTERMINO, CODPARCELA, "
-                                                "DIAJES, DATO4"),
-                                 {objeto});
+    const QString aplicacion = QStringLiteral("CODPROVINCIA, CODTERMINO, CODPARCELA, DIAJES");
+    // A day of one ingredient is a combination of one: all such days in one
+    // statement.
+    BD.Ejecutar(QStringLiteral("INSERT INTO TEMPmezclaMA (PARCELA, DIAJES, PLAGA, MA01) SELECT CODPROVINCIA & '-' & "
+                               "CODTERMINO & '-' & CODPARCELA, DIAJES, ?, Min(DATO4) FROM TEMPma WHERE DATO9 = ? "
+                               "GROUP BY ")
+                    + aplicacion + QStringLiteral(" HAVING Count(*) = 1"),
+                {objeto, objeto});
+    // The days of several, walked in order.
+    Recordset rs = BD.AbreStatic(QStringLiteral("SELECT T.CODPROVINCIA, T.CODTERMINO, T.CODPARCELA, T.DIAJES, T.DATO4 "
+                                                "FROM TEMPma AS T INNER JOIN (SELECT ")
+                                     + aplicacion + QStringLiteral(" FROM TEMPma WHERE DATO9 = ? GROUP BY ") + aplicacion
+                                     + QStringLiteral(" HAVING Count(*) > 1) AS G ON T.CODPROVINCIA = G.CODPROVINCIA "
+                                                      "AND T.CODTERMINO = G.CODTERMINO AND T.CODPARCELA = G.CODPARCELA "
+                                                      "AND T.DIAJES = G.DIAJES WHERE T.DATO9 = ? ORDER BY "
+                                                      "T.CODPROVINCIA, T.CODTERMINO, T.CODPARCELA, T.DIAJES, T.DATO4"),
+                                 {objeto, objeto});
     QString parcela;
     QVariant dia;
     QStringList mas;
@@ -213,7 +232,7 @@ void CalculaObjeto(BDatos &BD, const ParametrosFito &p, const QString &objeto, b
         f.Columnas << QString();
     // Without TEMP the figures of treated parcels stay empty.
     qint64 tratamientos = 0;
-    if (CreaTablaTratamientos(BD, p, objeto))
+    if (CreaTablaTratamientos(BD, objeto))
         tratamientos = TratamientosParcela(BD, p.NumParcelas, f);
     else
         Mensajes::MsgBox(QStringLiteral("Error al crear tabla temp"));
@@ -268,7 +287,8 @@ ResultadoFito CalculaInformeFito(BDatos &BD, const ParametrosFito &p)
 {
     ResultadoFito r;
     EnTransaccion(BD, [&] {
-        CreaTablasMA(BD, p);
+        CreaTablaLineas(BD, p);
+        CreaTablasMA(BD);
         DesglosaMezclasMA(BD);
         CreaTablaTrabajo(BD, QStringLiteral("TEMPmezclaMA"),
                          QStringLiteral("PARCELA TEXT(25), DIAJES LONG, PLAGA TEXT(100), MA01 TEXT(100), MA02 TEXT(100), "
@@ -281,7 +301,7 @@ ResultadoFito CalculaInformeFito(BDatos &BD, const ParametrosFito &p)
             CalculaObjeto(BD, p, objeto, !p.TodosObjetos, r);
         }
     });
-    for (const char *tabla : {"TEMP", "TEMPma", "TEMPma2", "TEMPmezclaMA"})
+    for (const char *tabla : {"TEMP", "TEMPlineas", "TEMPma", "TEMPma2", "TEMPmezclaMA"})
         BorraTablaTrabajo(BD, QLatin1String(tabla));
     return r;
 }

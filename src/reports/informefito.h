@@ -10,8 +10,9 @@ class BDatos;
 // The phytosanitary treatment report over the marked parcels: per treated
 // object the share of parcels treated, treatments per parcel and their
 // spread, ingredients per application, and the uses of each active
-// ingredient and of each mixture. The connection's work tables TEMP, TEMPma,
-// TEMPma2 and TEMPmezclaMA (CreaTablaTrabajo) hold the steps; they go at the end.
+// ingredient and of each mixture. The connection's work tables TEMPlineas,
+// TEMP, TEMPma, TEMPma2 and TEMPmezclaMA (CreaTablaTrabajo) hold the steps;
+// they go at the end.
 
 // The active ingredients of a DATO4 ("A + B + C"): each trimmed part, empty
 // ones left out; a text without "+" gives itself alone.

@@ -303,4 +303,70 @@ TEST_F(IndiceSemanalEjemplo, CifrasDelEjemploDeOlivo)
     bd.Cerrar();
 }
 
+// The report on the example olive database, every parcel of both campaigns
+// marked, from 1 January 2023 to 31 December 2024: twelve parcels, each
+// treated against "Mosca" and "Prays" once a campaign with one ingredient
+// (24 treatments on 12 parcels, all on parcels treated twice), and against
+// "Repilo" with copper (TRATFP2).
+TEST_F(IndiceSemanalEjemplo, InformeFitosanitarioDelEjemploDeOlivo)
+{
+    const QString carpeta = CopiaCarpetaPrograma({"PVLOlivo.ejp"});
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(carpeta + "/PVLOlivo.ejp", false), 1);
+    bd.Ejecutar("UPDATE D_PARCELAS SET MARCA = True");
+    // On the first parcel, Mosca's day of 2023 gets a mixture and a second
+    // line of seven ingredients, and Prays a day of a line without any.
+    const char *const anadidos =
+        "CREATE TEMP TABLE c AS SELECT * FROM D_OPC WHERE CODIGOPT = '23-009-003-00089-01-00' "
+        "AND TIPOMUESTREO = 'TRATFP1' AND DIAJES IN (2023264, 2023129);"
+        "UPDATE D_OPC SET DATO4 = 'Deltametrina + Caolín' WHERE CODIGOPT = '23-009-003-00089-01-00' "
+        "AND TIPOMUESTREO = 'TRATFP1' AND DIAJES = 2023264;"
+        "UPDATE c SET DATO4 = 'Azufre + Caolín + Dodina + Fosmet + Mancozeb + Abamectina + Zeta' WHERE DIAJES = 2023264;"
+        "UPDATE c SET DATO4 = NULL, DIAJES = 2023200, DIAJUL = 200 WHERE DIAJES = 2023129;"
+        "INSERT INTO D_OPC SELECT * FROM c; DROP TABLE c";
+    ASSERT_EQ(sqlite3_exec(bd.Handle(), anadidos, nullptr, nullptr, nullptr), SQLITE_OK);
+    Globales::SepDecimal = QStringLiteral(",");
+    const QString mosca = "Mosca del olivo (Bactrocera oleae)", prays = "Prays (Prays oleae)",
+                  repilo = "Repilo (Venturia oleaginea)";
+    ParametrosFito p;
+    p.NumParcelas = 12;
+    p.DiaIni = 2023001;
+    p.DiaFin = 2024366;
+    const auto texto = [](const ResultadoFito &r) {
+        QStringList t;
+        for (const FilaFito &f : r.Filas)
+            t << f.Objeto + ": " + f.Columnas.join('|');
+        for (const QList<UsoFito> *u : {&r.UsosMA, &r.UsosMezcla})
+            for (const UsoFito &x : *u)
+                t << x.Objeto + "|" + x.Nombre + "|" + x.Porcentaje;
+        return t;
+    };
+    p.Tipo = "TRATFP1";
+    p.Objetos = {mosca, prays};
+    p.TodosObjetos = true;
+    // Mosca: 24 applications, one of nine ingredients (the seventh on with
+    // the sixth); uses 24 Deltametrina, 2 Caolín, 1 each of six more (32).
+    // Prays: 25 treatments, one parcel with three; 24 applications of one
+    // ingredient over 25.
+    const QString m = mosca + "|", pr = prays + "|";
+    EXPECT_EQ(texto(CalculaInformeFito(bd, p)),
+              (QStringList{mosca + ": 100,000|2,000|0|100,00|0|0|0|" + mosca + "|95,83|0|0|4,17",
+                           prays + ": 100,000|2,083|0|91,67|8,33|0|0|" + prays + "|96,00|0|0|0",
+                           m + "Deltametrina|75,00", m + "Caolín|6,25", m + "Abamectina|3,12", m + "Azufre|3,12",
+                           m + "Dodina|3,12", m + "Fosmet|3,12", m + "Mancozeb|3,12", m + "Zeta|3,12", " ||",
+                           pr + "Spinosad|100,00", " ||", m + "Deltametrina|95,83",
+                           m + "Abamectina + Azufre + Caolín + Caolín + Deltametrina + Dodina + Fosmet + Mancozeb + "
+                               "Zeta|4,17",
+                           " ||", pr + "Spinosad|100,00", " ||"}));
+    p.Tipo = "TRATFP2";
+    p.Objetos = {repilo};
+    p.TodosObjetos = false;
+    const ResultadoFito r = CalculaInformeFito(bd, p);
+    EXPECT_EQ(texto(r), (QStringList{repilo + ": 100,000|2,000|0|100,00|0|0|0|" + repilo + "|100,00|0|0|0",
+                                     repilo + "|Cobre (compuestos de)|100,00", " ||",
+                                     repilo + "|Cobre (compuestos de)|100,00", " ||"}));
+    EXPECT_EQ(r.SerieMezcla.Nombres, QStringList{"Cobre (compuestos de)"});
+    bd.Cerrar();
+}
+
 } // namespace
