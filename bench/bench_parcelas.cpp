@@ -505,21 +505,28 @@ void borraDesde(sqlite3 *db, qint64 fila)
     sqlite3_finalize(st);
 }
 
+// Each side first makes one untimed round: its statements prepared, and the
+// pages of the rows and indexes it writes read and the log begun (the first
+// commit after a checkpoint syncs the log's header), so that neither pays
+// for the other's warm cache.
 void BM_treatment(benchmark::State &state)
 {
     BDatos bd;
     bd.AbrirGrupo(g_parcelas, false);
     const qint64 antes = ultimaFila(bd.Handle());
     int n = 0;
-    for (auto _ : state) {
+    const auto ronda = [&]() -> const char * {
         clAplicacion a;
-        if (a.LeeAplicParcelaFecha(bd, codigoTratado(), 0, kAnio, kDiaTratamiento, QString()) == 0) {
-            state.SkipWithError("no se leyó el tratamiento");
-            break;
-        }
+        if (a.LeeAplicParcelaFecha(bd, codigoTratado(), 0, kAnio, kDiaTratamiento, QString()) == 0)
+            return "no se leyó el tratamiento";
         a.NoOrden = QStringLiteral("Banco %1").arg(++n);
-        if (a.GuardaAplicacion(bd) != 1) {
-            state.SkipWithError("no se guardó el tratamiento");
+        return a.GuardaAplicacion(bd) == 1 ? nullptr : "no se guardó el tratamiento";
+    };
+    ronda();
+    borraDesde(bd.Handle(), antes);
+    for (auto _ : state) {
+        if (const char *error = ronda()) {
+            state.SkipWithError(error);
             break;
         }
         state.PauseTiming();
@@ -544,7 +551,7 @@ void BM_treatment_raw(benchmark::State &state)
                            "VALUES (?1, ?2, ?3, '001-00047-01-00', ?4, 2, ?5, ?5, ?6, ?7, ?4, 'TRATFA0', ?5, ?8, ?8)",
                        -1, &pon, nullptr);
     int n = 0;
-    for (auto _ : state) {
+    const auto ronda = [&] {
         sqlite3_bind_text(lee, 1, codigo.constData(), -1, SQLITE_STATIC);
         sqlite3_bind_int(lee, 2, kAnio);
         sqlite3_bind_int(lee, 3, kDiaTratamiento);
@@ -567,6 +574,11 @@ void BM_treatment_raw(benchmark::State &state)
             sqlite3_reset(pon);
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    };
+    ronda();
+    borraDesde(db, antes);
+    for (auto _ : state) {
+        ronda();
         state.PauseTiming();
         borraDesde(db, antes);
         state.ResumeTiming();
