@@ -29,6 +29,8 @@
 //   phyto_report_vs_raw    the phytosanitary report of the insect treatments of the last campaign, all its
 //                  parcels marked / the treated parcel-days read once into a table by hand and three bare
 //                  grouped queries over it giving the report's lists
+//   periodic_reports_vs_raw  the periodic reports window opened on the last campaign until it shows / the
+//                  bare queries of the lists it shows
 // and the absolute start-up, search and phytosanitary report times, the first start of the
 // generated file and the peak memory. PARVEL_BENCH_TAMANO sets the
 // parcel-campaigns of the database (50,000 when unset) for a quick run.
@@ -1282,6 +1284,48 @@ void BM_phyto_raw(benchmark::State &state)
     sqlite3_close(db);
 }
 
+// The periodic reports window opened on the last campaign, the whole
+// region, until it shows (then closed); its lists filled.
+void BM_periodic(benchmark::State &state)
+{
+    BDatos bd;
+    bd.AbrirGrupo(g_parcelas, false);
+    if (!BDCmn.EstaAbierta())
+        BDCmn.Abrir(g_comun, ClaveBDAuxiliar());
+    QTimer cierra;
+    QObject::connect(&cierra, &QTimer::timeout, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+    });
+    cierra.start(0);
+    for (auto _ : state)
+        Ventanas().Resumenes(bd, QString(), QString(), kAnio);
+}
+
+// The lists the window shows when it opens, by hand: the marked parcels
+// (kept to give them back), the campaigns, the provinces, the treated
+// objects of the insect treatments on the marked parcels of the campaign,
+// and the values of the first tillage datum in the first province.
+void BM_periodic_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    const QByteArray provincia = g_municipios.first().section(QLatin1Char('-'), 0, 0).toUtf8();
+    const QByteArray lineas = "FROM D_PARCELAS P JOIN D_OPC O ON P.CODPROVINCIA = O.CODPROVINCIA AND "
+                              "P.CODTERMINO = O.CODTERMINO AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
+                              "WHERE P.ANIO = 2023 AND P.CODTERMINO NOT LIKE '-%' ";
+    const QByteArray consultas[] = {
+        "SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE MARCA <> 0",
+        "SELECT DISTINCT ANIO FROM D_PARCELAS ORDER BY 1",
+        "SELECT DISTINCT CODPROVINCIA FROM D_PARCELAS WHERE ANIO > 0 ORDER BY 1",
+        "SELECT DISTINCT O.DATO9 " + lineas + "AND P.MARCA <> 0 AND O.TIPOMUESTREO = 'TRATFP1' AND O.DATO9 <> '' ORDER BY 1",
+        "SELECT DISTINCT O.DATO1 " + lineas + "AND P.CODPROVINCIA = '" + provincia
+            + "' AND O.TIPOMUESTREO = 'LABOREO' AND O.DIAJES BETWEEN 2023001 AND 2023365 AND O.DATO1 <> '' ORDER BY 1"};
+    for (auto _ : state)
+        for (const QByteArray &sql : consultas)
+            benchmark::DoNotOptimize(consultaCruda(db, sql.constData()));
+    sqlite3_close(db);
+}
+
 // Marks every parcel of the last campaign (the base of the weekly index)
 // and reads the treated object of the generated insect treatments.
 void preparaIndice()
@@ -1386,6 +1430,8 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("open_bare", BM_open_bare)->Unit(ms)->MinTime(0.5);
     benchmark::RegisterBenchmark("phyto", BM_phyto)->Unit(ms)->Iterations(3);
     benchmark::RegisterBenchmark("phyto_raw", BM_phyto_raw)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("periodic", BM_periodic)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("periodic_raw", BM_periodic_raw)->Unit(ms)->Iterations(3);
     benchmark::Initialize(&argc, argv);
     Recogedor r;
     benchmark::RunSpecifiedBenchmarks(&r);
@@ -1444,5 +1490,6 @@ int main(int argc, char **argv)
     std::printf("open_vs_bare: %.2f\n", r.Razon("open", "open_bare"));
     std::printf("phyto_report_vs_raw: %.2f\n", r.Razon("phyto", "phyto_raw"));
     std::printf("phyto_report_ms: %.0f\n", r.tiempos.value(QStringLiteral("phyto")));
+    std::printf("periodic_reports_vs_raw: %.2f\n", r.Razon("periodic", "periodic_raw"));
     return 0;
 }

@@ -128,6 +128,9 @@ void IndexaTiposOperacion(BDatos &BD)
     creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("TipoMuestreo"), QStringLiteral("(TIPOMUESTREO)"));
     // The records of a type within a period (reports by week and period).
     creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("TipoDia"), QStringLiteral("(TIPOMUESTREO, DIAJES)"));
+    // The records of a type in a campaign (the values of a datum on the
+    // parcels of a campaign, as the report windows list them).
+    creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("TipoCampania"), QStringLiteral("(TIPOMUESTREO, CAMPAÑA)"));
     // The samplings of a type in a campaign (average parcels).
     creaIndiceUnaVez(BD, QStringLiteral("D_MUESTREOS"), QStringLiteral("TipoCampania"),
                      QStringLiteral("(TIPOMUESTREO, CAMPAÑA)"));

@@ -365,9 +365,10 @@ QString Plan(BDatos &bd, const char *sql)
     return r;
 }
 
-// The records of a type by day, the samplings of a type in a campaign, the
-// notebook's parcels and the places of a campaign are read through indexes
-// made once at the start; a second start writes nothing.
+// The records of a type by day and in a campaign, the samplings of a type
+// in a campaign, the notebook's parcels and the places of a campaign are
+// read through indexes made once at the start; a second start writes
+// nothing.
 TEST_F(BDPrueba, IndicesDeConsultaUnaVez)
 {
     PreparaCultivo(2);
@@ -377,6 +378,12 @@ TEST_F(BDPrueba, IndicesDeConsultaUnaVez)
     EXPECT_TRUE(Plan(m_bd, "SELECT DIAJES FROM D_OPC WHERE TIPOMUESTREO = 'TRATFP1' AND DIAJES >= 2024001 "
                            "AND DIAJES <= 2024007").contains("D_OPC_TipoDia"));
     EXPECT_TRUE(Plan(m_bd, "SELECT * FROM D_PARCELAS WHERE DATO40 = 'C1' AND ANIO = 2024").contains("D_PARCELAS_Cuaderno40"));
+    // The campaign of a parcel join reaches the records' index.
+    EXPECT_TRUE(Plan(m_bd, "SELECT DISTINCT D_OPC.DATO9 FROM D_PARCELAS INNER JOIN D_OPC ON D_PARCELAS.CODPROVINCIA = "
+                           "D_OPC.CODPROVINCIA AND D_PARCELAS.CODTERMINO = D_OPC.CODTERMINO AND D_PARCELAS.CODPARCELA = "
+                           "D_OPC.CODPARCELA AND D_PARCELAS.ANIO = D_OPC.\"CAMPAÑA\" WHERE D_PARCELAS.ANIO = 2024 "
+                           "AND D_OPC.TIPOMUESTREO = 'TRATFP1'")
+                    .contains("D_OPC_TipoCampania"));
     EXPECT_TRUE(Plan(m_bd, "SELECT DIAOR2 FROM D_MUESTREOS WHERE TIPOMUESTREO = 'P' AND \"CAMPAÑA\" = 2024")
                     .contains("D_MUESTREOS_TipoCampania"));
     // The places of a campaign and the campaigns come from the index alone.
