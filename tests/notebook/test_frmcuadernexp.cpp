@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QUrl>
 #include <QFrame>
 #include <QGroupBox>
@@ -101,6 +102,16 @@ void EligeFichaDeParcelas(frmCuadernExp *v, bool portada)
     v->chkFicha().at(3)->click();
     if (v->chkPortada()->isChecked() != portada)
         v->chkPortada()->click();
+}
+
+// The text of a PDF file as pdftotext reads it, page after page.
+QString TextoPdf(const QString &ruta)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {ruta, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -981,4 +992,41 @@ TEST_F(FrmCuaderno, PeriodoQueAcabaAntesDeEmpezarNoImprimeNada)
         EXPECT_EQ(TextosMostrados().size(), 1);
         v->cmdOpImpSalir()->click();
     });
+}
+
+// The olive example as it ships, its first notebook of 2023 printed whole
+// (the cover and every sheet): the text of the PDF file is the one kept
+// beside this test, taken from a printing checked page by page.
+TEST_F(FrmCuaderno, ElCuadernoDelEjemploImpresoEnteroDaElTextoGuardado)
+{
+    bd.Cerrar();
+    AbreCultivo(2, QStringLiteral("Olivo"), false);
+    ASSERT_FALSE(HasFatalFailure());
+    FijaValoresCultivo(2);
+    TituloCultivo = TituloCultivoN(2);
+    ModoInicio = 0;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("ejemplo.pdf"));
+    impresora.Responde(pdf);
+    Abre(QStringLiteral("01/23-00033-23-0001"), [&](frmCuadernExp *v) {
+        v->Accion(QStringLiteral("mnuImpFichas"))->trigger();
+        v->optSelFicha(0)->click();
+        if (!v->chkPortada()->isChecked())
+            v->chkPortada()->click();
+        v->cmdImp()->click();
+    });
+    EXPECT_TRUE(TextosMostrados().isEmpty()) << TextosMostrados().join(u'\n').toStdString();
+    const QString texto = TextoPdf(pdf);
+    ASSERT_FALSE(texto.isEmpty());
+    QFile guardado(QStringLiteral(PARVEL_PRUEBAS_CUADERNO "/cuaderno_ejemplo.txt"));
+    if (qEnvironmentVariableIsSet("PARVEL_GUARDA_TEXTO")) {
+        QFile nuevo(qEnvironmentVariable("PARVEL_GUARDA_TEXTO"));
+        ASSERT_TRUE(nuevo.open(QIODevice::WriteOnly));
+        nuevo.write(texto.toUtf8());
+    }
+    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+    const QStringList esperadas = QString::fromUtf8(guardado.readAll()).split(u'\n');
+    const QStringList lineas = texto.split(u'\n');
+    for (qsizetype i = 0; i < std::max(esperadas.size(), lineas.size()); ++i)
+        ASSERT_EQ(lineas.value(i).toStdString(), esperadas.value(i).toStdString()) << "línea " << i + 1;
 }
