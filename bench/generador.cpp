@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QHash>
 
 #include <sqlite3.h>
 
@@ -52,6 +53,12 @@ public:
     }
     const QString &error() const { return m_error; }
     sqlite3 *db() const { return m_db; }
+    // Fails the generation for a reason of the data.
+    void falta(const QString &que)
+    {
+        if (m_error.isEmpty())
+            m_error = que;
+    }
 
 private:
     void fallo(const QString &que)
@@ -82,6 +89,118 @@ void texto(sqlite3_stmt *st, int i, const QString &s)
 {
     const QByteArray u = s.toUtf8();
     sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+// "INSERT INTO tabla SELECT … FROM desde": every column of the table, those
+// named in `propias` given by their expression instead.
+QString copia(const QString &tabla, const QStringList &columnas, const QHash<QString, QString> &propias,
+              const QString &desde)
+{
+    QStringList lista;
+    for (const QString &c : columnas)
+        lista << propias.value(c, QStringLiteral("E.\"%1\"").arg(c));
+    return QStringLiteral("INSERT INTO \"%1\" SELECT %2 FROM %3").arg(tabla, lista.join(QLatin1Char(',')), desde);
+}
+
+QString literal(const QString &s)
+{
+    return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// The parcel columns of the olive crop that a farm notebook fills, from the
+// field dictionary of the common database: the notebook code, the number in
+// the notebook, and the holder, tax number, representative and technician.
+struct CamposCuaderno {
+    QString cuaderno, numero, titular, cifNif, representante, tecnico;
+};
+
+QString leeCamposCuaderno(const QString &comun, CamposCuaderno &c)
+{
+    Base cmn(comun);
+    sqlite3_stmt *st = cmn.prepara(QStringLiteral("SELECT CODDATO, TIPOENTRADA, IDDATO, CAMPOAGENDA FROM X_PARCELAS "
+                                                  "WHERE NoCULTIVO = 2 ORDER BY CODDATO"));
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        const QString columna = QStringLiteral("DATO%1").arg(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).right(2).toInt());
+        const auto fija = [&](QString &campo) {
+            if (campo.isEmpty())
+                campo = columna;
+        };
+        if (sqlite3_column_int(st, 1) == 9)
+            fija(c.cuaderno);
+        if (sqlite3_column_int(st, 2) == 10)
+            fija(c.numero);
+        if (sqlite3_column_int(st, 2) == 25)
+            fija(c.cifNif);
+        switch (sqlite3_column_type(st, 3) == SQLITE_NULL ? 0 : sqlite3_column_int(st, 3)) {
+        case 1: fija(c.representante); break;
+        case 2: fija(c.tecnico); break;
+        case 3: fija(c.titular); break;
+        default: break;
+        }
+    }
+    if (cmn.error().isEmpty() && (c.cuaderno.isEmpty() || c.numero.isEmpty() || c.titular.isEmpty()))
+        return QStringLiteral("el diccionario del olivo no tiene las columnas del cuaderno");
+    return cmn.error();
+}
+
+// The notebook as the notebook window leaves it after "Añadir parcelas" and
+// the renumbering: the first `n` parcels of campaign `anio` take its code,
+// its holder (and the holder's tax number), its representative and
+// technician when it names them, and the numbers "01", "02"… in key order.
+// Each also gets one enclosure (polygon, parcel, enclosure and sub-enclosure
+// from its code) and one harvest on day `diaCosecha`, copied from the
+// example's rows. `enero` is the serial day of 1 January of the campaign.
+void poneCuaderno(Base &bd, const CamposCuaderno &c, int anio, int n, int diaCosecha, qint64 enero)
+{
+    sqlite3_stmt *st = bd.prepara(QStringLiteral("SELECT CODIGO, DATO3, DATO4, DATO7, DATO9 FROM D_CUADERNOS "
+                                                 "WHERE ANIO = %1 ORDER BY CODIGO LIMIT 1").arg(anio));
+    if (!st || sqlite3_step(st) != SQLITE_ROW)
+        return bd.falta(QStringLiteral("el ejemplo no tiene cuaderno de la campaña"));
+    QStringList d;
+    for (int i = 0; i < 5; ++i)
+        d << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+    sqlite3_reset(st);
+    const QString codigo = literal(d[0]);
+    QString pon = QStringLiteral("\"%1\" = %2, \"%3\" = %4").arg(c.cuaderno, codigo, c.titular, literal(d[1]));
+    for (const auto &[columna, valor] : {std::pair{c.cifNif, d[4]}, std::pair{c.representante, d[2]},
+                                         std::pair{c.tecnico, d[3]}})
+        if (!columna.isEmpty() && !valor.isEmpty())
+            pon += QStringLiteral(", \"%1\" = %2").arg(columna, literal(valor));
+    bd.ejecuta(QStringLiteral("UPDATE D_PARCELAS SET %1 WHERE rowid IN (SELECT rowid FROM D_PARCELAS WHERE ANIO = %2 "
+                              "ORDER BY rowid LIMIT %3)").arg(pon).arg(anio).arg(n));
+    const QString delCuaderno = QStringLiteral("FROM D_PARCELAS WHERE \"%1\" = %2 AND ANIO = %3")
+                                    .arg(c.cuaderno, codigo).arg(anio);
+    // (printf's pattern is joined, not arg()'s, which would take "%02" for its own.)
+    bd.ejecuta(QStringLiteral("UPDATE D_PARCELAS SET \"%1\" = N.NUMERO FROM (SELECT rowid AS FILA, ").arg(c.numero)
+               + QStringLiteral("printf('%02d', row_number() OVER (ORDER BY CODIGOPT)) AS NUMERO ") + delCuaderno
+               + QStringLiteral(") N WHERE D_PARCELAS.rowid = N.FILA"));
+
+    const QString parcelas = QStringLiteral("(SELECT * %1) P").arg(delCuaderno);
+    bd.ejecuta(copia(QStringLiteral("zRELPARCELAS_SIG3"), bd.columnas(QStringLiteral("zRELPARCELAS_SIG3")),
+                     {{QStringLiteral("CODIGOPT"), QStringLiteral("P.CODIGOPT")},
+                      {QStringLiteral("AÑOC"), QStringLiteral("P.ANIO")},
+                      {QStringLiteral("CODPROVINCIA"), QStringLiteral("P.CODPROVINCIA")},
+                      {QStringLiteral("CODTERMINO"), QStringLiteral("P.CODTERMINO")},
+                      {QStringLiteral("POLIGONO"), QStringLiteral("substr(P.CODPARCELA, 1, 3)")},
+                      {QStringLiteral("PARCELA"), QStringLiteral("substr(P.CODPARCELA, 5, 5)")},
+                      {QStringLiteral("RECINTO"), QStringLiteral("substr(P.CODPARCELA, 11, 2)")},
+                      {QStringLiteral("SUBRECINTO"), QStringLiteral("substr(P.CODPARCELA, 14, 2)")}},
+                     parcelas + QStringLiteral(", (SELECT * FROM zRELPARCELAS_SIG3 LIMIT 1) E")));
+    const QString dia = QString::number(diaCosecha);
+    bd.ejecuta(copia(QStringLiteral("D_OPC"), bd.columnas(QStringLiteral("D_OPC")),
+                     {{QStringLiteral("CODIGOPT"), QStringLiteral("P.CODIGOPT")},
+                      {QStringLiteral("CODPROVINCIA"), QStringLiteral("P.CODPROVINCIA")},
+                      {QStringLiteral("CODTERMINO"), QStringLiteral("P.CODTERMINO")},
+                      {QStringLiteral("CODPARCELA"), QStringLiteral("P.CODPARCELA")},
+                      {QStringLiteral("CAMPAÑA"), QStringLiteral("P.ANIO")},
+                      {QStringLiteral("ANIO"), QStringLiteral("P.ANIO")},
+                      {QStringLiteral("DIAJUL"), dia},
+                      {QStringLiteral("DIAJES"), QStringLiteral("P.ANIO * 1000 + ") + dia},
+                      {QStringLiteral("DIAJUT"), QString::number(enero + diaCosecha - 1)},
+                      {QStringLiteral("DIAORD"), dia},
+                      {QStringLiteral("DIAOR2"), dia}},
+                     parcelas + QStringLiteral(", (SELECT * FROM temp.registro WHERE TIPOMUESTREO = 'RECOLEC') E")));
 }
 
 } // namespace
@@ -129,7 +248,10 @@ QString BaseGenerada::Genera(const QString &ejemplo, const QString &comun, const
         return QStringLiteral("no se copia ") + ejemplo;
     QFile::setPermissions(destino, QFile::permissions(destino) | QFile::WriteOwner);
 
-    const QString error = LeeMunicipios(comun);
+    QString error = LeeMunicipios(comun);
+    CamposCuaderno campos;
+    if (error.isEmpty())
+        error = leeCamposCuaderno(comun, campos);
     if (!error.isEmpty())
         return error;
 
@@ -138,6 +260,7 @@ QString BaseGenerada::Genera(const QString &ejemplo, const QString &comun, const
     bd.ejecuta(QStringLiteral("PRAGMA synchronous=OFF"));
     bd.ejecuta(QStringLiteral("BEGIN"));
     bd.ejecuta(QStringLiteral("CREATE TEMP TABLE parcela AS SELECT * FROM D_PARCELAS LIMIT 1"));
+    bd.ejecuta(QStringLiteral("UPDATE temp.parcela SET \"%1\" = NULL, \"%2\" = NULL").arg(campos.cuaderno, campos.numero));
     bd.ejecuta(QStringLiteral("CREATE TEMP TABLE muestreo AS SELECT * FROM D_MUESTREOS WHERE TIPOMUESTREO = 'P' LIMIT 1"));
     bd.ejecuta(QStringLiteral("CREATE TEMP TABLE registro AS SELECT * FROM D_OPC "
                               "WHERE rowid IN (SELECT min(rowid) FROM D_OPC GROUP BY TIPOMUESTREO)"));
@@ -238,6 +361,7 @@ QString BaseGenerada::Genera(const QString &ejemplo, const QString &comun, const
                 return bd.error();
         }
     }
+    poneCuaderno(bd, campos, ultima, parcelasCuaderno, 335, QDate(ultima, 1, 1).toJulianDay() - origen);
     bd.ejecuta(QStringLiteral("COMMIT"));
     bd.ejecuta(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     return bd.error();

@@ -9,13 +9,16 @@
 // `campanias` campaigns ending with 2023, and `registros` dated records of
 // the operations sheet per parcel-campaign (tillage, fertiliser, harvest and
 // treatments, the treated active matter drawn from `Materias()`) and
-// `muestreos` pest samplings.
+// `muestreos` pest samplings. One farm notebook of the last campaign, the
+// example's first of that campaign, holds `parcelasCuaderno` parcels, each
+// with an enclosure and a harvest; the other parcels are in no notebook.
 struct BaseGenerada {
     int municipios = 200;
     int porMunicipio = 25;
     int campanias = 10;
     int registros = 40;
     int muestreos = 12;  // pest samplings ("P") per parcel-campaign
+    int parcelasCuaderno = 200;
 
     // Writes the database at destino from the example ejemplo and the common
     // database comun. Returns "" or the reason it failed.
