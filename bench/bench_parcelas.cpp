@@ -31,6 +31,8 @@
 //                  grouped queries over it giving the report's lists
 //   periodic_reports_vs_raw  the periodic reports window opened on the last campaign until it shows / the
 //                  bare queries of the lists it shows
+//   notebook_vs_raw        every sheet of the generated farm notebook (200 parcels of the last campaign)
+//                  printed to a PDF file / the bare queries of the rows and values its pages show
 // and the absolute start-up, search and phytosanitary report times, the first start of the
 // generated file and the peak memory. PARVEL_BENCH_TAMANO sets the
 // parcel-campaigns of the database (50,000 when unset) for a quick run.
@@ -43,6 +45,7 @@
 #include "core/claves.h"
 #include "core/controllista.h"
 #include "core/cultivoactual.h"
+#include "core/diccionariocampos.h"
 #include "core/estadoinicio.h"
 #include "core/listas_ventanas.h"
 #include "core/progreso.h"
@@ -51,6 +54,7 @@
 #include "core/valortabla.h"
 #include "graph/frmgraficas.h"
 #include "model/buscadorparcelas.h"
+#include "model/camposcultivo.h"
 #include "platform/ajustes.h"
 #include "platform/bdatos.h"
 #include "platform/carpetaprograma.h"
@@ -65,6 +69,13 @@
 #include "sheets/frmhojamuestreos.h"
 #include "treatments/claplicacion.h"
 #include "treatments/frmnewaplic2.h"
+#include "notebook/fichasce.h"
+#include "notebook/hojace.h"
+#include "notebook/periodoce.h"
+#include "notebook/salidace_ventanas.h"
+#include "core/consultas.h"
+#include "core/listados_ventanas.h"
+#include "treatments/ordentratamiento.h"
 #include "workwindow/frmmain.h"
 
 #include <benchmark/benchmark.h>
@@ -80,6 +91,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -434,7 +446,8 @@ void BM_lookup_raw(benchmark::State &state)
     sqlite3_close(db);
 }
 
-// The parcel-campaigns of the last two campaigns: 10,000 rows.
+// The parcel-campaigns of the last two campaigns: 10,000 rows. Their place
+// name is edited (not the notebook column the notebook figure reads).
 const char *const kFilasEdicion = "SELECT * FROM D_PARCELAS WHERE ANIO >= 2022";
 
 void BM_edit(benchmark::State &state)
@@ -448,7 +461,7 @@ void BM_edit(benchmark::State &state)
         Recordset rs = bd.AbreDynamic(QString::fromLatin1(kFilasEdicion));
         for (; !rs.Eof(); rs.MoveNext()) {
             rs.Edit();
-            rs.SetField(QStringLiteral("DATO5"), valor);
+            rs.SetField(QStringLiteral("DATO11"), valor);
             rs.Update();
         }
         bd.CommitTrans();
@@ -462,7 +475,7 @@ void BM_edit_raw(benchmark::State &state)
     sqlite3_stmt *lee = nullptr;
     sqlite3_stmt *cambia = nullptr;
     sqlite3_prepare_v2(db, "SELECT rowid FROM D_PARCELAS WHERE ANIO >= 2022", -1, &lee, nullptr);
-    sqlite3_prepare_v2(db, "UPDATE D_PARCELAS SET DATO5 = ? WHERE rowid = ?", -1, &cambia, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE D_PARCELAS SET DATO11 = ? WHERE rowid = ?", -1, &cambia, nullptr);
     for (auto _ : state) {
         const QByteArray valor = QStringLiteral("Edición %1").arg(++vuelta).toUtf8();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -1326,6 +1339,206 @@ void BM_periodic_raw(benchmark::State &state)
     sqlite3_close(db);
 }
 
+// --- Farm notebook printed to a PDF file ---
+
+// The generated notebook: the one named by the notebook column of the last
+// campaign's parcels.
+QString g_cuaderno;
+QString g_pdfCuaderno;
+
+// Every sheet of the notebook's print list, printed as "Imprimir" of the
+// notebook window prints them (the print dialog answered with a PDF file).
+void BM_notebook(benchmark::State &state)
+{
+    BDatos bd;
+    bd.AbrirGrupo(g_parcelas, false);
+    QString error;
+    OpcionesFichasCE op;
+    op.Modo = QStringLiteral("Imp");
+    op.Cuaderno = g_cuaderno;
+    op.Campania = kAnio;
+    for (const EntradaListaFichasCE &e : LeeListaFichasCE(error))
+        op.Fichas << e.Codigo;
+    QString d4, d5, d6, d7;
+    QVariant d9;
+    LeeCuaderno(bd, g_cuaderno, op.Titular, d4, d5, d6, d7, d9);
+    op.CifNif = d9.toString();
+    PeriodoPorDefecto(kAnio, op.Desde, op.Hasta);
+    op.Logo = LogoProduccionIntegrada();
+    FijaDialogoImpresora([](QPrinter *p) {
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(g_pdfCuaderno);
+        return true;
+    });
+    int paginas = 0;
+    for (auto _ : state) {
+        const ParteSalidaCE fichas = [&](SalidaCE &s) {
+            ImpresionFichasCE impresion(bd, s, op);
+            const bool hecho = impresion.ImprimeFichasCE() == ImpresionFichasCE::Terminada;
+            paginas = impresion.ContadorPaginas();
+            return hecho;
+        };
+        if (!SacaPaginasCE(nullptr, QStringLiteral("Imp"), g_cuaderno, {fichas}) || paginas < 10) {
+            cuentaMensajes();
+            state.SkipWithError("el cuaderno no se imprimió");
+            break;
+        }
+    }
+    FijaDialogoImpresora({});
+    state.counters["paginas"] = paginas;
+}
+
+// The notebook of the generated parcels, its holder and tax number, and the
+// PDF file of its printing.
+QString g_titular, g_cifNif;
+
+void preparaCuaderno(const QString &carpeta)
+{
+    g_pdfCuaderno = carpeta + QStringLiteral("/cuaderno.pdf");
+    sqlite3 *db = abreCruda(g_parcelas);
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT CODIGO, DATO3, DATO9 FROM D_CUADERNOS WHERE CODIGO = (SELECT DATO%1 "
+                                          "FROM D_PARCELAS WHERE ANIO = %2 AND DATO%1 IS NOT NULL LIMIT 1)")
+                               .arg(NoDatoCuaderno).arg(kAnio).toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    const auto texto = [&](int c) { return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c))); };
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        g_cuaderno = texto(0);
+        g_titular = texto(1);
+        g_cifNif = texto(2);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// What the notebook's pages show, one hand-written query per sheet: the
+// holder's advisers and professional users with their agenda data, the
+// machines with their last inspection, the parcels with their province and
+// municipality names, their enclosures, the water points and zones, the
+// records of the period of each record sheet with the agenda and register
+// numbers they print, the products used, the monthly irrigation of each
+// parcel and the monthly rain of its station. The records are reached from
+// the notebook's parcels ("+" keeps SQLite from the index by type).
+QStringList consultasCuaderno()
+{
+    const auto q = [](const QString &t) { return QLatin1Char('\'') + QString(t).replace(u'\'', QStringLiteral("''")) + u'\''; };
+    const QString n = QStringLiteral("P.DATO%1").arg(NoDatoCuaderno);
+    const QString num = QStringLiteral("P.") + CampoCodParcCE;
+    const QString tit = QStringLiteral("P.") + CamposAgenda[3][1];
+    const QString ase = QStringLiteral("P.") + CamposAgenda[2][1];
+    const QString sup = QStringLiteral("P.DATO%1").arg(NoDatoSuperficie);
+    const QString est = QStringLiteral("P.") + CampoEstacionClima;
+    const QString delCuaderno = QStringLiteral(" FROM D_PARCELAS P CROSS JOIN D_OPC O ON O.CODIGOPT = P.CODIGOPT AND "
+                                               "O.CAMPAÑA = P.ANIO WHERE ") + n + QStringLiteral(" = ") + q(g_cuaderno);
+    const QString periodo = QStringLiteral(" AND O.DIAJES BETWEEN %1 AND %2").arg(kAnio * 1000 + 1).arg(kAnio * 1000 + 365);
+    const QString orden = QStringLiteral(" ORDER BY ") + num + QStringLiteral(", O.DIAJES");
+    const QString delTitular = QStringLiteral(" FROM D_PARCELAS P WHERE ") + tit + QStringLiteral(" = ") + q(g_titular)
+        + QStringLiteral(" AND P.ANIO = %1").arg(kAnio);
+    QString meses, lluvia;
+    for (int m = 1; m <= 12; ++m) {
+        const int a = QDate(kAnio, m, 1).dayOfYear(), b = QDate(kAnio, m, 1).addMonths(1).addDays(-1).dayOfYear();
+        meses += QStringLiteral(", sum(CASE WHEN O.DIAJES BETWEEN %1 AND %2 THEN O.DATO3 END)").arg(kAnio * 1000 + a).arg(kAnio * 1000 + b);
+        lluvia += QStringLiteral(", sum(CASE WHEN D.DIAJUL BETWEEN %1 AND %2 THEN D.Pluviom END)").arg(a).arg(b);
+    }
+    return {
+        QStringLiteral("SELECT DISTINCT A.CODIGO, A.DATO4, A.DATO16, A.DATO5, A.DATO6, A.DATO7 FROM D_AGENDA2 A WHERE "
+                       "A.TIPODATO = 2 AND A.CODIGO IN (SELECT ") + ase + delTitular + QLatin1Char(')'),
+        QStringLiteral("SELECT DISTINCT A.CODIGO, A.DATO4, A.DATO16, A.DATO17, A.DATO18 FROM D_AGENDA2 A WHERE "
+                       "A.TIPODATO = 9 AND A.CODIGO IN (SELECT O.DATO8 FROM (SELECT P.CODIGOPT, P.ANIO")
+            + delTitular + QStringLiteral(") P CROSS JOIN D_OPC O ON O.CODIGOPT = P.CODIGOPT AND O.CAMPAÑA = P.ANIO "
+                                          "WHERE +O.TIPOMUESTREO = 'TRATFA0')"),
+        QStringLiteral("SELECT M.IDMAQUINA, M.TIPO, M.MARCAMODELO, M.FECHACOMPRA, (SELECT R.FECHA FROM D_MAQUINAREV2 R "
+                       "WHERE R.TIPO = M.TIPO AND R.MARCAMODID = M.MARCAMODELO || ' ' || char(166) || ' ' || M.IDMAQUINA "
+                       "ORDER BY R.DIAJES DESC LIMIT 1) FROM D_MAQUINAS M JOIN ExplMAQUINAS E ON E.IDMAQUINA = M.IDMAQUINA "
+                       "WHERE E.CifNifEXPL = ") + q(g_cifNif),
+        QStringLiteral("SELECT ") + num + QStringLiteral(", P.DATO1, R.DESCPROVINCIA, T.DESCTERMINO, P.CODIGOPT, "
+                                                         "P.CODPARCELA_old, ") + sup
+            + QStringLiteral(" FROM D_PARCELAS P LEFT JOIN cmn.B_PROVINCIAS R ON R.CODPROVINCIA = P.CODPROVINCIA LEFT JOIN "
+                             "cmn.B_TERMINOS T ON T.CODPROVINCIA = P.CODPROVINCIA AND T.CODTERMINO = P.CODTERMINO WHERE ")
+            + n + QStringLiteral(" = ") + q(g_cuaderno) + QStringLiteral(" ORDER BY ") + num,
+        QStringLiteral("SELECT ") + num + QStringLiteral(", P.DATO1, Z.CODPROVINCIA, Z.CODTERMINO, Z.POLIGONO, Z.PARCELA, "
+                                                         "Z.RECINTO, Z.USO, Z.SUPERFPI FROM D_PARCELAS P JOIN "
+                                                         "zRELPARCELAS_SIG3 Z ON Z.AÑOC = P.ANIO AND Z.CODIGOPT = P.CODIGOPT "
+                                                         "WHERE ")
+            + n + QStringLiteral(" = ") + q(g_cuaderno) + QStringLiteral(" ORDER BY ") + num,
+        QStringLiteral("SELECT DESCPUNTO, CODIGOPT, DISTANCIA, OBSERVACIONES FROM ExplPtoAGUA WHERE CifNifEXPL = ")
+            + q(g_cifNif) + QStringLiteral(" AND AÑOC = %1 UNION ALL SELECT ZONA1, ZONA2, ZONA3, ZONA4 || ZONA5 FROM "
+                                           "ExplZONASProt WHERE CifNifEXPL = ").arg(kAnio)
+            + q(g_cifNif) + QStringLiteral(" AND AÑOC = %1").arg(kAnio),
+        QStringLiteral("SELECT ") + num + QStringLiteral(", P.DATO1, O.DIAJES, O.DATO1, O.DATO2, O.DATO3, O.DATO8")
+            + delCuaderno + QStringLiteral(" AND (O.TIPOMUESTREO LIKE 'LABORE%' OR O.TIPOMUESTREO = 'ESCARDA')") + periodo
+            + orden,
+        QStringLiteral("SELECT ") + num + QStringLiteral(", O.DATO1, O.DIAJES, O.DATO13, O.DATO3, O.DATO15, O.DATO6, "
+                                                         "O.DATO7, U.DATO16, S.DATO16")
+            + delCuaderno.section(QStringLiteral(" WHERE "), 0, 0)
+            + QStringLiteral(" LEFT JOIN D_AGENDA2 U ON U.CODIGO = O.DATO8 AND U.TIPODATO = 9 LEFT JOIN D_AGENDA2 S ON "
+                             "S.CODIGO = ") + ase + QStringLiteral(" AND S.TIPODATO = 2 WHERE ") + n + QStringLiteral(" = ")
+            + q(g_cuaderno) + QStringLiteral(" AND O.TIPOMUESTREO LIKE 'TRATFA%'") + periodo + orden
+            + QStringLiteral(", O.DATO1"),
+        QStringLiteral("SELECT ") + num + QStringLiteral(", O.DIAJES, O.DATO1, O.DATO3, coalesce(O.DATO15, (SELECT "
+                                                         "NoRegistro FROM cmn.P1PRODUCTOS WHERE Nombre = O.DATO3), (SELECT "
+                                                         "NoRegistro FROM cmn.PRODHIST WHERE Nombre = O.DATO3)), O.DATO4, "
+                                                         "O.DATO7, O.DATO8, O.DATO9, O.DATO14")
+            + delCuaderno + QStringLiteral(" AND O.TIPOMUESTREO LIKE 'TRATFP%'") + periodo + orden + QStringLiteral(", O.DATO1"),
+        QStringLiteral("SELECT R.NOMBRE_COMERCIAL, R.MATERIA_ACTIVA, R.RIQUEZA, R.NoREGISTRO, R.PLAZOSEG, count(*)")
+            + delCuaderno.section(QStringLiteral(" WHERE "), 0, 0)
+            + QStringLiteral(" JOIN PRODUCTOS R ON R.NOMBRE_COMERCIAL = O.DATO3 WHERE ") + n + QStringLiteral(" = ")
+            + q(g_cuaderno) + QStringLiteral(" AND O.TIPOMUESTREO LIKE 'TRAT_P%'") + periodo
+            + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 ORDER BY 2, 1"),
+        QStringLiteral("SELECT ") + num + QStringLiteral(", ") + sup + QStringLiteral(", P.") + CampoSecReg
+            + QStringLiteral(", O.DATO3, O.DATO4, O.DATO6, O.DATO17, O.DATO1, O.DIAJES, O.DATO7, O.DATO8, O.DATO9")
+            + delCuaderno + QStringLiteral(" AND P.ANIO = %1 AND +O.TIPOMUESTREO = 'FERTILI' AND O.DATO7 + 0 > 0").arg(kAnio)
+            + periodo + orden,
+        QStringLiteral("SELECT ") + num + QStringLiteral(", P.DATO1") + meses + QStringLiteral(", sum(O.DATO3) FROM "
+                                                                                             "D_PARCELAS P LEFT JOIN D_OPC O "
+                                                                                             "ON O.CODIGOPT = P.CODIGOPT AND "
+                                                                                             "O.CAMPAÑA = P.ANIO AND "
+                                                                                             "O.TIPOMUESTREO = 'RIEGO' WHERE ")
+            + n + QStringLiteral(" = ") + q(g_cuaderno) + QStringLiteral(" GROUP BY P.CODIGOPT, P.ANIO ORDER BY ") + num,
+        QStringLiteral("SELECT S.ESTACION") + lluvia + QStringLiteral(" FROM (SELECT DISTINCT ") + est
+            + QStringLiteral(" AS ESTACION FROM D_PARCELAS P WHERE ") + n + QStringLiteral(" = ") + q(g_cuaderno)
+            + QStringLiteral(" AND ") + est + QStringLiteral(" IS NOT NULL) S LEFT JOIN ESTACIONES E ON E.DesEstac = "
+                                                              "S.ESTACION LEFT JOIN Datos D ON D.CodEstac = E.CodEstac AND "
+                                                              "D.ANIO = %1 GROUP BY S.ESTACION ORDER BY S.ESTACION").arg(kAnio),
+        QStringLiteral("SELECT ") + num + QStringLiteral(", P.DATO1, O.DIAJES, O.DATO1, O.DATO2, O.DATO5, O.DATO6, O.DATO7")
+            + delCuaderno + QStringLiteral(" AND +O.TIPOMUESTREO = 'RECOLEC'") + periodo + orden,
+    };
+}
+
+void BM_notebook_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    const QByteArray adjunta = "ATTACH DATABASE '" + QFile::encodeName(g_comun) + "' AS cmn";
+    sqlite3_exec(db, adjunta.constData(), nullptr, nullptr, nullptr);
+    std::vector<QByteArray> consultas;
+    for (const QString &c : consultasCuaderno())
+        consultas.push_back(c.toUtf8());
+    qint64 filas = 0;
+    for (auto _ : state) {
+        for (const QByteArray &c : consultas) {
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(db, c.constData(), -1, &st, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(db), c.constData());
+                state.SkipWithError("una consulta del cuaderno no se preparó");
+                break;
+            }
+            const int n = sqlite3_column_count(st);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                ++filas;
+                for (int k = 0; k < n; ++k)
+                    if (sqlite3_column_type(st, k) == SQLITE_TEXT)
+                        benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, k)),
+                                                                   sqlite3_column_bytes(st, k)));
+                    else
+                        benchmark::DoNotOptimize(sqlite3_column_double(st, k));
+            }
+            sqlite3_finalize(st);
+        }
+    }
+    state.counters["filas"] = double(filas) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    sqlite3_close(db);
+}
+
 // Marks every parcel of the last campaign (the base of the weekly index)
 // and reads the treated object of the generated insect treatments.
 void preparaIndice()
@@ -1393,6 +1606,7 @@ int main(int argc, char **argv)
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(vigilaConexion));
     std::fprintf(stderr, "el arranque hizo %zu lecturas\n", g_lecturas.size());
     preparaIndice();
+    preparaCuaderno(carpeta);
     preparaAgenda();
 
     const auto ms = benchmark::kMillisecond;
@@ -1432,6 +1646,8 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("phyto_raw", BM_phyto_raw)->Unit(ms)->Iterations(3);
     benchmark::RegisterBenchmark("periodic", BM_periodic)->Unit(ms)->Iterations(3);
     benchmark::RegisterBenchmark("periodic_raw", BM_periodic_raw)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("notebook", BM_notebook)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("notebook_raw", BM_notebook_raw)->Unit(ms)->Iterations(3);
     benchmark::Initialize(&argc, argv);
     Recogedor r;
     benchmark::RunSpecifiedBenchmarks(&r);
@@ -1491,5 +1707,7 @@ int main(int argc, char **argv)
     std::printf("phyto_report_vs_raw: %.2f\n", r.Razon("phyto", "phyto_raw"));
     std::printf("phyto_report_ms: %.0f\n", r.tiempos.value(QStringLiteral("phyto")));
     std::printf("periodic_reports_vs_raw: %.2f\n", r.Razon("periodic", "periodic_raw"));
+    std::printf("notebook_vs_raw: %.2f\n", r.Razon("notebook", "notebook_raw"));
+    std::printf("notebook_ms: %.0f\n", r.tiempos.value(QStringLiteral("notebook")));
     return 0;
 }
