@@ -30,6 +30,15 @@ QString dato(short n)
 
 } // namespace
 
+QString TipoOPCCE(const QString &Tipo)
+{
+    return QStringLiteral("D_OPC.TIPOMUESTREO LIKE ") + TextoSQL(Tipo);
+}
+
+namespace {
+
+} // namespace
+
 QString ConsultaFichaCE(BDatos &BD, const ContextoConsultaCE &Ctx, const QString &Tipo, const QString &Codigo,
                         const QString &CampoAux, const QString &CampoAux2, const QString &CampoAux3,
                         const QString &CampoAux4, const QString &Tabla)
@@ -86,8 +95,8 @@ QString ConsultaFichaCE(BDatos &BD, const ContextoConsultaCE &Ctx, const QString
         const QString cols = QStringLiteral("D_AGENDA2.CODIGO, D_AGENDA2.DATO4, D_AGENDA2.DATO16, D_AGENDA2.DATO17, "
                                             "D_AGENDA2.DATO18, D_AGENDA2.DATO19");
         return QStringLiteral("SELECT ") + cols + QStringLiteral(" FROM (") + join
-            + QStringLiteral(") INNER JOIN D_AGENDA2 ON D_OPC.DATO8 = D_AGENDA2.CODIGO WHERE D_OPC.TIPOMUESTREO = "
-                             "'TRATFA0' AND D_PARCELAS.ANIO = ")
+            + QStringLiteral(") INNER JOIN D_AGENDA2 ON D_OPC.DATO8 = D_AGENDA2.CODIGO WHERE ")
+            + TipoOPCCE(QStringLiteral("TRATFA0")) + QStringLiteral(" AND D_PARCELAS.ANIO = ")
             + anio + QStringLiteral(" AND D_PARCELAS.") + titular + QStringLiteral(" = ") + TextoSQL(Ctx.Titular)
             + QStringLiteral(" AND D_AGENDA2.TIPODATO = 9 GROUP BY ") + cols;
     }
@@ -208,8 +217,8 @@ QString ConsultaFichaCE(BDatos &BD, const ContextoConsultaCE &Ctx, const QString
                                             "D_MAQUINAREV2.DATO3");
         return QStringLiteral("SELECT ") + cols + QStringLiteral(" FROM (") + join
             + QStringLiteral(") INNER JOIN D_MAQUINAREV2 ON D_OPC.DATO6 = D_MAQUINAREV2.MARCAMODID WHERE ") + cuaderno
-            + QStringLiteral(" AND D_OPC.TIPOMUESTREO = 'TRATFA0' AND D_OPC.DATO5 <> '' AND D_OPC.DATO5 IS NOT NULL "
-                             "GROUP BY ")
+            + QStringLiteral(" AND ") + TipoOPCCE(QStringLiteral("TRATFA0"))
+            + QStringLiteral(" AND D_OPC.DATO5 <> '' AND D_OPC.DATO5 IS NOT NULL GROUP BY ")
             + cols + QStringLiteral(" ORDER BY D_MAQUINAREV2.TIPO, D_MAQUINAREV2.MARCAMODID, D_MAQUINAREV2.DIAJES");
     }
     if (Tipo == QLatin1String("FERTILN") || Tipo == QLatin1String("FERTIL1") || Tipo == QLatin1String("FERTIRR")) {
@@ -217,7 +226,7 @@ QString ConsultaFichaCE(BDatos &BD, const ContextoConsultaCE &Ctx, const QString
             + QStringLiteral(" AS CODPARCCE, ") + superficie + QStringLiteral(" AS SUPERF, ") + secReg
             + QStringLiteral(" AS SECREG") + especie + variedad + QStringLiteral(", D_OPC.* FROM ") + join
             + QStringLiteral(" WHERE ") + cuaderno + QStringLiteral(" AND D_PARCELAS.ANIO = ") + anio
-            + QStringLiteral(" AND D_OPC.TIPOMUESTREO = 'FERTILI'");
+            + QStringLiteral(" AND ") + TipoOPCCE(QStringLiteral("FERTILI"));
         // The amount of nitrogen compared as a number: "10" and "0.5" kept, "0" left out.
         if (Tipo == QLatin1String("FERTILN"))
             s += QStringLiteral(" AND D_OPC.DATO7 IS NOT NULL AND D_OPC.DATO7 <> '' AND Val(D_OPC.DATO7) > 0");

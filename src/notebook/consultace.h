@@ -16,6 +16,12 @@ struct ContextoConsultaCE {
     short Ciclo = 1;       // vegetable cycle 1..3
 };
 
+// The condition "record of type Tipo" of the sheets' queries. It is written
+// with LIKE (a type holds no wildcard, so the rows are those of =): SQLite
+// then reaches the records through the notebook's parcels, not through every
+// record of the type, which it would otherwise take for the shorter way.
+QString TipoOPCCE(const QString &Tipo);
+
 // The SQL text of the rows of a sheet of kind Tipo and code Codigo on BD;
 // empty for an unknown kind, or when a column it needs is not defined for the
 // crop. Values go in quoted; column names from the layout are used only when

@@ -78,12 +78,6 @@ int cuentaProductosNombre(BDatos &BD, const QString &Nombre)
     }
 }
 
-QString agenda(BDatos &BD, const QString &Codigo, short Tipo, const QString &Campo)
-{
-    return LeeValorTabla(BD, QStringLiteral("D_AGENDA2"), QStringLiteral("CODIGO"), Codigo, Tipo ? QStringLiteral("TIPODATO") : QString(),
-                         QString(), Tipo, Campo);
-}
-
 // A field of the row as text; "" when Null or when the row has no such field.
 QString txt(const Recordset &rs, const QString &Campo)
 {
@@ -181,6 +175,7 @@ ImpresionFichasCE::Final ImpresionFichasCE::ImprimeFichasCE()
         m_primerMes = 1;
         if (es(codigo, "RIEGO") || es(codigo, "FERTILI") || es(codigo, "LLUVIA")) {
             CreaTempOPC(m_bd, codigo, m_op.Cuaderno, m_op.Campania);
+            m_sumas.emplace(m_bd);
             if (CampDesplazada) {
                 const short m0 = short(FechaIniCamp.mid(3, 2).toInt());
                 if (!es(codigo, "LLUVIA"))
@@ -275,6 +270,30 @@ void ImpresionFichasCE::iniciaPagina(const QString &Codigo, const FichaCE &Ficha
         AsignaFuente(m_salida, kTimes, 10, false, false);
         ImprimeEn(m_salida, 242, 8.5f, QStringLiteral("Pág. Nº ") + QString::number(m_contador));
     }
+}
+
+QString ImpresionFichasCE::recordado(const QString &Clave, const std::function<QString()> &Lee)
+{
+    auto it = m_recordados.constFind(Clave);
+    if (it == m_recordados.constEnd())
+        it = m_recordados.insert(Clave, Lee());
+    return *it;
+}
+
+QString ImpresionFichasCE::agenda(const QString &Codigo, short Tipo, const QString &Campo)
+{
+    const QString clave = QStringList{QStringLiteral("agenda"), Codigo, QString::number(Tipo), Campo}.join(QChar(0x1F));
+    return recordado(clave, [&] {
+        return LeeValorTabla(m_bd, QStringLiteral("D_AGENDA2"), QStringLiteral("CODIGO"), Codigo,
+                             Tipo ? QStringLiteral("TIPODATO") : QString(), QString(), Tipo, Campo);
+    });
+}
+
+SumasTempOPC &ImpresionFichasCE::sumas()
+{
+    if (!m_sumas)
+        m_sumas.emplace(m_bd);
+    return *m_sumas;
 }
 
 QString ImpresionFichasCE::estacion(const Recordset &rs) const
@@ -506,15 +525,15 @@ QString ImpresionFichasCE::valorMes(const Recordset &rs, const ColumnaFichaCE &c
             cultivo = short(rs.Field(QStringLiteral("CODPARCELA_old")).toInt());
         if (col.INICARACT == 13)
             desde = 0;
-        return numero(SumaDatoTempOPC(m_bd, QStringLiteral("RIEGO"), m_prov, m_term, m_parc, m_op.Campania, desde,
-                                      hasta, col.CODDATO, m_op.RiegoLitros, cultivo));
+        return numero(sumas().Suma(QStringLiteral("RIEGO"), m_prov, m_term, m_parc, m_op.Campania, desde, hasta,
+                                   col.CODDATO, m_op.RiegoLitros, cultivo));
     }
     if (es(Codigo, "FERTILI")) {
         if (col.INICARACT == 13)
             desde = 0;
         for (const char *campo : {"DATO7", "DATO8", "DATO9"})
-            *Tres << numero(SumaDatoTempOPC(m_bd, QStringLiteral("FERTILI"), m_prov, m_term, m_parc, m_op.Campania,
-                                            desde, hasta, QLatin1String(campo), false, -1));
+            *Tres << numero(sumas().Suma(QStringLiteral("FERTILI"), m_prov, m_term, m_parc, m_op.Campania, desde,
+                                         hasta, QLatin1String(campo), false, -1));
         return QStringLiteral("-");
     }
     double lluvia;
@@ -543,11 +562,11 @@ QString ImpresionFichasCE::valor(const Recordset &rs, int c, const FichaCE &Fich
     if (col.TABLA != Ficha.TABLA) {
         if (es(col.TABLA, "D_AGENDA")) {
             const QString ente = col.DECODIGO > 0 && col.DECODIGO < short(m_codigos.size()) ? m_codigos[size_t(col.DECODIGO)] : QString();
-            QString v = agenda(m_bd, ente, 0, d);
+            QString v = agenda(ente, 0, d);
             if (v.isEmpty())
                 return QStringLiteral("-");
             if (es(d, "DATO6")) {
-                const QString d7 = agenda(m_bd, ente, 0, QStringLiteral("DATO7"));
+                const QString d7 = agenda(ente, 0, QStringLiteral("DATO7"));
                 if (!d7.isEmpty())
                     v += QStringLiteral(" (") + d7 + QStringLiteral(" )");
             }
@@ -630,13 +649,15 @@ QString ImpresionFichasCE::valor(const Recordset &rs, int c, const FichaCE &Fich
     if (es(d, "CANTUI"))
         return conUnidad("DATO4", "DATO5");
     if (es(d, "NOMPROVINCIA")) {
-        const QString v = NombreProvincia(txt(rs, provincia(rs)));
+        const QString p = txt(rs, provincia(rs));
+        const QString v = recordado(QStringLiteral("provincia") + QChar(0x1F) + p, [&] { return NombreProvincia(p); });
         return v.isEmpty() ? QStringLiteral("-") : v;
     }
     if (es(d, "NOMTERMINO")) {
-        const QString v = NombreTermino(txt(rs, provincia(rs)),
-                                        txt(rs, rs.HasField(QStringLiteral("CODTERM")) ? QStringLiteral("CODTERM")
-                                                                                     : QStringLiteral("CODTERMINO")));
+        const QString p = txt(rs, provincia(rs));
+        const QString t = txt(rs, rs.HasField(QStringLiteral("CODTERM")) ? QStringLiteral("CODTERM") : QStringLiteral("CODTERMINO"));
+        const QString v = recordado(QStringList{QStringLiteral("termino"), p, t}.join(QChar(0x1F)),
+                                    [&] { return NombreTermino(p, t); });
         return v.isEmpty() ? QStringLiteral("-") : v;
     }
     if (es(d, "CULTIVO"))
@@ -650,7 +671,7 @@ QString ImpresionFichasCE::valor(const Recordset &rs, int c, const FichaCE &Fich
     if (es(d, "ALIBPROT"))
         return !CampoAireLibreProt.isEmpty() ? texto(QStringLiteral("ALIBPROT")) : QStringLiteral("Aire Libre");
     if (es(d, "NoROPO")) {
-        const QString v = agenda(m_bd, txt(rs, CamposAgenda[2][1]), 2, QStringLiteral("DATO16"));
+        const QString v = agenda(txt(rs, CamposAgenda[2][1]), 2, QStringLiteral("DATO16"));
         return v;
     }
     if (es(d, "SUPERFPI") || es(d, "SUPERFPARC")) {
@@ -692,12 +713,14 @@ QString ImpresionFichasCE::valor(const Recordset &rs, int c, const FichaCE &Fich
         if (!noNulo(QStringLiteral("DATO3")))
             return QString();
         const QString nombre = txt(rs, QStringLiteral("DATO3"));
-        QString r = LeeValorTabla(BDCmn, QStringLiteral("P1PRODUCTOS"), QStringLiteral("Nombre"), nombre, QString(),
+        return recordado(QStringLiteral("registro") + QChar(0x1F) + nombre, [&] {
+            QString r = LeeValorTabla(BDCmn, QStringLiteral("P1PRODUCTOS"), QStringLiteral("Nombre"), nombre, QString(),
+                                      QString(), 0, QStringLiteral("NoRegistro"));
+            if (r.trimmed().isEmpty())
+                r = LeeValorTabla(BDCmn, QStringLiteral("PRODHIST"), QStringLiteral("Nombre"), nombre, QString(),
                                   QString(), 0, QStringLiteral("NoRegistro"));
-        if (r.trimmed().isEmpty())
-            r = LeeValorTabla(BDCmn, QStringLiteral("PRODHIST"), QStringLiteral("Nombre"), nombre, QString(), QString(), 0,
-                              QStringLiteral("NoRegistro"));
-        return r;
+            return r;
+        });
     }
     if ((es(d, "DATO3") || es(d, "DATO4")) && es(Codigo, "TRATAM")) {
         if (!noNulo(d))
@@ -721,10 +744,10 @@ QString ImpresionFichasCE::valor(const Recordset &rs, int c, const FichaCE &Fich
         return noNulo(QStringLiteral("DATO7")) ? conUnidad("DATO7", "DATO8") : QStringLiteral("-");
     if (es(d, "NoASESOR"))
         return es(Codigo, "TRATA2") && m_noAplica ? QString()
-                                                  : agenda(m_bd, txt(rs, QStringLiteral("NomASESOR")), 2, QStringLiteral("DATO16"));
+                                                  : agenda(txt(rs, QStringLiteral("NomASESOR")), 2, QStringLiteral("DATO16"));
     if (es(d, "NoAPLICADOR"))
         return es(Codigo, "TRATA2") && m_noAplica ? QString()
-                                                  : agenda(m_bd, txt(rs, QStringLiteral("DATO8")), 9, QStringLiteral("DATO16"));
+                                                  : agenda(txt(rs, QStringLiteral("DATO8")), 9, QStringLiteral("DATO16"));
     if (es(d, "TIPOMAQ"))
         return texto(QStringLiteral("DATO5"));
     if (es(d, "NoROMA")) {

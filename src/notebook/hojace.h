@@ -2,14 +2,18 @@
 
 #include "notebook/fichasce.h"
 #include "notebook/marcoce.h"
+#include "notebook/totalesce.h"
 
 #include <QDate>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+
 #include <array>
 #include <functional>
+#include <optional>
 
 class BDatos;
 class Lienzo;
@@ -76,6 +80,11 @@ private:
     void borraSalida();
     void validacion(const FichaCE &Ficha, float MRGY);
     QString estacion(const Recordset &rs) const;
+    // A value looked up in the agenda or the reference tables, read once a
+    // run: the rows do not change while the sheets print.
+    QString recordado(const QString &Clave, const std::function<QString()> &Lee);
+    QString agenda(const QString &Codigo, short Tipo, const QString &Campo);
+    SumasTempOPC &sumas();
 
     BDatos &m_bd;
     Lienzo &m_salida;
@@ -93,4 +102,6 @@ private:
     bool m_noAplica = false;
     std::array<QString, 6> m_codigos{};
     double m_lluvia = 0;
+    std::optional<SumasTempOPC> m_sumas;  // of the Z_TempOPC of the sheet
+    QHash<QString, QString> m_recordados;
 };

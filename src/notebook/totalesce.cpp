@@ -1,5 +1,6 @@
 #include "totalesce.h"
 
+#include "consultace.h"
 #include "fichasce.h"
 
 #include "core/basesdatos.h"
@@ -35,9 +36,8 @@ void CreaTempOPC(BDatos &BD, const QString &Codigo, const QString &Cuaderno, sho
     const QString tipo = Codigo == QLatin1String("LLUVIA") ? QStringLiteral("RIEGO") : Codigo;
     try {
         BD.Ejecutar(QStringLiteral("SELECT D_OPC.* INTO Z_TempOPC FROM D_PARCELAS INNER JOIN D_OPC ON "
-                                   "D_PARCELAS.ANIO = D_OPC.CAMPAÑA AND D_PARCELAS.CODIGOPT = D_OPC.CODIGOPT "
-                                   "WHERE D_OPC.TIPOMUESTREO = ")
-                    + TextoSQL(tipo) + QStringLiteral(" AND D_PARCELAS.DATO") + QString::number(NoDatoCuaderno)
+                                   "D_PARCELAS.ANIO = D_OPC.CAMPAÑA AND D_PARCELAS.CODIGOPT = D_OPC.CODIGOPT WHERE ")
+                    + TipoOPCCE(tipo) + QStringLiteral(" AND D_PARCELAS.DATO") + QString::number(NoDatoCuaderno)
                     + QStringLiteral(" = ") + TextoSQL(Cuaderno) + QStringLiteral(" AND D_OPC.CAMPAÑA = ")
                     + NumeroSQL(int(Campania)));
     } catch (const ErrorBD &e) {
@@ -58,33 +58,82 @@ short PrimerMesTempOPC(BDatos &BD)
     }
 }
 
+namespace {
+
+// The rows of column Campo of Z_TempOPC, in the table's order (no sort: the
+// order SumaDatoTempOPC adds them in). Empty when the column is missing.
+std::vector<SumasTempOPC::Fila> leeFilas(BDatos &BD, const QString &Campo)
+{
+    std::vector<SumasTempOPC::Fila> filas;
+    if (!ColumnaDeTabla(BD, QStringLiteral("Z_TempOPC"), Campo))
+        return filas;
+    Recordset rs = BD.AbreStatic(QStringLiteral("SELECT CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA, TIPOMUESTREO, "
+                                                "DATOCLAVE, DIAJES, ")
+                                 + NombreSQL(Campo) + QStringLiteral(" FROM Z_TempOPC"));
+    const QString noAplica = QStringLiteral("~No Aplica");
+    const QString cp = QStringLiteral("CODPROVINCIA"), ct = QStringLiteral("CODTERMINO"), cpa = QStringLiteral("CODPARCELA"),
+                  cc = QStringLiteral("CAMPAÑA"), cti = QStringLiteral("TIPOMUESTREO");
+    for (; !rs.Eof(); rs.MoveNext()) {
+        SumasTempOPC::Fila f;
+        const QVariant campania = rs.Field(cc), clave = rs.Field(QStringLiteral("DATOCLAVE")),
+                       dia = rs.Field(QStringLiteral("DIAJES"));
+        f.Provincia = rs.Text(cp);
+        f.Termino = rs.Text(ct);
+        f.Parcela = rs.Text(cpa);
+        f.Tipo = rs.Text(cti);
+        f.Campania = campania.toInt();
+        // A Null key or type matches no parcel; a Null day (-1) no period.
+        f.Cuenta = !rs.Field(cp).isNull() && !rs.Field(ct).isNull() && !rs.Field(cpa).isNull() && !campania.isNull()
+            && !rs.Field(cti).isNull() && (clave.isNull() || clave.toString().compare(noAplica, Qt::CaseInsensitive) != 0);
+        f.Dia = dia.isNull() ? -1 : dia.toInt();
+        f.Valor = rs.Text(Campo).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&f.Vale);
+        filas.push_back(std::move(f));
+    }
+    return filas;
+}
+
+bool igual(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The sum of the values of the rows of one parcel, campaign and type (and
+// days DiaIni..DiaFin when DiaIni > 0), in l/m2 as asked, rounded.
+float suma(const std::vector<SumasTempOPC::Fila> &filas, const QString &Tipo, const QString &CodProvincia,
+           const QString &CodTermino, const QString &CodParcela, short Campania, int DiaIni, int DiaFin,
+           bool UnidadLitros, short Cultivo)
+{
+    double s = 0;
+    for (const SumasTempOPC::Fila &f : filas)
+        if (f.Cuenta && f.Vale && f.Campania == Campania && igual(f.Provincia, CodProvincia)
+            && igual(f.Termino, CodTermino) && igual(f.Parcela, CodParcela) && igual(f.Tipo, Tipo)
+            && (DiaIni <= 0 || (f.Dia >= DiaIni && f.Dia <= DiaFin)))
+            s += float(f.Valor);
+    if (Tipo == QLatin1String("RIEGO") && s > 0
+        && ((Cultivo == -1 && UnidadLitros) || (Cultivo >= 0 && Cultivo != 9 && Cultivo != 10)))
+        s *= 0.1;
+    return redondea(float(s), 2);
+}
+
+} // namespace
+
 float SumaDatoTempOPC(BDatos &BD, const QString &Tipo, const QString &CodProvincia, const QString &CodTermino,
                       const QString &CodParcela, short Campania, int DiaIni, int DiaFin, const QString &Campo,
                       bool UnidadLitros, short Cultivo)
 {
+    return SumasTempOPC(BD).Suma(Tipo, CodProvincia, CodTermino, CodParcela, Campania, DiaIni, DiaFin, Campo,
+                                 UnidadLitros, Cultivo);
+}
+
+float SumasTempOPC::Suma(const QString &Tipo, const QString &CodProvincia, const QString &CodTermino,
+                         const QString &CodParcela, short Campania, int DiaIni, int DiaFin, const QString &Campo,
+                         bool UnidadLitros, short Cultivo)
+{
     try {
-        if (!ColumnaDeTabla(BD, QStringLiteral("Z_TempOPC"), Campo))
-            return 0;
-        QString sql = QStringLiteral("SELECT ") + NombreSQL(Campo)
-            + QStringLiteral(" FROM Z_TempOPC WHERE CODPROVINCIA = ? AND CODTERMINO = ? AND CODPARCELA = ? "
-                             "AND CAMPAÑA = ? AND TIPOMUESTREO = ? AND (DATOCLAVE IS NULL OR DATOCLAVE <> ?)");
-        QVariantList valores{CodProvincia, CodTermino, CodParcela, int(Campania), Tipo, QStringLiteral("~No Aplica")};
-        if (DiaIni > 0) {
-            sql += QStringLiteral(" AND DIAJES >= ? AND DIAJES <= ?");
-            valores << DiaIni << DiaFin;
-        }
-        Recordset rs = BD.AbreStatic(sql, valores);
-        double suma = 0;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            bool ok = false;
-            const double v = rs.Text(Campo).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-            if (ok)
-                suma += float(v);
-        }
-        if (Tipo == QLatin1String("RIEGO") && suma > 0
-            && ((Cultivo == -1 && UnidadLitros) || (Cultivo >= 0 && Cultivo != 9 && Cultivo != 10)))
-            suma *= 0.1;
-        return redondea(float(suma), 2);
+        auto it = m_filas.find(Campo);
+        if (it == m_filas.end())
+            it = m_filas.insert(Campo, leeFilas(m_bd, Campo));
+        return suma(*it, Tipo, CodProvincia, CodTermino, CodParcela, Campania, DiaIni, DiaFin, UnidadLitros, Cultivo);
     } catch (const std::exception &) {
         AnotaFallo();
         return 0;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+
+#include <vector>
 
 class BDatos;
 
@@ -22,6 +25,32 @@ short PrimerMesTempOPC(BDatos &BD);
 float SumaDatoTempOPC(BDatos &BD, const QString &Tipo, const QString &CodProvincia, const QString &CodTermino,
                       const QString &CodParcela, short Campania, int DiaIni, int DiaFin, const QString &Campo,
                       bool UnidadLitros, short Cultivo);
+
+// The sums of SumaDatoTempOPC for one sheet, from the rows of Z_TempOPC read
+// once per column (a sheet asks a sum of every parcel for every month). The
+// table must stay as it was while the object is used.
+class SumasTempOPC
+{
+public:
+    explicit SumasTempOPC(BDatos &BD) : m_bd(BD) {}
+    float Suma(const QString &Tipo, const QString &CodProvincia, const QString &CodTermino, const QString &CodParcela,
+               short Campania, int DiaIni, int DiaFin, const QString &Campo, bool UnidadLitros, short Cultivo);
+
+    // One row of Z_TempOPC: its keys, whether it counts (not a placeholder)
+    // and the value of the column as the sum reads it.
+    struct Fila {
+        QString Provincia, Termino, Parcela, Tipo;
+        int Campania = 0, Dia = 0;
+        bool Cuenta = false, Vale = false;
+        double Valor = 0;
+    };
+
+private:
+    BDatos &m_bd;
+    // The rows by column, in the table's order; empty when the column is
+    // missing or the table cannot be read.
+    QHash<QString, std::vector<Fila>> m_filas;
+};
 
 // Rain of station Estacion in days DiaIni..DiaFin of year Anio (days of the
 // year as the climate table numbers them), from the parcel database in "Int"

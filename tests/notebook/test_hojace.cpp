@@ -354,6 +354,49 @@ TEST_F(HojaCE, TotalesMensualesYLluvia)
                     0);
 }
 
+// One reading of the table serves every parcel, month and column of a
+// sheet: each sum is that parcel's, of that type and period, placeholders
+// and other parcels left out.
+TEST_F(HojaCE, SumasDeUnaFichaConUnaLectura)
+{
+    const QString riego = QStringLiteral(
+        "INSERT INTO D_OPC (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA, ANIO, DIAJUL, DIAJES, TIPOMUESTREO, "
+        "DATOCLAVE, DATO1, DATO2) VALUES ('%1', '23', '050', '%2', 2023, 2023, %3, 2023%3, '%4', %5, %6, '7')");
+    const QString cerro = QStringLiteral("000-00001-00-00"), llano = QStringLiteral("000-00002-00-00");
+    EnParcelas({
+        riego.arg(kCerro, cerro, QStringLiteral("150"), QStringLiteral("RIEGO"), QStringLiteral("Null"), QStringLiteral("'250'")),
+        riego.arg(kCerro, cerro, QStringLiteral("160"), QStringLiteral("riego"), QStringLiteral("'k'"), QStringLiteral("'10,5'")),
+        riego.arg(kCerro, cerro, QStringLiteral("170"), QStringLiteral("RIEGO"), QStringLiteral("'~No Aplica'"),
+                  QStringLiteral("'99'")),
+        riego.arg(kCerro, cerro, QStringLiteral("175"), QStringLiteral("RIEGO"), QStringLiteral("Null"), QStringLiteral("Null")),
+        riego.arg(kLlano, llano, QStringLiteral("200"), QStringLiteral("RIEGO"), QStringLiteral("Null"), QStringLiteral("'40'")),
+    });
+    CreaTempOPC(bd, QStringLiteral("RIEGO"), kCuaderno1, 2023);
+    SumasTempOPC s(bd);
+    struct Caso {
+        QString parcela, campo;
+        int desde, hasta;
+        bool litros;
+        float suma;
+    };
+    // May is days 121 to 151, June 152 to 181.
+    for (const Caso &c : {Caso{cerro, QStringLiteral("DATO1"), 0, 0, false, 260.5f},
+                          Caso{cerro, QStringLiteral("DATO1"), 2023121, 2023151, false, 250},
+                          Caso{cerro, QStringLiteral("DATO1"), 2023152, 2023181, false, 10.5f},
+                          Caso{cerro, QStringLiteral("DATO1"), 0, 0, true, 26.05f},
+                          Caso{llano, QStringLiteral("DATO1"), 0, 0, false, 40},
+                          Caso{QStringLiteral("000-00003-00-00"), QStringLiteral("DATO1"), 0, 0, false, 0},
+                          Caso{cerro, QStringLiteral("DATO2"), 0, 0, false, 21},
+                          Caso{cerro, QStringLiteral("NOEXISTE"), 0, 0, false, 0}})
+        EXPECT_FLOAT_EQ(s.Suma(QStringLiteral("RIEGO"), QStringLiteral("23"), QStringLiteral("050"), c.parcela, 2023,
+                               c.desde, c.hasta, c.campo, c.litros, -1),
+                        c.suma)
+            << c.parcela.toStdString() << " " << c.campo.toStdString() << " " << c.desde;
+    EXPECT_FLOAT_EQ(s.Suma(QStringLiteral("RIEGO"), QStringLiteral("23"), QStringLiteral("050"), cerro, 2022, 0, 0,
+                           QStringLiteral("DATO1"), false, -1),
+                    0);
+}
+
 TEST_F(HojaCE, HojaDeVariasPaginasEnLaImpresora)
 {
     LineasTratamiento(25);
