@@ -3,6 +3,7 @@
 #include "platform/impresora.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -17,6 +18,11 @@ constexpr double kMmPorPulgada = 25.4;
 constexpr double kTwipsPorPulgada = 1440.0;
 
 } // namespace
+
+struct Lienzo::Medidas {
+    QFontMetricsF metricas;
+    QHash<QString, double> avances;  // pixels, by line of text
+};
 
 Lienzo::Lienzo(QPaintDevice *dispositivo, Unidad unidad)
     : m_dispositivo(dispositivo), m_unidad(unidad)
@@ -157,23 +163,35 @@ QString Lienzo::FuenteLibre(const QString &nombre)
 void Lienzo::SetFontName(const QString &nombre)
 {
     m_nombreFuente = nombre;
-    m_fuente.setFamily(FuenteLibre(nombre));
+    const QString familia = FuenteLibre(nombre);
+    if (familia != m_fuente.family()) {
+        m_fuente.setFamily(familia);
+        cambiaFuente();
+    }
 }
 
 void Lienzo::SetFontSize(double puntos)
 {
-    if (puntos > 0)
+    if (puntos > 0 && puntos != m_fuente.pointSizeF()) {
         m_fuente.setPointSizeF(puntos);
+        cambiaFuente();
+    }
 }
 
 void Lienzo::SetFontItalic(bool cursiva)
 {
-    m_fuente.setItalic(cursiva);
+    if (cursiva != m_fuente.italic()) {
+        m_fuente.setItalic(cursiva);
+        cambiaFuente();
+    }
 }
 
 void Lienzo::SetFontBold(bool negrita)
 {
-    m_fuente.setBold(negrita);
+    if (negrita != m_fuente.bold()) {
+        m_fuente.setBold(negrita);
+        cambiaFuente();
+    }
 }
 
 void Lienzo::SetFuenteQt(const QFont &fuente)
@@ -181,6 +199,41 @@ void Lienzo::SetFuenteQt(const QFont &fuente)
     m_fuente = fuente;
     m_nombreFuente = fuente.family();
     m_fuente.setFamily(FuenteLibre(fuente.family()));
+    cambiaFuente();
+}
+
+void Lienzo::cambiaFuente()
+{
+    m_medidas.reset();
+}
+
+Lienzo::Medidas &Lienzo::medidas() const
+{
+    if (!m_medidas)
+        m_medidas.reset(new Medidas{QFontMetricsF(m_fuente, m_dispositivo), {}});
+    return *m_medidas;
+}
+
+double Lienzo::avance(const QString &linea) const
+{
+    Medidas &m = medidas();
+    auto it = m.avances.constFind(linea);
+    if (it != m.avances.constEnd())
+        return *it;
+    // The texts of a few pages at most are kept.
+    if (m.avances.size() >= 1024)
+        m.avances.clear();
+    return *m.avances.insert(linea, m.metricas.horizontalAdvance(linea));
+}
+
+double Lienzo::altoLinea() const
+{
+    return medidas().metricas.lineSpacing();
+}
+
+double Lienzo::ascenso() const
+{
+    return medidas().metricas.ascent();
 }
 
 void Lienzo::SetDrawWidth(int pixeles)
@@ -192,10 +245,11 @@ double Lienzo::TextWidth(const QString &texto) const
 {
     if (!m_dispositivo)
         return 0;
-    const QFontMetricsF fm(m_fuente, m_dispositivo);
+    if (!texto.contains(QLatin1Char('\n')))
+        return dePixelesX(avance(texto));
     double ancho = 0;
     for (const QString &linea : texto.split(QLatin1Char('\n')))
-        ancho = std::max(ancho, fm.horizontalAdvance(linea));
+        ancho = std::max(ancho, avance(linea));
     return dePixelesX(ancho);
 }
 
@@ -203,9 +257,8 @@ double Lienzo::TextHeight(const QString &texto) const
 {
     if (!m_dispositivo)
         return 0;
-    const QFontMetricsF fm(m_fuente, m_dispositivo);
     const int lineas = int(texto.count(QLatin1Char('\n'))) + 1;
-    return dePixelesY(fm.lineSpacing() * lineas);
+    return dePixelesY(altoLinea() * lineas);
 }
 
 ErrorDestinoImpresion::ErrorDestinoImpresion() : std::runtime_error(Texto().toStdString())
@@ -270,25 +323,24 @@ void Lienzo::Linea(double x1, double y1, double x2, double y2, const QColor &col
 
 void Lienzo::Imprime(const QString &texto, bool finLinea)
 {
-    const QFontMetricsF fm(m_fuente, m_dispositivo);
-    double avance = 0;
+    double ancho = 0;
     if (!texto.isEmpty()) {
         if (!empieza())
             throw ErrorDestinoImpresion();
-        saltoSiNoCabe(fm.lineSpacing());
+        saltoSiNoCabe(altoLinea());
         m_pintor->setFont(m_fuente);
         m_pintor->setPen(m_colorTexto);
-        m_pintor->drawText(QPointF(m_x, m_y + fm.ascent()), texto);
-        avance = fm.horizontalAdvance(texto);
+        m_pintor->drawText(QPointF(m_x, m_y + ascenso()), texto);
+        ancho = avance(texto);
         if (m_grabar)
-            m_trazos.append(Trazo{Trazo::Texto, m_paginas, QPointF(m_x, m_y), QPointF(m_x + avance, m_y),
+            m_trazos.append(Trazo{Trazo::Texto, m_paginas, QPointF(m_x, m_y), QPointF(m_x + ancho, m_y),
                                   texto, m_fuente, m_colorTexto, QColor()});
     }
     if (finLinea) {
         m_x = 0;
-        m_y += fm.lineSpacing();
+        m_y += altoLinea();
     } else {
-        m_x += avance;
+        m_x += ancho;
     }
 }
 

@@ -191,6 +191,15 @@ private:
     void graba(Trazo::Tipo tipo, const QPointF &a, const QPointF &b, const QColor &color,
                const QColor &relleno = QColor());
     void saltoSiNoCabe(double altoPixeles);
+    // The metrics of the font on the device and the advance of a line of
+    // text in pixels, kept while the font stays the same: a page measures
+    // the same texts again and again (a cell before it is cut and aligned).
+    struct Medidas;
+    Medidas &medidas() const;
+    double avance(const QString &linea) const;
+    double altoLinea() const;
+    double ascenso() const;
+    void cambiaFuente();
 
     QPaintDevice *m_dispositivo = nullptr;
     std::unique_ptr<QPainter> m_pintor;
@@ -208,4 +217,5 @@ private:
     bool m_fallido = false;
     bool m_grabar = false;
     QList<Trazo> m_trazos;
+    mutable std::unique_ptr<Medidas> m_medidas;
 };

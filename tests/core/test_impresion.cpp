@@ -163,6 +163,34 @@ TEST_F(PruebaMilimetros, TextoAlineadoEnSuCaja)
     EXPECT_LT(l.Trazos().last().p1.x() / l.PixelesPorMmX(), 40);
 }
 
+// A width and a line height measured once are measured again after any
+// change of the font, and the same again when it comes back.
+TEST_F(PruebaMilimetros, MedidasSiguenALaFuente)
+{
+    QImage img = imagen(200, 100, 96, 96);
+    Lienzo l(&img, Lienzo::Milimetros);
+    const QString t = QStringLiteral("Producción");
+    const double w10 = l.TextWidth(t), h10 = l.TextHeight();
+    l.SetFontSize(20);
+    EXPECT_NEAR(l.TextWidth(t), 2 * w10, 0.15 * w10);
+    EXPECT_NEAR(l.TextHeight(), 2 * h10, 0.15 * h10);
+    l.SetFontBold(true);
+    const double negrita = l.TextWidth(t);
+    EXPECT_GT(negrita, l.TextWidth(t.left(9)));
+    l.SetFontBold(false);
+    EXPECT_LT(l.TextWidth(t), negrita);
+    // A fixed-width letter: every character as wide.
+    l.SetFontName(QStringLiteral("Courier New"));
+    EXPECT_DOUBLE_EQ(l.TextWidth(QStringLiteral("iiiiiiiiii")), l.TextWidth(QStringLiteral("MMMMMMMMMM")));
+    l.SetFontName(QStringLiteral("Arial"));
+    l.SetFontSize(10);
+    EXPECT_DOUBLE_EQ(l.TextWidth(t), w10);
+    EXPECT_DOUBLE_EQ(l.TextHeight(), h10);
+    EXPECT_LT(l.TextWidth(QStringLiteral("iiiiiiiiii")), l.TextWidth(QStringLiteral("MMMMMMMMMM")));
+    // Two lines: the wider one.
+    EXPECT_DOUBLE_EQ(l.TextWidth(QStringLiteral("ab\n") + t), w10);
+}
+
 TEST_F(PruebaMilimetros, RecorteDelTextoAlineado)
 {
     QImage img = imagen(200, 100, 96, 96);
