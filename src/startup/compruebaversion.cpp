@@ -144,6 +144,11 @@ void IndexaTiposOperacion(BDatos &BD)
     if (!cuaderno.isEmpty() && BD.ExisteColumna(QStringLiteral("D_PARCELAS"), cuaderno))
         creaIndiceUnaVez(BD, QStringLiteral("D_PARCELAS"), QStringLiteral("Cuaderno") + QString::number(NoDatoCuaderno),
                          QLatin1Char('(') + cuaderno + QStringLiteral(", ANIO)"));
+    // The parcels of a farm's holder in a campaign (the notebook's farm page).
+    const QString titular = CamposAgenda[3][1];
+    if (!titular.isEmpty() && BD.ExisteColumna(QStringLiteral("D_PARCELAS"), titular))
+        creaIndiceUnaVez(BD, QStringLiteral("D_PARCELAS"), QStringLiteral("Titular") + titular.mid(4),
+                         QLatin1Char('(') + titular + QStringLiteral(", ANIO)"));
     // The key of a sampling and of an analysis, as the empty crop databases
     // have it. Operations have none: several of one type may share a day and
     // a key.

@@ -366,14 +366,15 @@ QString Plan(BDatos &bd, const char *sql)
 }
 
 // The records of a type by day and in a campaign, the samplings of a type
-// in a campaign, the notebook's parcels and the places of a campaign are
-// read through indexes made once at the start; a second start writes
-// nothing.
+// in a campaign, the notebook's parcels, a holder's and the places of a
+// campaign are read through indexes made once at the start; a second start
+// writes nothing.
 TEST_F(BDPrueba, IndicesDeConsultaUnaVez)
 {
     PreparaCultivo(2);
     PreparaBD(QStringLiteral("siN"), QStringLiteral("70062"));
     NoDatoCuaderno = 40;
+    CamposAgenda[3][1] = QStringLiteral("DATO2");
     IndexaTiposOperacion(m_bd);
     EXPECT_TRUE(Plan(m_bd, "SELECT DIAJES FROM D_OPC WHERE TIPOMUESTREO = 'TRATFP1' AND DIAJES >= 2024001 "
                            "AND DIAJES <= 2024007").contains("D_OPC_TipoDia"));
@@ -394,6 +395,7 @@ TEST_F(BDPrueba, IndicesDeConsultaUnaVez)
     EXPECT_TRUE(Plan(m_bd, "SELECT DATO1 FROM D_PARCELAS WHERE ANIO = 2024 AND CODIGOPT >= '23-002' "
                            "AND CODIGOPT < '23-003'")
                     .contains("D_PARCELAS_CampaniaLugar (ANIO=? AND CODIGOPT>? AND CODIGOPT<?)"));
+    EXPECT_TRUE(Plan(m_bd, "SELECT * FROM D_PARCELAS WHERE DATO2 = 'Ana' AND ANIO = 2024").contains("D_PARCELAS_Titular2"));
     sqlite3_stmt *st = nullptr;
     auto versionEsquema = [&] {
         sqlite3_prepare_v2(m_bd.Handle(), "PRAGMA schema_version", -1, &st, nullptr);
@@ -406,4 +408,5 @@ TEST_F(BDPrueba, IndicesDeConsultaUnaVez)
     IndexaTiposOperacion(m_bd);
     EXPECT_EQ(versionEsquema(), antes);
     NoDatoCuaderno = 0;
+    CamposAgenda[3][1].clear();
 }
