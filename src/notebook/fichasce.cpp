@@ -169,6 +169,7 @@ bool LeeDibujoFichaCE(const QString &Codigo, const QString &CodLineas, short Com
             Dibujo.Textos.append({entero(t, QStringLiteral("NORDEN")), texto(t, QStringLiteral("TEXTO")),
                                   t.Text(QStringLiteral("TEXTO2")), texto(t, QStringLiteral("COORX")),
                                   texto(t, QStringLiteral("LNGX")), medida(t, QStringLiteral("COORY"))});
+        Dibujo.Leido = true;
         return true;
     } catch (const ErrorBD &e) {
         Dibujo = DibujoFichaCE();

@@ -75,6 +75,7 @@ struct DibujoFichaCE {
     QList<LineaVCE> Verticales;    // by NORDEN
     QList<LineaHCE> Horizontales;  // by NORDEN
     QList<TextoCE> Textos;         // by NORDEN
+    bool Leido = false;            // set by a LeeDibujoFichaCE that succeeded
 };
 
 // The lines of set CodLineas and the texts of sheet Codigo, from the

@@ -256,7 +256,8 @@ void ImpresionFichasCE::iniciaPagina(const QString &Codigo, const FichaCE &Ficha
         ImprimeZonasProtegidasCE(m_salida, Ficha.MRGX, MRGY, Ficha.ALTF, m_anchoPagina,
                                  LeeZonasProt(m_bd, m_op.CifNif, m_op.Campania));
     DibujaMarcoFichaCE(m_op.Modo, m_salida, Codigo, Ficha.CODLINEAS, m_op.Cuaderno, Titulo, Ficha.MRGX, MRGY,
-                       Ficha.LNGF, Ficha.ALTF, Ficha.ALTCAB, Ficha.ALTFILA, Ficha.COMUN, m_primerMes, m_op.RiegoLitros);
+                       Ficha.LNGF, Ficha.ALTF, Ficha.ALTCAB, Ficha.ALTFILA, Ficha.COMUN, m_primerMes, m_op.RiegoLitros,
+                       &m_dibujo);
     // The logo and the page number once a page, not again for the farm page's parts.
     if (parteGranja(Codigo))
         return;
@@ -328,6 +329,7 @@ short ImpresionFichasCE::ImprimeFichaCE(const QString &Sql, const QString &Codig
                                          const QString &Titulo)
 {
     FichaCE Ficha = FichaIn;
+    m_dibujo = DibujoFichaCE();
     const bool imp = es(m_op.Modo, "Imp"), prev = es(m_op.Modo, "Prev");
     const int n = FilasFichaCE(Ficha.ALTF, Ficha.ALTCAB, Ficha.ALTFILA);
     if (LeeColumnasFichaCE(Codigo, Ficha.COMUN, m_columnas) != 1) {

@@ -5,11 +5,10 @@
 #include "notebook/totalesce.h"
 
 #include <QDate>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringList>
-
-#include <QHash>
 
 #include <array>
 #include <functional>
@@ -103,5 +102,6 @@ private:
     std::array<QString, 6> m_codigos{};
     double m_lluvia = 0;
     std::optional<SumasTempOPC> m_sumas;  // of the Z_TempOPC of the sheet
+    DibujoFichaCE m_dibujo;               // the fixed drawing of the sheet
     QHash<QString, QString> m_recordados;
 };

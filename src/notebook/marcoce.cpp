@@ -69,7 +69,8 @@ void FinPosLineasV()
 
 short DibujaMarcoFichaCE(const QString &Modo, Lienzo &S, const QString &Codigo, const QString &CodLineas,
                          const QString &Cuaderno, const QString &Titulo, float MRGX, float &MRGY, float LNGF,
-                         float ALTF, float ALTCAB, float ALTFILA, short Comun, short PrimerMes, bool RiegoLitros)
+                         float ALTF, float ALTCAB, float ALTFILA, short Comun, short PrimerMes, bool RiegoLitros,
+                         DibujoFichaCE *Dibujo)
 {
     try {
         const bool imp = Modo == QLatin1String("Imp");
@@ -120,9 +121,10 @@ short DibujaMarcoFichaCE(const QString &Modo, Lienzo &S, const QString &Codigo, 
         medidas.ALTF = ALTF;
         medidas.ALTCAB = ALTCAB;
         medidas.LNGF = LNGF;
-        DibujoFichaCE dibujo;
+        DibujoFichaCE propio;
+        DibujoFichaCE &dibujo = Dibujo ? *Dibujo : propio;
         QString error;
-        if (!LeeDibujoFichaCE(Codigo, CodLineas, Comun, dibujo, error)) {
+        if (!dibujo.Leido && !LeeDibujoFichaCE(Codigo, CodLineas, Comun, dibujo, error)) {
             Mensajes::MsgBox(error);
             return 0;
         }
@@ -196,7 +198,8 @@ void ImprimeLineaPieCE(Lienzo &S, const QString &, const QString &Texto, float x
 void ImprimeCeldaCE(Lienzo &S, const QString &Texto, short Columna, short Posicion, float MRGX, float y,
                     const DesplazamientosCE &Desp)
 {
-    if (Posicion < 1 || Posicion > 12 || Columna < 1 || size_t(Columna) >= PosLineasV.size())
+    // A blank cell leaves nothing on the page.
+    if (Posicion < 1 || Posicion > 12 || Columna < 1 || size_t(Columna) >= PosLineasV.size() || Texto.trimmed().isEmpty())
         return;
     const QString texto = ComaDecimal(Texto);
     // A value wider than its cell is drawn in a smaller letter, down to 7

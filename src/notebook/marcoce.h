@@ -5,6 +5,7 @@
 #include <vector>
 
 class Lienzo;
+struct DibujoFichaCE;
 
 // The fixed drawing of a record-sheet page of a farm notebook, in the output's
 // millimetres: title, notebook-code box, double frame, header band, row lines,
@@ -20,10 +21,13 @@ void FinPosLineasV();
 // Draws the frame of one page of sheet Codigo (line set CodLineas, texts from
 // BDCmn when Comun is 1, else BDAux). "EXPLMAQ" and "UPEXPL" on the printer
 // ("Imp") move MRGY 14 mm down. The rows of the frame; 0 for "PLANOS" and
-// after a failure, shown in a message box (what was drawn stays).
+// after a failure, shown in a message box (what was drawn stays). Dibujo,
+// when given, keeps the sheet's fixed drawing for its next pages: it is read
+// into it unless already read.
 short DibujaMarcoFichaCE(const QString &Modo, Lienzo &Salida, const QString &Codigo, const QString &CodLineas,
                          const QString &Cuaderno, const QString &Titulo, float MRGX, float &MRGY, float LNGF,
-                         float ALTF, float ALTCAB, float ALTFILA, short Comun, short PrimerMes, bool RiegoLitros);
+                         float ALTF, float ALTCAB, float ALTFILA, short Comun, short PrimerMes, bool RiegoLitros,
+                         DibujoFichaCE *Dibujo = nullptr);
 
 // A note line n under a sheet: at x, half a text height below y0 for line 1,
 // each further line one text height lower.
