@@ -21,6 +21,7 @@ constexpr double kTwipsPorPulgada = 1440.0;
 
 struct Lienzo::Medidas {
     QFontMetricsF metricas;
+    int dpiX, dpiY;                  // of the device they were taken for
     QHash<QString, double> avances;  // pixels, by line of text
 };
 
@@ -209,8 +210,12 @@ void Lienzo::cambiaFuente()
 
 Lienzo::Medidas &Lienzo::medidas() const
 {
-    if (!m_medidas)
-        m_medidas.reset(new Medidas{QFontMetricsF(m_fuente, m_dispositivo), {}});
+    // A printer set up again (another printer, a PDF file) may change its
+    // resolution: the metrics are taken again then.
+    const int dpiX = m_dispositivo ? m_dispositivo->logicalDpiX() : 0;
+    const int dpiY = m_dispositivo ? m_dispositivo->logicalDpiY() : 0;
+    if (!m_medidas || m_medidas->dpiX != dpiX || m_medidas->dpiY != dpiY)
+        m_medidas.reset(new Medidas{QFontMetricsF(m_fuente, m_dispositivo), dpiX, dpiY, {}});
     return *m_medidas;
 }
 

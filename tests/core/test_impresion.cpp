@@ -164,7 +164,8 @@ TEST_F(PruebaMilimetros, TextoAlineadoEnSuCaja)
 }
 
 // A width and a line height measured once are measured again after any
-// change of the font, and the same again when it comes back.
+// change of the font or of the device's resolution, and the same again
+// when the font comes back.
 TEST_F(PruebaMilimetros, MedidasSiguenALaFuente)
 {
     QImage img = imagen(200, 100, 96, 96);
@@ -189,6 +190,12 @@ TEST_F(PruebaMilimetros, MedidasSiguenALaFuente)
     EXPECT_LT(l.TextWidth(QStringLiteral("iiiiiiiiii")), l.TextWidth(QStringLiteral("MMMMMMMMMM")));
     // Two lines: the wider one.
     EXPECT_DOUBLE_EQ(l.TextWidth(QStringLiteral("ab\n") + t), w10);
+    // The same text on the device at twice its resolution measures the
+    // same millimetres.
+    img.setDotsPerMeterX(img.dotsPerMeterX() * 2);
+    img.setDotsPerMeterY(img.dotsPerMeterY() * 2);
+    EXPECT_NEAR(l.TextWidth(t), w10, 0.05 * w10);
+    EXPECT_NEAR(l.TextHeight(), h10, 0.05 * h10);
 }
 
 TEST_F(PruebaMilimetros, RecorteDelTextoAlineado)
