@@ -12,10 +12,31 @@
 #include <algorithm>
 #include <stdexcept>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr double kMmPorPulgada = 25.4;
 constexpr double kTwipsPorPulgada = 1440.0;
+
+// Qt's PDF writer takes two buffers of 10 MB for every page it ends. With
+// the C library's starting thresholds each is mapped and unmapped again
+// page after page, which costs more than drawing the page; taken from the
+// heap and kept there (only the few pages used are ever touched) they cost
+// nothing. The thresholds are those the library's own adjustment may reach.
+void preparaMemoriaPaginas()
+{
+#ifdef __GLIBC__
+    static const bool hecho = [] {
+        mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+        return true;
+    }();
+    (void)hecho;
+#endif
+}
 
 } // namespace
 
@@ -283,6 +304,8 @@ bool Lienzo::empieza()
         m_fallido = m_dispositivo != nullptr;
         return false;
     }
+    if (Paginado())
+        preparaMemoriaPaginas();
     m_pintor = std::make_unique<QPainter>();
     if (!m_pintor->begin(m_dispositivo)) {
         m_pintor.reset();

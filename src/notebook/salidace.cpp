@@ -3,10 +3,6 @@
 #include <QBuffer>
 #include <QPainter>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 
 bool es(const QString &a, const char *b)
@@ -14,29 +10,11 @@ bool es(const QString &a, const char *b)
     return a == QLatin1String(b);
 }
 
-// Qt's PDF writer takes two buffers of 10 MB for every page it ends. With
-// the C library's starting thresholds each is mapped and unmapped again
-// page after page, which costs more than drawing the page; taken from the
-// heap and kept there (only the few pages used are ever touched) they cost
-// nothing. The thresholds are those the library's own adjustment may reach.
-void preparaMemoriaPaginas()
-{
-#ifdef __GLIBC__
-    static const bool hecho = [] {
-        mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
-        return true;
-    }();
-    (void)hecho;
-#endif
-}
-
 } // namespace
 
 SalidaCE::SalidaCE(const QString &Modo, QPaintDevice *Impresora) : m_modo(Modo)
 {
     if (es(Modo, "Imp")) {
-        preparaMemoriaPaginas();
         m_lienzo = std::make_unique<Lienzo>(Impresora, Lienzo::Milimetros);
         return;
     }
