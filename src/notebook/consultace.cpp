@@ -35,10 +35,6 @@ QString TipoOPCCE(const QString &Tipo)
     return QStringLiteral("D_OPC.TIPOMUESTREO LIKE ") + TextoSQL(Tipo);
 }
 
-namespace {
-
-} // namespace
-
 QString ConsultaFichaCE(BDatos &BD, const ContextoConsultaCE &Ctx, const QString &Tipo, const QString &Codigo,
                         const QString &CampoAux, const QString &CampoAux2, const QString &CampoAux3,
                         const QString &CampoAux4, const QString &Tabla)
