@@ -4,6 +4,10 @@
 //                  select the start-up ran (recorded once) run again on bare connections, rows read
 //   search_vs_raw  the parcel search by an operation datum in every campaign / one bare join giving the
 //                  listed rows (the records of the type read through the index by type alone, in table order)
+//   search_values_vs_raw  the search's list of values of an operation datum in every campaign / one bare
+//                  distinct join of the type's records with their parcels
+//   search_mark_vs_raw    "Seleccionar este grupo de parcelas" after that search (the parcels found marked,
+//                  the others unmarked) / two bare updates in one transaction
 //   node_vs_raw    opening one municipality node of the tree / the bare query of its parcels
 //   lookup_vs_raw  10,000 single-value lookups / a bare prepared statement
 //   edit_vs_raw    edit and update of 10,000 rows through a dynaset / bare updates
@@ -55,6 +59,7 @@
 #include "graph/frmgraficas.h"
 #include "model/buscadorparcelas.h"
 #include "model/camposcultivo.h"
+#include "model/llenalistas.h"
 #include "platform/ajustes.h"
 #include "platform/bdatos.h"
 #include "platform/carpetaprograma.h"
@@ -347,6 +352,83 @@ void BM_search_raw(benchmark::State &state)
         sqlite3_bind_text(st, 2, kMateria, -1, SQLITE_STATIC);
         benchmark::DoNotOptimize(leeTodo(st));
         sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}
+
+// The search's list of values of an operation datum, every campaign: the
+// distinct values of the type's records that belong to a parcel.
+void BM_search_values(benchmark::State &state)
+{
+    BDatos bd;
+    bd.AbrirGrupo(g_parcelas, false);
+    QComboBox combo;
+    for (auto _ : state) {
+        LlenaComboValoresDatoOPC(bd, QStringLiteral("Busca"), ListaDe(&combo), QString::fromLatin1(kTipo),
+                                 QStringLiteral("DATO4"), QString(), QString(), 0, 3, QString(), QString(), 0, 0);
+        if (combo.count() == 0) {
+            state.SkipWithError("la lista de valores salió vacía");
+            break;
+        }
+    }
+}
+
+void BM_search_values_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT DISTINCT O.DATO4 FROM D_OPC O INDEXED BY D_OPC_TipoMuestreo JOIN D_PARCELAS P "
+                           "ON P.CODPROVINCIA = O.CODPROVINCIA "
+                           "AND P.CODTERMINO = O.CODTERMINO AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
+                           "WHERE O.TIPOMUESTREO = ?1 AND O.DATO4 <> '' AND P.CODTERMINO NOT LIKE '-%'",
+                           -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, kTipo, -1, SQLITE_STATIC);
+        benchmark::DoNotOptimize(leeTodo(st));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}
+
+// "Seleccionar este grupo de parcelas" after a search by an operation datum
+// in every campaign: the parcels found marked, every other one unmarked.
+void BM_search_mark(benchmark::State &state)
+{
+    BDatos bd;
+    bd.AbrirGrupo(g_parcelas, false);
+    BuscadorParcelas b;
+    b.Pestana = 2;
+    b.TipoOPC = QString::fromLatin1(kTipo);
+    b.Listo = true;
+    b.BD = &bd;
+    QList<FilaVista> filas;
+    b.BuscaParcelas(bd, filas, QStringLiteral("DATO4"), QString::fromLatin1(kMateria), 0);
+    for (auto _ : state)
+        b.MarcaGrupo();
+    Recordset n = bd.AbreStatic(QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS WHERE MARCA = True"));
+    if (n.Field(0).toInt() != filas.size())
+        state.SkipWithError("no quedaron marcadas las parcelas encontradas");
+}
+
+void BM_search_mark_raw(benchmark::State &state)
+{
+    sqlite3 *db = abreCruda(g_parcelas);
+    sqlite3_stmt *st = nullptr;
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "UPDATE D_PARCELAS SET MARCA = 0 WHERE MARCA <> 0", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db,
+                           "UPDATE D_PARCELAS SET MARCA = -1 WHERE rowid IN (SELECT P.rowid FROM D_OPC O "
+                           "INDEXED BY D_OPC_TipoMuestreo JOIN D_PARCELAS P ON P.CODPROVINCIA = O.CODPROVINCIA "
+                           "AND P.CODTERMINO = O.CODTERMINO AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
+                           "WHERE O.TIPOMUESTREO = ?1 AND O.DATO4 = ?2)",
+                           -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, kTipo, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, kMateria, -1, SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);
 }
@@ -1614,6 +1696,10 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("open_raw", BM_open_raw)->Unit(ms)->MinTime(0.5);
     benchmark::RegisterBenchmark("search", BM_search)->Unit(ms)->MinTime(1.0);
     benchmark::RegisterBenchmark("search_raw", BM_search_raw)->Unit(ms)->MinTime(1.0);
+    benchmark::RegisterBenchmark("search_values", BM_search_values)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("search_values_raw", BM_search_values_raw)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("search_mark", BM_search_mark)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("search_mark_raw", BM_search_mark_raw)->Unit(ms)->Iterations(3);
     benchmark::RegisterBenchmark("node", BM_node)->Unit(ms)->MinTime(0.5);
     benchmark::RegisterBenchmark("node_raw", BM_node_raw)->Unit(ms)->MinTime(0.5);
     benchmark::RegisterBenchmark("lookup", BM_lookup)->Unit(ms)->MinTime(0.5);
@@ -1698,6 +1784,10 @@ int main(int argc, char **argv)
     std::printf("first_open_ms: %lld\n", static_cast<long long>(msPrimera));
     std::printf("first_start_ms: %lld\n", static_cast<long long>(msInicio));
     std::printf("search_ms: %.0f\n", r.tiempos.value(QStringLiteral("search")));
+    std::printf("search_values_vs_raw: %.2f\n", r.Razon("search_values", "search_values_raw"));
+    std::printf("search_values_ms: %.0f\n", r.tiempos.value(QStringLiteral("search_values")));
+    std::printf("search_mark_vs_raw: %.2f\n", r.Razon("search_mark", "search_mark_raw"));
+    std::printf("search_mark_ms: %.0f\n", r.tiempos.value(QStringLiteral("search_mark")));
     std::printf("peak_memory_mb: %.0f\n", uso.ru_maxrss / 1024.0);
     std::printf("agenda_vs_raw: %.2f\n", r.Razon("agenda", "agenda_raw"));
     std::printf("agenda_ms: %.0f\n", r.tiempos.value(QStringLiteral("agenda")));

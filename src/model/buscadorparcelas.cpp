@@ -8,6 +8,7 @@
 #include "core/textosql.h"
 #include "core/valortabla.h"
 #include "etiquetaparcela.h"
+#include "parcelas.h"
 #include "platform/bdatos.h"
 #include "platform/transaccion.h"
 #include "sqlmodelo.h"
@@ -110,6 +111,19 @@ QString BuscadorParcelas::FiltroCampaniaCiclo(short anio) const
     return f;
 }
 
+QString BuscadorParcelas::parcelasConDato(BDatos &db, const QString &campo, const QString &valor) const
+{
+    // The records are filtered first, in one pass, and only their
+    // parcel-campaigns are looked up: a join lets the engine read every
+    // record of every parcel through the parcel index instead.
+    return QStringLiteral("(SELECT DISTINCT D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, D_OPC.CAMPAÑA FROM ")
+        + OpcPorTipo(db) + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC) + QStringLiteral(" AND ")
+        + condicionDato(db, QStringLiteral("D_OPC"), campo, valor)
+        + QStringLiteral(") AS O INNER JOIN D_PARCELAS ON (D_PARCELAS.CODPROVINCIA = O.CODPROVINCIA) AND "
+                         "(D_PARCELAS.CODTERMINO = O.CODTERMINO) AND (D_PARCELAS.CODPARCELA = O.CODPARCELA) AND "
+                         "(D_PARCELAS.ANIO = O.CAMPAÑA) WHERE 1 = 1 ");
+}
+
 QString BuscadorParcelas::condicionDato(BDatos &db, const QString &tabla, const QString &campo,
                                         const QString &valor) const
 {
@@ -156,17 +170,7 @@ void BuscadorParcelas::BuscaParcelas(BDatos &db, QList<FilaVista> &Filas, const 
         if (!colTitular.isEmpty() && colTitular != colTecnico)
             columnas << QStringLiteral("D_PARCELAS.") + NombreSQL(colTitular);
         const QString lista = columnas.join(QStringLiteral(", "));
-        // The records are filtered first, in one pass, and only their
-        // parcel-campaigns are looked up: a join lets the engine read every
-        // record of every parcel through the parcel index instead.
-        sql = QStringLiteral("SELECT ") + lista
-            + QStringLiteral(" FROM (SELECT DISTINCT D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, "
-                             "D_OPC.CAMPAÑA FROM ")
-            + OpcPorTipo(db) + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ")
-            + TextoSQL(TipoOPC) + QStringLiteral(" AND ") + condicionDato(db, QStringLiteral("D_OPC"), campo, valor)
-            + QStringLiteral(") AS O INNER JOIN D_PARCELAS ON (D_PARCELAS.CODPROVINCIA = O.CODPROVINCIA) AND "
-                             "(D_PARCELAS.CODTERMINO = O.CODTERMINO) AND (D_PARCELAS.CODPARCELA = O.CODPARCELA) AND "
-                             "(D_PARCELAS.ANIO = O.CAMPAÑA) WHERE 1 = 1 ")
+        sql = QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + parcelasConDato(db, campo, valor)
             + F + QStringLiteral(" GROUP BY ") + lista;
     } else {
         sql = QStringLiteral("SELECT * FROM D_PARCELAS WHERE D_PARCELAS.CODPROVINCIA = ") + TextoSQL(valor) + F;
@@ -202,7 +206,7 @@ void BuscadorParcelas::marcaSinOperacion(BDatos &db, short anio)
     // Only the parcel-campaigns the search lists keep the mark: those of the
     // campaign and cycle asked that have no record of the type.
     EnTransaccion(db, [&] {
-        db.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = False "));
+        DesmarcaParcelas(db);
         db.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE 1 = 1 ") + FiltroCampaniaCiclo(anio));
         db.Ejecutar(QStringLiteral("UPDATE D_PARCELAS INNER JOIN D_OPC ON ") + JoinParcelasOPC()
                     + QStringLiteral(" SET D_PARCELAS.MARCA = False  WHERE D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC)
@@ -216,7 +220,7 @@ void BuscadorParcelas::MarcaGrupo()
         return;
     BDatos &db = *BD;
     EnTransaccion(db, [&] {
-        db.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = False "));
+        DesmarcaParcelas(db);
         MarcaResultado(db, Pestana == 3 ? QStringLiteral("CODPROVINCIA") : Campo, Valor, Anio);
     });
 }
@@ -229,9 +233,9 @@ void BuscadorParcelas::MarcaResultado(BDatos &db, const QString &campo, const QS
     if (Pestana == 2 && valor == SinOPC) {
         marcaSinOperacion(db, anio);
     } else if (Pestana == 2) {
-        db.Ejecutar(QStringLiteral("UPDATE D_PARCELAS INNER JOIN D_OPC ON ") + JoinParcelasOPC()
-                    + QStringLiteral(" SET D_PARCELAS.MARCA = True  WHERE D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC)
-                    + F + QStringLiteral(" AND ") + condicionDato(db, QStringLiteral("D_OPC"), campo, valor));
+        // The parcel-campaigns the search lists, found the way it finds them.
+        db.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE rowid IN (SELECT D_PARCELAS.rowid FROM ")
+                    + parcelasConDato(db, campo, valor) + F + QLatin1Char(')'));
     } else {
         db.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE ")
                     + condicionDato(db, QStringLiteral("D_PARCELAS"), campo, valor) + F);

@@ -201,9 +201,14 @@ short ExisteCicloHorticola(BDatos &BD, short Ciclo)
     }
 }
 
+void DesmarcaParcelas(BDatos &BD)
+{
+    BD.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = False WHERE MARCA Is Null OR MARCA <> False"));
+}
+
 void MarcaParcelasConMuestreos(BDatos &BD, short Ciclo)
 {
-    BD.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = False "));
+    DesmarcaParcelas(BD);
     QString sql = QStringLiteral("UPDATE D_PARCELAS INNER JOIN D_MUESTREOS ON (D_PARCELAS.ANIO = D_MUESTREOS.CAMPAÑA) "
                                  "AND (D_PARCELAS.CODIGOPT = D_MUESTREOS.CODIGOPT) SET D_PARCELAS.Marca = True ");
     if (Ciclo > 0)

@@ -68,6 +68,10 @@ void MarcaCicloHorticola(BDatos &BD, short Ciclo);
 // 1 when some parcel key carries the cycle, 0 otherwise and on any error.
 short ExisteCicloHorticola(BDatos &BD, short Ciclo);
 
+// Clears every parcel-campaign's mark (a Null one becomes False), writing
+// only the rows whose mark changes.
+void DesmarcaParcelas(BDatos &BD);
+
 // Marks exactly the parcel-campaigns with a sampling of their own campaign
 // (of the cycle, when Ciclo is above 0).
 void MarcaParcelasConMuestreos(BDatos &BD, short Ciclo);

@@ -176,6 +176,25 @@ TEST_F(Busqueda, MarcaElGrupoDelUltimoCriterio)
     }
 }
 
+// The marking writes only the rows whose mark changes: a Null mark still
+// ends False, and another connection sees exactly the group.
+TEST_F(Busqueda, ElGrupoMarcadoLoVeOtraConexionYNingunaMarcaQuedaNula)
+{
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = Null WHERE CODPARCELA = 'A3'"),
+                QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODPARCELA = 'A4'")});
+    b.Pestana = 2;
+    b.TipoOPC = QStringLiteral("RIEGO");
+    b.BuscaParcelas(bd, lista, QStringLiteral("DATO2"), QStringLiteral("Manta"), 2021);
+    b.MarcaGrupo();
+    BDatos otra;
+    ASSERT_EQ(otra.AbrirGrupo(bd.Ruta(), false), 1);
+    EXPECT_EQ(FilasTexto(otra, QStringLiteral("SELECT CODIGOPT, ANIO, MARCA FROM D_PARCELAS ORDER BY CODIGOPT, ANIO")),
+              (QStringList{QStringLiteral("07-040-B1|2021|0"), QStringLiteral("46-001-M1|1111|0"),
+                           QStringLiteral("46-250-A1|2021|-1"), QStringLiteral("46-250-A1|2022|0"),
+                           QStringLiteral("46-250-A2|2021|0"), QStringLiteral("46-250-A3|2021|0"),
+                           QStringLiteral("46-250-A4|2021|0")}));
+}
+
 TEST_F(Busqueda, CiclosDelCultivoHorticola)
 {
     CultivoAct = QStringLiteral("Horticolas");
