@@ -1685,6 +1685,13 @@ int main(int argc, char **argv)
     g_grabando = false;
     const qint64 msPrimera = primera.elapsed();
     cierraVentana();
+    // That start left the whole-file check to the background and closed
+    // before it ended: the file is checked and closed whole here, so that the
+    // starts timed below are later starts, as a user's are.
+    {
+        BDatos bd;
+        bd.AbrirGrupo(g_parcelas, false);
+    }
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(vigilaConexion));
     std::fprintf(stderr, "el arranque hizo %zu lecturas\n", g_lecturas.size());
     preparaIndice();

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -222,4 +223,14 @@ void ColocaMarco(QWidget *ventana, const QRect &zona)
     ventana->move(zona.topLeft());
     if (!ventana->findChild<TamanoAlMostrar *>(QStringLiteral("parvelTamanoAlMostrar"), Qt::FindDirectChildrenOnly))
         new TamanoAlMostrar(ventana);
+}
+
+QIcon IconoEstandar(const QStyle *estilo, QStyle::StandardPixmap sp)
+{
+    static QHash<QString, QIcon> hechos;
+    const QString clave = estilo->name() + QLatin1Char('|') + QString::number(int(sp));
+    auto it = hechos.constFind(clave);
+    if (it == hechos.cend())
+        it = hechos.insert(clave, estilo->standardIcon(sp));
+    return *it;
 }

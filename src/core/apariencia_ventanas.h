@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QIcon>
 #include <QRect>
 #include <QString>
+#include <QStyle>
 
 class QFont;
 class QPushButton;
@@ -70,3 +72,8 @@ QPushButton *BotonComando(QWidget *padre, const QString &texto);
 // The "cmdDummy" of a window's footer: a flat 1×1 button that only takes the
 // focus away from the button pressed.
 QPushButton *BotonFoco();
+
+// The style's standard picture sp, made once per style and picture (the
+// style reads it from its files every time it is asked). Only in the
+// thread of the windows.
+QIcon IconoEstandar(const QStyle *estilo, QStyle::StandardPixmap sp);

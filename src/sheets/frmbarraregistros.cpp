@@ -2,6 +2,7 @@
 
 #include "disenohoja.h"
 
+#include "core/apariencia_ventanas.h"
 #include "core/listas_ventanas.h"
 #include "platform/twips.h"
 
@@ -16,7 +17,7 @@ QToolButton *frmBarraRegistros::boton(QStyle::StandardPixmap imagen, const QStri
 {
     auto *b = new QToolButton(this);
     if (imagen != QStyle::SP_CustomBase)
-        b->setIcon(style()->standardIcon(imagen));
+        b->setIcon(IconoEstandar(style(), imagen));
     else
         b->setText(texto);
     b->setToolTip(ayuda);

@@ -55,11 +55,11 @@ frmHojaParcela::frmHojaParcela(VentanaHojas &ventana, QWidget *padre) : QWidget(
     m_lvwListaDPAg->hide();
     m_copia = new QToolButton(this);
     m_copia->setToolTip(QStringLiteral("Copiar ficha parcela"));
-    m_copia->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    m_copia->setIcon(IconoEstandar(style(), QStyle::SP_DialogSaveButton));
     m_copia->setGeometry(PixelesDeTwips(QRect(10980, 240, 330, 330)));
     m_pega = new QToolButton(this);
     m_pega->setToolTip(QStringLiteral("Pegar ficha parcela"));
-    m_pega->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    m_pega->setIcon(IconoEstandar(style(), QStyle::SP_DialogApplyButton));
     m_pega->setGeometry(PixelesDeTwips(QRect(11325, 240, 330, 330)));
     m_foco = new QWidget(this);
     m_foco->setFocusPolicy(Qt::StrongFocus);

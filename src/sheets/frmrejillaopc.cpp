@@ -1,5 +1,6 @@
 #include "frmrejillaopc.h"
 
+#include "core/apariencia_ventanas.h"
 #include "platform/twips.h"
 #include "workwindow/hojadatos.h"
 
@@ -22,7 +23,7 @@ frmRejillaOPC::frmRejillaOPC(QWidget *parent)
 {
     m_cmdPanel = new QPushButton(parent ? parent : this);
     m_cmdPanel->setToolTip(QStringLiteral("Mostrar-Ocultar Lista"));
-    m_cmdPanel->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    m_cmdPanel->setIcon(IconoEstandar(style(), QStyle::SP_ArrowRight));
     m_cmdPanel->resize(PixelesDeTwips(LadoBoton), PixelesDeTwips(LadoBoton));
 
     m_tabla = new QTableWidget(this);

@@ -1,5 +1,6 @@
 #include "arbolventana.h"
 
+#include "core/apariencia_ventanas.h"
 #include "model/arbolparcelas_ventanas.h"
 #include "model/parcelaactual.h"
 #include "platform/errorbd.h"
@@ -171,7 +172,7 @@ ImagenesArbol ImagenesArbolParcelas(const QStyle *estilo)
         {QStringLiteral("E1"), QStyle::SP_DirHomeIcon},   {QStringLiteral("A1"), QStyle::SP_FileDialogInfoView},
         {QStringLiteral("TE"), QStyle::SP_DirOpenIcon},   {QStringLiteral("PA"), QStyle::SP_FileIcon}};
     for (auto it = grupos.cbegin(); it != grupos.cend(); ++it)
-        imagenes.insert(it.key(), estilo->standardIcon(it.value()));
+        imagenes.insert(it.key(), IconoEstandar(estilo, it.value()));
     for (int n = 0; n < Globales::NumCultivos; ++n)
         imagenes.insert(QStringLiteral("I") + QString::number(n),
                         QIcon(QStringLiteral(":/ICOP%1").arg(n, 2, 10, QLatin1Char('0'))));

@@ -196,7 +196,7 @@ QIcon dibujaImagen(QStyle *estilo, int n)
         {29, QStyle::SP_DialogCloseButton},
     };
     if (estandar.contains(n))
-        return estilo->standardIcon(estandar.value(n));
+        return IconoEstandar(estilo, estandar.value(n));
     static const QHash<int, QString> letras = {{10, QStringLiteral("Inf")}, {12, QStringLiteral("OPI")},
                                                {13, QStringLiteral("VAD")}, {19, QStringLiteral("Maq")},
                                                {24, QStringLiteral("VO")},  {26, QStringLiteral("PI")}};
@@ -508,7 +508,7 @@ void frmMain::construyeHistorial()
         std::pair{QStyle::SP_DialogSaveButton, QStringLiteral("Excel")}};
     for (int i = 0; i < 4; ++i) {
         auto *b = new QToolButton(m_fraDwn);
-        b->setIcon(style()->standardIcon(botones[size_t(i)].first));
+        b->setIcon(IconoEstandar(style(), botones[size_t(i)].first));
         b->setToolTip(botones[size_t(i)].second);
         b->setGeometry(0, std::max(0, i - 1) * 19, 19, 19);
         b->setAutoRaise(true);
