@@ -204,6 +204,7 @@ bool LineasHistorialParcela(BDatos &BD, QList<LineaHistorial> &Lineas, const QSt
             linea.clave = clave;
             linea.dia = dia;
             secuencia = (!primera && dia == diaAnterior) ? secuencia + 1 : 1;
+            linea.secuencia = secuencia;
             primera = false;
             diaAnterior = dia;
             const QString desc2 = Catalogo().Desc2DNrd(posicion);

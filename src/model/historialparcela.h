@@ -21,6 +21,7 @@
 struct LineaHistorial {
     QString clave;
     int dia = 0;
+    int secuencia = 1;  // its place among the lines of its day, from 1
     QStringList textos;
 };
 

@@ -9,6 +9,8 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 using namespace Globales;
 
 namespace {
@@ -89,6 +91,25 @@ TEST_F(Historial, OrdenaLosNumerosComoSeLeen)
     ASSERT_EQ(lista.topLevelItemCount(), 11);
     EXPECT_EQ(lista.topLevelItem(1)->text(1), QStringLiteral("2021050-2"));
     EXPECT_EQ(lista.topLevelItem(9)->text(1), QStringLiteral("2021050-10"));
+    // Days of one, two and three digits, with one and two-digit places: the
+    // list stands in the order the texts are read in.
+    for (int dia : {5, 9, 100, 45})
+        for (int i = 0; i < (dia == 9 ? 12 : 2); ++i)
+            Op(short(dia), QStringLiteral("LABOREO"), QStringLiteral("%1-%2").arg(dia).arg(i));
+    Llena();
+    QStringList dias;
+    for (int i = 0; i < lista.topLevelItemCount(); ++i)
+        dias << lista.topLevelItem(i)->text(1);
+    ASSERT_EQ(dias.size(), 29);
+    EXPECT_TRUE(std::is_sorted(dias.cbegin(), dias.cend(),
+                               [](const QString &a, const QString &b) { return ComparaTextosHistorial(a, b) < 0; }))
+        << dias.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(dias.value(2), QStringLiteral("2021009-1"));
+    EXPECT_EQ(dias.value(13), QStringLiteral("2021009-12"));
+    lista.sortByColumn(1, Qt::DescendingOrder);
+    EXPECT_EQ(lista.topLevelItem(0)->text(1), QStringLiteral("2021100-2"));
+    EXPECT_EQ(lista.topLevelItem(28)->text(1), QStringLiteral("2021005-1"));
+    lista.sortByColumn(1, Qt::AscendingOrder);
 
     // The date column sorts by the day, not by its text.
     Op(1, QStringLiteral("LABOREO"), QStringLiteral("1"));
@@ -96,7 +117,7 @@ TEST_F(Historial, OrdenaLosNumerosComoSeLeen)
     lista.sortByColumn(0, Qt::AscendingOrder);
     Llena();
     EXPECT_EQ(lista.topLevelItem(0)->text(0), QStringLiteral("01/01/21"));
-    EXPECT_EQ(lista.topLevelItem(12)->text(0), QStringLiteral("16/11/21"));
+    EXPECT_EQ(lista.topLevelItem(30)->text(0), QStringLiteral("16/11/21"));
 }
 
 TEST_F(Historial, ResumenesPorTipo)
