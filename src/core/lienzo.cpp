@@ -21,17 +21,18 @@ namespace {
 constexpr double kMmPorPulgada = 25.4;
 constexpr double kTwipsPorPulgada = 1440.0;
 
-// Qt's PDF writer takes two buffers of 10 MB for every page it ends. With
-// the C library's starting thresholds each is mapped and unmapped again
-// page after page, which costs more than drawing the page; taken from the
-// heap and kept there (only the few pages used are ever touched) they cost
-// nothing. The thresholds are those the library's own adjustment may reach.
+// Qt's PDF writer takes two buffers of 16 MB (and a page's header) for
+// every page it ends. With the C library's starting thresholds each is
+// mapped and unmapped again page after page, which costs more than drawing
+// the page; taken from the heap and kept there (only the few pages used are
+// ever touched) they cost nothing. The thresholds are the highest the
+// library's own adjustment may reach on a 64-bit system.
 void preparaMemoriaPaginas()
 {
 #ifdef __GLIBC__
     static const bool hecho = [] {
-        mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
         return true;
     }();
     (void)hecho;
