@@ -330,30 +330,38 @@ void BM_search(benchmark::State &state)
     }
 }
 
-void BM_search_raw(benchmark::State &state)
+// A bare select of the search, prepared every iteration on a bare connection
+// with the common database as cmn, the type and the active ingredient bound
+// as ?1 and ?2 where it has them, every row read.
+void consultaDeBusqueda(benchmark::State &state, const char *sql)
 {
     sqlite3 *db = abreCruda(g_parcelas);
     const QByteArray adjunta = "ATTACH DATABASE '" + QFile::encodeName(g_comun) + "' AS cmn";
     sqlite3_exec(db, adjunta.constData(), nullptr, nullptr, nullptr);
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(
-            db,
-            "SELECT P.CODPARCELA, P.DATO1, PR.DESCPROVINCIA, T.DESCTERMINO, P.ANIO, P.DATO2, P.DATO18, P.CODPARCELA_old "
-            "FROM (SELECT DISTINCT CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA FROM D_OPC INDEXED BY D_OPC_TipoMuestreo "
-            "WHERE TIPOMUESTREO = ?1 AND DATO4 = ?2) O "
-            "JOIN D_PARCELAS P ON P.CODPROVINCIA = O.CODPROVINCIA AND P.CODTERMINO = O.CODTERMINO "
-            "AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
-            "LEFT JOIN cmn.B_PROVINCIAS PR ON PR.CODPROVINCIA = P.CODPROVINCIA "
-            "LEFT JOIN cmn.B_TERMINOS T ON T.CODPROVINCIA = P.CODPROVINCIA AND T.CODTERMINO = P.CODTERMINO "
-            "ORDER BY P.CODPROVINCIA, P.CODTERMINO, P.ANIO",
-            -1, &st, nullptr);
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
         sqlite3_bind_text(st, 1, kTipo, -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, kMateria, -1, SQLITE_STATIC);
+        if (sqlite3_bind_parameter_count(st) > 1)
+            sqlite3_bind_text(st, 2, kMateria, -1, SQLITE_STATIC);
         benchmark::DoNotOptimize(leeTodo(st));
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
+}
+
+void BM_search_raw(benchmark::State &state)
+{
+    consultaDeBusqueda(
+        state,
+        "SELECT P.CODPARCELA, P.DATO1, PR.DESCPROVINCIA, T.DESCTERMINO, P.ANIO, P.DATO2, P.DATO18, P.CODPARCELA_old "
+        "FROM (SELECT DISTINCT CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA FROM D_OPC INDEXED BY D_OPC_TipoMuestreo "
+        "WHERE TIPOMUESTREO = ?1 AND DATO4 = ?2) O "
+        "JOIN D_PARCELAS P ON P.CODPROVINCIA = O.CODPROVINCIA AND P.CODTERMINO = O.CODTERMINO "
+        "AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
+        "LEFT JOIN cmn.B_PROVINCIAS PR ON PR.CODPROVINCIA = P.CODPROVINCIA "
+        "LEFT JOIN cmn.B_TERMINOS T ON T.CODPROVINCIA = P.CODPROVINCIA AND T.CODTERMINO = P.CODTERMINO "
+        "ORDER BY P.CODPROVINCIA, P.CODTERMINO, P.ANIO");
 }
 
 // The search's list of values of an operation datum, every campaign: the
@@ -375,20 +383,11 @@ void BM_search_values(benchmark::State &state)
 
 void BM_search_values_raw(benchmark::State &state)
 {
-    sqlite3 *db = abreCruda(g_parcelas);
-    for (auto _ : state) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT DISTINCT O.DATO4 FROM D_OPC O INDEXED BY D_OPC_TipoMuestreo JOIN D_PARCELAS P "
-                           "ON P.CODPROVINCIA = O.CODPROVINCIA "
-                           "AND P.CODTERMINO = O.CODTERMINO AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
-                           "WHERE O.TIPOMUESTREO = ?1 AND O.DATO4 <> '' AND P.CODTERMINO NOT LIKE '-%'",
-                           -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, kTipo, -1, SQLITE_STATIC);
-        benchmark::DoNotOptimize(leeTodo(st));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
+    consultaDeBusqueda(state,
+                       "SELECT DISTINCT O.DATO4 FROM D_OPC O INDEXED BY D_OPC_TipoMuestreo JOIN D_PARCELAS P "
+                       "ON P.CODPROVINCIA = O.CODPROVINCIA AND P.CODTERMINO = O.CODTERMINO "
+                       "AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
+                       "WHERE O.TIPOMUESTREO = ?1 AND O.DATO4 <> '' AND P.CODTERMINO NOT LIKE '-%'");
 }
 
 // "Seleccionar este grupo de parcelas" after a search by an operation datum
