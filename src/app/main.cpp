@@ -1,5 +1,7 @@
 #include "instalaventanas.h"
 
+#include "core/basesdatos.h"
+#include "platform/adelantaclave.h"
 #include "platform/aplicacion.h"
 #include "startup/frmintro.h"
 
@@ -11,6 +13,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Parvel"));
     QCoreApplication::setApplicationName(QStringLiteral("Parvel"));
     InstalaVentanas();
+    // The auxiliary databases share one salt: their password's key is
+    // derived while the intro window waits for the user.
+    AdelantaComprobacionClave(RutaBDAuxComun(), ClaveBDAuxiliar());
     frmIntro::Mostrar(frmIntro::PaginaInicio, QString());
     return QCoreApplication::exec();
 }

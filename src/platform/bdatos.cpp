@@ -1,5 +1,6 @@
 #include "bdatos.h"
 
+#include "adelantaclave.h"
 #include "comprobacionaparte.h"
 #include "conexion.h"
 #include "conversionjet.h"
@@ -29,6 +30,9 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -42,42 +46,71 @@ QByteArray derivaClave(const QString &clave, const QByteArray &sal, int iteracio
 }
 
 // Passwords already checked in this process, so reopening a file does not
-// pay for the key derivation again.
-QSet<QByteArray> &clavesComprobadas()
+// pay for the key derivation again, and those a derivation ahead of the
+// open (AdelantaComprobacionClave) is working on. Never destroyed: a
+// derivation ahead may still run while the process ends.
+struct ClavesComprobadas {
+    std::mutex mutex;
+    std::condition_variable hecha;
+    QSet<QByteArray> validas;
+    QSet<QByteArray> enCurso;
+};
+
+ClavesComprobadas &claves()
 {
-    static QSet<QByteArray> s;
-    return s;
+    static auto *c = new ClavesComprobadas;
+    return *c;
+}
+
+// What names one password against one file's salt and hash.
+QByteArray marcaClave(const QByteArray &sal, const QByteArray &hash, const QString &clave)
+{
+    return QCryptographicHash::hash(sal + hash + clave.toUtf8(), QCryptographicHash::Sha256);
+}
+
+struct ClaveGuardada {
+    QByteArray sal, hash;
+    int iteraciones = 0;
+};
+
+// The password row of an open file; false when the file has no password.
+bool leeClave(sqlite3 *db, ClaveGuardada &c)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = QByteArray("SELECT SAL, HASH, ITERACIONES FROM ") + kTablaClave;
+    bool hay = false;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        c.sal = QByteArray(static_cast<const char *>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+        c.hash = QByteArray(static_cast<const char *>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
+        c.iteraciones = sqlite3_column_int(st, 2);
+        hay = true;
+    }
+    sqlite3_finalize(st);
+    return hay;
 }
 
 // Checks the password of an open file. Returns false when the file has one
 // and `clave` is not it.
 bool compruebaClave(sqlite3 *db, const QString &clave)
 {
-    sqlite3_stmt *st = nullptr;
-    const QByteArray sql = QByteArray("SELECT SAL, HASH, ITERACIONES FROM ") + kTablaClave;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
+    ClaveGuardada c;
+    if (!leeClave(db, c))
         return true;  // no password table: no password
+    if (clave.isEmpty())
+        return false;
+    const QByteArray marca = marcaClave(c.sal, c.hash, clave);
+    ClavesComprobadas &k = claves();
+    {
+        std::unique_lock bloqueo(k.mutex);
+        k.hecha.wait(bloqueo, [&] { return !k.enCurso.contains(marca); });
+        if (k.validas.contains(marca))
+            return true;
     }
-    bool valida = true;
-    if (sqlite3_step(st) == SQLITE_ROW) {
-        const QByteArray sal(static_cast<const char *>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
-        const QByteArray hash(static_cast<const char *>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
-        const int iter = sqlite3_column_int(st, 2);
-        if (clave.isEmpty()) {
-            valida = false;
-        } else {
-            const QByteArray marca = QCryptographicHash::hash(sal + hash + clave.toUtf8(), QCryptographicHash::Sha256);
-            if (clavesComprobadas().contains(marca)) {
-                valida = true;
-            } else {
-                valida = derivaClave(clave, sal, iter) == hash;
-                if (valida)
-                    clavesComprobadas().insert(marca);
-            }
-        }
+    const bool valida = derivaClave(clave, c.sal, c.iteraciones) == c.hash;
+    if (valida) {
+        const std::lock_guard bloqueo(k.mutex);
+        k.validas.insert(marca);
     }
-    sqlite3_finalize(st);
     return valida;
 }
 
@@ -1051,4 +1084,35 @@ bool BDatos::FijaClave(const QString &ruta, const QString &clave, const QByteArr
     sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
     return ok;
+}
+
+void AdelantaComprobacionClave(const QString &ruta, const QString &clave)
+{
+    if (clave.isEmpty())
+        return;
+    std::thread([uri = uriSoloLectura(ruta), clave] {
+        sqlite3 *db = nullptr;
+        ClaveGuardada c;
+        const bool hay = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK
+                         && leeClave(db, c);
+        sqlite3_close_v2(db);
+        if (!hay)
+            return;
+        const QByteArray marca = marcaClave(c.sal, c.hash, clave);
+        ClavesComprobadas &k = claves();
+        {
+            const std::lock_guard bloqueo(k.mutex);
+            if (k.validas.contains(marca) || k.enCurso.contains(marca))
+                return;
+            k.enCurso.insert(marca);
+        }
+        const bool valida = derivaClave(clave, c.sal, c.iteraciones) == c.hash;
+        {
+            const std::lock_guard bloqueo(k.mutex);
+            if (valida)
+                k.validas.insert(marca);
+            k.enCurso.remove(marca);
+        }
+        k.hecha.notify_all();
+    }).detach();
 }

@@ -1,5 +1,6 @@
 #include "entornoprueba.h"
 
+#include "platform/adelantaclave.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/jetfunciones.h"
@@ -118,6 +119,34 @@ TEST_F(PruebaBDatos, PuertaDeLaContrasenia)
     bd.Cerrar();
     ASSERT_TRUE(BDatos::FijaClave(ruta, ""));
     EXPECT_EQ(bd.AbrirGrupo(ruta, false), 1);
+}
+
+// The key derived ahead, in its own thread, opens only with its own
+// password, also while it is being derived and in every file that shares its
+// salt; a password tried ahead that is wrong opens nothing.
+TEST_F(PruebaBDatos, LaClaveDerivadaDeAntemanoSoloAbreConSuContrasenia)
+{
+    const QByteArray sal("sal de la prueba");
+    const QString a = creaBase(QStringLiteral("a.mdb"));
+    const QString b = creaBase(QStringLiteral("b.mdb"));
+    const QString sinClave = creaBase(QStringLiteral("c.mdb"));
+    ASSERT_TRUE(BDatos::FijaClave(a, "Secreta2", sal));
+    ASSERT_TRUE(BDatos::FijaClave(b, "Secreta2", sal));
+    AdelantaComprobacionClave(a, "Mala");
+    AdelantaComprobacionClave(a, "Secreta2");
+    AdelantaComprobacionClave(sinClave, "Secreta2");
+    AdelantaComprobacionClave(Ruta("no.mdb"), "Secreta2");
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        BDatos bd;
+        EXPECT_EQ(bd.Abrir(b, "Mala"), 0) << vuelta;
+        EXPECT_EQ(bd.Abrir(a, "Mala"), 0) << vuelta;
+        EXPECT_EQ(bd.Abrir(a, ""), 0) << vuelta;
+        EXPECT_EQ(bd.Abrir(b, "Secreta2"), 1) << vuelta;
+        EXPECT_EQ(bd.Abrir(a, "Secreta2"), 1) << vuelta;
+        EXPECT_EQ(bd.Abrir(a, "secreta2"), 0) << vuelta;
+        EXPECT_EQ(bd.AbrirGrupo(sinClave, false), 1) << vuelta;
+    }
+    EXPECT_FALSE(QFile::exists(Ruta("no.mdb")));
 }
 
 TEST_F(PruebaBDatos, ValoresYMovimientosDeUnaInstantanea)
