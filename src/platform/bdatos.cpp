@@ -32,6 +32,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -1086,33 +1087,45 @@ bool BDatos::FijaClave(const QString &ruta, const QString &clave, const QByteArr
     return ok;
 }
 
+namespace {
+
+// The work of AdelantaComprobacionClave, in its own thread.
+void derivaDeAntemano(const QByteArray &uri, const QString &clave)
+{
+    sqlite3 *db = nullptr;
+    ClaveGuardada c;
+    const bool hay = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK
+                     && leeClave(db, c);
+    sqlite3_close_v2(db);
+    if (!hay)
+        return;
+    const QByteArray marca = marcaClave(c.sal, c.hash, clave);
+    ClavesComprobadas &k = claves();
+    {
+        const std::lock_guard bloqueo(k.mutex);
+        if (k.validas.contains(marca) || k.enCurso.contains(marca))
+            return;
+        k.enCurso.insert(marca);
+    }
+    const bool valida = derivaClave(clave, c.sal, c.iteraciones) == c.hash;
+    {
+        const std::lock_guard bloqueo(k.mutex);
+        if (valida)
+            k.validas.insert(marca);
+        k.enCurso.remove(marca);
+    }
+    k.hecha.notify_all();
+}
+
+} // namespace
+
 void AdelantaComprobacionClave(const QString &ruta, const QString &clave)
 {
     if (clave.isEmpty())
         return;
-    std::thread([uri = uriSoloLectura(ruta), clave] {
-        sqlite3 *db = nullptr;
-        ClaveGuardada c;
-        const bool hay = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK
-                         && leeClave(db, c);
-        sqlite3_close_v2(db);
-        if (!hay)
-            return;
-        const QByteArray marca = marcaClave(c.sal, c.hash, clave);
-        ClavesComprobadas &k = claves();
-        {
-            const std::lock_guard bloqueo(k.mutex);
-            if (k.validas.contains(marca) || k.enCurso.contains(marca))
-                return;
-            k.enCurso.insert(marca);
-        }
-        const bool valida = derivaClave(clave, c.sal, c.iteraciones) == c.hash;
-        {
-            const std::lock_guard bloqueo(k.mutex);
-            if (valida)
-                k.validas.insert(marca);
-            k.enCurso.remove(marca);
-        }
-        k.hecha.notify_all();
-    }).detach();
+    // Without a thread, the open derives the key itself.
+    try {
+        std::thread(derivaDeAntemano, uriSoloLectura(ruta), clave).detach();
+    } catch (const std::system_error &) {
+    }
 }
