@@ -111,14 +111,14 @@ QString BuscadorParcelas::FiltroCampaniaCiclo(short anio) const
     return f;
 }
 
-QString BuscadorParcelas::parcelasConDato(BDatos &db, const QString &campo, const QString &valor) const
+QString BuscadorParcelas::parcelasConDato(BDatos &db, const QString &campo, const QString &valor, short anio) const
 {
     // The records are filtered first, in one pass, and only their
     // parcel-campaigns are looked up: a join lets the engine read every
     // record of every parcel through the parcel index instead.
     return QStringLiteral("(SELECT DISTINCT D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, D_OPC.CAMPAÑA FROM ")
-        + OpcPorTipo(db) + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC) + QStringLiteral(" AND ")
-        + condicionDato(db, QStringLiteral("D_OPC"), campo, valor)
+        + OpcPorTipo(db, anio) + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC)
+        + CondicionCampaniaOpc(anio) + QStringLiteral(" AND ") + condicionDato(db, QStringLiteral("D_OPC"), campo, valor)
         + QStringLiteral(") AS O INNER JOIN D_PARCELAS ON (D_PARCELAS.CODPROVINCIA = O.CODPROVINCIA) AND "
                          "(D_PARCELAS.CODTERMINO = O.CODTERMINO) AND (D_PARCELAS.CODPARCELA = O.CODPARCELA) AND "
                          "(D_PARCELAS.ANIO = O.CAMPAÑA) WHERE 1 = 1 ");
@@ -170,7 +170,7 @@ void BuscadorParcelas::BuscaParcelas(BDatos &db, QList<FilaVista> &Filas, const 
         if (!colTitular.isEmpty() && colTitular != colTecnico)
             columnas << QStringLiteral("D_PARCELAS.") + NombreSQL(colTitular);
         const QString lista = columnas.join(QStringLiteral(", "));
-        sql = QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + parcelasConDato(db, campo, valor)
+        sql = QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + parcelasConDato(db, campo, valor, anio)
             + F + QStringLiteral(" GROUP BY ") + lista;
     } else {
         sql = QStringLiteral("SELECT * FROM D_PARCELAS WHERE D_PARCELAS.CODPROVINCIA = ") + TextoSQL(valor) + F;
@@ -235,7 +235,7 @@ void BuscadorParcelas::MarcaResultado(BDatos &db, const QString &campo, const QS
     } else if (Pestana == 2) {
         // The parcel-campaigns the search lists, found the way it finds them.
         db.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE rowid IN (SELECT D_PARCELAS.rowid FROM ")
-                    + parcelasConDato(db, campo, valor) + F + QLatin1Char(')'));
+                    + parcelasConDato(db, campo, valor, anio) + F + QLatin1Char(')'));
     } else {
         db.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE ")
                     + condicionDato(db, QStringLiteral("D_PARCELAS"), campo, valor) + F);

@@ -61,7 +61,7 @@ public:
 
 private:
     void marcaSinOperacion(BDatos &db, short anio);
-    QString parcelasConDato(BDatos &db, const QString &campo, const QString &valor) const;
+    QString parcelasConDato(BDatos &db, const QString &campo, const QString &valor, short anio) const;
     QString condicionDato(BDatos &db, const QString &tabla, const QString &campo, const QString &valor) const;
 
     QString m_total;

@@ -40,6 +40,26 @@ inline QString OpcPorTipo(BDatos &bd)
     return ExisteIndice(bd, indice) ? QStringLiteral("D_OPC INDEXED BY ") + indice : QStringLiteral("D_OPC");
 }
 
+// The same for the records of one type in one campaign (above 0), through
+// the index by type and campaign when the database has it; the read names
+// the campaign in its conditions (CondicionCampaniaOpc). Campaign 0: every
+// campaign, as above.
+inline QString OpcPorTipo(BDatos &bd, short campania)
+{
+    const QString indice = QStringLiteral("D_OPC_TipoCampania");
+    if (campania > 0 && ExisteIndice(bd, indice))
+        return QStringLiteral("D_OPC INDEXED BY ") + indice;
+    return OpcPorTipo(bd);
+}
+
+// " AND D_OPC.CAMPAÑA = campaign " for a campaign above 0; "" for every
+// campaign.
+inline QString CondicionCampaniaOpc(short campania)
+{
+    return campania > 0 ? QStringLiteral(" AND D_OPC.CAMPAÑA = ") + QString::number(campania) + QLatin1Char(' ')
+                        : QString();
+}
+
 // "DATO" followed by the number.
 inline QString ColumnaDato(int numero)
 {

@@ -255,12 +255,15 @@ TEST_F(Busqueda, PorDatoDeOperacionCadaParcelaCampaniaUnaVez)
          {QStringLiteral("P1|A2|Valencia/València|Valencia|2021||"), QStringLiteral("P2|A4|Valencia/València|Valencia|2021||")}},
         {QStringLiteral("RIEGO"), QStringLiteral("Goteo"), 0, {}},
     };
-    // The same rows on a database without the index by operation type and
-    // on one the structure upgrade gave it, which the search then reads by.
+    // The same rows on a database without the indexes by operation type and
+    // by type and campaign, and on one the structure upgrade gave them, which
+    // the search then reads by.
     for (const bool indice : {false, true}) {
         if (indice) {
-            EnParcelas({QStringLiteral("CREATE INDEX TipoMuestreo ON D_OPC (TIPOMUESTREO)")});
+            EnParcelas({QStringLiteral("CREATE INDEX TipoMuestreo ON D_OPC (TIPOMUESTREO)"),
+                        QStringLiteral("CREATE INDEX TipoCampania ON D_OPC (TIPOMUESTREO, CAMPAÑA)")});
             ASSERT_TRUE(ExisteIndice(bd, QStringLiteral("D_OPC_TipoMuestreo")));
+            ASSERT_TRUE(ExisteIndice(bd, QStringLiteral("D_OPC_TipoCampania")));
         }
         for (const Caso &c : casos) {
             b.TipoOPC = c.tipo;

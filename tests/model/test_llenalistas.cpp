@@ -183,7 +183,8 @@ TEST_F(LlenaListas, ValoresQueYaTieneUnDato)
 }
 
 // The search dialog's list: every campaign or one, no place and no period;
-// the same values on a database with the index by operation type.
+// the same values on a database with the indexes by operation type and by
+// type and campaign.
 TEST_F(LlenaListas, ValoresDeUnDatoDeOperacionParaLaBusqueda)
 {
     AltaParcela(QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A1"), 2021, QStringLiteral("Huerta"));
@@ -211,8 +212,10 @@ TEST_F(LlenaListas, ValoresDeUnDatoDeOperacionParaLaBusqueda)
     };
     for (const bool indice : {false, true}) {
         if (indice) {
-            EnParcelas({QStringLiteral("CREATE INDEX TipoMuestreo ON D_OPC (TIPOMUESTREO)")});
+            EnParcelas({QStringLiteral("CREATE INDEX TipoMuestreo ON D_OPC (TIPOMUESTREO)"),
+                        QStringLiteral("CREATE INDEX TipoCampania ON D_OPC (TIPOMUESTREO, CAMPAÑA)")});
             ASSERT_TRUE(ExisteIndice(bd, QStringLiteral("D_OPC_TipoMuestreo")));
+            ASSERT_TRUE(ExisteIndice(bd, QStringLiteral("D_OPC_TipoCampania")));
         }
         const QStringList todas = valores(0);
         ASSERT_EQ(todas.size(), 2) << indice;
