@@ -15,8 +15,8 @@ bool ItemHistorial::operator<(const QTreeWidgetItem &otro) const
 {
     const int columna = treeWidget() ? treeWidget()->sortColumn() : 0;
     if (columna == 1) {
-        // "day-place" read by value, as the texts compare, without the
-        // collator; a day below 0 (its text starts with a dash) goes to it.
+        // "day-place" by its two numbers, the order the collator gives the
+        // texts; a day below 0, whose text starts with a dash, is left to it.
         const int a = data(0, rolDia).toInt();
         const int b = otro.data(0, rolDia).toInt();
         if (a >= 0 && b >= 0 && data(0, rolSecuencia).isValid() && otro.data(0, rolSecuencia).isValid())
