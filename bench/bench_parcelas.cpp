@@ -234,6 +234,15 @@ sqlite3 *abreCruda(const QString &ruta)
     return db;
 }
 
+// The same, with the common auxiliary database attached as cmn.
+sqlite3 *abreCrudaConComun(const QString &ruta)
+{
+    sqlite3 *db = abreCruda(ruta);
+    const QByteArray adjunta = "ATTACH DATABASE '" + QFile::encodeName(g_comun) + "' AS cmn";
+    sqlite3_exec(db, adjunta.constData(), nullptr, nullptr, nullptr);
+    return db;
+}
+
 // Steps a statement to its end, reading every column as a program would.
 qint64 leeTodo(sqlite3_stmt *st)
 {
@@ -335,9 +344,7 @@ void BM_search(benchmark::State &state)
 // as ?1 and ?2 where it has them, every row read.
 void consultaDeBusqueda(benchmark::State &state, const char *sql)
 {
-    sqlite3 *db = abreCruda(g_parcelas);
-    const QByteArray adjunta = "ATTACH DATABASE '" + QFile::encodeName(g_comun) + "' AS cmn";
-    sqlite3_exec(db, adjunta.constData(), nullptr, nullptr, nullptr);
+    sqlite3 *db = abreCrudaConComun(g_parcelas);
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
@@ -936,11 +943,7 @@ qint64 leeParcela(const std::vector<sqlite3_stmt *> &sentencias, int i)
 class SentenciasCrudas
 {
 public:
-    explicit SentenciasCrudas(const QString &ruta) : m_db(abreCruda(ruta))
-    {
-        const QByteArray adjunta = "ATTACH DATABASE '" + QFile::encodeName(g_comun) + "' AS cmn";
-        sqlite3_exec(m_db, adjunta.constData(), nullptr, nullptr, nullptr);
-    }
+    explicit SentenciasCrudas(const QString &ruta) : m_db(abreCrudaConComun(ruta)) {}
     ~SentenciasCrudas()
     {
         for (sqlite3_stmt *st : m_st)
@@ -1152,9 +1155,7 @@ void BM_open_bare(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        sqlite3 *db = abreCruda(g_parcelas);
-        const QByteArray adjunta = "ATTACH DATABASE '" + QFile::encodeName(g_comun) + "' AS cmn";
-        sqlite3_exec(db, adjunta.constData(), nullptr, nullptr, nullptr);
+        sqlite3 *db = abreCrudaConComun(g_parcelas);
         qint64 s = consultaCruda(db, "SELECT DISTINCT ANIO FROM D_PARCELAS ORDER BY ANIO");
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db,
@@ -1290,9 +1291,7 @@ void BM_graph(benchmark::State &state)
 // in the campaign, the sampling types of the parcel) and the curve's points.
 void BM_graph_raw(benchmark::State &state)
 {
-    sqlite3 *db = abreCruda(g_parcelas);
-    const QByteArray adjunta = "ATTACH DATABASE '" + QFile::encodeName(g_comun) + "' AS cmn";
-    sqlite3_exec(db, adjunta.constData(), nullptr, nullptr, nullptr);
+    sqlite3 *db = abreCrudaConComun(g_parcelas);
     const QByteArray prov = g_municipios.at(1).section(QLatin1Char('-'), 0, 0).toUtf8();
     const QByteArray term = g_municipios.at(1).section(QLatin1Char('-'), 1, 1).toUtf8();
     const char *const sentencias[] = {
@@ -1588,9 +1587,7 @@ QStringList consultasCuaderno()
 
 void BM_notebook_raw(benchmark::State &state)
 {
-    sqlite3 *db = abreCruda(g_parcelas);
-    const QByteArray adjunta = "ATTACH DATABASE '" + QFile::encodeName(g_comun) + "' AS cmn";
-    sqlite3_exec(db, adjunta.constData(), nullptr, nullptr, nullptr);
+    sqlite3 *db = abreCrudaConComun(g_parcelas);
     std::vector<QByteArray> consultas;
     for (const QString &c : consultasCuaderno())
         consultas.push_back(c.toUtf8());
