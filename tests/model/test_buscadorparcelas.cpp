@@ -5,7 +5,6 @@
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
 #include "model/buscadorparcelas.h"
-#include "model/sqlmodelo.h"
 
 using namespace Globales;
 
@@ -260,10 +259,8 @@ TEST_F(Busqueda, PorDatoDeOperacionCadaParcelaCampaniaUnaVez)
     // the search then reads by.
     for (const bool indice : {false, true}) {
         if (indice) {
-            EnParcelas({QStringLiteral("CREATE INDEX TipoMuestreo ON D_OPC (TIPOMUESTREO)"),
-                        QStringLiteral("CREATE INDEX TipoCampania ON D_OPC (TIPOMUESTREO, CAMPAÑA)")});
-            ASSERT_TRUE(ExisteIndice(bd, QStringLiteral("D_OPC_TipoMuestreo")));
-            ASSERT_TRUE(ExisteIndice(bd, QStringLiteral("D_OPC_TipoCampania")));
+            IndexaOperacionesPorTipo();
+            ASSERT_FALSE(HasFatalFailure());
         }
         for (const Caso &c : casos) {
             b.TipoOPC = c.tipo;

@@ -14,6 +14,7 @@
 #include "core/estadoventana.h"
 #include "core/listamemoria.h"
 #include "model/clopcscultivo.h"
+#include "model/sqlmodelo.h"
 
 #include <QStringList>
 
@@ -95,6 +96,16 @@ protected:
         EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = %1 WHERE CODIGOPT = '%2' AND ANIO = %3")
                         .arg(marca ? QStringLiteral("True") : QStringLiteral("False"), codigoPT)
                         .arg(anio)});
+    }
+
+    // The indexes of the operations by type and by type and campaign, as
+    // the structure upgrade makes them.
+    void IndexaOperacionesPorTipo()
+    {
+        EnParcelas({QStringLiteral("CREATE INDEX TipoMuestreo ON D_OPC (TIPOMUESTREO)"),
+                    QStringLiteral("CREATE INDEX TipoCampania ON D_OPC (TIPOMUESTREO, CAMPAÑA)")});
+        ASSERT_TRUE(ExisteIndice(bd, QStringLiteral("D_OPC_TipoMuestreo")));
+        ASSERT_TRUE(ExisteIndice(bd, QStringLiteral("D_OPC_TipoCampania")));
     }
 
     void CargaCatalogo()

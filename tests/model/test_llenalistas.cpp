@@ -7,7 +7,6 @@
 #include "core/estadoventana.h"
 #include "model/catalogos.h"
 #include "model/llenalistas.h"
-#include "model/sqlmodelo.h"
 #include "platform/mensajes.h"
 
 using namespace Globales;
@@ -212,10 +211,8 @@ TEST_F(LlenaListas, ValoresDeUnDatoDeOperacionParaLaBusqueda)
     };
     for (const bool indice : {false, true}) {
         if (indice) {
-            EnParcelas({QStringLiteral("CREATE INDEX TipoMuestreo ON D_OPC (TIPOMUESTREO)"),
-                        QStringLiteral("CREATE INDEX TipoCampania ON D_OPC (TIPOMUESTREO, CAMPAÑA)")});
-            ASSERT_TRUE(ExisteIndice(bd, QStringLiteral("D_OPC_TipoMuestreo")));
-            ASSERT_TRUE(ExisteIndice(bd, QStringLiteral("D_OPC_TipoCampania")));
+            IndexaOperacionesPorTipo();
+            ASSERT_FALSE(HasFatalFailure());
         }
         const QStringList todas = valores(0);
         ASSERT_EQ(todas.size(), 2) << indice;
