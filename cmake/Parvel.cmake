@@ -35,6 +35,18 @@ function(parvel_folder folder)
   target_link_libraries(parvel_${folder} PUBLIC ${PF_DEPENDS})
 endfunction()
 
+# parvel_codigo_de_prueba(<target>)
+# Test code is built for compile time, not speed: unoptimised, with line
+# tables only under the sanitizers. The program's own libraries keep the
+# build type's flags.
+function(parvel_codigo_de_prueba target)
+  if(PARVEL_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0 -g1)
+  else()
+    target_compile_options(${target} PRIVATE -O0 -g0)
+  endif()
+endfunction()
+
 # parvel_test(<folder> [VENTANAS | WIDGETS] [NAME <program>]
 #             [SOURCES <files>...] [DEPENDS <libs>...])
 # One test program from the given sources (every .cpp of the calling folder
@@ -55,6 +67,7 @@ function(parvel_test folder)
     set(PT_NAME test_${folder})
   endif()
   add_executable(${PT_NAME} ${sources})
+  parvel_codigo_de_prueba(${PT_NAME})
   if(PT_VENTANAS)
     target_link_libraries(${PT_NAME} PRIVATE parvel_testventanas parvel_windows ${PT_DEPENDS})
   elseif(PT_WIDGETS)
@@ -62,10 +75,13 @@ function(parvel_test folder)
   else()
     target_link_libraries(${PT_NAME} PRIVATE parvel_testmain ${PT_DEPENDS})
   endif()
-  gtest_discover_tests(${PT_NAME}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               ENVIRONMENT_MODIFICATION "PARVEL_SHARE_DIR=set:${PARVEL_SHARE_DIR}")
+  # One test run per program: its cases run in one process, as GoogleTest
+  # runs them; a failing case is named in the program's output. A process
+  # per case spent most of the suite's time starting Qt and the libraries.
+  add_test(NAME ${PT_NAME} COMMAND ${PT_NAME} --gtest_brief=1)
+  set_tests_properties(${PT_NAME} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    ENVIRONMENT_MODIFICATION "PARVEL_SHARE_DIR=set:${PARVEL_SHARE_DIR}")
 endfunction()
 
 # parvel_tests(<folder> [DEPENDS <libs>...] [VENTANAS <files>...]
@@ -219,4 +235,20 @@ function(parvel_comprueba_orden)
     message(FATAL_ERROR "A plain library uses a later subsystem (folders lowest first: ${carpetas}):\n  ${texto}")
   endif()
   message(STATUS "Folder order holds: ${carpetas}")
+endfunction()
+
+# parvel_aparte_de_unidad(<files>...)
+# Sources compiled on their own, outside the unity units: each defines, in
+# its anonymous namespace, a name that another source of its library also
+# defines, or uses a name so defined. Paths are relative to the source tree.
+function(parvel_aparte_de_unidad)
+  foreach(f ${ARGN})
+    if(f MATCHES "^tests/" AND NOT PARVEL_TESTS)
+      continue()
+    endif()
+    get_filename_component(dir ${CMAKE_SOURCE_DIR}/${f} DIRECTORY)
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${f}
+      DIRECTORY ${CMAKE_SOURCE_DIR} ${dir}
+      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
 endfunction()
