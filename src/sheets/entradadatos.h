@@ -151,4 +151,5 @@ inline const QString EntradaReferencia = QStringLiteral("(X - Parcela de referen
 
 // The kind of a pick-list entry, told by its first eight characters.
 enum class ClaseEntrada { Valor, Borrar, Anadir };
-ClaseEntrada ClaseEntradaLista(const QString &texto);
+// "enum": the analysis sheet's ClaseEntrada() function may hide the type.
+enum ClaseEntrada ClaseEntradaLista(const QString &texto);
