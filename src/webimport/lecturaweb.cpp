@@ -465,6 +465,15 @@ short LecturaWeb::CompruebaFilaRecinto(int Fila, const QString &Linea, BDatos &B
     if (!e) {
         const ElementoWeb *otro = Recintos.Busca(QStringLiteral("k") + primerCodigo);
         const QString primero = QStringLiteral("Repetido en ") + (otro ? otro->Col(0) : QString());
+        // The same row twice (a copy and paste): the enclosure is already in
+        // its parcel, and would count its surface twice.
+        if (otro && otro->Col(12) == c[0] && otro->Col(1) == c[1] && otro->Superficie == superficie) {
+            Incidencias.Agrega(QString(), 2, Fila,
+                               QStringLiteral("Recinto: ") + primerCodigo + QStringLiteral(" / ") + nombreProd,
+                               QStringLiteral("Repetido en la fila anterior del mismo productor: se cuenta una vez"),
+                               MarcaIncidencia::Informacion);
+            return 0;
+        }
         if (RespuestaRepetidos == 0) {
             const bool si = PreguntaRepetidos
                                 ? PreguntaRepetidos()

@@ -358,6 +358,27 @@ TEST_F(LecturaParcelas, FilasCortasYComasDecimalesSinComillas)
     EXPECT_EQ(l.Recintos.Elementos().first().Col(7), QStringLiteral("2,5"));
 }
 
+// The same row twice for one producer counts once: 2,5 + 1,25 ha, not
+// 6,25; nothing is asked, and the copy is named.
+TEST_F(LecturaParcelas, ElMismoRecintoDosVecesCuentaUnaVez)
+{
+    int preguntas = 0;
+    l.PreguntaRepetidos = [&] {
+        ++preguntas;
+        return true;
+    };
+    const QString a = FilaRecinto("12345678Z", "1", "41", "1", "1", "1", "", "2.5");
+    const QString ruta = Parcelas({a, FilaRecinto("12345678Z", "1", "41", "1", "1", "2", "", "1.25"), a});
+    ASSERT_EQ(l.LeePlantillaParcelas(ruta, bd), 1);
+    EXPECT_EQ(preguntas, 0);
+    EXPECT_EQ(Lineas(l.Incidencias),
+              QStringList{QStringLiteral("6|Recinto: 41-001-001-00001-01-00 / Ana García Ruiz|Repetido en la fila anterior "
+                                         "del mismo productor: se cuenta una vez|k1")});
+    EXPECT_EQ(l.Recintos.Elementos().size(), 2);
+    ASSERT_TRUE(l.Parcelas.Busca(QStringLiteral("K12345678Z1")));
+    EXPECT_EQ(l.Parcelas.Busca(QStringLiteral("K12345678Z1"))->Col(6), QStringLiteral("3,75"));
+}
+
 // Random and cut files: no crash, and a refused file leaves nothing listed.
 TEST_F(LecturaParcelas, FicherosDanadosYAleatorios)
 {
