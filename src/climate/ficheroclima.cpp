@@ -9,6 +9,7 @@
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "platform/recordset.h"
+#include "platform/textoajeno.h"
 #include "platform/windows1252.h"
 
 #include <QDate>
@@ -192,7 +193,7 @@ QList<TipoDatoClima> TiposDatosClima()
 LecturaVCL LeeFicheroVCL(const QByteArray &bytes, FicheroVCL &fichero, QString &error)
 {
     fichero = FicheroVCL();
-    LectorItems l(Windows1252::Decodifica(bytes));
+    LectorItems l(TextoAjeno::Decodifica(bytes));
     int dia = 0, mes = 0, anio = 0;
     QString etiqueta, version;
     if (!l.Entero(dia) || !l.Entero(mes) || !l.Entero(anio) || !l.Texto(etiqueta) || !l.Texto(version)
@@ -206,7 +207,12 @@ LecturaVCL LeeFicheroVCL(const QByteArray &bytes, FicheroVCL &fichero, QString &
         error = QStringLiteral("La cabecera de la estación está incompleta o no es válida");
         return LecturaVCL::Danada;
     }
-    f.CodEstacion = f.CodEstacion.left(10);
+    // Cut, it would add the days to another station of the same first ten
+    // characters.
+    if (f.CodEstacion.size() > 10) {
+        error = QStringLiteral("El código de la estación (%1) tiene más de 10 caracteres").arg(f.CodEstacion);
+        return LecturaVCL::Danada;
+    }
     if (f.CodEstacion.trimmed().isEmpty()) {
         error = QStringLiteral("El fichero no indica el código de la estación");
         return LecturaVCL::Danada;

@@ -12,7 +12,7 @@
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 #include "platform/transaccion.h"
-#include "platform/windows1252.h"
+#include "platform/textoajeno.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,10 +74,19 @@ std::optional<double> NumeroMerval(const QString &campo)
 
 short AnioMerval(const QString &fecha)
 {
-    const QString aa = fecha.mid(6, 2);
-    if (aa.size() != 2 || !aa[0].isDigit() || !aa[1].isDigit())
+    // A spreadsheet that saved the file again may have written the year
+    // with four digits, and the day and month with one.
+    const QStringList partes = fecha.trimmed().section(QLatin1Char(' '), 0, 0).split(QLatin1Char('/'));
+    if (partes.size() != 3)
         return 0;
-    const int n = aa.toInt();
+    const QString &a = partes[2];
+    if ((a.size() != 2 && a.size() != 4) || std::any_of(a.begin(), a.end(), [](QChar c) {
+            return c < QLatin1Char('0') || c > QLatin1Char('9');
+        }))
+        return 0;
+    const int n = a.toInt();
+    if (a.size() == 4)
+        return short(n);
     return short(n > 50 ? 1900 + n : 2000 + n);
 }
 
@@ -98,7 +107,14 @@ double FactorColumnaMerval(const QString &ColumnaDatos)
 LecturaMerval LeeFicheroMerval(const QByteArray &bytes, FicheroMerval &fichero, QString &error)
 {
     fichero = FicheroMerval();
-    QStringList registros = Windows1252::Decodifica(bytes).split(QLatin1Char('\n'));
+    // Counted before the text is split: a file of a repeated day would
+    // otherwise fill the memory first.
+    if (bytes.count('\n') > kMaxRegistrosMerval + 1) {
+        error = QStringLiteral("El fichero tiene más de %1 registros, más días de los que puede tener una estación")
+                    .arg(kMaxRegistrosMerval);
+        return LecturaMerval::RegistroNoValido;
+    }
+    QStringList registros = TextoAjeno::Decodifica(bytes).split(QLatin1Char('\n'));
     for (QString &r : registros)
         if (r.endsWith(QLatin1Char('\r')))
             r.chop(1);
@@ -132,14 +148,15 @@ LecturaMerval LeeFicheroMerval(const QByteArray &bytes, FicheroMerval &fichero, 
         // A record with fewer fields than the header is cut or damaged.
         if (campos.size() < titulos.size()) {
             error = QStringLiteral("La línea %1 está incompleta").arg(i + 1);
-            return LecturaMerval::FormatoNoValido;
+            return LecturaMerval::RegistroNoValido;
         }
         RegistroMerval r;
         r.Anio = AnioMerval(campos[0]);
         r.DiaJul = enteroInicial(campos[1]);
-        if (r.Anio == 0 || r.DiaJul > 365 + EsBisiesto(r.Anio)) {
+        static const QRegularExpression dia(QStringLiteral("^\\s*[+-]?\\d"));
+        if (r.Anio == 0 || r.DiaJul > 365 + EsBisiesto(r.Anio) || !dia.match(campos[1]).hasMatch()) {
             error = QStringLiteral("La línea %1 no tiene una fecha válida").arg(i + 1);
-            return LecturaMerval::FormatoNoValido;
+            return LecturaMerval::RegistroNoValido;
         }
         for (int k = 0; k < f.Columnas.size(); ++k)
             r.Valores << NumeroMerval(campos[k + 2]);
@@ -162,9 +179,14 @@ QString ImportaFicheroClima(BDatos &BD, const QString &Ruta)
     QString error;
     if (!archivo.open(QIODevice::ReadOnly))
         return ruta + QStringLiteral(" -> Formato no válido ");
+    if (archivo.size() > kMaxBytesMerval)
+        return ruta + QStringLiteral(" -> Formato no válido: el fichero es más grande de lo que puede ser el de una "
+                                     "estación");
     const LecturaMerval lectura = LeeFicheroMerval(archivo.readAll(), f, error);
     if (lectura == LecturaMerval::FormatoNoValido)
         return ruta + QStringLiteral(" -> Formato no válido ");
+    if (lectura == LecturaMerval::RegistroNoValido)
+        return ruta + QStringLiteral(" -> Formato no válido: ") + error;
     if (lectura == LecturaMerval::ErrorCabecera) {
         Mensajes::MsgBox(error, Mensajes::vbExclamation);
         return QStringLiteral(" -> Error al importar");

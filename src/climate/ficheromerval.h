@@ -11,7 +11,7 @@
 
 // Daily files of the climate station network (".csv"): records separated by
 // line ends (LF or CR LF); the first record begins with "FECHA" and its sixth
-// character is the field separator. Fields: the date dd/mm/yy, the day of the
+// character is the field separator. Fields: the date dd/mm/yy (or yyyy), the day of the
 // year, then the value columns, titled by the station code followed by the
 // column's own code.
 
@@ -30,15 +30,20 @@ struct FicheroMerval {
 
 enum class LecturaMerval {
     Correcta,
-    FormatoNoValido,   // no "FECHA" header, or a record that cannot be read
+    FormatoNoValido,   // no "FECHA" header
+    RegistroNoValido,  // a record cut or that cannot be read, or too many
     ErrorCabecera      // a header without value columns or with more than 15
 };
 
 // At most this many value columns.
 inline constexpr int kMaxColumnasMerval = 15;
+// At most the days of the hundred years a two-digit year names, and a file
+// no larger than such records can fill.
+inline constexpr int kMaxRegistrosMerval = 100 * 366;
+inline constexpr qint64 kMaxBytesMerval = qint64(kMaxRegistrosMerval + 2) * 512;
 
 // Reads the whole file before anything is stored; error says why it was not
-// read.
+// read, naming the line of a record that was cut or could not be read.
 LecturaMerval LeeFicheroMerval(const QByteArray &bytes, FicheroMerval &fichero, QString &error);
 
 // The station code of a value column's title: its first five characters
@@ -52,8 +57,8 @@ QString CodigoEstacionMerval(const QString &titulo);
 // number.
 std::optional<double> NumeroMerval(const QString &campo);
 
-// The year of a dd/mm/yy date: "51"-"99" 1951-1999, "00"-"50" 2000-2050; 0
-// when the two digits are not there.
+// The year of a dd/mm/yy date: "51"-"99" 1951-1999, "00"-"50" 2000-2050;
+// a four-digit year (dd/mm/yyyy) as written; 0 when the date has neither.
 short AnioMerval(const QString &fecha);
 
 // The province code (B_PROVINCIAS) of a station code from its two-letter
@@ -70,8 +75,10 @@ double FactorColumnaMerval(const QString &ColumnaDatos);
 // transaction; days the tables hold stay as they were. Returns the outcome
 // shown in the file's row: ": Importado hasta " and the file's last day,
 // ": Error al leer datos " when no record had a day, the path and
-// " -> Formato no válido " for a file that is not one, " -> Error al
-// importar" (after a warning) for a header or a store that failed.
+// " -> Formato no válido " for a file that is not one (followed by ": "
+// and the reason for a cut or unreadable record or a file too large, of
+// which nothing is stored), " -> Error al importar" (after a warning) for a
+// header or a store that failed.
 QString ImportaFicheroClima(BDatos &BD, const QString &Ruta);
 
 // The ".csv" files of a folder, in name order.

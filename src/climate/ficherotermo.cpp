@@ -2,7 +2,7 @@
 
 #include "core/constantes.h"
 #include "platform/librolectura.h"
-#include "platform/windows1252.h"
+#include "platform/textoajeno.h"
 
 #include <QDate>
 #include <QFile>
@@ -39,7 +39,7 @@ bool leeLineas(const QString &ruta, QStringList &r)
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    r = lineas(Windows1252::Decodifica(f.readAll()));
+    r = lineas(TextoAjeno::Decodifica(f.readAll()));
     return true;
 }
 

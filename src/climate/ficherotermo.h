@@ -8,7 +8,8 @@
 //
 // Text form: line 1 begins with "PLOT" (any case), line 2 with "#"; then one
 // reading per line, its fields separated by tabs: reading number, date,
-// time, temperature, humidity (later fields ignored). Windows-1252 text;
+// time, temperature, humidity (later fields ignored). Windows-1252 text
+// (or UTF-8, see TextoAjeno);
 // lines end at CR or CR LF, a LF alone does not end a line.
 //
 // Workbook form (".xls"), first sheet: A1 begins with "PLOT" and A2 with

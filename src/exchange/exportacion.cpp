@@ -100,7 +100,7 @@ QString NombreFicheroExport(const QString &Entidad, const QString &NomProvincia,
     for (QChar &c : nombre)
         if (CaracteresVedados.contains(c) && c != QLatin1Char('.'))
             c = QLatin1Char('_');
-        else if (c.unicode() < 32)
+        else if (c == QLatin1Char('|') || c.unicode() < 32)   // refused by Windows folders too
             c = QLatin1Char('_');
     // Only the extension's full stop stays.
     const qsizetype punto = nombre.size() - 4;

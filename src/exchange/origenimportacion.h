@@ -21,9 +21,12 @@ public:
 
     // Closes what was open, copies Ruta (a Jet file: its converted copy, when
     // the user agrees) and opens the copy with an empty password. 1 opened;
-    // 0 not: a declined or refused Jet file after its own message, a copy that cannot be made is told with
-    // "No se puede leer el fichero " and the path, a copy that does not
-    // open with the engine's description (Abrir's own message).
+    // 0 not: a declined or refused Jet file after its own message; a file
+    // that is no database, is larger than a parcel database can be (2 GB) or
+    // is damaged is refused before it is copied, with a message naming Ruta;
+    // a copy that cannot be made is told with "No se puede leer el fichero "
+    // and the path, a copy that does not open with the engine's description
+    // (Abrir's own message).
     short Abre(const QString &Ruta);
     // Closes the copy and deletes it; nothing when none is open.
     void Cierra();

@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -539,9 +540,15 @@ void frmImpZELT::ParcelaElegida(QTreeWidgetItem *parcela)
     m_lvwRecin->clear();
     m_lblParcelaSel->setText(QStringLiteral("Relación de Recintos para el Productor: ") + parcela->text(0)
                              + QStringLiteral("  Parcela: ") + parcela->text(2));
+    // The parcel's own enclosures: another producer's parcel may share its code.
+    QSet<QString> suyos;
+    for (const ParcelaZELT &p : m_modelo.Parcelas)
+        if (p.Clave == parcela->data(0, Qt::UserRole).toString())
+            for (int r : p.Recintos)
+                suyos.insert(m_modelo.Recintos[r].Clave);
     for (int i = 0; i < m_lvwExpl->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *e = m_lvwExpl->topLevelItem(i);
-        if (e->text(13) != parcela->text(5))
+        if (!suyos.contains(e->data(0, Qt::UserRole).toString()))
             continue;
         llena(m_lvwRecin, e->data(0, Qt::UserRole).toString(),
               {e->text(3), e->text(4), e->text(12).mid(17, 25), e->text(6), e->text(7)});
@@ -682,6 +689,8 @@ void frmImpZELT::importa()
                     + QStringLiteral("\r\r") + LeeLiteral(QStringLiteral("ImpZELT04"));
     if (!importacion.Avisos().isEmpty())
         texto += QStringLiteral("\r\r") + importacion.Avisos().join(QLatin1Char('\r'));
+    if (!m_modelo.SuperficiesConLetras.isEmpty())
+        texto += QStringLiteral("\r\r") + m_modelo.SuperficiesConLetras.join(QLatin1Char('\r'));
     texto += TextoNoImportado(importacion.Omitidas());
     Mensajes::MsgBox(texto, Mensajes::vbInformation);
 }

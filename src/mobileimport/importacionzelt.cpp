@@ -23,6 +23,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cstdio>
 #include <exception>
@@ -90,6 +91,7 @@ bool ImportacionZELT::ImportaDatos(BDatos &BD, Progreso &Avance)
     const bool horticolas = CultivoAct == QLatin1String("Horticolas");
 
     Recordset recintos = BD.AbreDynamic(QStringLiteral("SELECT * FROM zRELPARCELAS_SIG3 WHERE False"));
+    QHash<QString, int> deEsteFichero;   // parcel key -> the parcel that wrote it
     const qint64 total = m_ventana.Orden.size();
     for (qint64 n = 0; n < total; ++n) {
         if (!Avance.Avanza(n, total))
@@ -119,6 +121,18 @@ bool ImportacionZELT::ImportaDatos(BDatos &BD, Progreso &Avance)
             if (AlElegirParcela)
                 AlElegirParcela(pos);
             const QString clave = p.CodigoParcela + ciclo;
+            // The code is the parcel's key in the database: a second parcel
+            // of the file under it would join the first one's enclosures,
+            // holder and notebook.
+            const auto primera = deEsteFichero.constFind(clave);
+            if (primera != deEsteFichero.constEnd() && *primera != pos) {
+                omite(QStringLiteral("Parcela ") + clave + QStringLiteral(" de ") + p.Productor.trimmed()
+                      + QStringLiteral(": su código es el de la parcela de ")
+                      + m_modelo.Parcelas[*primera].Productor.trimmed()
+                      + QStringLiteral(" en este fichero; no se importa"));
+                continue;
+            }
+            deEsteFichero.insert(clave, pos);
             const QString prov = clave.left(2), term = clave.mid(3, 3), codParc = clave.mid(7);
             const QString nombre = p.Identificacion.isEmpty() ? p.Productor.trimmed().left(20) : p.Identificacion;
             if (CreaParcelaCampania(BD, prov, term, anio, codParc, nombre, term, QStringLiteral("PCC"), 0, QVariant(),

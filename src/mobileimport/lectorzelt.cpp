@@ -5,7 +5,7 @@
 #include "core/cultivoactual.h"
 #include "core/numeros.h"
 #include "platform/mensajes.h"
-#include "platform/windows1252.h"
+#include "platform/textoajeno.h"
 #include "workwindow/menuscultivo.h"
 
 #include <QFile>
@@ -16,10 +16,28 @@
 
 namespace {
 
-// The shortest records that still carry every field that identifies them.
-constexpr int kLargoCodigo = 7;      // PRO, SER, UHC: the code at 4-7
-constexpr int kLargoEXP = 204;       // up to the parcel code's fifth piece
-constexpr int kLargoPAT = 56;        // up to the enclosure number
+// The length of each record's layout. An enclosure goes on past its
+// length with the parcel code's last piece, of any length.
+constexpr int kLargoSOL = 502;
+constexpr int kLargoPRO = 235;
+constexpr int kLargoSER = 313;
+constexpr int kLargoUHC = 57;
+constexpr int kLargoEXP = 204;
+constexpr int kLargoPAT = 58;
+
+// A record of another length than its layout's would read every later
+// field shifted.
+QString largoErroneo(qsizetype largo, int layout, bool abierto = false)
+{
+    if (largo < layout)
+        return QStringLiteral("el registro está incompleto: tiene %1 caracteres y debe tener %2%3")
+            .arg(largo)
+            .arg(layout)
+            .arg(abierto ? QStringLiteral(" o más") : QString());
+    if (!abierto && largo > layout)
+        return QStringLiteral("el registro es demasiado largo: tiene %1 caracteres y debe tener %2").arg(largo).arg(layout);
+    return QString();
+}
 
 // The characters from pos (1-based) for len; fewer, or none, past the end.
 QString campo(const QString &linea, int pos, int len)
@@ -40,8 +58,8 @@ QString dosCifras(const QString &s)
 
 // The whole and decimal parts read as one number with "." as the decimal
 // mark: blanks are ignored, the reading stops where the number does, and no
-// number gives 0.
-double valorSuperficie(const QString &entero, const QString &decimales)
+// number gives 0. resto: what stood after the number ("" when nothing).
+double valorSuperficie(const QString &entero, const QString &decimales, QString *resto = nullptr)
 {
     QString t = entero.trimmed() + QLatin1Char('.') + decimales.trimmed();
     t.remove(QLatin1Char(' '));
@@ -60,6 +78,8 @@ double valorSuperficie(const QString &entero, const QString &decimales)
             ++i;
         digitos += i - inicioDecimales;
     }
+    if (resto)
+        *resto = t.mid(i);
     if (digitos == 0)
         return 0;
     bool ok = false;
@@ -102,6 +122,7 @@ bool provinciaValida(const QString &cod)
 struct LectorZELT::Estado {
     ModeloZELT m;
     int linea = 0;                       // the line being read, from 1
+    QString tipo;                        // its record type
     QHash<QString, int> productores;     // key -> position in m.Productores
     QHash<QString, int> tecnicos;
     QSet<QString> nombres;               // producer display names, folded
@@ -170,16 +191,31 @@ bool LectorZELT::rechaza(Estado &e, const QString &detalle)
 {
     m_error = QStringLiteral("La estructura del fichero no es correcta");
     if (!detalle.isEmpty())
-        m_error += QStringLiteral("\rLínea ") + QString::number(e.linea) + QStringLiteral(": ") + detalle;
+        m_error += QStringLiteral("\rLínea ") + QString::number(e.linea) + QStringLiteral(", registro ") + e.tipo
+                   + QStringLiteral(": ") + detalle;
     return false;
+}
+
+// A note for the completion message when a surface field holds more than
+// a number: the reading took the number before it.
+void LectorZELT::anotaSuperficie(Estado &e, const QString &entero, const QString &decimales, const QString &resto,
+                                 double valor)
+{
+    if (resto.isEmpty())
+        return;
+    e.m.SuperficiesConLetras << QStringLiteral("Línea %1, registro %2: la superficie \"%3\" no es un número; se ha leído %4")
+                                    .arg(e.linea)
+                                    .arg(e.tipo, (entero.trimmed() + QLatin1Char(' ') + decimales.trimmed()).trimmed(),
+                                         TextoNumero(valor));
 }
 
 bool LectorZELT::lee(const QByteArray &contenido, ModeloZELT &modelo)
 {
     Estado e;
     e.primerCultivo = PrimerCultivo;
-    const QStringList ls = lineas(Windows1252::Decodifica(contenido));
+    const QStringList ls = lineas(TextoAjeno::Decodifica(contenido));
     e.linea = 1;
+    e.tipo = QStringLiteral("SOL");
     if (ls.isEmpty() || ls[0].left(3).toUpper() != QLatin1String("SOL"))
         return rechaza(e, QString());
     if (ls.size() < 2)
@@ -188,13 +224,15 @@ bool LectorZELT::lee(const QByteArray &contenido, ModeloZELT &modelo)
         m_error = MensajeVersion(m_ctx.Cultivo);
         return false;
     }
-    leeCabecera(ls[0], e);
+    if (!leeCabecera(ls[0], e))
+        return false;
 
     int fila = 0;
     for (int i = 2; i < ls.size(); ++i) {
         e.linea = i + 1;
         const QString &l = ls[i];
         const QString tipo = l.left(3).toUpper();
+        e.tipo = tipo;
         bool ok = true;
         if (tipo == QLatin1String("PRO"))
             ok = leePRO(l, e);
@@ -226,14 +264,20 @@ bool LectorZELT::lee(const QByteArray &contenido, ModeloZELT &modelo)
     return true;
 }
 
-void LectorZELT::leeCabecera(const QString &l, Estado &e)
+bool LectorZELT::leeCabecera(const QString &l, Estado &e)
 {
     OperadorZELT &o = e.m.Operador;
+    const QString largo = largoErroneo(l.size(), kLargoSOL);
+    if (!largo.isEmpty())
+        return rechaza(e, largo);
+    // The operator's code and name come from here: a header that does not
+    // give them would make an operator nobody can tell.
     const QString prov = campo(l, 501, 2);
-    if (!provinciaValida(prov)) {
-        m_avisos.append({QStringLiteral("Error al leer Código Provincia"), Mensajes::vbExclamation});
-        return;
-    }
+    if (!provinciaValida(prov))
+        return rechaza(e, QStringLiteral("el código de provincia de la solicitud (\"") + prov
+                              + QStringLiteral("\") no es válido"));
+    if (recortado(l, 14, 40).isEmpty())
+        return rechaza(e, QStringLiteral("falta el nombre del solicitante"));
     o.Leido = true;
     o.CodProvincia = prov;
     o.CodCA = m_ref.ComunidadAutonoma(prov);
@@ -263,14 +307,14 @@ void LectorZELT::leeCabecera(const QString &l, Estado &e)
     o.Correo = recortado(l, 241, 100);
 
     if (m_ctx.Modo != QLatin1String("ZELT"))
-        return;
+        return true;
     o.CodEmpresaCert = recortado(l, 470, 8);
     o.EmpresaCert = m_ref.EmpresaCertificacion(o.CodEmpresaCert);
     if (o.EmpresaCert.isEmpty())
         m_avisos.append({QStringLiteral("No se encuentra Empresa de control "), Mensajes::vbOKOnly});
     if (recortado(l, 478, 1).toUpper() == QLatin1String("S")) {
         o.CodAPI = QStringLiteral("Si");
-        return;
+        return true;
     }
     o.CodAPI = QStringLiteral("No");
     // The operator as its own producer; its name is not among the producers'.
@@ -292,12 +336,13 @@ void LectorZELT::leeCabecera(const QString &l, Estado &e)
     p.CodigoPostal = o.CodigoPostal;
     e.productores.insert(p.Clave, int(e.m.Productores.size()));
     e.m.Productores.append(p);
+    return true;
 }
 
 bool LectorZELT::leePRO(const QString &l, Estado &e)
 {
-    if (l.size() < kLargoCodigo)
-        return rechaza(e, QStringLiteral("el registro de productor está incompleto"));
+    if (const QString largo = largoErroneo(l.size(), kLargoPRO); !largo.isEmpty())
+        return rechaza(e, largo);
     ProductorZELT p;
     p.Codigo = campo(l, 4, 4);
     p.Clave = QStringLiteral("K") + p.Codigo;
@@ -332,8 +377,8 @@ bool LectorZELT::leePRO(const QString &l, Estado &e)
 
 bool LectorZELT::leeSER(const QString &l, Estado &e)
 {
-    if (l.size() < kLargoCodigo)
-        return rechaza(e, QStringLiteral("el registro de técnico está incompleto"));
+    if (const QString largo = largoErroneo(l.size(), kLargoSER); !largo.isEmpty())
+        return rechaza(e, largo);
     TecnicoZELT t;
     const QString codigo = recortado(l, 4, 4);
     t.Clave = m_ctx.Cultivo == 14 ? QStringLiteral("K0001") : QStringLiteral("K") + codigo;
@@ -360,8 +405,8 @@ bool LectorZELT::leeSER(const QString &l, Estado &e)
 
 bool LectorZELT::leeUHC(const QString &l, Estado &e)
 {
-    if (l.size() < kLargoCodigo)
-        return rechaza(e, QStringLiteral("el registro de unidad de cultivo está incompleto"));
+    if (const QString largo = largoErroneo(l.size(), kLargoUHC); !largo.isEmpty())
+        return rechaza(e, largo);
     const QString codigo = recortado(l, 4, 4);
     const QString clave = QStringLiteral("K") + codigo;
     if (e.m.UHC.contains(clave))
@@ -378,8 +423,8 @@ QString LectorZELT::superficieTexto(double valor) const
 
 bool LectorZELT::leeEXP(const QString &l, int fila, Estado &e)
 {
-    if (l.size() < kLargoEXP)
-        return rechaza(e, QStringLiteral("el registro de recinto está incompleto"));
+    if (const QString largo = largoErroneo(l.size(), kLargoEXP, true); !largo.isEmpty())
+        return rechaza(e, largo);
     RecintoZELT r;
     r.Fila = fila;
     r.Clave = QStringLiteral("K") + QString::number(fila);
@@ -403,7 +448,9 @@ bool LectorZELT::leeEXP(const QString &l, int fila, Estado &e)
     r.PolParcRecinto = campo(l, 36, 3) + QLatin1Char('-') + campo(l, 39, 5) + QLatin1Char('-') + campo(l, 95, 2);
     r.Subrecinto = dosCifras(recortado(l, 128, 2));
 
-    r.Superficie = valorSuperficie(campo(l, 48, 12), campo(l, 60, 6));
+    QString resto;
+    r.Superficie = valorSuperficie(campo(l, 48, 12), campo(l, 60, 6), &resto);
+    anotaSuperficie(e, campo(l, 48, 12), campo(l, 60, 6), resto, r.Superficie);
     const QString unidad = recortado(l, 66, 3).toUpper();
     const bool metros = indice == QLatin1String("09") || indice == QLatin1String("10");
     if (!metros && unidad == QLatin1String("M2."))
@@ -444,8 +491,8 @@ bool LectorZELT::leeEXP(const QString &l, int fila, Estado &e)
 
 bool LectorZELT::leePAT(const QString &l, int fila, Estado &e)
 {
-    if (l.size() < kLargoPAT)
-        return rechaza(e, QStringLiteral("el registro de pastos está incompleto"));
+    if (const QString largo = largoErroneo(l.size(), kLargoPAT); !largo.isEmpty())
+        return rechaza(e, largo);
     RecintoZELT r;
     r.Fila = fila;
     r.Pasto = true;
@@ -469,7 +516,9 @@ bool LectorZELT::leePAT(const QString &l, int fila, Estado &e)
     r.Municipio = m_ref.Termino(codProv, recortado(l, 13, 3));
     r.PolParcRecinto = campo(l, 16, 3) + QLatin1Char('-') + campo(l, 19, 5) + QLatin1Char('-') + campo(l, 55, 2);
     r.Subrecinto = dosCifras(recortado(l, 57, 2));
-    r.Superficie = valorSuperficie(campo(l, 28, 5), campo(l, 33, 4));
+    QString resto;
+    r.Superficie = valorSuperficie(campo(l, 28, 5), campo(l, 33, 4), &resto);
+    anotaSuperficie(e, campo(l, 28, 5), campo(l, 33, 4), resto, r.Superficie);
     if (recortado(l, 37, 3).toUpper() == QLatin1String("M2."))
         r.Superficie /= 10000;
     r.TextoSuperficie = superficieTexto(r.Superficie);

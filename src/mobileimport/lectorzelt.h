@@ -28,15 +28,17 @@ struct AvisoZELT {
 };
 
 // Reader of the export file of the mobile data-collection app ZELT-Móvil:
-// a fixed-width text in Windows-1252, lines ended by CR LF (CR or LF
-// alone too). Line 1 is the applicant's header "SOL", line 2 carries the
+// a fixed-width text in Windows-1252 (or UTF-8, see TextoAjeno), cut by
+// characters, lines ended by CR LF (CR or LF alone too). Line 1 is the applicant's header "SOL", line 2 carries the
 // app's version at characters 5 to 9, every further line one record typed
 // by its first three characters.
 //
 // The file is outside input: a file that cannot be read, ends before its
-// version line, is of another version, or whose records are cut, repeat a
-// code or name a producer or technician not defined on an earlier line is
-// refused with a Spanish message and leaves the model empty. Nothing is
+// version line, is of another version, whose header gives no valid province
+// of application or no name, or whose records are shorter or longer than
+// their layout, repeat a code or name a producer or technician not defined
+// on an earlier line is refused with a Spanish message naming the line and
+// the record type, and leaves the model empty. Nothing is
 // written anywhere; the only reads are lookups in BDCmn.
 class LectorZELT
 {
@@ -64,13 +66,15 @@ public:
 private:
     struct Estado;
     bool lee(const QByteArray &contenido, ModeloZELT &modelo);
-    void leeCabecera(const QString &linea, Estado &e);
+    bool leeCabecera(const QString &linea, Estado &e);
     bool leePRO(const QString &linea, Estado &e);
     bool leeSER(const QString &linea, Estado &e);
     bool leeUHC(const QString &linea, Estado &e);
     bool leeEXP(const QString &linea, int fila, Estado &e);
     bool leePAT(const QString &linea, int fila, Estado &e);
     bool rechaza(Estado &e, const QString &detalle);
+    static void anotaSuperficie(Estado &e, const QString &entero, const QString &decimales, const QString &resto,
+                                double valor);
     QString superficieTexto(double valor) const;
 
     ContextoZELT m_ctx;

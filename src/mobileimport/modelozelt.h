@@ -90,6 +90,9 @@ struct ModeloZELT {
     QList<ParcelaZELT> Parcelas;       // sorted by producer when there are any
     // An enclosure's crop differed from the first crop read.
     bool VariosCultivos = false;
+    // Surface fields that held more than a number, one line each, for the
+    // completion message.
+    QStringList SuperficiesConLetras;
 
     // The producer or staff member of that key; nullptr when none.
     const ProductorZELT *Productor(const QString &clave) const;

@@ -9,10 +9,13 @@
 void GeneraParcelasZELT(ModeloZELT &modelo, bool ModoVADAD, short Cultivo, ReferenciasZELT &Referencias)
 {
     modelo.Parcelas.clear();
+    // Two producers, or two crops, may give their parcels the same code:
+    // each keeps its own parcel.
     QHash<QString, int> porCodigo;
     for (int i = 0; i < modelo.Recintos.size(); ++i) {
         const RecintoZELT &r = modelo.Recintos[i];
-        const auto hay = porCodigo.constFind(r.CodigoParcela);
+        const QString clave = r.CodProductor + QLatin1Char('\t') + r.Especie + QLatin1Char('\t') + r.CodigoParcela;
+        const auto hay = porCodigo.constFind(clave);
         if (hay != porCodigo.constEnd()) {
             modelo.Parcelas[*hay].Recintos << i;
             continue;
@@ -42,7 +45,7 @@ void GeneraParcelasZELT(ModeloZELT &modelo, bool ModoVADAD, short Cultivo, Refer
             p.Ciclo3 = r.Ciclo3.trimmed();
         }
         p.Recintos << i;
-        porCodigo.insert(p.CodigoParcela, int(modelo.Parcelas.size()));
+        porCodigo.insert(clave, int(modelo.Parcelas.size()));
         modelo.Parcelas.append(p);
     }
     for (ParcelaZELT &p : modelo.Parcelas) {

@@ -5,9 +5,10 @@
 class ReferenciasZELT;
 
 // Builds the parcels of modelo from its enclosures, in their order (sorted
-// by grouping key): the first enclosure of each parcel code makes the
-// parcel and gives its values; every later enclosure of that code, adjacent
-// or not, joins it. The total surface of a parcel is the sum of its own
+// by grouping key): the first enclosure of each parcel code of a producer
+// and crop makes the parcel and gives its values; every later enclosure of
+// that code, producer and crop, adjacent or not, joins it. Another
+// producer's or crop's enclosures of the same code make a parcel of their own. The total surface of a parcel is the sum of its own
 // enclosures, shown to four decimals when above 0.
 //
 // The crop number of a parcel is the open crop's in the "VADAD" mode, else

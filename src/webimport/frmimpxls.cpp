@@ -408,7 +408,7 @@ void frmImpXLS::importaEnEsta(short anio)
         hecho = ImportaPlantillaOtros(*BD, anio, m_modelo, avance, error);
     }
     if (hecho)
-        Mensajes::MsgBox(QStringLiteral("Importación terminada"));
+        Mensajes::MsgBox(ResultadoImportacionOtros(m_modelo));
     else
         Mensajes::MsgBox(error, Mensajes::vbExclamation);
 }
@@ -455,7 +455,8 @@ void frmImpXLS::importaEnNueva(short anio)
         Mensajes::MsgBox(error, Mensajes::vbExclamation);
         return;
     }
-    Mensajes::MsgBox(QStringLiteral("Se ha creado la Base de Datos con las parcelas importadas:\r\r") + ruta
+    Mensajes::MsgBox(ResultadoImportacionOtros(m_modelo) + QStringLiteral("\r\r")
+                         + QStringLiteral("Se ha creado la Base de Datos con las parcelas importadas:\r\r") + ruta
                          + QStringLiteral("\r\rPuede abrirla directamente con este programa, o utilizar la opción de "
                                           "Importar Datos del menú principal si desea incorporar las parcelas a esta "
                                           "base de datos"),

@@ -61,8 +61,15 @@ bool ImportaParcela(BDatos &BD, short Anio, const FilaPlantilla &Fila, const clR
     Transaccion t(BD);
     if (CreaParcelaCampania(BD, codigo.mid(0, 2), codigo.mid(3, 3), Anio, codigo.mid(7), P.IDparc, codigo.mid(3, 3),
                             QStringLiteral("PCC"), 0, Fila.Texto, Fila.Columna(1), P.CultivoP, duracion)
-        != 1)
+        != 1) {
+        Recordset rs = BD.AbreStatic(QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS WHERE CODIGOPT = ? AND ANIO = ?"),
+                                     {codigo, Anio});
+        Motivo = QStringLiteral("Parcela ") + codigo
+                 + (rs.Field(0).toInt() > 0
+                        ? QStringLiteral(" rechazada: ya está en la campaña ") + QString::number(Anio)
+                        : QStringLiteral(" rechazada: la base de datos no admite sus datos"));
         return false;
+    }
     for (const clRecinto &r : P.oRecintos) {
         try {
             BD.Ejecutar(QStringLiteral("INSERT INTO zRELPARCELAS_SIG3 (CODIGOPT, AÑOC, CODPROVINCIA, CODTERMINO, "
@@ -146,6 +153,24 @@ bool ImportaPlantillaOtros(BDatos &BD, short Anio, ModeloPlantillaOtros &Modelo,
         parcelas[it.key()].FijaColumna(ModeloPlantillaOtros::ColIncidencia[2], it.value());
     Avance.Avanza(parcelas.size(), parcelas.size());
     return true;
+}
+
+QString ResultadoImportacionOtros(const ModeloPlantillaOtros &Modelo)
+{
+    int importadas = 0, rechazadas = 0;
+    for (const FilaPlantilla &f : Modelo.Lista(3)) {
+        if (f.Columna(kColImportada) == QLatin1String("Importada"))
+            ++importadas;
+        else if (f.Columna(kColImportada) == QLatin1String("No Importada"))
+            ++rechazadas;
+    }
+    const QString motivo = QStringLiteral("\rEl motivo de cada parcela rechazada está en su fila");
+    if (importadas == 0)
+        return QStringLiteral("No se ha importado ninguna parcela: %1 rechazadas").arg(rechazadas) + motivo;
+    QString t = QStringLiteral("Importación terminada\rParcelas importadas: %1").arg(importadas);
+    if (rechazadas > 0)
+        t += QStringLiteral("\rParcelas rechazadas: %1").arg(rechazadas) + motivo;
+    return t;
 }
 
 QString NombreBDPlantilla(const QString &Cultivo, const QDate &Dia)

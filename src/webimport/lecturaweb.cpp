@@ -14,6 +14,7 @@
 #include "platform/mensajes.h"
 
 #include <QCollator>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -127,6 +128,46 @@ bool LecturaWeb::abrePlantilla(PlantillaWeb &p, const QString &Ruta, const QStri
     return true;
 }
 
+void LecturaWeb::leeCabecera(const PlantillaWeb &p, const QString &Ruta)
+{
+    m_camposCabecera = 0;
+    m_comaSeparadora = false;
+    if (PlantillaWeb::EsLibro(Ruta))
+        return;
+    m_comaSeparadora = p.Separador() == QLatin1String("COMA");
+    QString linea;
+    if (p.Linea(3, PlantillaWeb::Parcelas(), linea))
+        m_camposCabecera = int(PlantillaWeb::Campos(linea).size());
+}
+
+// A text row with fewer fields than its headings lost one on the way, and
+// every later field would be read in the wrong column; one with more, in a
+// ","-separated file, mostly holds a decimal comma without quotes.
+bool LecturaWeb::compruebaLargo(int plantilla, int Fila, const QStringList &campos, int minimo)
+{
+    const QString dato = plantilla == 1 ? QStringLiteral("Productor") : QStringLiteral("Recinto");
+    if (campos.size() < minimo) {
+        rechaza(plantilla, Fila, dato, QStringLiteral("Faltan datos"));
+        return false;
+    }
+    if (m_camposCabecera < minimo)
+        return true;
+    if (campos.size() < m_camposCabecera) {
+        rechaza(plantilla, Fila, dato,
+                QStringLiteral("Faltan datos: la fila tiene %1 campos y la cabecera %2").arg(campos.size()).arg(m_camposCabecera));
+        return false;
+    }
+    if (campos.size() > m_camposCabecera && m_comaSeparadora) {
+        rechaza(plantilla, Fila, dato,
+                QStringLiteral("La fila tiene %1 campos y la cabecera %2: en un fichero separado por comas los "
+                               "decimales se escriben con punto o entre comillas")
+                    .arg(campos.size())
+                    .arg(m_camposCabecera));
+        return false;
+    }
+    return true;
+}
+
 // The reading ends at the first blank row; rows with data below it are
 // not read, and the incidence list says so.
 void LecturaWeb::avisaFilasSinLeer(const PlantillaWeb &p, int blanca, int plantilla, int columnas)
@@ -175,6 +216,7 @@ short LecturaWeb::LeePlantillaProductores(const QString &Ruta)
     if (!abrePlantilla(p, Ruta, QStringLiteral("PLANTILLA DE PRODUCTORES"), 24, {QStringLiteral("WEB 1.0.0")},
                        QStringLiteral("ImpZELTw03")))
         return 0;
+    leeCabecera(p, Ruta);
     QString linea;
     int fila = kPrimeraFila;
     for (; p.Linea(fila, PlantillaWeb::Productores(), linea); ++fila)
@@ -194,10 +236,8 @@ short LecturaWeb::LeePlantillaProductores(const QString &Ruta)
 short LecturaWeb::CompruebaFilaProductor(int Fila, const QString &Linea)
 {
     QStringList c = PlantillaWeb::Campos(Linea);
-    if (c.size() < 4) {
-        rechaza(1, Fila, QStringLiteral("Productor"), QStringLiteral("Faltan datos"));
+    if (!compruebaLargo(1, Fila, c, 4))
         return 0;
-    }
     // Fields the line lacks read as empty, so that no item is half filled.
     while (c.size() < 11)
         c << QString();
@@ -296,6 +336,7 @@ short LecturaWeb::LeePlantillaParcelas(const QString &Ruta, BDatos &BD)
                        {QStringLiteral("WEB 1.0.0"), QStringLiteral("WEB 1.1.0"), QStringLiteral("WEB 1.3.0")},
                        QStringLiteral("ImpZELTw04")))
         return 0;
+    leeCabecera(p, Ruta);
     QString linea;
     int fila = kPrimeraFila;
     for (; p.Linea(fila, PlantillaWeb::Parcelas(), linea); ++fila)
@@ -360,8 +401,15 @@ short LecturaWeb::CompruebaFilaRecinto(int Fila, const QString &Linea, BDatos &B
     // The vegetable crop reads its cycles up to field 20: a shorter row is
     // refused before anything of it is listed.
     const int minimo = NoCultivoActual == 10 ? 21 : 15;
-    if (c.size() < minimo) {
-        rechaza(2, Fila, QStringLiteral("Recinto"), QStringLiteral("Faltan datos"));
+    if (!compruebaLargo(2, Fila, c, minimo))
+        return 0;
+    // "2,5" without quotes in a ","-separated file: the surface "2" and the
+    // unit "5", and every later field one column on.
+    static const QRegularExpression cifras(QStringLiteral("^\\s*\\d+\\s*$"));
+    if (m_comaSeparadora && cifras.match(c[9]).hasMatch() && cifras.match(c[10]).hasMatch()) {
+        rechaza(2, Fila, QStringLiteral("Superficie ") + c[9].trimmed() + QLatin1Char(',') + c[10].trimmed(),
+                QStringLiteral("Coma decimal sin comillas: en un fichero separado por comas los decimales se "
+                               "escriben con punto o entre comillas"));
         return 0;
     }
     for (int i = 0; i < c.size(); ++i) {
@@ -417,6 +465,15 @@ short LecturaWeb::CompruebaFilaRecinto(int Fila, const QString &Linea, BDatos &B
     if (!e) {
         const ElementoWeb *otro = Recintos.Busca(QStringLiteral("k") + primerCodigo);
         const QString primero = QStringLiteral("Repetido en ") + (otro ? otro->Col(0) : QString());
+        // The same row twice (a copy and paste): the enclosure is already in
+        // its parcel, and would count its surface twice.
+        if (otro && otro->Col(12) == c[0] && otro->Col(1) == c[1] && otro->Superficie == superficie) {
+            Incidencias.Agrega(QString(), 2, Fila,
+                               QStringLiteral("Recinto: ") + primerCodigo + QStringLiteral(" / ") + nombreProd,
+                               QStringLiteral("Repetido en la fila anterior del mismo productor: se cuenta una vez"),
+                               MarcaIncidencia::Informacion);
+            return 0;
+        }
         if (RespuestaRepetidos == 0) {
             const bool si = PreguntaRepetidos
                                 ? PreguntaRepetidos()

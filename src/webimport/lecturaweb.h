@@ -111,4 +111,10 @@ private:
     void rechaza(int plantilla, int fila, const QString &dato, const QString &problema);
 
     QSet<QString> m_nombres;  // display names taken, upper-cased
+    // Of the text template being read: its heading row's number of fields
+    // (0 for a workbook) and whether "," separates its fields.
+    int m_camposCabecera = 0;
+    bool m_comaSeparadora = false;
+    void leeCabecera(const PlantillaWeb &p, const QString &Ruta);
+    bool compruebaLargo(int plantilla, int Fila, const QStringList &campos, int minimo);
 };

@@ -3,7 +3,7 @@
 #include "core/literales.h"
 #include "core/numeros.h"
 #include "platform/librolectura.h"
-#include "platform/windows1252.h"
+#include "platform/textoajeno.h"
 
 #include <QFile>
 
@@ -47,7 +47,7 @@ bool PlantillaWeb::Abre(const QString &Ruta, bool Libro, QString &Error)
             Error = QStringLiteral("No se puede abrir el fichero ") + Ruta + QStringLiteral(": ") + f.errorString();
             return false;
         }
-        QString texto = Windows1252::Decodifica(f.readAll());
+        QString texto = TextoAjeno::Decodifica(f.readAll());
         texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         m_lineas = texto.split(QLatin1Char('\n'));

@@ -32,7 +32,8 @@ public:
     static bool EsLibro(const QString &Ruta);
 
     // Opens the file; false with a Spanish Error when it cannot be read.
-    // Text files are read whole as Windows-1252 lines (CR LF, LF or CR).
+    // Text files are read whole as lines (CR LF, LF or CR) in UTF-8 or
+    // Windows-1252, as TextoAjeno tells them apart.
     bool Abre(const QString &Ruta, bool Libro, QString &Error);
 
     // Row 1's first cell, and the separator it gives ("PUNTOCOMA" or "COMA").

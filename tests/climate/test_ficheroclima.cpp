@@ -3,6 +3,7 @@
 #include "climate/ficheroclima.h"
 #include "climate/importaclima.h"
 #include "core/progreso.h"
+#include "platform/windows1252.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -119,11 +120,41 @@ TEST_F(FicheroClima, NamesWithQuotesAndLongCodesReadBack)
     FicheroVCL f;
     QString error;
     ASSERT_EQ(LeeFicheroVCL(Cabecera(QStringLiteral("PARVELCLIMA"), QStringLiteral("ver2.0"),
-                                     QStringLiteral("ABCDEFGHIJKL"), QStringLiteral("Pozo \"El Alto\"")),
+                                     QStringLiteral("ABCDEFGHIJ"), QStringLiteral("Pozo \"El Alto\"")),
                             f, error),
               LecturaVCL::Correcta);
     EXPECT_EQ(f.NomEstacion, QStringLiteral("Pozo \"El Alto\""));
     EXPECT_EQ(f.CodEstacion, QStringLiteral("ABCDEFGHIJ"));
+    // Longer than the column: cut, it would name another station.
+    EXPECT_EQ(LeeFicheroVCL(Cabecera(QStringLiteral("PARVELCLIMA"), QStringLiteral("ver2.0"), QStringLiteral("ABCDEFGHIJKL")),
+                            f, error),
+              LecturaVCL::Danada);
+    EXPECT_EQ(error, QStringLiteral("El código de la estación (ABCDEFGHIJKL) tiene más de 10 caracteres"));
+    EXPECT_TRUE(f.CodEstacion.isEmpty());
+}
+
+// The system's own Windows-1252 file, and the same saved by a text editor
+// as UTF-8 with and without its mark: the same names, no mark in the date.
+TEST_F(FicheroClima, EachEncodingGivesTheSameNames)
+{
+    const QByteArray propio = Cabecera(QStringLiteral("PARVELCLIMA"), QStringLiteral("ver2.0"), QStringLiteral("CÓ042"),
+                                       QStringLiteral("Peñaflor")) + "1,10.5,-99\r\n";
+    const QByteArray utf8 = QString(Windows1252::Decodifica(propio)).toUtf8();
+    const struct {
+        const char *caso;
+        QByteArray bytes;
+    } casos[] = {{"Windows-1252", propio}, {"UTF-8", utf8}, {"UTF-8 con marca", QByteArray("\xEF\xBB\xBF") + utf8}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        FicheroVCL f;
+        QString error;
+        ASSERT_EQ(LeeFicheroVCL(c.bytes, f, error), LecturaVCL::Correcta) << error.toStdString();
+        EXPECT_EQ(f.NomProvincia, QStringLiteral("Córdoba"));
+        EXPECT_EQ(f.NomEstacion, QStringLiteral("Peñaflor"));
+        EXPECT_EQ(f.CodEstacion, QStringLiteral("CÓ042"));
+        ASSERT_EQ(f.Dias.size(), 1);
+        EXPECT_EQ(f.Dias[0].Valores[0], 10.5f);
+    }
 }
 
 // Export, then import into another station code: every value comes back

@@ -2,6 +2,8 @@
 
 #include "climate/ficheromerval.h"
 
+#include "platform/windows1252.h"
+
 namespace {
 
 class FicheroMervalPrueba : public PruebaClima
@@ -37,7 +39,10 @@ TEST_F(FicheroMervalPrueba, StationCodesYearsAndNumbersAsTheFilesWriteThem)
         const char *fecha;
         short anio;
     } anios[] = {{"31/12/99", 1999}, {"01/01/00", 2000}, {"01/01/50", 2050}, {"01/01/08", 2008}, {"01/01/0", 0},
-                 {"xx/yy/zz", 0}};
+                 {"xx/yy/zz", 0},
+                 // As a spreadsheet saves the file again.
+                 {"30/12/2007", 2007}, {"01/01/2008", 2008}, {"1/1/2051", 2051}, {"5/3/08", 2008}, {"01/01/200", 0},
+                 {"01/01/2008 0:00", 2008}, {"01/01/20a8", 0}};
     for (const auto &a : anios)
         EXPECT_EQ(AnioMerval(QString::fromUtf8(a.fecha)), a.anio) << a.fecha;
 
@@ -94,6 +99,83 @@ TEST_F(FicheroMervalPrueba, FilesThatAreNotDailyFilesAreRefused)
     EXPECT_EQ(FilasOtra(QStringLiteral("SELECT CodProvincia, DesEstac FROM ESTACIONES WHERE CodEstac = 'E0077'")),
               QStringList{QStringLiteral("|sin")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT * FROM DATOS WHERE CODESTAC = 'E0042' AND ANIO = 2008")).size(), 3);
+}
+
+// The same file as the network writes it (Windows-1252), and saved again by
+// a spreadsheet as "CSV UTF-8" (with its mark) or by an editor as UTF-8, with
+// LF or CR LF and four-digit years: the same station, days and years.
+TEST_F(FicheroMervalPrueba, EachEncodingAndYearFormGivesTheSameRows)
+{
+    const QString dosCifras = QStringLiteral("FECHA;DIA;Có042TempMax;Có042Precipitacion\n"
+                                             "30/12/07;364;12,5;0\n31/12/07;365;11;1,5\n01/01/08;1;9;0\n");
+    const QString cuatroCifras = QStringLiteral("FECHA;DIA;Có042TempMax;Có042Precipitacion\r\n"
+                                                "30/12/2007;364;12,5;0\r\n31/12/2007;365;11;1,5\r\n01/01/2008;1;9;0\r\n");
+    const struct {
+        const char *caso;
+        QByteArray bytes;
+    } casos[] = {
+        {"Windows-1252 LF", Windows1252::Codifica(dosCifras)},
+        {"Windows-1252 CR LF", TextoPar(dosCifras)},
+        {"UTF-8 con marca, cuatro cifras", QByteArray("\xEF\xBB\xBF") + cuatroCifras.toUtf8()},
+        {"UTF-8, cuatro cifras", cuatroCifras.toUtf8()},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        EnParcelas({QStringLiteral("DELETE FROM DATOS WHERE CODESTAC = 'CO042'"),
+                    QStringLiteral("DELETE FROM ESTACIONANIO WHERE CodEstac = 'CO042'"),
+                    QStringLiteral("DELETE FROM ESTACIONES WHERE CodEstac = 'CO042'")});
+        const QString ruta = Fichero(QStringLiteral("Montoro.csv"), c.bytes);
+        EXPECT_EQ(ImportaFicheroClima(bd, ruta), QStringLiteral(": Importado hasta 01/01"));
+        EXPECT_EQ(FilasOtra(QStringLiteral("SELECT CodEstac, CodProvincia FROM ESTACIONES WHERE DesEstac = 'Montoro'")),
+                  QStringList{QStringLiteral("CO042|14")});
+        EXPECT_EQ(FilasOtra(QStringLiteral("SELECT Anio FROM ESTACIONANIO WHERE CodEstac = 'CO042' ORDER BY Anio")),
+                  (QStringList{QStringLiteral("2007"), QStringLiteral("2008")}));
+        EXPECT_EQ(FilasOtra(QStringLiteral("SELECT ANIO, DIAJUL, TempMax, Pluviom FROM DATOS WHERE CODESTAC = 'CO042' "
+                                           "ORDER BY ANIO, DIAJUL")),
+                  (QStringList{QStringLiteral("2007|364|12.5|0"), QStringLiteral("2007|365|11|1.5"),
+                               QStringLiteral("2008|1|9|0")}));
+    }
+}
+
+// A file with a record cut, a day that is no number or more records than a
+// station can have days is refused whole, naming why: nothing of it stored.
+TEST_F(FicheroMervalPrueba, DamagedFilesAreRefusedWholeNamingTheLine)
+{
+    const QByteArray cabecera = "FECHA;DIA;E0055TempMax;E0055TempMin\r\n";
+    QByteArray repetido = cabecera;
+    for (int i = 0; i < kMaxRegistrosMerval + 1; ++i)
+        repetido += "01/01/08;1;3;1\n";
+    const struct {
+        const char *caso;
+        QByteArray bytes;
+        QString motivo;
+    } casos[] = {
+        {"cortado", cabecera + "01/01/08;1;3;1\r\n02/01/08;2;4\r\n03/01/08;3;5;2\r\n",
+         QStringLiteral("La línea 3 está incompleta")},
+        {"día ilegible", cabecera + "01/01/08;1;3;1\r\n02/01/08;dos;4;2\r\n", QStringLiteral("La línea 3 no tiene una fecha válida")},
+        {"fecha ilegible", cabecera + "01/01/08;1;3;1\r\n2008-01-02;2;4;2\r\n",
+         QStringLiteral("La línea 3 no tiene una fecha válida")},
+        {"un día repetido sin fin", repetido,
+         QStringLiteral("El fichero tiene más de 36600 registros, más días de los que puede tener una estación")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString ruta = Fichero(QStringLiteral("danado.csv"), c.bytes);
+        EXPECT_EQ(ImportaFicheroClima(bd, ruta),
+                  QDir::toNativeSeparators(ruta) + QStringLiteral(" -> Formato no válido: ") + c.motivo);
+        EXPECT_TRUE(FilasOtra(QStringLiteral("SELECT * FROM ESTACIONES WHERE CodEstac = 'E0055'")).isEmpty());
+        EXPECT_TRUE(FilasOtra(QStringLiteral("SELECT * FROM ESTACIONANIO WHERE CodEstac = 'E0055'")).isEmpty());
+        EXPECT_TRUE(FilasOtra(QStringLiteral("SELECT * FROM DATOS WHERE CODESTAC = 'E0055'")).isEmpty());
+    }
+    // Larger than such records can fill: refused before it is read.
+    QByteArray grande = cabecera;
+    grande += QByteArray(int(kMaxBytesMerval), ' ');
+    const QString ruta = Fichero(QStringLiteral("grande.csv"), grande);
+    EXPECT_EQ(ImportaFicheroClima(bd, ruta),
+              QDir::toNativeSeparators(ruta)
+                  + QStringLiteral(" -> Formato no válido: el fichero es más grande de lo que puede ser el de una estación"));
+    EXPECT_TRUE(FilasOtra(QStringLiteral("SELECT * FROM ESTACIONES WHERE CodEstac = 'E0055'")).isEmpty());
+    EXPECT_TRUE(TextosMensajes().isEmpty());
 }
 
 TEST_F(FicheroMervalPrueba, RandomAndCutFilesAreReadWholeOrNotAtAll)

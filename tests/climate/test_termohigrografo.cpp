@@ -274,6 +274,9 @@ TEST_F(Termo, TextFilesOfEveryKind)
     const QList<Caso> casos = {
         {"CR LF", Txt({c1, c2, r1, r2, r3}), 1, 1, tres, dos},
         {"CR", Txt({c1, c2, r1, r2, r3}, "\r"), 1, 1, tres, dos},
+        // Saved again by a text editor: its mark is not part of "PLOT".
+        {"UTF-8 con marca", "\xEF\xBB\xBF" + Txt({c1, c2, "1\t15/06/2023\t10:00:00\t20.5\t95\t\xC2\xBAx", r2, r3}), 1, 1,
+         tres, dos},
         {"sin fin de línea al final", Txt({c1, c2, r1, r2}) + r3, 1, 1, tres, dos},
         {"plot en minúsculas", Txt({"plot", "#", r1}), 1, 1, {QStringLiteral("1")}, {dos[0]}},
         {"solo la cabecera", Txt({c1, c2}), 1, 1, {}, {}},
@@ -307,6 +310,15 @@ TEST_F(Termo, TextFilesOfEveryKind)
     EXPECT_EQ(f.Lecturas[0].Fecha, QStringLiteral("1/2/23"));
     EXPECT_EQ(f.Lecturas[0].Temperatura, QStringLiteral(" 2\n1.5"));
     EXPECT_EQ(f.Lecturas[0].Humedad, QStringLiteral("9º"));
+    // The same in UTF-8, with and without the mark.
+    for (const QByteArray &marca : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+        FicheroTermo u;
+        ASSERT_EQ(LeeFicheroTermoTXT(Escribe(QStringLiteral("u8.txt"), marca + Txt({c1, c2, "7\t1/2/23\t9:05\t2\t9\xC2\xBA"})), u),
+                  1);
+        ASSERT_EQ(u.Lecturas.size(), 1);
+        EXPECT_EQ(u.Lecturas[0].Numero, QStringLiteral("7"));
+        EXPECT_EQ(u.Lecturas[0].Humedad, QStringLiteral("9º"));
+    }
     EXPECT_FLOAT_EQ(NumeroLectura(f.Lecturas[0].Temperatura, false), 21.5f);
     EXPECT_EQ(InstanteLectura(f.Lecturas[0].Fecha, f.Lecturas[0].Hora),
               QDateTime(QDate(2023, 2, 1), QTime(9, 5), Qt::UTC));

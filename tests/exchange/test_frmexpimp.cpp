@@ -137,6 +137,8 @@ TEST(NombreFicheroExport, EntidadProvinciaYDia)
         // A province name from the data never makes a folder or a second extension.
         {"Labor", "S/C", "Labor_S__2024-03-07.MDB"},
         {"Labor", ".x", "Labor__x_2024-03-07.MDB"},
+        // Windows folders refuse "|" as well.
+        {"Labor|Sur", "", "Labor_Sur_2024-03-07.MDB"},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(NombreFicheroExport(c.entidad, c.provincia, dia), c.nombre) << qPrintable(c.entidad + c.provincia);

@@ -149,6 +149,39 @@ TEST_F(ImportacionZELTPrueba, LaBaseDelOperadorTablaATabla)
                        "SELECT COUNT(*) FROM zRELPARCELAS_SIG3"});
 }
 
+// A second producer's parcel under a code another parcel of the file took
+// first (in the list's order) is left out and listed: the first keeps its
+// own enclosures, surface and holder.
+TEST_F(ImportacionZELTPrueba, UnCodigoDeDosProductoresNoSeMezcla)
+{
+    QStringList f = FicheroOlivar();
+    Recinto otro;
+    otro.productor = QStringLiteral("0002");
+    otro.entero = QStringLiteral("3");
+    otro.decimales.clear();
+    otro.recinto = QStringLiteral("05");
+    f << otro.Linea();
+    ModeloZELT dos;
+    LectorZELT lector(Contexto(2));
+    ASSERT_TRUE(lector.LeeContenido(Fichero(f), dos)) << lector.Error().toStdString();
+    VentanaZELT v = ventana;
+    v.Orden.clear();
+    for (int i = 0; i < dos.Parcelas.size(); ++i)
+        v.Orden << i;
+    BDatos b;
+    Vacia(b, Ruta(QStringLiteral("dos.MDB")));
+    ImportacionZELT imp(dos, v);
+    ASSERT_TRUE(imp.ImportaDatos(b, SinProgreso()));
+    EXPECT_EQ(FilasTexto(b, "SELECT CODPARCELA, DATO2, DATO13 FROM D_PARCELAS ORDER BY CODPARCELA"),
+              (QStringList{"001-00010-01-A|AGRO SUR SL|3", "001-00010-01-B|ANA RUIZ SOLA|2,5"}));
+    EXPECT_EQ(FilasTexto(b, "SELECT CODIGOPT, RECINTO FROM zRELPARCELAS_SIG3 ORDER BY CODIGOPT, RECINTO"),
+              (QStringList{"23-050-001-00010-01-A|05", "23-050-001-00010-01-B|02"}));
+    EXPECT_TRUE(imp.Omitidas().contains("Parcela 23-050-001-00010-01-A de ANA RUIZ SOLA: su código es el de la parcela "
+                                        "de AGRO SUR SL en este fichero; no se importa"))
+        << imp.Omitidas().join('\n').toStdString();
+    b.Cerrar();
+}
+
 // A second import into the same database adds no row twice and lists what
 // it found already there.
 TEST_F(ImportacionZELTPrueba, UnaSegundaImportacionNoDuplica)

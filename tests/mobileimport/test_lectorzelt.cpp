@@ -210,6 +210,38 @@ TEST_F(LectorZELTPrueba, LasParcelasPorCodigoConSuSuperficie)
     EXPECT_EQ(r.m.Parcelas[0].NumeroCultivo, "07");
 }
 
+// Two producers (or two crops) that gave their parcels the same code: each
+// parcel keeps its own enclosures, producer, technician and surface.
+TEST_F(LectorZELTPrueba, UnCodigoDeParcelaDeDosProductores)
+{
+    QStringList f = FicheroOlivar();
+    Recinto otro;
+    otro.productor = QStringLiteral("0002");
+    otro.tecnico = QStringLiteral("0003");
+    otro.entero = QStringLiteral("3");
+    otro.decimales.clear();
+    otro.recinto = QStringLiteral("05");
+    Recinto otroCultivo;
+    otroCultivo.cultivo = QStringLiteral("TSTVID");
+    otroCultivo.recinto = QStringLiteral("06");
+    f << otro.Linea() << otroCultivo.Linea();
+    const Lectura r = Lee(f, Contexto(2));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    QStringList deA;
+    for (const ParcelaZELT &p : r.m.Parcelas) {
+        if (p.CodigoParcela != SIGPAC("01") + "-A")
+            continue;
+        QStringList claves;
+        for (int i : p.Recintos)
+            claves << r.m.Recintos[i].PolParcRecinto.right(2);
+        deA << QStringList{p.Productor, p.Cultivo, p.Tecnico, p.TextoSuperficie, claves.join(QLatin1Char(' '))}.join('|');
+    }
+    deA.sort();
+    EXPECT_EQ(deA, (QStringList{"AGRO SUR SL|Olivo de prueba|LARA SANZ, PEPE|3|05",
+                                "ANA RUIZ SOLA|Olivo de prueba|MORA PAZ, LUIS|3,75|01 03",
+                                "ANA RUIZ SOLA|Vid de prueba|MORA PAZ, LUIS|2,5|06"}));
+}
+
 TEST_F(LectorZELTPrueba, LosPastosDeUnaVADAD)
 {
     Solicitante s;
@@ -351,30 +383,88 @@ TEST_F(LectorZELTPrueba, LasVersionesAceptadas)
 
 // The province of application is two digits from 00 to 52; another one
 // stops the header's reading, but not the file's.
+// A header whose province of application does not read would give an
+// operator code such as "/-00077": the file is refused at line 1.
 TEST_F(LectorZELTPrueba, LaProvinciaDeLaSolicitud)
 {
-    for (const QString prov : {"00", "52", "41", "53", "5A", "0A", "  ", "-1", "9"}) {
+    for (const QString prov : {"00", "52", "41", "53", "5A", "0A", "  ", "-1"}) {
         Solicitante s;
         s.provinciaSolicitud = prov;
         QStringList f = FicheroOlivar();
         f[0] = s.Linea();
-        if (prov.size() == 1)
-            f[0].truncate(501);
         const Lectura r = Lee(f, Contexto(2));
-        ASSERT_TRUE(r.ok) << r.error.toStdString();
         const bool valida = prov == "00" || prov == "52" || prov == "41";
-        EXPECT_EQ(r.m.Operador.Leido, valida) << prov.toStdString();
-        EXPECT_EQ(r.m.Productor(QStringLiteral("K0000")) != nullptr, valida) << prov.toStdString();
-        EXPECT_EQ(r.m.Recintos.size(), 5);
+        EXPECT_EQ(r.ok, valida) << prov.toStdString();
+        EXPECT_TRUE(r.avisos.isEmpty());
         if (valida) {
-            EXPECT_TRUE(r.avisos.isEmpty());
+            EXPECT_TRUE(r.m.Operador.Leido);
+            EXPECT_NE(r.m.Productor(QStringLiteral("K0000")), nullptr);
+            EXPECT_EQ(r.m.Recintos.size(), 5);
             continue;
         }
-        EXPECT_EQ(r.m.Operador.Nombre, "");
-        ASSERT_EQ(r.avisos.size(), 1) << prov.toStdString();
-        EXPECT_EQ(r.avisos[0].texto, "Error al leer Código Provincia");
-        EXPECT_EQ(r.avisos[0].estilo, Mensajes::vbExclamation);
+        EXPECT_EQ(r.error, QStringLiteral("La estructura del fichero no es correcta\rLínea 1, registro SOL: el código de "
+                                          "provincia de la solicitud (\"")
+                               + prov + QStringLiteral("\") no es válido"));
+        EXPECT_TRUE(r.m.Recintos.isEmpty());
     }
+}
+
+// One file as each program saves it: the app's own Windows-1252, a text
+// editor's UTF-8 with and without its mark, all with CR LF. Every field
+// stands where its layout puts it, whatever the accents before it.
+TEST_F(LectorZELTPrueba, UnFicheroEnCadaCodificacion)
+{
+    Solicitante s;
+    s.nombre = QStringLiteral("JOSÉ MARÍA");
+    s.apellido1 = QStringLiteral("NÚÑEZ");
+    s.direccion = QStringLiteral("AVDA. ANDALUCÍA, 3ª");
+    QStringList lineas = FicheroOlivar();
+    lineas[0] = s.Linea();
+    lineas[2] = Productor(QStringLiteral("0001"), QStringLiteral("F"), QStringLiteral("ÁNGELES"), QStringLiteral("MUÑOZ"),
+                          QStringLiteral("PEÑA"), QStringLiteral("11111111H"));
+    const QString texto = lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    const struct {
+        const char *caso;
+        QByteArray bytes;
+    } casos[] = {
+        {"Windows-1252", Windows1252::Codifica(texto)},
+        {"UTF-8", texto.toUtf8()},
+        {"UTF-8 con marca", QByteArray("\xEF\xBB\xBF") + texto.toUtf8()},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        LectorZELT lector(Contexto(2));
+        ModeloZELT m;
+        ASSERT_TRUE(lector.LeeContenido(c.bytes, m)) << lector.Error().toStdString();
+        EXPECT_EQ(m.Operador.NombreCompleto, "JOSÉ MARÍA NÚÑEZ GÓMEZ");
+        EXPECT_EQ(m.Operador.CifNif, "12345678Z");
+        EXPECT_EQ(m.Operador.Direccion, "AVDA. ANDALUCÍA, 3ª");
+        EXPECT_EQ(m.Operador.Fax, "954000001");
+        EXPECT_EQ(m.Operador.CodProvincia, "41");
+        const ProductorZELT *p = m.Productor(QStringLiteral("K0001"));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->Textos(), (QStringList{"ÁNGELES MUÑOZ PEÑA", "11111111H", "Jaén", "Jaén", "CAMINO VIEJO 3",
+                                            "953111111", "953111112", "ÁNGELES", "MUÑOZ", "PEÑA", "23001"}));
+        ASSERT_EQ(m.Recintos.size(), 5);
+        EXPECT_EQ(m.Recintos[4].Identificacion, "VIÑA");
+        EXPECT_EQ(m.Recintos[4].CodigoParcela, SIGPAC("01") + "-C");
+        EXPECT_EQ(m.Recintos[1].CodigoParcela, SIGPAC("01") + "-A");
+    }
+}
+
+// A surface field with letters is read up to them, and said so.
+TEST_F(LectorZELTPrueba, LasLetrasDeUnaSuperficieSeNombran)
+{
+    QStringList f = FicheroOlivar();
+    Recinto a;
+    a.entero = QStringLiteral("2,5");
+    a.decimales.clear();
+    f[10] = a.Linea();
+    const Lectura r = Lee(f, Contexto(2));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.m.SuperficiesConLetras,
+              QStringList{"Línea 11, registro EXP: la superficie \"2,5\" no es un número; se ha leído 2"});
+    EXPECT_TRUE(LeeOlivar().m.SuperficiesConLetras.isEmpty());
 }
 
 // What a file must not do: every case refused with its message, the model
@@ -382,8 +472,9 @@ TEST_F(LectorZELTPrueba, LaProvinciaDeLaSolicitud)
 TEST_F(LectorZELTPrueba, LosFicherosRechazados)
 {
     const QString estructura = QStringLiteral("La estructura del fichero no es correcta");
-    const auto enLinea = [&](int n, const QString &detalle) {
-        return estructura + QStringLiteral("\rLínea ") + QString::number(n) + QStringLiteral(": ") + detalle;
+    const auto enLinea = [&](int n, const QString &tipo, const QString &detalle) {
+        return estructura + QStringLiteral("\rLínea ") + QString::number(n) + QStringLiteral(", registro ") + tipo
+               + QStringLiteral(": ") + detalle;
     };
     const QStringList base = FicheroOlivar();
     const auto con = [&](int pos, const QString &linea) {
@@ -398,6 +489,17 @@ TEST_F(LectorZELTPrueba, LosFicherosRechazados)
     };
     QStringList cortado = base;
     cortado[10] = QString(cortado[10]).left(150);
+    Solicitante sinNombre;
+    sinNombre.nombre.clear();
+    sinNombre.apellido1.clear();
+    sinNombre.apellido2.clear();
+    QStringList cabeceraSinNombre = base;
+    cabeceraSinNombre[0] = sinNombre.Linea();
+    QStringList cabeceraCorta = base;
+    cabeceraCorta[0].chop(2);
+    // A field two characters wider than its layout shifts the rest.
+    QStringList productorLargo = base;
+    productorLargo[2].insert(20, QStringLiteral("  "));
     Recinto otroTecnico;
     otroTecnico.tecnico = QStringLiteral("0009");
     Solicitante vadad;
@@ -414,25 +516,30 @@ TEST_F(LectorZELTPrueba, LosFicherosRechazados)
     } casos[] = {
         {"vacío", {}, 2, estructura},
         {"sin cabecera", {QStringLiteral("PRO0001"), LineaVersion("3.0.4")}, 2, estructura},
-        {"sin versión", {Solicitante().Linea()}, 2, enLinea(1, "falta la línea de la versión")},
-        {"productor repetido", con(3, Productor("0001", "J", "OTRO")), 2, enLinea(4, "el productor 0001 está repetido")},
+        {"sin versión", {Solicitante().Linea()}, 2, enLinea(1, "SOL", "falta la línea de la versión")},
+        {"productor repetido", con(3, Productor("0001", "J", "OTRO")), 2, enLinea(4, "PRO", "el productor 0001 está repetido")},
         {"productor del operador", con(3, Productor("0000", "J", "OTRO")), 2,
-         enLinea(4, "el código de productor 0000 es el del operador")},
-        {"técnico repetido", con(9, Tecnico("0003", "E", "X", "Y", "Z")), 2, enLinea(10, "el técnico 0003 está repetido")},
+         enLinea(4, "PRO", "el código de productor 0000 es el del operador")},
+        {"técnico repetido", con(9, Tecnico("0003", "E", "X", "Y", "Z")), 2, enLinea(10, "SER", "el técnico 0003 está repetido")},
         {"unidad repetida", con(10, UnidadCultivo("0001", "OTRA")), 2,
-         enLinea(11, "la unidad de cultivo 0001 está repetida")},
+         enLinea(11, "UHC", "la unidad de cultivo 0001 está repetida")},
         {"recinto antes de su productor", sin(2), 2,
-         enLinea(10, "el recinto es de un productor (0001) que no está en una línea anterior")},
+         enLinea(10, "EXP", "el recinto es de un productor (0001) que no está en una línea anterior")},
         {"técnico desconocido", con(10, otroTecnico.Linea()), 2,
-         enLinea(11, "el recinto nombra un técnico (0009) que no está en una línea anterior")},
-        {"recinto cortado", cortado, 2, enLinea(11, "el registro de recinto está incompleto")},
-        {"productor cortado", con(3, QStringLiteral("PRO01")), 2, enLinea(4, "el registro de productor está incompleto")},
+         enLinea(11, "EXP", "el recinto nombra un técnico (0009) que no está en una línea anterior")},
+        {"recinto cortado", cortado, 2, enLinea(11, "EXP", "el registro está incompleto: tiene 150 caracteres y debe tener 204 o más")},
+        {"productor cortado", con(3, QStringLiteral("PRO01")), 2, enLinea(4, "PRO", "el registro está incompleto: tiene 5 caracteres y debe tener 235")},
         {"dos técnicos en dehesa", {vadad.Linea(), LineaVersion("1.0.5"), vadadSer, vadadPro, vadadSer}, 14,
-         enLinea(5, "en Dehesa el fichero sólo puede traer un técnico")},
+         enLinea(5, "SER", "en Dehesa el fichero sólo puede traer un técnico")},
         {"pastos sin técnico", {vadad.Linea(), LineaVersion("1.0.5"), vadadPro, pasto}, 14,
-         enLinea(4, "el recinto de pastos necesita el técnico 0001 en una línea anterior")},
+         enLinea(4, "PAT", "el recinto de pastos necesita el técnico 0001 en una línea anterior")},
         {"pastos cortados", {vadad.Linea(), LineaVersion("1.0.5"), vadadSer, vadadPro, pasto.left(40)}, 14,
-         enLinea(5, "el registro de pastos está incompleto")},
+         enLinea(5, "PAT", "el registro está incompleto: tiene 40 caracteres y debe tener 58")},
+        {"cabecera sin nombre", cabeceraSinNombre, 2, enLinea(1, "SOL", "falta el nombre del solicitante")},
+        {"cabecera corta", cabeceraCorta, 2,
+         enLinea(1, "SOL", "el registro está incompleto: tiene 500 caracteres y debe tener 502")},
+        {"productor largo", productorLargo, 2,
+         enLinea(3, "PRO", "el registro es demasiado largo: tiene 237 caracteres y debe tener 235")},
     };
     for (const auto &c : casos) {
         QString primero = QStringLiteral("Cultivo anterior");
@@ -517,12 +624,14 @@ TEST_F(LectorZELTPrueba, FicherosDanadosAlAzar)
         QList<int> vistos(m.Recintos.size(), 0);
         QSet<QString> codigos;
         for (const ParcelaZELT &p : m.Parcelas) {
-            EXPECT_FALSE(codigos.contains(p.CodigoParcela));
-            codigos.insert(p.CodigoParcela);
+            const QString clave = p.CodProductor + '|' + p.Cultivo + '|' + p.CodigoParcela;
+            EXPECT_FALSE(codigos.contains(clave));
+            codigos.insert(clave);
             double total = 0;
             for (int i : p.Recintos) {
                 ASSERT_TRUE(i >= 0 && i < m.Recintos.size());
                 EXPECT_EQ(m.Recintos[i].CodigoParcela, p.CodigoParcela);
+                EXPECT_EQ(m.Recintos[i].CodProductor, p.CodProductor);
                 ++vistos[i];
                 total += m.Recintos[i].Superficie;
             }

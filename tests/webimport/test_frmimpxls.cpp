@@ -171,7 +171,7 @@ TEST_F(FrmImpXLS, AChosenTemplateFillsTheListsAndImportsIntoThisDatabaseAfterThe
         EXPECT_EQ(v.lvwLista(3)->topLevelItem(0)->text(10), QString());
         respuestasClave.respuestas = {QStringLiteral("secreta")};
         comandos[0]->trigger();
-        EXPECT_EQ(TextosMensajes(), QStringList{"Importación terminada"});
+        EXPECT_EQ(TextosMensajes(), QStringList{"Importación terminada\rParcelas importadas: 1"});
         EXPECT_EQ(v.lvwLista(3)->topLevelItem(0)->text(10), QStringLiteral("Importada"));
     });
     EXPECT_EQ(respuestasClave.modos, (QStringList{"SOLICITAR", "SOLICITAR"}));
@@ -221,7 +221,9 @@ TEST_F(FrmImpXLS, ANewDatabaseIsMadeFromTheEmptyCropDatabase)
         nuevaBD->trigger();
         ASSERT_EQ(TextosMensajes().size(), 3);
         EXPECT_TRUE(TextosMensajes()[2].startsWith(
-            QStringLiteral("Se ha creado la Base de Datos con las parcelas importadas:\r\r") + nueva));
+            QStringLiteral("Importación terminada\rParcelas importadas: 1\r\rSe ha creado la Base de Datos con las "
+                           "parcelas importadas:\r\r") + nueva))
+            << TextosMensajes()[2].toStdString();
         EXPECT_EQ(v.lvwLista(3)->topLevelItem(0)->text(10), QStringLiteral("Importada"));
     });
     // No password for a new database.

@@ -88,6 +88,7 @@ TEST_F(ImportaPlantilla, ParcelsEnclosuresAndAgendaAreWrittenTableByTable)
     QString error;
     ASSERT_TRUE(ImportaPlantillaOtros(bd, 2024, m, SinProgreso(), error)) << error.toStdString();
     EXPECT_EQ(Marcas(), (QStringList{"Importada", "Importada", "NO"}));
+    EXPECT_EQ(ResultadoImportacionOtros(m), QStringLiteral("Importación terminada\rParcelas importadas: 2"));
 
     BDatos otra;
     ASSERT_EQ(otra.AbrirGrupo(RutaParcelas(), false), 1);
@@ -117,6 +118,11 @@ TEST_F(ImportaPlantilla, ParcelsEnclosuresAndAgendaAreWrittenTableByTable)
     // repeated entities; nothing doubles.
     ASSERT_TRUE(ImportaPlantillaOtros(bd, 2024, m, SinProgreso(), error)) << error.toStdString();
     EXPECT_EQ(Marcas(), (QStringList{"No Importada", "No Importada", "NO"}));
+    // Each row says why; the message does not say the import went through.
+    EXPECT_EQ(m.Lista(3)[0].Columna(9), QStringLiteral("Parcela 41-091-007-00124-02-A rechazada: ya está en la campaña 2024"));
+    EXPECT_EQ(m.Lista(3)[1].Columna(9), QStringLiteral("Parcela 41-091-008-00005-03 rechazada: ya está en la campaña 2024"));
+    EXPECT_EQ(ResultadoImportacionOtros(m), QStringLiteral("No se ha importado ninguna parcela: 2 rechazadas\rEl motivo "
+                                                           "de cada parcela rechazada está en su fila"));
     EXPECT_EQ(Parcelas(bd), parcelas);
     EXPECT_EQ(Recintos(bd), recintos);
     EXPECT_EQ(Agenda(bd), agenda);
@@ -131,6 +137,8 @@ TEST_F(ImportaPlantilla, ARefusedEnclosureLeavesItsParcelOutWhole)
     QString error;
     ASSERT_TRUE(ImportaPlantillaOtros(bd, 2024, m, SinProgreso(), error)) << error.toStdString();
     EXPECT_EQ(Marcas(), (QStringList{"No Importada", "Importada", "NO"}));
+    EXPECT_EQ(ResultadoImportacionOtros(m), QStringLiteral("Importación terminada\rParcelas importadas: 1\rParcelas "
+                                                           "rechazadas: 1\rEl motivo de cada parcela rechazada está en su fila"));
     EXPECT_TRUE(m.Lista(3)[0].Columna(9).startsWith(QStringLiteral("Recinto 41-091-007-00124-02-A rechazado")))
         << m.Lista(3)[0].Columna(9).toStdString();
     EXPECT_EQ(Parcelas(bd).size(), 1);

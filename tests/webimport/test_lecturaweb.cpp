@@ -123,6 +123,37 @@ TEST_F(LecturaProductores, PuntoYComaTituloYVersion)
     EXPECT_TRUE(l.Productores.isEmpty());
 }
 
+// The producers template as a spreadsheet saves it: its own "CSV UTF-8"
+// (with the mark before the title), plain UTF-8, and Windows-1252.
+TEST_F(LecturaProductores, CadaCodificacionComoLaGuardaSuPrograma)
+{
+    const QString texto = QStringLiteral("PLANTILLA DE PRODUCTORES,,\r\nVersión,WEB 1.0.0\r\ncabecera\r\n"
+                                         "F,12345678Z,María José,Núñez,Peña,C/ Ñandú 1,41001,41,1,954000000,954000001\r\n");
+    const struct {
+        const char *caso;
+        QByteArray bytes;
+    } casos[] = {
+        {"UTF-8 con marca", QByteArray("\xEF\xBB\xBF") + texto.toUtf8()},
+        {"UTF-8", texto.toUtf8()},
+        {"Windows-1252", Windows1252::Codifica(texto)},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        LimpiaMensajes();
+        QFile f(Ruta(QStringLiteral("productores.csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        ASSERT_EQ(l.LeePlantillaProductores(f.fileName()), 1);
+        EXPECT_TRUE(TextosMensajes().isEmpty());
+        const ElementoWeb *p = l.Productores.Busca(QStringLiteral("K12345678Z"));
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->Col(0), QStringLiteral("María José Núñez Peña"));
+        EXPECT_EQ(p->Col(4), QStringLiteral("C/ Ñandú 1"));
+        EXPECT_EQ(p->Col(6), QStringLiteral("954000001"));
+    }
+}
+
 class LecturaParcelas : public PruebaWeb
 {
 protected:
@@ -285,6 +316,67 @@ TEST_F(LecturaParcelas, MetrosCuadradosYHectareas)
         ASSERT_EQ(l.LeePlantillaParcelas(Parcelas({linea}), bd), 1) << c.superficie;
         EXPECT_EQ(l.Recintos.Elementos().first().Col(7), QString::fromUtf8(c.esperado)) << c.superficie;
     }
+}
+
+// A ","-separated template with its 22 headings: a row that lost a field,
+// and unquoted decimal commas, with and without the headings to count on,
+// are refused saying so instead of being read a column off.
+TEST_F(LecturaParcelas, FilasCortasYComasDecimalesSinComillas)
+{
+    const QString cabecera = QStringLiteral("NIF,Orden,Nombre,Prov,Mun,Pol,Parc,Rec,Subrec,Superficie,Unidad,L,NIF ST,"
+                                            "Cultivo,Variedad,C1,V1,C2,V2,C3,V3,UHC");
+    const QString buena = FilaRecinto("12345678Z", "1", "41", "1", "1", "1", "", "2.5");
+    QString sinCampo = FilaRecinto("12345678Z", "2", "41", "1", "2", "1", "", "3");
+    sinCampo.remove(sinCampo.indexOf(QStringLiteral(",,")), 1);   // the empty name gone
+    const QString coma = FilaRecinto("12345678Z", "3", "41", "1", "3", "1", "", "2,5");
+    const QString ruta = Texto(QStringLiteral("parcelas.csv"),
+                               {QStringLiteral("PLANTILLA DE PARCELAS,,"), QStringLiteral("Versión,WEB 1.3.0"), cabecera,
+                                buena, sinCampo, coma});
+    ASSERT_EQ(l.LeePlantillaParcelas(ruta, bd), 1);
+    EXPECT_EQ(Lineas(l.Incidencias),
+              (QStringList{QStringLiteral("5|Recinto|Faltan datos: la fila tiene 21 campos y la cabecera 22|k3"),
+                           QStringLiteral("6|Recinto|La fila tiene 23 campos y la cabecera 22: en un fichero separado "
+                                          "por comas los decimales se escriben con punto o entre comillas|k3")}));
+    EXPECT_EQ(l.Recintos.Elementos().size(), 1);
+
+    // Headings that cannot be counted on: the comma still shows in the unit.
+    ASSERT_EQ(l.LeePlantillaParcelas(Parcelas({buena, coma}), bd), 1);
+    EXPECT_EQ(Lineas(l.Incidencias),
+              QStringList{QStringLiteral("5|Superficie 2,5|Coma decimal sin comillas: en un fichero separado por comas "
+                                         "los decimales se escriben con punto o entre comillas|k3")});
+    // Separated by ";", the comma is the decimal mark.
+    QString puntoYComa = coma;
+    puntoYComa.replace(QStringLiteral(",2,5,"), QStringLiteral(";2,5;"));
+    puntoYComa.replace(QLatin1Char(','), QLatin1Char(';'));
+    puntoYComa.replace(QStringLiteral(";2;5;"), QStringLiteral(";2,5;"));
+    ASSERT_EQ(l.LeePlantillaParcelas(Texto(QStringLiteral("pyc.csv"), {QStringLiteral("PLANTILLA DE PARCELAS;;"),
+                                                                      QStringLiteral("Versión;WEB 1.3.0"),
+                                                                      QString(cabecera).replace(',', ';'), puntoYComa}),
+                                     bd),
+              1);
+    EXPECT_TRUE(l.Incidencias.Lineas().isEmpty()) << Lineas(l.Incidencias).join('\n').toStdString();
+    EXPECT_EQ(l.Recintos.Elementos().first().Col(7), QStringLiteral("2,5"));
+}
+
+// The same row twice for one producer counts once: 2,5 + 1,25 ha, not
+// 6,25; nothing is asked, and the copy is named.
+TEST_F(LecturaParcelas, ElMismoRecintoDosVecesCuentaUnaVez)
+{
+    int preguntas = 0;
+    l.PreguntaRepetidos = [&] {
+        ++preguntas;
+        return true;
+    };
+    const QString a = FilaRecinto("12345678Z", "1", "41", "1", "1", "1", "", "2.5");
+    const QString ruta = Parcelas({a, FilaRecinto("12345678Z", "1", "41", "1", "1", "2", "", "1.25"), a});
+    ASSERT_EQ(l.LeePlantillaParcelas(ruta, bd), 1);
+    EXPECT_EQ(preguntas, 0);
+    EXPECT_EQ(Lineas(l.Incidencias),
+              QStringList{QStringLiteral("6|Recinto: 41-001-001-00001-01-00 / Ana García Ruiz|Repetido en la fila anterior "
+                                         "del mismo productor: se cuenta una vez|k1")});
+    EXPECT_EQ(l.Recintos.Elementos().size(), 2);
+    ASSERT_TRUE(l.Parcelas.Busca(QStringLiteral("K12345678Z1")));
+    EXPECT_EQ(l.Parcelas.Busca(QStringLiteral("K12345678Z1"))->Col(6), QStringLiteral("3,75"));
 }
 
 // Random and cut files: no crash, and a refused file leaves nothing listed.
