@@ -30,6 +30,9 @@ MINIMOS = {
     "Caqui": ("41", "01", "091", "Sevilla", "FY"),
 }
 
+# The examples whose parcels include stations of the alert network.
+ESTACIONES_RED = {"Olivo"}
+
 # Species and variety of the parcels of the minimal examples.
 ESPECIE = {"Melocoton": "MELOCOTON", "Citricos": "NARANJO", "FlorCortada": "ROSA", "Horticolas": "TOMATE",
            "Trigo": "TRIGO DURO", "Dehesa": "ENCINA", "Oleaginosas": "GIRASOL", "LeguGrano": "GARBANZO",
@@ -198,6 +201,19 @@ def productos_plan(clave):
     return [(d[3], d[4]) for _, _, t, _, d in plan_operaciones(clave, None) if t.startswith("TRATFP")]
 
 
+# Richness with the formulation, as each product's name gives them, and the
+# safety period of the example products.
+FICHA_PRODUCTO = {
+    "Oxicloruro de cobre 50 WP (muestra)": ("50% WP", "15 días"),
+    "Spinosad 48 SC (muestra)": ("48% SC", "14 días"),
+    "Deltametrina 2,5 EC (muestra)": ("2,5% EC", "7 días"),
+    "Azufre mojable 80 WG (muestra)": ("80% WG", "5 días"),
+    "Clorantraniliprol 35 WG (muestra)": ("35% WG", "10 días"),
+    "Metalaxil-M 4% + mancozeb (muestra)": ("4% + 64% WG", "21 días"),
+    "Acetamiprid 20 SP (muestra)": ("20% SP", "3 días"),
+}
+
+
 def registro_producto(producto):
     """A sample register number for an example product."""
     return "EJ-ES-" + str(sum(ord(c) for c in producto) % 9000 + 1000)
@@ -339,8 +355,8 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
             vistos.setdefault(nombre, materia)
         s.append(ins("PRODUCTOS", ["CODDATO", "MATERIA_ACTIVA", "RIQUEZA", "NOMBRE_COMERCIAL", "EMPRESA", "NoREGISTRO",
                                    "PLAZOSEG"],
-                     [("P1", m, "50%", nm, "Productor de ejemplo", registro_producto(nm), "15 días")
-                      for nm, m in vistos.items()]))
+                     [("P1", m, FICHA_PRODUCTO[nm][0], nm, "Productor de ejemplo", registro_producto(nm),
+                       FICHA_PRODUCTO[nm][1]) for nm, m in vistos.items()]))
     s.append(ins("ExplMAQUINAS", ["CifNifEXPL", "IDMAQUINA", "FECHAALTA"], [(t1[2], maquina[0], maquina[3])]))
     s.append(ins("ExplUSUARPROF", ["CifNifEXPL", "AÑOC", "NifUsuarProf"], [(t1[2], c, aplicador[2]) for c in campanias]))
     s.append(ins("ExplZONASProt", ["CifNifEXPL", "AÑOC", "ZONA1", "ZONA2", "ZONA3", "ZONA4", "ZONA5"],
@@ -362,7 +378,7 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
             lista.append(((cod, prov, term, codparc), titular, sup, f"{nombre_term} {j + 1}"))
     for c in campanias:
         numeros = {}
-        for (p, titular, sup, nombre) in lista:
+        for n_parc, (p, titular, sup, nombre) in enumerate(lista, 1):
             t = titulares[titular - 1]
             # The parcel's number within its notebook: "01", "02"...
             numeros[titular] = numeros.get(titular, 0) + 1
@@ -377,7 +393,12 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
                        "id20": asesor[2], "id60": texto_superficie(numero, sup), "id52": especie or ESPECIE.get(clave),
                        "id54": variedad or VARIEDAD.get(clave), "id70": "Goteo" if uso != "TA" else "Aspersión",
                        "id31": "Regadío" if int(p[3][4:9]) % 2 else "Secano",
-                       "id10": f"{numeros[titular]:02d}"}
+                       "id10": f"{numeros[titular]:02d}",
+                       # The first parcel of each municipality is a station
+                       # of the alert network: province, the crop's network
+                       # code (its number) and four digits.
+                       "id30": f"{p[1]}{numero:02d}{n_parc:04d}" if clave in ESTACIONES_RED and n_parc % por_muni == 1
+                       else None}
             for rol, v in valores.items():
                 if rol in r and v is not None and r[rol] > 1:
                     fila[f"DATO{r[rol]}"] = v

@@ -2,6 +2,7 @@
 // examples and the climate and combined-database templates.
 
 #include "core/listamemoria.h"
+#include "bdprueba_comun.h"
 #include "entornoprueba.h"
 
 #include "core/basesdatos.h"
@@ -1301,5 +1302,98 @@ TEST_F(Referencia, DecisionesNombranDatosQueExisten)
         vacia.Cerrar();
     }
     EXPECT_GT(conDecisiones, 0);
+    cmn.Cerrar();
+}
+
+// The examples' products read as their names say: "2,5 EC" is a richness
+// of 2,5 % in an EC formulation; the safety periods are days and differ
+// between the products of one example.
+TEST_F(Referencia, ProductosDeLosEjemplosComoDicenSusNombres)
+{
+    static const QRegularExpression nombre(QStringLiteral("^\\S.* (\\d+(?:,\\d+)?)(%)? ?([A-Z]{2})? "));
+    static const QRegularExpression plazo(QStringLiteral("^\\d+ días$"));
+    int vistos = 0;
+    for (const Cultivo &c : Cultivos) {
+        if (!QFileInfo::exists(Construido(Ejemplo(c))))
+            continue;
+        BDatos bd;
+        ASSERT_TRUE(Abre(bd, Ejemplo(c), QString())) << c.clave;
+        QSet<QString> plazos;
+        int filas = 0;
+        for (Recordset rs = bd.AbreStatic(QStringLiteral("SELECT * FROM PRODUCTOS")); !rs.Eof(); rs.MoveNext(), ++filas) {
+            const QString n = rs.Text(QStringLiteral("NOMBRE_COMERCIAL"));
+            const QString riqueza = rs.Text(QStringLiteral("RIQUEZA"));
+            const QRegularExpressionMatch m = nombre.match(n);
+            ASSERT_TRUE(m.hasMatch()) << c.clave << " " << n.toStdString();
+            EXPECT_TRUE(riqueza.startsWith(m.captured(1) + QLatin1Char('%'))) << n.toStdString() << " " << riqueza.toStdString();
+            if (!m.captured(3).isEmpty()) {
+                EXPECT_TRUE(riqueza.endsWith(QLatin1Char(' ') + m.captured(3)))
+                    << n.toStdString() << " " << riqueza.toStdString();
+            }
+            const QString p = rs.Text(QStringLiteral("PLAZOSEG"));
+            EXPECT_TRUE(plazo.match(p).hasMatch()) << n.toStdString() << " " << p.toStdString();
+            plazos.insert(p);
+            EXPECT_FALSE(rs.Text(QStringLiteral("NoREGISTRO")).isEmpty()) << n.toStdString();
+        }
+        EXPECT_EQ(plazos.size(), filas) << c.clave;
+        vistos += filas;
+        bd.Cerrar();
+    }
+    EXPECT_GT(vistos, 0);
+}
+
+// The alert network's addresses and crop codes the exports and the station
+// dialog read: a province row for every province of the network, with the
+// crop columns filled where the export reads them, and a crop code for every
+// crop key and every species of the crops that look codes up by species.
+TEST_F(Referencia, RedDeAlertaDireccionesYCodigosDeCultivo)
+{
+    BDatos cmn;
+    ASSERT_TRUE(Abre(cmn, QStringLiteral("PVCmn.MDB"), ClaveAux));
+    const QStringList provincias{"04", "11", "14", "18", "21", "23", "29", "41"};
+    EXPECT_EQ(FilasTexto(cmn, "SELECT CODPROVINCIA FROM Z_CORREOS ORDER BY CODPROVINCIA"), provincias);
+    static const QRegularExpression direccion(QStringLiteral("^[a-z.]+@example\\.org$"));
+    for (const QString &p : provincias)
+        EXPECT_TRUE(direccion.match(FilasTexto(cmn, "SELECT DIRCORREO FROM Z_CORREOS WHERE CODPROVINCIA = '" + p + "'")
+                                        .value(0))
+                        .hasMatch())
+            << p.toStdString();
+    const QMap<QString, QStringList> columnas{{"41", {"Algodon", "Olivo", "Arroz", "Remolacha"}}, {"04", {"Horticolas"}}};
+    for (auto i = columnas.cbegin(); i != columnas.cend(); ++i)
+        for (const QString &col : i.value()) {
+            const QString v = FilasTexto(cmn, "SELECT [" + col + "] FROM Z_CORREOS WHERE CODPROVINCIA = '" + i.key() + "'")
+                                  .value(0);
+            EXPECT_TRUE(direccion.match(v).hasMatch()) << i.key().toStdString() << " " << col.toStdString();
+            EXPECT_NE(v, FilasTexto(cmn, "SELECT DIRCORREO FROM Z_CORREOS WHERE CODPROVINCIA = '" + i.key() + "'").value(0));
+        }
+
+    static const QRegularExpression codigo(QStringLiteral("^\\d\\d$"));
+    QSet<QString> codigos;
+    const auto codigoDe = [&](const QString &desc) {
+        const QStringList r = FilasTexto(cmn, "SELECT DISTINCT CODVORN FROM Z_zCULTIVOS WHERE DESCVORN = '" + desc + "'");
+        EXPECT_EQ(r.size(), 1) << desc.toStdString();
+        EXPECT_TRUE(codigo.match(r.value(0)).hasMatch()) << desc.toStdString();
+        return r.value(0);
+    };
+    for (const Cultivo &c : Cultivos) {
+        if (c.numero != 4 && c.numero != 10) {
+            codigos.insert(codigoDe(QString::fromLatin1(c.clave)));
+            continue;
+        }
+        // The species list of the crop's species datum.
+        BDatos aux;
+        ASSERT_TRUE(Abre(aux, Auxiliar(c), ClaveAux));
+        const QString dato =
+            FilasTexto(cmn, QStringLiteral("SELECT CODDATO FROM X_PARCELAS WHERE NoCULTIVO = %1 AND IDDATO = 52").arg(c.numero))
+                .value(0);
+        ASSERT_FALSE(dato.isEmpty()) << c.clave;
+        const QStringList especies = FilasTexto(aux, "SELECT DESCDATO FROM Z_DATOS_PAR WHERE CODDATO = '" + dato + "'");
+        ASSERT_FALSE(especies.isEmpty()) << c.clave;
+        for (const QString &e : especies)
+            codigos.insert(codigoDe(e));
+        aux.Cerrar();
+    }
+    // One code per crop or species.
+    EXPECT_EQ(codigos.size(), 21 + 4 + 8);
     cmn.Cerrar();
 }

@@ -150,8 +150,8 @@ TEST(NombreFicheroExport, EntidadProvinciaYDia)
 
 TEST_F(FrmExpImp, DireccionDeLaRedPorProvinciaYCultivo)
 {
-    EnComun({"ALTER TABLE Z_CORREOS ADD COLUMN Olivo TEXT(120)",
-             "INSERT INTO Z_CORREOS (CODPROVINCIA, DIRCORREO, Olivo) VALUES ('41', 'sevilla@red.es', "
+    // Rows after the shipped ones: the last row of the province is read.
+    EnComun({"INSERT INTO Z_CORREOS (CODPROVINCIA, DIRCORREO, Olivo) VALUES ('41', 'sevilla@red.es', "
              "'olivo41@red.es')",
              "INSERT INTO Z_CORREOS (CODPROVINCIA, DIRCORREO) VALUES ('23', 'viejo@red.es')",
              "INSERT INTO Z_CORREOS (CODPROVINCIA, DIRCORREO) VALUES ('23', 'jaen@red.es')"});
@@ -162,8 +162,10 @@ TEST_F(FrmExpImp, DireccionDeLaRedPorProvinciaYCultivo)
     Globales::NoCultivoActual = 1;
     EXPECT_EQ(DireccionCorreoProvincia("41"), "sevilla@red.es");
     Globales::NoCultivoActual = 10;
-    // Horticolas in Almería reads a column this database does not have.
-    EXPECT_EQ(DireccionCorreoProvincia("04"), "");
+    // Horticolas in Almería reads its own column.
+    Globales::CultivoRecursos = "Horticolas";
+    EXPECT_EQ(DireccionCorreoProvincia("04"), "raif.almeria.horticolas@example.org");
+    Globales::CultivoRecursos = "Olivo";
     Globales::NoCultivoActual = cultivo;
 }
 
@@ -473,7 +475,7 @@ TEST_F(FrmExpImp, RedDeAlertaUnFicheroPorProvincia)
     Ajustes::SaveSetting("Parvel", "Olivo", "EntidadRemit", "Labor");
     EnComun({"INSERT INTO Z_CORREOS (CODPROVINCIA, DIRCORREO) VALUES ('23', 'jaen@red.es')",
              "INSERT INTO Z_CORREOS (CODPROVINCIA, DIRCORREO) VALUES ('45', 'toledo@red.es')"});
-    ASSERT_TRUE(EjecutaSentencias(bd, {AltaParcelaEn("14", "C1", 2024, "1401"), AltaParcelaEn("45", "T1", 2024, "4501"),
+    ASSERT_TRUE(EjecutaSentencias(bd, {AltaParcelaEn("26", "C1", 2024, "2601"), AltaParcelaEn("45", "T1", 2024, "4501"),
                                        AltaParcelaEn("45", "T2", 2024, ""), "UPDATE D_PARCELAS SET DATO2 = 'Titular' "
                                                                             "WHERE CODPARCELA = 'P2'"}));
     QStringList provincias, mensajes, nombres, envios;
@@ -496,7 +498,7 @@ TEST_F(FrmExpImp, RedDeAlertaUnFicheroPorProvincia)
         GuardaCaptura(w, "frmExpImp_VORN");
         Mensajes::LimpiaGuion();
         for (const QString &p : provincias)
-            if (p != "Córdoba")
+            if (p != "La Rioja")
                 DialogoArchivo::RespondeRuta(Ruta("vorn_" + p.left(2) + ".MDB"));
         Mensajes::Responde(Mensajes::vbYes);
         Mensajes::Responde(Mensajes::vbYes);
@@ -509,7 +511,7 @@ TEST_F(FrmExpImp, RedDeAlertaUnFicheroPorProvincia)
     EXPECT_FALSE(visible);
     ASSERT_EQ(provincias.size(), 3);
     EXPECT_TRUE(provincias.contains("Jaén"));
-    EXPECT_TRUE(provincias.contains("Córdoba"));
+    EXPECT_TRUE(provincias.contains("La Rioja"));
     EXPECT_TRUE(provincias.contains("Toledo"));
     EXPECT_EQ(mensajes.count("No hay dirección de correo para esta provincia"), 1);
     // Each file offered to its province's address, and handed over with it.
@@ -526,7 +528,7 @@ TEST_F(FrmExpImp, RedDeAlertaUnFicheroPorProvincia)
     EXPECT_EQ(mensajes.last(), "Operación terminada");
     EXPECT_TRUE(nombres.contains("Labor_Ja_" + Hoy() + ".MDB"));
     EXPECT_TRUE(nombres.contains("Labor_To_" + Hoy() + ".MDB"));
-    EXPECT_FALSE(QFile::exists(Ruta("vorn_Có.MDB")));
+    EXPECT_FALSE(QFile::exists(Ruta("vorn_La.MDB")));
     BDatos e;
     ASSERT_EQ(e.AbrirGrupo(Ruta("vorn_To.MDB"), false), 1);
     EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA, DATO7, DATO2 FROM D_PARCELAS"), QStringList{"T1|4501|~"});

@@ -6,10 +6,12 @@
 
 #include "app/instalaventanas.h"
 #include "core/cultivoactual.h"
+#include "bdprueba_comun.h"
 #include "core/registroventanas.h"
 #include "exchange/frmexpvornc.h"
 #include "platform/mensajes.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,8 +20,8 @@
 
 namespace {
 
-// The olive's network code is 21; a citrus species "Naranjo " (with a
-// trailing blank) has 31.
+// The shipped network codes: the olive's is 02, the orange's (a citrus
+// species) 40.
 class FrmExpVORNc : public EntornoCultivo
 {
 protected:
@@ -30,9 +32,6 @@ protected:
         if (HasFatalFailure())
             return;
         InstalaVentanas();
-        EnComun({"INSERT INTO Z_zCULTIVOS (CULTIVO, CODPARVEL, CODVORN, DESCVORN) VALUES ('Olivo', 2, '21', 'Olivo')",
-                 "INSERT INTO Z_zCULTIVOS (CULTIVO, CODPARVEL, CODVORN, DESCVORN) VALUES ('Citricos', 4, '31', "
-                 "'Naranjo ')"});
     }
     void TearDown() override
     {
@@ -61,12 +60,12 @@ TEST_F(FrmExpVORNc, AltaDeEstacionOCodigoDelGestor)
               "0");
     // With one: the province and crop codes, the current code shown and its
     // four digits offered again.
-    EXPECT_EQ(Codigo("23210001", "", [](frmExpVORNc &w) {
+    EXPECT_EQ(Codigo("23020001", "", [](frmExpVORNc &w) {
                   EXPECT_TRUE(w.optModo(1)->isChecked());
-                  EXPECT_EQ(w.lblCod1()->text(), "2321");
+                  EXPECT_EQ(w.lblCod1()->text(), "2302");
                   EXPECT_EQ(w.txtCod2()->text(), "0001");
                   EXPECT_TRUE(w.lblCodActual()->isVisibleTo(&w));
-                  EXPECT_EQ(w.lblCodActual()->text(), "Código actual: 23210001");
+                  EXPECT_EQ(w.lblCodActual()->text(), "Código actual: 23020001");
                   EXPECT_TRUE(Solapes(&w, &w).isEmpty());
                   GuardaCaptura(w, "frmExpVORNc_codigo");
                   w.txtCod2()->clear();
@@ -80,9 +79,9 @@ TEST_F(FrmExpVORNc, AltaDeEstacionOCodigoDelGestor)
                   EXPECT_EQ(w.txtCod2()->text(), "1234");
                   w.cmdAceptar()->click();
               }),
-              "23211234");
+              "23021234");
     // Changing to a new station and back empties the typed part.
-    EXPECT_EQ(Codigo("23210001", "", [](frmExpVORNc &w) {
+    EXPECT_EQ(Codigo("23020001", "", [](frmExpVORNc &w) {
                   QTest::keyClicks(w.txtCod2(), "9999");
                   w.optModo(0)->click();
                   w.optModo(1)->click();
@@ -99,30 +98,30 @@ TEST_F(FrmExpVORNc, SinEspecieOSinCodigoDeCultivoNoSeAbre)
     struct Caso {
         const char *especie, *mensaje;
     } casos[] = {{"   ", "Debe rellenar antes el dato 'Especie' para esta parcela"},
-                 {"Naranjo", "No se encuentra el código de cultivo VORN"}};
+                 {"NARANJO ", "No se encuentra el código de cultivo VORN"}};
     for (const Caso &c : casos) {
         Mensajes::LimpiaGuion();
         EXPECT_EQ(w.Mostrar("46", "", c.especie), "");
         EXPECT_EQ(TextosMostrados(), QStringList{c.mensaje});
     }
     // The species is looked up as it stands, blanks included.
-    EXPECT_EQ(EnVentana<frmExpVORNc>([&] { return w.Mostrar("46", "x", "Naranjo "); },
+    EXPECT_EQ(EnVentana<frmExpVORNc>([&] { return w.Mostrar("46", "x", "NARANJO"); },
                                      [](frmExpVORNc &d) {
-                                         EXPECT_EQ(d.lblCod1()->text(), "4631");
+                                         EXPECT_EQ(d.lblCod1()->text(), "4640");
                                          QTest::keyClicks(d.txtCod2(), "0007");
                                          d.cmdAceptar()->click();
                                      }),
-              "46310007");
+              "46400007");
     // A code of another province is shown, not offered.
-    EXPECT_EQ(EnVentana<frmExpVORNc>([&] { return w.Mostrar("46", "23310005", "Naranjo "); },
+    EXPECT_EQ(EnVentana<frmExpVORNc>([&] { return w.Mostrar("46", "23400005", "NARANJO"); },
                                      [](frmExpVORNc &d) {
-                                         EXPECT_EQ(d.lblCodActual()->text(), "Código actual: 23310005");
+                                         EXPECT_EQ(d.lblCodActual()->text(), "Código actual: 23400005");
                                          EXPECT_TRUE(d.txtCod2()->text().isEmpty());
                                          d.close();
                                      }),
               "");
     // A later opening closed with the close box gives nothing, not the last code.
-    EXPECT_EQ(EnVentana<frmExpVORNc>([&] { return w.Mostrar("46", "", "Naranjo "); },
+    EXPECT_EQ(EnVentana<frmExpVORNc>([&] { return w.Mostrar("46", "", "NARANJO"); },
                                      [](frmExpVORNc &d) { d.close(); }),
               "");
 }
@@ -149,3 +148,61 @@ TEST_F(FrmExpVORNc, ElCodigoTieneOchoDigitos)
 }
 
 } // namespace
+
+namespace {
+
+// The species datum of the parcels of a shipped example.
+QStringList VORNcEspeciesDelEjemplo(const QString &ejemplo, const QString &columna, const QString &destino)
+{
+    QStringList r;
+    if (!CopiaEscribible(QDir(CarpetaProgramaConstruida()).filePath(ejemplo), destino))
+        return r;
+    BDatos e;
+    if (e.Abrir(destino, QString()) != 1)
+        return r;
+    r = FilasTexto(e, "SELECT DISTINCT " + columna + " FROM D_PARCELAS");
+    e.Cerrar();
+    return r;
+}
+
+} // namespace
+
+// Every crop of the network opens the dialog on the shipped codes: the
+// crop's key, or in citrus and vegetables the species of the examples'
+// parcels, gives the two digits after the province.
+TEST_F(FrmExpVORNc, CadaCultivoDeLaRedTieneSuCodigo)
+{
+    struct Caso {
+        short cultivo;
+        QString especie, codigo;
+    };
+    QList<Caso> casos;
+    for (short n = 0; n < Globales::NumCultivos; ++n)
+        if (n != 4 && n != 10)
+            casos.append({n, QString(), QStringLiteral("41%1").arg(n, 2, 10, QLatin1Char('0'))});
+    for (const QString &e : VORNcEspeciesDelEjemplo("PVLCitri.ejp", "DATO20", Ruta("citricos.ejp")))
+        casos.append({4, e, QString()});
+    for (const QString &e : VORNcEspeciesDelEjemplo("PVLHorti.ejp", "DATO21", Ruta("horticolas.ejp")))
+        casos.append({10, e, QString()});
+    ASSERT_EQ(casos.size(), Globales::NumCultivos);
+    EXPECT_EQ(casos[Globales::NumCultivos - 2].especie, "NARANJO");
+    EXPECT_EQ(casos[Globales::NumCultivos - 1].especie, "TOMATE");
+    casos[Globales::NumCultivos - 2].codigo = "4140";
+    casos[Globales::NumCultivos - 1].codigo = "4160";
+    for (const Caso &c : casos) {
+        FijaCultivo(c.cultivo, ClaveCultivoN(c.cultivo));
+        QString etiqueta;
+        Mensajes::LimpiaGuion();
+        const QString r = EnVentana<frmExpVORNc>([&] { return Ventanas().ExpVORNc("41", "", c.especie); },
+                                                 [&](frmExpVORNc &w) {
+                                                     w.optModo(1)->click();
+                                                     etiqueta = w.lblCod1()->text();
+                                                     QTest::keyClicks(w.txtCod2(), "0003");
+                                                     w.cmdAceptar()->click();
+                                                 });
+        EXPECT_EQ(TextosMostrados(), QStringList{}) << c.cultivo;
+        EXPECT_EQ(etiqueta, c.codigo) << c.cultivo;
+        EXPECT_EQ(r, c.codigo + "0003") << c.cultivo;
+    }
+    FijaCultivo(2, QStringLiteral("Olivo"));
+}

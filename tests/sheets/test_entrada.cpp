@@ -15,6 +15,7 @@
 #include "model/frmopenlist.h"
 #include "agenda/frmagenda.h"
 #include "agenda/frmintropersfj.h"
+#include "exchange/frmexpvornc.h"
 #include "platform/mensajes.h"
 #include "sheets/entradadatos.h"
 #include "sheets/entradadatos_enlaces.h"
@@ -25,6 +26,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -785,4 +787,37 @@ TEST_F(EntradaParcelaOlivo, BotonesDeEnlace)
     ficha.textos[5] = QStringLiteral("01/NUEVO");
     EnlaceDatoParcela(ventana, entorno, ficha, 5, false, 0);
     EXPECT_TRUE(Mensajes::Mostrados().value(0).texto.startsWith(QStringLiteral("No se encuentra el cuaderno de explotación 01/NUEVO\r")));
+}
+
+// The station-code datum of an example parcel opens the network's dialog on
+// the shipped crop code, and the code accepted goes into the datum.
+TEST_F(EntradaParcelaOlivo, CodigoDeRedDeAlertaDelEjemplo)
+{
+    ASSERT_EQ(CampoCodVORN, QStringLiteral("DATO18"));
+    InstalaVentana(&RegistroVentanas::ExpVORNc);
+    // The datum's entry type as the crop's layout gives it.
+    ficha.tipos[18] = 0;
+    ficha.textos[18] = parcela.Text(QStringLiteral("DATO18"));
+    ASSERT_EQ(ficha.textos[18], QStringLiteral("23020001"));
+    QStringList vistos;
+    AlMostrarse<frmExpVORNc> dialogo;
+    dialogo.Siempre([&](frmExpVORNc &d) {
+        vistos << d.lblCod1()->text() + QLatin1Char('|') + d.txtCod2()->text();
+        d.txtCod2()->setText(QStringLiteral("0042"));
+        d.cmdAceptar()->click();
+    });
+    Mensajes::LimpiaGuion();
+    entrada->Click(18);
+    EXPECT_EQ(Mensajes::Mostrados().size(), 0);
+    EXPECT_EQ(vistos, QStringList{QStringLiteral("2302|0001")});
+    EXPECT_EQ(ficha.textos[18], QStringLiteral("23020042"));
+    // A parcel without a code asks for a new station.
+    ficha.textos[18].clear();
+    dialogo.Siempre([&](frmExpVORNc &d) {
+        vistos << d.lblCod1()->text();
+        d.cmdAceptar()->click();
+    });
+    entrada->Click(18);
+    EXPECT_EQ(vistos.last(), QStringLiteral("0"));
+    EXPECT_EQ(ficha.textos[18], QStringLiteral("0"));
 }
