@@ -474,7 +474,8 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     sinTextosEntreComillasDobles(db);
     sqlite3_busy_timeout(db, 2000);
     const int leido = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff;
-    if (red && (sqlite3_extended_errcode(db) == SQLITE_IOERR_LOCK || sqlite3_extended_errcode(db) == SQLITE_IOERR_RDLOCK)) {
+    const int extendido = sqlite3_extended_errcode(db);
+    if (red && (extendido == SQLITE_IOERR_LOCK || extendido == SQLITE_IOERR_RDLOCK)) {
         sqlite3_close_v2(db);
         return rechazaRed(TextoCarpetaSinBloqueos(ruta));
     }

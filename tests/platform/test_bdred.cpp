@@ -291,6 +291,28 @@ TEST_F(BDRed, ArchivoQueOtroTieneEnElOtroModo)
     }
 }
 
+// Opened only to read from a network folder, the file is still read with
+// its locks: a change another computer saves afterwards is seen, and
+// nothing is left beside the file.
+TEST_F(BDRed, LecturaDesdeLaRedVeLoQueOtroGuarda)
+{
+    const SondaPuesta sonda(kRedNfs, "nfs4");
+    const QString ruta = redCreaBase(QStringLiteral("l.mdb"));
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirLectura(ruta, true), 1);
+    EXPECT_EQ(redValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '001'")), QStringLiteral("fila"));
+    {
+        BDatos otro;
+        ASSERT_EQ(otro.AbrirGrupo(ruta, true), 1);
+        otro.Ejecutar("UPDATE T SET NOMBRE = 'del otro' WHERE COD = '001'");
+        otro.Cerrar();
+    }
+    EXPECT_EQ(redValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '001'")), QStringLiteral("del otro"));
+    EXPECT_EQ(QDir(Carpeta()).entryList(QDir::Files), QStringList{QStringLiteral("l.mdb")});
+    bd.Cerrar();
+    EXPECT_TRUE(TextosMostrados().isEmpty());
+}
+
 // One save of a user on a network folder: reads the counter, writes it one
 // higher and adds a row of its own, in one transaction. A save the other
 // program kept waiting past the busy time is refused whole and made again,
