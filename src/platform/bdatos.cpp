@@ -10,6 +10,7 @@
 #include "jetsql.h"
 #include "mensajes.h"
 #include "recordsetdatos.h"
+#include "sistemaarchivos.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -123,10 +124,56 @@ void sinTextosEntreComillasDobles(sqlite3 *db)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
 }
 
+// The first bytes of the main file of a connection, read through the
+// engine's own descriptor; "" when they cannot be read.
+QByteArray cabeceraDe(sqlite3 *db)
+{
+    sqlite3_file *f = nullptr;
+    QByteArray b(20, '\0');
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods
+        || f->pMethods->xRead(f, b.data(), int(b.size()), 0) != SQLITE_OK)
+        return QByteArray();
+    return b;
+}
+
+// The same of a file, through a connection that only reads: a descriptor
+// of the file opened and closed here would drop the locks the engine holds
+// on it in this process (a close releases all of a process' POSIX locks on
+// a file), which other computers then would not see.
+QByteArray cabeceraDe(const QString &ruta)
+{
+    sqlite3 *db = nullptr;
+    QByteArray b;
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        b = cabeceraDe(db);
+    sqlite3_close_v2(db);
+    return b;
+}
+
 bool cabeceraSQLite(const QString &ruta)
 {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+    return cabeceraDe(ruta).startsWith(QByteArray("SQLite format 3", 16));
+}
+
+// The header says the file is in write-ahead-log mode.
+bool esWal(const QByteArray &cabecera)
+{
+    return cabecera.size() > 18 && cabecera.at(18) == 2;
+}
+
+// Sets the journal mode ("wal" or "delete"); the engine's result code,
+// SQLITE_BUSY when another connection keeps the file from changing mode.
+int fijaDiario(sqlite3 *db, const char *modo)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = QByteArray("PRAGMA journal_mode=") + modo;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        rc = qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), modo) == 0 ? SQLITE_OK : SQLITE_BUSY;
+    sqlite3_finalize(st);
+    return rc & 0xff;
 }
 
 // The file and its folder (where the engine keeps its log beside it) can be
@@ -139,12 +186,13 @@ bool puedeEscribir(const QString &ruta)
 }
 
 // A read-only open that leaves no file beside the database: immutable unless
-// a log of another writer is there to be read.
-QByteArray uriSoloLectura(const QString &ruta)
+// a log of another writer is there to be read, or, in a network folder,
+// another computer may write it through its rollback journal.
+QByteArray uriSoloLectura(const QString &ruta, bool red)
 {
     const QString absoluta = QFileInfo(ruta).absoluteFilePath();
     QByteArray uri = QByteArray("file:") + QUrl::toPercentEncoding(absoluta, "/") + "?mode=ro";
-    if (!QFileInfo::exists(absoluta + QStringLiteral("-wal")))
+    if (!QFileInfo::exists(absoluta + QStringLiteral("-wal")) && !(red && !esWal(cabeceraDe(absoluta))))
         uri += "&immutable=1";
     return uri;
 }
@@ -361,7 +409,8 @@ BDatos::BDatos() = default;
 
 BDatos::~BDatos() = default;
 
-short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QString &error, bool lectura)
+short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QString &error, bool lectura,
+                   bool *motivoRed)
 {
     const bool comprobarDespues = g_sinEsperar > 0 && !lectura;
     // A read-only file is made writable first; a hidden file is left alone,
@@ -387,6 +436,18 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         return 0;
     }
     bool soloLectura = lectura || !puedeEscribir(ruta);
+    bool otroEquipo = false;
+    // In a network folder the file takes a rollback journal, whose file
+    // locks must work there: without them it is not opened for writing.
+    const bool red = SistemaArchivos::EsRed(ruta);
+    const auto rechazaRed = [&](const QString &texto) {
+        error = texto;
+        if (motivoRed)
+            *motivoRed = true;
+        return short(0);
+    };
+    if (red && !soloLectura && !SistemaArchivos::Bloquea(QFileInfo(ruta).absolutePath()))
+        return rechazaRed(TextoCarpetaSinBloqueos(ruta));
     sqlite3 *db = nullptr;
     if (!soloLectura) {
         const QByteArray utf8 = QFile::encodeName(ruta);
@@ -402,7 +463,7 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         }
     }
     if (soloLectura) {
-        const QByteArray uri = uriSoloLectura(ruta);
+        const QByteArray uri = uriSoloLectura(ruta, red);
         if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
             != SQLITE_OK) {
             error = QStringLiteral("No se puede abrir el archivo '%1'.").arg(ruta);
@@ -411,10 +472,17 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         }
     }
     sinTextosEntreComillasDobles(db);
+    sqlite3_busy_timeout(db, 2000);
     const int leido = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff;
+    const int extendido = sqlite3_extended_errcode(db);
+    if (red && (extendido == SQLITE_IOERR_LOCK || extendido == SQLITE_IOERR_RDLOCK)) {
+        sqlite3_close_v2(db);
+        return rechazaRed(TextoCarpetaSinBloqueos(ruta));
+    }
     // Without a log beside it, a writable file's check can wait: what this
-    // connection writes stays in the log until the file is found whole.
-    const bool aparte = comprobarDespues && !soloLectura && leido == SQLITE_OK
+    // connection writes stays in the log until the file is found whole (a
+    // rollback journal writes into the file at once).
+    const bool aparte = comprobarDespues && !soloLectura && !red && leido == SQLITE_OK
         && QFileInfo(ruta + QStringLiteral("-wal")).size() == 0 && !yaComprobada(ruta);
     const bool danada = leido != SQLITE_OK || (!aparte && !integra(db, ruta));
     // A log beside the file that is not its own (the file alone is whole,
@@ -432,7 +500,7 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
                                             "'%2' y la base de datos se abre tal como está.")
                                  .arg(QDir::toNativeSeparators(ruta), QDir::toNativeSeparators(apartado)),
                              Mensajes::vbExclamation);
-            return abre(ruta, clave, conClave, error);
+            return abre(ruta, clave, conClave, error, false, motivoRed);
         }
         error = TextoBDDanada(ruta);
         return 0;
@@ -452,16 +520,31 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         sinLogAlCerrar(db, ruta);
         sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
     } else if (!soloLectura) {
-        if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // A change of mode needs the file alone: a file left in the log by
+        // an earlier run is switched to the journal here. While another
+        // connection holds it in the other mode it is another computer's:
+        // its log cannot be shared through the network, so the file is
+        // refused; its journal can be read with its locks, so the file opens
+        // for reading only.
+        const int rc = fijaDiario(db, red ? "delete" : "wal");
+        if (rc == SQLITE_BUSY && red && esWal(cabeceraDe(db))) {
+            sqlite3_close_v2(db);
+            return rechazaRed(TextoBDEnUsoOtroEquipo(ruta));
+        }
+        if (rc == SQLITE_BUSY && !red) {
+            soloLectura = true;
+            otroEquipo = true;
+            sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+        } else if (rc != SQLITE_OK) {
             error = QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta);
             sqlite3_close_v2(db);
             return 0;
+        } else if (!red) {
+            sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+            if (aparte)
+                sqlite3_wal_autocheckpoint(db, 0);
         }
-        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-        if (aparte)
-            sqlite3_wal_autocheckpoint(db, 0);
     }
-    sqlite3_busy_timeout(db, 2000);
     JetFunciones::Registra(db);
     if (!compruebaClave(db, conClave ? clave : QString())) {
         error = QStringLiteral("No es una contraseña válida.");
@@ -474,6 +557,8 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     con->serie = ++aperturas;
     con->ruta = ruta;
     con->soloLectura = soloLectura;
+    con->otroEquipo = otroEquipo;
+    con->diario = red && !soloLectura && !danada;
     con->danada = danada;
     con->sinComprobar = aparte;
     if (aparte)
@@ -493,11 +578,21 @@ short BDatos::Abrir(const QString &DBName, const QString &Clave)
 
 short BDatos::AbrirGrupo(const QString &DBName, bool msgErr)
 {
+    return abreSinClave(DBName, msgErr, false);
+}
+
+// Why a file in a network folder cannot be used is always said: no later
+// message of the caller would tell.
+short BDatos::abreSinClave(const QString &ruta, bool msgErr, bool lectura)
+{
     QString error;
-    if (abre(DBName, QString(), false, error))
+    bool motivoRed = false;
+    if (abre(ruta, QString(), false, error, lectura, &motivoRed))
         return 1;
-    if (msgErr)
-        Mensajes::MsgBox(QStringLiteral("Error abriendo base de datos ") + DBName, Mensajes::vbExclamation,
+    if (motivoRed)
+        Mensajes::MsgBox(error, Mensajes::vbExclamation);
+    else if (msgErr)
+        Mensajes::MsgBox(QStringLiteral("Error abriendo base de datos ") + ruta, Mensajes::vbExclamation,
                          QStringLiteral("Error - DBase"));
     return 0;
 }
@@ -543,13 +638,7 @@ bool ComprobacionPendiente(const BDatos &bd)
 
 short BDatos::AbrirLectura(const QString &DBName, bool msgErr)
 {
-    QString error;
-    if (abre(DBName, QString(), false, error, true))
-        return 1;
-    if (msgErr)
-        Mensajes::MsgBox(QStringLiteral("Error abriendo base de datos ") + DBName, Mensajes::vbExclamation,
-                         QStringLiteral("Error - DBase"));
-    return 0;
+    return abreSinClave(DBName, msgErr, true);
 }
 
 void BDatos::requiereAbierta() const
@@ -568,6 +657,11 @@ void BDatos::Cerrar()
 bool BDatos::SoloLectura() const
 {
     return m_con && m_con->db && (m_con->soloLectura || m_con->danada);
+}
+
+bool BDatos::EnUsoOtroEquipo() const
+{
+    return m_con && m_con->db && m_con->otroEquipo;
 }
 
 bool BDatos::Danada() const
@@ -950,8 +1044,11 @@ void BDatos::EliminaTabla(const QString &Tabla)
 void BDatos::BeginTrans()
 {
     requiereAbierta();
+    // With a rollback journal the write lock is taken at the start, waiting
+    // for another computer's save: taken at the first write, after a read,
+    // it would fail at once instead.
     if (m_con->nivelTrans == 0)
-        m_con->ejecuta(QStringLiteral("BEGIN"));
+        m_con->ejecuta(m_con->diario ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     else
         m_con->ejecuta(QStringLiteral("SAVEPOINT parvel_t%1").arg(m_con->nivelTrans));
     ++m_con->nivelTrans;
@@ -1041,7 +1138,13 @@ bool BDatos::CreaBaseDatos(const QString &ruta)
     bool ok = sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
     if (ok)
         sinTextosEntreComillasDobles(db);
-    ok = ok && sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // The header is written now, so the file is one of the engine's: with
+    // the log's mode on a local disk, with a table made and dropped in a
+    // network folder (the journal is the engine's own mode).
+    const char *const cabecera = SistemaArchivos::EsRed(QFileInfo(ruta).absolutePath())
+                                     ? "CREATE TABLE MSysNueva (A INTEGER); DROP TABLE MSysNueva"
+                                     : "PRAGMA journal_mode=WAL";
+    ok = ok && sqlite3_exec(db, cabecera, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close_v2(db);
     return ok;
 }
@@ -1125,7 +1228,7 @@ void AdelantaComprobacionClave(const QString &ruta, const QString &clave)
         return;
     // Without a thread, the open derives the key itself.
     try {
-        std::thread(derivaDeAntemano, uriSoloLectura(ruta), clave).detach();
+        std::thread(derivaDeAntemano, uriSoloLectura(ruta, SistemaArchivos::EsRed(ruta)), clave).detach();
     } catch (const std::system_error &) {
     }
 }

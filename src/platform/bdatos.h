@@ -28,10 +28,14 @@ public:
     // shows the engine's description in a plain message box. An empty or
     // foreign file is refused without being written. A file that cannot be
     // written opens read-only, a damaged one opens but takes no changes
-    // (SoloLectura, Danada).
+    // (SoloLectura, Danada). In a network folder the file takes a rollback
+    // journal; one that folder cannot lock, or that another computer holds
+    // in the log's mode, is refused with a message saying so; one held in
+    // the journal's mode from a local disk opens read-only (EnUsoOtroEquipo).
     short Abrir(const QString &DBName, const QString &Clave);
     // Opens DBName without a password; a failure shows "Error abriendo base de
-    // datos " + DBName when msgErr is true.
+    // datos " + DBName when msgErr is true; a refusal for the network
+    // folder's sake (as Abrir's) is told whatever msgErr says.
     short AbrirGrupo(const QString &DBName, bool msgErr);
     // Opens DBName without a password for reading only, as AbrirGrupo shows
     // its failure: nothing is written to the file or beside it (not even its
@@ -77,6 +81,9 @@ public:
     // The open file failed the engine's check at the open or gave a damaged
     // page since.
     bool Danada() const;
+    // The file opened read-only because another computer holds it in a
+    // way this one cannot share.
+    bool EnUsoOtroEquipo() const;
     // Path of the open file; empty when none is held.
     QString Ruta() const;
     // Rows changed by the last Ejecutar.
@@ -110,7 +117,11 @@ public:
     sqlite3 *Handle() const;
 
 private:
-    short abre(const QString &ruta, const QString &clave, bool conClave, QString &error, bool lectura = false);
+    // motivoRed, when given, is set when the file was refused for what its
+    // network folder allows.
+    short abre(const QString &ruta, const QString &clave, bool conClave, QString &error, bool lectura = false,
+               bool *motivoRed = nullptr);
+    short abreSinClave(const QString &ruta, bool msgErr, bool lectura);
     void requiereAbierta() const;
     Recordset abre(const QString &sql, bool actualizable, const QVariantList &valores = {});
     void alteraColumna(const QString &tabla, const QString &columna, const QString &definicion);

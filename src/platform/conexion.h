@@ -44,8 +44,12 @@ struct Conexion {
     QString ruta;
     quint32 serie = 0;  // which opening of the process this is
     int nivelTrans = 0;
-    // Opened read-only: the file or its folder cannot be written.
+    // Opened read-only: the file or its folder cannot be written, or
+    // another computer holds it (otroEquipo).
     bool soloLectura = false;
+    bool otroEquipo = false;
+    // Opened with a rollback journal (a network folder), not the log.
+    bool diario = false;
     // Found damaged (at the open or by a later error): nothing more is
     // written to it.
     mutable bool danada = false;

@@ -49,3 +49,9 @@ private:
 // read-only.
 QString TextoBDDanada(const QString &ruta);
 QString TextoBDSoloLectura(const QString &ruta);
+// Of a database in a network folder that another computer holds in a way
+// this one cannot share: refused, or opened read-only.
+QString TextoBDEnUsoOtroEquipo(const QString &ruta);
+QString TextoBDSoloLecturaOtroEquipo(const QString &ruta);
+// Of a database in a network folder whose file system keeps no file locks.
+QString TextoCarpetaSinBloqueos(const QString &ruta);

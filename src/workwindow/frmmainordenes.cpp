@@ -81,7 +81,9 @@ void frmMain::Desbloquea()
 
 void frmMain::avisaSoloLectura()
 {
-    Mensajes::MsgBox(m_bd.Danada() ? TextoBDDanada(RutaBDParcelas) : TextoBDSoloLectura(RutaBDParcelas),
+    Mensajes::MsgBox(m_bd.Danada()            ? TextoBDDanada(RutaBDParcelas)
+                     : m_bd.EnUsoOtroEquipo() ? TextoBDSoloLecturaOtroEquipo(RutaBDParcelas)
+                                              : TextoBDSoloLectura(RutaBDParcelas),
                      Mensajes::vbExclamation);
 }
 

@@ -1,0 +1,412 @@
+#include "entornoprueba.h"
+#include "huellas.h"
+#include "matanza.h"
+#include "mensajesmostrados.h"
+
+#include "platform/bdatos.h"
+#include "platform/errorbd.h"
+#include "platform/sistemaarchivos.h"
+#include "platform/transaccion.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr quint64 kRedExt4 = 0xEF53;
+constexpr quint64 kRedNfs = 0x6969;
+constexpr quint64 kRedFuse = 0x65735546;
+const char *const kRedHijo = "PARVEL_HIJO_RED";
+
+// Puts a probe in place for the test and the real one back after it.
+class SondaPuesta
+{
+public:
+    SondaPuesta(quint64 magia, const QByteArray &nombre = {}, bool bloquea = true, bool leido = true)
+    {
+        SistemaArchivos::Tipo t;
+        t.leido = leido;
+        t.magia = magia;
+        t.nombre = nombre;
+        m_antes = SistemaArchivos::FijaSonda(
+            {[t](const QString &) { return t; }, [bloquea](const QString &) { return bloquea; }});
+    }
+    ~SondaPuesta() { SistemaArchivos::FijaSonda(m_antes); }
+    SondaPuesta(const SondaPuesta &) = delete;
+    SondaPuesta &operator=(const SondaPuesta &) = delete;
+
+private:
+    SistemaArchivos::Sonda m_antes;
+};
+
+class BDRed : public EntornoPrueba
+{
+protected:
+    // A database with a table T (COD unique, NOMBRE) of three rows and a
+    // counter C (N = 0), closed.
+    QString redCreaBase(const QString &nombre)
+    {
+        const QString ruta = Ruta(nombre);
+        EXPECT_TRUE(BDatos::CreaBaseDatos(ruta));
+        BDatos bd;
+        EXPECT_EQ(bd.AbrirGrupo(ruta, false), 1);
+        bd.Ejecutar("CREATE TABLE T (COD TEXT(10) NOT NULL, NOMBRE TEXT(50))");
+        bd.Ejecutar("CREATE UNIQUE INDEX IX_COD ON T (COD)");
+        bd.Ejecutar("CREATE TABLE C (N INTEGER)");
+        bd.Ejecutar("INSERT INTO C (N) VALUES (0)");
+        for (const char *cod : {"001", "002", "003"})
+            bd.Ejecutar(QStringLiteral("INSERT INTO T (COD, NOMBRE) VALUES ('%1', 'fila')").arg(QLatin1String(cod)));
+        bd.Cerrar();
+        return ruta;
+    }
+
+    static QString redPragma(sqlite3 *db, const char *pragma)
+    {
+        sqlite3_stmt *st = nullptr;
+        QString r;
+        if (sqlite3_prepare_v2(db, pragma, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            r = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return r;
+    }
+
+    static QString redValor(BDatos &bd, const QString &sql)
+    {
+        Recordset rs = bd.AbreStatic(sql);
+        return rs.Eof() ? QStringLiteral("<ninguna>") : rs.Field(0).toString();
+    }
+
+    // The mode byte of the file's header: 1 rollback journal, 2 log. Not
+    // while a connection of the test holds the file: the close would drop
+    // its locks.
+    static int redCabecera(const QString &ruta)
+    {
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(18))
+            return -1;
+        return f.read(1).at(0);
+    }
+
+    // A bare connection on the file, as another program has it.
+    static sqlite3 *redOtraConexion(const QString &ruta)
+    {
+        sqlite3 *db = nullptr;
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+        return db;
+    }
+};
+
+// The mode follows the file system of the file: the log on this computer's
+// own disks, the rollback journal (and full syncs) wherever other computers
+// may reach the file or the kind is not known.
+TEST_F(BDRed, ModoSegunElSistemaDeArchivos)
+{
+    struct Caso {
+        const char *que;
+        quint64 magia;
+        QByteArray nombre;
+        bool leido;
+        const char *modo;
+    };
+    const Caso casos[] = {
+        {"ext4", kRedExt4, "ext4", true, "wal"},
+        {"xfs", 0x58465342, "xfs", true, "wal"},
+        {"btrfs", 0x9123683E, "btrfs", true, "wal"},
+        {"tmpfs", 0x01021994, "tmpfs", true, "wal"},
+        {"overlay", 0x794C7630, "overlay", true, "wal"},
+        {"NTFS por FUSE", kRedFuse, "fuseblk", true, "wal"},
+        {"NFS", kRedNfs, "nfs4", true, "delete"},
+        {"SMB", 0x517B, "smbfs", true, "delete"},
+        {"CIFS", 0xFF534D42, "cifs", true, "delete"},
+        {"SMB2", 0xFE534D42, "smb3", true, "delete"},
+        {"9P", 0x01021997, "9p", true, "delete"},
+        {"Coda", 0x73757245, "coda", true, "delete"},
+        {"AFS", 0x6B414653, "afs", true, "delete"},
+        {"sshfs", kRedFuse, "fuse.sshfs", true, "delete"},
+        {"carpeta de red del escritorio", kRedFuse, "fuse.gvfsd-fuse", true, "delete"},
+        {"tipo desconocido", 0x12345678, "raro", true, "delete"},
+        {"sin respuesta", 0, {}, false, "delete"},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        const SondaPuesta sonda(c.magia, c.nombre, true, c.leido);
+        const bool red = QByteArray(c.modo) == "delete";
+        EXPECT_EQ(SistemaArchivos::EsRed(Carpeta()), red);
+        const QString ruta = redCreaBase(QStringLiteral("m%1.mdb").arg(++n));
+        EXPECT_EQ(redCabecera(ruta), red ? 1 : 2);
+        BDatos bd;
+        ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+        EXPECT_FALSE(bd.SoloLectura());
+        EXPECT_EQ(redPragma(bd.Handle(), "PRAGMA journal_mode"), QLatin1String(c.modo));
+        EXPECT_EQ(redPragma(bd.Handle(), "PRAGMA synchronous"), red ? QStringLiteral("2") : QStringLiteral("1"));
+        bd.Ejecutar("UPDATE T SET NOMBRE = 'cambiada' WHERE COD = '002'");
+        EXPECT_EQ(QFileInfo::exists(ruta + QStringLiteral("-wal")), !red);
+        bd.Cerrar();
+        EXPECT_EQ(redCabecera(ruta), red ? 1 : 2);
+    }
+    EXPECT_TRUE(TextosMostrados().isEmpty()) << TextosMostrados().join(QLatin1Char('|')).toStdString();
+}
+
+// The real probe: this folder answers, takes a lock, and keeps nothing of
+// the lock's test.
+TEST_F(BDRed, SondaRealDeLaCarpeta)
+{
+    const SistemaArchivos::Sonda real = SistemaArchivos::SondaReal();
+    const QString ruta = redCreaBase(QStringLiteral("r.mdb"));
+    EXPECT_TRUE(real.tipo(ruta).leido);
+    const QMap<QString, QString> antes = HuellasCarpeta(Carpeta());
+    EXPECT_TRUE(real.bloquea(Carpeta()));
+    EXPECT_EQ(HuellasCarpeta(Carpeta()), antes);
+}
+
+// A network folder without file locks: the file is refused, whichever way
+// it is opened for writing, with the reason, and left as it was.
+TEST_F(BDRed, CarpetaDeRedSinBloqueosSeRechaza)
+{
+    const QString ruta = redCreaBase(QStringLiteral("s.mdb"));
+    const QMap<QString, QString> antes = HuellasCarpeta(Carpeta());
+    const SondaPuesta sonda(kRedNfs, "nfs", false);
+    const QString texto = TextoCarpetaSinBloqueos(ruta);
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("La carpeta de red no permite bloquear archivos")));
+    for (const bool msgErr : {false, true}) {
+        BDatos bd;
+        EXPECT_EQ(bd.AbrirGrupo(ruta, msgErr), 0);
+        EXPECT_FALSE(bd.EstaAbierta());
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{texto});
+    }
+    BDatos bd;
+    EXPECT_EQ(bd.Abrir(ruta, QString()), 0);
+    EXPECT_EQ(TomaTextosMostrados(), QStringList{texto});
+    EXPECT_EQ(HuellasCarpeta(Carpeta()), antes);
+}
+
+// A file an earlier run left in the log's mode, with saved rows still in
+// the log, opened alone from a network folder: it is switched to the
+// journal, the rows of the log are in the file, nothing is left beside it.
+TEST_F(BDRed, ArchivoDejadoEnElRegistroSeCambiaAlAbrirloSolo)
+{
+    const QString ruta = redCreaBase(QStringLiteral("w.mdb"));
+    ASSERT_EQ(redCabecera(ruta), 2);
+    {
+        // An earlier run that ended without writing its log into the file.
+        sqlite3 *db = redOtraConexion(ruta);
+        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO T (COD, NOMBRE) VALUES ('004', 'del registro')", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(QFileInfo(ruta + QStringLiteral("-wal")).size(), 0);
+
+    const SondaPuesta sonda(kRedNfs, "nfs4");
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, true), 1);
+    EXPECT_FALSE(bd.SoloLectura());
+    EXPECT_FALSE(bd.Danada());
+    EXPECT_EQ(redPragma(bd.Handle(), "PRAGMA journal_mode"), QStringLiteral("delete"));
+    EXPECT_EQ(redCabecera(ruta), 1);
+    EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-shm")));
+    EXPECT_EQ(redValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '004'")), QStringLiteral("del registro"));
+    bd.Ejecutar("UPDATE T SET NOMBRE = 'en la red' WHERE COD = '001'");
+    EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+    bd.Cerrar();
+    EXPECT_TRUE(TextosMostrados().isEmpty());
+
+    // Any program reads the file as it was left, in the journal's mode.
+    sqlite3 *otro = redOtraConexion(ruta);
+    EXPECT_EQ(redPragma(otro, "PRAGMA journal_mode"), QStringLiteral("delete"));
+    EXPECT_EQ(redPragma(otro, "SELECT NOMBRE FROM T WHERE COD = '001'"), QStringLiteral("en la red"));
+    sqlite3_close(otro);
+}
+
+// While another connection holds the file in the other mode, the mode is
+// not changed under it: held in the log's mode, the file is refused from a
+// network folder (that log is not shared between computers); held in the
+// journal's mode, it opens read-only from a local disk.
+TEST_F(BDRed, ArchivoQueOtroTieneEnElOtroModo)
+{
+    {
+        SCOPED_TRACE("registro, desde la red");
+        const QString ruta = redCreaBase(QStringLiteral("a.mdb"));
+        sqlite3 *otro = redOtraConexion(ruta);
+        ASSERT_EQ(redPragma(otro, "SELECT count(*) FROM T"), QStringLiteral("3"));
+        const SondaPuesta sonda(kRedNfs, "nfs4");
+        for (const bool msgErr : {false, true}) {
+            BDatos bd;
+            EXPECT_EQ(bd.AbrirGrupo(ruta, msgErr), 0);
+            EXPECT_EQ(TomaTextosMostrados(), QStringList{TextoBDEnUsoOtroEquipo(ruta)});
+        }
+        // The other connection goes on writing, in its mode.
+        EXPECT_EQ(sqlite3_exec(otro, "UPDATE T SET NOMBRE = 'sigue' WHERE COD = '003'", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(redPragma(otro, "PRAGMA journal_mode"), QStringLiteral("wal"));
+        sqlite3_close(otro);
+        // Alone, it is switched.
+        BDatos bd;
+        ASSERT_EQ(bd.AbrirGrupo(ruta, true), 1);
+        EXPECT_EQ(redPragma(bd.Handle(), "PRAGMA journal_mode"), QStringLiteral("delete"));
+        EXPECT_EQ(redValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '003'")), QStringLiteral("sigue"));
+        EXPECT_FALSE(bd.EnUsoOtroEquipo());
+    }
+    {
+        SCOPED_TRACE("diario, desde un disco local");
+        QString ruta;
+        {
+            const SondaPuesta sonda(kRedNfs, "nfs4");
+            ruta = redCreaBase(QStringLiteral("b.mdb"));
+        }
+        ASSERT_EQ(redCabecera(ruta), 1);
+        // The other computer is reading it.
+        sqlite3 *otro = redOtraConexion(ruta);
+        ASSERT_EQ(sqlite3_exec(otro, "BEGIN; SELECT count(*) FROM T", nullptr, nullptr, nullptr), SQLITE_OK);
+        const SondaPuesta sonda(kRedExt4, "ext4");
+        BDatos bd;
+        ASSERT_EQ(bd.AbrirGrupo(ruta, true), 1);
+        EXPECT_TRUE(bd.SoloLectura());
+        EXPECT_TRUE(bd.EnUsoOtroEquipo());
+        EXPECT_EQ(redValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '002'")), QStringLiteral("fila"));
+        try {
+            bd.Ejecutar("UPDATE T SET NOMBRE = 'x'");
+            ADD_FAILURE() << "a read-only file took a change";
+        } catch (const ErrorBD &e) {
+            EXPECT_EQ(e.Number(), ErrorBD::NoActualizable);
+        }
+        bd.Cerrar();
+        EXPECT_EQ(sqlite3_exec(otro, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(otro);
+        EXPECT_EQ(redCabecera(ruta), 1);
+        EXPECT_TRUE(TextosMostrados().isEmpty());
+    }
+}
+
+// Opened only to read from a network folder, the file is still read with
+// its locks: a change another computer saves afterwards is seen, and
+// nothing is left beside the file.
+TEST_F(BDRed, LecturaDesdeLaRedVeLoQueOtroGuarda)
+{
+    const SondaPuesta sonda(kRedNfs, "nfs4");
+    const QString ruta = redCreaBase(QStringLiteral("l.mdb"));
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirLectura(ruta, true), 1);
+    EXPECT_EQ(redValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '001'")), QStringLiteral("fila"));
+    {
+        BDatos otro;
+        ASSERT_EQ(otro.AbrirGrupo(ruta, true), 1);
+        otro.Ejecutar("UPDATE T SET NOMBRE = 'del otro' WHERE COD = '001'");
+        otro.Cerrar();
+    }
+    EXPECT_EQ(redValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '001'")), QStringLiteral("del otro"));
+    EXPECT_EQ(QDir(Carpeta()).entryList(QDir::Files), QStringList{QStringLiteral("l.mdb")});
+    bd.Cerrar();
+    EXPECT_TRUE(TextosMostrados().isEmpty());
+}
+
+// One save of a user on a network folder: reads the counter, writes it one
+// higher and adds a row of its own, in one transaction. A save the other
+// program kept waiting past the busy time is refused whole and made again,
+// as the user would; the saves refused so are counted.
+void redGuarda(BDatos &bd, const QString &quien, int vuelta, int &rehechas)
+{
+    for (;;) {
+        try {
+            EnTransaccion(bd, [&] {
+                Recordset rs = bd.AbreStatic(QStringLiteral("SELECT N FROM C"));
+                const int n = rs.Field(0).toInt();
+                bd.Ejecutar(QStringLiteral("UPDATE C SET N = ?"), {n + 1});
+                bd.Ejecutar(QStringLiteral("INSERT INTO T (COD, NOMBRE) VALUES (?, ?)"),
+                            {QStringLiteral("%1%2").arg(quien).arg(vuelta, 4, 10, QLatin1Char('0')), quien});
+            });
+            break;
+        } catch (const ErrorBD &e) {
+            if (e.Number() != 3260 || ++rehechas > 50)
+                throw;
+        }
+    }
+    // A user's next save is not at once.
+    QThread::msleep(2);
+}
+
+constexpr int kRedVueltas = 80;
+
+// Two programs save on one file of a network folder at the same time, each
+// with the journal and its locks: every save of both is there, none undone
+// by the other's, and the file is whole.
+TEST_F(BDRed, DosProgramasGuardanEnElMismoArchivo)
+{
+    const SondaPuesta sonda(kRedNfs, "nfs4");
+    const QString delHijo = qEnvironmentVariable(kRedHijo);
+    if (!delHijo.isEmpty()) {
+        int codigo = 0;
+        try {
+            BDatos bd;
+            if (bd.AbrirGrupo(delHijo, true) != 1)
+                ::_exit(2);
+            std::fputs("guardando\n", stdout);
+            std::fflush(stdout);
+            int rehechas = 0;
+            for (int i = 0; i < kRedVueltas; ++i)
+                redGuarda(bd, QStringLiteral("H"), i, rehechas);
+            bd.Cerrar();
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            codigo = 3;
+        }
+        std::fflush(stderr);
+        ::_exit(codigo);
+    }
+
+    const QString ruta = redCreaBase(QStringLiteral("compartida.mdb"));
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, true), 1);
+    ASSERT_EQ(redPragma(bd.Handle(), "PRAGMA journal_mode"), QStringLiteral("delete"));
+
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QLatin1String(kRedHijo), ruta);
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess hijo;
+    hijo.setProcessEnvironment(entorno);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(info->test_suite_name()),
+                                                           QLatin1String(info->name()))});
+    ASSERT_TRUE(hijo.waitForStarted(5000));
+    bool listo = false;
+    while (!listo && hijo.waitForReadyRead(20000))
+        listo = hijo.readAllStandardOutput().contains("guardando");
+    ASSERT_TRUE(listo) << hijo.readAllStandardError().toStdString();
+
+    int rehechas = 0;
+    for (int i = 0; i < kRedVueltas; ++i)
+        ASSERT_NO_THROW(redGuarda(bd, QStringLiteral("P"), i, rehechas)) << "vuelta " << i;
+    ASSERT_TRUE(hijo.waitForFinished(60000));
+    EXPECT_EQ(hijo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(hijo.exitCode(), 0) << hijo.readAllStandardError().toStdString();
+
+    EXPECT_EQ(redValor(bd, QStringLiteral("SELECT N FROM C")), QString::number(2 * kRedVueltas));
+    EXPECT_EQ(redValor(bd, QStringLiteral("SELECT count(*) FROM T WHERE NOMBRE = 'P'")), QString::number(kRedVueltas));
+    EXPECT_EQ(redValor(bd, QStringLiteral("SELECT count(*) FROM T WHERE NOMBRE = 'H'")), QString::number(kRedVueltas));
+    EXPECT_EQ(redValor(bd, QStringLiteral("SELECT count(*) FROM T WHERE NOMBRE = 'fila'")), QStringLiteral("3"));
+    // The two saved at the same time: their rows are interleaved.
+    EXPECT_LT(redValor(bd, QStringLiteral("SELECT min(rowid) FROM T WHERE NOMBRE = 'H'")).toInt(),
+              redValor(bd, QStringLiteral("SELECT max(rowid) FROM T WHERE NOMBRE = 'P'")).toInt());
+    EXPECT_LT(redValor(bd, QStringLiteral("SELECT min(rowid) FROM T WHERE NOMBRE = 'P'")).toInt(),
+              redValor(bd, QStringLiteral("SELECT max(rowid) FROM T WHERE NOMBRE = 'H'")).toInt());
+    EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+    bd.Cerrar();
+    EXPECT_EQ(redCabecera(ruta), 1);
+    EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-journal")));
+}
+
+} // namespace
