@@ -4,6 +4,7 @@
 
 #include "core/apariencia_ventanas.h"
 #include "core/basesdatos.h"
+#include "core/cambioajeno.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "model/camposcultivo.h"
@@ -190,7 +191,11 @@ void frmHojaParcela::LeeDatosParcela(const QString &CodProv, const QString &CodT
                                      const QString &CodParc)
 {
     QStringList textos;
-    const bool leido = m_datos.Lee(m_ventana.Bd(), CodProv, CodTerm, Anio, CodParc, textos);
+    muestraLeidos(m_datos.Lee(m_ventana.Bd(), CodProv, CodTerm, Anio, CodParc, textos), textos);
+}
+
+void frmHojaParcela::muestraLeidos(bool leido, const QStringList &textos)
+{
     for (short i = 1; i <= m_diseno.NumDatos && i < textos.size(); ++i)
         m_campos->FijaTexto(i, textos[i]);
     RecDParc = leido ? &m_datos.Rec() : nullptr;
@@ -217,7 +222,16 @@ void frmHojaParcela::Carga(const ParcelaSeleccionada &seleccion)
 
 bool frmHojaParcela::Guarda(QString *error)
 {
-    return GuardaConMotivo([this] { GuardaDatosParcela(); }, error);
+    try {
+        return GuardaConMotivo([this] { GuardaDatosParcela(); }, error);
+    } catch (const CambioAjeno &) {
+        // Nothing was written; the sheet shows the other user's row.
+        AvisaCambioAjeno();
+        QStringList textos;
+        const bool leido = m_datos.Relee(textos);
+        muestraLeidos(leido, textos);
+        return true;
+    }
 }
 
 void frmHojaParcela::HabilitaEdicion(bool habilitar)

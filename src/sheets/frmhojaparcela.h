@@ -49,7 +49,8 @@ public:
     // Reads a parcel-campaign into the sheet (LeeDatosParcela); the row
     // becomes RecDParc. A failed reading leaves the sheet empty and no row.
     void LeeDatosParcela(const QString &CodProv, const QString &CodTerm, short Anio, const QString &CodParc);
-    // Writes the sheet into the row (GuardaDatosParcela); raises ErrorBD.
+    // Writes the sheet into the row (GuardaDatosParcela); raises ErrorBD,
+    // and CambioAjeno when another user changed the row since it was read.
     void GuardaDatosParcela();
     // The page tabs' Click with the tab index p (0 to 3).
     void TabStrip1Click(int p);
@@ -79,6 +80,8 @@ signals:
 
 private:
     void muestraDato(short n, bool mostrar);
+    // Shows the texts a reading gave; the row becomes RecDParc when read.
+    void muestraLeidos(bool leido, const QStringList &textos);
 
     VentanaHojas &m_ventana;
     DisenoParcela m_diseno;
