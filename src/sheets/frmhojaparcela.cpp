@@ -210,7 +210,16 @@ void frmHojaParcela::GuardaDatosParcela()
     QStringList textos{QString()};
     for (short i = 1; i <= m_diseno.NumDatos; ++i)
         textos << m_campos->Texto(i);
-    m_datos.Guarda(textos);
+    try {
+        m_datos.Guarda(textos);
+    } catch (const CambioAjeno &) {
+        // Nothing was written; the sheet shows the other user's row.
+        AvisaCambioAjeno();
+        QStringList leidos;
+        const bool leido = m_datos.Relee(leidos);
+        muestraLeidos(leido, leidos);
+        return;
+    }
     if (textos.size() > 1 && m_campos->Texto(1) != textos[1])
         m_campos->FijaTexto(1, textos[1]);
 }
@@ -222,16 +231,7 @@ void frmHojaParcela::Carga(const ParcelaSeleccionada &seleccion)
 
 bool frmHojaParcela::Guarda(QString *error)
 {
-    try {
-        return GuardaConMotivo([this] { GuardaDatosParcela(); }, error);
-    } catch (const CambioAjeno &) {
-        // Nothing was written; the sheet shows the other user's row.
-        AvisaCambioAjeno();
-        QStringList textos;
-        const bool leido = m_datos.Relee(textos);
-        muestraLeidos(leido, textos);
-        return true;
-    }
+    return GuardaConMotivo([this] { GuardaDatosParcela(); }, error);
 }
 
 void frmHojaParcela::HabilitaEdicion(bool habilitar)

@@ -49,8 +49,9 @@ public:
     // Reads a parcel-campaign into the sheet (LeeDatosParcela); the row
     // becomes RecDParc. A failed reading leaves the sheet empty and no row.
     void LeeDatosParcela(const QString &CodProv, const QString &CodTerm, short Anio, const QString &CodParc);
-    // Writes the sheet into the row (GuardaDatosParcela); raises ErrorBD,
-    // and CambioAjeno when another user changed the row since it was read.
+    // Writes the sheet into the row (GuardaDatosParcela); raises ErrorBD.
+    // When another user changed the row since it was read nothing is
+    // written: that is said and the row read again.
     void GuardaDatosParcela();
     // The page tabs' Click with the tab index p (0 to 3).
     void TabStrip1Click(int p);
