@@ -213,12 +213,9 @@ void frmHojaParcela::GuardaDatosParcela()
     try {
         m_datos.Guarda(textos);
     } catch (const CambioAjeno &) {
-        // Nothing was written; the sheet shows the other user's row.
-        AvisaCambioAjeno();
-        QStringList leidos;
-        const bool leido = m_datos.Relee(leidos);
-        muestraLeidos(leido, leidos);
-        return;
+        // Nothing was written; what was typed stays for the user to decide.
+        throw ErrorBD(3197, QStringLiteral("Otro programa u otro usuario ha cambiado esta ficha desde que se abrió: "
+                                           "no se ha guardado nada."));
     }
     if (textos.size() > 1 && m_campos->Texto(1) != textos[1])
         m_campos->FijaTexto(1, textos[1]);

@@ -172,20 +172,18 @@ TEST_F(DatosHoja, UnaGuardaSobreUnaFilaQueOtroUsuarioCambioNoEscribeNada)
         otra.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET DATO3 = 'B999' WHERE CODIGOPT = ? AND ANIO = 2024"),
                       {baeza1});
     }
-    Mensajes::LimpiaGuion();
-    EXPECT_TRUE(ventana.Bloquea());
-    EXPECT_EQ(TextosMensajes(), QStringList{TextoCambioAjeno()});
-    EXPECT_TRUE(ventana.Errores.isEmpty());
+    EXPECT_FALSE(ventana.Bloquea());
+    ASSERT_EQ(ventana.Errores.size(), 1);
+    EXPECT_TRUE(ventana.Errores[0].contains(QStringLiteral("otro usuario"))) << ventana.Errores[0].toStdString();
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO3, DATO11 FROM D_PARCELAS WHERE CODIGOPT = '%1' AND ANIO = 2024")
                         .arg(baeza1)),
               QStringList{"B999|~"});
+    EXPECT_EQ(hoja.Campos().Texto(11), QStringLiteral("Los Llanos"));
+    hoja.Carga(Seleccion(baeza1, 2024));
     EXPECT_EQ(hoja.Campos().Texto(3), QStringLiteral("B999"));
-    EXPECT_TRUE(hoja.Campos().Texto(11).isEmpty());
-    EXPECT_EQ(RecDParc, &hoja.Datos().Rec());
 
     // Read again, the next save goes through.
     Mensajes::LimpiaGuion();
-    ventana.Desbloquea();
     hoja.Campos().Valor(11)->setText(QStringLiteral("Los Llanos"));
     EXPECT_TRUE(ventana.Bloquea());
     EXPECT_TRUE(TextosMensajes().isEmpty());
