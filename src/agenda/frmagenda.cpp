@@ -795,8 +795,10 @@ void frmAgenda::EditaFicha()
     // database password.
     const short cambio = CodigoCambioEnte(cifAntes, editado.DatoAgenda(4), nombreAntes, editado.NombreEnte);
     if (CambioConReferencias(m_tipo, cambio)
-        && !CompruebaClaveUsuario(ClaveBDAct, QStringLiteral("ClaveBD"), ClaveBDDada))
+        && !CompruebaClaveUsuario(ClaveBDAct, QStringLiteral("ClaveBD"), ClaveBDDada)) {
+        Mensajes::MsgBox(TextoEdicionSinClave(), Mensajes::vbExclamation);
         return;
+    }
     m_ente = editado;
     MuestraFicha();
     m_modificado = true;

@@ -237,6 +237,12 @@ short CodigoCambioEnte(const QString &CifNifAntes, const QString &CifNifNuevo, c
     return short((CifNifAntes != CifNifNuevo ? 1 : 0) + (NombreAntes != NombreNuevo ? 10 : 0));
 }
 
+QString TextoEdicionSinClave()
+{
+    return QStringLiteral("No se ha guardado el cambio: el nombre o el CIF/NIF se copian en los registros que lo citan "
+                          "y cambiarlos requiere la contraseña de la base de datos.");
+}
+
 bool CambioConReferencias(short Tipo, short CodigoCambio)
 {
     if (CodigoCambio <= 0)

@@ -22,6 +22,9 @@ short CodigoCambioEnte(const QString &CifNifAntes, const QString &CifNifNuevo, c
 
 // True when a change of that code to an entity of that type rewrites copies.
 bool CambioConReferencias(short Tipo, short CodigoCambio);
+// What is said when such a change was not saved because the database
+// password was not given.
+QString TextoEdicionSinClave();
 
 // Rewrites the copies of Ente (as saved) that still hold NombreAntes or
 // CifNifAntes: parcels, operations, analyses, farm notebooks and their plans,

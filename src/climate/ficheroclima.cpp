@@ -5,6 +5,7 @@
 #include "core/clima.h"
 #include "core/numeros.h"
 
+#include "platform/archivoentero.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
@@ -14,7 +15,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 #include <utility>
@@ -166,12 +166,7 @@ QString entreComillas(const QString &texto)
 
 bool guarda(const QString &ruta, const QByteArray &contenido, QString &error)
 {
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size() || !f.commit()) {
-        error = QStringLiteral("No se ha podido escribir el fichero ") + ruta + QStringLiteral(": ") + f.errorString();
-        return false;
-    }
-    return true;
+    return GuardaArchivoEntero(ruta, contenido, error);
 }
 
 } // namespace

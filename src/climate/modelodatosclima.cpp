@@ -318,10 +318,14 @@ bool ModeloDatosClima::anadeDia(short dia, int columna, const QVariant &valor)
         nueva << QVariant();
     if (columna >= PrimeraColDato)
         nueva[columna] = valor.isNull() ? QVariant() : QVariant(double(valor.toFloat()));
-    const int lugar = lugarDeDia(dia, -1);
-    beginInsertRows(QModelIndex(), lugar, lugar);
-    m_filas.insert(lugar, nueva);
+    // The new row becomes the day, a new empty row comes after it, and the
+    // day then moves to its place: the view's current cell stays on the day,
+    // so what is typed next along the row goes to the same day.
+    const int fila = int(m_filas.size());
+    beginInsertRows(QModelIndex(), fila + 1, fila + 1);
+    m_filas.append(nueva);
     endInsertRows();
+    colocaFila(fila);
     return true;
 }
 
@@ -381,15 +385,20 @@ short ModeloDatosClima::CalculaTempMedias()
         return -1;
     }
     try {
+        // From the stored rows: another user may have changed them since
+        // the grid read them.
         Transaccion t(*m_bd);
-        for (int i = 0; i < m_filas.size(); ++i) {
-            const QVariant &mx = m_filas[i][cMax];
-            const QVariant &mn = m_filas[i][cMin];
+        Recordset rs = m_bd->AbreStatic(QStringLiteral("SELECT DIAJUL, [") + m_columnas[cMax] + QStringLiteral("], [")
+                                            + m_columnas[cMin]
+                                            + QStringLiteral("] FROM DATOS WHERE CODESTAC = ? AND ANIO = ?"),
+                                        {m_estacion, int(m_anio)});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QVariant mx = rs.Field(1), mn = rs.Field(2);
             if (mx.isNull() || mn.isNull())
                 continue;
             m_bd->Ejecutar(QStringLiteral("UPDATE DATOS SET [") + m_columnas[cMed]
                                + QStringLiteral("] = ? WHERE CODESTAC = ? AND ANIO = ? AND DIAJUL = ?"),
-                           QVariantList{TempMediaClima(mx.toFloat(), mn.toFloat())} + claveFila(i));
+                           {TempMediaClima(mx.toFloat(), mn.toFloat()), m_estacion, int(m_anio), rs.Field(0)});
         }
         t.Confirma();
     } catch (const ErrorBD &e) {

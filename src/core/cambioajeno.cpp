@@ -12,6 +12,15 @@
 QByteArray HuellaFilas(BDatos &BD, const QString &SQLsent, const QVariantList &Valores)
 {
     Recordset rs = BD.AbreStatic(SQLsent, Valores);
+    return HuellaRegistros(rs);
+}
+
+QByteArray HuellaRegistros(Recordset &rs)
+{
+    const bool enFila = !rs.Eof() && !rs.Bof();
+    const int marca = enFila ? rs.Bookmark() : -1;
+    if (rs.RecordCount() > 0)
+        rs.MoveFirst();
     std::vector<QByteArray> filas;
     for (; !rs.Eof(); rs.MoveNext()) {
         QByteArray fila;
@@ -24,6 +33,8 @@ QByteArray HuellaFilas(BDatos &BD, const QString &SQLsent, const QVariantList &V
         }
         filas.push_back(QCryptographicHash::hash(fila, QCryptographicHash::Sha1));
     }
+    if (enFila)
+        rs.SetBookmark(marca);
     std::sort(filas.begin(), filas.end());
     QCryptographicHash h(QCryptographicHash::Sha1);
     h.addData(QByteArray::number(qulonglong(filas.size())));

@@ -13,6 +13,9 @@
 // the rows hold the same values, in whatever order they come. An empty
 // result has a fingerprint too. Raises ErrorBD as the select does.
 QByteArray HuellaFilas(BDatos &BD, const QString &SQLsent, const QVariantList &Valores);
+// The same fingerprint of the rows of an open record set as it holds them
+// now (a dynaset's own changes included); its current row stays current.
+QByteArray HuellaRegistros(Recordset &rs);
 
 // The text said when a save found its rows changed by another user.
 QString TextoCambioAjeno();

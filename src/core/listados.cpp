@@ -1,6 +1,7 @@
 #include "listados.h"
 
 #include "lienzo.h"
+#include "platform/archivoentero.h"
 #include "platform/carpetaprograma.h"
 #include "platform/escritorio.h"
 #include "platform/librocalculo.h"
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QLocale>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cmath>
@@ -231,18 +231,12 @@ QString ListadoACsv(const Listado &Lista, const QString &Nombre)
 
 QString ListadoACsvEn(const Listado &Lista, const QString &ruta)
 {
+    QByteArray texto;
+    for (const QStringList &fila : FilasListado(Lista))
+        texto += Windows1252::Codifica(LineaCsv(fila)) + "\r\n";
     QString error;
-    {
-        QSaveFile f(ruta);
-        if (f.open(QIODevice::WriteOnly)) {
-            for (const QStringList &fila : FilasListado(Lista))
-                f.write(Windows1252::Codifica(LineaCsv(fila)) + "\r\n");
-            if (f.commit())
-                return ruta;
-        }
-        error = QStringLiteral("No se ha podido escribir el fichero ") + ruta + QStringLiteral(": ")
-            + f.errorString();
-    }
+    if (GuardaArchivoEntero(ruta, texto, error))
+        return ruta;
     Mensajes::MsgBox(error, Mensajes::vbCritical);
     return QString();
 }

@@ -4,6 +4,7 @@
 #include "frmrefparcsig.h"
 
 #include "core/bdparcelas.h"
+#include "core/cambioajeno.h"
 #include "core/claves.h"
 #include "core/cultivoactual.h"
 #include "core/diascampania.h"
@@ -317,6 +318,9 @@ void frmRecintos::edita(int accion)
         llena();
         if (m_lblTotales->text() != antes)
             m_superficieCambiada = true;
+    } catch (const CambioAjeno &) {
+        AvisaCambioAjeno();
+        llena();
     } catch (const ErrorBD &e) {
         Mensajes::MsgBox(e.Description());
     } catch (const std::exception &e) {

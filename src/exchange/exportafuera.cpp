@@ -9,10 +9,10 @@
 #include "core/progreso.h"
 #include "core/valortabla.h"
 #include "model/parcelas.h"
+#include "platform/archivoentero.h"
 #include "platform/transaccion.h"
 #include "platform/windows1252.h"
 
-#include <QSaveFile>
 
 #include <cmath>
 #include <exception>
@@ -284,10 +284,9 @@ QStringList LineaPlantacion(BDatos &BDie, BDatos &Codigos, short Anio, const Par
 // Writes one file whole, or leaves what was there.
 QString EscribeFichero(const QString &ruta, const QStringList &lineas)
 {
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(TextoFuera(lineas)) < 0 || !f.commit())
-        return QStringLiteral("No se ha podido escribir el fichero ") + ruta + QStringLiteral(": ") + f.errorString();
-    return QString();
+    QString error;
+    GuardaArchivoEntero(ruta, TextoFuera(lineas), error);
+    return error;
 }
 
 } // namespace

@@ -345,8 +345,14 @@ void frmMaquinaria::modificaMaquina()
     frmMaquinariaNew ficha(this);
     ficha.BD = BD;
     int modo = 2;
-    if (ficha.MostrarMaquina(modo, maquina) != 1)
+    if (ficha.MostrarMaquina(modo, maquina) != 1) {
+        if (ficha.CambiadoPorOtro()) {
+            const QString clave = m_maquina.MaquinaK();
+            llenaMaquinas();
+            seleccionaMaquina(clave);
+        }
         return;
+    }
     llenaMaquinas();
     seleccionaMaquina(maquina.MaquinaK());
     m_resultado = 500;

@@ -2,6 +2,7 @@
 
 #include "registromaquinas.h"
 
+#include "core/cambioajeno.h"
 #include "core/filtrosteclas_ventanas.h"
 #include "core/listas_ventanas.h"
 #include "core/registroventanas.h"
@@ -134,6 +135,7 @@ short frmMaquinariaNew::MostrarMaquina(int &ModoFicha, clMaquina &Maquina)
     m_modo = ModoFicha;
     m_maquina = &Maquina;
     m_resultado = 0;
+    m_cambiadoPorOtro = false;
     setWindowTitle(QStringLiteral(" Ficha de Maquinaria"));
     m_lblMaquina->hide();
     QList<Campo> campos = {
@@ -371,9 +373,18 @@ bool frmMaquinariaNew::aceptaMaquina()
     clMaquina nueva = *m_maquina;
     nueva.Iniciar(texto(1), texto(2), texto(3), texto(4), texto(5), texto(6));
     QString error;
-    const bool hecho = m_modo == 1 ? AnadeMaquina(*BD, m_icmbGrupoM->currentText(), nueva, error)
-                                   : ModificaMaquina(*BD, m_anterior, nueva, error);
-    if (!hecho) {
+    const Guardado hecho = m_modo == 1 ? (AnadeMaquina(*BD, m_icmbGrupoM->currentText(), nueva, error)
+                                              ? Guardado::Hecho
+                                              : Guardado::Fallido)
+                                       : ModificaMaquina(*BD, m_anterior, nueva, error);
+    if (hecho == Guardado::CambiadoPorOtro) {
+        // The card closes; the register shows the machines as stored.
+        AvisaCambioAjeno();
+        m_cambiadoPorOtro = true;
+        reject();
+        return false;
+    }
+    if (hecho != Guardado::Hecho) {
         Mensajes::MsgBox(error);
         return false;
     }

@@ -31,8 +31,11 @@ public:
     // The machine card: ModoFicha 1 new, 2 modify Maquina. On "Aceptar" the
     // machine is written (a modify carries the new names into its revisions,
     // its treatments and the farms that list it) and Maquina receives the
-    // entered values. 1 accepted, 0 cancelled.
+    // entered values. 1 accepted, 0 cancelled. A modify refused because
+    // another user changed the machine meanwhile says so and closes the card
+    // with 0; CambiadoPorOtro then tells.
     short MostrarMaquina(int &ModoFicha, clMaquina &Maquina);
+    bool CambiadoPorOtro() const { return m_cambiadoPorOtro; }
 
     // The revision card of Maquina: ModoFicha 1 new, 2 modify the revision
     // of day Fecha (dd/mm/yyyy). 1 saved, 0 cancelled.
@@ -61,6 +64,7 @@ private:
         QLineEdit *caja = nullptr;
         QPushButton *agenda = nullptr;
     };
+    bool m_cambiadoPorOtro = false;
 
     void construye();
     void creaCampos(const QList<Campo> &campos, const QList<int> &orden);

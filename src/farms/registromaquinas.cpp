@@ -1,5 +1,6 @@
 #include "registromaquinas.h"
 
+#include "core/cambioajeno.h"
 #include "core/diascampania.h"
 #include "core/longitudes.h"
 #include "model/datosparcela.h"
@@ -51,6 +52,21 @@ void fijaMaquina(Recordset &rs, const clMaquina &m)
     rs.SetField(QStringLiteral("IDMAQUINA"), m.IdentifM);
     rs.SetField(QStringLiteral("EXPLOTACION"), m.VolCubaM);
     rs.SetField(QStringLiteral("FECHACOMPRA"), m.FechaCompraM);
+}
+
+// The register still has the machine m as it was read: at least one row of
+// its type, brand and identifier, each holding its volume and purchase date.
+bool sigueIgual(BDatos &BD, const clMaquina &m)
+{
+    Recordset rs = BD.AbreStatic(
+        QStringLiteral("SELECT EXPLOTACION, FECHACOMPRA FROM D_MAQUINAS WHERE TIPO = ? AND MARCAMODELO = ? AND IDMAQUINA = ?"),
+        {m.TipoM, m.MarcaModM, m.IdentifM});
+    if (rs.Eof())
+        return false;
+    for (; !rs.Eof(); rs.MoveNext())
+        if (rs.Text(QStringLiteral("EXPLOTACION")) != m.VolCubaM || rs.Text(QStringLiteral("FECHACOMPRA")) != m.FechaCompraM)
+            return false;
+    return true;
 }
 
 // The machine's texts fit the register's columns; false with Error otherwise.
@@ -151,9 +167,15 @@ bool AnadeMaquina(BDatos &BD, const QString &Grupo, const clMaquina &Maquina, QS
     });
 }
 
-bool ModificaMaquina(BDatos &BD, const clMaquina &Anterior, const clMaquina &Nueva, QString &Error)
+Guardado ModificaMaquina(BDatos &BD, const clMaquina &Anterior, const clMaquina &Nueva, QString &Error)
 {
-    return escribe(BD, Error, [&] {
+    bool ajeno = false;
+    const bool hecho = escribe(BD, Error, [&] {
+        if (!sigueIgual(BD, Anterior)) {
+            ajeno = true;
+            Error = TextoCambioAjeno();
+            return false;
+        }
         if (identificadorDeOtra(BD, Nueva.IdentifM, &Anterior)) {
             Error = textoIdRepetido(Nueva.IdentifM);
             return false;
@@ -179,6 +201,7 @@ bool ModificaMaquina(BDatos &BD, const clMaquina &Anterior, const clMaquina &Nue
                         {Nueva.IdentifM, Anterior.IdentifM});
         return true;
     });
+    return hecho ? Guardado::Hecho : ajeno ? Guardado::CambiadoPorOtro : Guardado::Fallido;
 }
 
 void AnadeRevisionDia(BDatos &BD, const QString &Grupo, const clMaquina &Maquina, const QString &Fecha)

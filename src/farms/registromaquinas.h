@@ -3,6 +3,7 @@
 #include "model/clmaquina.h"
 
 #include "core/controllista.h"
+#include "fichasexplotacion.h"
 
 #include <QList>
 #include <QString>
@@ -36,8 +37,10 @@ bool AnadeMaquina(BDatos &BD, const QString &Grupo, const clMaquina &Maquina, QS
 // The machine Anterior becomes Nueva (group kept): its D_MAQUINAS row, the
 // treatment rows and revisions that name it and, when the identifier
 // changed, the farm rows of ExplMAQUINAS. Refuses an identifier that
-// another machine already has.
-bool ModificaMaquina(BDatos &BD, const clMaquina &Anterior, const clMaquina &Nueva, QString &Error);
+// another machine already has (Fallido). Anterior is the machine as read:
+// when its rows no longer hold those values, or are gone (another user
+// changed them), nothing is written and the result is CambiadoPorOtro.
+Guardado ModificaMaquina(BDatos &BD, const clMaquina &Anterior, const clMaquina &Nueva, QString &Error);
 
 // A revision of the day holding only the day (the machine card's "last
 // revision"); a revision of that day that already exists stays as it is.

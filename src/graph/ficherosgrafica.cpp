@@ -1,11 +1,11 @@
 #include "graph/ficherosgrafica.h"
 
+#include "platform/archivoentero.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
 #include "platform/windows1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -486,12 +486,7 @@ bool LeeArchivoPequeno(const QString &Ruta, QByteArray &Datos, QString &Error)
 
 bool EscribeArchivo(const QString &Ruta, const QByteArray &Datos, QString &Error)
 {
-    QSaveFile f(Ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(Datos) != Datos.size() || !f.commit()) {
-        Error = QStringLiteral("No se ha podido escribir el fichero %1.").arg(Ruta);
-        return false;
-    }
-    return true;
+    return GuardaArchivoEntero(Ruta, Datos, Error);
 }
 
 bool AbreFicheroElegido(QWidget *Padre, const QString &Titulo, const QString &Carpeta, const QString &Filtro,

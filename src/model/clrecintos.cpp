@@ -4,6 +4,7 @@
 #include "etiquetaparcela.h"
 #include "sqlmodelo.h"
 
+#include "core/cambioajeno.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "core/literales.h"
@@ -22,6 +23,13 @@ namespace {
 
 const char *const columnasDatos[7] = {"CODPROVINCIA", "CODTERMINO", "POLIGONO", "PARCELA",
                                       "RECINTO",      "SUBRECINTO", "USO"};
+
+// The stored enclosures of one parcel-campaign, as a save compares them.
+QByteArray huellaParcela(BDatos &BD, const QString &CodParcT, short AñoC)
+{
+    return HuellaFilas(BD, QStringLiteral("SELECT * FROM zRELPARCELAS_SIG3 WHERE CODIGOPT = ? AND AÑOC = ?"),
+                       {CodParcT, int(AñoC)});
+}
 
 } // namespace
 
@@ -118,7 +126,9 @@ void clRecintos::LeeRecintos(BDatos &BD, const QString &CodParvel, const QString
     oRecintos = Coleccion();
     CodParcT = CodParvel;
     AñoC = AñoCamp;
+    HuellaLeida.clear();
     try {
+        HuellaLeida = huellaParcela(BD, CodParvel, AñoCamp);
         Recordset rs = BD.AbreStatic(
             QStringLiteral("SELECT * FROM zRELPARCELAS_SIG3 WHERE CODIGOPT = ") + TextoSQL(CodParvel)
             + QStringLiteral(" AND AÑOC = ") + NumeroSQL(int(AñoCamp))
@@ -147,6 +157,7 @@ void clRecintos::LeeRecintosUHC(BDatos &BD, const QString &auxUHC, short AñoCam
     SupTotalP = 0;
     SupCultP = 0;
     oRecintos = Coleccion();
+    HuellaLeida.clear();
     CodParcT = auxUHC;
     AñoC = AñoCamp;
     const short ciclo = NoCiclo > 3 ? 1 : NoCiclo;
@@ -192,6 +203,7 @@ void clRecintos::LeeRecintosCE(BDatos &BD, const QString &auxCE, const QString &
     SupTotalP = 0;
     SupCultP = 0;
     oRecintos = Coleccion();
+    HuellaLeida.clear();
     AñoC = AñoCamp;
     const QString colSuperficie = QStringLiteral("DATO") + QString::number(NoDatoSuperficie);
     const QString colNumero = CampoCodParcCE;
@@ -290,11 +302,13 @@ QString clRecintos::TextoTotales(const QString &DescTotalSup) const
 
 // ---- Writing
 
-void clRecintos::GuardaRecintos(BDatos &BD) const
+void clRecintos::GuardaRecintos(BDatos &BD)
 {
     // The delete and the new rows go together: a refused row must not leave
     // the parcel-campaign without its enclosures.
     EnTransaccion(BD, [&] {
+        if (!HuellaLeida.isEmpty() && huellaParcela(BD, CodParcT, AñoC) != HuellaLeida)
+            throw CambioAjeno();
         BD.Ejecutar(QStringLiteral("DELETE * FROM zRELPARCELAS_SIG3 WHERE CODIGOPT = ") + TextoSQL(CodParcT)
                     + QStringLiteral(" AND AÑOC = ") + NumeroSQL(int(AñoC)) + QLatin1Char(' '));
         Recordset rs = BD.AbreDynamic(SelectSinFilas(QStringLiteral("zRELPARCELAS_SIG3")));
@@ -315,6 +329,8 @@ void clRecintos::GuardaRecintos(BDatos &BD) const
             rs.Update();
         }
         rs.Close();
+        if (!HuellaLeida.isEmpty())
+            HuellaLeida = huellaParcela(BD, CodParcT, AñoC);
     });
 }
 

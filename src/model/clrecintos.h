@@ -3,6 +3,7 @@
 #include "clrecinto.h"
 #include "platform/bdatos.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,10 @@ public:
     float SupTotalP = 0;  // sum of SuperfT of the enclosures read
     float SupCultP = 0;   // sum of SuperfPI
     short NoParcUHC = 0;  // distinct parcels read by LeeRecintosUHC
+    // Fingerprint of the stored rows of CodParcT and AñoC when LeeRecintos
+    // read them; empty after the other readers (GuardaRecintos then checks
+    // nothing).
+    QByteArray HuellaLeida;
 
     // Readers. Each replaces oRecintos and the sums. A query that cannot be
     // opened or has no row leaves the set empty; nothing is reported.
@@ -68,8 +73,11 @@ public:
     // Replaces the zRELPARCELAS_SIG3 rows of CodParcT and AñoC by the
     // enclosures of the set, all or nothing: on a failure (two enclosures
     // with the same key columns, a missing table) nothing changes and the
-    // ErrorBD reaches the caller.
-    void GuardaRecintos(BDatos &BD) const;
+    // ErrorBD reaches the caller. When the stored rows are no longer those
+    // HuellaLeida was taken from (another user changed them) nothing is
+    // written and CambioAjeno is raised. Saved, HuellaLeida is that of the
+    // rows written.
+    void GuardaRecintos(BDatos &BD);
 
     // Removes the enclosure with that key from the set; nothing is written.
     void EliminaRecinto(const QString &RecintoK);

@@ -30,22 +30,17 @@ short CopiaOPCsDia(BDatos &BD, const QString &CodProv, const QString &CodTerm, s
 {
     const QString dia = CondicionDia(CodProv, CodTerm, Anio, CodParc, DiaJul);
     try {
-        // The work table is made whole or not at all.
+        // The work table, the connection's own, is made whole or not at all.
         EnTransaccion(BD, [&] {
-            try {
-                BD.Ejecutar(QStringLiteral("DROP TABLE D_BTemp"));
-            } catch (const ErrorBD &) {
-                AnotaFallo();
-            }
             if (!Orden.isEmpty()) {
-                BD.Ejecutar(QStringLiteral("SELECT D_OPC.* INTO D_BTemp FROM D_OPC") + dia
+                BD.SeleccionaEnTemporal(QStringLiteral("SELECT D_OPC.* INTO D_BTemp FROM D_OPC") + dia
                             + QStringLiteral(" AND TIPOMUESTREO LIKE ") + TextoSQL(Tipo)
                             + QStringLiteral(" AND DATO1 = ") + TextoSQL(Orden));
                 BD.Ejecutar(QStringLiteral("UPDATE D_BTemp SET D_BTemp.DATO1 = Null "));
                 BD.Ejecutar(QStringLiteral("INSERT INTO D_BTemp SELECT D_OPC.* FROM D_OPC") + dia
                             + QStringLiteral(" AND TIPOMUESTREO LIKE 'FERTILI' AND DATO12 = ") + TextoSQL(Orden));
             } else {
-                BD.Ejecutar(QStringLiteral("SELECT D_OPC.* INTO D_BTemp FROM D_OPC") + dia
+                BD.SeleccionaEnTemporal(QStringLiteral("SELECT D_OPC.* INTO D_BTemp FROM D_OPC") + dia
                             + QStringLiteral(" AND TIPOMUESTREO = ") + TextoSQL(Tipo));
             }
         });
@@ -61,6 +56,10 @@ void PegaOPCsDia(BDatos &BD, Recordset &rs, const QString &CodigoPT, const QStri
 {
     try {
         Recordset pegados;
+        // Only this connection's copy: a table of that name in the file is
+        // not one.
+        if (!BD.ExisteTemporal(QStringLiteral("D_BTemp")))
+            return;
         EnTransaccion(BD, [&] {
             Recordset tmp = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_BTemp"));
             tmp.MoveFirst();

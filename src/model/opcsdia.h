@@ -7,7 +7,8 @@
 #include <QVariant>
 
 // Copy, paste and delete of a day's operation or treatment through the
-// work table D_BTemp, which holds one copy at a time.
+// work table D_BTemp, a temporary table of the connection that holds one
+// copy at a time.
 
 // Rebuilds D_BTemp (in one transaction: whole or left as it was) from the parcel's D_OPC rows of the year and day: with
 // Orden empty, the rows of type Tipo; otherwise the treatment whose type
@@ -21,8 +22,9 @@ short CopiaOPCsDia(BDatos &BD, const QString &CodProv, const QString &CodTerm, s
 // day and year, when both are above 0), puts the target parcel's surface into
 // each row's surface column and, for a copied sowing with a variety, the
 // variety into the target's D_PARCELAS row; then opens D_BTemp read-only
-// into rs on its first row. All in one transaction: on any error nothing
-// changes and rs is left as it was; nothing is reported.
+// into rs on its first row. All in one transaction: on any error, or when
+// this connection has copied nothing, nothing changes and rs is left as it
+// was; nothing is reported.
 void PegaOPCsDia(BDatos &BD, Recordset &rs, const QString &CodigoPT, const QString &CodProv,
                  const QString &CodTerm, const QString &CodParc, short DiaJul, short Anio, short Campania);
 

@@ -136,6 +136,8 @@ void CopiaRecintosParcela(BDatos &BD, const QString &CodigoPT, short AnioOrigen,
     clRecintos recintos;
     recintos.LeeRecintos(BD, CodigoPT, QString(), AnioOrigen);
     recintos.AñoC = AnioDestino;
+    // The destination's rows were not read: the copy replaces them.
+    recintos.HuellaLeida.clear();
     recintos.GuardaRecintos(BD);
 }
 

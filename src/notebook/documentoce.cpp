@@ -1,15 +1,13 @@
 #include "documentoce.h"
 
+#include "platform/archivoentero.h"
+
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QTemporaryFile>
 
 #include <zip.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -139,19 +137,17 @@ bool entrada(zipFile z, const char *nombre, const QByteArray &datos, bool compri
 
 bool EscribeDocumentoCE(const QString &Ruta, const QList<QByteArray> &Paginas, QString &Error)
 {
-    const QString fallo = QStringLiteral("No se ha podido escribir el documento ") + QDir::toNativeSeparators(Ruta);
-    const QFileInfo destino(Ruta);
-    QTemporaryFile temporal(destino.absolutePath() + QStringLiteral("/.") + destino.fileName()
-                            + QStringLiteral(".XXXXXX"));
-    if (!temporal.open()) {
-        Error = fallo + QStringLiteral(": ") + temporal.errorString();
+    // Written beside the document, which it replaces only whole.
+    ArchivoProvisional provisional(Ruta);
+    if (provisional.Provisional().isEmpty()) {
+        Error = provisional.Error();
         return false;
     }
-    temporal.close();
-    const QByteArray nombre = QFile::encodeName(temporal.fileName());
+    const QByteArray nombre = QFile::encodeName(provisional.Provisional());
     zipFile z = zipOpen64(nombre.constData(), APPEND_STATUS_CREATE);
     if (!z) {
-        Error = fallo;
+        provisional.Descarta();
+        Error = provisional.Error();
         return false;
     }
     bool ok = entrada(z, "[Content_Types].xml", kTipos, true) && entrada(z, "_rels/.rels", kRelaciones, true)
@@ -163,17 +159,11 @@ bool EscribeDocumentoCE(const QString &Ruta, const QList<QByteArray> &Paginas, Q
     // Closing writes the zip's directory: a failure there is a failure too.
     if (zipClose(z, nullptr) != ZIP_OK)
         ok = false;
-    if (!ok) {
-        Error = fallo + QStringLiteral(": error de escritura");
+    if (!ok)
+        provisional.Descarta();
+    if (!ok || !provisional.Confirma(ArchivoProvisional::Formato::Zip)) {
+        Error = provisional.Error();
         return false;
     }
-    // A temporary file is private to its owner; the document is not.
-    QFile::setPermissions(temporal.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                   | QFile::ReadOther);
-    if (std::rename(nombre.constData(), QFile::encodeName(Ruta).constData()) != 0) {
-        Error = fallo + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    temporal.setAutoRemove(false);
     return true;
 }

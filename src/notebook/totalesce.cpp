@@ -6,6 +6,7 @@
 #include "core/basesdatos.h"
 #include "core/diascampania.h"
 #include "core/diccionariocampos.h"
+#include "core/tablatrabajo.h"
 #include "core/textosql.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
@@ -28,14 +29,10 @@ float redondea(double v, int decimales)
 
 void CreaTempOPC(BDatos &BD, const QString &Codigo, const QString &Cuaderno, short Campania)
 {
-    try {
-        BD.Ejecutar(QStringLiteral("DROP TABLE Z_TempOPC"));
-    } catch (const ErrorBD &) {
-        // No table yet.
-    }
+    BorraTablaTrabajo(BD, QStringLiteral("Z_TempOPC"));
     const QString tipo = Codigo == QLatin1String("LLUVIA") ? QStringLiteral("RIEGO") : Codigo;
     try {
-        BD.Ejecutar(QStringLiteral("SELECT D_OPC.* INTO Z_TempOPC FROM D_PARCELAS INNER JOIN D_OPC ON "
+        BD.SeleccionaEnTemporal(QStringLiteral("SELECT D_OPC.* INTO Z_TempOPC FROM D_PARCELAS INNER JOIN D_OPC ON "
                                    "D_PARCELAS.ANIO = D_OPC.CAMPAÑA AND D_PARCELAS.CODIGOPT = D_OPC.CODIGOPT WHERE ")
                     + TipoOPCCE(tipo) + QStringLiteral(" AND D_PARCELAS.DATO") + QString::number(NoDatoCuaderno)
                     + QStringLiteral(" = ") + TextoSQL(Cuaderno) + QStringLiteral(" AND D_OPC.CAMPAÑA = ")
@@ -48,6 +45,8 @@ void CreaTempOPC(BDatos &BD, const QString &Codigo, const QString &Cuaderno, sho
 short PrimerMesTempOPC(BDatos &BD)
 {
     try {
+        if (!BD.ExisteTemporal(QStringLiteral("Z_TempOPC")))
+            return 0;
         Recordset rs = BD.AbreStatic(QStringLiteral("SELECT DIAJES FROM Z_TempOPC ORDER BY DIAJES"));
         if (rs.Eof() || rs.Field(0).isNull())
             return 0;
@@ -65,7 +64,7 @@ namespace {
 std::vector<SumasTempOPC::Fila> leeFilas(BDatos &BD, const QString &Campo)
 {
     std::vector<SumasTempOPC::Fila> filas;
-    if (!ColumnaDeTabla(BD, QStringLiteral("Z_TempOPC"), Campo))
+    if (!BD.ExisteTemporal(QStringLiteral("Z_TempOPC")) || !ColumnaDeTabla(BD, QStringLiteral("Z_TempOPC"), Campo))
         return filas;
     Recordset rs = BD.AbreStatic(QStringLiteral("SELECT CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA, TIPOMUESTREO, "
                                                 "DATOCLAVE, DIAJES, ")

@@ -9,7 +9,8 @@ class BDatos;
 
 // Monthly totals of the irrigation, fertilisation and rain sheets.
 
-// Rebuilds Z_TempOPC in BD with the D_OPC rows of one type (the sheet code;
+// Rebuilds Z_TempOPC, a temporary table of the connection (another user's
+// sheet never reads it), with the D_OPC rows of one type (the sheet code;
 // "RIEGO" for "LLUVIA") of the parcels of notebook Cuaderno in campaign
 // Campania. A failure is shown in a message box (the table then missing).
 void CreaTempOPC(BDatos &BD, const QString &Codigo, const QString &Cuaderno, short Campania);

@@ -912,6 +912,31 @@ void enPuntoSeguro(Conexion &con, F trabajo)
     con.ejecuta(QStringLiteral("RELEASE parvel_ejecutar"));
 }
 
+// Makes table r.tabla (temporary: of this connection) with the columns of
+// the translated select r.sql and fills it with its rows.
+void seleccionaEn(Conexion &con, const JetSql::Resultado &r, bool temporal)
+{
+    sqlite3_stmt *st = con.prepara(r.sql);
+    const int rc = sqlite3_step(st);
+    const bool hayFila = rc == SQLITE_ROW;
+    QStringList defs;
+    QSet<QString> nombres;
+    for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        QString nombre = QString::fromUtf8(sqlite3_column_name(st, c));
+        if (nombres.contains(nombre.toUpper()))
+            nombre = QString::fromUtf8(sqlite3_column_table_name(st, c)) + QLatin1Char('.') + nombre;
+        nombres.insert(nombre.toUpper());
+        defs << JetSql::Identificador(nombre) + QLatin1Char(' ') + definicionDe(st, c, hayFila);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        con.lanza(rc);
+    const QString tabla = (temporal ? QStringLiteral("temp.") : QString()) + JetSql::Identificador(r.tabla);
+    con.ejecuta((temporal ? QStringLiteral("CREATE TEMP TABLE %1 (%2)") : QStringLiteral("CREATE TABLE %1 (%2)"))
+                    .arg(JetSql::Identificador(r.tabla), defs.join(QLatin1Char(','))));
+    con.ejecuta(QStringLiteral("INSERT INTO %1 %2").arg(tabla, r.sql));
+}
+
 } // namespace
 
 void BDatos::Ejecutar(const QString &SQLsent)
@@ -927,31 +952,40 @@ void BDatos::Ejecutar(const QString &SQLsent)
     case JetSql::Resultado::SelectInto: {
         if (ExisteTabla(r.tabla))
             throw ErrorBD(ErrorBD::TablaExiste, QStringLiteral("La tabla '%1' ya existe.").arg(r.tabla));
-        enPuntoSeguro(con, [&] {
-            sqlite3_stmt *st = con.prepara(r.sql);
-            const int rc = sqlite3_step(st);
-            const bool hayFila = rc == SQLITE_ROW;
-            QStringList defs;
-            QSet<QString> nombres;
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                QString nombre = QString::fromUtf8(sqlite3_column_name(st, c));
-                if (nombres.contains(nombre.toUpper()))
-                    nombre = QString::fromUtf8(sqlite3_column_table_name(st, c)) + QLatin1Char('.') + nombre;
-                nombres.insert(nombre.toUpper());
-                defs << JetSql::Identificador(nombre) + QLatin1Char(' ') + definicionDe(st, c, hayFila);
-            }
-            sqlite3_finalize(st);
-            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-                con.lanza(rc);
-            con.ejecuta(QStringLiteral("CREATE TABLE %1 (%2)").arg(JetSql::Identificador(r.tabla), defs.join(QLatin1Char(','))));
-            con.ejecuta(QStringLiteral("INSERT INTO %1 %2").arg(JetSql::Identificador(r.tabla), r.sql));
-        });
+        enPuntoSeguro(con, [&] { seleccionaEn(con, r, false); });
         return;
     }
     case JetSql::Resultado::AlterarColumna:
         enPuntoSeguro(con, [&] { alteraColumna(r.tabla, r.columna, r.definicion); });
         return;
     }
+}
+
+void BDatos::SeleccionaEnTemporal(const QString &SQLsent)
+{
+    requiereAbierta();
+    Conexion &con = *m_con;
+    con.vigilaEsquema();
+    const JetSql::Resultado r = con.traduce(SQLsent);
+    if (r.accion != JetSql::Resultado::SelectInto)
+        throw ErrorBD(3000, QStringLiteral("Se esperaba SELECT … INTO: ") + SQLsent);
+    enPuntoSeguro(con, [&] {
+        con.ejecuta(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(JetSql::Identificador(r.tabla)));
+        seleccionaEn(con, r, true);
+    });
+}
+
+bool BDatos::ExisteTemporal(const QString &tabla) const
+{
+    if (!EstaAbierta())
+        return false;
+    sqlite3_stmt *st = m_con->prepara(
+        QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    const QByteArray t = tabla.toUtf8();
+    sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    const bool hay = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return hay;
 }
 
 void BDatos::alteraColumna(const QString &tabla, const QString &columna, const QString &definicion)

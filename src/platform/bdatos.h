@@ -55,6 +55,13 @@ public:
     Recordset AbreDynamic(const QString &SQLsent, const QVariantList &Valores);
     Recordset AbreStatic(const QString &SQLsent, const QVariantList &Valores);
     void Ejecutar(const QString &SQLsent, const QVariantList &Valores);
+    // A SELECT … INTO made into a temporary table of this connection: no
+    // other connection sees it, and it hides a table of the file with that
+    // name until it is dropped or the database closed. A former temporary
+    // table of the name goes first. Any other statement raises 3000.
+    void SeleccionaEnTemporal(const QString &SQLsent);
+    // True while this connection has a temporary table of that name.
+    bool ExisteTemporal(const QString &tabla) const;
     // The first field of the last row of a select with bound values, as a
     // record set gives it, read without one; false (Valor Null) when there
     // is no row.

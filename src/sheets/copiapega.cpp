@@ -59,6 +59,8 @@ short CopiaAplicacion(BDatos &BD, const QString &CodProv, const QString &CodTerm
 int FilasCopiadas(BDatos &BD)
 {
     try {
+        if (!BD.ExisteTemporal(QStringLiteral("D_BTemp")))
+            return 0;
         return BD.AbreStatic(QStringLiteral("SELECT * FROM D_BTemp")).RecordCount();
     } catch (const ErrorBD &) {
         return 0;

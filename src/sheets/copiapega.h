@@ -11,8 +11,9 @@ class VentanaHojas;
 struct EstadoBarra;
 struct ParcelaSeleccionada;
 
-// Copy and paste of records through the work table D_BTemp of the parcel
-// database, which holds the last copy between runs.
+// Copy and paste of records through the work table D_BTemp, a temporary
+// table of the connection to the parcel database: another user's copy is
+// never pasted, and the copy goes with the connection.
 
 // Puts into D_BTemp the operation on the current row of Registro (a D_OPC
 // row): that record alone. 1 copied; 0 after the engine's description.
@@ -25,7 +26,7 @@ short CopiaOperacion(BDatos &BD, const Recordset &Registro);
 short CopiaAplicacion(BDatos &BD, const QString &CodProv, const QString &CodTerm, const QString &CodParc,
                       Recordset &Aplicacion);
 
-// Number of rows the work table holds; 0 when it is missing.
+// Number of rows the work table holds; 0 when this connection has none.
 int FilasCopiadas(BDatos &BD);
 
 // The outcome of pasting an operation.

@@ -1,5 +1,6 @@
 #include "datoshojaparcela.h"
 
+#include "core/cambioajeno.h"
 #include "core/consultas.h"
 #include "core/cultivoactual.h"
 #include "core/diascampania.h"
@@ -7,6 +8,7 @@
 #include "model/camposcultivo.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
+#include "platform/transaccion.h"
 
 #include <exception>
 
@@ -29,6 +31,18 @@ void DatosHojaParcela::Suelta()
     m_rec = Recordset();
 }
 
+QByteArray DatosHojaParcela::huella() const
+{
+    return HuellaFilas(*m_bd, QStringLiteral("SELECT * FROM D_PARCELAS") + m_donde, {});
+}
+
+bool DatosHojaParcela::Relee(QStringList &Textos)
+{
+    if (!m_bd)
+        return false;
+    return Lee(*m_bd, m_prov, m_term, m_anio, m_parc, Textos);
+}
+
 bool DatosHojaParcela::Lee(BDatos &BD, const QString &CodProv, const QString &CodTerm, short Anio,
                            const QString &CodParc, QStringList &Textos)
 {
@@ -39,9 +53,14 @@ bool DatosHojaParcela::Lee(BDatos &BD, const QString &CodProv, const QString &Co
     Dato1Cargado.clear();
     TitularCargado.clear();
     Suelta();
+    m_bd = &BD;
+    m_prov = CodProv;
+    m_term = CodTerm;
+    m_anio = Anio;
+    m_parc = CodParc;
+    m_donde = WhereParcela(CodProv, CodTerm, Anio, CodParc);
     try {
-        m_rec = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS")
-                               + WhereParcela(CodProv, CodTerm, Anio, CodParc));
+        m_rec = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS") + m_donde);
         if (m_rec.Eof())
             throw ErrorBD(ErrorBD::SinRegistroActual, QStringLiteral("No hay registro actual."));
         if (NoCultivoActual == 3) {
@@ -72,6 +91,11 @@ void DatosHojaParcela::Guarda(QStringList &Textos)
     if (!HayFila())
         return;
     const int n = std::min<int>(NumDatosParcela, int(Textos.size()) - 1);
+    // The row held, own changes made through it included, must still be
+    // the stored one.
+    Transaccion t(*m_bd);
+    if (huella() != HuellaRegistros(m_rec))
+        throw CambioAjeno();
     m_rec.Edit();
     try {
         bool restaura1 = false;
@@ -86,6 +110,7 @@ void DatosHojaParcela::Guarda(QStringList &Textos)
                 m_rec.SetField(Columna(i), QVariant());
         }
         m_rec.Update();
+        t.Confirma();
         if (restaura1)
             Textos[1] = Dato1Cargado;
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "platform/recordset.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -31,8 +32,13 @@ public:
     // trailing blanks, an empty one as Null, except datum 1, which gets
     // Dato1Cargado back (in Textos too). Nothing without a row. A database
     // error cancels the write, leaves the row and Textos as they were and
-    // raises ErrorBD.
+    // raises ErrorBD. When the stored row is no longer the one read (another
+    // user changed it) nothing is written and CambioAjeno is raised; the
+    // caller reads the row again (Relee).
     void Guarda(QStringList &Textos);
+
+    // Lee again on the parcel-campaign last read; false when none was.
+    bool Relee(QStringList &Textos);
 
     // The record set of the row (RecDParc); at its end when no row is held.
     Recordset &Rec() { return m_rec; }
@@ -47,5 +53,11 @@ public:
     QString TitularCargado;
 
 private:
+    QByteArray huella() const;
+
     Recordset m_rec;
+    BDatos *m_bd = nullptr;
+    QString m_donde; // the WHERE of the row read
+    QString m_prov, m_term, m_parc;
+    short m_anio = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "core/apariencia_ventanas.h"
 #include "core/basesdatos.h"
+#include "core/cambioajeno.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "model/camposcultivo.h"
@@ -190,7 +191,11 @@ void frmHojaParcela::LeeDatosParcela(const QString &CodProv, const QString &CodT
                                      const QString &CodParc)
 {
     QStringList textos;
-    const bool leido = m_datos.Lee(m_ventana.Bd(), CodProv, CodTerm, Anio, CodParc, textos);
+    muestraLeidos(m_datos.Lee(m_ventana.Bd(), CodProv, CodTerm, Anio, CodParc, textos), textos);
+}
+
+void frmHojaParcela::muestraLeidos(bool leido, const QStringList &textos)
+{
     for (short i = 1; i <= m_diseno.NumDatos && i < textos.size(); ++i)
         m_campos->FijaTexto(i, textos[i]);
     RecDParc = leido ? &m_datos.Rec() : nullptr;
@@ -205,7 +210,13 @@ void frmHojaParcela::GuardaDatosParcela()
     QStringList textos{QString()};
     for (short i = 1; i <= m_diseno.NumDatos; ++i)
         textos << m_campos->Texto(i);
-    m_datos.Guarda(textos);
+    try {
+        m_datos.Guarda(textos);
+    } catch (const CambioAjeno &) {
+        // Nothing was written; what was typed stays for the user to decide.
+        throw ErrorBD(3197, QStringLiteral("Otro programa u otro usuario ha cambiado esta ficha desde que se abrió: "
+                                           "no se ha guardado nada."));
+    }
     if (textos.size() > 1 && m_campos->Texto(1) != textos[1])
         m_campos->FijaTexto(1, textos[1]);
 }

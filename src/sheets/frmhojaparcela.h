@@ -50,6 +50,8 @@ public:
     // becomes RecDParc. A failed reading leaves the sheet empty and no row.
     void LeeDatosParcela(const QString &CodProv, const QString &CodTerm, short Anio, const QString &CodParc);
     // Writes the sheet into the row (GuardaDatosParcela); raises ErrorBD.
+    // When another user changed the row since it was read nothing is
+    // written and the ErrorBD says so.
     void GuardaDatosParcela();
     // The page tabs' Click with the tab index p (0 to 3).
     void TabStrip1Click(int p);
@@ -79,6 +81,8 @@ signals:
 
 private:
     void muestraDato(short n, bool mostrar);
+    // Shows the texts a reading gave; the row becomes RecDParc when read.
+    void muestraLeidos(bool leido, const QStringList &textos);
 
     VentanaHojas &m_ventana;
     DisenoParcela m_diseno;

@@ -8,6 +8,7 @@
 #include "ventanamodal.h"
 
 #include "agenda/frmagenda.h"
+#include "agenda/referenciasente.h"
 #include "agenda/frmintropersfj.h"
 #include "core/bdparcelas.h"
 #include "core/cambioajeno.h"
@@ -214,6 +215,7 @@ TEST_F(FrmAgenda, RenombrarPideLaClaveYActualizaLasParcelas)
     for (bool dar : {false, true}) {
         darClave(dar);
         pedidas.clear();
+        Mensajes::LimpiaGuion();
         frmAgenda v;
         v.BD = &bd;
         AlAbrir([&](QDialog *) {
@@ -235,6 +237,8 @@ TEST_F(FrmAgenda, RenombrarPideLaClaveYActualizaLasParcelas)
         const QString nombre = dar ? QStringLiteral("Ana Ruiz Paz de Soto") : QStringLiteral("Ana Ruiz Paz");
         EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO FROM D_AGENDA2 WHERE DATOCLAVE = '12345678Z'")), QStringList{nombre});
         EXPECT_EQ(Filas(QStringLiteral("SELECT DATO2 FROM D_PARCELAS")), QStringList{nombre});
+        // Refused, the edit is not dropped without a word.
+        EXPECT_EQ(TextosMensajes().contains(TextoEdicionSinClave()), !dar);
     }
 }
 

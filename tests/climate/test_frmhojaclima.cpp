@@ -291,6 +291,40 @@ TEST_F(HojaClima, TheGridChecksWhatIsTypedAndDeleted)
     });
 }
 
+// A day typed across the new row with the keyboard, the date, Tab, the
+// maximum, Tab, the minimum, is one day: the current cell stays on it.
+TEST_F(HojaClima, ADayTypedAcrossTheNewRowIsOneDay)
+{
+    Abre([this](frmHojaClima &h) {
+        QTableView *g = h.DBGrid1();
+        const QStringList antes = Dias();
+        const int nueva = h.Datos()->Filas();
+        const auto editor = [&] { return qobject_cast<QLineEdit *>(g->indexWidget(g->currentIndex())); };
+        g->setCurrentIndex(h.Datos()->index(nueva, ModeloDatosClima::ColFecha));
+        g->edit(g->currentIndex());
+        QStringList columnas;
+        for (const QString &texto : {QStringLiteral("05/04/2008"), QStringLiteral("21,5"), QStringLiteral("8,2")}) {
+            QLineEdit *e = editor();
+            ASSERT_NE(e, nullptr) << texto.toStdString();
+            columnas << h.Datos()->Columnas()[g->currentIndex().column()];
+            e->selectAll();
+            QTest::keyClicks(e, texto);
+            QTest::keyClick(e, Qt::Key_Tab);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // Still the day typed: its row moved into its place by day.
+            EXPECT_EQ(h.Datos()->DiaJul(g->currentIndex().row()), 96) << texto.toStdString();
+        }
+        EXPECT_TRUE(TomaTextosMostrados().isEmpty());
+        ASSERT_EQ(columnas.size(), 3);
+        EXPECT_EQ(columnas[0], QStringLiteral("Fecha"));
+        EXPECT_EQ(Dias().size(), antes.size() + 1);
+        EXPECT_EQ(FilasOtra(QStringLiteral("SELECT DIAJUL, Fecha, ROUND([%1], 4), ROUND([%2], 4) FROM DATOS WHERE "
+                                           "CODESTAC = 'E0042' AND ANIO = 2008 AND DIAJUL > 3")
+                                .arg(columnas[1], columnas[2])),
+                  QStringList{QStringLiteral("96|2008-04-05T00:00:00.000|21.5|8.2")});
+    });
+}
+
 TEST_F(HojaClima, CommandsWaitForTheirWindows)
 {
     Ventanas().ImportaClima.Vaciar();

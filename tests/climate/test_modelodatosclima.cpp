@@ -134,4 +134,26 @@ TEST_F(ModeloClima, MeanTemperaturesFillOnlyDaysWithBoth)
     EXPECT_EQ(modelo.CalculaTempMedias(), 0);
 }
 
+// Another user changes a maximum and adds a day after the grid read the
+// rows: the means are those of the stored maxima and minima.
+TEST_F(ModeloClima, MeanTemperaturesComeFromTheStoredRows)
+{
+    EnParcelas({QStringLiteral("UPDATE DATOS SET TempMax = 20.5, TempMin = 3 WHERE CODESTAC = 'E0042' AND DIAJUL = 1")});
+    modelo.Refresca();
+    {
+        BDatos otra;
+        ASSERT_EQ(otra.AbrirGrupo(bd.Ruta(), false), 1);
+        otra.Ejecutar(QStringLiteral("UPDATE DATOS SET TempMax = 40 WHERE CODESTAC = 'E0042' AND DIAJUL = 1"));
+        otra.Ejecutar(QStringLiteral("INSERT INTO DATOS (CODESTAC, ANIO, DIAJUL, TempMax, TempMin) VALUES ('E0042', 2008, "
+                                     "9, 15.3, 4.2)"));
+        otra.Cerrar();
+    }
+    EXPECT_EQ(modelo.CalculaTempMedias(), 1);
+    EXPECT_EQ(FilasOtra(QStringLiteral("SELECT DIAJUL, ROUND(tempmed, 4) FROM DATOS WHERE CODESTAC = 'E0042' AND DIAJUL "
+                                       "IN (1, 9) ORDER BY DIAJUL")),
+              (QStringList{QStringLiteral("1|21.5"), QStringLiteral("9|9.7")}));
+    // The grid shows what was stored.
+    EXPECT_EQ(modelo.data(modelo.index(0, Columna("tempmed"))).toString(), QStringLiteral("21,5"));
+}
+
 } // namespace

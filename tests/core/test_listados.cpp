@@ -2,12 +2,17 @@
 #include "core/listados.h"
 
 #include "entornoprueba.h"
+#include "limitetamano.h"
+#include "mensajesmostrados.h"
+#include "platform/archivoentero.h"
 #include "platform/carpetaprograma.h"
 #include "platform/escritorio.h"
 #include "platform/mensajes.h"
 #include "zipprueba.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocale>
 #include <QMap>
@@ -253,6 +258,30 @@ TEST_F(PruebaListViewACsv, ListaVaciaSoloTitulosYReemplazaElFichero)
     auto l = lista({{"Parcela", 100}, {"Superficie", 80}}, {});
     const QString ruta = ListadoACsv(l, QStringLiteral("Informe_tmp"));
     EXPECT_EQ(lee(ruta), QByteArray("Parcela;Superficie;\r\n"));
+}
+
+// On a full disk (a child under a file size limit) the export says so and
+// the file that was there stays whole.
+TEST_F(PruebaListViewACsv, UnDiscoLlenoConservaElFicheroAnterior)
+{
+    const QString destino = Ruta("Informe_tmp.csv");
+    QFile viejo(destino);
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("contenido anterior\r\n");
+    viejo.close();
+    QList<QStringList> filas;
+    for (int i = 0; i < 4000; ++i)
+        filas.append({QStringLiteral("Parcela %1").arg(i), QStringLiteral("Olivar de la vega baja")});
+    auto l = lista({{"Parcela", 100}, {"Nota", 60}}, filas);
+    const QString r = EnHijoConLimite(8 * 1024, [&] {
+        const QString ruta = ListadoACsvEn(l, destino);
+        return ruta.isEmpty() ? TextosMensajes().join(QLatin1Char('|')) : ruta;
+    });
+    EXPECT_EQ(r, TextoFalloEscritura(destino, ENOSPC));
+    EXPECT_TRUE(r.contains(QStringLiteral("el disco está lleno")));
+    EXPECT_EQ(lee(destino), QByteArray("contenido anterior\r\n"));
+    EXPECT_EQ(QDir(QFileInfo(destino).absolutePath()).entryList({QStringLiteral(".Informe_tmp*")}, QDir::Files | QDir::Hidden),
+              QStringList{});
 }
 
 TEST_F(PruebaListViewACsv, FalloAvisaYDevuelveVacio)

@@ -373,7 +373,7 @@ TEST_F(ExportaQuenaroPrueba, LosFallosSeDicenYNoDejanFicherosAMedias)
         Ajustes::SaveSetting("Parvel", "Configuracion", "ClaveBDQuenaro", ClaveQuenaro);
 
         EXPECT_EQ(Exporta(w, Ruta("no/hay/carpeta.txt")).value(0).left(40),
-                  QString("No se ha podido escribir el fichero " + Ruta("no")).left(40));
+                  QString("No se ha podido guardar el archivo " + Ruta("no")).left(40));
         EXPECT_FALSE(QFile::exists(Ruta("no/hay/carpeta.txt")));
 
         // A harvest of more days than a whole number holds: that kind is left

@@ -2,6 +2,7 @@
 
 #include "model/clmaquina.h"
 #include "farms/registromaquinas.h"
+#include "core/cambioajeno.h"
 
 #include <QVariantList>
 
@@ -34,6 +35,13 @@ protected:
         clMaquina m;
         m.Iniciar(QString(), QString::fromUtf8(tipo), QString::fromUtf8(marca), QString::fromUtf8(id), QString(),
                   QString());
+        return m;
+    }
+    // The machine as the register's card reads it before a change.
+    clMaquina Leida(const char *tipo, const char *marca, const char *id)
+    {
+        clMaquina m = Maquina(tipo, marca, id);
+        m.LeeDeIdmaquina(bd, m.IdentifM);
         return m;
     }
     // Every row that names a machine, to compare before and after.
@@ -131,11 +139,11 @@ TEST_F(Maquinas, ListasDeRevisionesPorDiaYDeUsosDeLaCampania)
 
 TEST_F(Maquinas, CambioDeNombreLlegaATodoLoQueNombraLaMaquina)
 {
-    const clMaquina antes = Maquina("Atomizador", "Fede 2000", "R-1");
+    const clMaquina antes = Leida("Atomizador", "Fede 2000", "R-1");
     clMaquina nueva = Maquina("Atomizador arrastrado", "Fede Qi 2500", "R-10");
     nueva.VolCubaM = QStringLiteral("2500");
     QString error;
-    ASSERT_TRUE(ModificaMaquina(bd, antes, nueva, error)) << error.toStdString();
+    ASSERT_EQ(ModificaMaquina(bd, antes, nueva, error), Guardado::Hecho) << error.toStdString();
     EXPECT_EQ(Referencias(),
               (QStringList{
                   QStringLiteral("Atomizador arrastrado|Fede Qi 2500|R-10|2500"),
@@ -162,8 +170,8 @@ TEST_F(Maquinas, CambioDeNombreFallidoNoDejaNada)
                 QStringLiteral("INSERT INTO ExplMAQUINAS (CifNifEXPL, IDMAQUINA) VALUES ('B11111111', 'R-10')")});
     const QStringList antes = Referencias();
     QString error;
-    EXPECT_FALSE(ModificaMaquina(bd, Maquina("Atomizador", "Fede 2000", "R-1"),
-                                 Maquina("Atomizador", "Fede 2000", "R-10"), error));
+    EXPECT_EQ(ModificaMaquina(bd, Leida("Atomizador", "Fede 2000", "R-1"),
+                                 Maquina("Atomizador", "Fede 2000", "R-10"), error), Guardado::Fallido);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(Referencias(), antes);
 }
@@ -174,18 +182,57 @@ TEST_F(Maquinas, DosMaquinasNoCompartenIdentificador)
     const QStringList antes = Referencias();
     EXPECT_FALSE(AnadeMaquina(bd, GrupoMaquinaria(), Maquina("Nebulizador", "Otra", "r-2"), error));
     EXPECT_EQ(error, QStringLiteral("Ya hay una máquina con el identificador r-2"));
-    EXPECT_FALSE(ModificaMaquina(bd, Maquina("Atomizador", "Fede 2000", "R-1"), Maquina("Atomizador", "Fede 2000", "R-2"),
-                                 error));
+    EXPECT_EQ(ModificaMaquina(bd, Leida("Atomizador", "Fede 2000", "R-1"), Maquina("Atomizador", "Fede 2000", "R-2"),
+                                 error), Guardado::Fallido);
     EXPECT_EQ(error, QStringLiteral("Ya hay una máquina con el identificador R-2"));
     EXPECT_EQ(Referencias(), antes);
 
     // Its own identifier is no clash.
-    ASSERT_TRUE(ModificaMaquina(bd, Maquina("Atomizador", "Fede 2000", "R-1"), Maquina("Nebulizador", "Fede 2000", "R-1"),
-                                error));
+    ASSERT_EQ(ModificaMaquina(bd, Leida("Atomizador", "Fede 2000", "R-1"), Maquina("Nebulizador", "Fede 2000", "R-1"),
+                                error), Guardado::Hecho);
     ASSERT_TRUE(AnadeMaquina(bd, GrupoMaquinaria(), Maquina("Nebulizador", "Otra", "R-3"), error));
     EXPECT_EQ(Filas(QStringLiteral("SELECT GRUPO, TIPO, MARCAMODELO, EXPLOTACION, FECHACOMPRA FROM D_MAQUINAS "
                                    "WHERE IDMAQUINA = 'R-3'")),
               QStringList{QStringLiteral("Maquinaria de Aplicación|Nebulizador|Otra||")});
+}
+
+// Another user changes the machine through a second connection between the
+// card's reading and its save: the save writes nothing and says so.
+TEST_F(Maquinas, UnCambioSobreUnaMaquinaQueOtroUsuarioCambioNoEscribeNada)
+{
+    const char *ajenos[] = {
+        "UPDATE D_MAQUINAS SET FECHACOMPRA = '01/03/2016' WHERE IDMAQUINA = 'R-1'",
+        "UPDATE D_MAQUINAS SET EXPLOTACION = Null WHERE IDMAQUINA = 'R-1'",
+        "UPDATE D_MAQUINAS SET IDMAQUINA = 'R-9' WHERE IDMAQUINA = 'R-1'",
+        "DELETE FROM D_MAQUINAS WHERE IDMAQUINA = 'R-1'",
+    };
+    for (const char *ajeno : ajenos) {
+        SCOPED_TRACE(ajeno);
+        const clMaquina antes = Leida("Atomizador", "Fede 2000", "R-1");
+        {
+            BDatos otra;
+            ASSERT_EQ(otra.AbrirGrupo(bd.Ruta(), false), 1);
+            otra.Ejecutar(QString::fromUtf8(ajeno));
+        }
+        const QStringList tras = Referencias() + Filas(QStringLiteral("SELECT FECHACOMPRA FROM D_MAQUINAS"));
+        clMaquina nueva = antes;
+        nueva.MarcaModM = QStringLiteral("Fede 2001");
+        QString error;
+        EXPECT_EQ(ModificaMaquina(bd, antes, nueva, error), Guardado::CambiadoPorOtro);
+        EXPECT_EQ(error, TextoCambioAjeno());
+        EXPECT_EQ(Referencias() + Filas(QStringLiteral("SELECT FECHACOMPRA FROM D_MAQUINAS")), tras);
+        EnParcelas({QStringLiteral("DELETE FROM D_MAQUINAS WHERE IDMAQUINA IN ('R-1', 'R-9')"),
+                    QStringLiteral("INSERT INTO D_MAQUINAS (IDMAQUINA, GRUPO, TIPO, MARCAMODELO, FECHACOMPRA, "
+                                   "EXPLOTACION) VALUES ('R-1', 'Maquinaria de Aplicación', 'Atomizador', "
+                                   "'Fede 2000', '10/02/2015', '2000')")});
+    }
+    // As read, the same change goes through.
+    QString error;
+    clMaquina nueva = Leida("Atomizador", "Fede 2000", "R-1");
+    nueva.MarcaModM = QStringLiteral("Fede 2001");
+    EXPECT_EQ(ModificaMaquina(bd, Leida("Atomizador", "Fede 2000", "R-1"), nueva, error), Guardado::Hecho);
+    EXPECT_EQ(Filas(QStringLiteral("SELECT MARCAMODELO, FECHACOMPRA FROM D_MAQUINAS WHERE IDMAQUINA = 'R-1'")),
+              QStringList{QStringLiteral("Fede 2001|10/02/2015")});
 }
 
 // The register's columns hold 50 characters: a longer text is refused on
@@ -197,8 +244,8 @@ TEST_F(Maquinas, TextoMasLargoQueSuColumnaNoSeGuarda)
     const QByteArray largo(51, 'X'), justo(50, 'X');
     EXPECT_FALSE(AnadeMaquina(bd, GrupoMaquinaria(), Maquina("Nebulizador", "Otra", largo.constData()), error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(ModificaMaquina(bd, Maquina("Atomizador", "Fede 2000", "R-1"), Maquina("Atomizador", largo.constData(), "R-1"),
-                                 error));
+    EXPECT_EQ(ModificaMaquina(bd, Leida("Atomizador", "Fede 2000", "R-1"), Maquina("Atomizador", largo.constData(), "R-1"),
+                                 error), Guardado::Fallido);
     EXPECT_EQ(Referencias(), antes);
     EXPECT_TRUE(AnadeMaquina(bd, GrupoMaquinaria(), Maquina("Nebulizador", "Otra", justo.constData()), error))
         << error.toStdString();

@@ -70,8 +70,34 @@ TEST_F(OPCsDia, UnFalloAlCopiarSeMuestra)
     EXPECT_EQ(Mensajes::Mostrados().size(), 1);
 }
 
+// Two users copy and paste on one file: each pastes its own copy, and a
+// work table left in the file by an older run is neither pasted nor changed.
+TEST_F(OPCsDia, CadaConexionPegaSuPropiaCopia)
+{
+    // The file's own table, as older runs left it.
+    bd.Ejecutar("INSERT INTO D_BTemp SELECT * FROM D_OPC WHERE DATO1 = 'Grada'");
+    BDatos otra;
+    ASSERT_EQ(otra.AbrirGrupo(bd.Ruta(), false), 1);
+    Recordset rs;
+    PegaOPCsDia(otra, rs, "41-087-P2", "41", "087", "P2", 33, 2024, 2024);
+    EXPECT_FALSE(rs.IsOpen());
+
+    ASSERT_EQ(CopiaOPCsDia(otra, "41", "087", 2024, "P1", "LABOREO", 100, ""), 1);
+    ASSERT_EQ(CopiaOPCsDia(bd, "41", "087", 2024, "P1", "TRAT*", 100, "4"), 1);
+    PegaOPCsDia(otra, rs, "41-087-P2", "41", "087", "P2", 33, 2024, 2024);
+    ASSERT_TRUE(rs.IsOpen());
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(Filas(otra, "SELECT TIPOMUESTREO, DATO1, CODPARCELA FROM D_BTemp ORDER BY DATO1"),
+              (QStringList{"LABOREO|Arado|P2", "LABOREO|Grada|P2"}));
+    EXPECT_EQ(Temporal("TIPOMUESTREO, DATO1, CODPARCELA"), (QStringList{"FERTILI|F2|P1", "TRATFA0|~|P1"}));
+    otra.Cerrar();
+    ASSERT_EQ(otra.AbrirGrupo(bd.Ruta(), false), 1);
+    EXPECT_EQ(Filas(otra, "SELECT TIPOMUESTREO, DATO1, CODPARCELA FROM D_BTemp"),
+              QStringList{"LABOREO|Grada|P1"});
+}
+
 // Killed at any moment while it copies one treatment and then the other,
-// the work table holds one whole copy.
+// nothing of the copy reaches the file.
 TEST_F(OPCsDia, MatadaEnMedioLaCopiaQuedaEntera)
 {
     EscribeSiEsHijo([](const QString &ruta, int vuelta) {
@@ -82,12 +108,12 @@ TEST_F(OPCsDia, MatadaEnMedioLaCopiaQuedaEntera)
             throw std::runtime_error("no se copia");
     });
     ASSERT_EQ(CopiaOPCsDia(bd, "41", "087", 2024, "P1", "TRAT*", 100, "4"), 1);
-    const QStringList tres{"FERTILI|F1", "TRATFA0|~", "TRATFP1|~", "TRATFP2|~"};
-    const QStringList cuatro{"FERTILI|F2", "TRATFA0|~"};
+    const QStringList opc = Filas(bd, "SELECT * FROM D_OPC ORDER BY TIPOMUESTREO, DATO1");
+    const QStringList delArchivo = Filas(bd, "SELECT * FROM main.D_BTemp ORDER BY TIPOMUESTREO, DATO1");
     EXPECT_GE(MataEnMedio(Ruta(QStringLiteral("parcelas.mdb")), 12,
                           [&](BDatos &b) {
-                              const QStringList f = Filas(b, "SELECT TIPOMUESTREO, DATO1 FROM D_BTemp ORDER BY 1");
-                              EXPECT_TRUE(f == tres || f == cuatro) << f.join(' ').toStdString();
+                              EXPECT_EQ(Filas(b, "SELECT * FROM D_BTemp ORDER BY TIPOMUESTREO, DATO1"), delArchivo);
+                              EXPECT_EQ(Filas(b, "SELECT * FROM D_OPC ORDER BY TIPOMUESTREO, DATO1"), opc);
                           }),
               2);
 }

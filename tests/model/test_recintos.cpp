@@ -4,6 +4,7 @@
 #include "model/clparametros.h"
 #include "model/clrecintos.h"
 
+#include "core/cambioajeno.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoventana.h"
@@ -156,9 +157,43 @@ TEST_F(Recintos, LosRecintosGuardadosReemplazanLasFilasDeLaCampania)
     clRecintos vacio;
     vacio.LeeRecintos(bd, "41-087-P9", "", 2024);
     vacio.CodParcT = "41-087-001-00012-01-011";
+    vacio.HuellaLeida.clear();  // another parcel's rows were read
     vacio.GuardaRecintos(bd);
     EXPECT_EQ(Filas(bd, "SELECT COUNT(*) FROM zRELPARCELAS_SIG3 WHERE CODIGOPT = '41-087-001-00012-01-011'"),
               QStringList{"1"});
+}
+
+// Another user changes the enclosures of the same parcel-campaign through
+// a second connection between the read and the save: the save writes
+// nothing and says so; the other user's rows stay.
+TEST_F(Recintos, UnaSobreFilasQueOtroUsuarioCambioNoEscribeNada)
+{
+    const QString fila = QStringLiteral("INSERT INTO zRELPARCELAS_SIG3 VALUES ('41-087-001-00012-01-011', 2024, '41', "
+                                        "'087', '009', '00012', '09', '-', 3, 3, 'TA', 0)");
+    const QString cambiaUso = QStringLiteral("UPDATE zRELPARCELAS_SIG3 SET USO = 'OV' WHERE POLIGONO = '002'");
+    for (const QString &ajeno : {fila, cambiaUso}) {
+        SCOPED_TRACE(ajeno.toStdString());
+        clRecintos s;
+        s.LeeRecintos(bd, "41-087-001-00012-01-011", "Uno", 2024);
+        ASSERT_EQ(s.oRecintos.Count(), 2);
+        {
+            BDatos otra;
+            ASSERT_EQ(otra.AbrirGrupo(bd.Ruta(), false), 1);
+            otra.Ejecutar(ajeno);
+            otra.Cerrar();
+        }
+        const auto tras = Instantanea(bd, {"zRELPARCELAS_SIG3"});
+        s.EliminaRecinto("k1");
+        EXPECT_THROW(s.GuardaRecintos(bd), CambioAjeno);
+        EXPECT_EQ(Instantanea(bd, {"zRELPARCELAS_SIG3"}), tras);
+        // Read again, the same save goes through.
+        s.LeeRecintos(bd, "41-087-001-00012-01-011", "Uno", 2024);
+        s.EliminaRecinto("k1");
+        EXPECT_NO_THROW(s.GuardaRecintos(bd));
+        EXPECT_EQ(Filas(bd, "SELECT COUNT(*) FROM zRELPARCELAS_SIG3 WHERE CODIGOPT = '41-087-001-00012-01-011' "
+                            "AND AÑOC = 2024"),
+                  QStringList{ajeno == fila ? "2" : "1"});
+    }
 }
 
 TEST_F(Recintos, RecintosDeUnaUnidadDeCultivo)

@@ -1,5 +1,7 @@
 // The notebook's document file: pictures in order, written whole or not at all.
 
+#include "limitetamano.h"
+#include "platform/archivoentero.h"
 #include "documentoprueba.h"
 
 #include "notebook/documentoce.h"
@@ -66,7 +68,7 @@ TEST(DocumentoCE, UnFalloNoDejaDocumentoNiRestos)
     for (const QString &ruta : {dir.filePath(QStringLiteral("no/existe.doc")), ocupado}) {
         QString error;
         EXPECT_FALSE(EscribeDocumentoCE(ruta, {png(Qt::red)}, error)) << ruta.toStdString();
-        EXPECT_TRUE(error.startsWith(QStringLiteral("No se ha podido escribir el documento "))) << error.toStdString();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("No se ha podido guardar el archivo "))) << error.toStdString();
     }
     EXPECT_TRUE(QFileInfo(ocupado).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -81,4 +83,29 @@ TEST(DocumentoCE, ReemplazaUnDocumentoAnteriorEntero)
     ASSERT_TRUE(EscribeDocumentoCE(ruta, {png(Qt::red), png(Qt::green)}, error));
     ASSERT_TRUE(EscribeDocumentoCE(ruta, {png(Qt::blue)}, error));
     EXPECT_EQ(PaginasDocumento(EntradasZip(ruta)), QList<QByteArray>{png(Qt::blue)});
+}
+
+// On a full disk (a child under a file size limit) the document is not
+// given as written and the one that was there stays whole.
+TEST(DocumentoCE, UnDiscoLlenoConservaElDocumentoAnterior)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("c.doc"));
+    QString error;
+    ASSERT_TRUE(EscribeDocumentoCE(ruta, {png(Qt::red)}, error));
+    QImage grande(800, 800, QImage::Format_RGB32);
+    for (int y = 0; y < grande.height(); ++y)
+        for (int x = 0; x < grande.width(); ++x)
+            grande.setPixel(x, y, qRgb((x * 7 + y) % 256, (x * y) % 256, (x ^ y) % 256));
+    QByteArray pagina;
+    QBuffer b(&pagina);
+    b.open(QIODevice::WriteOnly);
+    grande.save(&b, "PNG");
+    const QString r = EnHijoConLimite(64 * 1024, [&] {
+        QString e;
+        return EscribeDocumentoCE(ruta, {pagina}, e) ? QStringLiteral("hecho") : e;
+    });
+    EXPECT_EQ(r, TextoFalloEscritura(ruta, ENOSPC));
+    EXPECT_EQ(PaginasDocumento(EntradasZip(ruta)), QList<QByteArray>{png(Qt::red)});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("c.doc")});
 }

@@ -676,7 +676,7 @@ TEST_F(FrmCuaderno, DialogosCanceladosYFallosNoDejanDocumentoNiImpresion)
             EXPECT_TRUE(Escritorio::Abiertos().isEmpty()) << c.nombre;
             EXPECT_TRUE(v->fraOpImp()->isVisible()) << c.nombre;
         }
-        EXPECT_TRUE(TextosMostrados().value(0).startsWith(QStringLiteral("Error al crear documento\n\nNo se ha podido escribir el documento "))) << TextosMostrados().value(0).toStdString();
+        EXPECT_TRUE(TextosMostrados().value(0).startsWith(QStringLiteral("Error al crear documento\n\nNo se ha podido guardar el archivo "))) << TextosMostrados().value(0).toStdString();
         // A cancelled print dialog prints nothing, the cover either.
         v->cmdImp()->click();
         v->cmdOpImpSalir()->click();

@@ -354,6 +354,39 @@ TEST_F(HojaCE, TotalesMensualesYLluvia)
                     0);
 }
 
+// Two users' sheets on one file: each connection's totals come from its
+// own rows; a table of that name left in the file is never read.
+TEST_F(HojaCE, LosTotalesSonDeLaConexion)
+{
+    EnParcelas({
+        QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA, ANIO, DIAJUL, DIAJES, "
+                       "TIPOMUESTREO, DATO1, DATO7) VALUES ('%1', '23', '050', '000-00001-00-00', 2023, 2023, 150, "
+                       "2023150, 'RIEGO', '250', Null)")
+            .arg(kCerro),
+        QStringLiteral("UPDATE D_OPC SET DATO7 = '12' WHERE TIPOMUESTREO = 'FERTILI' AND DIAJES = 2023060"),
+        QStringLiteral("SELECT D_OPC.* INTO Z_TempOPC FROM D_OPC WHERE TIPOMUESTREO = 'FERTILI'"),
+    });
+    BDatos otra;
+    ASSERT_EQ(otra.AbrirGrupo(bd.Ruta(), false), 1);
+    const auto suma = [](BDatos &b, const char *tipo, const char *campo) {
+        return SumaDatoTempOPC(b, QString::fromLatin1(tipo), QStringLiteral("23"), QStringLiteral("050"),
+                               QStringLiteral("000-00001-00-00"), 2023, 0, 0, QString::fromLatin1(campo), false, -1);
+    };
+    EXPECT_EQ(PrimerMesTempOPC(otra), 0);
+    EXPECT_FLOAT_EQ(suma(otra, "FERTILI", "DATO7"), 0);
+    CreaTempOPC(bd, QStringLiteral("RIEGO"), kCuaderno1, 2023);
+    CreaTempOPC(otra, QStringLiteral("FERTILI"), kCuaderno1, 2023);
+    EXPECT_FLOAT_EQ(suma(bd, "RIEGO", "DATO1"), 250);
+    EXPECT_FLOAT_EQ(suma(bd, "FERTILI", "DATO7"), 0);
+    EXPECT_EQ(PrimerMesTempOPC(bd), 5);
+    EXPECT_FLOAT_EQ(suma(otra, "FERTILI", "DATO7"), 12);
+    EXPECT_FLOAT_EQ(suma(otra, "RIEGO", "DATO1"), 0);
+    otra.Cerrar();
+    // The file's own table is as it was.
+    ASSERT_EQ(otra.AbrirGrupo(bd.Ruta(), false), 1);
+    EXPECT_EQ(FilasTexto(otra, QStringLiteral("SELECT DISTINCT TIPOMUESTREO FROM Z_TempOPC")), QStringList{"FERTILI"});
+}
+
 // One reading of the table serves every parcel, month and column of a
 // sheet: each sum is that parcel's, of that type and period, placeholders
 // and other parcels left out.

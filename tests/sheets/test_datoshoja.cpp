@@ -9,11 +9,13 @@
 #include "sheets/frmhojaparcela.h"
 #include "sheets/frmhojacampos.h"
 
+#include "core/cambioajeno.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "model/camposcultivo.h"
 #include "model/parcelaactual.h"
 #include "platform/errorbd.h"
+#include "mensajesmostrados.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +151,70 @@ TEST_F(DatosHoja, UnErrorAlGuardarConservaLaFilaYLosTextos)
     d.Guarda(t);
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO11 FROM D_PARCELAS WHERE CODIGOPT = '%1' AND ANIO = 2024").arg(baeza1)),
               QStringList{"Los Llanos"});
+}
+
+// Another user changes the same parcel-campaign through a second connection
+// between the reading and the save: the save writes nothing and says so,
+// and the sheet then shows the other user's row. A change made through the
+// row held (the rice rule's DATO16) is not another user's.
+TEST_F(DatosHoja, UnaGuardaSobreUnaFilaQueOtroUsuarioCambioNoEscribeNada)
+{
+    VentanaPrueba ventana(bd);
+    frmHojaParcela hoja(ventana, nullptr);
+    ventana.Hoja = &hoja;
+    ASSERT_EQ(hoja.Construye(), NumDatosParcela);
+    hoja.Carga(Seleccion(baeza1, 2024));
+    ventana.Desbloquea();
+    hoja.Campos().Valor(11)->setText(QStringLiteral("Los Llanos"));
+    {
+        BDatos otra;
+        ASSERT_EQ(otra.AbrirGrupo(bd.Ruta(), false), 1);
+        otra.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET DATO3 = 'B999' WHERE CODIGOPT = ? AND ANIO = 2024"),
+                      {baeza1});
+    }
+    EXPECT_FALSE(ventana.Bloquea());
+    ASSERT_EQ(ventana.Errores.size(), 1);
+    EXPECT_TRUE(ventana.Errores[0].contains(QStringLiteral("otro usuario"))) << ventana.Errores[0].toStdString();
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO3, DATO11 FROM D_PARCELAS WHERE CODIGOPT = '%1' AND ANIO = 2024")
+                        .arg(baeza1)),
+              QStringList{"B999|~"});
+    EXPECT_EQ(hoja.Campos().Texto(11), QStringLiteral("Los Llanos"));
+    hoja.Carga(Seleccion(baeza1, 2024));
+    EXPECT_EQ(hoja.Campos().Texto(3), QStringLiteral("B999"));
+
+    // Read again, the next save goes through.
+    Mensajes::LimpiaGuion();
+    hoja.Campos().Valor(11)->setText(QStringLiteral("Los Llanos"));
+    EXPECT_TRUE(ventana.Bloquea());
+    EXPECT_TRUE(TextosMensajes().isEmpty());
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO3, DATO11 FROM D_PARCELAS WHERE CODIGOPT = '%1' AND ANIO = 2024")
+                        .arg(baeza1)),
+              QStringList{"B999|Los Llanos"});
+}
+
+TEST_F(DatosHoja, UnaFilaBorradaPorOtroUsuarioNoSeGuardaYUnCambioPropioSi)
+{
+    DatosHojaParcela d;
+    QStringList t;
+    ASSERT_TRUE(Lee(d, baeza1, 2024, t));
+    // Through the row held, as the rice rule and the enclosures' surface do.
+    d.Rec().Edit();
+    d.Rec().SetField(QStringLiteral("DATO16"), QStringLiteral("01/02/2024"));
+    d.Rec().Update();
+    t[11] = QStringLiteral("Los Llanos");
+    EXPECT_NO_THROW(d.Guarda(t));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO11 FROM D_PARCELAS WHERE CODIGOPT = '%1' AND ANIO = 2024").arg(baeza1)),
+              QStringList{"Los Llanos"});
+
+    {
+        BDatos otra;
+        ASSERT_EQ(otra.AbrirGrupo(bd.Ruta(), false), 1);
+        otra.Ejecutar(QStringLiteral("DELETE FROM D_PARCELAS WHERE CODIGOPT = ? AND ANIO = 2024"), {baeza1});
+    }
+    t[11] = QStringLiteral("Otro paraje");
+    EXPECT_THROW(d.Guarda(t), CambioAjeno);
+    EXPECT_TRUE(Fila(baeza1, 2024).isEmpty());
+    EXPECT_FALSE(d.Relee(t));
 }
 
 // The sheet itself: the lock that fails to save stays unlocked with the

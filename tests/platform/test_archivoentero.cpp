@@ -1,0 +1,99 @@
+// Files for people written whole or not at all: a write that fails part
+// way (a child process under a file size limit, as on a full disk) or a
+// folder that cannot be written keeps the file that was there, leaves no
+// part-written file and says why.
+
+#include "entornoprueba.h"
+#include "limitetamano.h"
+
+#include "platform/archivoentero.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class ArchivoEntero : public EntornoPrueba
+{
+protected:
+    // A file of the user's that a failed write must leave as it is.
+    QString Viejo(const QString &nombre)
+    {
+        const QString ruta = Ruta(nombre);
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("contenido anterior;1;2\r\n");
+        f.close();
+        return ruta;
+    }
+    static QByteArray Suma(const QString &ruta)
+    {
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    QStringList Archivos() const
+    {
+        return QDir(Carpeta()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+};
+
+TEST_F(ArchivoEntero, UnaEscrituraQueNoCabeConservaElArchivoAnterior)
+{
+    const QString ruta = Viejo(QStringLiteral("datos.csv"));
+    const QByteArray antes = Suma(ruta);
+    const QStringList archivos = Archivos();
+    const QByteArray grande(200 * 1024, 'x');
+    // The limit falls in the middle of the write, after a first part went.
+    const QString r = EnHijoConLimite(64 * 1024, [&] {
+        QString error;
+        return GuardaArchivoEntero(ruta, grande, error) ? QStringLiteral("hecho") : error;
+    });
+    EXPECT_EQ(r, QStringLiteral("No se ha podido guardar el archivo ") + QDir::toNativeSeparators(ruta)
+                     + QStringLiteral(": el disco está lleno. Se conserva el archivo anterior, si lo había."));
+    EXPECT_EQ(Suma(ruta), antes);
+    EXPECT_EQ(Archivos(), archivos);
+
+    // Within the limit, the new content replaces the old with its mode.
+    ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), 0640), 0);
+    EXPECT_EQ(EnHijoConLimite(512 * 1024, [&] {
+                  QString error;
+                  return GuardaArchivoEntero(ruta, grande, error) ? QStringLiteral("hecho") : error;
+              }),
+              QStringLiteral("hecho"));
+    EXPECT_EQ(QFileInfo(ruta).size(), grande.size());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(ruta).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(Archivos(), archivos);
+}
+
+TEST_F(ArchivoEntero, UnaCarpetaQueNoSePuedeEscribirLoDice)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes in any folder";
+    const QString ruta = Viejo(QStringLiteral("datos.txt"));
+    const QByteArray antes = Suma(ruta);
+    ASSERT_EQ(::chmod(QFile::encodeName(Carpeta()).constData(), 0555), 0);
+    QString error;
+    EXPECT_FALSE(GuardaArchivoEntero(ruta, "nuevo", error));
+    EXPECT_EQ(error, QStringLiteral("No se ha podido guardar el archivo ") + QDir::toNativeSeparators(ruta)
+                         + QStringLiteral(": no se puede escribir en la carpeta ") + QDir::toNativeSeparators(Carpeta())
+                         + QLatin1Char('.'));
+    ArchivoProvisional p(ruta);
+    EXPECT_TRUE(p.Provisional().isEmpty());
+    EXPECT_EQ(p.Error(), error);
+    EXPECT_FALSE(p.Confirma());
+    ::chmod(QFile::encodeName(Carpeta()).constData(), 0755);
+    EXPECT_EQ(Suma(ruta), antes);
+}
+
+} // namespace
