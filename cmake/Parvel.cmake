@@ -237,18 +237,52 @@ function(parvel_comprueba_orden)
   message(STATUS "Folder order holds: ${carpetas}")
 endfunction()
 
-# parvel_aparte_de_unidad(<files>...)
-# Sources compiled on their own, outside the unity units: each defines, in
-# its anonymous namespace, a name that another source of its library also
-# defines, or uses a name so defined. Paths are relative to the source tree.
-function(parvel_aparte_de_unidad)
-  foreach(f ${ARGN})
-    if(f MATCHES "^tests/" AND NOT PARVEL_TESTS)
+# parvel_unidades(<dir>)
+# The unity units of every target made in <dir> and below: cmake/unidades.py
+# groups a target's sources so that no source shares a unit with one whose
+# file-scope names (anonymous namespace, statics, macros, using-directives)
+# it could mistake for its own; the rest are compiled alone.
+function(parvel_unidades dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${targets})
+    get_target_property(tipo ${t} TYPE)
+    if(tipo STREQUAL "INTERFACE_LIBRARY" OR tipo STREQUAL "UTILITY")
       continue()
     endif()
-    get_filename_component(dir ${CMAKE_SOURCE_DIR}/${f} DIRECTORY)
-    set_source_files_properties(${CMAKE_SOURCE_DIR}/${f}
-      DIRECTORY ${CMAKE_SOURCE_DIR} ${dir}
-      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    get_target_property(fuentes ${t} SOURCES)
+    get_target_property(dir_t ${t} SOURCE_DIR)
+    set(lista "")
+    foreach(f ${fuentes})
+      if(f MATCHES "\\.cpp$" AND NOT f MATCHES "^\\$<")
+        if(NOT IS_ABSOLUTE ${f})
+          set(f ${dir_t}/${f})
+        endif()
+        string(APPEND lista "${f}\n")
+      endif()
+    endforeach()
+    if(lista STREQUAL "")
+      continue()
+    endif()
+    set(entrada ${CMAKE_BINARY_DIR}/unidades/${t}.txt)
+    file(WRITE ${entrada} "${lista}")
+    execute_process(
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unidades.py
+              ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests/common
+      INPUT_FILE ${entrada} OUTPUT_VARIABLE grupos RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "cmake/unidades.py failed for ${t}")
+    endif()
+    set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    string(REPLACE "\n" ";" grupos "${grupos}")
+    foreach(linea ${grupos})
+      if(linea MATCHES "^([0-9]+) (.+)$")
+        set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${t}
+          PROPERTIES UNITY_GROUP ${t}_${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(d ${subdirs})
+    parvel_unidades(${d})
   endforeach()
 endfunction()

@@ -73,7 +73,7 @@ TEST(EntradaProducto, ModosTiposYListasDeCadaTipoDeEntrada)
         EXPECT_EQ(ListaDeFertilizante(tipo, 3, dato), lista) << tipo;
     }
     // The dose units and the special entries as the sorted list shows them.
-    EXPECT_EQ(OrdenaEntradas(UnidadesDosis()),
+    EXPECT_EQ(OrdenaEntradas(::UnidadesDosis()),
               (QStringList{QStringLiteral("%"), QStringLiteral("cc-g/L"), QStringLiteral("Kg-l/Ha")}));
     EXPECT_EQ(OrdenaEntradas({QStringLiteral("Mosca"), QStringLiteral("(Sin dato - Borrar dato)"), QStringLiteral("ácaro"),
                               QStringLiteral("(Añadir dato a lista)"), QStringLiteral("Barrenillo")}),
