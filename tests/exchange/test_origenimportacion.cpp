@@ -33,7 +33,7 @@ TEST_F(OrigenImportacionPrueba, LosRechazosNombranElFicheroElegido)
 {
     QByteArray basura(300 * 1024, 'x');
     for (int i = 0; i < basura.size(); ++i)
-        basura[i] = char((i * 7919) % 251);
+        basura[i] = char((unsigned(i) * 7919u) % 251u);
     QByteArray danada("SQLite format 3\0", 16);
     danada += QByteArray(8192, '\x55');
     const struct {
