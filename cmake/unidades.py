@@ -59,19 +59,18 @@ def cabeceras(ruta, carpetas):
     return vistas
 
 
-def nombres_internos(codigo, todos=False):
-    """Names a source gives internal linkage or leaves to later code; with
-    todos, every name declared at namespace scope (for a header)."""
+def nombres_internos(codigo):
+    """Names a source gives internal linkage or leaves to later code."""
     nombres = set(re.findall(r'^\s*#\s*define\s+(\w+)', codigo, re.M))
     codigo = re.sub(r'^\s*#[^\n]*(?:\\\n[^\n]*)*', '', codigo, flags=re.M)
     # Brace stack: 'anon' for an anonymous namespace, 'ns' for a named one,
-    # 'otro' for any other block.
+    # 'enum' for the enumerators of an unscoped enum, 'otro' for any other
+    # block.
     pila = []
     sentencia = []
-    i = 0
     for m in re.finditer(r'[A-Za-z_]\w*|::|[{}();=\[,<>]|[^\sA-Za-z_]', codigo):
         t = m.group(0)
-        interno = (todos or 'anon' in pila) and all(p not in ('otro', 'enum') for p in pila)
+        interno = 'anon' in pila and all(p not in ('otro', 'enum') for p in pila)
         en_archivo = all(p != 'otro' for p in pila)
         if t == '{':
             previas = sentencia[-3:]
@@ -117,14 +116,15 @@ def declarado(tokens, fin):
                 return nombres  # the rest names its bases
     profundidad = 0
     for k, t in enumerate(tokens):
-        if t in '([<':
-            if t == '(' and profundidad == 0 and k > 0 and IDENT.fullmatch(tokens[k - 1]) \
+        if t in ('(', '['):
+            # A function's name, or an array's.
+            if profundidad == 0 and k > 0 and IDENT.fullmatch(tokens[k - 1]) \
                     and tokens[k - 1] not in CLAVES and not MACRO.fullmatch(tokens[k - 1]):
                 nombres.add(tokens[k - 1])
-            profundidad += 1 if t != '<' else 0
-        elif t in ')]':
+            profundidad += 1
+        elif t in (')', ']'):
             profundidad -= 1
-        elif profundidad == 0 and t in ('=', '[', ',') and k > 0 and IDENT.fullmatch(tokens[k - 1]):
+        elif profundidad == 0 and t in ('=', ',') and k > 0 and IDENT.fullmatch(tokens[k - 1]):
             nombres.add(tokens[k - 1])
             if t == '=':
                 break  # the initializer names nothing new
