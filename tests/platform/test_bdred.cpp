@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -313,12 +314,35 @@ TEST_F(BDRed, LecturaDesdeLaRedVeLoQueOtroGuarda)
     EXPECT_TRUE(TextosMostrados().isEmpty());
 }
 
+constexpr int kRedVueltas = 80;
+
+// Halfway through, a program waits for the other's first save, so that the
+// two are saving at the same time however the machine schedules them.
+void redEsperaAlOtro(BDatos &bd, const QString &otro)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 30000) {
+        try {
+            Recordset rs = bd.AbreStatic(QStringLiteral("SELECT count(*) FROM T WHERE NOMBRE = ?"), {otro});
+            if (rs.Field(0).toInt() > 0)
+                return;
+        } catch (const ErrorBD &e) {
+            if (e.Number() != 3260)
+                throw;
+        }
+        QThread::msleep(5);
+    }
+}
+
 // One save of a user on a network folder: reads the counter, writes it one
 // higher and adds a row of its own, in one transaction. A save the other
 // program kept waiting past the busy time is refused whole and made again,
 // as the user would; the saves refused so are counted.
-void redGuarda(BDatos &bd, const QString &quien, int vuelta, int &rehechas)
+void redGuarda(BDatos &bd, const QString &quien, const QString &otro, int vuelta, int &rehechas)
 {
+    if (vuelta == kRedVueltas / 2)
+        redEsperaAlOtro(bd, otro);
     for (;;) {
         try {
             EnTransaccion(bd, [&] {
@@ -338,8 +362,6 @@ void redGuarda(BDatos &bd, const QString &quien, int vuelta, int &rehechas)
     QThread::msleep(2);
 }
 
-constexpr int kRedVueltas = 80;
-
 // Two programs save on one file of a network folder at the same time, each
 // with the journal and its locks: every save of both is there, none undone
 // by the other's, and the file is whole.
@@ -357,7 +379,7 @@ TEST_F(BDRed, DosProgramasGuardanEnElMismoArchivo)
             std::fflush(stdout);
             int rehechas = 0;
             for (int i = 0; i < kRedVueltas; ++i)
-                redGuarda(bd, QStringLiteral("H"), i, rehechas);
+                redGuarda(bd, QStringLiteral("H"), QStringLiteral("P"), i, rehechas);
             bd.Cerrar();
         } catch (const std::exception &e) {
             std::fprintf(stderr, "%s\n", e.what());
@@ -388,7 +410,7 @@ TEST_F(BDRed, DosProgramasGuardanEnElMismoArchivo)
 
     int rehechas = 0;
     for (int i = 0; i < kRedVueltas; ++i)
-        ASSERT_NO_THROW(redGuarda(bd, QStringLiteral("P"), i, rehechas)) << "vuelta " << i;
+        ASSERT_NO_THROW(redGuarda(bd, QStringLiteral("P"), QStringLiteral("H"), i, rehechas)) << "vuelta " << i;
     ASSERT_TRUE(hijo.waitForFinished(60000));
     EXPECT_EQ(hijo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(hijo.exitCode(), 0) << hijo.readAllStandardError().toStdString();
