@@ -5,6 +5,7 @@
 #include "mensajesmostrados.h"
 
 #include "integrated/bdexplot.h"
+#include "integrated/copiaaniogi.h"
 
 #include "platform/ajustes.h"
 #include "platform/mensajes.h"
@@ -408,6 +409,98 @@ TEST_F(ConstruccionGI, CultivoDeEstructuraAnterior)
         }
         gi.Cierra();
     }
+}
+
+// The operations of the Olivo and Dehesa examples as the combined database
+// holds them for year 2024, compared with each crop database row by row,
+// type by type: every type the notebook shares arrives whole and unchanged
+// (a pruning added on "Parcela Huelva 1" among them); the crop's own types
+// (harvest, incidents) stay in the crop. One example machine is one row.
+TEST_F(PruebaGI, EjemplosCopiadosFilaAFila)
+{
+    ASSERT_TRUE(::CopiaCarpetaPrograma(m_programa, {QStringLiteral("PVLOlivo.ejp"), QStringLiteral("PVLDehes.ejp")}));
+    struct Cultivo {
+        short numero;
+        const char *clave;
+        const char *ejemplo;
+        QString ruta;
+    };
+    Cultivo cultivos[] = {{2, "Olivo", "PVLOlivo.ejp", {}}, {14, "Dehesa", "PVLDehes.ejp", {}}};
+    for (Cultivo &c : cultivos) {
+        c.ruta = Ruta(QString::fromLatin1(c.clave) + QStringLiteral(".mdb"));
+        ASSERT_TRUE(CopiaEscribible(QDir(m_programa).filePath(QString::fromLatin1(c.ejemplo)), c.ruta));
+        Ajustes::SaveSetting(Ajustes::Programa(), QString::fromLatin1(c.clave), QStringLiteral("BDPathMultiC"), c.ruta);
+    }
+    {
+        BDatos dehesa;
+        ASSERT_EQ(dehesa.Abrir(cultivos[1].ruta, QString()), 1);
+        const QStringList huelva =
+            FilasTexto(dehesa, "SELECT CODIGOPT FROM D_PARCELAS WHERE ANIO = 2024 AND DATO1 = 'Parcela Huelva 1'");
+        ASSERT_EQ(huelva.size(), 1);
+        const int jul = QDate(2024, 3, 20).dayOfYear();
+        EjecutaSentencias(dehesa, {QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CODPROVINCIA, CAMPAÑA, ANIO, DIAJUL, "
+                                                  "DIAJES, DIAJUT, DIAORD, DIAOR2, TIPOMUESTREO, DATOCLAVE, DATO1) "
+                                                  "VALUES ('%1', '21', 2024, 2024, %2, %3, %4, %2, %2, 'PODA', "
+                                                  "'Formación', 'Formación')")
+                                       .arg(huelva.at(0))
+                                       .arg(jul)
+                                       .arg(2024 * 1000 + jul)
+                                       .arg(DiaJut(QDate(2024, 3, 20)))});
+        dehesa.Cerrar();
+    }
+    BDExplot gi;
+    short todo = 1;
+    ASSERT_EQ(gi.Prepara(todo), 1);
+    gi.LeeRutasBDCultivos();
+    Mensajes::Responde(Mensajes::vbNo);
+    ASSERT_EQ(gi.ActualizaAnioGI(2024), 2);
+    TomaTextosMostrados();
+
+    QStringList vistos;
+    for (const Cultivo &c : cultivos) {
+        SCOPED_TRACE(c.clave);
+        BDatos bd;
+        ASSERT_EQ(bd.AbrirLectura(c.ruta, false), 1);
+        // The columns both tables have, but the crop number the copy sets.
+        QStringList columnas;
+        for (const QString &col : bd.Columnas(QStringLiteral("D_OPC")))
+            if (gi.BD.ExisteColumna(QStringLiteral("D_OPC"), col) && col != QLatin1String("CODPARCELA_old"))
+                columnas << QLatin1Char('[') + col + QLatin1Char(']');
+        const QString lista = columnas.join(QStringLiteral(", "));
+        const QString orden = QStringLiteral(" ORDER BY CODIGOPT, DIAJES, DATOCLAVE, DATO1, DATO2");
+        const QStringList parcelas = FilasTexto(
+            gi.BD, QStringLiteral("SELECT CODIGOPT FROM D_PARCELAS WHERE ANIO = 2024 AND CODPARCELA_old = %1")
+                       .arg(c.numero));
+        ASSERT_FALSE(parcelas.isEmpty());
+        const QString enParcelas = QStringLiteral(" AND CODIGOPT IN ('") + parcelas.join(QStringLiteral("', '"))
+                                   + QStringLiteral("')");
+        for (const QString &tipo :
+             FilasTexto(bd, "SELECT DISTINCT TIPOMUESTREO FROM D_OPC WHERE CAMPAÑA = 2024 ORDER BY TIPOMUESTREO")) {
+            SCOPED_TRACE(tipo.toStdString());
+            const QString donde = QStringLiteral(" FROM D_OPC WHERE CAMPAÑA = 2024 AND TIPOMUESTREO = '%1'").arg(tipo);
+            QString completos;
+            if (tipo.startsWith(QLatin1String("TRATF")))
+                completos = QStringLiteral(" AND DATO1 Is Not Null AND DATOCLAVE Is Not Null");
+            const QStringList delCultivo =
+                FilasTexto(bd, QStringLiteral("SELECT ") + lista + donde + enParcelas + completos + orden);
+            const QStringList copiadas =
+                FilasTexto(gi.BD, QStringLiteral("SELECT ") + lista + donde
+                                      + QStringLiteral(" AND CODPARCELA_old = %1").arg(c.numero) + orden);
+            if (TipoOperacionCompartida(tipo, c.numero))
+                EXPECT_EQ(copiadas, delCultivo);
+            else
+                EXPECT_TRUE(copiadas.isEmpty()) << copiadas.size();
+            vistos << QString::fromLatin1(c.clave) + QLatin1Char(' ') + tipo;
+        }
+        bd.Cerrar();
+    }
+    // What the examples hold: the harvests of Olivo, Dehesa's pruning.
+    EXPECT_TRUE(vistos.contains("Olivo RECOLEC")) << qPrintable(vistos.join(", "));
+    EXPECT_TRUE(vistos.contains("Dehesa PODA")) << qPrintable(vistos.join(", "));
+    EXPECT_EQ(FilasTexto(gi.BD, "SELECT COUNT(*) FROM D_OPC WHERE TIPOMUESTREO = 'PODA' AND CODPARCELA_old = 14"),
+              QStringList{"1"});
+    EXPECT_EQ(FilasTexto(gi.BD, "SELECT COUNT(*) FROM D_MAQUINAS WHERE IDMAQUINA = 'ROMA-EJ-000123'"),
+              QStringList{"1"});
 }
 
 } // namespace
