@@ -8,7 +8,10 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 
+#include <QByteArray>
 #include <QStringList>
+
+#include <charconv>
 
 namespace {
 
@@ -106,8 +109,11 @@ QVariant SuperficieCopiada(const QVariant &Valor, short NoCultivo)
     // Horticultural surfaces are kept in m², the combined ones in hectares.
     if (NoCultivo == 10)
         return RedondeaPar(v / 10000.0, 2);
-    // A single-precision column read back as the decimal it shows.
-    return QString::number(float(v)).toDouble();
+    // A single-precision column read back as the decimal it shows: the
+    // shortest text that gives the same single-precision number.
+    char texto[32];
+    const auto fin = std::to_chars(texto, texto + sizeof texto, float(v)).ptr;
+    return QByteArray(texto, int(fin - texto)).toDouble();
 }
 
 void CopiaAnioBDext(BDatos &Origen, BDatos &Destino, const QString &Tabla, const QString &Modo,

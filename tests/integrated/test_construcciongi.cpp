@@ -486,10 +486,11 @@ TEST_F(PruebaGI, EjemplosCopiadosFilaAFila)
             const QStringList copiadas =
                 FilasTexto(gi.BD, QStringLiteral("SELECT ") + lista + donde
                                       + QStringLiteral(" AND CODPARCELA_old = %1").arg(c.numero) + orden);
-            if (TipoOperacionCompartida(tipo, c.numero))
+            if (TipoOperacionCompartida(tipo, c.numero)) {
                 EXPECT_EQ(copiadas, delCultivo);
-            else
+            } else {
                 EXPECT_TRUE(copiadas.isEmpty()) << copiadas.size();
+            }
             vistos << QString::fromLatin1(c.clave) + QLatin1Char(' ') + tipo;
         }
         bd.Cerrar();
@@ -501,6 +502,26 @@ TEST_F(PruebaGI, EjemplosCopiadosFilaAFila)
               QStringList{"1"});
     EXPECT_EQ(FilasTexto(gi.BD, "SELECT COUNT(*) FROM D_MAQUINAS WHERE IDMAQUINA = 'ROMA-EJ-000123'"),
               QStringList{"1"});
+}
+
+// An enclosure surface as stored: the decimal shown, from m² for crop 10.
+TEST(SuperficieGI, ComoLaMuestraLaHoja)
+{
+    struct Caso {
+        QVariant valor;
+        short cultivo;
+        QVariant esperado;
+    };
+    for (const Caso &c : {Caso{2500, 2, 2500.0}, Caso{1.5700000524520874, 2, 1.57},
+                          Caso{double(123.4567f), 16, 123.4567}, Caso{0.1, 14, 0.1}, Caso{15700, 10, 1.57},
+                          Caso{2500.0, 10, 0.25}, Caso{QStringLiteral("sin dato"), 2, QStringLiteral("sin dato")}}) {
+        SCOPED_TRACE(c.valor.toString().toStdString());
+        const QVariant r = SuperficieCopiada(c.valor, c.cultivo);
+        EXPECT_EQ(r.toString(), c.esperado.toString());
+        if (c.esperado.typeId() == QMetaType::Double) {
+            EXPECT_EQ(r.toDouble(), c.esperado.toDouble());
+        }
+    }
 }
 
 } // namespace
