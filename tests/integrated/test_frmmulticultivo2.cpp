@@ -133,6 +133,34 @@ protected:
         asienta();
     }
 
+    // "Ir a esta parcela": the crop's working window, shown.
+    static frmMain *VaALaParcela(frmMultiCultivo2 *w)
+    {
+        QTest::mouseClick(w->cmdIraParc(), Qt::LeftButton);
+        asienta();
+        frmMain *t = frmMain::Instancia();
+        EXPECT_NE(t, nullptr) << qPrintable(TextosMostrados().join(" / "));
+        if (t) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(t));
+            asienta();
+        }
+        return t;
+    }
+
+    // The working window closed: this window again, shown.
+    static frmMultiCultivo2 *VuelveDeLaParcela(frmMain *t)
+    {
+        t->close();
+        asienta();
+        frmMultiCultivo2 *v = frmMultiCultivo2::Instancia();
+        EXPECT_NE(v, nullptr) << qPrintable(TextosMostrados().join(" / "));
+        if (v) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(v));
+            asienta();
+        }
+        return v;
+    }
+
     static QStringList Hijos(QTreeWidgetItem *n)
     {
         QStringList r;
@@ -246,12 +274,8 @@ TEST_F(VentanaGI, TraspasoALaVentanaDeTrabajoYVuelta)
     ASSERT_TRUE(w->cmdIraParc()->isEnabled());
     m_llamadas.clear();
 
-    QTest::mouseClick(w->cmdIraParc(), Qt::LeftButton);
-    asienta();
-    frmMain *t = frmMain::Instancia();
-    ASSERT_NE(t, nullptr) << qPrintable(TextosMostrados().join(" / "));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
-    asienta();
+    frmMain *t = VaALaParcela(w);
+    ASSERT_NE(t, nullptr);
     EXPECT_EQ(frmMultiCultivo2::Instancia(), nullptr);
     EXPECT_EQ(NomCultivo, "Melocoton");
     EXPECT_EQ(ModoInicio, 2);
@@ -265,12 +289,8 @@ TEST_F(VentanaGI, TraspasoALaVentanaDeTrabajoYVuelta)
 
     // A parcel added to the crop now would arrive only with a build: the
     // way back builds nothing.
-    t->close();
-    asienta();
-    frmMultiCultivo2 *v = frmMultiCultivo2::Instancia();
-    ASSERT_NE(v, nullptr) << qPrintable(TextosMostrados().join(" / "));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
-    asienta();
+    frmMultiCultivo2 *v = VuelveDeLaParcela(t);
+    ASSERT_NE(v, nullptr);
     EXPECT_EQ(frmMain::Instancia(), nullptr);
     EXPECT_EQ(ModoInicio, 1);
     EXPECT_EQ(CultivoAct, "Otros");
@@ -469,19 +489,11 @@ TEST_F(VentanaGI, PodaDeOtroCultivoEnElHistorial)
     EXPECT_EQ(historial(w), QStringList{"15/03/23|Poda|Poda de invierno"});
     EXPECT_TRUE(TomaTextosMostrados().isEmpty());
 
-    QTest::mouseClick(w->cmdIraParc(), Qt::LeftButton);
-    asienta();
-    frmMain *t = frmMain::Instancia();
-    ASSERT_NE(t, nullptr) << qPrintable(TextosMostrados().join(" / "));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
-    asienta();
+    frmMain *t = VaALaParcela(w);
+    ASSERT_NE(t, nullptr);
     EXPECT_EQ(Mensajes::TituloAplicacion(), "Parvel Fr. Hueso");
-    t->close();
-    asienta();
-    frmMultiCultivo2 *v = frmMultiCultivo2::Instancia();
-    ASSERT_NE(v, nullptr) << qPrintable(TextosMostrados().join(" / "));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
-    asienta();
+    frmMultiCultivo2 *v = VuelveDeLaParcela(t);
+    ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->Seleccion().CodigoPT, M1);
     EXPECT_EQ(historial(v), QStringList{"15/03/23|Poda|Poda de invierno"});
     for (const QString &texto : TomaTextosMostrados())
