@@ -404,6 +404,7 @@ void frmMultiCultivo2::closeEvent(QCloseEvent *evento)
     m_explot.Cierra();
     if (m_traspaso)
         return;
+    Mensajes::FijaTituloAplicacion(QString());
     Tolera([] { Ventanas().Portada(-1, QString()); });
 }
 

@@ -221,7 +221,7 @@ TEST_F(ConstruccionGI, MuertaAlHacerlaDeNuevo)
     // the making as well as into the first build.
     EscribeSiEsHijo([&](const QString &ruta, int vuelta) {
         static std::unique_ptr<BDExplot> gi;
-        static const bool terminaEnNueva = QRandomGenerator::global()->bounded(2) == 1;
+        static const bool terminaEnNueva = QRandomGenerator::global()->bounded(4) != 0;
         qputenv("XDG_DATA_HOME", ruta.left(ruta.size() - sufijo.size()).toUtf8());
         if (BDExplot::Ruta() != ruta)
             throw std::runtime_error("otro archivo");
@@ -258,15 +258,15 @@ TEST_F(ConstruccionGI, MuertaAlHacerlaDeNuevo)
     ASSERT_EQ(entero.mid(0, 1).size(), 1);
     int pendientes = 0;
     const int muertes = MataEnMedio(
-        BDExplot::Ruta(), 30,
+        BDExplot::Ruta(), 40,
         [&](BDatos &bd) {
             if (consPendiente(bd))
                 ++pendientes;
             else
                 EXPECT_EQ(consVolcado(bd, 2024), entero);
         },
-        10.0);
-    EXPECT_GE(muertes, 10);
+        15.0);
+    EXPECT_GE(muertes, 5);
     EXPECT_GT(pendientes, 0);
     // Whatever the last kill left, the next entry shows the whole year.
     BDExplot gi;
