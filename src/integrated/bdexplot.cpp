@@ -17,6 +17,7 @@
 #include "model/camposcultivo.h"
 
 #include "startup/actualizaestructura.h"
+#include "startup/gestionbdext.h"
 
 #include "platform/ajustes.h"
 #include "platform/carpetaprograma.h"
@@ -28,7 +29,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
 
 using namespace Globales;
 
@@ -47,26 +53,51 @@ void reservaAlDueno(const QString &ruta)
             QFile::setPermissions(f, kSoloDueno);
 }
 
-// The template copied under a temporary name and renamed into place, so no
-// half copy ever stands at the path.
-void copiaPlantilla(const QString &plantilla, const QString &ruta)
+// The mark of a combined database whose first build has not finished: a
+// file made anew stands at the path with it until a build commits.
+const QString kPendiente = QStringLiteral("zGIPENDIENTE");
+
+void borraConLogs(const QString &ruta)
+{
+    for (const QString &f : {ruta, ruta + QStringLiteral("-wal"), ruta + QStringLiteral("-shm")})
+        QFile::remove(f);
+}
+
+// The template copied and marked under a temporary name, then renamed over
+// the path in one step: a run ended at any moment leaves at the path either
+// the file that was there or the new one, marked as not built.
+bool copiaPlantilla(const QString &plantilla, const QString &ruta)
 {
     const QString carpeta = QFileInfo(ruta).absolutePath();
     if (!QFileInfo(carpeta).isDir() && QDir().mkpath(carpeta))
         QFile::setPermissions(carpeta, kSoloDueno | QFileDevice::ExeOwner);
     const QString temporal = ruta + QStringLiteral(".nueva");
-    QFile::remove(temporal);
+    borraConLogs(temporal);
     if (plantilla.isEmpty() || !QFile::copy(plantilla, temporal))
-        return;
+        return false;
     QFile::setPermissions(temporal, kSoloDueno);
-    if (!QFile::rename(temporal, ruta))
-        QFile::remove(temporal);
-}
-
-void borraArchivo(const QString &ruta)
-{
-    for (const QString &f : {ruta, ruta + QStringLiteral("-wal"), ruta + QStringLiteral("-shm")})
-        QFile::remove(f);
+    bool marcada = false;
+    {
+        BDatos nueva;
+        if (nueva.AbrirGrupo(temporal, false)) {
+            try {
+                nueva.Ejecutar(QStringLiteral("CREATE TABLE ") + kPendiente + QStringLiteral(" (PENDIENTE SHORT)"));
+                nueva.Ejecutar(QStringLiteral("INSERT INTO ") + kPendiente + QStringLiteral(" (PENDIENTE) VALUES (1)"));
+                marcada = true;
+            } catch (const ErrorBD &) {
+                AnotaFallo();
+            }
+            Tolera([&] { nueva.Cerrar(); });
+        }
+    }
+    // The old file is closed: no log of it may be applied to the new one.
+    QFile::remove(ruta + QStringLiteral("-wal"));
+    QFile::remove(ruta + QStringLiteral("-shm"));
+    if (!marcada || std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(ruta).constData()) != 0) {
+        borraConLogs(temporal);
+        return false;
+    }
+    return true;
 }
 
 QVariant campo(const Recordset &rs, const QString &nombre)
@@ -95,6 +126,9 @@ int numeroDato(const QString &columna)
     const int n = columna.mid(4).toInt(&ok);
     return ok ? n : 0;
 }
+
+// Raised when the user leaves the year as it was.
+struct ConstruccionCancelada {};
 
 // One row of the crop-to-column mapping in use.
 struct Hueco {
@@ -127,6 +161,7 @@ short BDExplot::DesfaseCampania(short c)
 
 short BDExplot::AbreBDExplot(short &ActualizarAll)
 {
+    m_motivo.clear();
     const QString ruta = Ruta();
     if (!QFileInfo::exists(ruta)) {
         copiaPlantilla(RutaPlantilla(), ruta);
@@ -134,18 +169,51 @@ short BDExplot::AbreBDExplot(short &ActualizarAll)
         ActualizarAll = 1;
     }
     reservaAlDueno(ruta);
-    if (!BD.AbrirGrupo(ruta, true))
+    if (!BD.AbrirGrupo(ruta, false)) {
+        m_motivo = motivoSinAbrir(ruta);
         return 0;
+    }
+    if (BD.Danada() || !BD.ExisteTabla(QStringLiteral("D_PARCELAS"))) {
+        m_motivo = BD.Danada() ? QStringLiteral("El archivo está dañado.")
+                               : QStringLiteral("El archivo no es una base de datos de Gestión Integrada.");
+        Cierra();
+        return 0;
+    }
     try {
         if (!BD.ExisteTabla(QStringLiteral("zMARCASGI")))
             BD.Ejecutar(QStringLiteral("CREATE TABLE zMARCASGI (ANIO SHORT, NOCULTIVO SHORT, CODIGOPT TEXT(25))"));
     } catch (const ErrorBD &e) {
-        Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
+        m_motivo = e.Description();
         Cierra();
         return 0;
     }
     reservaAlDueno(ruta);
     return 1;
+}
+
+QString BDExplot::motivoSinAbrir(const QString &ruta)
+{
+    const QFileInfo f(ruta);
+    if (!f.exists())
+        return QStringLiteral("No se ha podido crear el archivo a partir de la plantilla ") + RutaPlantilla()
+               + QLatin1Char('.');
+    if (f.size() == 0)
+        return QStringLiteral("El archivo está vacío.");
+    if (BaseEnUso(ruta))
+        return QStringLiteral("El archivo está en uso por otro programa.");
+    return QStringLiteral("El archivo está dañado o no es una base de datos.");
+}
+
+bool BDExplot::ConstruccionPendiente()
+{
+    try {
+        if (!BD.ExisteTabla(kPendiente))
+            return false;
+        return !BD.AbreStatic(QStringLiteral("SELECT PENDIENTE FROM ") + kPendiente).Eof();
+    } catch (const ErrorBD &) {
+        AnotaFallo();
+        return true;
+    }
 }
 
 bool BDExplot::EstructuraBDExplotAntigua()
@@ -160,14 +228,48 @@ short BDExplot::Prepara(short &ActualizarAll)
 {
     const bool pedida = ActualizarAll == 1;
     Nueva = false;
-    if (!AbreBDExplot(ActualizarAll))
-        return 0;
-    if (EstructuraBDExplotAntigua() || (pedida && !Nueva)) {
+    if (!AbreBDExplot(ActualizarAll)) {
+        const QString ruta = Ruta();
+        const bool enUso = BaseEnUso(ruta);
+        QString texto = QStringLiteral("No se puede abrir la base de datos de Gestión Integrada ")
+                        + QDir::toNativeSeparators(ruta) + QStringLiteral("\r") + m_motivo;
+        if (Nueva || enUso || !QFileInfo::exists(ruta)) {
+            Mensajes::MsgBox(texto, Mensajes::vbExclamation);
+            return 0;
+        }
+        texto += QStringLiteral("\r\r¿Desea crearla de nuevo? Se construirá otra vez a partir de las bases de "
+                                "datos de los cultivos.");
+        if (Mensajes::MsgBox(texto, Mensajes::vbExclamation | Mensajes::vbYesNo | Mensajes::vbDefaultButton2)
+            != Mensajes::vbYes)
+            return 0;
+        return hazDeNuevo(ActualizarAll);
+    }
+    // Made anew: asked, outdated, or made by a build that did not finish.
+    if (!Nueva && (pedida || EstructuraBDExplotAntigua() || ConstruccionPendiente())) {
         Cierra();
-        borraArchivo(Ruta());
-        return AbreBDExplot(ActualizarAll);
+        return hazDeNuevo(ActualizarAll);
     }
     return 1;
+}
+
+short BDExplot::hazDeNuevo(short &ActualizarAll)
+{
+    const QString ruta = Ruta();
+    if (!copiaPlantilla(RutaPlantilla(), ruta)) {
+        Mensajes::MsgBox(QStringLiteral("No se ha podido crear la base de datos de Gestión Integrada ")
+                             + QDir::toNativeSeparators(ruta) + QStringLiteral(" a partir de la plantilla ")
+                             + QDir::toNativeSeparators(RutaPlantilla()),
+                         Mensajes::vbExclamation);
+        return 0;
+    }
+    Nueva = true;
+    ActualizarAll = 1;
+    if (AbreBDExplot(ActualizarAll))
+        return 1;
+    Mensajes::MsgBox(QStringLiteral("No se puede abrir la base de datos de Gestión Integrada ")
+                         + QDir::toNativeSeparators(ruta) + QStringLiteral("\r") + m_motivo,
+                     Mensajes::vbExclamation);
+    return 0;
 }
 
 void BDExplot::Cierra()
@@ -203,6 +305,7 @@ void BDExplot::BorraAnioGI(short Y)
 short BDExplot::ActualizaAnioGI(short Y, Progreso &Avance)
 {
     m_informe.clear();
+    m_fallida = true;
     short traidos = 0;
     try {
         LeeParamCamposxCultivo(CultivoMulticultivo);
@@ -232,12 +335,19 @@ short BDExplot::ActualizaAnioGI(short Y, Progreso &Avance)
         BD.Ejecutar(QStringLiteral("UPDATE D_CUADERNOS SET DATO3 = ") + agendaCE
                         + QStringLiteral(" WHERE ANIO = ? AND EXISTS ") + agendaCE,
                     {int(Y)});
+        // A file made anew counts as built from this commit on.
+        if (BD.ExisteTabla(kPendiente))
+            BD.Ejecutar(QStringLiteral("DELETE FROM ") + kPendiente);
         t.Confirma();
+    } catch (const ConstruccionCancelada &) {
+        m_informe.clear();
+        return 0;
     } catch (const ErrorBD &e) {
         m_informe.clear();
         Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
         return 0;
     }
+    m_fallida = false;
     if (!m_informe.isEmpty()
         && Mensajes::MsgBox(QStringLiteral("Algunas parcelas no se importaron correctamente. ¿Desea ver el informe?"),
                             Mensajes::vbQuestion | Mensajes::vbYesNo)
@@ -258,9 +368,22 @@ Listado BDExplot::ListadoInforme() const
 
 short BDExplot::incorporaBDCultivo(short Y, short c)
 {
+    std::unique_ptr<QTemporaryDir> copia;  // outlives the database read from it
     BDatos cultivo;
     const QString titulo = TituloCultivoN(c);
-    if (!AbreBDCultivoLectura(cultivo, RutasBDCultivo[size_t(c)])) {
+    const QString ruta = RutasBDCultivo[size_t(c)];
+    // A crop database another program holds: the user closes it there and
+    // retries, or the build stops and the year stays as it was.
+    while (BaseEnUso(ruta)) {
+        if (Mensajes::MsgBox(QStringLiteral("La base de datos de ") + titulo + QStringLiteral(" (")
+                                 + QDir::toNativeSeparators(ruta)
+                                 + QStringLiteral(") está en uso por otro programa.\rCiérrela allí y pulse "
+                                                  "Reintentar, o pulse Cancelar para dejar el año como estaba."),
+                             Mensajes::vbRetryCancel | Mensajes::vbExclamation)
+            != Mensajes::vbRetry)
+            throw ConstruccionCancelada();
+    }
+    if (!AbreBDCultivoLectura(cultivo, ruta)) {
         Mensajes::MsgBox(QStringLiteral("No se ha podido abrir/incorporar la Base de datos de ") + titulo,
                          Mensajes::vbExclamation);
         return 0;
@@ -270,6 +393,16 @@ short BDExplot::incorporaBDCultivo(short Y, short c)
                          Mensajes::vbExclamation);
         cultivo.Cerrar();
         return 0;
+    }
+    // A database of an older structure is read from an upgraded copy.
+    if (EstructuraAnterior(cultivo)) {
+        cultivo.Cerrar();
+        copia = std::make_unique<QTemporaryDir>();
+        if (!copiaActualizada(cultivo, ruta, c, *copia)) {
+            Mensajes::MsgBox(QStringLiteral("No se ha podido actualizar/incorporar la Base de datos de ") + titulo,
+                             Mensajes::vbExclamation);
+            return 0;
+        }
     }
     const short y = short(Y - DesfaseCampania(c));
     if (!copiaParcelasCultivo(cultivo, c, y, Y)) {
@@ -287,12 +420,77 @@ short BDExplot::incorporaBDCultivo(short Y, short c)
                    QStringLiteral("GRUPOCT"), c, m);
     for (const char *t : {"ExplPtoAGUA", "ExplUSUARPROF", "ExplZONASProt"})
         CopiaAnioBDext(cultivo, BD, QString::fromLatin1(t), QStringLiteral("RESTO"), kAnioC, y, Y, QString(), -1, m);
-    for (const char *t : {"D_AGENDA2", "ExplMAQUINAS", "D_MAQUINAS", "D_MAQUINAREV2"})
+    for (const char *t : {"D_AGENDA2", "ExplMAQUINAS", "D_MAQUINAREV2"})
         CopiaTablaCompleta(cultivo, BD, QString::fromLatin1(t), QString::fromLatin1(t));
+    copiaMaquinas(cultivo);
     if (BDCmn.EstaAbierta())
         ActualizaTablasProductos(BDCmn, BD);
     cultivo.Cerrar();
     return 1;
+}
+
+// The machines of a crop that the combined register lacks: one machine (its
+// identifier) is one row, the crop with the lowest number giving it.
+void BDExplot::copiaMaquinas(BDatos &Cultivo)
+{
+    try {
+        QSet<QString> hay;
+        for (Recordset rs = BD.AbreStatic(QStringLiteral("SELECT IDMAQUINA FROM D_MAQUINAS")); !rs.Eof(); rs.MoveNext())
+            hay.insert(rs.Field(0).toString().trimmed());
+        Recordset rs = Cultivo.AbreStatic(QStringLiteral("SELECT * FROM D_MAQUINAS"));
+        QStringList columnas;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            columnas << rs.FieldName(i);
+        const int id = int(columnas.indexOf(QStringLiteral("IDMAQUINA")));
+        InsercionFilas destino(BD, QStringLiteral("D_MAQUINAS"), columnas);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QVariantList v;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                v << rs.Field(i);
+            const QVariant clave = id >= 0 ? v.at(id) : QVariant();
+            if (!clave.isNull() && hay.contains(clave.toString().trimmed()))
+                continue;
+            if (destino.Inserta(v) && !clave.isNull())
+                hay.insert(clave.toString().trimmed());
+        }
+    } catch (const ErrorBD &) {
+        AnotaFallo();
+    }
+}
+
+// Copies the crop database at Ruta into Carpeta, upgrades the copy's
+// structure and leaves it open in Cultivo for reading; false (after a
+// message naming the version) when the copy cannot be brought to the
+// program's structure.
+bool BDExplot::copiaActualizada(BDatos &Cultivo, const QString &Ruta, short c, QTemporaryDir &Carpeta)
+{
+    const QString copia = Carpeta.filePath(QStringLiteral("cultivo.mdb"));
+    QString version;
+    bool hecha = Carpeta.isValid() && QFile::copy(Ruta, copia);
+    if (hecha && QFileInfo::exists(Ruta + QStringLiteral("-wal")))
+        hecha = QFile::copy(Ruta + QStringLiteral("-wal"), copia + QStringLiteral("-wal"));
+    if (hecha) {
+        QFile::setPermissions(copia, kSoloDueno);
+        hecha = Cultivo.AbrirGrupo(copia, false) == 1;
+    }
+    if (hecha) {
+        version = TextoEstructura(Cultivo);
+        hecha = CompruebaVersionBDext(Cultivo, c) == 1 && !EstructuraAnterior(Cultivo);
+        Cultivo.Cerrar();
+    }
+    if (hecha)
+        hecha = Cultivo.AbrirLectura(copia, false) == 1;
+    if (!hecha) {
+        if (version.isEmpty() && Cultivo.AbrirLectura(Ruta, false)) {
+            version = TextoEstructura(Cultivo);
+            Cultivo.Cerrar();
+        }
+        Mensajes::MsgBox(QStringLiteral("La base de datos de ") + TituloCultivoN(c) + QStringLiteral(" (")
+                             + QDir::toNativeSeparators(Ruta) + QStringLiteral(") es de una estructura anterior (")
+                             + version + QStringLiteral(") y no se ha podido actualizar para leerla."),
+                         Mensajes::vbExclamation);
+    }
+    return hecha;
 }
 
 short BDExplot::copiaParcelasCultivo(BDatos &Cultivo, short c, short y, short Y)
@@ -352,6 +550,17 @@ short BDExplot::copiaParcelasCultivo(BDatos &Cultivo, short c, short y, short Y)
                               QStringLiteral("DATO4"), QStringLiteral("DATO9")});
     InsercionFilas marcas(BD, QStringLiteral("zMARCASGI"),
                           {QStringLiteral("ANIO"), QStringLiteral("NOCULTIVO"), QStringLiteral("CODIGOPT")});
+    // The parcels of the year brought by earlier crops: a code one of them
+    // holds is not filed again under another crop.
+    QHash<QString, short> deOtroCultivo;
+    try {
+        Recordset r = BD.AbreStatic(QStringLiteral("SELECT CODIGOPT, CODPARCELA_old FROM D_PARCELAS WHERE ANIO = ?"),
+                                    {int(Y)});
+        for (; !r.Eof(); r.MoveNext())
+            deOtroCultivo.insert(r.Field(0).toString(), short(r.Field(1).toInt()));
+    } catch (const ErrorBD &) {
+        AnotaFallo();
+    }
     const int codParcCE = numeroDato(CampoCodParcCE);
     const QString prefijo = RellenaCeros(c, 2);
 
@@ -369,6 +578,12 @@ short BDExplot::copiaParcelasCultivo(BDatos &Cultivo, short c, short y, short Y)
         if (!codigoValido(codigo)) {
             anotaParcelaRechazada(codigo, c, titularCultivo.toString(),
                                   QStringLiteral("Código parcela agrícola no válido"));
+            continue;
+        }
+        if (const auto otro = deOtroCultivo.constFind(codigo); otro != deOtroCultivo.constEnd() && otro.value() != c) {
+            anotaParcelaRechazada(codigo, c, titularCultivo.toString(),
+                                  QStringLiteral("Código de parcela ya incorporado desde otro cultivo (")
+                                      + TituloCultivoN(otro.value()) + QLatin1Char(')'));
             continue;
         }
         const QString nif = nifV.toString();

@@ -12,6 +12,8 @@
 
 #include <array>
 
+class QTemporaryDir;
+
 // One line of the report of parcels the build did not copy.
 struct ParcelaRechazada {
     QString Parcela, Cultivo, Titular, Provincia, Municipio, Observaciones;
@@ -38,15 +40,22 @@ public:
 
     // Opens the combined database, first making it from the template when
     // no file is there; then Nueva is true and ActualizarAll becomes 1. A
-    // failure shows "Error abriendo base de datos " and the path. 1 opened.
+    // file that cannot be used (empty, damaged, foreign, held by another
+    // program) is not opened, and Motivo() says why. 1 opened.
     short AbreBDExplot(short &ActualizarAll);
+    const QString &Motivo() const { return m_motivo; }
     // True when the structure letter (third character of NUEVOCODIGO of the
     // version record, "0" when that text is not 3 characters long) is lower
     // than NivelEstructuraBD.
     bool EstructuraBDExplotAntigua();
-    // Reuse or make anew: AbreBDExplot; when the database is outdated, or
-    // ActualizarAll is 1 and it was not just made, it is deleted and made
-    // again. 1 when it is open.
+    // True while the file made anew has not had its first build committed
+    // (the build was stopped, failed or the program ended in it).
+    bool ConstruccionPendiente();
+    // Reuse or make anew: AbreBDExplot; when the database is outdated, its
+    // first build never finished, or ActualizarAll is 1 and it was not just
+    // made, it is made again from the template (the new file replaces the
+    // old in one step). A file that cannot be opened is named with the
+    // reason, and the user may have it made anew. 1 when it is open.
     short Prepara(short &ActualizarAll);
     // Closes the database when open; failures are ignored.
     void Cierra();
@@ -67,7 +76,13 @@ public:
     // number of crops brought in; 0 also when the work was stopped through
     // Avance or a write failed (its description shown): the year is then as
     // it was. Reads crop 18's field dictionary first.
+    // A crop database that another program holds is said so; the user
+    // retries or leaves the year as it was. One of an older structure is
+    // read from an upgraded copy, or refused naming its version.
     short ActualizaAnioGI(short Y, Progreso &Avance = SinProgreso());
+    // The last build did not commit (stopped, cancelled or failed): the
+    // year is as it was.
+    bool Fallida() const { return m_fallida; }
 
     // The rejected parcels of the last build, and them as a list with the
     // columns "Parcela", "Cultivo", "Titular", "Provincia", "Municipio",
@@ -80,10 +95,16 @@ public:
     bool Nueva = false;
 
 private:
+    short hazDeNuevo(short &ActualizarAll);
+    static QString motivoSinAbrir(const QString &ruta);
     short incorporaBDCultivo(short Y, short c);
+    bool copiaActualizada(BDatos &Cultivo, const QString &Ruta, short c, QTemporaryDir &Carpeta);
+    void copiaMaquinas(BDatos &Cultivo);
     short copiaParcelasCultivo(BDatos &Cultivo, short c, short y, short Y);
     void anotaParcelaRechazada(const QString &Codigo, short c, const QString &Titular, const QString &Motivo);
     QSet<QString> marcadas(short Y, short c);
 
     QList<ParcelaRechazada> m_informe;
+    QString m_motivo;
+    bool m_fallida = false;
 };

@@ -8,7 +8,10 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 
+#include <QByteArray>
 #include <QStringList>
+
+#include <charconv>
 
 namespace {
 
@@ -97,6 +100,22 @@ void ReparaDiasFila(const QStringList &Columnas, QVariantList &Valores)
     Valores[ord] = int(DiaOrden(diaJul, a));
 }
 
+QVariant SuperficieCopiada(const QVariant &Valor, short NoCultivo)
+{
+    bool ok = false;
+    const double v = Valor.toDouble(&ok);
+    if (!ok)
+        return Valor;
+    // Horticultural surfaces are kept in m², the combined ones in hectares.
+    if (NoCultivo == 10)
+        return RedondeaPar(v / 10000.0, 2);
+    // A single-precision column read back as the decimal it shows: the
+    // shortest text that gives the same single-precision number.
+    char texto[32];
+    const auto fin = std::to_chars(texto, texto + sizeof texto, float(v)).ptr;
+    return QByteArray(texto, int(fin - texto)).toDouble();
+}
+
 void CopiaAnioBDext(BDatos &Origen, BDatos &Destino, const QString &Tabla, const QString &Modo,
                     const QString &CampoAnio, short AnioOrigen, short AnioDestino, const QString &CampoCultivo,
                     short NoCultivo, const QSet<QString> &Marcadas)
@@ -118,7 +137,7 @@ void CopiaAnioBDext(BDatos &Origen, BDatos &Destino, const QString &Tabla, const
         columnas << CampoCultivo;
         cultivo = int(columnas.size()) - 1;
     }
-    const int superficie = NoCultivo == 10 ? indice(columnas, QStringLiteral("SUPERFPI")) : -1;
+    const int superficies[] = {indice(columnas, QStringLiteral("SUPERFPI")), indice(columnas, QStringLiteral("SUPERFTotal"))};
     if ((!resto && codigo < 0) || ((fichas || analisis) && tipo < 0))
         return;
     InsercionFilas destino(Destino, Tabla, columnas);
@@ -143,12 +162,9 @@ void CopiaAnioBDext(BDatos &Origen, BDatos &Destino, const QString &Tabla, const
         ReparaDiasFila(columnas, v);
         if (cultivo >= 0)
             v[cultivo] = int(NoCultivo);
-        if (superficie >= 0 && !vacio(v[superficie])) {
-            bool ok = false;
-            const double m2 = v[superficie].toDouble(&ok);
-            if (ok)
-                v[superficie] = double(RedondeaPar(float(m2 / 10000.0), 2));
-        }
+        for (const int sup : superficies)
+            if (sup >= 0 && !vacio(v[sup]))
+                v[sup] = SuperficieCopiada(v[sup], NoCultivo);
         if (anio >= 0)
             v[anio] = int(AnioDestino);
         destino.Inserta(v);

@@ -20,11 +20,17 @@
 // "ANALISISRESID" their residue analyses, "RECINTOS" their SIGPAC
 // enclosures, "RESTO" every row of the campaign. CampoAnio receives
 // AnioDestino; CampoCultivo, when not empty, NoCultivo. Enclosure surfaces of
-// crop 10 go from m² to hectares. Day codes left at 0 or Null are worked out
+// crop 10 go from m² to hectares (SuperficieCopiada). Day codes left at 0 or Null are worked out
 // again from the row's dates.
 void CopiaAnioBDext(BDatos &Origen, BDatos &Destino, const QString &Tabla, const QString &Modo,
                     const QString &CampoAnio, short AnioOrigen, short AnioDestino, const QString &CampoCultivo,
                     short NoCultivo, const QSet<QString> &Marcadas);
+
+// A surface of an enclosure as the combined database stores it: for crop
+// 10 (kept in m²) the hectares rounded to 2 decimals, for the others the
+// value itself; either as the decimal a sheet shows (1.57, not the
+// single-precision 1.5700000524…). A value that is not a number is kept.
+QVariant SuperficieCopiada(const QVariant &Valor, short NoCultivo);
 
 // The sowing rows "SIEMBRA" and "RESIEMB" of the marked parcels as common
 // sowing rows "SIEMBR2" (crops 0 and 3).

@@ -6,6 +6,8 @@
 #include "workwindow/historialventana.h"
 #include "workwindow/mantenimientoparcelas.h"
 
+#include "bdcultivolectura.h"
+
 #include "core/apariencia_ventanas.h"
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
@@ -39,6 +41,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -255,6 +260,7 @@ bool frmMultiCultivo2::carga()
     CampDesplazada = false;
     m_traspaso = false;
     m_explot.Nueva = false;
+    ponTituloVentana();
     if (CargaEstadoInicio() == 0)
         return false;
     try {
@@ -273,14 +279,21 @@ bool frmMultiCultivo2::carga()
     Etiqueta(QStringLiteral("lblAños"))->setText(EtiqCampaniaCorta);
     Etiqueta(QStringLiteral("Label12"))->setText(EtiqCampaniaCorta);
     setWindowIcon(QIcon(QPixmap::fromImage(ImagenCultivo(QStringLiteral("0ICPARVEL")))));
+    // On a wide screen it fills the height; the title bar stays on the
+    // screen (the position is the frame's).
     if (const QScreen *pantalla = screen(); pantalla && TwipsDePixeles(pantalla->geometry().width()) > 19200) {
-        const int alto = pantalla->geometry().height() - PixelesDeTwips(600);
-        setGeometry(pantalla->geometry().x(), pantalla->geometry().y(), int(alto * 1.3), alto);
+        const QRect zona = pantalla->availableGeometry();
+        const int alto = zona.height() - PixelesDeTwips(600);
+        resize(std::min(int(alto * 1.3), zona.width()), alto);
+        move(zona.topLeft());
     }
 
-    // The combined database, made or reused, and the year built.
+    // The combined database, made or reused, and the year built. One that
+    // cannot be used has been named with the reason: the calling window
+    // stays, or the intro window opens when none is left.
     if (m_explot.Prepara(m_actualizarAll) != 1) {
-        TerminaPrograma(1);
+        if (m_origen.isEmpty())
+            Tolera([] { Ventanas().Portada(-1, QString()); });
         return false;
     }
     m_explot.LeeRutasBDCultivos();
@@ -299,8 +312,7 @@ bool frmMultiCultivo2::carga()
     IniciaGruposCultivo();
     TipoConvenio.clear();
     UnidadSuperficie = QStringLiteral("Ha");
-    CatalogoOPC = std::make_shared<clOPCsCultivo>();
-    NumTiposRegistro[2] = CatalogoOPC->LeeParamOPCsxCultivo(CultivoMulticultivo);
+    cargaCatalogo();
 
     ParcelaSeleccionada &sel = m_selector->Seleccion();
     sel.CodigoPT.clear();
@@ -316,6 +328,26 @@ bool frmMultiCultivo2::carga()
     return true;
 }
 
+// Crop 18's operation types, and those of the other crops whose records
+// the combined database holds.
+void frmMultiCultivo2::cargaCatalogo()
+{
+    CatalogoOPC = std::make_shared<clOPCsCultivo>();
+    NumTiposRegistro[2] = CatalogoOPC->LeeParamOPCsxCultivo(CultivoMulticultivo);
+    QMap<short, QStringList> tipos;
+    try {
+        Recordset rs = m_explot.BD.AbreStatic(
+            QStringLiteral("SELECT DISTINCT CODPARCELA_old, TIPOMUESTREO FROM D_OPC WHERE TIPOMUESTREO Is Not Null"));
+        for (; !rs.Eof(); rs.MoveNext())
+            tipos[short(rs.Field(0).toInt())] << rs.Field(1).toString();
+    } catch (const ErrorBD &) {
+        AnotaFallo();
+    }
+    for (auto t = tipos.cbegin(); t != tipos.cend(); ++t)
+        if (t.key() != CultivoMulticultivo)
+            CatalogoOPC->AnadeTiposDeCultivo(t.key(), t.value());
+}
+
 void frmMultiCultivo2::changeEvent(QEvent *evento)
 {
     QMainWindow::changeEvent(evento);
@@ -325,6 +357,8 @@ void frmMultiCultivo2::changeEvent(QEvent *evento)
 
 void frmMultiCultivo2::activacion()
 {
+    if (!m_traspaso)
+        Mensajes::FijaTituloAplicacion(windowTitle().trimmed());
     Tolera([this] {
         if (m_origen == QLatin1String("afrmIntro"))
             Ventanas().CierraPortada();
@@ -370,6 +404,7 @@ void frmMultiCultivo2::closeEvent(QCloseEvent *evento)
     m_explot.Cierra();
     if (m_traspaso)
         return;
+    Mensajes::FijaTituloAplicacion(QString());
     Tolera([] { Ventanas().Portada(-1, QString()); });
 }
 
@@ -385,8 +420,11 @@ void frmMultiCultivo2::IrAEstaParcela()
     const short cultivoAnterior = NoCultivoActual, modoAnterior = ModoInicio;
     const QStringList anteriores = {NomCultivo, CultivoRecursos, CultivoAct, CultivoBD, SeccionPosicion};
     const short c = m_cultivo;
+    if (!BDCultivoUtilizable(c))
+        return;
     NoCultivoActual = c;
     m_traspaso = true;
+    Mensajes::FijaTituloAplicacion(QStringLiteral("Parvel ") + TituloCultivoN(c));
     ProvinciaIni = sel.Provincia;
     TerminoIni = sel.Termino;
     AnioIni = QString::number(sel.Anio - BDExplot::DesfaseCampania(c));
@@ -397,6 +435,7 @@ void frmMultiCultivo2::IrAEstaParcela()
         return;
     // No database for the crop: this window stays on the same parcel.
     m_traspaso = false;
+    Mensajes::FijaTituloAplicacion(windowTitle().trimmed());
     NoCultivoActual = cultivoAnterior;
     ModoInicio = modoAnterior;
     NomCultivo = anteriores.at(0);
@@ -405,6 +444,52 @@ void frmMultiCultivo2::IrAEstaParcela()
     CultivoBD = anteriores.at(3);
     SeccionPosicion = anteriores.at(4);
     AnioIni = QString::number(sel.Anio);
+}
+
+// A crop database that is missing or cannot be read is named with the
+// reason before the working window would try it; the window stays. An empty
+// path, or a Jet file, is the working window's to tell.
+bool frmMultiCultivo2::BDCultivoUtilizable(short c)
+{
+    if (c < 0 || c >= NumCultivos)
+        return true;
+    const QString ruta = m_explot.RutasBDCultivo[size_t(c)];
+    if (ruta.isEmpty())
+        return true;
+    QString motivo;
+    QFile f(ruta);
+    if (!f.exists()) {
+        motivo = QStringLiteral("El archivo no existe.");
+    } else if (!f.open(QIODevice::ReadOnly)) {
+        motivo = QStringLiteral("No se puede leer el archivo.");
+    } else {
+        const QByteArray cabecera = f.read(32);
+        f.close();
+        if (cabecera.mid(4, 15) == "Standard Jet DB" || cabecera.mid(4, 15) == "Standard ACE DB")
+            return true;
+        if (cabecera.isEmpty()) {
+            motivo = QStringLiteral("El archivo está vacío.");
+        } else if (BaseEnUso(ruta)) {
+            motivo = QStringLiteral("El archivo está en uso por otro programa.");
+        } else {
+            BDatos prueba;
+            if (!prueba.AbrirLectura(ruta, false))
+                motivo = QStringLiteral("El archivo está dañado o no es una base de datos.");
+            else if (prueba.Danada())
+                motivo = QStringLiteral("El archivo está dañado.");
+            else if (!prueba.ExisteTabla(QStringLiteral("D_PARCELAS")))
+                motivo = QStringLiteral("El archivo no es una base de datos de parcelas.");
+            if (prueba.EstaAbierta())
+                prueba.Cerrar();
+        }
+    }
+    if (motivo.isEmpty())
+        return true;
+    Mensajes::MsgBox(QStringLiteral("No se puede abrir la base de datos de ") + TituloCultivoN(c)
+                         + QStringLiteral(" para ir a esta parcela:\r") + QDir::toNativeSeparators(ruta)
+                         + QStringLiteral("\r") + motivo,
+                     Mensajes::vbExclamation);
+    return false;
 }
 
 // ---- Layout
@@ -640,12 +725,14 @@ void frmMultiCultivo2::colocaControles()
     Etiqueta(QStringLiteral("lblSuperficies"))->setGeometry(m, altoPanel - altoSup - m, a - 2 * m, altoSup);
 }
 
+// The window's title; its message boxes carry it too.
 void frmMultiCultivo2::ponTituloVentana()
 {
     QString t = QStringLiteral(" Parvel vers. ") + VersionPrograma + QStringLiteral("   GESTIÓN INTEGRADA EXPLOTACIONES");
-    if (!DescripcionBD.isEmpty())
+    if (m_explot.BD.EstaAbierta() && !DescripcionBD.isEmpty())
         t += QStringLiteral("  Base Datos: ") + DescripcionBD;
     setWindowTitle(t);
+    Mensajes::FijaTituloAplicacion(t.trimmed());
 }
 
 QLabel *frmMultiCultivo2::Etiqueta(const QString &nombre) const
@@ -1020,6 +1107,7 @@ void frmMultiCultivo2::ActualizarGestionIntegrada()
         // The year is deleted and built in one transaction; a build that
         // failed or was stopped leaves it as it was.
         m_explot.ActualizaAnioGI(anio, m_avance);
+        cargaCatalogo();
         m_recDParc = Recordset();
         Globales::RecDParc = nullptr;
         LeeVersionBD(m_explot.BD);
@@ -1031,5 +1119,7 @@ void frmMultiCultivo2::ActualizarGestionIntegrada()
         m_arbol->ModoArbolClick();
     }
     QApplication::processEvents();
-    Mensajes::MsgBox(QStringLiteral("Actualizado Año de G.I."), Mensajes::vbInformation);
+    // A build that failed or was cancelled left the year as it was.
+    if (!m_explot.Fallida())
+        Mensajes::MsgBox(QStringLiteral("Actualizado Año de G.I."), Mensajes::vbInformation);
 }

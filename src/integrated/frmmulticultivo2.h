@@ -159,6 +159,8 @@ private:
     void leeDatosParcela();
     void guardaPosicion();
     void muestraBotonesParcela(bool visibles);
+    void cargaCatalogo();
+    bool BDCultivoUtilizable(short c);
 
     BDExplot m_explot;
     ProgresoVentana m_avance;

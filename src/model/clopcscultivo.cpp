@@ -32,23 +32,10 @@ short clOPCsCultivo::LeeParamOPCsxCultivo(short NoCult)
         Globales::MaxDatosOPC = 0;
         rs.MoveFirst();
         while (!rs.Eof()) {
-            Tipo t;
-            t.codigo = Requerido(rs, "TIPOMUESTREO").toString();
-            t.orden = short(Requerido(rs, "NORDEN").toInt());
-            t.cultivoDatos = short(Requerido(rs, "CODCULT").toInt());
-            t.datoClave = short(Requerido(rs, "DATOCLAVE").toInt());
-            t.desc1 = Requerido(rs, "DESCOPC").toString();
-            t.desc2 = Requerido(rs, "DESCOPC2").toString();
-            t.yGrafica = short(Requerido(rs, "YGRAFICAS").toInt());
-            t.icono = short(Requerido(rs, "NoICO").toInt());
-            t.datoGraf = short(Requerido(rs, "DATOGRAF").toInt());
-            t.datoDuracion = short(Requerido(rs, "DATODURACION").toInt());
-            t.campoDesc = Requerido(rs, "CAMPODSC").toString();
-            t.txtFijoGraf = rs.Text(QStringLiteral("TxtFijoGraf"));
+            Tipo t = leeTipo(rs);
             const QString clave = t.codigo.toCaseFolded();
             if (m_indice.contains(clave))
                 throw std::runtime_error("Esta clave ya está asociada a un elemento de esta colección");
-            t.numDatos = NumDatosOPC(t.cultivoDatos, t.codigo);
             if (t.numDatos > Globales::MaxDatosOPC)
                 Globales::MaxDatosOPC = t.numDatos;
             m_indice.insert(clave, int(m_tipos.size()));
@@ -63,6 +50,49 @@ short clOPCsCultivo::LeeParamOPCsxCultivo(short NoCult)
         Mensajes::MsgBox(QString::fromUtf8(e.what()), Mensajes::vbOKOnly);
     }
     return 0;
+}
+
+clOPCsCultivo::Tipo clOPCsCultivo::leeTipo(const Recordset &rs)
+{
+    Tipo t;
+    t.codigo = Requerido(rs, "TIPOMUESTREO").toString();
+    t.orden = short(Requerido(rs, "NORDEN").toInt());
+    t.cultivoDatos = short(Requerido(rs, "CODCULT").toInt());
+    t.datoClave = short(Requerido(rs, "DATOCLAVE").toInt());
+    t.desc1 = Requerido(rs, "DESCOPC").toString();
+    t.desc2 = Requerido(rs, "DESCOPC2").toString();
+    t.yGrafica = short(Requerido(rs, "YGRAFICAS").toInt());
+    t.icono = short(Requerido(rs, "NoICO").toInt());
+    t.datoGraf = short(Requerido(rs, "DATOGRAF").toInt());
+    t.datoDuracion = short(Requerido(rs, "DATODURACION").toInt());
+    t.campoDesc = Requerido(rs, "CAMPODSC").toString();
+    t.txtFijoGraf = rs.Text(QStringLiteral("TxtFijoGraf"));
+    t.numDatos = NumDatosOPC(t.cultivoDatos, t.codigo);
+    return t;
+}
+
+short clOPCsCultivo::AnadeTiposDeCultivo(short NoCult, const QStringList &Codigos)
+{
+    short anadidos = 0;
+    try {
+        Recordset rs = Globales::BDCmn.AbreStatic(QStringLiteral("SELECT * FROM B_OPCcmn WHERE NoCULTIVO = ")
+                                                  + NumeroSQL(int(NoCult))
+                                                  + QStringLiteral(" ORDER BY NORDEN ASC"));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString codigo = rs.Text(QStringLiteral("TIPOMUESTREO"));
+            if (!Codigos.contains(codigo, Qt::CaseInsensitive) || m_indice.contains(codigo.toCaseFolded()))
+                continue;
+            Tipo t = leeTipo(rs);
+            // Its place follows the types held.
+            t.orden = short(m_tipos.size() + 1);
+            m_indice.insert(t.codigo.toCaseFolded(), int(m_tipos.size()));
+            m_tipos.push_back(std::move(t));
+            ++anadidos;
+        }
+    } catch (const std::exception &) {
+        // A type that cannot be read stays unknown, as before.
+    }
+    return anadidos;
 }
 
 short clOPCsCultivo::NumDatosOPC(short NoCult, const QString &CodOpc)

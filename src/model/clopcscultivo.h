@@ -2,9 +2,12 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
+
+class Recordset;
 
 // The operation-type catalogue of one crop, from B_OPCcmn and X_OPCcmn of
 // the common auxiliary database (BDCmn), in NORDEN order.
@@ -21,6 +24,12 @@ public:
     // TxtFijoGraf, a repeated code, an unreadable table), whose description
     // is shown in a plain message box; types read before it stay.
     short LeeParamOPCsxCultivo(short NoCult);
+
+    // Adds the types of crop NoCult among Codigos that the catalogue lacks,
+    // after the types held (their positions follow Cuenta()), for a window
+    // that shows the records of several crops; MaxDatosOPC is kept. Returns
+    // the number added; a row that cannot be read adds nothing more.
+    short AnadeTiposDeCultivo(short NoCult, const QStringList &Codigos);
 
     // Number of types loaded.
     short Cuenta() const { return short(m_tipos.size()); }
@@ -65,6 +74,7 @@ private:
     };
 
     static short NumDatosOPC(short NoCult, const QString &CodOpc);
+    static Tipo leeTipo(const Recordset &rs);
     const Tipo &porPosicion(short NoOpc) const;
     const Tipo &porCodigo(const QString &CodOpc) const;
 

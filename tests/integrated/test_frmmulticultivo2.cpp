@@ -31,6 +31,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <sqlite3.h>
+
 using namespace Globales;
 using namespace FilasGI;
 
@@ -129,6 +131,34 @@ protected:
         arbol->scrollToItem(n);
         QTest::mouseClick(arbol->viewport(), Qt::LeftButton, {}, arbol->visualItemRect(n).center());
         asienta();
+    }
+
+    // "Ir a esta parcela": the crop's working window, shown.
+    static frmMain *VaALaParcela(frmMultiCultivo2 *w)
+    {
+        QTest::mouseClick(w->cmdIraParc(), Qt::LeftButton);
+        asienta();
+        frmMain *t = frmMain::Instancia();
+        EXPECT_NE(t, nullptr) << qPrintable(TextosMostrados().join(" / "));
+        if (t) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(t));
+            asienta();
+        }
+        return t;
+    }
+
+    // The working window closed: this window again, shown.
+    static frmMultiCultivo2 *VuelveDeLaParcela(frmMain *t)
+    {
+        t->close();
+        asienta();
+        frmMultiCultivo2 *v = frmMultiCultivo2::Instancia();
+        EXPECT_NE(v, nullptr) << qPrintable(TextosMostrados().join(" / "));
+        if (v) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(v));
+            asienta();
+        }
+        return v;
     }
 
     static QStringList Hijos(QTreeWidgetItem *n)
@@ -244,12 +274,8 @@ TEST_F(VentanaGI, TraspasoALaVentanaDeTrabajoYVuelta)
     ASSERT_TRUE(w->cmdIraParc()->isEnabled());
     m_llamadas.clear();
 
-    QTest::mouseClick(w->cmdIraParc(), Qt::LeftButton);
-    asienta();
-    frmMain *t = frmMain::Instancia();
-    ASSERT_NE(t, nullptr) << qPrintable(TextosMostrados().join(" / "));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
-    asienta();
+    frmMain *t = VaALaParcela(w);
+    ASSERT_NE(t, nullptr);
     EXPECT_EQ(frmMultiCultivo2::Instancia(), nullptr);
     EXPECT_EQ(NomCultivo, "Melocoton");
     EXPECT_EQ(ModoInicio, 2);
@@ -263,12 +289,8 @@ TEST_F(VentanaGI, TraspasoALaVentanaDeTrabajoYVuelta)
 
     // A parcel added to the crop now would arrive only with a build: the
     // way back builds nothing.
-    t->close();
-    asienta();
-    frmMultiCultivo2 *v = frmMultiCultivo2::Instancia();
-    ASSERT_NE(v, nullptr) << qPrintable(TextosMostrados().join(" / "));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v));
-    asienta();
+    frmMultiCultivo2 *v = VuelveDeLaParcela(t);
+    ASSERT_NE(v, nullptr);
     EXPECT_EQ(frmMain::Instancia(), nullptr);
     EXPECT_EQ(ModoInicio, 1);
     EXPECT_EQ(CultivoAct, "Otros");
@@ -393,6 +415,166 @@ TEST_F(VentanaGI, PrimeraEntradaDesdeLaPortadaConstruyeElAnioRecordado)
     EXPECT_EQ(Hijos(w->trvParcelas()->topLevelItem(0)), (QStringList{"EAna Ruiz Gómez", "EPedro Pérez", "SSindato"}));
     EXPECT_FALSE(m_llamadas.contains("Termina 1"));
     Ventanas().Portada = [](short, const QString &) {};
+}
+
+// The boxes shown since the last call, the record emptied.
+QList<Mensajes::Mostrado> tomaCajasGI()
+{
+    const QList<Mensajes::Mostrado> r = Mensajes::Mostrados();
+    Mensajes::LimpiaGuion();
+    return r;
+}
+
+// "Actualizar G. Integrada" says the year was updated only when the build
+// committed: not after the user left the year as it was because a crop
+// database was in use. The window's boxes carry its own title.
+TEST_F(VentanaGI, ActualizadoSoloTrasUnaConstruccionHecha)
+{
+    frmMultiCultivo2 *w = Entra(1, 2024, QString());
+    ASSERT_NE(w, nullptr);
+    Clic(w->trvParcelas(), "EAna Ruiz Gómez");
+    Clic(w->trvParcelas(), "k" + P1);
+    const QString titulo = w->windowTitle().trimmed();
+    ASSERT_TRUE(titulo.startsWith("Parvel vers. ")) << qPrintable(titulo);
+    tomaCajasGI();
+
+    const QString hueso = ajuste("Melocoton", "BDPathMultiC");
+    sqlite3 *otro = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(hueso).constData(), &otro), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otro, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE D_PARCELAS SET DATO1 = DATO1;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Mensajes::Responde(Mensajes::vbCancel);
+    QTest::mouseClick(w->cmdActualizarAll(), Qt::LeftButton);
+    asienta();
+    QList<Mensajes::Mostrado> cajas = tomaCajasGI();
+    ASSERT_EQ(cajas.size(), 1);
+    EXPECT_TRUE(cajas.at(0).texto.startsWith("La base de datos de Fr. Hueso (")) << qPrintable(cajas.at(0).texto);
+    EXPECT_EQ(cajas.at(0).titulo, titulo);
+    sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otro);
+
+    QTest::mouseClick(w->cmdActualizarAll(), Qt::LeftButton);
+    asienta();
+    cajas = tomaCajasGI();
+    ASSERT_EQ(cajas.size(), 1);
+    EXPECT_EQ(cajas.at(0).texto, "Actualizado Año de G.I.");
+    EXPECT_EQ(cajas.at(0).titulo, titulo);
+}
+
+// A pruning of a crop whose operation types crop 18 lacks shows in the
+// history, on entry and back from the crop's working window, without a box;
+// back here, the boxes carry this window's title again.
+TEST_F(VentanaGI, PodaDeOtroCultivoEnElHistorial)
+{
+    const QString hueso = ajuste("Melocoton", "BDPathMultiC");
+    {
+        BDatos bd;
+        ASSERT_EQ(bd.Abrir(hueso, QString()), 1);
+        EjecutaSentencias(bd, {registro("D_OPC", M1, 2023, 2023, "PODA", "Null", "'Poda de invierno'")});
+        bd.Cerrar();
+    }
+    frmMultiCultivo2 *w = Entra(1, 2024, QStringLiteral("afrmIntro"));
+    ASSERT_NE(w, nullptr);
+    const QString titulo = w->windowTitle().trimmed();
+    const auto historial = [](frmMultiCultivo2 *v) {
+        QStringList r;
+        for (int i = 0; i < v->lvwHistParc()->topLevelItemCount(); ++i)
+            r << v->lvwHistParc()->topLevelItem(i)->text(0) + "|" + v->lvwHistParc()->topLevelItem(i)->text(2) + "|"
+                     + v->lvwHistParc()->topLevelItem(i)->text(3);
+        return r;
+    };
+    Clic(w->trvParcelas(), "EPedro Pérez");
+    Clic(w->trvParcelas(), "k" + M1);
+    EXPECT_EQ(historial(w), QStringList{"15/03/23|Poda|Poda de invierno"});
+    EXPECT_TRUE(TomaTextosMostrados().isEmpty());
+
+    frmMain *t = VaALaParcela(w);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Mensajes::TituloAplicacion(), "Parvel Fr. Hueso");
+    frmMultiCultivo2 *v = VuelveDeLaParcela(t);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->Seleccion().CodigoPT, M1);
+    EXPECT_EQ(historial(v), QStringList{"15/03/23|Poda|Poda de invierno"});
+    for (const QString &texto : TomaTextosMostrados())
+        EXPECT_FALSE(texto.contains("fuera del catálogo")) << qPrintable(texto);
+    EXPECT_EQ(Mensajes::TituloAplicacion(), titulo);
+}
+
+// "Ir a esta parcela" on a crop whose database is missing or cannot be read
+// names the file and why; this window stays, the program goes on.
+TEST_F(VentanaGI, IrAUnaParcelaConLaBaseDelCultivoInservible)
+{
+    frmMultiCultivo2 *w = Entra(1, 2024, QString());
+    ASSERT_NE(w, nullptr);
+    const QString hueso = ajuste("Melocoton", "BDPathMultiC");
+    struct Caso {
+        const char *nombre;
+        std::function<void()> estropea;
+        const char *motivo;
+    };
+    for (const Caso &c :
+         {Caso{"dañada",
+               [&] {
+                   QFile f(hueso);
+                   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                   f.write(QByteArray("SQLite format 3").append('\0').append(QByteArray(4080, '\x55')));
+               },
+               "El archivo está dañado o no es una base de datos."},
+          Caso{"vacía", [&] { QFile(hueso).resize(0); }, "El archivo está vacío."},
+          Caso{"borrada", [&] { QFile::remove(hueso); }, "El archivo no existe."}}) {
+        SCOPED_TRACE(c.nombre);
+        c.estropea();
+        Clic(w->trvParcelas(), "EPedro Pérez");
+        Clic(w->trvParcelas(), "k" + M1);
+        TomaTextosMostrados();
+        QTest::mouseClick(w->cmdIraParc(), Qt::LeftButton);
+        asienta();
+        EXPECT_EQ(TomaTextosMostrados(), QStringList{"No se puede abrir la base de datos de Fr. Hueso para ir a esta "
+                                                     "parcela:\r"
+                                                     + hueso + "\r" + QString::fromUtf8(c.motivo)});
+        EXPECT_EQ(frmMain::Instancia(), nullptr);
+        EXPECT_EQ(frmMultiCultivo2::Instancia(), w);
+        EXPECT_FALSE(w->Traspaso());
+        EXPECT_FALSE(m_llamadas.contains("Termina 1"));
+    }
+}
+
+// A damaged combined file at the entry: named with the reason; refused, no
+// window opens and the program goes on (the intro window opens when the
+// caller was a crop's working window); accepted, it is made anew and built.
+TEST_F(VentanaGI, CombinadaDanadaAlEntrar)
+{
+    fija("Multicultivo", QString::fromUtf8("AñoIni"), "2024");
+    frmMultiCultivo2 *w = Entra(1, 2024, QString());
+    ASSERT_NE(w, nullptr);
+    w->close();
+    asienta();
+    {
+        QFile f(BDExplot::Ruta());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("no es una base de datos\n").repeated(100));
+    }
+    for (const QString &origen : {QStringLiteral("afrmIntro"), QString()}) {
+        SCOPED_TRACE(origen.toStdString());
+        m_llamadas.clear();
+        TomaTextosMostrados();
+        Mensajes::Responde(Mensajes::vbNo);
+        Ventanas().GestionIntegrada(0, 0, origen);
+        asienta();
+        EXPECT_EQ(frmMultiCultivo2::Instancia(), nullptr);
+        const QStringList textos = TomaTextosMostrados();
+        ASSERT_EQ(textos.size(), 1);
+        EXPECT_TRUE(textos.at(0).startsWith("No se puede abrir la base de datos de Gestión Integrada "
+                                            + BDExplot::Ruta() + "\rEl archivo está dañado"))
+            << qPrintable(textos.at(0));
+        EXPECT_EQ(m_llamadas, origen.isEmpty() ? QStringList{"Portada -1 "} : QStringList{});
+    }
+    Mensajes::Responde(Mensajes::vbYes);
+    w = Entra(0, 0, QString());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Explot().Nueva);
+    EXPECT_EQ(Hijos(w->trvParcelas()->topLevelItem(0)), (QStringList{"EAna Ruiz Gómez", "EPedro Pérez", "SSindato"}));
 }
 
 } // namespace
