@@ -388,4 +388,37 @@ TEST_F(CapturasEdicion, LasHojasDesbloqueadasSeVenEnterasEnCadaRegistro)
     }
 }
 
+// The other-crops database keeps no samplings: its sampling tab says so in
+// place of the sheet, and the other tabs show their sheets again.
+class CapturasOtros : public CapturasCultivos
+{
+};
+
+TEST_F(CapturasOtros, LaPestanaDeMuestreosDiceQueNoLosHay)
+{
+    QString ruta;
+    frmMain *w = AbreEjemplo(QStringLiteral("Otros"), ruta);
+    ASSERT_NE(w, nullptr);
+    auto *pila = w->findChild<QStackedWidget *>(QStringLiteral("pilaHojas"));
+    ASSERT_NE(pila, nullptr);
+    QLabel *aviso = w->lblSinMuestreos();
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_FALSE(aviso->isVisible());
+    for (int pestana = 1; pestana <= w->tbsDatos()->count(); ++pestana) {
+        w->TabClick(pestana);
+        QApplication::processEvents();
+        const bool muestreos = w->tbsDatos()->tabText(pestana - 1) == QLatin1String("Datos Muestreos");
+        EXPECT_EQ(aviso->isVisible(), muestreos) << pestana;
+        EXPECT_EQ(pila->isVisible(), !muestreos) << pestana;
+        if (!muestreos)
+            continue;
+        EXPECT_EQ(aviso->text(), QStringLiteral("En Otros cultivos no se registran muestreos: se anotan en la base de "
+                                                "datos de cada cultivo."));
+        EXPECT_EQ(aviso->geometry(), pila->geometry());
+        EXPECT_GE(aviso->height(), aviso->heightForWidth(aviso->width()));
+        CapturaHojas(w, QStringLiteral("Otros_sin_muestreos"));
+    }
+    Cierra();
+}
+
 } // namespace
