@@ -212,6 +212,10 @@ protected:
                     QLabel *l = analisis->EtiquetaCabecera(k);
                     EXPECT_TRUE(l && l->isVisibleTo(hoja) && !l->text().trimmed().isEmpty())
                         << donde << ": la casilla de cabecera " << k << " no tiene título";
+                    // In the sheet's own letter, none made smaller to fit.
+                    if (l)
+                        EXPECT_EQ(l->font().pointSizeF(), hoja->font().pointSizeF())
+                            << donde << ": " << l->text().toStdString();
                 }
                 CapturaHojas(w, nombre + (sufijo.isEmpty() ? QString() : QLatin1Char('_') + sufijo));
                 ++capturas;
@@ -328,7 +332,7 @@ TEST_P(CapturasCultivos, LasHojasSeVenEnterasYSinSolapes)
     Cierra();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ejemplos, CapturasCultivos, ::testing::Values("Olivo", "Vid", "Patata", "Horticolas", "Otros"),
+INSTANTIATE_TEST_SUITE_P(Ejemplos, CapturasCultivos, ::testing::Values("Olivo", "Vid", "Patata", "Horticolas", "Otros", "Dehesa"),
                          [](const auto &info) { return std::string(info.param); });
 
 // Parcel-campaigns with many records, unlocked for editing as the user
