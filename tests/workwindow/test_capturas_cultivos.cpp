@@ -213,9 +213,10 @@ protected:
                     EXPECT_TRUE(l && l->isVisibleTo(hoja) && !l->text().trimmed().isEmpty())
                         << donde << ": la casilla de cabecera " << k << " no tiene título";
                     // In the sheet's own letter, none made smaller to fit.
-                    if (l)
+                    if (l) {
                         EXPECT_EQ(l->font().pointSizeF(), hoja->font().pointSizeF())
                             << donde << ": " << l->text().toStdString();
+                    }
                 }
                 CapturaHojas(w, nombre + (sufijo.isEmpty() ? QString() : QLatin1Char('_') + sufijo));
                 ++capturas;
