@@ -387,7 +387,19 @@ LISTAS_OPC = [
     ("TRATFA0", 9, ["Pulverización hidráulica", "Pulverización neumática", "Nebulización", "Aplicación localizada"]),
     ("TRATFA0", 18, ["Boquillas antideriva", "Pantallas deflectoras", "Asistencia de aire", "Ninguno"]),
     ("TRATFA0", 19, ["Abanico plano", "Cono hueco", "Cono lleno", "Inyección de aire"]),
+    # Pruning: kind, intensity and what is done with the cut wood.
+    ("PODA", 1, ["Poda de formación", "Poda de mantenimiento", "Poda de producción", "Poda de regeneración",
+                 "Poda sanitaria", "Olivado", "Desbrote"]),
+    ("PODA", 2, ["Ligera", "Media", "Intensa"]),
+    ("PODA", 3, ["Triturado e incorporado al suelo", "Retirada de la parcela", "Leña", "Quema autorizada"]),
 ]
+
+# Value lists of operation data of one crop only: key -> (type, datum, values).
+LISTAS_OPC_CULTIVO = {
+    # The processing tomato's planting: how it is planted and the plant used.
+    "TomateI": [("SIEMBRA", 1, ["Trasplante", "Siembra directa"]),
+                ("SIEMBRA", 11, ["Planta en cepellón", "Planta a raíz desnuda", "Semilla"])],
+}
 
 # Crop zones of the auxiliary databases: key -> (zones, municipality prefixes).
 ZONAS = {
@@ -407,6 +419,10 @@ LISTAS_PAR = {
     "Trigo": [("P44", ["Trigo Duro", "Trigo Blando", "Cebada", "Avena", "Triticale"]),
               ("P26", ["Secano", "Regadío"])],
     "Algodon": [("P21", ["BÉTICA", "C-310", "CREMA-111", "VIKY", "APHRICA", "ACALA SJ-2"])],
+    # The processing tomato's land tenure and harvest system, which the
+    # outside farm-management system takes as its own codes.
+    "TomateI": [("P44", ["Propiedad", "Arrendamiento", "Aparcería"]),
+                ("P45", ["Mecanizada", "Manual"])],
 }
 
 # Analysis types of every crop: code, description.

@@ -30,6 +30,11 @@ MINIMOS = {
     "Caqui": ("41", "01", "091", "Sevilla", "FY"),
 }
 
+# The minimal examples that carry a campaign of operations of every kind:
+# the processing tomato, whose records the outside farm-management system
+# takes.
+CON_PLAN = {"TomateI"}
+
 # The examples whose parcels include stations of the alert network.
 ESTACIONES_RED = {"Olivo"}
 
@@ -189,7 +194,18 @@ def texto_superficie(numero, sup):
 
 
 # The buyers of the example harvests, by crop.
-COMPRADORES = {"Olivo": ["Almazara Cooperativa de Ejemplo"], "Vid": ["Bodega Cooperativa de Ejemplo"]}
+COMPRADORES = {"Olivo": ["Almazara Cooperativa de Ejemplo"], "Vid": ["Bodega Cooperativa de Ejemplo"],
+               "TomateI": ["Industria Conservera de Ejemplo"]}
+
+# The seed and plant suppliers of the example sowings (agenda type 18).
+PROVEEDORES = {"TomateI": ["Semillero de Ejemplo S.L."]}
+
+# Parcel data of an example beyond the shared ones: key -> {datum: values by
+# parcel, in turn}. The processing tomato's seed origin, supplier code at
+# the industry, contract date, land tenure and harvest system.
+DATOS_PARCELA = {"TomateI": {23: ["Certificada"], 42: ["PRV-0417", "PRV-0418", "PRV-0419"],
+                             43: ["15/01/2024"], 44: ["Propiedad", "Arrendamiento", "Propiedad"],
+                             45: ["Mecanizada"]}}
 
 # The applicator named in the example treatments (agenda type 9).
 APLICADOR = "José Fernández Moreno"
@@ -211,11 +227,22 @@ FICHA_PRODUCTO = {
     "Clorantraniliprol 35 WG (muestra)": ("35% WG", "10 días"),
     "Metalaxil-M 4% + mancozeb (muestra)": ("4% + 64% WG", "21 días"),
     "Acetamiprid 20 SP (muestra)": ("20% SP", "3 días"),
+    "EJEMPLO SPINO 48 SC": ("48% SC", "3 días"),
+    "EJEMPLO MANCO 80 WP": ("80% WP", "7 días"),
+    "EJEMPLO METRIBU 70 WG": ("70% WG", "30 días"),
+    "EJEMPLO ETEFON 48 SL": ("48% SL", "5 días"),
 }
+
+# The register numbers of the example products that the product register of
+# the common database holds.
+REGISTRO_COMUN = {"EJEMPLO SPINO 48 SC": "EJ-0003", "EJEMPLO MANCO 80 WP": "EJ-0015",
+                  "EJEMPLO METRIBU 70 WG": "EJ-0009", "EJEMPLO ETEFON 48 SL": "EJ-0011"}
 
 
 def registro_producto(producto):
     """A sample register number for an example product."""
+    if producto in REGISTRO_COMUN:
+        return REGISTRO_COMUN[producto]
     return "EJ-ES-" + str(sum(ord(c) for c in producto) % 9000 + 1000)
 
 
@@ -234,12 +261,37 @@ def plan_operaciones(clave, especie):
     # The header names the applicator (agenda type 9), the volume of spray
     # and the reason; each line the product's register number and the
     # efficacy seen.
-    def trat(mes, dia, orden, clase, producto, materia, dosis, objetivo):
+    # The line's richness is the product's, without its formulation.
+    def trat(mes, dia, orden, clase, producto, materia, dosis, objetivo, cabecera=None, linea=None):
         return [(mes, dia, "TRATFA0", str(orden) * 2,
-                 {1: str(orden), 3: "800", 8: APLICADOR, 14: "100", 15: objetivo.split(" (")[0], **maq}),
+                 {1: str(orden), 3: "800", 8: APLICADOR, 14: "100", 15: objetivo.split(" (")[0], **maq,
+                  **(cabecera or {})}),
                 (mes, dia, f"TRATFP{clase}", (str(orden) + materia)[:75],
-                 {1: str(orden), 2: tipos_producto[clase], 3: producto, 4: materia, 7: dosis, 8: "Kg-l/Ha",
-                  9: objetivo, 14: "Buena", 15: registro_producto(producto)})]
+                 {1: str(orden), 2: tipos_producto[clase], 3: producto, 4: materia,
+                  5: FICHA_PRODUCTO[producto][0].split("%")[0], 6: "Productor de ejemplo", 7: dosis,
+                  8: "Kg-l/Ha", 9: objetivo, 14: "Buena", 15: registro_producto(producto), **(linea or {})})]
+    if clave == "TomateI":
+        # Sprayed treatments: an insecticide and a fungicide with two
+        # targets each, a herbicide after the transplant, a ripening
+        # regulator before the harvest.
+        pulv = {4: "Pulverización"}
+        return ([(2, 20, "LABOREO", "Subsolado", {1: "Subsolado", 2: "Arado de cincel"}),
+                 (3, 1, "FERTILI", "Complejo NPK 15-15-15",
+                  {1: "Abono mineral compuesto", 2: "Suelo", 3: "Complejo NPK 15-15-15", 4: "Mineral",
+                   7: "90", 8: "90", 9: "90", 6: "600", 17: "kg/Ha", 14: "15-15-15"}),
+                 (3, 25, "SIEMBRA", None,
+                  {1: "Trasplante", 2: "Tipo pera", 3: "33000", 4: "Certificada", 8: "30", 11: "Planta en cepellón",
+                   12: PROVEEDORES["TomateI"][0], 14: "100"}),
+                 (4, 10, "RIEGO", None, {1: "Aspersión", 3: "312,5"})]
+                + trat(4, 15, 1, 4, "EJEMPLO METRIBU 70 WG", "Metribuzina", "0,5", "Dicotiledóneas anuales", pulv)
+                + trat(5, 15, 2, 1, "EJEMPLO SPINO 48 SC", "Spinosad", "0,2", "Heliothis (Helicoverpa armigera)",
+                       pulv, {10: "Polilla del tomate (Tuta absoluta)"})
+                + trat(6, 5, 3, 2, "EJEMPLO MANCO 80 WP", "Mancozeb", "2,5", "Mildiu (Phytophthora infestans)",
+                       pulv, {10: "Alternaria (Alternaria solani)"})
+                + trat(7, 20, 4, 3, "EJEMPLO ETEFON 48 SL", "Etefón", "1,5", "Regulación del crecimiento", pulv)
+                + [(8, 20, "RECOLEC", None,
+                    {1: "Mecanizada", 3: "85000", 5: COMPRADORES["TomateI"][0], 6: "5,2", 7: "3", 8: "ALB-0011",
+                     9: "Industria"})])
     if clave in ("Olivo", "Otros"):
         return ([(2, 10, "LABOREO", "Pase de grada", {1: "Pase de grada", 2: "Grada de discos"}),
                  (3, 5, "FERTILI", "Complejo NPK 15-15-15",
@@ -314,6 +366,8 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
     # The buyers named in the example harvests (agenda type 15).
     compradores = [empresa(15, c, f"B{43000000 + numero * 10 + k:08d}", nprov, nprov)
                    for k, c in enumerate(COMPRADORES.get(clave, []))]
+    compradores += [empresa(18, c, f"B{45000000 + numero * 10 + k:08d}", nprov, nprov)
+                    for k, c in enumerate(PROVEEDORES.get(clave, []))]
     # A VADAD grower group (crop 14) has, each campaign, a technical service
     # (technician, kind, advisory company, agenda type 23) in place of the
     # API flag; its notebooks carry the group's name where an operator's
@@ -347,7 +401,8 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
     s.append(ins("D_MAQUINAREV2", ["GRUPO", "TIPO", "MARCAMODID", "FECHA", "DIAJES", "DATO1", "DATO2", "DATO3"],
                  [("Maquinaria de Aplicación", maquina[1], f"{maquina[2]} ¦ {maquina[0]}", "14/11/2022",
                    2022318, iteaf[0], "Favorable", "INS-2022-0457")]))
-    if rico:
+    con_plan = rico or clave in CON_PLAN
+    if con_plan:
         # The products of the example treatments, as the product register of
         # the parcel database holds them.
         vistos = {}
@@ -402,6 +457,8 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
             for rol, v in valores.items():
                 if rol in r and v is not None and r[rol] > 1:
                     fila[f"DATO{r[rol]}"] = v
+            for dato, vals in DATOS_PARCELA.get(clave, {}).items():
+                fila[f"DATO{dato}"] = vals[(n_parc - 1) % len(vals)]
             parcelas.append(fila)
             pol, parc = p[3][:3], p[3][4:9]
             sig.append((p[0], c, p[1], p[2], pol, parc, "01", "00", superficie(numero, sup), superficie(numero, sup),
@@ -423,13 +480,14 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
     plagas = next(t for t in tipos if t[0] == "P")
     for c in campanias:
         for k, (p, titular, sup, nombre) in enumerate(lista):
-            if rico:
+            if con_plan:
                 for mes, dia, tipo, clave_op, datos in plan_operaciones(clave, especie):
                     d = dict(datos)
                     if tipo == "TRATFA0":
                         d[13] = texto_superficie(numero, sup)
                     if tipo == "SIEMBRA":
-                        d[14] = texto_superficie(numero, sup)
+                        # The processing tomato's datum 14 is the row spacing.
+                        d[7 if clave == "TomateI" else 14] = texto_superficie(numero, sup)
                     if tipo in ("LABOREO",):
                         d[3] = texto_superficie(numero, sup)
                     if tipo == "FERTILI":
@@ -438,7 +496,7 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
                         # Surface and yield of the parcel: kilos in datum 1
                         # and surface 2, yield 3 in the shared layout; net
                         # kilos in 7 and surface 3, yield 8 in the other crops'.
-                        kilos, area, rinde = (7, 3, 8) if clave == "Otros" else (1, 2, 3)
+                        kilos, area, rinde = {"Otros": (7, 3, 8), "TomateI": (3, 2, 4)}.get(clave, (1, 2, 3))
                         d[area] = texto_superficie(numero, sup)
                         d[rinde] = str(round(int(d[kilos]) / sup))
                     fecha = datetime.date(c, mes, min(dia + k % 5, 28))

@@ -180,7 +180,7 @@ def variedades(clave):
 
 def listas_opc(clave, numero):
     filas = []
-    for tipo, dato, vals in C.LISTAS_OPC:
+    for tipo, dato, vals in C.LISTAS_OPC + C.LISTAS_OPC_CULTIVO.get(clave, []):
         filas += [(tipo, dato, v) for v in vals]
     filas += [("TRATFP1", 9, p) for p in C.PLAGAS[clave]]
     filas += [("TRATFP2", 9, e) for e in C.ENFERMEDADES[clave]]

@@ -34,6 +34,19 @@ using namespace Globales;
 
 namespace {
 
+// The holders of the agenda: display name and tax number.
+QList<std::pair<QString, QString>> titularesAgenda(BDatos &bd)
+{
+    QList<std::pair<QString, QString>> r;
+    try {
+        for (Recordset rs = bd.AbreStatic(QStringLiteral("SELECT CODIGO, DATO4 FROM D_AGENDA2 WHERE TIPODATO = 3"));
+             !rs.Eof(); rs.MoveNext())
+            r.append({rs.Text(QStringLiteral("CODIGO")), rs.Text(QStringLiteral("DATO4"))});
+    } catch (const std::exception &) {
+    }
+    return r;
+}
+
 const QString kOrden = QStringLiteral("* Código ó Nº orden  Explotación (4 dígitos)");
 
 void colorFondo(QWidget *w, const QColor &c)
@@ -283,7 +296,15 @@ void frmNewCE::eligeTitular()
         return;
     const QString clave = it->data(0, Qt::UserRole).toString();
     if (clave == QLatin1String("K1")) {
+        // The holder added in the agenda is the one chosen.
+        const auto antes = titularesAgenda(*BD);
         Ventanas().Agenda(*BD, QString(), 3, true, QString());
+        QList<std::pair<QString, QString>> nuevos;
+        for (const auto &t : titularesAgenda(*BD))
+            if (!antes.contains(t))
+                nuevos.append(t);
+        if (nuevos.size() == 1 && nuevos[0].second.size() == 9)
+            tomaTitular(nuevos[0].first, nuevos[0].second);
         return;
     }
     const QString cif = it->text(1);
@@ -292,7 +313,12 @@ void frmNewCE::eligeTitular()
         Ventanas().Agenda(*BD, it->text(0), 3, true, QString());
         return;
     }
-    m_txtTitular->setText(it->text(0));
+    tomaTitular(it->text(0), cif);
+}
+
+void frmNewCE::tomaTitular(const QString &nombre, const QString &cif)
+{
+    m_txtTitular->setText(nombre);
     m_txtCifNifTit->setText(cif);
     if (m_chkModoCE->isChecked())
         m_txtCod[2]->setText(cif);

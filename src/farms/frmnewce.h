@@ -58,6 +58,7 @@ private:
     void modoCodigo();
     void muestraTitulares();
     void eligeTitular();
+    void tomaTitular(const QString &nombre, const QString &cif);
     void aceptar();
 
     QLabel *m_label1 = nullptr;

@@ -99,10 +99,23 @@ QString ConsultaFichaCE(BDatos &BD, const ContextoConsultaCE &Ctx, const QString
     if (Tipo == QLatin1String("EXPLMAQ")) {
         const QString cols = QStringLiteral("D_MAQUINAS.IDMAQUINA, D_MAQUINAS.TIPO, D_MAQUINAS.MARCAMODELO, "
                                             "D_MAQUINAS.FECHACOMPRA, ExplMAQUINAS.FECHAALTA, ExplMAQUINAS.FECHABAJA");
+        const QString registradas = QStringLiteral("SELECT ExplMAQUINAS.IDMAQUINA FROM ExplMAQUINAS WHERE "
+                                                   "ExplMAQUINAS.CifNifEXPL = ")
+            + TextoSQL(Ctx.CifNif);
+        // The farm's machines, and those its notebook's treatments name
+        // ("make and model ¦ ROMA number") though the farm has not registered
+        // them.
+        const QString usadas = QStringLiteral("SELECT Trim(Mid(D_OPC.DATO6, InStr(D_OPC.DATO6, ")
+            + TextoSQL(QString(QChar(0x00A6)))
+            + QStringLiteral(") + 1)) FROM ") + join + QStringLiteral(" WHERE ") + TipoOPCCE(QStringLiteral("TRATFA0"))
+            + QStringLiteral(" AND ") + cuaderno + ciclo + QStringLiteral(" AND D_PARCELAS.ANIO = ") + anio;
         return QStringLiteral("SELECT ") + cols
             + QStringLiteral(" FROM D_MAQUINAS INNER JOIN ExplMAQUINAS ON D_MAQUINAS.IDMAQUINA = ExplMAQUINAS.IDMAQUINA "
                              "WHERE ExplMAQUINAS.CifNifEXPL = ")
-            + TextoSQL(Ctx.CifNif) + QStringLiteral(" GROUP BY ") + cols;
+            + TextoSQL(Ctx.CifNif) + QStringLiteral(" GROUP BY ") + cols
+            + QStringLiteral(" UNION SELECT D_MAQUINAS.IDMAQUINA, D_MAQUINAS.TIPO, D_MAQUINAS.MARCAMODELO, "
+                             "D_MAQUINAS.FECHACOMPRA, Null, Null FROM D_MAQUINAS WHERE D_MAQUINAS.IDMAQUINA IN (")
+            + usadas + QStringLiteral(") AND D_MAQUINAS.IDMAQUINA NOT IN (") + registradas + QStringLiteral(")");
     }
     if (Tipo == QLatin1String("PTAYZPR")) {
         const QString cols = QStringLiteral("ExplPtoAGUA.CifNifEXPL, ExplPtoAGUA.AÑOC, ExplPtoAGUA.DESCPUNTO, "

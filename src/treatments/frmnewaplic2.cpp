@@ -512,6 +512,10 @@ void frmNewAplic2::showEvent(QShowEvent *evento)
     if (VentanaTrabajo)
         VentanaTrabajo->hide();
     if (m_estado == -99) {
+        // At the top of the screen once, as it opens: later activations (a
+        // message box closed) leave it where it is, under the user's pointer.
+        if (windowState() == Qt::WindowNoState && y() != 0)
+            move(x(), 0);
         m_estado = -1;
         QTimer::singleShot(0, this, &frmNewAplic2::primeraActivacion);
     }
@@ -523,8 +527,6 @@ void frmNewAplic2::changeEvent(QEvent *evento)
     if (evento->type() == QEvent::ActivationChange && isActiveWindow()) {
         if (VentanaTrabajo)
             VentanaTrabajo->hide();
-        if (windowState() == Qt::WindowNoState && y() != 0)
-            move(x(), 0);
     }
 }
 

@@ -484,6 +484,14 @@ void frmMain::construyeHojas()
     }
     m_lblAviso = etiqueta(QString(), m_central, QStringLiteral("lblAviso"));
     m_lblAviso->installEventFilter(this);
+    // In place of the sampling sheet of a crop that keeps no samplings.
+    m_lblSinMuestreos = etiqueta(QStringLiteral("En Otros cultivos no se registran muestreos: se anotan en la base "
+                                                "de datos de cada cultivo."),
+                                 m_central, QStringLiteral("lblSinMuestreos"));
+    m_lblSinMuestreos->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lblSinMuestreos->setWordWrap(true);
+    m_lblSinMuestreos->setMargin(8);
+    m_lblSinMuestreos->hide();
 }
 
 void frmMain::construyeHistorial()
@@ -583,6 +591,7 @@ void frmMain::aplicaDisposicion()
         if (contenido)
             contenido->setGeometry(0, 0, m_pilaHojas->width(), m_pilaHojas->height());
     m_lblAviso->setGeometry(tabs.x() + 6, tabs.bottom() - 19, tabs.width() - 12, 18);
+    m_lblSinMuestreos->setGeometry(m_pilaHojas->geometry());
     coloca(m_txtCampAzucar, d.txtCampAzucar.translated(0, -DisposicionVentana::AltoBarra));
     m_txtCampAzucar->move(m_txtCampAzucar->x(), tabs.y() + 3);
 

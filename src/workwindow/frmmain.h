@@ -147,6 +147,7 @@ public:
     QLabel *lblIdentificacion() const { return m_lblIdentificacion; }
     QLabel *lblZV() const { return m_lblZV; }
     QLabel *lblAviso() const { return m_lblAviso; }
+    QLabel *lblSinMuestreos() const { return m_lblSinMuestreos; }
     // A menu item by its name ("mnuAbrirBD", "mnuExportar2"), a toolbar
     // button by its key ("AbrirBD", "SoloMarcadas"); nullptr when none.
     QAction *Menu(const QString &nombre) const;
@@ -312,6 +313,7 @@ private:
     QTabBar *m_tbsDatos = nullptr;
     QStackedWidget *m_pilaHojas = nullptr;
     QLabel *m_lblAviso = nullptr;
+    QLabel *m_lblSinMuestreos = nullptr;
 
     QTreeWidget *m_lvwHistParc = nullptr;
     QFrame *m_fraDwn = nullptr;

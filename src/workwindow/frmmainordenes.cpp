@@ -346,7 +346,9 @@ void frmMain::TabClick(int indice)
             h->QuitaParcelaAsociada();
     cargaFichaActual(clase);
     m_pilaHojas->setCurrentWidget(m_paginas[size_t(clase)]);
-    m_pilaHojas->setVisible(!(NoCultivoActual == CultivoMulticultivo && clase == 3));
+    const bool sinMuestreos = NoCultivoActual == CultivoMulticultivo && clase == 3;
+    m_pilaHojas->setVisible(!sinMuestreos);
+    m_lblSinMuestreos->setVisible(sinMuestreos);
     m_hoja = clase;
     // The print command depends on the sheet shown.
     ReleeDisponibles(this);

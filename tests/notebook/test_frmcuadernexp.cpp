@@ -9,6 +9,7 @@
 #include "core/bdparcelas.h"
 #include "core/constantes.h"
 #include "core/registroventanas.h"
+#include "farms/frmnewce.h"
 #include "model/parcelacampania.h"
 #include "notebook/frmcuadernexp.h"
 #include "notebook/noaplicace.h"
@@ -537,6 +538,57 @@ TEST_F(FrmCuaderno, NuevoCuadernoDeUnOperadorCanceladoCierraLaVentana)
         EXPECT_EQ(abiertaTrasCancelar, c.abierta) << c.cuaderno.toStdString();
         EXPECT_TRUE(r.isEmpty());
     }
+}
+
+// A holder added to the agenda from the new-notebook dialog's holder list
+// is the notebook's holder, in place of the one chosen before, and the
+// parcels offered to the new notebook are that holder's.
+TEST_F(FrmCuaderno, NuevoCuadernoConElTitularAnadidoDesdeLaLista)
+{
+    Ventanas().Agenda = [](BDatos &b, const QString &ente, short tipo, bool nuevo, const QString &) -> short {
+        EXPECT_TRUE(ente.isEmpty());
+        EXPECT_EQ(tipo, 3);
+        EXPECT_TRUE(nuevo);
+        EjecutaSentencias(b, {QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, DATO4) VALUES "
+                                             "('Olivares del Llano S.L.', 3, 'B23456789', 'B23456789')")});
+        return 1;
+    };
+    QString cuadernoParcelas, titularParcelas;
+    Ventanas().MultiParcelas = [&](BDatos &, short &, const QString &, const QString &, const QString &cuaderno,
+                                   const QString &titular, const QString &, const QString &) -> short {
+        cuadernoParcelas = cuaderno;
+        titularParcelas = titular;
+        return 0;
+    };
+    Mensajes::Responde(Mensajes::vbNo);
+    Abre(kCuaderno1, [&](frmCuadernExp *v) {
+        AlAbrirVentana<frmNewCE>([](frmNewCE *f) {
+            const auto elige = [f](const QString &clave) {
+                QTest::mouseClick(f->txtTitular(), Qt::LeftButton);
+                ASSERT_TRUE(f->lvwListaDPAg()->isVisible());
+                QTreeWidget *l = f->lvwListaDPAg();
+                for (int i = 0; i < l->topLevelItemCount(); ++i)
+                    if (l->topLevelItem(i)->data(0, Qt::UserRole).toString().startsWith(clave))
+                        l->setCurrentItem(l->topLevelItem(i));
+                ASSERT_TRUE(l->currentItem());
+                f->cmdAceptar()->click();
+            };
+            elige(QStringLiteral("KAna Ruiz Paz"));
+            EXPECT_EQ(f->txtTitular()->text(), QStringLiteral("Ana Ruiz Paz"));
+            elige(QStringLiteral("K1"));
+            EXPECT_FALSE(f->lvwListaDPAg()->isVisible());
+            EXPECT_EQ(f->txtTitular()->text(), QStringLiteral("Olivares del Llano S.L."));
+            EXPECT_EQ(f->txtCifNifTit()->text(), QStringLiteral("B23456789"));
+            EXPECT_EQ(f->txtCod(2)->text(), QStringLiteral("B23456789"));
+            f->cmdAceptar()->click();
+        });
+        v->Accion(QStringLiteral("Nuevo"))->trigger();
+    });
+    EXPECT_TRUE(cuadernoParcelas.endsWith(QStringLiteral("-B23456789"))) << cuadernoParcelas.toStdString();
+    EXPECT_EQ(titularParcelas, QStringLiteral("Olivares del Llano S.L."));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DATO3, DATO9 FROM D_CUADERNOS WHERE CODIGO = '") + cuadernoParcelas
+                    + QLatin1Char('\'')),
+              QStringList{QStringLiteral("Olivares del Llano S.L.|B23456789")});
 }
 
 TEST_F(FrmCuaderno, ImprimeYPrevisualizaLasFichas)

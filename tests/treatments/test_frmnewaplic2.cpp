@@ -368,6 +368,17 @@ TEST_F(FichaAplicacion, FichaPegadaAvisaYSeGuardaEnSuParcela)
             EXPECT_EQ(TextosMostrados(), QStringList{QStringLiteral("Ficha pegada: No olvide modificar la fecha e introducir el Nº "
                                                            "de Orden de Tratamiento")});
             EXPECT_EQ(f->lvwProductos()->topLevelItemCount(), 2);
+            // The card opens at the top of the screen; once the message is
+            // closed it is activated again and stays where it is.
+            EXPECT_EQ(f->y(), 0);
+            f->move(f->x(), 120);
+            QApplication::processEvents();
+            QApplication::setActiveWindow(f);
+            ASSERT_TRUE(f->isActiveWindow());
+            QEvent activacion(QEvent::ActivationChange);
+            QApplication::sendEvent(f, &activacion);
+            QApplication::processEvents();
+            EXPECT_EQ(f->y(), 120);
             Escribe(f->txtDAplic(1), QStringLiteral("9"));
             f->cmdSalir(1)->click();
         },

@@ -212,6 +212,11 @@ protected:
                     QLabel *l = analisis->EtiquetaCabecera(k);
                     EXPECT_TRUE(l && l->isVisibleTo(hoja) && !l->text().trimmed().isEmpty())
                         << donde << ": la casilla de cabecera " << k << " no tiene título";
+                    // In the sheet's own letter, none made smaller to fit.
+                    if (l) {
+                        EXPECT_EQ(l->font().pointSizeF(), hoja->font().pointSizeF())
+                            << donde << ": " << l->text().toStdString();
+                    }
                 }
                 CapturaHojas(w, nombre + (sufijo.isEmpty() ? QString() : QLatin1Char('_') + sufijo));
                 ++capturas;
@@ -328,7 +333,7 @@ TEST_P(CapturasCultivos, LasHojasSeVenEnterasYSinSolapes)
     Cierra();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ejemplos, CapturasCultivos, ::testing::Values("Olivo", "Vid", "Patata", "Horticolas", "Otros"),
+INSTANTIATE_TEST_SUITE_P(Ejemplos, CapturasCultivos, ::testing::Values("Olivo", "Vid", "Patata", "Horticolas", "Otros", "Dehesa"),
                          [](const auto &info) { return std::string(info.param); });
 
 // Parcel-campaigns with many records, unlocked for editing as the user
@@ -386,6 +391,39 @@ TEST_F(CapturasEdicion, LasHojasDesbloqueadasSeVenEnterasEnCadaRegistro)
         EXPECT_EQ(a->Campo(u'B', 1)->isEnabled(), a->Barra()->Cuenta() > 0) << a->Barra()->Cuenta();
         Cierra();
     }
+}
+
+// The other-crops database keeps no samplings: its sampling tab says so in
+// place of the sheet, and the other tabs show their sheets again.
+class CapturasOtros : public CapturasCultivos
+{
+};
+
+TEST_F(CapturasOtros, LaPestanaDeMuestreosDiceQueNoLosHay)
+{
+    QString ruta;
+    frmMain *w = AbreEjemplo(QStringLiteral("Otros"), ruta);
+    ASSERT_NE(w, nullptr);
+    auto *pila = w->findChild<QStackedWidget *>(QStringLiteral("pilaHojas"));
+    ASSERT_NE(pila, nullptr);
+    QLabel *aviso = w->lblSinMuestreos();
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_FALSE(aviso->isVisible());
+    for (int pestana = 1; pestana <= w->tbsDatos()->count(); ++pestana) {
+        w->TabClick(pestana);
+        QApplication::processEvents();
+        const bool muestreos = w->tbsDatos()->tabText(pestana - 1) == QLatin1String("Datos Muestreos");
+        EXPECT_EQ(aviso->isVisible(), muestreos) << pestana;
+        EXPECT_EQ(pila->isVisible(), !muestreos) << pestana;
+        if (!muestreos)
+            continue;
+        EXPECT_EQ(aviso->text(), QStringLiteral("En Otros cultivos no se registran muestreos: se anotan en la base de "
+                                                "datos de cada cultivo."));
+        EXPECT_EQ(aviso->geometry(), pila->geometry());
+        EXPECT_GE(aviso->height(), aviso->heightForWidth(aviso->width()));
+        CapturaHojas(w, QStringLiteral("Otros_sin_muestreos"));
+    }
+    Cierra();
 }
 
 } // namespace

@@ -332,6 +332,51 @@ TEST_F(PruebaVentana, LaSuperficieTratadaLlevaLaUnidadDelCultivo)
     Cierra();
 }
 
+// The dehesa example's pruning sheet offers the lists the crop ships for
+// the kind of pruning, its intensity and what is done with the wood.
+TEST_F(PruebaVentana, LaPodaDeLaDehesaOfreceLasListasDelCultivo)
+{
+    Cierra();
+    QFile::remove(datos + QStringLiteral("/Dehes.mdb"));
+    RecuerdaEjemplo(QStringLiteral("Dehesa"));
+    InstalaHojasRegistro();
+    frmMain *w = Abre(QStringLiteral("Dehesa"));
+    ASSERT_NE(w, nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
+    w->show();
+    frmHojaOperaciones *h = OperacionesEnPestana(w, {{QStringLiteral("PODA"), 100}});
+    ASSERT_NE(h, nullptr);
+    w->ButtonClick(QStringLiteral("AbrirBD"));
+    ASSERT_EQ(w->EstadoBloqueo(), 1);
+    const QStringList ordenes{QStringLiteral("(Sin dato - Borrar dato)"), QStringLiteral("(Añadir dato a lista)")};
+    const struct {
+        const char *dato;
+        QStringList valores;
+    } casos[] = {
+        {"Tipo de poda",
+         {"Desbrote", "Olivado", "Poda de formación", "Poda de mantenimiento", "Poda de producción",
+          "Poda de regeneración", "Poda sanitaria"}},
+        {"Intensidad", {"Intensa", "Ligera", "Media"}},
+        {"Destino de los restos",
+         {"Leña", "Quema autorizada", "Retirada de la parcela", "Triturado e incorporado al suelo"}},
+    };
+    for (const auto &c : casos) {
+        int n = 0;
+        for (int k : h->Campos().Valores())
+            if (h->Campos().Valor(k)->isVisible() && h->Campos().Etiqueta(k)->text().trimmed() == QString::fromUtf8(c.dato))
+                n = k;
+        ASSERT_GT(n, 0) << c.dato;
+        QTest::mouseClick(h->Campos().Valor(n), Qt::LeftButton);
+        QListWidget *lista = h->lstOpc();
+        ASSERT_TRUE(lista->isVisible()) << c.dato;
+        QStringList entradas;
+        for (int i = 0; i < lista->count(); ++i)
+            entradas << lista->item(i)->text();
+        EXPECT_EQ(entradas, ordenes + c.valores) << c.dato;
+        QTest::keyClick(lista, Qt::Key_Escape);
+    }
+    Cierra();
+}
+
 // Typing into the pick list of an operation datum whose value list is empty:
 // a list open to new values (dehesa "Tipo de poda", stone fruit "Apero
 // utilizado") takes the typed value into the datum's list and the record; a
