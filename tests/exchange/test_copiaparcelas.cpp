@@ -450,12 +450,7 @@ TEST_F(CopiaParcelas, EsperaAOtroProgramaQueEscribeYDiceQueElFicheroEstaEnUso)
     }
 
     // The export from the same database.
-    QList<clParametros> sel;
-    clParametros p;
-    p.CodProv = "23";
-    p.CodTerm = "010";
-    p.CodParc = "P1";
-    sel << p;
+    const QList<clParametros> sel = SeleccionBailen({QStringLiteral("P1")});
     const QString plantilla = QDir(CarpetaProgramaConstruida()).filePath(QStringLiteral("PVLOlivo4.MDB"));
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.ms);

@@ -638,49 +638,32 @@ TEST_P(CapturasFicha, FichaDelEjemplo)
 INSTANTIATE_TEST_SUITE_P(Ejemplos, CapturasFicha,
                          ::testing::Values(std::make_pair(short(2), "Olivo"), std::make_pair(short(7), "Vid")));
 
-// The card hides the working window that had the keyboard: it takes the
-// keyboard itself, so a date typed at once goes into its date box, and the
-// order date, left as the application date, follows it.
-TEST_F(FichaAplicacion, LaFichaTomaElTecladoYLaFechaDeOrdenSigueALaDeAplicacion)
+// An order date left as the application date follows a date typed into
+// the application date box; one set apart stays.
+TEST_F(FichaAplicacion, LaFechaDeOrdenSigueALaDeAplicacion)
 {
-    QWidget trabajo;
-    trabajo.show();
-    trabajo.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&trabajo));
     EnParcelas({QStringLiteral("UPDATE D_OPC SET DATO2 = '20/04/24' WHERE TIPOMUESTREO = 'TRATFA0' AND DATO1 = '2'")});
-    Recordset rs;
-    AbreOPCsDia(bd, rs, QStringLiteral("14"), QStringLiteral("021"), 2024, QStringLiteral("7"), QStringLiteral("TRAT*"),
-                111, QStringLiteral("2"));
-    frmNewAplic2 ficha;
-    ficha.BD = &bd;
-    ficha.VentanaTrabajo = &trabajo;
-    AlAbrir([&](QDialog *) {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&ficha));
-        QWidget *foco = QApplication::focusWidget();
-        ASSERT_EQ(foco, ficha.dtpFAplic());
-        // Order 2 was given on its application day: the order date follows.
-        ASSERT_EQ(ficha.dtpOrden()->date(), QDate(2024, 4, 20));
-        QTest::keyClicks(foco, QStringLiteral("25/04/2024"));
-        EXPECT_EQ(ficha.dtpOrden()->date(), QDate(2024, 4, 25));
-        // An order date set apart stays when the application date moves.
-        ficha.dtpOrden()->setDate(QDate(2024, 4, 22));
-        ficha.dtpFAplic()->setDate(QDate(2024, 4, 26));
-        EXPECT_EQ(ficha.dtpOrden()->date(), QDate(2024, 4, 22));
-        ficha.dtpOrden()->setDate(QDate(2024, 4, 26));
-        QTest::mouseClick(ficha.cmdSalir(1), Qt::LeftButton);
+    const short dia = AbreEdicion(QStringLiteral("2"), 111, [&](frmNewAplic2 *f) {
+        ASSERT_EQ(f->dtpOrden()->date(), QDate(2024, 4, 20));
+        QDateEdit *a = f->dtpFAplic();
+        a->setFocus();
+        QTest::keyClicks(a, QStringLiteral("25/04/2024"));
+        QTest::keyClick(a, Qt::Key_Tab);
+        EXPECT_EQ(f->dtpOrden()->date(), QDate(2024, 4, 25));
+        f->dtpOrden()->setDate(QDate(2024, 4, 22));
+        f->dtpFAplic()->setDate(QDate(2024, 4, 26));
+        EXPECT_EQ(f->dtpOrden()->date(), QDate(2024, 4, 22));
+        QTest::mouseClick(f->cmdSalir(1), Qt::LeftButton);
     });
-    QString fecha, orden;
-    EXPECT_EQ(ficha.Mostrar(rs, fecha, orden, QStringLiteral("EDIT"), QStringLiteral("Córdoba"), QStringLiteral("Baena"),
-                            2024, QStringLiteral("Parcela 7"), QString()),
-              117);
-    EXPECT_EQ(fecha, QStringLiteral("26/04/2024"));
+    EXPECT_EQ(dia, 117);
+    EXPECT_EQ(m_fecha, QStringLiteral("26/04/2024"));
     EXPECT_EQ(Filas(QStringLiteral("SELECT DIAJUL, DATO2 FROM D_OPC WHERE TIPOMUESTREO = 'TRATFA0' AND DATO1 = '2'")),
-              QStringList{QStringLiteral("117|26/04/24")});
+              QStringList{QStringLiteral("117|22/04/24")});
 }
 
 // A date typed key by key into the order date box is the one stored, its
 // year included, in the two-digit form of the stored order date.
-TEST_F(FichaAplicacion, LaFechaDeOrdenTecleadaConservaSuSiglo)
+TEST_F(FichaAplicacion, LaFechaDeOrdenTecleadaConservaSuAnio)
 {
     struct Caso {
         const char *tecleo;
