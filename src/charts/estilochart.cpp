@@ -232,6 +232,9 @@ short GuardaEstiloChart(BDatos &BD, const QString &Modo, const QString &Codigo, 
     const bool nueva = Modo == QLatin1String("NUEVA");
     if (!nueva && Modo != QLatin1String("EDITA"))
         return 0;
+    // The name column holds as many characters as the style table gives it.
+    if (Codigo.size() > kLargoNombreEstilo)
+        return 0;
     try {
         Recordset rs = BD.AbreDynamic(DeNombre, {Codigo});
         // One row per name: adding needs none, editing takes the row that

@@ -36,10 +36,14 @@ short ModoDeTipoChart(short Tipo);
 // visibility and data are not touched.
 void CopiaEstiloChart(Grafico &Destino, const Grafico &Origen, short Tipo);
 
+// The longest style name X_CONFCHART takes.
+inline constexpr int kLargoNombreEstilo = 50;
+
 // Stores the style of Grafica under Codigo with the kind value Tipo: Modo
 // "NUEVA" adds a row (refused when the name has one already), "EDITA"
 // rewrites the row of the name (refused when it has none). Returns 1 when
-// the row is written, 0 when nothing was written (a database error too).
+// the row is written, 0 when nothing was written (a name longer than
+// kLargoNombreEstilo, a database error too).
 short GuardaEstiloChart(BDatos &BD, const QString &Modo, const QString &Codigo, const Grafico &Grafica,
                         short Tipo);
 

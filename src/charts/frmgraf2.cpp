@@ -640,6 +640,12 @@ void frmGraf2::guardaEstilo()
     const QString nombre = Mensajes::InputBox(QStringLiteral("Teclee una descripción para guardar el estilo"));
     if (nombre.isEmpty())
         return;
+    if (nombre.size() > kLargoNombreEstilo) {
+        Mensajes::MsgBox(QStringLiteral("El nombre del estilo no puede tener más de %1 caracteres. Elija otro nombre.")
+                             .arg(kLargoNombreEstilo),
+                         Mensajes::vbExclamation);
+        return;
+    }
     // One row per name: a name in use is refused, not added again.
     if (BD && ExisteEstiloChart(*BD, nombre)) {
         Mensajes::MsgBox(QStringLiteral("Ya existe un estilo guardado con el nombre \"%1\". Elija otro nombre.")

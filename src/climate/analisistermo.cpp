@@ -105,24 +105,6 @@ int MinutosEntre(const QDateTime &a, const QDateTime &b)
     return int(std::clamp<qint64>(m, -1000000000, 1000000000));
 }
 
-qint64 HuecoMaximoSegundos(const QList<QDateTime> &Instantes)
-{
-    QList<qint64> pasos;
-    QDateTime anterior;
-    for (const QDateTime &i : Instantes) {
-        if (!i.isValid())
-            continue;
-        if (anterior.isValid() && anterior.secsTo(i) > 0)
-            pasos << anterior.secsTo(i);
-        anterior = i;
-    }
-    if (pasos.isEmpty())
-        return 0;
-    std::sort(pasos.begin(), pasos.end());
-    const qint64 usual = std::min<qint64>(pasos.at(pasos.size() / 2), 3600);
-    return 2 * usual;
-}
-
 bool AnalizaLecturas(const FicheroTermo &Fichero, const std::array<QString, 3> &Umbrales, AnalisisTermo &Resultado)
 {
     std::array<float, 3> u{};
@@ -139,28 +121,17 @@ bool AnalizaLecturas(const FicheroTermo &Fichero, const std::array<QString, 3> &
     QHash<QString, qsizetype> indiceDia;
     for (qsizetype d = 0; d < Fichero.Fechas.size(); ++d)
         indiceDia.insert(Fichero.Fechas.at(d), d);
-    QList<QDateTime> instantes;
-    instantes.reserve(Fichero.Lecturas.size());
-    for (const LecturaTermo &l : Fichero.Lecturas)
-        instantes << InstanteLectura(l.Fecha, l.Hora);
-    const qint64 hueco = HuecoMaximoSegundos(instantes);
-
     int enRacha = 0;
-    QDateTime inicio, anterior;
+    QDateTime inicio;
     for (qsizetype i = 0; i < Fichero.Lecturas.size(); ++i) {
         const LecturaTermo &l = Fichero.Lecturas.at(i);
         ResultadoLecturaTermo &r = Resultado.Lecturas[i];
         const qsizetype d = indiceDia.value(l.Fecha, -1);
         ResultadoDiaTermo *dia = d >= 0 ? &Resultado.Dias[d] : nullptr;
-        const QDateTime instante = instantes.at(i);
+        const QDateTime instante = InstanteLectura(l.Fecha, l.Hora);
         const float t = NumeroLectura(l.Temperatura, Fichero.ComaDecimal);
         const float h = NumeroLectura(l.Humedad, Fichero.ComaDecimal);
         const bool cumple = instante.isValid() && t > u[0] && t < u[1] && h > u[2];
-        if (cumple && enRacha > 0) {
-            const qint64 paso = anterior.secsTo(instante);
-            if (paso < 0 || paso > hueco)
-                enRacha = 0;
-        }
         if (cumple) {
             if (enRacha == 0)
                 inicio = instante;
@@ -185,7 +156,6 @@ bool AnalizaLecturas(const FicheroTermo &Fichero, const std::array<QString, 3> &
             if (dia && dia->Nivel < NoSeCumplen)
                 dia->Nivel = NoSeCumplen;
         }
-        anterior = instante;
     }
     return true;
 }

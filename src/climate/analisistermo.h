@@ -12,10 +12,9 @@
 // conditions when its temperature lies strictly between thresholds 1 and 2
 // and its humidity is strictly above threshold 3. Consecutive readings that
 // meet them form a run, measured in minutes from its first reading to the
-// current one; a run of 600 minutes or more is a long one. A run ends at a
-// reading that does not meet the conditions, and also where the readings
-// leave a gap (see HuecoMaximoSegundos): missing readings are not time the
-// conditions held.
+// current one; a run of 600 minutes or more is a long one. Only a reading
+// that does not meet the conditions ends a run: neither a change of date nor
+// the time between two readings does.
 
 // Levels of a reading or a date.
 enum NivelTermo : short {
@@ -75,9 +74,3 @@ QString TextoInstante(const QDateTime &Instante);
 
 // Whole minute boundaries from a to b.
 int MinutosEntre(const QDateTime &a, const QDateTime &b);
-
-// The longest step between consecutive readings that does not break a run:
-// twice the logger's usual step (the median of the positive steps between
-// consecutive readings), the usual step taken as one hour at most. 0 when
-// fewer than two readings have an instant.
-qint64 HuecoMaximoSegundos(const QList<QDateTime> &Instantes);

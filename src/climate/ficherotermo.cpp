@@ -119,16 +119,30 @@ short EsFicheroTermoTXT(const QString &Ruta)
 
 short LeeFicheroTermoTXT(const QString &Ruta, FicheroTermo &Fichero)
 {
+    QString motivo;
+    return LeeFicheroTermoTXT(Ruta, Fichero, motivo);
+}
+
+short LeeFicheroTermoTXT(const QString &Ruta, FicheroTermo &Fichero, QString &Motivo)
+{
+    Motivo.clear();
     Acumulador acumulador(Fichero);
     QStringList l;
-    if (!leeLineas(Ruta, l) || !cabeceraTexto(l))
+    if (!leeLineas(Ruta, l) || !cabeceraTexto(l)) {
+        Motivo = QStringLiteral("El fichero no empieza con las dos líneas de cabecera de un registrador");
         return 0;
-    QString error;
+    }
     for (qsizetype i = 2; i < l.size(); ++i) {
         const QStringList campos = l.at(i).split(QLatin1Char('\t'));
-        if (campos.size() < 5)
+        if (campos.size() < 5) {
+            Motivo = l.at(i).trimmed().isEmpty()
+                         ? QStringLiteral("La línea %1 está vacía").arg(i + 1)
+                         : QStringLiteral("La línea %1 no tiene los cinco datos de una lectura (número, fecha, hora, "
+                                          "temperatura y humedad) separados por tabuladores")
+                               .arg(i + 1);
             return 0;
-        if (!acumulador.Anade({campos.at(0), campos.at(1), campos.at(2), campos.at(3), campos.at(4)}, error))
+        }
+        if (!acumulador.Anade({campos.at(0), campos.at(1), campos.at(2), campos.at(3), campos.at(4)}, Motivo))
             return 0;
     }
     return 1;

@@ -50,6 +50,8 @@ short EsFicheroTermoTXT(const QString &Ruta);
 // fields, is empty, repeats a reading number (that line is left out) or
 // brings back a date (that reading stays). What was read before stays.
 short LeeFicheroTermoTXT(const QString &Ruta, FicheroTermo &Fichero);
+// The same, with the reason in Motivo when it gives 0.
+short LeeFicheroTermoTXT(const QString &Ruta, FicheroTermo &Fichero, QString &Motivo);
 
 // 1 when the workbook at Ruta opens and its first sheet has the workbook
 // form's header; 0 otherwise.

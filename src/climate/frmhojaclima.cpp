@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
@@ -472,8 +473,20 @@ void frmHojaClima::cargaDatosEstacionAnio(const QString &Codigo, const QString &
 
 void frmHojaClima::ocultaColumnas(int hasta)
 {
-    for (int c = 0; c < m_modelo->columnCount(); ++c)
+    // A column is as wide as the grid's default or as its date or the
+    // longest line of its caption needs, so neither is cut.
+    const QFontMetrics textos(m_grid->font());
+    const QFontMetrics titulos(m_grid->horizontalHeader()->font());
+    const int margen = 2 * m_grid->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    for (int c = 0; c < m_modelo->columnCount(); ++c) {
         m_grid->setColumnHidden(c, c <= hasta);
+        int ancho = PixelesDeTwips(1000);
+        if (c == ModeloDatosClima::ColFecha)
+            ancho = std::max(ancho, textos.horizontalAdvance(QStringLiteral("00/00/0000")) + margen);
+        for (const QString &l : m_modelo->headerData(c, Qt::Horizontal).toString().split(QLatin1Char('\n')))
+            ancho = std::max(ancho, titulos.horizontalAdvance(l) + margen);
+        m_grid->setColumnWidth(c, ancho);
+    }
 }
 
 void frmHojaClima::cambioFila()
@@ -809,9 +822,20 @@ void frmHojaClima::resizeEvent(QResizeEvent *evento)
     colocaPaneles();
 }
 
+void frmHojaClima::closeEvent(QCloseEvent *evento)
+{
+    // The close box closes the window, an open panel with it.
+    evento->ignore();
+    if (m_fraFondo->isVisible())
+        cierraPanelNueva();
+    if (m_fraOpciones->isVisible())
+        muestraOpcionesNueva(false);
+    done(QDialog::Rejected);
+}
+
 void frmHojaClima::reject()
 {
-    // Escape and the close box close an open panel first.
+    // Escape closes an open panel first.
     if (m_fraFondo->isVisible()) {
         cierraPanelNueva();
         return;

@@ -81,6 +81,7 @@ public slots:
     void reject() override;
 
 protected:
+    void closeEvent(QCloseEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 

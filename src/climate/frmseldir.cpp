@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 
 frmSelDir::frmSelDir(QWidget *padre) : QDialog(padre)
@@ -56,6 +57,21 @@ frmSelDir::frmSelDir(QWidget *padre) : QDialog(padre)
     m_aceptar->setAutoDefault(false);
     m_cancelar->setAutoDefault(false);
 
+    // The model reads and sorts folders in the background: the rows above
+    // the folder shown arrive after it was chosen, and push it out of sight
+    // unless the tree scrolls to it again as they come in on its way.
+    const auto vuelve = [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (m_dir1->currentIndex().isValid())
+                m_dir1->scrollTo(m_dir1->currentIndex());
+        });
+    };
+    connect(m_modelo, &QAbstractItemModel::rowsInserted, this, [this, vuelve](const QModelIndex &padre) {
+        for (QModelIndex p = m_dir1->currentIndex().parent(); p.isValid(); p = p.parent())
+            if (p == padre)
+                return vuelve();
+    });
+    connect(m_modelo, &QAbstractItemModel::layoutChanged, this, vuelve);
     connect(m_drive1, &QComboBox::activated, this, &frmSelDir::eligeUnidad);
     connect(m_dir1, &QTreeView::clicked, this, [this](const QModelIndex &i) { AbreCarpeta(m_modelo->filePath(i)); });
     connect(m_aceptar, &QPushButton::clicked, this, &frmSelDir::aceptar);

@@ -363,7 +363,13 @@ void frmTermoHumect::AbreFichero()
     case FormaFicheroTermo::Texto:
         if (EsFicheroTermoTXT(ruta) == 1) {
             reconocido = true;
-            LeeFicheroTermoTXT(ruta, m_fichero);
+            // A file that stops part-way keeps what it read, as a file ending
+            // in an empty line does; one that stops before its first reading
+            // says why nothing was loaded.
+            if (LeeFicheroTermoTXT(ruta, m_fichero, error) == 1 || !m_fichero.Lecturas.isEmpty())
+                error.clear();
+            else
+                error = QStringLiteral("No se ha cargado ninguna lectura del fichero. ") + error + QLatin1Char('.');
         }
         break;
     case FormaFicheroTermo::Libro:

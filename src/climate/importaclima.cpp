@@ -140,8 +140,10 @@ short ImportaCarpetaVCL(BDatos &BD, const QString &Carpeta, bool Reemplaza, Prog
                              Mensajes::vbExclamation);
             fallidos << nombre;
         } else {
-            AnadeLinea(f.NomEstacion + QLatin1Char(' ') + QString::number(f.Anio) + QStringLiteral(" hasta ")
-                       + DiaJulAFecha(ultimo, f.Anio));
+            // A file without days has no last day to name.
+            AnadeLinea(f.NomEstacion + QLatin1Char(' ') + QString::number(f.Anio)
+                       + (ultimo > 0 ? QStringLiteral(" hasta ") + DiaJulAFecha(ultimo, f.Anio)
+                                     : QStringLiteral(" sin datos de días")));
         }
         if (!Avance.Avanza(++hechos, ficheros.size())) {
             fallidos << ficheros.mid(int(hechos));

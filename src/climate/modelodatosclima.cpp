@@ -1,5 +1,6 @@
 #include "modelodatosclima.h"
 
+#include "ficheroclima.h"
 #include "importaclima.h"
 
 #include "core/calendario.h"
@@ -52,6 +53,7 @@ void ModeloDatosClima::Refresca()
 {
     beginResetModel();
     m_filas.clear();
+    m_titulos.clear();
     m_columnas = m_columnas.mid(0, PrimeraColDato);
     try {
         if (m_bd && !m_estacion.isEmpty() && m_anio != 0) {
@@ -60,6 +62,7 @@ void ModeloDatosClima::Refresca()
             for (const QString &c : datos)
                 if (!c.isEmpty() && !m_columnas.contains(c))
                     m_columnas << c;
+            leeTitulos();
             QString sql = QStringLiteral("SELECT CODESTAC, Anio, Diajul, DiaJut, Fecha");
             for (int i = PrimeraColDato; i < m_columnas.size(); ++i)
                 sql += QStringLiteral(", [") + m_columnas[i] + QLatin1Char(']');
@@ -112,13 +115,44 @@ QVariant ModeloDatosClima::data(const QModelIndex &indice, int rol) const
     return v.toString();
 }
 
+void ModeloDatosClima::leeTitulos()
+{
+    m_titulos.clear();
+    const QList<TipoDatoClima> tipos = TiposDatosClima();
+    for (int i = PrimeraColDato; i < m_columnas.size(); ++i)
+        for (const TipoDatoClima &t : tipos)
+            if (t.Codigo.compare(m_columnas[i], Qt::CaseInsensitive) == 0 && !t.Descripcion.trimmed().isEmpty())
+                m_titulos.insert(i, t.Descripcion.trimmed());
+}
+
+QString ModeloDatosClima::Titulo(int columna) const
+{
+    if (columna < 0 || columna >= m_columnas.size())
+        return QString();
+    return m_titulos.value(columna, m_columnas[columna]);
+}
+
 QVariant ModeloDatosClima::headerData(int seccion, Qt::Orientation orientacion, int rol) const
 {
+    if (orientacion == Qt::Vertical)
+        return rol != Qt::DisplayRole ? QVariant()
+                                      : seccion < m_filas.size() ? QString::number(seccion + 1) : QStringLiteral("*");
+    if (seccion < 0 || seccion >= m_columnas.size())
+        return QVariant();
+    if (rol == Qt::ToolTipRole)
+        return m_columnas[seccion];
     if (rol != Qt::DisplayRole)
         return QVariant();
-    if (orientacion == Qt::Vertical)
-        return seccion < m_filas.size() ? QString::number(seccion + 1) : QStringLiteral("*");
-    return seccion < m_columnas.size() ? m_columnas[seccion] : QVariant();
+    // The catalogue's caption, broken at blanks into lines that fit a
+    // column, so the header grows in height and not the columns in width.
+    const QStringList palabras = Titulo(seccion).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList lineas;
+    for (const QString &p : palabras)
+        if (!lineas.isEmpty() && lineas.last().size() + 1 + p.size() <= kLargoLineaTitulo)
+            lineas.last() += QLatin1Char(' ') + p;
+        else
+            lineas << p;
+    return lineas.join(QLatin1Char('\n'));
 }
 
 Qt::ItemFlags ModeloDatosClima::flags(const QModelIndex &indice) const
@@ -202,6 +236,13 @@ bool ModeloDatosClima::leeValor(const QString &texto, QVariant &valor)
         v = NumeroDeTexto(t, QStringLiteral("."), &ok);
     if (!ok || !std::isfinite(v)) {
         falla(QStringLiteral("El dato ") + t + QStringLiteral(" no es un número"));
+        return false;
+    }
+    // The climate files write a missing value as -99: stored, it would come
+    // back from an export as no value.
+    if (float(v) == -99.0f) {
+        falla(QStringLiteral("-99 significa «sin dato» en los ficheros de clima y no se guarda como valor. Para dejar "
+                             "el día sin dato, suprima el valor con la tecla Supr."));
         return false;
     }
     valor = float(v);

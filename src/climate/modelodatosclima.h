@@ -3,6 +3,7 @@
 #include "platform/bdatos.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,8 +14,9 @@
 // CODESTAC, Anio, Diajul, DiaJut, Fecha and then the climate data columns
 // (ListaCamposClima that DATOS holds), ordered by day. A last empty row takes
 // a new day. Every change is saved at once; a change to the date or the day
-// keeps Diajul, DiaJut and Fecha together. A typed value that is not a number,
-// a day outside the year or a day held already is refused with Error() set.
+// keeps Diajul, DiaJut and Fecha together. A typed value that is not a number
+// or is -99 (the climate files' mark of a missing value), a day outside the
+// year or a day held already is refused with Error() set.
 class ModeloDatosClima : public QAbstractTableModel
 {
 public:
@@ -53,12 +55,19 @@ public:
     const QString &Error() const { return m_error; }
     int NumeroError() const { return m_numeroError; }
     const QStringList &Columnas() const { return m_columnas; }
+    // The caption of a column: the description X_CLIMA gives a climate
+    // datum, else the column's name. The header shows it in lines of at
+    // most kLargoLineaTitulo characters (a longer word stays whole), and
+    // the column's name as its tip.
+    QString Titulo(int columna) const;
+    static constexpr int kLargoLineaTitulo = 12;
 
 private:
     bool cambiaDia(int fila, short dia);
     // Where a row of that day goes among the others (sinFila left out).
     int lugarDeDia(short dia, int sinFila) const;
     void colocaFila(int fila);
+    void leeTitulos();
     bool guardaValor(int fila, int columna, const QVariant &valor);
     bool anadeDia(short dia, int columna, const QVariant &valor);
     bool leeDia(int columna, const QString &texto, short &dia);
@@ -71,6 +80,7 @@ private:
     QString m_estacion;
     short m_anio = 0;
     QStringList m_columnas;
+    QHash<int, QString> m_titulos;
     QList<QVariantList> m_filas;
     QString m_error;
     int m_numeroError = 0;

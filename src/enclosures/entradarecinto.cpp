@@ -46,12 +46,13 @@ QString TomaRecinto(const EntradaRecinto &E, clRecinto &Recinto, CampoRecinto &C
     struct Codigo {
         const QString &texto;
         const char *titulo;
+        const char *articulo;
         int ancho;
         CampoRecinto campo;
     };
-    const Codigo codigos[3] = {{E.Poligono, "Polígono: ", 3, CampoRecinto::Poligono},
-                               {E.Parcela, "Parcela: ", 5, CampoRecinto::Parcela},
-                               {E.Recinto, "Recinto: ", 3, CampoRecinto::Recinto}};
+    const Codigo codigos[3] = {{E.Poligono, "Polígono: ", "El ", 3, CampoRecinto::Poligono},
+                               {E.Parcela, "Parcela: ", "La ", 5, CampoRecinto::Parcela},
+                               {E.Recinto, "Recinto: ", "El ", 3, CampoRecinto::Recinto}};
     for (const Codigo &c : codigos) {
         if (c.texto.trimmed().isEmpty()) {
             Campo = c.campo;
@@ -62,7 +63,7 @@ QString TomaRecinto(const EntradaRecinto &E, clRecinto &Recinto, CampoRecinto &C
         const QString t = c.texto.trimmed();
         if (!soloCifras(t) || t.toInt() > (c.ancho == 3 ? 999 : 99999) || (c.ancho == 5 && t.size() > 5)) {
             Campo = c.campo;
-            return QStringLiteral("El ") + QString::fromUtf8(c.titulo).chopped(2)
+            return QString::fromUtf8(c.articulo) + QString::fromUtf8(c.titulo).chopped(2)
                    + QStringLiteral(" debe ser un número entero de ") + QString::number(c.ancho)
                    + QStringLiteral(" cifras como mucho");
         }

@@ -8,6 +8,7 @@
 #include "platform/errorbd.h"
 #include "platform/transaccion.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QSet>
 #include <QVariantList>
@@ -256,4 +257,16 @@ ResultadoCopia ExportaParcelasMarcadas(BDatos &Origen, BDatos &Destino, short Re
 ResultadoCopia ExportaParcelasMarcadas(BDatos &Origen, BDatos &Destino, short Reemplazar)
 {
     return ExportaParcelasMarcadas(Origen, Destino, Reemplazar, SinProgreso());
+}
+
+void EsperaEscritura(BDatos &Destino)
+{
+    Destino.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = MARCA WHERE 1 = 0"));
+}
+
+QString TextoFicheroEnUso(const QString &Ruta)
+{
+    return QStringLiteral("El fichero %1 está en uso: otro programa lo está modificando. Inténtelo de nuevo cuando "
+                          "termine.")
+        .arg(QDir::toNativeSeparators(Ruta));
 }

@@ -37,3 +37,13 @@ struct ResultadoCopia {
 // raises; an empty marked set gives the engine's "no current record" text.
 ResultadoCopia ExportaParcelasMarcadas(BDatos &Origen, BDatos &Destino, short Reemplazar, Progreso &Avance);
 ResultadoCopia ExportaParcelasMarcadas(BDatos &Origen, BDatos &Destino, short Reemplazar);
+
+// Waits, as the first write of any change does, for another program that is
+// writing Destino to finish: a write that changes nothing takes the write
+// lock and leaves it at once. Raises ErrorBD when the lock is not freed in
+// that time (3260) or the file cannot be written.
+void EsperaEscritura(BDatos &Destino);
+
+// The text that says the database file at Ruta is in use by another
+// program, for a failure of EsperaEscritura with 3260.
+QString TextoFicheroEnUso(const QString &Ruta);

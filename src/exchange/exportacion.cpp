@@ -168,11 +168,13 @@ ResultadoExport ExportaBDIntercambio(BDatos &BDie, const QList<clParametros> &Se
         return r;
     }
     try {
+        EsperaEscritura(BDie);
         r.Fallos = llenaCopia(BDie, copia, Seleccion, Anio, Opciones, Avance);
     } catch (const std::exception &e) {
         copia.Cerrar();
         descarta();
-        r.Error = DescripcionError(e);
+        const auto *bd = dynamic_cast<const ErrorBD *>(&e);
+        r.Error = bd && bd->Number() == 3260 ? TextoFicheroEnUso(BDie.Ruta()) : DescripcionError(e);
         return r;
     }
     if (Opciones.SinDatosPrivados && BorraDatosPrivados(copia) != 1) {

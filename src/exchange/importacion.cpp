@@ -79,6 +79,14 @@ QStringList ImportaDatos(BDatos &Origen, BDatos &Destino, const QList<ParcelaImp
                          const OpcionesImport &Opciones, Progreso &Avance)
 {
     QStringList fallos;
+    // Another program writing the parcel database: wait as any first write
+    // does, then say the file is in use instead of failing every step.
+    try {
+        EsperaEscritura(Destino);
+    } catch (const ErrorBD &e) {
+        if (e.Number() == 3260)
+            return {TextoFicheroEnUso(Destino.Ruta())};
+    }
     if (!Elegidas.isEmpty()) {
         bool marcadas = false;
         paso(fallos, QStringLiteral("Marcando las parcelas"), [&] {

@@ -389,6 +389,12 @@ void frmCuadernExp::showEvent(QShowEvent *e)
 
 void frmCuadernExp::reject()
 {
+    // Escape closes the print options first; the close box closes the
+    // window with them.
+    if (m_fraOpImp->isVisible() && !m_fraPrevia->isVisible()) {
+        cierraOpciones();
+        return;
+    }
     close();
 }
 
@@ -399,11 +405,8 @@ void frmCuadernExp::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    if (m_fraOpImp->isVisible()) {
+    if (m_fraOpImp->isVisible())
         cierraOpciones();
-        e->ignore();
-        return;
-    }
     cierre();
     QDialog::closeEvent(e);
     done(QDialog::Rejected);

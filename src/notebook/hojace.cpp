@@ -404,15 +404,19 @@ short ImpresionFichasCE::ImprimeFichaCE(const QString &Sql, const QString &Codig
             iniciaPagina(Codigo, Ficha, MRGY, Titulo);
             if (prev)
                 PaginaMostrada = short(Y);
-            if (es(Codigo, "RELRECINT") && imp) {
+            if (es(Codigo, "RELRECINT") && !prev) {
                 AsignaFuente(m_salida, kTimes, 10, false, false);
-                ImprimeEn(m_salida, Ficha.MRGX, MRGY + Ficha.ALTF + float(m_salida.TextHeight(QStringLiteral("P"))) / 2,
-                          QStringLiteral("(*) PI=Producción Integrada, PC=Producción certificada, OA=Otro sistema "
-                                         "Asesorado, AE=Agricultura Ecológica, EA=Entidad de Asesoramiento, BF=Bajo uso "
-                                         "de fitosanitarios"));
+                const QString nota = QStringLiteral("(*) PI=Producción Integrada, PC=Producción certificada, OA=Otro "
+                                                    "sistema Asesorado, AE=Agricultura Ecológica, EA=Entidad de "
+                                                    "Asesoramiento, BF=Bajo uso de fitosanitarios");
+                if (imp)
+                    ImprimeEn(m_salida, Ficha.MRGX,
+                              MRGY + Ficha.ALTF + float(m_salida.TextHeight(QStringLiteral("P"))) / 2, nota);
+                else
+                    ImprimeEn(m_salida, 0, float(m_salida.ScaleHeight()) - 10, nota);
             }
             if ((es(Codigo, "PRODUCT") || es(Codigo, "TRATAM")) && CultivoBD == QLatin1String("Arroz")) {
-                if (imp)
+                if (!prev)
                     ImprimeLineaPieCE(m_salida, m_op.Modo, QStringLiteral("(AE) = Autorización excepcional"), Ficha.MRGX,
                                       Ficha.ALTF + MRGY, 1);
                 else

@@ -222,7 +222,8 @@ CopiaFicha::Resultado CopiaFicha::copiaAplicacion(const ParcelaCopia &d, QString
     const bool sustituye = m_bd.AbreStatic(QStringLiteral("SELECT DATO1 FROM D_OPC") + mismaOrden).RecordCount() > 0;
     if (sustituye
         && !(ConfirmaSustitucion
-             && ConfirmaSustitucion(QStringLiteral("La parcela ") + clave + QLatin1Char(' ') + nombre
+             && ConfirmaSustitucion(QStringLiteral("La parcela ") + clave
+                                    + (nombre.trimmed().isEmpty() ? QString() : QLatin1Char(' ') + nombre.trimmed())
                                     + QStringLiteral(" ya tiene la aplicación nº ") + orden + QStringLiteral(" del ")
                                     + FechaDeDiaJes(diaJes, 2) + QLatin1Char('.') + CR
                                     + QStringLiteral("¿Desea sustituirla por la copia?"))))

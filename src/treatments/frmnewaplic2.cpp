@@ -228,7 +228,17 @@ void frmNewAplic2::construye()
     }
     connect(m_txt[13], &QLineEdit::textEdited, this, [this] { cambiaSuperficie(13); });
     connect(m_txt[14], &QLineEdit::textEdited, this, [this] { cambiaSuperficie(14); });
-    m_dtpOrden = Fecha(m_fraDatos, QStringLiteral("dd/MM/yy"), QStringLiteral("dtpOrden"));
+    // The order date shows its year whole: a two-digit year section takes
+    // only the last digit typed into it, so a typed date would be stored in
+    // another year without a word.
+    m_dtpOrden = Fecha(m_fraDatos, QStringLiteral("dd/MM/yyyy"), QStringLiteral("dtpOrden"));
+    // An order date left as the application date follows it when the
+    // application date changes; one the user set apart stays.
+    connect(m_dtpFAplic, &QDateEdit::dateChanged, this, [this](const QDate &nueva) {
+        if (m_estado == -1 && m_aplicacionMostrada.isValid() && m_dtpOrden->date() == m_aplicacionMostrada)
+            m_dtpOrden->setDate(nueva);
+        m_aplicacionMostrada = nueva;
+    });
 
     m_hasta = Etiqueta(m_fraDatos, QStringLiteral("finalización:"), QRect(), QStringLiteral("lblHasta"));
     m_ha = Etiqueta(m_fraDatos, QStringLiteral(" Ha"), QRect(), QStringLiteral("lblHa"));
@@ -391,6 +401,7 @@ void frmNewAplic2::carga()
     }
     const QDate orden = FechaDeTexto(texto(2));
     m_dtpOrden->setDate(orden.isValid() ? orden : m_dtpFAplic->date());
+    m_aplicacionMostrada = m_dtpFAplic->date();
 
     m_anios->setText(EtiqCampaniaCorta);
     m_ha->setText(QLatin1Char(' ') + UnidadSuperficie);

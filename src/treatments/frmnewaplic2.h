@@ -2,6 +2,7 @@
 
 #include "claplicacion.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QString>
 
@@ -104,6 +105,7 @@ private:
     bool m_guardado = false;
     float m_superficie = 0;
     QString m_ordenAntes, m_ordenGuardado, m_fechaGuardada;
+    QDate m_aplicacionMostrada;   // the application date the order date was compared with
     short m_anioAntes = 0, m_diaAntes = 0, m_diaResultado = 0;
     // The stored rows of the edited treatment as the card read them.
     QByteArray m_huellaAntes;

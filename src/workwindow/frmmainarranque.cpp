@@ -136,6 +136,7 @@ frmMain::frmMain(short modoArbol) : m_modoArbolInicial(modoArbol)
     m_cmdDummy->setGeometry(0, 0, 0, 0);
     conectaComandos();
     habilitaComandos();
+    FijaBotonAbrirBD(m_bloqueo.Desbloqueada());
 
     SelectorParcela::Combos combos{m_cmbProvincias, m_cmbTerminos, m_cmbAnios, m_cmbParcelas,
                                    m_cmbCampania,   m_cmdHistParc, m_txtCampAzucar};

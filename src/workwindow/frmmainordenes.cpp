@@ -368,6 +368,9 @@ void frmMain::FijaBotonAbrirBD(bool pulsado)
     a->setChecked(pulsado);
     a->setIcon(imagenBarra(pulsado ? 7 : 8));
     a->setToolTip(pulsado ? QStringLiteral("Cerrar Base Datos") : QStringLiteral("Abrir Base Datos"));
+    // Only the command the state allows can be chosen from the menu.
+    Menu(QStringLiteral("mnuAbrirBD"))->setEnabled(!pulsado);
+    Menu(QStringLiteral("mnuCerrarBD"))->setEnabled(pulsado);
 }
 
 void frmMain::ButtonClick(const QString &clave)

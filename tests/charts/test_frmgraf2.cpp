@@ -250,6 +250,27 @@ TEST_F(FrmGraf2, GuardarEstiloRechazaUnNombreRepetido)
               (QStringList{QStringLiteral("Mi estilo|5"), QStringLiteral("~DEFECTO|5")}));
 }
 
+// The style table's name column holds 50 characters: a longer name is
+// refused before anything is written, one of 50 is stored whole.
+TEST_F(FrmGraf2, NombreDeEstiloDemasiadoLargo)
+{
+    const QString cincuenta = QStringLiteral("Estilo de las tartas de la campaña de otoño %1").arg(QString(6, QLatin1Char('x')));
+    ASSERT_EQ(cincuenta.size(), 50);
+    Abre(5, [&](frmGraf2 &w) {
+        Mensajes::RespondeTexto(cincuenta + QLatin1Char('y'));
+        w.Menu(QStringLiteral("mnuSaveConfig"))->trigger();
+        Mensajes::RespondeTexto(cincuenta);
+        w.Menu(QStringLiteral("mnuSaveConfig"))->trigger();
+        EXPECT_EQ(TextosMostrados(), (QStringList{QStringLiteral("Teclee una descripción para guardar el estilo"),
+                                                  QStringLiteral("El nombre del estilo no puede tener más de 50 "
+                                                                 "caracteres. Elija otro nombre."),
+                                                  QStringLiteral("Teclee una descripción para guardar el estilo")}));
+    });
+    EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO FROM X_CONFCHART ORDER BY CODIGO")),
+              (QStringList{cincuenta, QStringLiteral("~DEFECTO")}));
+    EXPECT_EQ(GuardaEstiloChart(bd, QStringLiteral("NUEVA"), cincuenta + QLatin1Char('y'), Grafico(), 1), 0);
+}
+
 TEST_F(FrmGraf2, TextosDelTituloYDeLaNota)
 {
     Abre(-1, [&](frmGraf2 &w) {

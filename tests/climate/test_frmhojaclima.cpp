@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -288,6 +289,95 @@ TEST_F(HojaClima, TheGridChecksWhatIsTypedAndDeleted)
         EXPECT_EQ(TomaTextosMostrados(),
                   QStringList{QStringLiteral("No se puede suprimir el dato Dia. Para modificarlo, escribir sobre el")});
         EXPECT_EQ(Dias()[1], QStringLiteral("2|~|2"));
+    });
+}
+
+// The grid's header shows the climate catalogue's captions (the column's
+// name as its tip), and no column cuts its date or a line of its caption.
+TEST_F(HojaClima, TheGridShowsTheCataloguesCaptionsUncut)
+{
+    Abre([](frmHojaClima &h) {
+        ModeloDatosClima *m = h.Datos();
+        const QStringList &c = m->Columnas();
+        const int tmax = int(c.indexOf(QStringLiteral("TempMax")));
+        const int media = int(c.indexOf(QStringLiteral("tempmed")));
+        ASSERT_GE(tmax, 0);
+        ASSERT_GE(media, 0);
+        EXPECT_EQ(m->headerData(tmax, Qt::Horizontal).toString(), QStringLiteral("Temperatura\nmáxima (ºC)"));
+        EXPECT_EQ(m->headerData(media, Qt::Horizontal).toString(), QStringLiteral("Temperatura\nmedia (ºC)"));
+        EXPECT_EQ(m->headerData(tmax, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("TempMax"));
+        EXPECT_EQ(m->headerData(ModeloDatosClima::ColFecha, Qt::Horizontal).toString(), QStringLiteral("Fecha"));
+        QTableView *g = h.DBGrid1();
+        const QFontMetrics textos(g->font());
+        const QFontMetrics titulos(g->horizontalHeader()->font());
+        ASSERT_GT(m->Filas(), 0);
+        EXPECT_GT(g->columnWidth(ModeloDatosClima::ColFecha),
+                  textos.horizontalAdvance(m->data(m->index(0, ModeloDatosClima::ColFecha)).toString()));
+        for (int col = ModeloDatosClima::ColFecha; col < m->columnCount(); ++col)
+            for (const QString &l : m->headerData(col, Qt::Horizontal).toString().split(QLatin1Char('\n')))
+                EXPECT_GT(g->columnWidth(col), titulos.horizontalAdvance(l)) << l.toStdString();
+        // The header is as high as its captions' lines.
+        EXPECT_GE(g->horizontalHeader()->sizeHint().height(), 2 * titulos.height());
+        GuardaCaptura(h, QStringLiteral("hojaclima"));
+    });
+}
+
+// Escape closes an open panel; the close box closes the window with it.
+TEST_F(HojaClima, TheCloseBoxClosesTheWindowWithAnOpenPanel)
+{
+    for (const char *menu : {"mnuNuevaEstacion", "mnuNuevoAño"}) {
+        bool cerrada = false;
+        Abre([&](frmHojaClima &h) {
+            h.Menu(QString::fromUtf8(menu))->trigger();
+            ASSERT_TRUE(h.fraFondo()->isVisible()) << menu;
+            QTest::keyClick(&h, Qt::Key_Escape);
+            EXPECT_FALSE(h.fraFondo()->isVisible()) << menu;
+            EXPECT_TRUE(h.isVisible()) << menu;
+            h.Menu(QString::fromUtf8(menu))->trigger();
+            ASSERT_TRUE(h.fraFondo()->isVisible()) << menu;
+            h.close();
+            cerrada = !h.isVisible();
+        });
+        EXPECT_TRUE(cerrada) << menu;
+        EXPECT_FALSE(AjustesClima::EstacIniClima.Lee().isEmpty()) << menu;
+    }
+}
+
+// -99 is the climate files' mark of a missing value: typed into the grid it
+// is refused with the reason, and the day keeps its value.
+TEST_F(HojaClima, MinusNinetyNineTypedIsNoValue)
+{
+    Abre([this](frmHojaClima &h) {
+        QTableView *g = h.DBGrid1();
+        const int tmax = int(h.Datos()->Columnas().indexOf(QStringLiteral("TempMax")));
+        const QStringList antes = Dias();
+        for (const QString &texto : {QStringLiteral("-99"), QStringLiteral("-99,0"), QStringLiteral("-99.00")}) {
+            g->setCurrentIndex(h.Datos()->index(0, tmax));
+            g->edit(g->currentIndex());
+            auto *e = qobject_cast<QLineEdit *>(g->indexWidget(g->currentIndex()));
+            ASSERT_NE(e, nullptr);
+            e->selectAll();
+            QTest::keyClicks(e, texto);
+            QTest::keyClick(e, Qt::Key_Tab);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(TomaTextosMostrados(),
+                      QStringList{QStringLiteral("-99 significa «sin dato» en los ficheros de clima y no se guarda "
+                                                 "como valor. Para dejar el día sin dato, suprima el valor con la "
+                                                 "tecla Supr.")})
+                << texto.toStdString();
+            EXPECT_EQ(Dias(), antes) << texto.toStdString();
+        }
+        // A value near it is a value.
+        g->setCurrentIndex(h.Datos()->index(0, tmax));
+        g->edit(g->currentIndex());
+        auto *e = qobject_cast<QLineEdit *>(g->indexWidget(g->currentIndex()));
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("-9,5"));
+        QTest::keyClick(e, Qt::Key_Tab);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(TomaTextosMostrados().isEmpty());
+        EXPECT_EQ(Dias()[0], QStringLiteral("1|-9.5|1"));
     });
 }
 

@@ -180,6 +180,37 @@ TEST_F(VentanaTermo, AWorkbookThatStopsPartWaySaysWhyAndAnalysesWhatItRead)
     });
 }
 
+// A text file that stops at its first reading loads nothing and says why;
+// one that stops later (an empty last line) keeps its readings silently.
+TEST_F(VentanaTermo, ATextFileThatLoadsNothingSaysWhy)
+{
+    const QByteArray cabecera = "PLOT Registrador 7\r\n#\tLectura\tFecha\tHora\tTemp\tHR\r\n";
+    struct Caso {
+        const char *nombre;
+        QByteArray lecturas;
+        QString mensaje;
+        int filas;
+    };
+    const QList<Caso> casos = {
+        {"separada por blancos", "1 14/06/2023 20:00:00 20.5 95\r\n2\t14/06/2023\t21:00:00\t20.5\t95\r\n",
+         QStringLiteral("No se ha cargado ninguna lectura del fichero. La línea 3 no tiene los cinco datos de una "
+                        "lectura (número, fecha, hora, temperatura y humedad) separados por tabuladores."),
+         0},
+        {"línea vacía primero", "\r\n1\t14/06/2023\t20:00:00\t20.5\t95\r\n",
+         QStringLiteral("No se ha cargado ninguna lectura del fichero. La línea 3 está vacía."), 0},
+        {"vacía al final", "1\t14/06/2023\t20:00:00\t20.5\t95\r\n\r\n", QString(), 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DialogoArchivo::RespondeRuta(Fichero(QStringLiteral("registro.txt"), cabecera + c.lecturas));
+        EnVentana<frmTermoHumect>([&] { Ventanas().Termohigrografos(); }, [&](frmTermoHumect &v) {
+            QTest::mouseClick(v.cmdAbreFichero(), Qt::LeftButton);
+            EXPECT_EQ(TomaTextosMostrados(), c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
+            EXPECT_EQ(v.lvwLecturas()->topLevelItemCount(), c.filas);
+        });
+    }
+}
+
 TEST_F(VentanaTermo, TheWindowFollowsItsSize)
 {
     frmTermoHumect v;

@@ -61,6 +61,17 @@ TEST_F(ImportaClima, TwoFilesOfOneStationYearLeaveTheLastInReplaceMode)
     EXPECT_EQ(Dias(), (QStringList{QStringLiteral("6|2|2"), QStringLiteral("366|3|3")}));
 }
 
+// A file with its header and no day adds its station-year and is listed
+// without a last day.
+TEST_F(ImportaClima, AFileWithoutDaysIsListedWithoutALastDay)
+{
+    FicheroE0042(QStringLiteral("a.VCL"), {}, QStringLiteral("Sur"), QStringLiteral("TempMax\n\"Mínima\"\nTempMin"));
+    FicheroE0042(QStringLiteral("b.VCL"), {QStringLiteral("1,5,2")}, QStringLiteral("Sur"));
+    const QStringList lineas = Importa(false);
+    EXPECT_EQ(lineas, (QStringList{QStringLiteral("Sur 2008 sin datos de días"), QStringLiteral("Sur 2008 hasta 01/01")}));
+    EXPECT_FALSE(lineas.join(QString()).contains(QStringLiteral("00/")));
+}
+
 TEST_F(ImportaClima, AColumnThatDatosLacksIsLeftOut)
 {
     FicheroE0042(QStringLiteral("a.VCL"), {QStringLiteral("9,1,2,3")}, QStringLiteral("Sur"),

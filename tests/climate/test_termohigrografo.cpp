@@ -172,28 +172,40 @@ TEST_F(Termo, ObservationsNameTheRunAndItsConditions)
               QStringLiteral("  Temp: 015-28ºC. Humedad > 90 %"));
 }
 
-TEST_F(Termo, AGapBetweenReadingsEndsTheRun)
+// Only a reading that fails the conditions ends a run: the time between two
+// readings counts whole, however long, so a logger that records seldom
+// still reaches ten hours.
+TEST_F(Termo, TheTimeBetweenReadingsCountsInTheRun)
 {
-    // Two readings eleven hours apart, both meeting the conditions.
-    AnalisisTermo a = Analiza(Serie({{"15/06/2023 08:00", "20", "95"}, {"15/06/2023 19:00", "20", "95"}}));
-    EXPECT_EQ(Niveles(a), QStringLiteral("22"));
-    EXPECT_EQ(Dia(a.Dias[0]), QStringLiteral("2|00 h; 00 min|15/06/2023 08:00:00 a 15/06/2023 08:00:00"));
-    EXPECT_EQ(a.Lecturas[1].Observaciones, QStringLiteral("inicio cond.: ") + kSe + kCond);
-    // Hourly readings with a hole of three hours: the run starts again.
-    a = Analiza(Serie({{"15/06/2023 08:00", "20", "95"},
-                       {"15/06/2023 09:00", "20", "95"},
-                       {"15/06/2023 10:00", "20", "95"},
-                       {"15/06/2023 13:00", "20", "95"},
-                       {"15/06/2023 14:00", "20", "95"}}));
-    EXPECT_EQ(Dia(a.Dias[0]), QStringLiteral("2|02 h; 00 min|15/06/2023 08:00:00 a 15/06/2023 10:00:00"));
-    // A reading missing from a half-hourly logger is no gap; two are.
-    EXPECT_EQ(HuecoMaximoSegundos({QDateTime(QDate(2023, 6, 15), QTime(8, 0)), QDateTime(QDate(2023, 6, 15), QTime(8, 30)),
-                                   QDateTime(QDate(2023, 6, 15), QTime(9, 30)), QDateTime(QDate(2023, 6, 15), QTime(10, 0))}),
-              3600);
-    // Two-hourly readings keep their runs.
-    a = Analiza(Serie({{"15/06/2023 00:00", "20", "95"}, {"15/06/2023 02:00", "20", "95"}, {"15/06/2023 04:00", "20", "95"},
-                       {"15/06/2023 06:00", "20", "95"}, {"15/06/2023 08:00", "20", "95"}, {"15/06/2023 10:00", "20", "95"}}));
-    EXPECT_EQ(Dia(a.Dias[0]), QStringLiteral("3|10 h; 00 min|15/06/2023 a 15/06/2023 10:00:00"));
+    struct Caso {
+        const char *nombre;
+        QList<L> serie;
+        QString niveles;
+        QString ultimoDia;
+    };
+    const QList<Caso> casos = {
+        {"dos lecturas a once horas", {{"15/06/2023 08:00", "20", "95"}, {"15/06/2023 19:00", "20", "95"}},
+         QStringLiteral("23"), QStringLiteral("3|11 h; 00 min|15/06/2023 08:00:00 a 15/06/2023 19:00:00")},
+        {"cada tres horas",
+         {{"15/06/2023 00:00", "20", "95"}, {"15/06/2023 03:00", "20", "95"}, {"15/06/2023 06:00", "20", "95"},
+          {"15/06/2023 09:00", "20", "95"}, {"15/06/2023 12:00", "20", "95"}},
+         QStringLiteral("22223"), QStringLiteral("3|12 h; 00 min|15/06/2023 a 15/06/2023 12:00:00")},
+        {"un hueco de tres horas en lecturas horarias",
+         {{"15/06/2023 08:00", "20", "95"}, {"15/06/2023 09:00", "20", "95"}, {"15/06/2023 10:00", "20", "95"},
+          {"15/06/2023 13:00", "20", "95"}, {"15/06/2023 14:00", "20", "95"}},
+         QStringLiteral("22222"), QStringLiteral("2|06 h; 00 min|15/06/2023 08:00:00 a 15/06/2023 14:00:00")},
+        {"de un día a otro sin lecturas entre medias",
+         {{"14/06/2023 22:00", "20", "95"}, {"15/06/2023 09:00", "20", "95"}}, QStringLiteral("23"),
+         QStringLiteral("3|11 h; 00 min|14/06/2023 22:00:00 a 15/06/2023 09:00:00")},
+        {"una lectura que no cumple corta la racha",
+         {{"15/06/2023 00:00", "20", "95"}, {"15/06/2023 03:00", "10", "95"}, {"15/06/2023 13:00", "20", "95"}},
+         QStringLiteral("212"), QStringLiteral("2|00 h; 00 min|15/06/2023 a 15/06/2023")},
+    };
+    for (const Caso &c : casos) {
+        const AnalisisTermo a = Analiza(Serie(c.serie));
+        EXPECT_EQ(Niveles(a), c.niveles) << c.nombre;
+        EXPECT_EQ(Dia(a.Dias.last()), c.ultimoDia) << c.nombre;
+    }
 }
 
 TEST_F(Termo, ALongDateKeepsItsLongestRun)
@@ -381,10 +393,11 @@ TEST_F(Termo, WorkbooksOfEveryKind)
     EXPECT_EQ(f.Lecturas[0].Hora, QStringLiteral("10:00:00"));
     EXPECT_EQ(f.Lecturas[0].Temperatura, QStringLiteral("21,5"));
     EXPECT_EQ(f.Lecturas[0].Humedad, QStringLiteral("95"));
-    // So the decimals count in the analysis: 21,5 is above 21.
+    // So the decimals count in the analysis: 21,5 is above 21. The run goes
+    // on to the next day's reading, 26 hours after its first.
     const AnalisisTermo a =
         Analiza(f, {QStringLiteral("21"), QStringLiteral("28"), QStringLiteral("93")});
-    EXPECT_EQ(Niveles(a), QStringLiteral("222"));
+    EXPECT_EQ(Niveles(a), QStringLiteral("223"));
     EXPECT_EQ(TextoCeldaFecha(QStringLiteral("2023-06-15 00:00:00")), QStringLiteral("15/06/2023"));
     EXPECT_EQ(TextoCeldaFecha(QStringLiteral("2023-06-15 07:30:00")), QStringLiteral("15/06/2023 07:30:00"));
     EXPECT_EQ(TextoCeldaNumero(0.1 + 0.2), QStringLiteral("0,3"));

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <QFileSystemModel>
+#include <QTreeView>
 #include <QtTest/QTest>
 
 namespace {
@@ -67,6 +69,34 @@ TEST_F(VentanasClima, TheFolderPickerGivesTheFolderShown)
         });
     EXPECT_TRUE(cancelada.isEmpty());
     EXPECT_TRUE(TextosMensajes().isEmpty());
+}
+
+// A start folder among many others: once the tree has read the folders on
+// its way, the folder stands in sight, chosen.
+TEST_F(VentanasClima, TheFolderPickerScrollsToItsStartFolder)
+{
+    for (int i = 0; i < 60; ++i)
+        QDir().mkpath(Subcarpeta() + QStringLiteral("/a%1").arg(i, 2, 10, QLatin1Char('0')));
+    const QString inicio = Subcarpeta() + QStringLiteral("/z_clima");
+    QDir().mkpath(inicio + QStringLiteral("/dentro"));
+    EnVentana<frmSelDir>([&] { return Ventanas().SeleccionCarpeta(QStringLiteral("Elija"), inicio); },
+                         [&](frmSelDir &d) {
+                             QTreeView *t = d.Dir1();
+                             const auto enVista = [&] {
+                                 const QRect r = t->visualRect(t->currentIndex());
+                                 return r.isValid() && t->viewport()->rect().contains(r.center());
+                             };
+                             auto *m = qobject_cast<QFileSystemModel *>(t->model());
+                             ASSERT_NE(m, nullptr);
+                             // Every folder on the way read, the siblings above it too.
+                             EXPECT_TRUE(QTest::qWaitFor(
+                                 [&] { return m->rowCount(m->index(Subcarpeta())) == 61; }, 5000));
+                             QTest::qWait(200);
+                             EXPECT_TRUE(enVista());
+                             EXPECT_EQ(m->filePath(t->currentIndex()), inicio);
+                             GuardaCaptura(d, QStringLiteral("seldir_inicio"));
+                             QTest::mouseClick(d.cmdCancelar(), Qt::LeftButton);
+                         });
 }
 
 TEST_F(VentanasClima, TheTextImportWindowImportsAFolder)

@@ -75,7 +75,7 @@ TEST(EntradaRecinto, EntradasRechazadasSinTocarElRecinto)
         {entrada("3", "4", "1234"), "El Recinto debe ser un número entero de 3 cifras como mucho", CampoRecinto::Recinto, false},
         {entrada("3", "4", "40000"), "El Recinto debe ser un número entero de 3 cifras como mucho", CampoRecinto::Recinto, false},
         {entrada("1x", "4", "1"), "El Polígono debe ser un número entero de 3 cifras como mucho", CampoRecinto::Poligono, false},
-        {entrada("3", "-4", "1"), "El Parcela debe ser un número entero de 5 cifras como mucho", CampoRecinto::Parcela, false},
+        {entrada("3", "-4", "1"), "La Parcela debe ser un número entero de 5 cifras como mucho", CampoRecinto::Parcela, false},
         {entrada("3", "4", "1", "1.5", "2"), "La superficie cultivada no puede ser mayor que la total", CampoRecinto::SupCultivada, true},
         {entrada("3", "4", "1", ",", "2"), "La superficie total del recinto no es un número válido", CampoRecinto::SupTotal, false},
         {entrada("3", "4", "1", "2", "1,2,3"), "La superficie cultivada en el recinto no es un número válido", CampoRecinto::SupCultivada, false},

@@ -7,9 +7,11 @@
 #include "bdprueba_comun.h"
 #include "entornoprueba.h"
 
+#include "model/clparametros.h"
 #include "platform/bdatos.h"
 
 #include <QDir>
+#include <QList>
 
 #include <sqlite3.h>
 #include <QString>
@@ -17,6 +19,21 @@
 
 // A copy of the shipped empty crop database (olive unless told) at ruta,
 // open in bd.
+// The parcels of municipality 23-010 with these codes, as a selection of
+// the exchange.
+inline QList<clParametros> SeleccionBailen(const QStringList &parcelas)
+{
+    QList<clParametros> sel;
+    for (const QString &c : parcelas) {
+        clParametros p;
+        p.CodProv = QStringLiteral("23");
+        p.CodTerm = QStringLiteral("010");
+        p.CodParc = c;
+        sel << p;
+    }
+    return sel;
+}
+
 inline bool BDOlivoVacia(BDatos &bd, const QString &ruta, const QString &vacia = QStringLiteral("PVLOlivo4.MDB"))
 {
     CierraSiAbierta(bd);

@@ -3,6 +3,7 @@
 #include "huellas.h"
 
 #include "exchange/copiaparcelas.h"
+#include "exchange/exportacion.h"
 #include "exchange/importacion.h"
 #include "exchange/origenimportacion.h"
 #include "core/progreso.h"
@@ -10,11 +11,19 @@
 #include "startup/compruebaversion.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 
 #include <sqlite3.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -344,3 +353,121 @@ TEST_F(CopiaParcelas, MatadaEnMedioNoDejaParcelasAMedias)
 }
 
 } // namespace
+
+// ---- Another program writing
+
+namespace {
+
+// Another program holding the write lock of a database file for ms
+// milliseconds (for good while the test runs when ms < 0).
+class EscrituraAjena
+{
+public:
+    EscrituraAjena(const QString &ruta, int ms)
+    {
+        m_hilo = std::thread([this, ruta, ms] {
+            sqlite3 *db = nullptr;
+            sqlite3_open(ruta.toUtf8().constData(), &db);
+            const bool tomado = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            {
+                std::lock_guard<std::mutex> l(m_m);
+                m_listo = true;
+                m_tomado = tomado;
+            }
+            m_cv.notify_all();
+            std::unique_lock<std::mutex> l(m_m);
+            if (ms >= 0)
+                m_cv.wait_for(l, std::chrono::milliseconds(ms), [this] { return m_fin; });
+            else
+                m_cv.wait(l, [this] { return m_fin; });
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        });
+        std::unique_lock<std::mutex> l(m_m);
+        m_cv.wait(l, [this] { return m_listo; });
+    }
+    ~EscrituraAjena()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_m);
+            m_fin = true;
+        }
+        m_cv.notify_all();
+        m_hilo.join();
+    }
+    bool Tomado() const { return m_tomado; }
+
+private:
+    std::thread m_hilo;
+    std::mutex m_m;
+    std::condition_variable m_cv;
+    bool m_listo = false, m_tomado = false, m_fin = false;
+};
+
+} // namespace
+
+// While another program writes the parcel database, the import and the
+// export wait a short while, as any first write does: a write that ends in
+// time lets them run; one that goes on is told as the file in use, with
+// nothing done.
+TEST_F(CopiaParcelas, EsperaAOtroProgramaQueEscribeYDiceQueElFicheroEstaEnUso)
+{
+    Escenario();
+    const QString enUso = TextoFicheroEnUso(destino.Ruta());
+    EXPECT_TRUE(enUso.contains(QStringLiteral("está en uso"))) << qPrintable(enUso);
+    const QString ruta = origen.Ruta();
+    origen.Cerrar();
+    OrigenImportacion fuente;
+    ASSERT_EQ(fuente.Abre(ruta), 1);
+    QList<ParcelaImportable> lista;
+    QString error;
+    ASSERT_TRUE(LeeParcelasImport(fuente.BD(), lista, error)) << qPrintable(error);
+    OpcionesImport opciones;
+    opciones.Reemplazar = -1;
+    struct Caso {
+        int ms;
+        bool hecha;
+    } casos[] = {{400, true}, {-1, false}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ms);
+        const QStringList antes = FilasTexto(destino, "SELECT * FROM D_PARCELAS ORDER BY CODPARCELA, ANIO");
+        QElapsedTimer t;
+        QStringList fallos;
+        {
+            EscrituraAjena otro(destino.Ruta(), c.ms);
+            ASSERT_TRUE(otro.Tomado());
+            t.start();
+            fallos = ImportaDatos(fuente.BD(), destino, {lista[1]}, opciones, SinProgreso());
+        }
+        if (c.hecha) {
+            EXPECT_EQ(fallos, QStringList());
+            EXPECT_GE(t.elapsed(), 300);
+        } else {
+            EXPECT_EQ(fallos, QStringList{enUso});
+            EXPECT_GE(t.elapsed(), 1500);
+            EXPECT_EQ(FilasTexto(destino, "SELECT * FROM D_PARCELAS ORDER BY CODPARCELA, ANIO"), antes);
+        }
+    }
+
+    // The export from the same database.
+    const QList<clParametros> sel = SeleccionBailen({QStringLiteral("P1")});
+    const QString plantilla = QDir(CarpetaProgramaConstruida()).filePath(QStringLiteral("PVLOlivo4.MDB"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ms);
+        const QString salida = QFileInfo(destino.Ruta()).absolutePath() + QStringLiteral("/exp%1.MDB").arg(c.ms + 1);
+        QElapsedTimer t;
+        ResultadoExport r;
+        {
+            EscrituraAjena otro(destino.Ruta(), c.ms);
+            ASSERT_TRUE(otro.Tomado());
+            t.start();
+            r = ExportaBDIntercambio(destino, sel, 2024, plantilla, salida, OpcionesExport(), SinProgreso());
+        }
+        EXPECT_EQ(r.Hecha, c.hecha) << qPrintable(r.Error);
+        EXPECT_EQ(QFileInfo::exists(salida), c.hecha);
+        if (!c.hecha) {
+            EXPECT_EQ(r.Error, enUso);
+            EXPECT_GE(t.elapsed(), 1500);
+        }
+    }
+}

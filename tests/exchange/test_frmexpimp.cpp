@@ -397,12 +397,7 @@ TEST_F(FrmExpImp, TablasOpcionalesUnaAUna)
              "INSERT INTO D_OPIs (CODOPI, AÑOC) VALUES ('OPI-1', 2024)",
              "INSERT INTO ExplPtoAGUA (CifNifEXPL, AÑOC, DESCPUNTO, CODIGOPT) VALUES ('X1', 2024, 'Pozo', "
              "'23-010-P1')"}));
-    QList<clParametros> sel;
-    clParametros p;
-    p.CodProv = "23";
-    p.CodTerm = "010";
-    p.CodParc = "P1";
-    sel << p;
+    const QList<clParametros> sel = SeleccionBailen({QStringLiteral("P1")});
     struct Caso {
         bool agenda;
         QStringList cuadernos, agendaFilas, opis, pozos;
@@ -437,14 +432,7 @@ TEST_F(FrmExpImp, MatadoEnMedioNoQuedaNadaAMedias)
         static BDatos b;
         if (!b.EstaAbierta() && b.AbrirGrupo(ruta, false) != 1)
             throw std::runtime_error("no se abre");
-        QList<clParametros> sel;
-        for (const char *c : {"P1", "P3"}) {
-            clParametros p;
-            p.CodProv = "23";
-            p.CodTerm = "010";
-            p.CodParc = QString::fromLatin1(c);
-            sel << p;
-        }
+        const QList<clParametros> sel = SeleccionBailen({QStringLiteral("P1"), QStringLiteral("P3")});
         OpcionesExport o;
         o.AgendaCuadernos = o.Listas = true;
         if (!ExportaBDIntercambio(b, sel, 2024, Plantilla(), destino, o, SinProgreso()).Hecha)
@@ -609,12 +597,7 @@ TEST_F(FrmExpImp, SinLimpiezaDeDatosPrivadosNoHayFichero)
                                           "RAISE(ABORT, 'disco lleno'); END"}));
         t.Cerrar();
     }
-    QList<clParametros> sel;
-    clParametros p;
-    p.CodProv = "23";
-    p.CodTerm = "010";
-    p.CodParc = "P2";
-    sel << p;
+    const QList<clParametros> sel = SeleccionBailen({QStringLiteral("P2")});
     OpcionesExport o;
     o.SinDatosPrivados = true;
     Mensajes::LimpiaGuion();

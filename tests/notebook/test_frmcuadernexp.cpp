@@ -283,8 +283,16 @@ TEST_F(FrmCuaderno, OpcionesDeImpresionYMarcadoresNoAplica)
         EXPECT_EQ(v->FichaPrevia(), QStringLiteral("AUMEXPL"));
         GuardaCaptura(v, QStringLiteral("cuaderno_vista_previa"));
         EXPECT_EQ(Marcadores().size(), 4);
-        v->close();
+        // Escape closes the panel only; the close box closes the window,
+        // the panel with it, as any other closing does.
+        QTest::keyClick(v, Qt::Key_Escape);
         EXPECT_TRUE(v->isVisible());
+        EXPECT_TRUE(v->fraFicha()->isVisible());
+        EXPECT_TRUE(v->Toolbar1()->isVisible());
+        v->Accion(QStringLiteral("mnuImpFichas"))->trigger();
+        ASSERT_TRUE(v->fraOpImp()->isVisible());
+        v->close();
+        EXPECT_FALSE(v->isVisible());
     });
     EXPECT_TRUE(Marcadores().isEmpty());
     EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_OPC")), QStringList{QStringLiteral("4")});

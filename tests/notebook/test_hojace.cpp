@@ -566,3 +566,71 @@ TEST_F(HojaCE, FilasNoAplicaDeTratamientosYFertilizacion)
     EXPECT_EQ(Cuenta(t, QStringLiteral("10/04/23")), 1);
     EXPECT_EQ(Cuenta(t, QStringLiteral("Orden 1")), 1);
 }
+
+// The notes under a page: the enclosure sheet's footnote on the printer and
+// in the document (at the foot of the document's page), never in the
+// preview; the rice treatments' "(AE)" note as a footer line on the printer
+// and in the document, and at the frame's foot in the preview.
+TEST_F(HojaCE, NotasAlPieDeRecintosYDelArroz)
+{
+    const QString recintos = QStringLiteral("(*) PI=Producción Integrada, PC=Producción certificada, OA=Otro sistema "
+                                            "Asesorado, AE=Agricultura Ecológica, EA=Entidad de Asesoramiento, BF=Bajo "
+                                            "uso de fitosanitarios");
+    const QString ae = QStringLiteral("(AE) = Autorización excepcional");
+    LineasTratamiento(1);
+    EnParcelas({QStringLiteral("INSERT INTO zRELPARCELAS_SIG3 (CODIGOPT, AÑOC, CODPROVINCIA, CODTERMINO, POLIGONO, "
+                               "PARCELA, RECINTO, SUBRECINTO, SUPERFTotal, SUPERFPI, USO) VALUES ('%1', 2023, '23', "
+                               "'050', '7', '12', '1', '0', 2, 1.5, 'OV')")
+                    .arg(kCerro)});
+    const QString cultivo = CultivoBD;
+    CultivoBD = QStringLiteral("Arroz");
+    struct Salida {
+        QList<TextoMm> textos;
+        double alto = 0;
+    };
+    const auto dibuja = [&](const char *modo, const QString &ficha) {
+        Salida s;
+        QTemporaryDir dir;
+        QPdfWriter pdf(dir.filePath(QStringLiteral("c.pdf")));
+        PaginaApaisada(pdf);
+        QImage i = Pagina();
+        const bool imp = QLatin1String(modo) == QLatin1String("Imp");
+        Lienzo l(imp ? static_cast<QPaintDevice *>(&pdf) : &i, Lienzo::Milimetros);
+        l.GrabaTrazos(true);
+        op.Modo = QString::fromLatin1(modo);
+        op.Fichas = {ficha};
+        ImpresionFichasCE impresion(bd, l, op);
+        impresion.ImprimeFichasCE();
+        s.textos = TextosMm(l);
+        s.alto = l.ScaleHeight();
+        l.FinDocumento();
+        return s;
+    };
+    for (const char *modo : {"Imp", "Doc", "Prev"}) {
+        SCOPED_TRACE(modo);
+        const bool prev = QLatin1String(modo) == QLatin1String("Prev");
+        const Salida r = dibuja(modo, QStringLiteral("RELRECINT"));
+        const TextoMm *nota = Busca(r.textos, recintos);
+        if (prev) {
+            EXPECT_FALSE(nota);
+        } else {
+            ASSERT_TRUE(nota);
+            if (QLatin1String(modo) == QLatin1String("Doc")) {
+                EXPECT_NEAR(nota->x, 0, 0.1);
+                EXPECT_NEAR(nota->y, r.alto - 10, 0.1);
+            }
+        }
+    }
+    // The rice note: the document draws it as the printer does, a footer
+    // line at the left margin; the preview 3 mm further in, as its own text.
+    const Salida imp = dibuja("Imp", QStringLiteral("TRATAM"));
+    const Salida doc = dibuja("Doc", QStringLiteral("TRATAM"));
+    const Salida prev = dibuja("Prev", QStringLiteral("TRATAM"));
+    const TextoMm *ni = Busca(imp.textos, ae), *nd = Busca(doc.textos, ae), *np = Busca(prev.textos, ae);
+    ASSERT_TRUE(ni);
+    ASSERT_TRUE(nd);
+    ASSERT_TRUE(np);
+    EXPECT_NEAR(ni->x, 10, 0.1);
+    EXPECT_NEAR(np->x - nd->x, 3, 0.1);
+    CultivoBD = cultivo;
+}

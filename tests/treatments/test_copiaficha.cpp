@@ -199,7 +199,17 @@ TEST_F(CopiaParcelas, SustituyeElTratamientoDelMismoDiaSiSeAcepta)
     trata(Destino, QStringLiteral("Azufre"));
     const QString dia = QStringLiteral("CAMPAÑA = 2023 AND DIAJES = 2022319");
     const QStringList antes = Filas(Destino, dia);
-    for (bool acepta : {false, true}) {
+    // Declined with the parcel's name, declined without one (no blank is
+    // left for it), then accepted.
+    const struct {
+        bool acepta;
+        const char *nombre;
+    } pasos[] = {{false, "Parcela Jaén 2"}, {false, nullptr}, {true, "Parcela Jaén 2"}};
+    for (const auto &paso : pasos) {
+        const bool acepta = paso.acepta;
+        EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO1 = ")
+                    + (paso.nombre ? QStringLiteral("'%1'").arg(QString::fromUtf8(paso.nombre)) : QStringLiteral("NULL"))
+                    + QStringLiteral(" WHERE CODIGOPT = '") + Destino + QLatin1Char('\'')});
         Recordset rs = Tratamiento(2022, 319, QStringLiteral("7"));
         CopiaFicha copia(bd, true, 2023, rs);
         QStringList preguntas;
@@ -213,10 +223,10 @@ TEST_F(CopiaParcelas, SustituyeElTratamientoDelMismoDiaSiSeAcepta)
         EXPECT_EQ(copia.CopiaEnParcela(Parcela(Destino), error),
                   acepta ? CopiaFicha::Resultado::Copiada : CopiaFicha::Resultado::Omitida);
         ASSERT_EQ(preguntas.size(), 1);
-        EXPECT_EQ(preguntas[0], QStringLiteral("La parcela ") + Destino + QStringLiteral(" Parcela Jaén 2 ya tiene la "
-                                                                                         "aplicación nº 7 del "
-                                                                                         "15/11/2022.\r¿Desea "
-                                                                                         "sustituirla por la copia?"));
+        EXPECT_EQ(preguntas[0], QStringLiteral("La parcela ") + Destino
+                                    + (paso.nombre ? QLatin1Char(' ') + QString::fromUtf8(paso.nombre) : QString())
+                                    + QStringLiteral(" ya tiene la aplicación nº 7 del 15/11/2022.\r¿Desea "
+                                                     "sustituirla por la copia?"));
         if (!acepta) {
             EXPECT_EQ(Filas(Destino, dia), antes);
         }

@@ -648,3 +648,69 @@ TEST_P(CapturasFicha, FichaDelEjemplo)
 
 INSTANTIATE_TEST_SUITE_P(Ejemplos, CapturasFicha,
                          ::testing::Values(std::make_pair(short(2), "Olivo"), std::make_pair(short(7), "Vid")));
+
+// An order date left as the application date follows a date typed into
+// the application date box; one set apart stays.
+TEST_F(FichaAplicacion, LaFechaDeOrdenSigueALaDeAplicacion)
+{
+    EnParcelas({QStringLiteral("UPDATE D_OPC SET DATO2 = '20/04/24' WHERE TIPOMUESTREO = 'TRATFA0' AND DATO1 = '2'")});
+    const short dia = AbreEdicion(QStringLiteral("2"), 111, [&](frmNewAplic2 *f) {
+        ASSERT_EQ(f->dtpOrden()->date(), QDate(2024, 4, 20));
+        QDateEdit *a = f->dtpFAplic();
+        a->setFocus();
+        QTest::keyClicks(a, QStringLiteral("25/04/2024"));
+        QTest::keyClick(a, Qt::Key_Tab);
+        EXPECT_EQ(f->dtpOrden()->date(), QDate(2024, 4, 25));
+        f->dtpOrden()->setDate(QDate(2024, 4, 22));
+        f->dtpFAplic()->setDate(QDate(2024, 4, 26));
+        EXPECT_EQ(f->dtpOrden()->date(), QDate(2024, 4, 22));
+        QTest::mouseClick(f->cmdSalir(1), Qt::LeftButton);
+    });
+    EXPECT_EQ(dia, 117);
+    EXPECT_EQ(m_fecha, QStringLiteral("26/04/2024"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DIAJUL, DATO2 FROM D_OPC WHERE TIPOMUESTREO = 'TRATFA0' AND DATO1 = '2'")),
+              QStringList{QStringLiteral("117|22/04/24")});
+}
+
+// A date typed key by key into the order date box is the one stored, its
+// year included, in the two-digit form of the stored order date.
+TEST_F(FichaAplicacion, LaFechaDeOrdenTecleadaConservaSuAnio)
+{
+    struct Caso {
+        const char *tecleo;
+        QDate orden;
+        const char *guardada;  // "" refused
+    };
+    const Caso casos[] = {
+        {"16/04/2024", QDate(2024, 4, 16), "16/04/24"},
+        {"5/4", QDate(2024, 4, 5), "05/04/24"},
+        {"19/04/2024", QDate(2024, 4, 19), ""},  // after the application: refused
+    };
+    for (const Caso &c : casos) {
+        Mensajes::LimpiaGuion();
+        EnParcelas({QStringLiteral("UPDATE D_OPC SET DATO2 = '14/04/24' WHERE TIPOMUESTREO = 'TRATFA0' AND DATO1 = '1'")});
+        const short dia = AbreEdicion(QStringLiteral("1"), 106, [&](frmNewAplic2 *f) {
+            f->dtpFAplic()->setDate(QDate(2024, 4, 18));
+            QDateEdit *o = f->dtpOrden();
+            o->setFocus();
+            QTest::keyClicks(o, QString::fromLatin1(c.tecleo));
+            QTest::keyClick(o, Qt::Key_Tab);
+            EXPECT_EQ(o->date(), c.orden) << c.tecleo;
+            QTest::mouseClick(f->cmdSalir(1), Qt::LeftButton);
+            if (f->isVisible())
+                f->cmdSalir(0)->click();
+        });
+        if (*c.guardada) {
+            EXPECT_EQ(dia, 109) << c.tecleo;
+            EXPECT_EQ(Filas(QStringLiteral("SELECT DATO2 FROM D_OPC WHERE TIPOMUESTREO = 'TRATFA0' AND DATO1 = '1'")),
+                      QStringList{QString::fromLatin1(c.guardada)})
+                << c.tecleo;
+            // Back to its day for the next case.
+            EnParcelas({QStringLiteral("UPDATE D_OPC SET DIAJUL = 106, DIAJES = 2024106 WHERE DATO1 = '1' OR DATO12 = '1'")});
+        } else {
+            EXPECT_EQ(dia, 0) << c.tecleo;
+            EXPECT_EQ(TextosMostrados().value(0),
+                      QStringLiteral("La fecha de la orden de aplicación no puede ser posterior a la aplicación"));
+        }
+    }
+}

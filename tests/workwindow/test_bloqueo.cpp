@@ -225,6 +225,31 @@ TEST_F(PruebaVentana, LaDescripcionSeRecortaYBorrarlaPregunta)
     EXPECT_EQ(w->windowTitle(), QStringLiteral(" Parvel vers. 7.6.3c Olivo"));
 }
 
+// The menu offers only the command the lock state allows, whichever way the
+// state changed (menu, toolbar, a click on the sheet's background).
+TEST_F(PruebaVentana, ElMenuOfreceSoloLaOrdenQueElBloqueoPermite)
+{
+    UsaHojasFalsas();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    QAction *desbloquear = w->Menu(QStringLiteral("mnuAbrirBD"));
+    QAction *bloquear = w->Menu(QStringLiteral("mnuCerrarBD"));
+    const auto comprueba = [&](int estado, const char *paso) {
+        ASSERT_EQ(w->EstadoBloqueo(), estado) << paso;
+        EXPECT_EQ(desbloquear->isEnabled(), estado == -1) << paso;
+        EXPECT_EQ(bloquear->isEnabled(), estado == 1) << paso;
+    };
+    comprueba(-1, "al abrir");
+    desbloquear->trigger();
+    comprueba(1, "menú Desbloquear");
+    bloquear->trigger();
+    comprueba(-1, "menú Bloquear");
+    w->ButtonClick(QStringLiteral("AbrirBD"));
+    comprueba(1, "botón de la barra");
+    w->Bloquea();
+    comprueba(-1, "bloqueo de una orden");
+}
+
 TEST_F(PruebaVentana, UnClicEnElFondoDeLaFichaCambiaElBloqueo)
 {
     frmMain *w = Abre();
@@ -277,7 +302,7 @@ TEST_F(PruebaVentana, SoloLasOrdenesSinVentanaSeVenDeshabilitadas)
 {
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
-    for (const char *n : {"mnuAbrirBD", "mnuCerrarBD", "mnuDescBD", "mnuClave", "mnuClave2", "mnuSalir",
+    for (const char *n : {"mnuAbrirBD", "mnuDescBD", "mnuClave", "mnuClave2", "mnuSalir",
                           "mnuDelParcela", "mnuInverSelecc", "mnuFParcCP0", "mnuInfoBD",
                           "mnuHelp", "mnuCalculadora", "mnuAgenda", "mnuResumenes", "mnuGraficas", "mnuImpDatos",
                           "mnuParcMedia", "mnuExportar1", "mnuMailme"})
