@@ -47,6 +47,43 @@ function(parvel_codigo_de_prueba target)
   endif()
 endfunction()
 
+# parvel_cabeceras_de_prueba(<program> VENTANAS|PLANO)
+# The headers nearly every test source reads (GoogleTest, Qt's core classes
+# and, for the programs that show windows, its widgets), precompiled once
+# for all the test programs of a kind by a target of their own that has
+# their flags and the least of their usage requirements: a macro defined
+# when the header was made must be defined where it is used.
+set(PARVEL_CABECERAS_PRUEBA
+  <gtest/gtest.h> <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QImage>
+  <QList> <QMap> <QRegularExpression> <QSet> <QString> <QStringList> <QTemporaryDir> <QVariant>
+  <functional> <memory> <stdexcept> <vector>)
+set(PARVEL_CABECERAS_VENTANAS
+  <QAction> <QApplication> <QCheckBox> <QComboBox> <QFrame> <QGroupBox> <QLabel> <QLineEdit>
+  <QListWidget> <QPushButton> <QRadioButton> <QTabBar> <QTimer> <QToolButton> <QTreeWidget> <QWidget>)
+function(parvel_cabeceras_de_prueba programa clase)
+  if(NOT PARVEL_PCH)
+    return()
+  endif()
+  set(donante parvel_pch_${clase})
+  if(NOT TARGET ${donante})
+    set(vacio ${CMAKE_BINARY_DIR}/pch/${donante}.cpp)
+    if(NOT EXISTS ${vacio})
+      file(WRITE ${vacio} "")
+    endif()
+    add_library(${donante} OBJECT ${vacio})
+    parvel_codigo_de_prueba(${donante})
+    set_target_properties(${donante} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
+    if(clase STREQUAL "VENTANAS")
+      target_link_libraries(${donante} PRIVATE parvel_testventanas)
+      target_precompile_headers(${donante} PRIVATE ${PARVEL_CABECERAS_PRUEBA} ${PARVEL_CABECERAS_VENTANAS})
+    else()
+      target_link_libraries(${donante} PRIVATE parvel_testmain)
+      target_precompile_headers(${donante} PRIVATE ${PARVEL_CABECERAS_PRUEBA})
+    endif()
+  endif()
+  target_precompile_headers(${programa} REUSE_FROM ${donante})
+endfunction()
+
 # parvel_test(<folder> [VENTANAS | WIDGETS] [NAME <program>]
 #             [SOURCES <files>...] [DEPENDS <libs>...])
 # One test program from the given sources (every .cpp of the calling folder
@@ -70,10 +107,13 @@ function(parvel_test folder)
   parvel_codigo_de_prueba(${PT_NAME})
   if(PT_VENTANAS)
     target_link_libraries(${PT_NAME} PRIVATE parvel_testventanas parvel_windows ${PT_DEPENDS})
+    parvel_cabeceras_de_prueba(${PT_NAME} VENTANAS)
   elseif(PT_WIDGETS)
     target_link_libraries(${PT_NAME} PRIVATE parvel_testventanas ${PT_DEPENDS})
+    parvel_cabeceras_de_prueba(${PT_NAME} VENTANAS)
   else()
     target_link_libraries(${PT_NAME} PRIVATE parvel_testmain ${PT_DEPENDS})
+    parvel_cabeceras_de_prueba(${PT_NAME} PLANO)
   endif()
   # One test run per program: its cases run in one process, as GoogleTest
   # runs them; a failing case is named in the program's output. A process
