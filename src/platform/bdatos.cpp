@@ -598,6 +598,17 @@ short BDatos::Abrir(const QString &DBName, const QString &Clave)
     return 0;
 }
 
+short BDatos::AbrirCopia(const QString &Copia, const QString &Nombre)
+{
+    QString error;
+    if (abre(Copia, QString(), true, error))
+        return 1;
+    error.replace(QDir::toNativeSeparators(Copia), QDir::toNativeSeparators(Nombre));
+    error.replace(Copia, Nombre);
+    Mensajes::MsgBox(error, Mensajes::vbOKOnly, QString());
+    return 0;
+}
+
 short BDatos::AbrirGrupo(const QString &DBName, bool msgErr)
 {
     return abreSinClave(DBName, msgErr, false);
