@@ -169,10 +169,20 @@ Dueno DelRegistro(const QString &ruta)
     const QByteArray h = w.read(4);
     if (h.size() < 4 || (be32(h, 0) & ~1u) != 0x377f0682u)
         return Dueno::Desconocido;
-    const QString nota = Ajustes::GetSetting(Ajustes::Programa(), kSeccion, clave(ruta));
+    const QString k = clave(ruta);
+    const QString ahora = identidad(ruta);
+    {
+        // Written by this process: its own note says it without reading the
+        // settings again.
+        QMutexLocker l(&g_mutex);
+        const QString propia = notas().value(k);
+        if (propia == kEscribiendo || (!propia.isEmpty() && propia == ahora))
+            return Dueno::Suyo;
+    }
+    const QString nota = Ajustes::GetSetting(Ajustes::Programa(), kSeccion, k);
     if (nota.isEmpty())
         return Dueno::Desconocido;
-    if (nota == kEscribiendo || nota == identidad(ruta))
+    if (nota == kEscribiendo || nota == ahora)
         return Dueno::Suyo;
     // Asked last: a descriptor of the index closed here drops the locks this
     // process holds on it.
