@@ -658,8 +658,12 @@ void frmHojaClima::renombraEstacion()
     if (nombre.isEmpty())
         return;
     try {
-        bd->Ejecutar(QStringLiteral("UPDATE ESTACIONES SET DesEstac = ? WHERE CodProvincia = ? AND CodEstac = ?"),
-                     {nombre, m_codProvincia, m_codEstacion});
+        // A station of the unknown province has whatever code its file gave.
+        if (m_codProvincia == ProvinciaClimaDesconocida)
+            bd->Ejecutar(QStringLiteral("UPDATE ESTACIONES SET DesEstac = ? WHERE CodEstac = ?"), {nombre, m_codEstacion});
+        else
+            bd->Ejecutar(QStringLiteral("UPDATE ESTACIONES SET DesEstac = ? WHERE CodProvincia = ? AND CodEstac = ?"),
+                         {nombre, m_codProvincia, m_codEstacion});
         eligeProvincia();
         if (SeleccionaEnLista(true, m_cmbEstac, nombre, 0) >= 0)
             eligeEstacion();

@@ -12,29 +12,37 @@
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 
+const QString ProvinciaClimaDesconocida = QStringLiteral("00");
+const QString TextoProvinciaClimaDesconocida = QStringLiteral("(Desconocida)");
+
 namespace {
 
 short llenaEstaciones(BDatos &BD, ControlLista &lista, const QString &CodProvincia)
 {
     lista.Clear();
     QString sql = QStringLiteral("SELECT * FROM ESTACIONES ");
+    const bool desconocida = CodProvincia == ProvinciaClimaDesconocida;
     if (CodProvincia == QLatin1String("SELECC"))
         lista.AddItem(QStringLiteral("(Sin dato - Borrar dato)"));
-    else if (!CodProvincia.isEmpty())
+    else if (!CodProvincia.isEmpty() && !desconocida)
         sql += QStringLiteral("WHERE CODPROVINCIA = ") + TextoSQL(CodProvincia) + QLatin1Char(' ');
     sql += QStringLiteral("ORDER BY DESESTAC ");
     Recordset rs = BDTablasClima(BD).AbreStatic(sql);
     Globales::CodigosEstacion.clear();
     if (rs.Eof())
         return 0;
-    const int n = rs.RecordCount();
-    Globales::CodigosEstacion.reserve(n + 1);
+    int n = desconocida ? 0 : rs.RecordCount();
+    Globales::CodigosEstacion.reserve(rs.RecordCount() + 1);
     for (; !rs.Eof(); rs.MoveNext()) {
         try {
+            if (desconocida && !NombreProvincia(rs.Text(QStringLiteral("CODPROVINCIA"))).isEmpty())
+                continue;
             const QString codigo = rs.Text(QStringLiteral("CodEstac"));
             const QString nombre = rs.Text(QStringLiteral("DesEstac"));
             lista.AddItem(nombre);
             Globales::CodigosEstacion.append(codigo);
+            if (desconocida)
+                ++n;
         } catch (const ErrorBD &) {
             AnotaFallo();
         }
@@ -47,13 +55,20 @@ void llenaProvinciasClima(BDatos &BD, ControlLista &lista)
     lista.Clear();
     Recordset rs = BDTablasClima(BD).AbreStatic(
         QStringLiteral("SELECT CODPROVINCIA FROM ESTACIONES GROUP BY CODPROVINCIA ORDER BY CODPROVINCIA "));
+    bool desconocidas = false;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString codigo = rs.Text(QStringLiteral("CODPROVINCIA"));
         const QString nombre = NombreProvincia(codigo);
         if (!nombre.isEmpty())
             lista.SetItemData(lista.AddItem(nombre), int(ValorNumerico(codigo, 0)));
+        else
+            desconocidas = true;
     }
     rs.Close();
+    // Stations of a province that is not known (none given by their file)
+    // are listed together, last.
+    if (desconocidas)
+        lista.SetItemData(lista.AddItem(TextoProvinciaClimaDesconocida), int(ValorNumerico(ProvinciaClimaDesconocida, 0)));
 }
 
 } // namespace

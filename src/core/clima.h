@@ -32,9 +32,16 @@ BDatos &BDTablasClima(BDatos &BD);
 // held on failure. Never raises.
 short AbreBDClima(const QString &Ruta, bool Avisar);
 
+// The entry of the province lists that stands for the provinces that are not
+// known (a station whose file gave none, or a code without a name): its code
+// (the number 0 as item data) and its text.
+extern const QString ProvinciaClimaDesconocida;
+extern const QString TextoProvinciaClimaDesconocida;
+
 // Fills the list with the station names in name order, only those of the
-// province when CodProvincia is neither empty nor "SELECC"; with "SELECC"
-// the entry "(Sin dato - Borrar dato)" comes first. CodigosEstacion gets the
+// province when CodProvincia is neither empty nor "SELECC" (with
+// ProvinciaClimaDesconocida, those whose province has no name); with
+// "SELECC" the entry "(Sin dato - Borrar dato)" comes first. CodigosEstacion gets the
 // codes of the station entries in order. Returns the number of stations.
 short LlenaEstaciones(BDatos &BD, ControlLista &Lista, const QString &CodProvincia);
 
@@ -45,8 +52,8 @@ short LlenaEstaciones(BDatos &BD, ControlLista &Lista, const QString &CodProvinc
 short LlenaAniosEstacion(BDatos &BD, ControlLista &Lista, const QString &CodEstacion, bool Etiquetas);
 
 // Fills the list with the names (B_PROVINCIAS of BDCmn) of the provinces that
-// have stations, in code order, item data the code's number; a code without
-// a name is left out.
+// have stations, in code order, item data the code's number; codes without a
+// name are one entry, TextoProvinciaClimaDesconocida, last.
 void LlenaProvinciasClima(BDatos &BD, ControlLista &Lista, bool NoUsado = false);
 
 // Adds a station (Tabla "ESTACIONES": code, province, name) or a station-year

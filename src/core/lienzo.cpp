@@ -39,6 +39,14 @@ void preparaMemoriaPaginas()
 #endif
 }
 
+// Why the last PDF file a printer wrote did not take its name; empty when
+// the last document did not fail that way.
+QString &falloPdf()
+{
+    static QString texto;
+    return texto;
+}
+
 } // namespace
 
 struct Lienzo::Medidas {
@@ -294,6 +302,8 @@ ErrorDestinoImpresion::ErrorDestinoImpresion() : std::runtime_error(Texto().toSt
 
 QString ErrorDestinoImpresion::Texto()
 {
+    if (!falloPdf().isEmpty())
+        return falloPdf();
     return QStringLiteral("No se ha podido imprimir: no se puede abrir la impresora o el fichero de destino");
 }
 
@@ -307,9 +317,18 @@ bool Lienzo::empieza()
     }
     if (Paginado())
         preparaMemoriaPaginas();
+    falloPdf().clear();
+    m_pdf = SalidaPdf::Para(m_dispositivo);
+    if (m_pdf && !m_pdf->Error().isEmpty()) {
+        falloPdf() = m_pdf->Error();
+        m_pdf.reset();
+        m_fallido = true;
+        return false;
+    }
     m_pintor = std::make_unique<QPainter>();
     if (!m_pintor->begin(m_dispositivo)) {
         m_pintor.reset();
+        m_pdf.reset();
         m_fallido = true;
         return false;
     }
@@ -511,6 +530,13 @@ bool Lienzo::FinDocumento()
         if (m_pintor->isActive() && !m_pintor->end())
             hecho = false;
         m_pintor.reset();
+    }
+    if (m_pdf) {
+        if (hecho && !m_pdf->Confirma()) {
+            hecho = false;
+            falloPdf() = m_pdf->Error();
+        }
+        m_pdf.reset();
     }
     m_fallido = false;
     m_x = 0;

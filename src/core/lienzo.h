@@ -14,6 +14,7 @@
 class QImage;
 class QPaintDevice;
 class QPainter;
+class SalidaPdf;
 
 // Raised by the drawing calls when the device cannot be painted on: a
 // printer that prints nowhere, a PDF file that cannot be created.
@@ -21,7 +22,9 @@ class ErrorDestinoImpresion : public std::runtime_error
 {
 public:
     ErrorDestinoImpresion();
-    // The message shown to the user.
+    // The message shown to the user: why the last PDF file could not be
+    // written (a full disk, a folder that cannot be written) when that was
+    // the failure, else that the printer or file could not be opened.
     static QString Texto();
 };
 
@@ -151,9 +154,11 @@ public:
     // Ends the page and starts a new one at the top (paged devices only;
     // false on others).
     bool NuevaPagina();
-    // Ends the drawing: a printer sends its job, a PDF is written. The next
-    // drawing starts a new document. False when the device could not be
-    // painted on since the last end (nothing went out).
+    // Ends the drawing: a printer sends its job, a PDF is written (it
+    // replaces a file of the same name only when whole). The next drawing
+    // starts a new document. False when the device could not be painted on
+    // since the last end, or the PDF file could not be written (nothing
+    // went out).
     bool FinDocumento();
     // True when a drawing of the current document found the device could
     // not be painted on.
@@ -203,6 +208,7 @@ private:
 
     QPaintDevice *m_dispositivo = nullptr;
     std::unique_ptr<QPainter> m_pintor;
+    std::unique_ptr<SalidaPdf> m_pdf;  // while a printer writes a PDF file
     int m_unidad = Twips;
     double m_x = 0;  // device pixels
     double m_y = 0;

@@ -90,7 +90,7 @@ short OrigenImportacion::Abre(const QString &Ruta)
         Mensajes::MsgBox(QStringLiteral("No se puede leer el fichero ") + Ruta, Mensajes::vbOKOnly);
         return 0;
     }
-    if (m_bd.Abrir(copia, QString()) != 1) {
+    if (m_bd.AbrirCopia(copia, Ruta) != 1) {
         m_carpeta.reset();
         return 0;
     }

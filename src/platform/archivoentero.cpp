@@ -104,6 +104,10 @@ QString TextoFalloEscritura(const QString &Ruta, int Errno)
     case EROFS:
         return base + QStringLiteral("no se puede escribir en la carpeta ")
                + QDir::toNativeSeparators(QFileInfo(Ruta).absolutePath()) + QLatin1Char('.');
+    case ENOENT:
+    case ENOTDIR:
+        return base + QStringLiteral("no existe la carpeta ")
+               + QDir::toNativeSeparators(QFileInfo(Ruta).absolutePath()) + QLatin1Char('.');
     case 0:
         return base + QStringLiteral("la escritura no ha terminado.");
     default:

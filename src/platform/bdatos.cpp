@@ -4,6 +4,7 @@
 #include "comprobacionaparte.h"
 #include "conexion.h"
 #include "conversionjet.h"
+#include "duenolog.h"
 #include "errorbd.h"
 #include "esquemabd.h"
 #include "jetfunciones.h"
@@ -239,24 +240,6 @@ bool integra(sqlite3 *db, const QString &ruta)
     return ok;
 }
 
-// Another process has the file open: it holds its lock on the shared-memory
-// index beside the log (POSIX locks of this process do not count).
-bool otroProcesoUsa(const QString &ruta)
-{
-    const QByteArray shm = QFile::encodeName(ruta + QStringLiteral("-shm"));
-    const int fd = ::open(shm.constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    struct flock l = {};
-    l.l_type = F_WRLCK;
-    l.l_whence = SEEK_SET;
-    l.l_start = 128;  // the engine's "DMS" lock byte of the index
-    l.l_len = 1;
-    const bool usado = ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type != F_UNLCK;
-    ::close(fd);
-    return usado;
-}
-
 // The file alone, without the log beside it, passes the engine's check: it
 // is read from a copy, so that nothing beside the file changes.
 bool integraSinLog(const QString &ruta)
@@ -278,7 +261,7 @@ bool integraSinLog(const QString &ruta)
 bool logAjeno(const QString &ruta)
 {
     const QFileInfo wal(ruta + QStringLiteral("-wal"));
-    return wal.exists() && wal.size() > 0 && !otroProcesoUsa(ruta) && integraSinLog(ruta);
+    return wal.exists() && wal.size() > 0 && !DuenoLog::OtroProcesoUsa(ruta) && integraSinLog(ruta);
 }
 
 // A damaged file's log is not written into it when the connection closes;
@@ -301,6 +284,38 @@ QString apartaLog(const QString &ruta)
         return QString();
     QFile::remove(ruta + QStringLiteral("-shm"));
     return destino;
+}
+
+void avisaApartado(const QString &ruta, const QString &apartado)
+{
+    Mensajes::MsgBox(QStringLiteral("Junto a la base de datos '%1' había un registro de cambios que no es suyo "
+                                    "(quedó de otra copia del archivo). No se ha aplicado: se ha apartado como "
+                                    "'%2' y la base de datos se abre tal como está.")
+                         .arg(QDir::toNativeSeparators(ruta), QDir::toNativeSeparators(apartado)),
+                     Mensajes::vbExclamation);
+}
+
+// A journal or log beside the file that is not its own (a copy restored
+// over the file after a crash) is set aside before anything reads the file
+// through it; false when one could not be moved.
+bool apartaLogsAjenos(const QString &ruta)
+{
+    const struct {
+        QString cola;
+        DuenoLog::Dueno dueno;
+    } logs[] = {
+        {QStringLiteral("-journal"), DuenoLog::DelDiario(ruta)},
+        {QStringLiteral("-wal"), DuenoLog::DelRegistro(ruta)},
+    };
+    for (const auto &l : logs) {
+        if (l.dueno != DuenoLog::Dueno::Ajeno)
+            continue;
+        const QString apartado = DuenoLog::Aparta(ruta, l.cola);
+        if (apartado.isEmpty())
+            return false;
+        avisaApartado(ruta, apartado);
+    }
+    return true;
 }
 
 QString sinComillas(QString nombre)
@@ -423,6 +438,10 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         error = QStringLiteral("No se encuentra el archivo '%1'.").arg(ruta);
         return 0;
     }
+    if (!apartaLogsAjenos(ruta)) {
+        error = TextoBDDanada(ruta);
+        return 0;
+    }
     // An empty or foreign file is refused before the engine could write its
     // own header into it.
     if (!cabeceraSQLite(ruta)) {
@@ -495,11 +514,7 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         sqlite3_close_v2(db);
         const QString apartado = apartaLog(ruta);
         if (!apartado.isEmpty()) {
-            Mensajes::MsgBox(QStringLiteral("Junto a la base de datos '%1' había un registro de cambios que no es suyo "
-                                            "(quedó de otra copia del archivo). No se ha aplicado: se ha apartado como "
-                                            "'%2' y la base de datos se abre tal como está.")
-                                 .arg(QDir::toNativeSeparators(ruta), QDir::toNativeSeparators(apartado)),
-                             Mensajes::vbExclamation);
+            avisaApartado(ruta, apartado);
             return abre(ruta, clave, conClave, error, false, motivoRed);
         }
         error = TextoBDDanada(ruta);
@@ -563,6 +578,13 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     con->sinComprobar = aparte;
     if (aparte)
         pendientes().insert(db, con);
+    // What is written into the file in the log's mode is noted, so that the
+    // log can be told from another copy's.
+    if (!soloLectura && !danada && !red) {
+        if (!aparte)
+            DuenoLog::CheckpointsAnotados(db, &con->ruta);
+        DuenoLog::AnotaEscrita(ruta);
+    }
     m_con = std::move(con);
     return 1;
 }
@@ -572,6 +594,17 @@ short BDatos::Abrir(const QString &DBName, const QString &Clave)
     QString error;
     if (abre(DBName, Clave, true, error))
         return 1;
+    Mensajes::MsgBox(error, Mensajes::vbOKOnly, QString());
+    return 0;
+}
+
+short BDatos::AbrirCopia(const QString &Copia, const QString &Nombre)
+{
+    QString error;
+    if (abre(Copia, QString(), true, error))
+        return 1;
+    error.replace(QDir::toNativeSeparators(Copia), QDir::toNativeSeparators(Nombre));
+    error.replace(Copia, Nombre);
     Mensajes::MsgBox(error, Mensajes::vbOKOnly, QString());
     return 0;
 }

@@ -33,6 +33,9 @@ public:
     // in the log's mode, is refused with a message saying so; one held in
     // the journal's mode from a local disk opens read-only (EnUsoOtroEquipo).
     short Abrir(const QString &DBName, const QString &Clave);
+    // Abrir without a password of Copia, a working copy of the file Nombre
+    // the user chose: a failure is told naming Nombre, not the copy.
+    short AbrirCopia(const QString &Copia, const QString &Nombre);
     // Opens DBName without a password; a failure shows "Error abriendo base de
     // datos " + DBName when msgErr is true; a refusal for the network
     // folder's sake (as Abrir's) is told whatever msgErr says.

@@ -6,6 +6,7 @@
 #include "errorbd.h"
 
 #include "ajustes.h"
+#include "duenolog.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -248,8 +249,13 @@ void Conexion::cierra()
             tomaComprobacion(c ? c->Espera() : ComprobacionRapida(db));
     }
     // A damaged or read-only file is not written, not even by the checkpoint.
-    if (!soloLectura && !danada)
+    if (!soloLectura && !danada) {
+        if (!diario)
+            DuenoLog::AnotaEscribiendo(ruta);
         sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        if (!diario)
+            DuenoLog::AnotaEscrita(ruta);
+    }
     else if (danada && QFileInfo(ruta + QStringLiteral("-wal")).size() > 0)
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close_v2(db);
@@ -264,7 +270,7 @@ void Conexion::tomaComprobacion(int resultado)
     if (resultado == ComprobacionAparte::Sana) {
         sinComprobar = false;
         if (db)
-            sqlite3_wal_autocheckpoint(db, 1000);
+            DuenoLog::CheckpointsAnotados(db, &ruta);
     } else if (resultado == ComprobacionAparte::Danada) {
         marcaDanada();
     }

@@ -22,7 +22,9 @@ int &limiteSilencio()
     return ms;
 }
 
-constexpr int kLimitePorDefecto = 60000;
+// A damaged file that sets the reader going round answers within seconds:
+// a sound reader reports every table it reads and every 256 rows.
+constexpr int kLimitePorDefecto = 10000;
 
 QString textoDanado(const QString &ruta)
 {

@@ -45,6 +45,6 @@ public:
     static QString Programa();
     static void FijaPrograma(const QString &ruta);
     // How long the helper may go without reporting before it counts as hung
-    // (milliseconds; 0 goes back to the default of 60 seconds).
+    // (milliseconds; 0 goes back to the default of 10 seconds).
     static void FijaLimiteSilencio(int ms);
 };

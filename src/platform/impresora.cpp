@@ -1,5 +1,7 @@
 #include "impresora.h"
 
+#include "archivoentero.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -36,3 +38,33 @@ bool HayInstaladas()
 }
 
 } // namespace Impresora
+
+std::unique_ptr<SalidaPdf> SalidaPdf::Para(QPaintDevice *dispositivo)
+{
+    auto *p = dynamic_cast<QPrinter *>(dispositivo);
+    if (!p || p->outputFormat() != QPrinter::PdfFormat || p->outputFileName().isEmpty())
+        return nullptr;
+    return std::unique_ptr<SalidaPdf>(new SalidaPdf(p, p->outputFileName()));
+}
+
+SalidaPdf::SalidaPdf(QPrinter *impresora, const QString &ruta)
+    : m_impresora(impresora), m_ruta(ruta), m_archivo(std::make_unique<ArchivoProvisional>(ruta))
+{
+    if (!m_archivo->Provisional().isEmpty())
+        m_impresora->setOutputFileName(m_archivo->Provisional());
+}
+
+SalidaPdf::~SalidaPdf()
+{
+    m_impresora->setOutputFileName(m_ruta);
+}
+
+bool SalidaPdf::Confirma()
+{
+    return m_archivo->Confirma(ArchivoProvisional::Formato::Pdf);
+}
+
+QString SalidaPdf::Error() const
+{
+    return m_archivo->Error();
+}

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QString>
+
+#include <memory>
+
+class ArchivoProvisional;
 class QPaintDevice;
+class QPrinter;
 
 // The printers of the system, for drawing code that sees only a
 // QPaintDevice: the printer classes stay inside the platform layer.
@@ -25,3 +31,30 @@ int Resolucion(const QPaintDevice *dispositivo);
 bool HayInstaladas();
 
 } // namespace Impresora
+
+// A printer that writes a PDF file writes it beside its name first: the
+// file replaces the one that was there only once whole, so a full disk or
+// a folder that cannot be written keeps the old file and says why.
+class SalidaPdf
+{
+public:
+    // Nothing when dispositivo is not a printer writing a PDF file;
+    // otherwise the printer writes into a provisional file from now on
+    // (check Error(): empty when that file could be made).
+    static std::unique_ptr<SalidaPdf> Para(QPaintDevice *dispositivo);
+    // The printer gets its file name back; an unconfirmed file goes.
+    ~SalidaPdf();
+    SalidaPdf(const SalidaPdf &) = delete;
+    SalidaPdf &operator=(const SalidaPdf &) = delete;
+
+    // After the painter ended: the written file takes the chosen name when
+    // whole. False with Error() set otherwise.
+    bool Confirma();
+    QString Error() const;
+
+private:
+    SalidaPdf(QPrinter *impresora, const QString &ruta);
+    QPrinter *m_impresora;
+    QString m_ruta;
+    std::unique_ptr<ArchivoProvisional> m_archivo;
+};

@@ -507,13 +507,17 @@ void Sentencia::tokeniza()
                 t.tipo = Tipo::Nombre;
             }
         } else if (u == '[') {
-            const qsizetype f = m_src.indexOf(QLatin1Char(']'), j);
+            // A "]" of the name itself is written twice.
+            qsizetype f = m_src.indexOf(QLatin1Char(']'), j);
+            while (f >= 0 && f + 1 < n && m_src[f + 1] == QLatin1Char(']'))
+                f = m_src.indexOf(QLatin1Char(']'), f + 2);
             if (f < 0)
                 errorCadena(m_texto);
             j = f + 1;
             t.tipo = Tipo::Nombre;
             if (m_jet) {
-                t.salida = JetSql::Identificador(m_src.mid(i + 1, f - i - 1).toString());
+                t.salida = JetSql::Identificador(
+                    m_src.mid(i + 1, f - i - 1).toString().replace(QStringLiteral("]]"), QStringLiteral("]")));
                 t.cambiado = true;
             }
         } else if (u == '#' && m_jet) {

@@ -1,11 +1,66 @@
 #include "librocalculo.h"
 
-#include <QFile>
+#include "archivoentero.h"
 
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <optional>
+
+#include <unzip.h>
 #include <xlsxwriter.h>
+
+namespace {
+
+// The library writes each part of the workbook to a work file first and
+// does not see a write of it fail (a full disk, a file size limit): a part
+// cut short then goes into a zip that looks whole. The workbook is whole
+// when every member reads back with its checksum and every XML part parses
+// to its end.
+bool libroEntero(const QString &ruta)
+{
+    unzFile zip = unzOpen64(QFile::encodeName(ruta).constData());
+    if (!zip)
+        return false;
+    bool ok = unzGoToFirstFile(zip) == UNZ_OK;
+    QByteArray datos;
+    char trozo[16384];
+    while (ok) {
+        char nombre[512] = {};
+        ok = unzGetCurrentFileInfo64(zip, nullptr, nombre, sizeof nombre - 1, nullptr, 0, nullptr, 0) == UNZ_OK
+            && unzOpenCurrentFile(zip) == UNZ_OK;
+        if (!ok)
+            break;
+        datos.clear();
+        int n = 0;
+        while ((n = unzReadCurrentFile(zip, trozo, sizeof trozo)) > 0)
+            datos.append(trozo, n);
+        ok = unzCloseCurrentFile(zip) == UNZ_OK && n == 0;
+        const QByteArray nom(nombre);
+        if (ok && (nom.endsWith(".xml") || nom.endsWith(".rels"))) {
+            QXmlStreamReader xml(datos);
+            while (!xml.atEnd())
+                xml.readNext();
+            ok = !xml.hasError();
+        }
+        if (!ok)
+            break;
+        const int siguiente = unzGoToNextFile(zip);
+        if (siguiente == UNZ_END_OF_LIST_OF_FILE)
+            break;
+        ok = siguiente == UNZ_OK;
+    }
+    unzClose(zip);
+    return ok;
+}
+
+} // namespace
 
 struct LibroCalculo::Datos {
     QString ruta;
+    // The workbook is written beside its name and replaces the old file
+    // only once whole.
+    std::optional<ArchivoProvisional> provisional;
     lxw_workbook *libro = nullptr;
     lxw_worksheet *hoja = nullptr;
     QString error;
@@ -34,7 +89,12 @@ struct LibroCalculo::Datos {
 LibroCalculo::LibroCalculo(const QString &ruta) : d(std::make_unique<Datos>())
 {
     d->ruta = ruta;
-    const QByteArray nombre = QFile::encodeName(ruta);
+    d->provisional.emplace(ruta);
+    if (d->provisional->Provisional().isEmpty()) {
+        d->falla(d->provisional->Error());
+        return;
+    }
+    const QByteArray nombre = QFile::encodeName(d->provisional->Provisional());
     d->libro = workbook_new(nombre.constData());
     if (!d->libro)
         d->falla(QStringLiteral("No se puede crear el libro ") + ruta);
@@ -77,6 +137,18 @@ bool LibroCalculo::Cierra(QString &error)
         const lxw_error cierre = workbook_close(d->libro);
         d->libro = nullptr;
         d->hoja = nullptr;
+        // A failed write of the zip (a full disk, a file size limit) is
+        // told as such; libxlsxwriter's own words for it say nothing of it.
+        if (d->error.isEmpty() && cierre != LXW_NO_ERROR) {
+            d->provisional->Descarta();
+            if (d->provisional->Error() != TextoFalloEscritura(d->ruta, 0))
+                d->falla(d->provisional->Error());
+        } else if (d->error.isEmpty() && !libroEntero(d->provisional->Provisional())) {
+            d->provisional->Descarta();
+            d->falla(d->provisional->Error());
+        } else if (d->error.isEmpty() && !d->provisional->Confirma(ArchivoProvisional::Formato::Zip)) {
+            d->falla(d->provisional->Error());
+        }
         d->resultado(cierre);
     }
     error = d->error;

@@ -12,7 +12,7 @@ class LibroCalculo
 public:
     // Starts the workbook that Cierra writes at ruta.
     explicit LibroCalculo(const QString &ruta);
-    // A workbook not closed is closed here; its result is lost.
+    // A workbook not closed is dropped here: no file is written.
     ~LibroCalculo();
     LibroCalculo(const LibroCalculo &) = delete;
     LibroCalculo &operator=(const LibroCalculo &) = delete;
@@ -24,8 +24,9 @@ public:
     bool Texto(int fila, int columna, const QString &texto);
     bool Numero(int fila, int columna, double valor);
 
-    // Writes the file. Returns false with error set on failure (of the file
-    // or of any earlier call).
+    // Writes the file, whole or not at all: on failure (of the file or of
+    // any earlier call) the file that was at ruta stays as it was, and
+    // error says why (a full disk, a folder that cannot be written).
     bool Cierra(QString &error);
 
 private:

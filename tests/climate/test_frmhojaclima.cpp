@@ -225,6 +225,46 @@ TEST_F(HojaClima, RenamesAStationToANameWithAQuote)
     });
 }
 
+// Stations whose province is not known (a daily file of the network whose
+// code gave none, a code without a name) are listed under one entry, last,
+// where they can be seen, renamed and deleted.
+TEST_F(HojaClima, StationsOfAnUnknownProvinceAreListedLast)
+{
+    EnParcelas({
+        QStringLiteral("INSERT INTO ESTACIONES (CodEstac, CodProvincia, DesEstac) VALUES ('ZZ01', '', 'ZZ01_2023')"),
+        QStringLiteral("INSERT INTO ESTACIONES (CodEstac, CodProvincia, DesEstac) VALUES ('Q7', '77', 'Lejana')"),
+        QStringLiteral("INSERT INTO ESTACIONANIO (CodEstac, Anio) VALUES ('ZZ01', 2023)"),
+        QStringLiteral("INSERT INTO DATOS (CODESTAC, ANIO, DIAJUL, TempMax, TempMin) VALUES ('ZZ01', 2023, 5, 21.5, 8)"),
+    });
+    Abre([this](frmHojaClima &h) {
+        EXPECT_EQ(Textos(h.cmbProvincias()), (QStringList{QStringLiteral("Córdoba"), QStringLiteral("Jaén"),
+                                                          QStringLiteral("(Desconocida)")}));
+        h.cmbProvincias()->setCurrentIndex(2);
+        emit h.cmbProvincias()->activated(2);
+        EXPECT_EQ(Textos(h.cmbEstac()), (QStringList{QStringLiteral("Lejana"), QStringLiteral("ZZ01_2023")}));
+        h.cmbEstac()->setCurrentIndex(1);
+        emit h.cmbEstac()->activated(1);
+        EXPECT_EQ(h.CodEstacion(), QStringLiteral("ZZ01"));
+        EXPECT_EQ(h.Anio(), 2023);
+        EXPECT_EQ(h.Datos()->Filas(), 1);
+        EXPECT_TRUE(h.DBGrid1()->isEnabled());
+        GuardaCaptura(h, QStringLiteral("hojaclima_provincia_desconocida"));
+
+        Mensajes::RespondeTexto(QStringLiteral("Estación ZZ"));
+        h.Menu(QStringLiteral("mnuRenEstacion"))->trigger();
+        EXPECT_EQ(FilasOtra(QStringLiteral("SELECT DesEstac FROM ESTACIONES WHERE CodEstac = 'ZZ01'")),
+                  QStringList{QStringLiteral("Estación ZZ")});
+        EXPECT_EQ(h.cmbEstac()->currentText(), QStringLiteral("Estación ZZ"));
+
+        Mensajes::Responde(Mensajes::vbYes);
+        h.Menu(QStringLiteral("mnuEliminar"))->trigger();
+        Mensajes::Responde(Mensajes::vbYes);
+        h.Menu(QStringLiteral("mnuEliminaEst"))->trigger();
+        EXPECT_TRUE(FilasOtra(QStringLiteral("SELECT * FROM ESTACIONES WHERE CodEstac = 'ZZ01'")).isEmpty());
+        EXPECT_TRUE(FilasOtra(QStringLiteral("SELECT * FROM DATOS WHERE CODESTAC = 'ZZ01'")).isEmpty());
+    });
+}
+
 TEST_F(HojaClima, SearchesADateAndComputesMeans)
 {
     EnParcelas({QStringLiteral("UPDATE DATOS SET TempMax = 20.5, TempMin = 10 WHERE CODESTAC = 'E0042' AND DIAJUL = 1"),

@@ -138,6 +138,7 @@ TEST_F(PruebaClima, EstacionesDeLasTablasDelModo)
         {"Int", "SELECC", 4, {"(Sin dato - Borrar dato)", "Córdoba", "Écija", "Sevilla Tablada", "Sin provincia"},
          {"E3", "E1", "E2", "E9"}},
         {"Int", "07", 0, {}, {}},
+        {"Int", "00", 1, {"Sin provincia"}, {"E9"}},
         {"Ext", "", 1, {"Lebrija"}, {"X1"}},
         {"Ext", "41", 1, {"Lebrija"}, {"X1"}},
     };
@@ -208,9 +209,13 @@ TEST_F(PruebaClima, ProvinciasConEstacionesYNombre)
 {
     ListaMemoria combo;
     LlenaProvinciasClima(m_bd, combo);
-    EXPECT_EQ(textos(combo), QStringList({QStringLiteral("Córdoba"), QStringLiteral("Sevilla")}));
+    // The station of province "99", which has no name, under the entry of
+    // the provinces not known.
+    EXPECT_EQ(textos(combo), QStringList({QStringLiteral("Córdoba"), QStringLiteral("Sevilla"),
+                                          QStringLiteral("(Desconocida)")}));
     EXPECT_EQ(combo.ItemData(0), 14);
     EXPECT_EQ(combo.ItemData(1), 41);
+    EXPECT_EQ(combo.ItemData(2), 0);
     ListaMemoria lista(ListaMemoria::Caja);
     LlenaProvinciasClima(m_bd, lista);
     EXPECT_EQ(textos(lista), textos(combo));

@@ -7,6 +7,8 @@
 #include "limitetamano.h"
 
 #include "platform/archivoentero.h"
+#include "platform/librocalculo.h"
+#include "platform/librolectura.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -94,6 +96,59 @@ TEST_F(ArchivoEntero, UnaCarpetaQueNoSePuedeEscribirLoDice)
     EXPECT_FALSE(p.Confirma());
     ::chmod(QFile::encodeName(Carpeta()).constData(), 0755);
     EXPECT_EQ(Suma(ruta), antes);
+}
+
+// A workbook whose zip does not fit (its sheets and strings pass the limit
+// while it is being closed) keeps the old workbook; one that fits replaces
+// it and reads back.
+TEST_F(ArchivoEntero, UnLibroQueNoCabeConservaElLibroAnterior)
+{
+    const QString ruta = Viejo(QStringLiteral("parcelas.xlsx"));
+    QString destino = Ruta(QStringLiteral("medida.xlsx"));
+    auto escribe = [&] {
+        LibroCalculo libro(destino);
+        libro.NuevaHoja(QStringLiteral("Parcelas"));
+        for (int f = 0; f < 2000; ++f) {
+            libro.Texto(f, 0, QStringLiteral("Parcela %1 de Olivar de la Vega, polígono %2").arg(f).arg(f * 7919 % 1000));
+            libro.Numero(f, 1, f * 0.37);
+        }
+        QString error;
+        return libro.Cierra(error) ? QStringLiteral("hecho") : error;
+    };
+    // The whole workbook's size, to stop its writing half way.
+    ASSERT_EQ(escribe(), QStringLiteral("hecho"));
+    const qint64 tamano = QFileInfo(destino).size();
+    ASSERT_GT(tamano, 16 * 1024);
+    ASSERT_TRUE(QFile::remove(destino));
+    destino = ruta;
+    const QByteArray antes = Suma(ruta);
+    const QStringList archivos = Archivos();
+    const QString lleno = QStringLiteral("No se ha podido guardar el archivo ") + QDir::toNativeSeparators(ruta)
+                          + QStringLiteral(": el disco está lleno. Se conserva el archivo anterior, si lo había.");
+    for (const rlim_t limite : {rlim_t(4 * 1024), rlim_t(tamano / 2), rlim_t(tamano - 100)}) {
+        SCOPED_TRACE(limite);
+        EXPECT_EQ(EnHijoConLimite(limite, escribe), lleno);
+        EXPECT_EQ(Suma(ruta), antes);
+        EXPECT_EQ(Archivos(), archivos);
+    }
+
+    EXPECT_EQ(EnHijoConLimite(4 * 1024 * 1024, escribe), QStringLiteral("hecho"));
+    EXPECT_EQ(Archivos(), archivos);
+    QString error;
+    const auto l = LibroLectura::Abre(ruta, &error);
+    ASSERT_TRUE(l) << error.toStdString();
+    EXPECT_EQ(l->Texto(1, 2000, 1), QStringLiteral("Parcela 1999 de Olivar de la Vega, polígono 81"));
+    EXPECT_EQ(l->Valor(1, 2000, 2), QVariant(1999 * 0.37));
+
+    // A folder that does not exist is named as such.
+    LibroCalculo libro(Ruta(QStringLiteral("no_existe/libro.xlsx")));
+    libro.NuevaHoja();
+    EXPECT_FALSE(libro.Numero(0, 0, 1.5));
+    EXPECT_FALSE(libro.Cierra(error));
+    EXPECT_EQ(error, QStringLiteral("No se ha podido guardar el archivo ")
+                         + QDir::toNativeSeparators(Ruta(QStringLiteral("no_existe/libro.xlsx")))
+                         + QStringLiteral(": no existe la carpeta ")
+                         + QDir::toNativeSeparators(Ruta(QStringLiteral("no_existe"))) + QLatin1Char('.'));
 }
 
 } // namespace

@@ -407,6 +407,41 @@ TEST_F(PruebaConversionJet, UnArchivoCortadoOAjenoSeRechazaSinDejarNada)
     EXPECT_TRUE(error.startsWith(QStringLiteral("No se puede escribir"))) << error.toStdString();
 }
 
+// A table whose pages give fewer rows than it says it holds (the count of
+// its definition raised by one, as a damaged chain of pages leaves it) is
+// refused whole, naming the table and both counts; nothing is left.
+TEST_F(PruebaConversionJet, UnaTablaConFilasQueNoSeLeenSeRechaza)
+{
+    SALTA_SIN_FIXTURAS_JET();
+    const struct {
+        const char *nombre;
+        qint64 desplazamiento;  // the count of rows of Table1's definition
+    } casos[] = {
+        {"testV1997.mdb", 29 * 2048 + 0x0c},
+        {"testV2000.mdb", 24 * 4096 + 0x10},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString origen = copia(QString::fromLatin1(c.nombre));
+        {
+            QFile f(origen);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(c.desplazamiento));
+            ASSERT_EQ(f.read(4), QByteArray("\x02\0\0\0", 4));
+            ASSERT_TRUE(f.seek(c.desplazamiento));
+            f.write(QByteArray("\x03\0\0\0", 4));
+        }
+        const QStringList antes = archivos();
+        QString error;
+        EXPECT_EQ(convierte(origen, ConversionJet::RutaConvertida(origen), error), ConversionJet::Resultado::Rechazada);
+        EXPECT_EQ(error, QStringLiteral("La tabla 'Table1' de la base de datos '%1' está dañada: tiene 3 filas y solo se "
+                                        "han podido leer 2. No se ha convertido.")
+                             .arg(QString::fromLatin1(c.nombre)));
+        EXPECT_EQ(archivos(), antes);
+        QFile::remove(origen);
+    }
+}
+
 // Cut and randomly changed copies of the fixtures: the program goes on,
 // and a refused file leaves nothing; a file read all the same opens.
 TEST_F(PruebaConversionJet, CopiasCortadasYAlteradasNuncaDejanMedioArchivo)

@@ -279,6 +279,10 @@ const std::vector<CasoSentencia> kSentencias = {
      "SELECT group_concat(type || ':' || pk || ':' || \"notnull\", ',') FROM pragma_table_info('T2')",
      "INTEGER:1:0,DATETIME:0:0,YESNO:0:0,LONGTEXT:0:0,DOUBLE:0:0,DOUBLE:0:0,FLOAT:0:0,INTEGER:0:0,INTEGER:0:1,"
      "TEXT(255):0:0,FLOAT:0:0,DOUBLE:0:0,YESNO:0:0"},
+    {"names with brackets and quotes, a closing bracket written twice",
+     {"CREATE TABLE [Tabla [1]] 'a'] ([Cód. \"x\"] TEXT(10), [O'Brien]] y]]] LONG)",
+      "INSERT INTO [Tabla [1]] 'a'] ([Cód. \"x\"], [O'Brien]] y]]]) VALUES ('v', 7)"},
+     "SELECT \"Cód. \"\"x\"\"\", \"O'Brien] y]\" FROM \"Tabla [1] 'a'\"", "v|7"},
     {"COUNTER numbers rows beside another key",
      {"CREATE TABLE T1 (ID COUNTER, NOMBRE TEXT(20), CONSTRAINT PK PRIMARY KEY (NOMBRE))",
       "INSERT INTO T1 (NOMBRE) VALUES ('uno')", "INSERT INTO T1 (NOMBRE) VALUES ('dos')"},

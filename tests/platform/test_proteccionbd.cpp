@@ -94,6 +94,14 @@ TEST_F(ProteccionBD, FicheroQueNoEsBaseSeRechazaSinEscribirlo)
         EXPECT_FALSE(bd.EstaAbierta());
         EXPECT_EQ(HuellasCarpeta(carpeta), antes);
         EXPECT_EQ(QFileInfo(ruta).size(), c.contenido.size());
+        // Opened as the working copy of a file the user chose, the message
+        // names the chosen file.
+        LimpiaMensajes();
+        const QString elegido = Ruta(QStringLiteral("elegido/") + QString::fromLatin1(c.nombre));
+        EXPECT_EQ(bd.AbrirCopia(ruta, elegido), 0);
+        ASSERT_EQ(Mensajes::Mostrados().size(), 1);
+        EXPECT_EQ(Mensajes::Mostrados().at(0).texto,
+                  QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(elegido));
     }
 }
 

@@ -2,8 +2,8 @@
 // a new database of the program's own format at DESTINO (which must not
 // exist), one transaction per table.
 //
-// It reports on standard output, one line each: "TOTAL n" (rows of all
-// tables), "HECHO n" (rows copied so far), "FIN" after the last commit, or
+// It reports on standard output, one line each: "LEIDAS n" (tables read),
+// "TOTAL n" (rows of all tables), "HECHO n" (rows copied so far), "FIN" after the last commit, or
 // "ERROR text" before ending with status 2. The program that starts it
 // counts a crash, a hang or any other end as a refused file and removes
 // what was written.
@@ -52,22 +52,23 @@ void informa(const char *clave, qint64 n)
     std::fflush(stdout);
 }
 
-// Jet names never hold brackets or control characters; a file whose names
-// do is damaged.
+// A name without characters is damaged, as is one with control
+// characters; brackets and quotes are written as they are (entreCorchetes).
 QString nombreValido(const char *nombre, const QString &fichero)
 {
     const QString n = QString::fromUtf8(nombre);
     if (n.trimmed().isEmpty())
         rechaza(QStringLiteral("La base de datos '%1' tiene un objeto sin nombre: está dañada.").arg(fichero));
     for (QChar c : n)
-        if (c == QLatin1Char('[') || c == QLatin1Char(']') || c.unicode() < 0x20)
+        if (c.unicode() < 0x20)
             rechaza(QStringLiteral("La base de datos '%1' tiene un nombre no válido: está dañada.").arg(fichero));
     return n;
 }
 
-QString entreCorchetes(const QString &n)
+// A name in brackets, a "]" of it written twice.
+QString entreCorchetes(QString n)
 {
-    return QLatin1Char('[') + n + QLatin1Char(']');
+    return QLatin1Char('[') + n.replace(QStringLiteral("]"), QStringLiteral("]]")) + QLatin1Char(']');
 }
 
 struct Columna {
@@ -348,6 +349,14 @@ void copiaTabla(MdbHandle *mdb, BDatos &bd, Tabla &t, qint64 &hecho, qint64 limi
         if (filas % 256 == 0)
             informa("HECHO", hecho);
     }
+    // A damaged chain of pages ends the reading early: the rows the table
+    // says it holds must all have been read.
+    if (filas != qint64(t.def->num_rows))
+        rechaza(QStringLiteral("La tabla '%1' de la base de datos '%2' está dañada: tiene %3 filas y solo se han "
+                               "podido leer %4. No se ha convertido.")
+                    .arg(t.nombre, fichero)
+                    .arg(qlonglong(t.def->num_rows))
+                    .arg(filas));
     creaIndices(bd, t);
     tr.Confirma();
     informa("HECHO", hecho);
@@ -392,6 +401,8 @@ int main(int argc, char **argv)
             continue;
         tablas.push_back(leeTabla(e, fichero));
         total += tablas.back().def->num_rows;
+        // Each table read is a sign of life for the program waiting.
+        informa("LEIDAS", qint64(tablas.size()));
     }
     if (tablas.empty())
         rechaza(QStringLiteral("La base de datos '%1' no tiene tablas que leer.").arg(fichero));

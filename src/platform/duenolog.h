@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+// Whether the log of changes ("-wal") or the rollback journal ("-journal")
+// beside a database belongs to the file that is there now. A copy restored
+// over the file after a crash left its log keeps the log of the file that
+// was there before: applied, it would mix the two files.
+//
+// The journal tells by itself: it holds the first page of the file as it
+// was before the unfinished change, with the file's change counter, which
+// every change of that mode raises. The log holds nothing of the file's own
+// state, so the program notes the file's size and time of change each time
+// it writes into it (when it opens it, at each checkpoint and when it
+// closes it), in the settings, and a log is the file's own while the file
+// is as noted.
+namespace DuenoLog {
+
+enum class Dueno { Suyo, Ajeno, Desconocido };
+
+// The journal beside ruta, when one would be rolled back into the file.
+// Desconocido without such a journal.
+Dueno DelDiario(const QString &ruta);
+// The log beside ruta, when it holds changes; Desconocido without one, or
+// without a note of the file, or while another process uses it.
+Dueno DelRegistro(const QString &ruta);
+
+// Another process has the file's log open: it holds its lock on the
+// shared-memory index beside the log (locks of this process do not count).
+bool OtroProcesoUsa(const QString &ruta);
+
+// Sets the log or journal beside ruta aside as "<name>.no-aplicado" (with
+// a number when taken) before anything opens the file; its new path, ""
+// when nothing was set aside. The shared-memory index of a log set aside
+// goes too.
+QString Aparta(const QString &ruta, const QString &cola);
+
+// The notes: the file as this program just wrote it; a checkpoint about to
+// write into it (until the next note, any log beside it is its own).
+void AnotaEscrita(const QString &ruta);
+void AnotaEscribiendo(const QString &ruta);
+
+// Installs on a connection that writes ruta in the log's mode the
+// checkpoints of every 1000 pages, each noted. ruta must outlive db.
+void CheckpointsAnotados(sqlite3 *db, const QString *ruta);
+
+} // namespace DuenoLog
