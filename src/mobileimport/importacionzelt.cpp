@@ -171,8 +171,10 @@ void ImportacionZELT::GuardaParcelaImp(BDatos &BD, const QString &CifNif, const 
     const QString titular = p.Productor.trimmed().left(50);
     QString cuaderno;
     try {
-        Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS")
-                                      + WhereParcela(CodProv, CodTerm, Anio, CodParc));
+        // Bound values: one statement for every parcel.
+        Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS WHERE CODPROVINCIA = ? AND CODTERMINO = "
+                                                     "? AND ANIO = ? AND CODPARCELA = ?"),
+                                      {CodProv, CodTerm, int(Anio), CodParc});
         if (rs.Eof()) {
             omite(QStringLiteral("Parcela ") + clave + QStringLiteral(": no se han guardado sus datos"));
             return;
@@ -252,7 +254,7 @@ void ImportacionZELT::GuardaCuadernoImp(BDatos &BD, const QString &Codigo, const
         return;
     try {
         Recordset rs =
-            BD.AbreDynamic(QStringLiteral("SELECT * FROM D_CUADERNOS WHERE CODIGO = ") + TextoSQL(Codigo));
+            BD.AbreDynamic(QStringLiteral("SELECT * FROM D_CUADERNOS WHERE CODIGO = ?"), {Codigo});
         if (rs.Eof()) {
             omite(QStringLiteral("Cuaderno ") + Codigo + QStringLiteral(": no se ha podido abrir"));
             return;
