@@ -168,7 +168,11 @@ ResultadoExport ExportaBDIntercambio(BDatos &BDie, const QList<clParametros> &Se
         return r;
     }
     try {
+        // Nobody sees the copy before it is renamed: its parcels and tables
+        // are written in one transaction, each still undone alone on failure.
+        Transaccion escritura(copia);
         r.Fallos = llenaCopia(BDie, copia, Seleccion, Anio, Opciones, Avance);
+        escritura.Confirma();
     } catch (const std::exception &e) {
         copia.Cerrar();
         descarta();
