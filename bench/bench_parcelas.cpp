@@ -37,9 +37,16 @@
 //                  bare queries of the lists it shows
 //   notebook_vs_raw        every sheet of the generated farm notebook (200 parcels of the last campaign)
 //                  printed to a PDF file / the bare queries of the rows and values its pages show
+//   mobile_import_vs_raw, web_import_vs_raw  a mobile-app file and web-app templates of a campaign's number of
+//                  parcels imported into a new operator database / the same rows written by bare inserts into
+//                  a copy of the empty database; *_growth: the time over the time at half the parcels
+//   exchange_export_vs_raw  an exchange database of a fifth of the last campaign's parcels / one bare
+//                  INSERT … SELECT a table from the attached parcel database
+//   exchange_import_vs_raw  that exchange database imported into an empty one / the same, attached
 // and the absolute start-up, search and phytosanitary report times, the first start of the
 // generated file and the peak memory. PARVEL_BENCH_TAMANO sets the
 // parcel-campaigns of the database (50,000 when unset) for a quick run.
+#include "bench_intercambio.h"
 #include "generador.h"
 #include "recogedor.h"
 
@@ -1693,6 +1700,7 @@ int main(int argc, char **argv)
     preparaIndice();
     preparaCuaderno(carpeta);
     preparaAgenda();
+    RegistraIntercambio(carpeta, g_parcelas, kAnio, g_parcelasCampania);
 
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("open", BM_open)->Unit(ms)->Iterations(3);
@@ -1801,6 +1809,7 @@ int main(int argc, char **argv)
     std::printf("phyto_report_ms: %.0f\n", r.tiempos.value(QStringLiteral("phyto")));
     std::printf("periodic_reports_vs_raw: %.2f\n", r.Razon("periodic", "periodic_raw"));
     std::printf("notebook_vs_raw: %.2f\n", r.Razon("notebook", "notebook_raw"));
+    ImprimeIntercambio(r);
     std::printf("notebook_ms: %.0f\n", r.tiempos.value(QStringLiteral("notebook")));
     return 0;
 }

@@ -182,12 +182,22 @@ void Copia::escribeParcela(const Recordset &fuente, const QString &prov, const Q
     rs.Update();
 }
 
+// The fields of a table's key in a record set of its rows (-1 for a key
+// column the set lacks).
+std::vector<int> camposClave(const TablaRegistros &t, const Recordset &filas)
+{
+    std::vector<int> r;
+    for (const QString &c : t.clave)
+        r.push_back(filas.FieldIndex(c));
+    return r;
+}
+
 // The key of a row as text; texts compare ignoring case, as the engine does.
-QString claveFila(const TablaRegistros &t, const Recordset &fila)
+QString claveFila(const std::vector<int> &campos, const Recordset &fila)
 {
     QStringList partes;
-    for (const QString &c : t.clave) {
-        const QVariant v = fila.HasField(c) ? fila.Field(c) : QVariant();
+    for (int c : campos) {
+        const QVariant v = c >= 0 ? fila.Field(c) : QVariant();
         partes << (v.isNull() ? QStringLiteral("\x01") : v.toString().toCaseFolded());
     }
     return partes.join(QChar(0x1f));
@@ -213,18 +223,24 @@ void Copia::copiaRegistros(size_t i, const QString &codigoPT, short anio, Result
                                                + QStringLiteral(" WHERE CODIGOPT = ? AND ") + t.columnaAnio
                                                + QStringLiteral(" = ?"),
                                            {codigoPT, anio});
+        const std::vector<int> campos = camposClave(t, previas);
         for (; !previas.Eof(); previas.MoveNext())
-            tenia.insert(claveFila(t, previas));
+            tenia.insert(claveFila(campos, previas));
     }
     Recordset destino = m_d.AbreDynamic(QStringLiteral("SELECT * FROM ") + t.nombre + QStringLiteral(" WHERE 1 = 0"));
+    // Each column found by name once for all the rows.
+    std::vector<std::pair<int, int>> pares;
+    for (const QString &c : columnas)
+        pares.emplace_back(fuente.FieldIndex(c), destino.FieldIndex(c));
+    const std::vector<int> campos = camposClave(t, fuente);
     for (fuente.MoveFirst(); !fuente.Eof(); fuente.MoveNext()) {
-        if (tenia.contains(claveFila(t, fuente))) {
+        if (tenia.contains(claveFila(campos, fuente))) {
             ++r.Repetidos;
             continue;
         }
         destino.AddNew();
-        for (const QString &c : columnas)
-            destino.SetField(c, fuente.Field(c));
+        for (const auto &[de, a] : pares)
+            destino.SetField(a, fuente.Field(de));
         destino.SetField(t.sello, NoCultivoActual);
         try {
             destino.Update();

@@ -52,7 +52,7 @@ QStringList llenaCopia(BDatos &BDie, BDatos &copia, const QList<clParametros> &S
     QStringList fallos;
     // Marked only for the copy to read them: undone when it is over.
     Transaccion marcas(BDie);
-    BDie.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = 0 "));
+    BDie.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = 0 WHERE MARCA <> 0"));
     for (const clParametros &p : Seleccion)
         MarcaParcela(BDie, p.CodProv, p.CodTerm, Anio, p.CodParc, 1);
     fallos << ExportaParcelasMarcadas(BDie, copia, 0, Avance).Fallos;
@@ -169,7 +169,11 @@ ResultadoExport ExportaBDIntercambio(BDatos &BDie, const QList<clParametros> &Se
     }
     try {
         EsperaEscritura(BDie);
+        // Nobody sees the copy before it is renamed: its parcels and tables
+        // are written in one transaction, each still undone alone on failure.
+        Transaccion escritura(copia);
         r.Fallos = llenaCopia(BDie, copia, Seleccion, Anio, Opciones, Avance);
+        escritura.Confirma();
     } catch (const std::exception &e) {
         copia.Cerrar();
         descarta();

@@ -85,6 +85,7 @@ bool ImportacionZELT::columna(const Recordset &rs, const QString &nombre, const 
 bool ImportacionZELT::ImportaDatos(BDatos &BD, Progreso &Avance)
 {
     const short anio = AnioC();
+    m_cuadernos.clear();
     const PersonasZELT personas(m_modelo, m_ventana.NumeroRegistro, m_ventana.NombreVADAD, m_ventana.Modo,
                                 m_ventana.Convenio);
     const QString codOPI = personas.GuardaOperador(BD, anio);
@@ -170,8 +171,10 @@ void ImportacionZELT::GuardaParcelaImp(BDatos &BD, const QString &CifNif, const 
     const QString titular = p.Productor.trimmed().left(50);
     QString cuaderno;
     try {
-        Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS")
-                                      + WhereParcela(CodProv, CodTerm, Anio, CodParc));
+        // Bound values: one statement for every parcel.
+        Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS WHERE CODPROVINCIA = ? AND CODTERMINO = "
+                                                     "? AND ANIO = ? AND CODPARCELA = ?"),
+                                      {CodProv, CodTerm, int(Anio), CodParc});
         if (rs.Eof()) {
             omite(QStringLiteral("Parcela ") + clave + QStringLiteral(": no se han guardado sus datos"));
             return;
@@ -238,15 +241,20 @@ void ImportacionZELT::GuardaParcelaImp(BDatos &BD, const QString &CifNif, const 
     }
     if (cuaderno.trimmed().size() < kLargoCuadernoCompleto)
         return;
-    CreaCuaderno(BD, cuaderno, Anio, titular, CifNif, 0);
+    // One this import completed is there already.
+    if (!m_cuadernos.contains(cuaderno))
+        CreaCuaderno(BD, cuaderno, Anio, titular, CifNif, 0);
     GuardaCuadernoImp(BD, cuaderno, p.CodST);
 }
 
 void ImportacionZELT::GuardaCuadernoImp(BDatos &BD, const QString &Codigo, const QString &ClaveTecnico)
 {
+    const auto hecho = m_cuadernos.constFind(Codigo);
+    if (hecho != m_cuadernos.constEnd() && *hecho == ClaveTecnico)
+        return;
     try {
         Recordset rs =
-            BD.AbreDynamic(QStringLiteral("SELECT * FROM D_CUADERNOS WHERE CODIGO = ") + TextoSQL(Codigo));
+            BD.AbreDynamic(QStringLiteral("SELECT * FROM D_CUADERNOS WHERE CODIGO = ?"), {Codigo});
         if (rs.Eof()) {
             omite(QStringLiteral("Cuaderno ") + Codigo + QStringLiteral(": no se ha podido abrir"));
             return;
@@ -270,6 +278,7 @@ void ImportacionZELT::GuardaCuadernoImp(BDatos &BD, const QString &Codigo, const
         if (!ecc.isEmpty())
             rs.SetField(QStringLiteral("DATO8"), ecc);
         rs.Update();
+        m_cuadernos.insert(Codigo, ClaveTecnico);
     } catch (const ErrorBD &e) {
         omite(QStringLiteral("Cuaderno ") + Codigo + QStringLiteral(": no se han guardado sus datos (")
               + e.Description() + QLatin1Char(')'));

@@ -3,6 +3,7 @@
 #include "modelozelt.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,10 @@ private:
     const ModeloZELT &m_modelo;
     VentanaZELT m_ventana;
     QStringList m_omitidas, m_avisos;
+    // Notebooks completed by this import, with the technician key last
+    // written into each: a parcel of the same notebook and technician has
+    // nothing to add to it.
+    QHash<QString, QString> m_cuadernos;
 };
 
 // The proposed file name of the new operator database: "OPI_" ("VADAD_" in

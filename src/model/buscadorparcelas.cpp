@@ -117,7 +117,7 @@ QString BuscadorParcelas::parcelasConDato(BDatos &db, const QString &campo, cons
     // parcel-campaigns are looked up: a join lets the engine read every
     // record of every parcel through the parcel index instead.
     return QStringLiteral("(SELECT DISTINCT D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, D_OPC.CAMPAÑA FROM ")
-        + OpcPorTipo(db, anio) + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC)
+        + OpcPorTipo(db) + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC)
         + CondicionCampaniaOpc(anio) + QStringLiteral(" AND ") + condicionDato(db, QStringLiteral("D_OPC"), campo, valor)
         + QStringLiteral(") AS O INNER JOIN D_PARCELAS ON (D_PARCELAS.CODPROVINCIA = O.CODPROVINCIA) AND "
                          "(D_PARCELAS.CODTERMINO = O.CODTERMINO) AND (D_PARCELAS.CODPARCELA = O.CODPARCELA) AND "

@@ -196,7 +196,7 @@ void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista &Lis
                        && (CodProvincia == QLatin1String("-1") || CodProvincia.isEmpty()) && ModoTermino != 1
                        && ModoTermino != 2 && DiaIni <= 0;
     QString sql = QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral("  FROM D_PARCELAS INNER JOIN ")
-        + (todos ? OpcPorTipo(BD, Anio) : QStringLiteral("D_OPC")) + QStringLiteral(" ON ") + JoinParcelasOPC()
+        + (todos ? OpcPorTipo(BD) : QStringLiteral("D_OPC")) + QStringLiteral(" ON ") + JoinParcelasOPC()
         + QStringLiteral(" WHERE D_PARCELAS.CODTERMINO NOT LIKE '-*' ");
     if (Anio != 0)
         sql += QStringLiteral(" AND D_PARCELAS.ANIO = ") + NumeroSQL(int(Anio)) + QLatin1Char(' ');

@@ -121,13 +121,16 @@ short ExisteParcela(BDatos &BD, const QString &CodProv, const QString &CodTerm, 
 void EliminaParcela(BDatos &BD, const QString &CodProv, const QString &CodTerm, short Anio,
                     const QString &CodParc)
 {
+    // Bound values: the same statements for every parcel (a copy deletes
+    // thousands in a row).
     EnTransaccion(BD, [&] {
         for (int hoja = 1; hoja <= 4; ++hoja)
             BD.Ejecutar(QStringLiteral("DELETE * FROM ") + TablasHoja[size_t(hoja)]
-                        + CondicionParcela(hoja, CodProv, CodTerm, CodParc, Anio, true));
-        BD.Ejecutar(QStringLiteral("DELETE * FROM zRELPARCELAS_SIG3 WHERE CODIGOPT = ")
-                    + TextoSQL(Clave(CodProv, CodTerm, CodParc)) + QStringLiteral(" AND AÑOC = ")
-                    + NumeroSQL(int(Anio)) + QLatin1Char(' '));
+                            + QStringLiteral(" WHERE CODPROVINCIA = ? AND CODTERMINO = ? AND CODPARCELA = ? AND ")
+                            + ColumnaAnio(hoja) + QStringLiteral(" = ?"),
+                        {CodProv, CodTerm, CodParc, int(Anio)});
+        BD.Ejecutar(QStringLiteral("DELETE * FROM zRELPARCELAS_SIG3 WHERE CODIGOPT = ? AND AÑOC = ?"),
+                    {Clave(CodProv, CodTerm, CodParc), int(Anio)});
     });
 }
 

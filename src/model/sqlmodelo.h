@@ -28,28 +28,18 @@ inline bool ExisteIndice(BDatos &bd, const QString &nombre)
                 .Eof();
 }
 
-// The operations table for a read of every record of one type, through the
-// index by type alone when the database has it: within a type it holds the
-// records in the table's order, so the engine reads the table once from
-// front to back. The index by type and day, which the engine takes
-// otherwise, jumps about the whole table for every day. Only for reads that
-// keep D_OPC the outer table of any join.
+// The operations table for a read of the records of one type, through the
+// index by type and campaign when the database has it: within a type and a
+// campaign it holds the records in the table's order, so the engine reads
+// the table from front to back a campaign at a time. The index by type and
+// day, which the engine may take otherwise, jumps about the whole table for
+// every day. A read of one campaign (above 0) names it in its conditions
+// (CondicionCampaniaOpc); campaign 0 reads every campaign. Only for reads
+// that keep D_OPC the outer table of any join.
 inline QString OpcPorTipo(BDatos &bd)
 {
-    const QString indice = QStringLiteral("D_OPC_TipoMuestreo");
-    return ExisteIndice(bd, indice) ? QStringLiteral("D_OPC INDEXED BY ") + indice : QStringLiteral("D_OPC");
-}
-
-// The same for the records of one type in one campaign (above 0), through
-// the index by type and campaign when the database has it; the read names
-// the campaign in its conditions (CondicionCampaniaOpc). Campaign 0: every
-// campaign, as above.
-inline QString OpcPorTipo(BDatos &bd, short campania)
-{
     const QString indice = QStringLiteral("D_OPC_TipoCampania");
-    if (campania > 0 && ExisteIndice(bd, indice))
-        return QStringLiteral("D_OPC INDEXED BY ") + indice;
-    return OpcPorTipo(bd);
+    return ExisteIndice(bd, indice) ? QStringLiteral("D_OPC INDEXED BY ") + indice : QStringLiteral("D_OPC");
 }
 
 // " AND D_OPC.CAMPAÑA = campaign " for a campaign above 0; "" for every

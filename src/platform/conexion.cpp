@@ -88,6 +88,18 @@ namespace {
 constexpr qsizetype kMaxTraducciones = 512;
 constexpr qsizetype kMaxConsultas = 128;
 
+// The columns of an index, in its order.
+QStringList columnasIndice(Conexion &con, const QString &indice)
+{
+    QStringList r;
+    sqlite3_stmt *st = con.prepara(QStringLiteral("PRAGMA index_info(%1)").arg(JetSql::Identificador(indice)));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (const unsigned char *n = sqlite3_column_text(st, 2))
+            r << QString::fromUtf8(reinterpret_cast<const char *>(n));
+    sqlite3_finalize(st);
+    return r;
+}
+
 } // namespace
 
 void Conexion::olvidaEsquema()
@@ -98,6 +110,7 @@ void Conexion::olvidaEsquema()
     consultas.clear();
     columnas.clear();
     tablas.clear();
+    indices.clear();
     busquedas.clear();
 }
 
@@ -233,6 +246,35 @@ bool Conexion::existeTabla(const QString &tabla)
     sqlite3_reset(st);
     tablas.insert(clave, existe);
     return existe;
+}
+
+const IndicesTabla &Conexion::indicesDe(const QString &tabla)
+{
+    const QString clave = tabla.toCaseFolded();
+    auto it = indices.constFind(clave);
+    if (it != indices.constEnd())
+        return it.value();
+    IndicesTabla r;
+    sqlite3_stmt *st = prepara(QStringLiteral("PRAGMA table_info(%1)").arg(JetSql::Identificador(tabla)));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_column_int(st, 5) > 0)
+            r.primaria << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    QList<QPair<QString, bool>> lista;
+    st = prepara(QStringLiteral("PRAGMA index_list(%1)").arg(JetSql::Identificador(tabla)));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        lista.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))),
+                      sqlite3_column_int(st, 2) != 0});
+    sqlite3_finalize(st);
+    for (const auto &[nombre, unico] : std::as_const(lista)) {
+        const QStringList cols = columnasIndice(*this, nombre);
+        if (unico)
+            r.unicos.push_back(cols);
+        for (const QString &c : cols)
+            if (!r.indexadas.contains(c, Qt::CaseInsensitive))
+                r.indexadas << c;
+    }
+    return indices.insert(clave, std::move(r)).value();
 }
 
 void Conexion::cierra()

@@ -29,6 +29,14 @@ struct CamposConsulta {
     QHash<QString, int> indice;   // upper-case name (and table.name) -> field
 };
 
+// The columns of a table's primary key, of each unique index and of all its
+// indexes, by name.
+struct IndicesTabla {
+    QStringList primaria;
+    std::vector<QStringList> unicos;
+    QStringList indexadas;
+};
+
 // A select statement taken from the connection's cache (or newly prepared),
 // with its fields once they are known.
 struct ConsultaPreparada {
@@ -70,6 +78,7 @@ struct Conexion {
     QHash<QString, ConsultaPreparada> consultas;
     QHash<QString, QStringList> columnas;    // key: table name case-folded
     QHash<QString, bool> tablas;             // key: table name case-folded
+    QHash<QString, IndicesTabla> indices;    // key: table name case-folded
     // Single-value lookups: table, result and key columns -> the translated
     // select, empty when a name is not a column of the table.
     QHash<QString, QString> busquedas;
@@ -90,6 +99,8 @@ struct Conexion {
     // The column names of a table or view; empty when there is none.
     const QStringList &columnasDe(const QString &tabla);
     bool existeTabla(const QString &tabla);
+    // The key and index columns of a table.
+    const IndicesTabla &indicesDe(const QString &tabla);
     // The translated select of a single-value lookup (see busquedas).
     const QString &busqueda(const QString &tabla, const QStringList &claves, const QString &resultado);
 

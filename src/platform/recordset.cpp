@@ -358,54 +358,6 @@ void RecordsetDatos::releeFila(int fila)
     pendiente[size_t(fila)] = 0;
 }
 
-namespace {
-
-// Columns of the base table's primary key, of each unique index and of all
-// its indexes, by name.
-struct IndicesTabla {
-    QStringList primaria;
-    std::vector<QStringList> unicos;
-    QStringList indexadas;
-};
-
-QStringList columnasIndice(Conexion &con, const QString &indice)
-{
-    QStringList r;
-    sqlite3_stmt *st = con.prepara(QStringLiteral("PRAGMA index_info(%1)").arg(JetSql::Identificador(indice)));
-    while (sqlite3_step(st) == SQLITE_ROW)
-        if (const unsigned char *n = sqlite3_column_text(st, 2))
-            r << QString::fromUtf8(reinterpret_cast<const char *>(n));
-    sqlite3_finalize(st);
-    return r;
-}
-
-IndicesTabla indicesDe(Conexion &con, const QString &tabla)
-{
-    IndicesTabla r;
-    sqlite3_stmt *st = con.prepara(QStringLiteral("PRAGMA table_info(%1)").arg(JetSql::Identificador(tabla)));
-    while (sqlite3_step(st) == SQLITE_ROW)
-        if (sqlite3_column_int(st, 5) > 0)
-            r.primaria << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-    sqlite3_finalize(st);
-    QList<QPair<QString, bool>> indices;
-    st = con.prepara(QStringLiteral("PRAGMA index_list(%1)").arg(JetSql::Identificador(tabla)));
-    while (sqlite3_step(st) == SQLITE_ROW)
-        indices.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))),
-                        sqlite3_column_int(st, 2) != 0});
-    sqlite3_finalize(st);
-    for (const auto &[nombre, unico] : std::as_const(indices)) {
-        const QStringList cols = columnasIndice(con, nombre);
-        if (unico)
-            r.unicos.push_back(cols);
-        for (const QString &c : cols)
-            if (!r.indexadas.contains(c, Qt::CaseInsensitive))
-                r.indexadas << c;
-    }
-    return r;
-}
-
-} // namespace
-
 QString RecordsetDatos::condicionFila()
 {
     if (!claveBuscada) {
@@ -426,7 +378,8 @@ QString RecordsetDatos::condicionFila()
             }
             return !campos.empty();
         };
-        const IndicesTabla ix = indicesDe(*con, tabla);
+        con->vigilaEsquema();
+        const IndicesTabla ix = con->indicesDe(tabla);
         bool hallada = todos(ix.primaria, clave);
         for (size_t i = 0; !hallada && i < ix.unicos.size(); ++i)
             hallada = todos(ix.unicos[i], clave);

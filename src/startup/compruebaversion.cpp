@@ -8,6 +8,7 @@
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "core/numeros.h"
+#include "core/progreso.h"
 #include "core/textosql.h"
 #include "core/valortabla.h"
 #include "model/sqlmodelo.h"
@@ -18,6 +19,7 @@
 #include "platform/transaccion.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace Globales;
 
@@ -84,7 +86,7 @@ QString MensajeVersionAntigua()
         + LineaContactoSoporte();
 }
 
-short CompruebaVersionBD(BDatos &BD, short)
+short CompruebaVersionBD(BDatos &BD, short, Progreso &Avance)
 {
     short resultado = pruebaVersiones();
     if (resultado == VersionNoUsable)
@@ -104,58 +106,103 @@ short CompruebaVersionBD(BDatos &BD, short)
     ejecutaSinError(BD, QStringLiteral("DELETE * FROM D_CUADERNOS WHERE CODIGO = '-' "));
     ejecutaSinError(BD, QStringLiteral("DELETE * FROM D_CUADERNOS WHERE CODIGO = '' OR CODIGO Is Null "));
     try {
-        BorraTratamientosIncompletos(BD);
+        CreaIndicesPrograma(BD, Avance);
     } catch (const std::exception &) {
     }
     try {
-        IndexaTiposOperacion(BD);
+        BorraTratamientosIncompletos(BD);
     } catch (const std::exception &) {
     }
     return resultado;
 }
 
-void BorraTratamientosIncompletos(BDatos &BD)
-{
-    // The condition is written as the index's, so that SQLite can use it.
-    const QString incompleto = QStringLiteral("(DATO1 Is Null OR DATOCLAVE Is Null)");
-    creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("TratamientosIncompletos"),
-                     QStringLiteral("(TIPOMUESTREO) WHERE ") + incompleto);
-    BD.Ejecutar(QStringLiteral("DELETE * FROM D_OPC WHERE ") + incompleto + QStringLiteral(" AND TIPOMUESTREO LIKE 'TRATF*' "));
-}
+namespace {
 
-void IndexaTiposOperacion(BDatos &BD)
+// The condition of an incomplete treatment, written as its index's so that
+// SQLite can use it.
+const QString kTratamientoIncompleto = QStringLiteral("(DATO1 Is Null OR DATOCLAVE Is Null)");
+
+struct IndicePrograma {
+    QString tabla, nombre, definicion;
+    bool unico = false;
+};
+
+std::vector<IndicePrograma> indicesPrograma(BDatos &BD)
 {
-    creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("TipoMuestreo"), QStringLiteral("(TIPOMUESTREO)"));
-    // The records of a type within a period (reports by week and period).
-    creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("TipoDia"), QStringLiteral("(TIPOMUESTREO, DIAJES)"));
-    // The records of a type in a campaign (the values of a datum on the
-    // parcels of a campaign, as the report windows list them).
-    creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("TipoCampania"), QStringLiteral("(TIPOMUESTREO, CAMPAÑA)"));
-    // The samplings of a type in a campaign (average parcels).
-    creaIndiceUnaVez(BD, QStringLiteral("D_MUESTREOS"), QStringLiteral("TipoCampania"),
-                     QStringLiteral("(TIPOMUESTREO, CAMPAÑA)"));
-    // The campaigns of the database and the places of a campaign (the parcel
-    // tree and the selectors), read from the index alone, and the parcels of
-    // a campaign whose key starts with a place's codes.
-    creaIndiceUnaVez(BD, QStringLiteral("D_PARCELAS"), QStringLiteral("CampaniaLugar"),
-                     QStringLiteral("(ANIO, CODIGOPT, CODPROVINCIA, CODTERMINO)"));
+    std::vector<IndicePrograma> r{
+        // The incomplete treatments, deleted on every start.
+        {QStringLiteral("D_OPC"), QStringLiteral("TratamientosIncompletos"),
+         QStringLiteral("(TIPOMUESTREO) WHERE ") + kTratamientoIncompleto},
+        // The records of a type within a period (reports by week and period).
+        {QStringLiteral("D_OPC"), QStringLiteral("TipoDia"), QStringLiteral("(TIPOMUESTREO, DIAJES)")},
+        // The records of a type in a campaign (the values of a datum on the
+        // parcels of a campaign, as the report windows list them).
+        {QStringLiteral("D_OPC"), QStringLiteral("TipoCampania"), QStringLiteral("(TIPOMUESTREO, CAMPAÑA)")},
+        // The samplings of a type in a campaign (average parcels).
+        {QStringLiteral("D_MUESTREOS"), QStringLiteral("TipoCampania"), QStringLiteral("(TIPOMUESTREO, CAMPAÑA)")},
+        // The campaigns of the database and the places of a campaign (the
+        // parcel tree and the selectors), read from the index alone, and the
+        // parcels of a campaign whose key starts with a place's codes.
+        {QStringLiteral("D_PARCELAS"), QStringLiteral("CampaniaLugar"),
+         QStringLiteral("(ANIO, CODIGOPT, CODPROVINCIA, CODTERMINO)")}};
     // The parcels of a farm notebook in a campaign.
     const QString cuaderno = NoDatoCuaderno > 0 ? QStringLiteral("DATO%1").arg(NoDatoCuaderno) : QString();
     if (!cuaderno.isEmpty() && BD.ExisteColumna(QStringLiteral("D_PARCELAS"), cuaderno))
-        creaIndiceUnaVez(BD, QStringLiteral("D_PARCELAS"), QStringLiteral("Cuaderno") + QString::number(NoDatoCuaderno),
-                         QLatin1Char('(') + cuaderno + QStringLiteral(", ANIO)"));
+        r.push_back({QStringLiteral("D_PARCELAS"), QStringLiteral("Cuaderno") + QString::number(NoDatoCuaderno),
+                     QLatin1Char('(') + cuaderno + QStringLiteral(", ANIO)")});
     // The parcels of a farm's holder in a campaign (the notebook's farm page).
     const QString titular = CamposAgenda[3][1];
     if (!titular.isEmpty() && BD.ExisteColumna(QStringLiteral("D_PARCELAS"), titular))
-        creaIndiceUnaVez(BD, QStringLiteral("D_PARCELAS"), QStringLiteral("Titular") + titular.mid(4),
-                         QLatin1Char('(') + titular + QStringLiteral(", ANIO)"));
+        r.push_back({QStringLiteral("D_PARCELAS"), QStringLiteral("Titular") + titular.mid(4),
+                     QLatin1Char('(') + titular + QStringLiteral(", ANIO)")});
     // The key of a sampling and of an analysis, as the empty crop databases
     // have it. Operations have none: several of one type may share a day and
     // a key.
     const QString dia = QStringLiteral("(CODIGOPT, CAMPAÑA, TIPOMUESTREO, DIAJES");
-    creaIndiceUnaVez(BD, QStringLiteral("D_MUESTREOS"), QStringLiteral("Registro"), dia + QLatin1Char(')'), true);
-    creaIndiceUnaVez(BD, QStringLiteral("D_ANALISIS"), QStringLiteral("Registro"), dia + QStringLiteral(", DATOB1)"),
-                     true);
+    r.push_back({QStringLiteral("D_MUESTREOS"), QStringLiteral("Registro"), dia + QLatin1Char(')'), true});
+    r.push_back({QStringLiteral("D_ANALISIS"), QStringLiteral("Registro"), dia + QStringLiteral(", DATOB1)"), true});
+    return r;
+}
+
+} // namespace
+
+void CreaIndicesPrograma(BDatos &BD, Progreso &Avance)
+{
+    std::vector<IndicePrograma> faltan;
+    for (IndicePrograma &i : indicesPrograma(BD))
+        if (!ExisteIndice(BD, i.tabla + QLatin1Char('_') + i.nombre))
+            faltan.push_back(std::move(i));
+    // A database that has them all is not written.
+    if (faltan.empty())
+        return;
+    // The index of the records by type alone, made by earlier versions: those
+    // by type and day and by type and campaign begin with it.
+    if (ExisteIndice(BD, QStringLiteral("D_OPC_TipoMuestreo")))
+        ejecutaSinError(BD, QStringLiteral("DROP INDEX TipoMuestreo ON D_OPC"));
+    const qint64 total = qint64(faltan.size());
+    for (qint64 n = 0; n < total; ++n) {
+        Avance.Avanza(n, total);
+        const IndicePrograma &i = faltan[size_t(n)];
+        creaIndiceUnaVez(BD, i.tabla, i.nombre, i.definicion, i.unico);
+    }
+    Avance.Avanza(total, total);
+    // Without statistics the planner may leave the new indexes for a scan;
+    // a sample of each index is enough for it.
+    ejecutaSinError(BD, QStringLiteral("PRAGMA analysis_limit = 1000"));
+    ejecutaSinError(BD, QStringLiteral("ANALYZE"));
+}
+
+void BorraTratamientosIncompletos(BDatos &BD)
+{
+    creaIndiceUnaVez(BD, QStringLiteral("D_OPC"), QStringLiteral("TratamientosIncompletos"),
+                     QStringLiteral("(TIPOMUESTREO) WHERE ") + kTratamientoIncompleto);
+    BD.Ejecutar(QStringLiteral("DELETE * FROM D_OPC WHERE ") + kTratamientoIncompleto
+                + QStringLiteral(" AND TIPOMUESTREO LIKE 'TRATF*' "));
+}
+
+void IndexaTiposOperacion(BDatos &BD)
+{
+    CreaIndicesPrograma(BD, SinProgreso());
 }
 
 void ActualizaXMuestreos(BDatos &BD)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/progreso.h"
 #include "platform/bdatos.h"
 
 #include <QString>
@@ -19,9 +20,10 @@ enum ResultadoVersionBD : short {
 // version readers) whether the database can be used, runs the structure
 // upgrade on a LASTACT from "0.60" to "0.99" (text order), then brings
 // X_MUESTREOS and B_MUESTREOS.NUMDATOS up to date and deletes incomplete
-// notebook and treatment rows. Never raises. NoUsado is kept for the
-// callers' second value and is not read.
-short CompruebaVersionBD(BDatos &BD, short NoUsado = 0);
+// notebook and treatment rows; the indexes it makes report to Avance.
+// Never raises. NoUsado is kept for the callers' second value and is not
+// read.
+short CompruebaVersionBD(BDatos &BD, short NoUsado = 0, Progreso &Avance = SinProgreso());
 
 // X_MUESTREOS of BD against X_ELABORADOS and B_MUESTREOS of BDAux: new codes
 // added unchosen, NoRDEN rebuilt, codes no longer described removed. Every
@@ -38,13 +40,18 @@ void CuentaDatosMuestreo();
 // reading every record. Raises ErrorBD when the delete fails.
 void BorraTratamientosIncompletos(BDatos &BD);
 
-// Makes, once, the index of the records by type that the searches and
-// listings of one type of operation read, that of the records of a type by
-// day, that of a farm notebook's parcels by campaign, and the unique keys of the
-// samplings (parcel key, campaign, type and day) and analyses (the same and
-// DATOB1), so that a record copied again is refused. A key that the rows
-// already break is left out (logged). Raises ErrorBD when the schema cannot
-// be read.
+// Makes, once, the indexes the program reads through: the incomplete
+// treatments, the records of a type by day and by campaign, the samplings
+// of a type by campaign, the places of a campaign, a farm notebook's and a
+// holder's parcels by campaign, and the unique keys of the samplings
+// (parcel key, campaign, type and day) and analyses (the same and DATOB1),
+// so that a record copied again is refused. A key that the rows already
+// break is left out (logged). When any is missing, the index of the records
+// by type alone, which the others begin with, is dropped, each index made is
+// reported to Avance (n of the missing ones) and the planner's statistics
+// are gathered. Raises ErrorBD when the schema cannot be read.
+void CreaIndicesPrograma(BDatos &BD, Progreso &Avance);
+// The same, with no progress shown.
 void IndexaTiposOperacion(BDatos &BD);
 
 // Cotton sampling correction: returns at once and changes nothing.

@@ -70,6 +70,8 @@ bool ImportacionWeb::ImportaDatosWeb(BDatos &BD, Progreso &Avance)
     const QString codOPI = CodigoOperador();
     const bool horticolas = CultivoAct == QLatin1String("Horticolas");
     const QList<ElementoWeb> &parcelas = m_lectura.Parcelas.Elementos();
+    const QList<QList<ElementoWeb>> recintosDe = m_lectura.RecintosDeParcelas();
+    m_cuadernos.clear();
 
     Recordset recintos = BD.AbreDynamic(QStringLiteral("SELECT * FROM zRELPARCELAS_SIG3 WHERE False"));
     const qint64 total = parcelas.size();
@@ -92,7 +94,7 @@ bool ImportacionWeb::ImportaDatosWeb(BDatos &BD, Progreso &Avance)
         } else {
             ciclos << std::pair{QString(), p.Col(13).trimmed()};
         }
-        const QList<ElementoWeb> suyos = m_lectura.RecintosDeParcela(p);
+        const QList<ElementoWeb> &suyos = recintosDe[n];
         for (auto [ciclo, especie] : ciclos) {
             if (especieDelCultivo(NoCultivoActual))
                 especie = p.Col(9).trimmed();
@@ -194,12 +196,17 @@ void ImportacionWeb::GuardaParcelaWeb(BDatos &BD, const QString &CifNif, const Q
     }
     if (cuaderno.trimmed().size() < kLargoCuadernoCompleto)
         return;
-    CreaCuaderno(BD, cuaderno, Anio, titular, CifNif, 0);
+    // One this import completed is there already.
+    if (!m_cuadernos.contains(cuaderno))
+        CreaCuaderno(BD, cuaderno, Anio, titular, CifNif, 0);
     GuardaCuadernoWeb(BD, cuaderno, p.Col(10));
 }
 
 void ImportacionWeb::GuardaCuadernoWeb(BDatos &BD, const QString &Codigo, const QString &ClaveServicio)
 {
+    const auto hecho = m_cuadernos.constFind(Codigo);
+    if (hecho != m_cuadernos.constEnd() && *hecho == ClaveServicio)
+        return;
     try {
         Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_CUADERNOS WHERE CODIGO = ?"), {Codigo});
         if (rs.Eof()) {
@@ -222,6 +229,7 @@ void ImportacionWeb::GuardaCuadernoWeb(BDatos &BD, const QString &Codigo, const 
         if (!m_op.EmpresaCert.trimmed().isEmpty())
             rs.SetField(QStringLiteral("DATO8"), m_op.EmpresaCert.trimmed());
         rs.Update();
+        m_cuadernos.insert(Codigo, ClaveServicio);
     } catch (const ErrorBD &e) {
         m_omitidas << QStringLiteral("Cuaderno ") + Codigo + QStringLiteral(": no se han guardado sus datos (")
                           + e.Description() + QLatin1Char(')');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +61,10 @@ private:
     const LecturaWeb &m_lectura;
     OperadorWeb m_op;
     QStringList m_omitidas;
+    // Notebooks completed by this import, with the service key last written
+    // into each: a parcel of the same notebook and service has nothing to
+    // add to it.
+    QHash<QString, QString> m_cuadernos;
 };
 
 // The proposed name of a new operator database: "OPI_", the CIF/NIF (letters

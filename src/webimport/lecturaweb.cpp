@@ -582,18 +582,47 @@ bool LecturaWeb::agregaParcela(const QString &CifNif, const QString &Clave, cons
     return true;
 }
 
+namespace {
+
+// An enclosure as a parcel's list shows it.
+ElementoWeb filaRecintoDeParcela(const ElementoWeb &e)
+{
+    ElementoWeb f;
+    f.Clave = e.Clave;
+    f.Superficie = e.Superficie;
+    f.Columnas = {e.Col(3), e.Col(4), e.Col(13), e.Col(6), e.Col(7), e.Col(5).mid(10)};
+    return f;
+}
+
+// The order number and producer that join an enclosure to its parcel.
+QString claveRecintoDeParcela(const QString &orden, const QString &productor)
+{
+    return orden + QChar(0x1f) + productor;
+}
+
+} // namespace
+
 QList<ElementoWeb> LecturaWeb::RecintosDeParcela(const ElementoWeb &Parcela) const
 {
     QList<ElementoWeb> r;
     for (const ElementoWeb &e : Recintos.Elementos()) {
         if (e.Icono == MarcaIncidencia::Error || e.Col(1) != Parcela.Col(1) || e.Col(12) != Parcela.Col(11))
             continue;
-        ElementoWeb f;
-        f.Clave = e.Clave;
-        f.Superficie = e.Superficie;
-        f.Columnas = {e.Col(3), e.Col(4), e.Col(13), e.Col(6), e.Col(7), e.Col(5).mid(10)};
-        r << f;
+        r << filaRecintoDeParcela(e);
     }
+    return r;
+}
+
+QList<QList<ElementoWeb>> LecturaWeb::RecintosDeParcelas() const
+{
+    QHash<QString, QList<ElementoWeb>> porParcela;
+    for (const ElementoWeb &e : Recintos.Elementos())
+        if (e.Icono != MarcaIncidencia::Error)
+            porParcela[claveRecintoDeParcela(e.Col(1), e.Col(12))] << filaRecintoDeParcela(e);
+    QList<QList<ElementoWeb>> r;
+    r.reserve(Parcelas.size());
+    for (const ElementoWeb &p : Parcelas.Elementos())
+        r << porParcela.value(claveRecintoDeParcela(p.Col(1), p.Col(11)));
     return r;
 }
 

@@ -81,6 +81,8 @@ public:
     // (column 1) and producer (column 12), as rows of six columns:
     // province, municipality, enclosure code, sub-enclosure, surface, enclosure.
     QList<ElementoWeb> RecintosDeParcela(const ElementoWeb &Parcela) const;
+    // Those of every item of Parcelas, in its order, found in one pass.
+    QList<QList<ElementoWeb>> RecintosDeParcelas() const;
 
     // Asked once per parcels reading when an enclosure is repeated: true to
     // renumber the sub-enclosure. By default a Yes/No question box.

@@ -40,6 +40,7 @@
 #include "platform/twips.h"
 #include "startup/actclima.h"
 #include "startup/compruebaversion.h"
+#include "startup/frmindicesbd.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -209,7 +210,15 @@ bool frmMain::Carga()
         GuardaCampoVersion(m_bd, QStringLiteral("LASTVERS"), QStringLiteral("AGR"));
     if (CompruebaVersionAux() == 0)
         return termina();
-    m_resultadoActualizacion = CompruebaVersionBD(m_bd);
+    const bool danada = m_bd.Danada();
+    {
+        frmIndicesBD indices;
+        m_resultadoActualizacion = CompruebaVersionBD(m_bd, 0, indices);
+    }
+    // A damaged page met by the upkeep (an index built, its statistics) is
+    // told as one found at the open: the check left for later does not run.
+    if (!danada && m_bd.Danada())
+        avisaSoloLectura();
     if (m_resultadoActualizacion == VersionNoUsable)
         return termina();
     if (ModoBDClima == QLatin1String("Ext"))

@@ -98,13 +98,11 @@ protected:
                         .arg(anio)});
     }
 
-    // The indexes of the operations by type and by type and campaign, as
-    // the structure upgrade makes them.
+    // The index of the operations by type and campaign, as the structure
+    // upgrade makes it.
     void IndexaOperacionesPorTipo()
     {
-        EnParcelas({QStringLiteral("CREATE INDEX TipoMuestreo ON D_OPC (TIPOMUESTREO)"),
-                    QStringLiteral("CREATE INDEX TipoCampania ON D_OPC (TIPOMUESTREO, CAMPAÑA)")});
-        ASSERT_TRUE(ExisteIndice(bd, QStringLiteral("D_OPC_TipoMuestreo")));
+        EnParcelas({QStringLiteral("CREATE INDEX TipoCampania ON D_OPC (TIPOMUESTREO, CAMPAÑA)")});
         ASSERT_TRUE(ExisteIndice(bd, QStringLiteral("D_OPC_TipoCampania")));
     }
 

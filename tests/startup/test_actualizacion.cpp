@@ -4,7 +4,9 @@
 #include "startup/compruebaversion.h"
 
 #include "core/diccionariocampos.h"
+#include "core/progreso.h"
 #include "core/versionbd.h"
+#include "model/sqlmodelo.h"
 
 #include <sqlite3.h>
 
@@ -407,6 +409,71 @@ TEST_F(BDPrueba, IndicesDeConsultaUnaVez)
     const int antes = versionEsquema();
     IndexaTiposOperacion(m_bd);
     EXPECT_EQ(versionEsquema(), antes);
+    NoDatoCuaderno = 0;
+    CamposAgenda[3][1].clear();
+}
+
+// A database of an older version, with the index of the records by type
+// alone and none of the others: every missing index is made with its
+// progress told, the one by type alone is dropped, and the planner's
+// statistics are gathered once; a second start makes nothing.
+TEST_F(BDPrueba, IndicesQueFaltanConProgresoYEstadisticas)
+{
+    PreparaCultivo(2);
+    PreparaBD(QStringLiteral("siN"), QStringLiteral("70062"));
+    NoDatoCuaderno = 40;
+    CamposAgenda[3][1] = QStringLiteral("DATO2");
+    const QStringList hechos{"D_ANALISIS_Registro",       "D_MUESTREOS_Registro",   "D_MUESTREOS_TipoCampania",
+                             "D_OPC_TipoCampania",        "D_OPC_TipoDia",          "D_OPC_TratamientosIncompletos",
+                             "D_PARCELAS_CampaniaLugar", "D_PARCELAS_Cuaderno40", "D_PARCELAS_Titular2"};
+    // Those of the program's indexes the database holds.
+    const auto indicesOPC = [&] {
+        QStringList r;
+        for (const QString &i : hechos + QStringList{QStringLiteral("D_OPC_TipoMuestreo")})
+            if (ExisteIndice(m_bd, i))
+                r << i;
+        r.sort();
+        return r;
+    };
+    for (const QString &i : hechos)
+        sqlite3_exec(m_bd.Handle(), (QStringLiteral("DROP INDEX IF EXISTS \"") + i + QLatin1Char('"')).toUtf8().constData(),
+                     nullptr, nullptr, nullptr);
+    m_bd.Ejecutar(QStringLiteral("CREATE INDEX TipoMuestreo ON D_OPC (TIPOMUESTREO)"));
+    ASSERT_EQ(indicesOPC(), QStringList{QStringLiteral("D_OPC_TipoMuestreo")});
+    for (int dia = 1; dia <= 3; ++dia)
+        m_bd.Ejecutar(QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DIAJES, DATO1, DATOCLAVE) "
+                                     "VALUES ('23-001-1', 2024, 'RIEGO', %1, 'Goteo', '%1')")
+                          .arg(2024000 + dia));
+
+    struct Avances : Progreso {
+        QList<QPair<qint64, qint64>> dichos;
+        bool Avanza(qint64 hecho, qint64 total) override
+        {
+            dichos.append({hecho, total});
+            return true;
+        }
+    } avance;
+    CreaIndicesPrograma(m_bd, avance);
+    EXPECT_EQ(indicesOPC(), hechos);
+    QList<QPair<qint64, qint64>> esperados;
+    for (qint64 n = 0; n <= hechos.size(); ++n)
+        esperados.append({n, qint64(hechos.size())});
+    EXPECT_EQ(avance.dichos, esperados);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")),
+              QStringLiteral("1"));
+    EXPECT_NE(Valor(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = 'D_OPC_TipoCampania'")),
+              QStringLiteral("0"));
+    // The reads by type go through the index by type and campaign.
+    EXPECT_TRUE(Plan(m_bd, "SELECT DISTINCT D_OPC.CODPARCELA FROM D_OPC INDEXED BY D_OPC_TipoCampania "
+                           "WHERE D_OPC.TIPOMUESTREO = 'TRATFP1'")
+                    .contains("D_OPC_TipoCampania (TIPOMUESTREO=?)"));
+
+    avance.dichos.clear();
+    const QString version = Valor(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1"));
+    CreaIndicesPrograma(m_bd, avance);
+    EXPECT_TRUE(avance.dichos.isEmpty());
+    EXPECT_EQ(indicesOPC(), hechos);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1")), version);
     NoDatoCuaderno = 0;
     CamposAgenda[3][1].clear();
 }

@@ -5,6 +5,7 @@
 #include "startup/frmacercade.h"
 #include "startup/frmacercade2.h"
 #include "startup/frmconvui.h"
+#include "startup/frmindicesbd.h"
 #include "startup/frmintro.h"
 #include "startup/frmprefs.h"
 #include "workwindow/frmmain.h"
@@ -33,6 +34,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -465,4 +467,24 @@ TEST_F(Ventanas, CreditosPorCultivo)
     alAbrirse([](QDialog *d) { captura(d, QStringLiteral("acercade2")); });
     f2.Mostrar();
     EXPECT_TRUE(f2.Nota(2)->text().startsWith(QStringLiteral("( *3 )")));
+}
+
+// The window of the indexes: hidden until the first index is told, then n of
+// the total on its bar.
+TEST(IndicesBD, SeMuestraConElPrimerIndice)
+{
+    frmIndicesBD w;
+    EXPECT_TRUE(w.Avanza());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.Avanza(0, 9));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral(" Preparación de la base de datos"));
+    EXPECT_EQ(w.Barra()->maximum(), 9);
+    EXPECT_TRUE(w.Avanza(4, 9));
+    EXPECT_EQ(w.Barra()->value(), 4);
+    EXPECT_EQ(w.Barra()->text(), QStringLiteral("4 de 9 índices"));
+    GuardaCaptura(&w, QStringLiteral("indicesbd"));
+    // Closing it from the title bar does not stop the work.
+    static_cast<QDialog &>(w).reject();
+    EXPECT_TRUE(w.isVisible());
 }

@@ -161,12 +161,13 @@ TEST_F(BDPrueba, MantenimientoDeCadaInicio)
     EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGO FROM D_CUADERNOS")), QStringList{QStringLiteral("23-0001")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT TIPOMUESTREO, DATOCLAVE FROM D_OPC ORDER BY TIPOMUESTREO")),
               (QStringList{QStringLiteral("RIEGO|<Null>"), QStringLiteral("TRATFA0|2")}));
-    // The index of the records by type is made once.
+    // The index of the incomplete treatments is made once; that of the
+    // records by type alone is not made.
     const QString indices = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'D_OPC' "
                                            "AND name IN ('D_OPC_TipoMuestreo', 'D_OPC_TratamientosIncompletos') ORDER BY name");
-    EXPECT_EQ(Filas(indices), (QStringList{QStringLiteral("D_OPC_TipoMuestreo"), QStringLiteral("D_OPC_TratamientosIncompletos")}));
+    EXPECT_EQ(Filas(indices), QStringList{QStringLiteral("D_OPC_TratamientosIncompletos")});
     EXPECT_EQ(CompruebaVersionBD(m_bd), VersionSeguir);
-    EXPECT_EQ(Filas(indices).size(), 2);
+    EXPECT_EQ(Filas(indices).size(), 1);
     // The sampling-type counts of the auxiliary database.
     EXPECT_EQ(Filas(BDAux, QStringLiteral("SELECT COUNT(*) FROM B_MUESTREOS AS B WHERE NUMDATOS <> (SELECT COUNT(*) "
                                           "FROM X_ELABORADOS AS X WHERE X.TIPOMUESTREO = B.TIPOMUESTREO) AND "
