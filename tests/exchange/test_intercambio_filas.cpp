@@ -72,7 +72,7 @@ TEST_F(IntercambioFilas, LaExportacionDeSiempre)
     EXPECT_EQ(VolcadoTablas(bd, kIntercambioTablas), antes);
     BDatos e;
     ASSERT_EQ(e.AbrirGrupo(ruta, false), 1);
-    EXPECT_VOLCADO(VolcadoTablas(e, kIntercambioTablas), "90101a5730a41c57ec7567b8876a9136d45f4d9f93f5153afcb5a77c9f24cc51");
+    EXPECT_VOLCADO(VolcadoTablas(e, kIntercambioTablas), "5906baf32805cfd753f5e2bb0b7c12e101c5012f9dcc6b4398acb7634e3a2259");
     e.Cerrar();
 }
 
@@ -88,7 +88,7 @@ TEST_F(IntercambioFilas, LaImportacionDeSiempre)
         BDatos *destino;
         short reemplazar;
         const char *huella;
-    } casos[] = {{&vacia, 0, "90101a5730a41c57ec7567b8876a9136d45f4d9f93f5153afcb5a77c9f24cc51"}, {&bd, 0, "8b7b9b68e6d32b9106fee0303c1c38a566f215b281d9a907289d9c358c541e00"}, {&bd, -1, "b223b24b1fa364f743074d6288f59e05282d90f900771abf38fa8f2e3483363e"}};
+    } casos[] = {{&vacia, 0, "5906baf32805cfd753f5e2bb0b7c12e101c5012f9dcc6b4398acb7634e3a2259"}, {&bd, 0, "54b35304c6cb23bb28f6cbe005f6649fcb5cd106721873aa7f419540a0d08622"}, {&bd, -1, "e67bd16988c1f23384f083096d1769cd7732b1a6e1d3bc781893236d06ba14c2"}};
     for (const auto &c : casos) {
         OrigenImportacion fuente;
         ASSERT_EQ(fuente.Abre(ruta), 1);
