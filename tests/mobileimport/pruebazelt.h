@@ -8,7 +8,11 @@
 #include "ficherozelt.h"
 
 #include "core/cultivoactual.h"
+#include "core/estadoinicio.h"
+#include "mobileimport/importacionzelt.h"
 #include "mobileimport/lectorzelt.h"
+#include "platform/carpetaprograma.h"
+#include "platform/mensajes.h"
 
 class PruebaZELT : public EntornoCultivo
 {
@@ -37,4 +41,41 @@ protected:
                              QStringLiteral("Consultoría o Empresa Externa"), QStringLiteral("Personal Contratado")};
         return c;
     }
+};
+
+// An operator's import into a new olive operator database: the app file's
+// lines read into the model, every parcel chosen, the message script on.
+class PruebaImportacionZELT : public PruebaZELT
+{
+protected:
+    void SetUp() override
+    {
+        PruebaZELT::SetUp();
+        if (HasFatalFailure())
+            return;
+        Globales::RaizBDSistema = QStringLiteral("PVLOlivo");
+        ASSERT_TRUE(CopiaEscribible(CarpetaProgramaConstruida() + QStringLiteral("/PVLOlivo4.MDB"), Plantilla()));
+        Globales::TipoConvenio = QStringLiteral("Operador");
+        LectorZELT lector(Contexto(2));
+        ASSERT_TRUE(lector.LeeContenido(Fichero(LineasFichero()), modelo)) << lector.Error().toStdString();
+        ventana.Convenio = QStringLiteral("Operador");
+        ventana.NumeroRegistro = QStringLiteral("00123");
+        ventana.TextoAnio = QStringLiteral("2031-32");
+        for (int i = 0; i < modelo.Parcelas.size(); ++i)
+            ventana.Orden << i;
+        Mensajes::InstalaGuion();
+    }
+    void TearDown() override
+    {
+        Mensajes::QuitaGuion();
+        Globales::TipoConvenio.clear();
+        Globales::RaizBDSistema.clear();
+        PruebaZELT::TearDown();
+    }
+    // The app file the fixture reads.
+    virtual QStringList LineasFichero() const { return FicheroOlivar(); }
+    QString Plantilla() const { return CarpetaPrograma::Ruta() + QStringLiteral("/PVLOlivo4.MDB"); }
+
+    ModeloZELT modelo;
+    VentanaZELT ventana;
 };

@@ -41,34 +41,9 @@ QByteArray Huella(const QString &ruta)
     return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) : QByteArray();
 }
 
-class ImportacionZELTPrueba : public PruebaZELT
+class ImportacionZELTPrueba : public PruebaImportacionZELT
 {
 protected:
-    void SetUp() override
-    {
-        PruebaZELT::SetUp();
-        if (HasFatalFailure())
-            return;
-        RaizBDSistema = QStringLiteral("PVLOlivo");
-        ASSERT_TRUE(CopiaEscribible(CarpetaProgramaConstruida() + QStringLiteral("/PVLOlivo4.MDB"), Plantilla()));
-        TipoConvenio = QStringLiteral("Operador");
-        LectorZELT lector(Contexto(2));
-        ASSERT_TRUE(lector.LeeContenido(Fichero(FicheroOlivar()), modelo)) << lector.Error().toStdString();
-        ventana.Convenio = QStringLiteral("Operador");
-        ventana.NumeroRegistro = QStringLiteral("00123");
-        ventana.TextoAnio = QStringLiteral("2031-32");
-        for (int i = 0; i < modelo.Parcelas.size(); ++i)
-            ventana.Orden << i;
-        Mensajes::InstalaGuion();
-    }
-    void TearDown() override
-    {
-        Mensajes::QuitaGuion();
-        TipoConvenio.clear();
-        RaizBDSistema.clear();
-        PruebaZELT::TearDown();
-    }
-    QString Plantilla() const { return CarpetaPrograma::Ruta() + QStringLiteral("/PVLOlivo4.MDB"); }
     // The template copied to ruta and opened in b.
     void Vacia(BDatos &b, const QString &ruta)
     {
@@ -79,9 +54,6 @@ protected:
     {
         return QDir(QFileInfo(ruta).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
-
-    ModeloZELT modelo;
-    VentanaZELT ventana;
 };
 
 } // namespace

@@ -63,34 +63,10 @@ QStringList filasZELTFichero()
     return l;
 }
 
-class ImportacionZELTFilas : public PruebaZELT
+class ImportacionZELTFilas : public PruebaImportacionZELT
 {
 protected:
-    void SetUp() override
-    {
-        PruebaZELT::SetUp();
-        if (HasFatalFailure())
-            return;
-        RaizBDSistema = QStringLiteral("PVLOlivo");
-        ASSERT_TRUE(CopiaEscribible(CarpetaProgramaConstruida() + QStringLiteral("/PVLOlivo4.MDB"), Plantilla()));
-        TipoConvenio = QStringLiteral("Operador");
-        LectorZELT lector(Contexto(2));
-        ASSERT_TRUE(lector.LeeContenido(Fichero(filasZELTFichero()), modelo)) << lector.Error().toStdString();
-        ventana.Convenio = QStringLiteral("Operador");
-        ventana.NumeroRegistro = QStringLiteral("00123");
-        ventana.TextoAnio = QStringLiteral("2031-32");
-        for (int i = 0; i < modelo.Parcelas.size(); ++i)
-            ventana.Orden << i;
-        Mensajes::InstalaGuion();
-    }
-    void TearDown() override
-    {
-        Mensajes::QuitaGuion();
-        TipoConvenio.clear();
-        RaizBDSistema.clear();
-        PruebaZELT::TearDown();
-    }
-    QString Plantilla() const { return CarpetaPrograma::Ruta() + QStringLiteral("/PVLOlivo4.MDB"); }
+    QStringList LineasFichero() const override { return filasZELTFichero(); }
 
     // The rows of the new operator database and what the import listed.
     QStringList Importa(const VentanaZELT &v)
@@ -105,9 +81,6 @@ protected:
         b.Cerrar();
         return r << imp.Omitidas() << imp.Avisos();
     }
-
-    ModeloZELT modelo;
-    VentanaZELT ventana;
 };
 
 } // namespace
