@@ -7,6 +7,7 @@
 
 #include "core/cultivoactual.h"
 #include "platform/mensajes.h"
+#include "webimport/importacionweb.h"
 #include "platform/windows1252.h"
 
 #include <QFile>
@@ -80,4 +81,20 @@ inline QString FilaRecinto(const QString &cif, const QString &orden, const QStri
                        QStringLiteral("HAS"), QString(), tecnico, cultivo, QStringLiteral("V1"), QString(), QString(),
                        QString(), QString(), QString(), QString(), QStringLiteral("UHC-1")}
         .join(QLatin1Char(','));
+}
+
+// The operator the import tests write their new database for.
+inline OperadorWeb OperadorWebPrueba()
+{
+    OperadorWeb op;
+    op.CodCA = QStringLiteral("01");
+    op.CodProvincia = QStringLiteral("41");
+    op.CodRegistro = QStringLiteral("00012");
+    op.Nombre = QStringLiteral("Operador de Prueba");
+    op.CifNif = QStringLiteral("A11111111");
+    op.EmpresaCert = QStringLiteral("Certificadora SL");
+    op.CodAPI = QStringLiteral("Si");
+    op.TextoAnio = QStringLiteral("2031");
+    op.AnioCamp = 2031;
+    return op;
 }

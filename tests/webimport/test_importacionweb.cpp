@@ -63,15 +63,7 @@ protected:
                       bd),
                   1);
         ASSERT_TRUE(lectura.ServiciosOK);
-        op.CodCA = QStringLiteral("01");
-        op.CodProvincia = QStringLiteral("41");
-        op.CodRegistro = QStringLiteral("00012");
-        op.Nombre = QStringLiteral("Operador de Prueba");
-        op.CifNif = QStringLiteral("A11111111");
-        op.EmpresaCert = QStringLiteral("Certificadora SL");
-        op.CodAPI = QStringLiteral("Si");
-        op.TextoAnio = QStringLiteral("2031");
-        op.AnioCamp = 2031;
+        op = OperadorWebPrueba();
         LimpiaMensajes();
     }
 

@@ -61,15 +61,7 @@ protected:
         ASSERT_EQ(lectura.LeePlantillaProductores(Productores(productores)), 1);
         ASSERT_EQ(lectura.LeePlantillaParcelas(Parcelas(filasWebRecintos()), bd), 1);
         ASSERT_TRUE(lectura.ServiciosOK);
-        op.CodCA = QStringLiteral("01");
-        op.CodProvincia = QStringLiteral("41");
-        op.CodRegistro = QStringLiteral("00012");
-        op.Nombre = QStringLiteral("Operador de Prueba");
-        op.CifNif = QStringLiteral("A11111111");
-        op.EmpresaCert = QStringLiteral("Certificadora SL");
-        op.CodAPI = QStringLiteral("Si");
-        op.TextoAnio = QStringLiteral("2031");
-        op.AnioCamp = 2031;
+        op = OperadorWebPrueba();
     }
 
     LecturaWeb lectura;
