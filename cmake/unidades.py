@@ -237,8 +237,13 @@ def declarado(tokens, fin, valores):
     return nombres - CLAVES - PALABRAS
 
 
+# Every word of the system headers read so far, and those headers.
+_palabras_sistema = set()
+_cabeceras_sistema = set()
+
+
 class Fuente:
-    def __init__(self, ruta, inclusiones, palabras_sistema):
+    def __init__(self, ruta, inclusiones):
         codigo = lee(ruta)
         self.macros, self.internos, propios, miembros, _ = declaraciones(codigo)
         self.palabras = set(palabras(ruta))
@@ -250,6 +255,7 @@ class Fuente:
         self.globales.update(re.findall(r'(?<![\w>)\]\s])\s*::\s*([A-Za-z_]\w*)', codigo))
         self.cabeceras = set()
         self.valores_cab, self.macros_cab = set(), set()
+        declarados = set()
         for h in inclusiones.todas(ruta):
             if inclusiones.del_proyecto(h):
                 self.cabeceras.add(h)
@@ -257,22 +263,20 @@ class Fuente:
                 self.usos |= libres_de(h)
                 m, _, e, ns, fs = declaraciones_de(h)
                 self.globales |= e | m
+                declarados |= e
                 self.valores_cab |= fs
                 self.macros_cab |= m
                 for nombre, nombres in ns.items():
                     miembros.setdefault(nombre, set()).update(nombres)
-            elif h not in palabras_sistema[0]:
-                palabras_sistema[0].add(h)
-                palabras_sistema[1].update(palabras(h))
-        self.sistema = palabras_sistema[1]
+            elif h not in _cabeceras_sistema:
+                _cabeceras_sistema.add(h)
+                _palabras_sistema.update(palabras(h))
+        self.sistema = _palabras_sistema
         self.directivas = frozenset(re.findall(r'^using\s+namespace\s+([\w:]+)\s*;', codigo, re.M))
         # What a directive makes visible to the sources after this one.
         self.miembros = {d: miembros.get(d.split('::')[-1], set()) for d in self.directivas}
         # Names the source defines at namespace scope that none of its
         # project headers declares: seen by later sources as if internal.
-        declarados = set()
-        for h in self.cabeceras:
-            declarados |= declaraciones_de(h)[2]
         self.propios = self.internos | (propios - declarados)
 
     def confunde(self, otra):
@@ -322,7 +326,6 @@ def main():
     proyecto = [os.path.normpath(a) for a in args[:corte]]
     sistema = [os.path.normpath(a) for a in args[corte + 1:]]
     inclusiones = Inclusiones(proyecto, sistema)
-    palabras_sistema = (set(), set())
 
     objetivos = {}
     for linea in sys.stdin:
@@ -334,7 +337,7 @@ def main():
     for objetivo, rutas in objetivos.items():
         for f in rutas:
             if f not in fuentes:
-                fuentes[f] = Fuente(f, inclusiones, palabras_sistema)
+                fuentes[f] = Fuente(f, inclusiones)
 
     def chocan(a, b):
         return fuentes[a].confunde(fuentes[b]) or fuentes[b].confunde(fuentes[a])
