@@ -6,9 +6,12 @@
 #include "core/clima.h"
 
 #include "entornoprueba.h"
+#include "sondapuesta.h"
 #include "platform/ajustes.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
+
+#include <QFileInfo>
 
 
 namespace {
@@ -123,6 +126,39 @@ TEST_F(PruebaClima, FalloAvisaSoloSiSePideYConservaLaAbierta)
         EXPECT_EQ(Globales::BDClima.Ruta(), Ruta("clima.mdb"));
         EXPECT_EQ(ajuste(), Ruta("clima.mdb"));
     }
+}
+
+// The climate database in a network folder takes the rollback journal, as
+// every database does there: a station added is in the file itself, with
+// nothing left beside it; a folder without file locks refuses it, saying why.
+TEST_F(PruebaClima, EnUnaCarpetaDeRed)
+{
+    const QString ruta = Ruta("clima.mdb");
+    {
+        const SondaPuesta sonda(kSondaNfs, "cifs");
+        ASSERT_EQ(AbreBDClima(ruta, true), 1);
+        Globales::ModoBDClima = QStringLiteral("Ext");
+        EXPECT_EQ(AnadeEstacionOAnio(m_bd, QStringLiteral("ESTACIONES"), QStringLiteral("41"), QStringLiteral("X2"),
+                                     QStringLiteral("Utrera"), 0),
+                  1);
+        EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-wal")));
+        Globales::BDClima.Cerrar();
+    }
+    EXPECT_EQ(ModoCabecera(ruta), 1);
+    EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-shm")));
+    BDatos leida;
+    ASSERT_EQ(leida.AbrirLectura(ruta, false), 1);
+    EXPECT_EQ(leida.AbreStatic(QStringLiteral("SELECT DesEstac FROM ESTACIONES WHERE CodEstac = 'X2'")).Field(0),
+              QStringLiteral("Utrera"));
+    leida.Cerrar();
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+
+    const SondaPuesta sinBloqueos(kSondaNfs, "nfs", false);
+    EXPECT_EQ(AbreBDClima(ruta, true), 0);
+    ASSERT_EQ(Mensajes::Mostrados().size(), 2);
+    EXPECT_EQ(Mensajes::Mostrados()[0].texto, TextoCarpetaSinBloqueos(ruta));
+    EXPECT_EQ(Mensajes::Mostrados()[1].texto, QStringLiteral("No se ha podido abrir la Base de datos climáticos"));
+    EXPECT_FALSE(Globales::BDClima.EstaAbierta());
 }
 
 TEST_F(PruebaClima, EstacionesDeLasTablasDelModo)

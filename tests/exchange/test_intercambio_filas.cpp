@@ -1,5 +1,6 @@
 #include "bdimportacion.h"
 #include "cultivoprueba.h"
+#include "sondapuesta.h"
 #include "volcadotablas.h"
 
 #include "core/bdparcelas.h"
@@ -10,6 +11,7 @@
 #include "platform/carpetaprograma.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -103,4 +105,34 @@ TEST_F(IntercambioFilas, LaImportacionDeSiempre)
         EXPECT_VOLCADO(VolcadoTablas(*c.destino, kIntercambioTablas) << fallos, c.huella);
     }
     vacia.Cerrar();
+}
+
+// Written into a network folder and imported from there, the exchange
+// database takes the rollback journal and gives the same rows; nothing is
+// left beside it.
+TEST_F(IntercambioFilas, EnUnaCarpetaDeRed)
+{
+    const SondaPuesta sonda(kSondaNfs, "nfs4");
+    const QString ruta = Exporta();
+    EXPECT_EQ(ModoCabecera(ruta), 1);
+    BDatos vacia;
+    ASSERT_TRUE(BDOlivoVacia(vacia, Ruta(QStringLiteral("vacia.MDB"))));
+    {
+        OrigenImportacion fuente;
+        ASSERT_EQ(fuente.Abre(ruta), 1);
+        QList<ParcelaImportable> lista;
+        QString error;
+        ASSERT_TRUE(LeeParcelasImport(fuente.BD(), lista, error)) << error.toStdString();
+        OpcionesImport o;
+        o.AgendaExplotaciones = true;
+        o.Cuadernos = true;
+        const QStringList fallos = ImportaDatos(fuente.BD(), vacia, lista, o, SinProgreso());
+        EXPECT_VOLCADO(VolcadoTablas(vacia, kIntercambioTablas) << fallos,
+                       "5906baf32805cfd753f5e2bb0b7c12e101c5012f9dcc6b4398acb7634e3a2259");
+    }
+    vacia.Cerrar();
+    for (const QString &f : {ruta, Ruta(QStringLiteral("vacia.MDB"))}) {
+        EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("-wal"))) << f.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("-shm"))) << f.toStdString();
+    }
 }

@@ -3,6 +3,7 @@
 #include "huellas.h"
 #include "matanza.h"
 #include "mensajesmostrados.h"
+#include "sondapuesta.h"
 
 #include "integrated/bdexplot.h"
 #include "integrated/copiaaniogi.h"
@@ -142,6 +143,36 @@ TEST_F(ConstruccionGI, UnaMaquinaEsUnaFila)
     ASSERT_EQ(gi.ActualizaAnioGI(2024), 2);
     EXPECT_EQ(FilasTexto(gi.BD, "SELECT IDMAQUINA, TIPO FROM D_MAQUINAS ORDER BY IDMAQUINA"),
               (QStringList{"J-1234|Tractor", "ROMA-EJ-000123|Pulverizador"}));
+}
+
+// In a network folder the combined database is made and built with the
+// rollback journal, nothing left beside it or beside the crop databases,
+// and holds the same rows as one built on a local disk.
+TEST_F(ConstruccionGI, EnUnaCarpetaDeRed)
+{
+    QStringList local;
+    {
+        BDExplot gi;
+        Prepara(gi);
+        ASSERT_EQ(gi.ActualizaAnioGI(2024), 2);
+        local = consVolcado(gi.BD, 2024);
+        gi.Cierra();
+    }
+    ASSERT_EQ(ModoCabecera(BDExplot::Ruta()), 2);
+    {
+        const SondaPuesta sonda(kSondaNfs, "smb3");
+        BDExplot gi;
+        Prepara(gi);
+        ASSERT_EQ(gi.ActualizaAnioGI(2024), 2);
+        EXPECT_FALSE(gi.Fallida());
+        EXPECT_EQ(consVolcado(gi.BD, 2024), local);
+        for (const QString &ruta : {BDExplot::Ruta(), m_olivo, m_hueso})
+            EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-wal"))) << ruta.toStdString();
+        gi.Cierra();
+    }
+    EXPECT_EQ(ModoCabecera(BDExplot::Ruta()), 1);
+    EXPECT_FALSE(QFileInfo::exists(BDExplot::Ruta() + QStringLiteral("-shm")));
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
 // Two crops with the same parcel code: the second crop's parcel is listed

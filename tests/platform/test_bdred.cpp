@@ -2,6 +2,7 @@
 #include "huellas.h"
 #include "matanza.h"
 #include "mensajesmostrados.h"
+#include "sondapuesta.h"
 
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
@@ -24,31 +25,10 @@
 
 namespace {
 
-constexpr quint64 kRedExt4 = 0xEF53;
-constexpr quint64 kRedNfs = 0x6969;
+constexpr quint64 kRedExt4 = kSondaExt4;
+constexpr quint64 kRedNfs = kSondaNfs;
 constexpr quint64 kRedFuse = 0x65735546;
 const char *const kRedHijo = "PARVEL_HIJO_RED";
-
-// Puts a probe in place for the test and the real one back after it.
-class SondaPuesta
-{
-public:
-    SondaPuesta(quint64 magia, const QByteArray &nombre = {}, bool bloquea = true, bool leido = true)
-    {
-        SistemaArchivos::Tipo t;
-        t.leido = leido;
-        t.magia = magia;
-        t.nombre = nombre;
-        m_antes = SistemaArchivos::FijaSonda(
-            {[t](const QString &) { return t; }, [bloquea](const QString &) { return bloquea; }});
-    }
-    ~SondaPuesta() { SistemaArchivos::FijaSonda(m_antes); }
-    SondaPuesta(const SondaPuesta &) = delete;
-    SondaPuesta &operator=(const SondaPuesta &) = delete;
-
-private:
-    SistemaArchivos::Sonda m_antes;
-};
 
 class BDRed : public EntornoPrueba
 {
@@ -85,17 +65,6 @@ protected:
     {
         Recordset rs = bd.AbreStatic(sql);
         return rs.Eof() ? QStringLiteral("<ninguna>") : rs.Field(0).toString();
-    }
-
-    // The mode byte of the file's header: 1 rollback journal, 2 log. Not
-    // while a connection of the test holds the file: the close would drop
-    // its locks.
-    static int redCabecera(const QString &ruta)
-    {
-        QFile f(ruta);
-        if (!f.open(QIODevice::ReadOnly) || !f.seek(18))
-            return -1;
-        return f.read(1).at(0);
     }
 
     // A bare connection on the file, as another program has it.
@@ -145,7 +114,7 @@ TEST_F(BDRed, ModoSegunElSistemaDeArchivos)
         const bool red = QByteArray(c.modo) == "delete";
         EXPECT_EQ(SistemaArchivos::EsRed(Carpeta()), red);
         const QString ruta = redCreaBase(QStringLiteral("m%1.mdb").arg(++n));
-        EXPECT_EQ(redCabecera(ruta), red ? 1 : 2);
+        EXPECT_EQ(ModoCabecera(ruta), red ? 1 : 2);
         BDatos bd;
         ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
         EXPECT_FALSE(bd.SoloLectura());
@@ -154,7 +123,7 @@ TEST_F(BDRed, ModoSegunElSistemaDeArchivos)
         bd.Ejecutar("UPDATE T SET NOMBRE = 'cambiada' WHERE COD = '002'");
         EXPECT_EQ(QFileInfo::exists(ruta + QStringLiteral("-wal")), !red);
         bd.Cerrar();
-        EXPECT_EQ(redCabecera(ruta), red ? 1 : 2);
+        EXPECT_EQ(ModoCabecera(ruta), red ? 1 : 2);
     }
     EXPECT_TRUE(TextosMostrados().isEmpty()) << TextosMostrados().join(QLatin1Char('|')).toStdString();
 }
@@ -198,7 +167,7 @@ TEST_F(BDRed, CarpetaDeRedSinBloqueosSeRechaza)
 TEST_F(BDRed, ArchivoDejadoEnElRegistroSeCambiaAlAbrirloSolo)
 {
     const QString ruta = redCreaBase(QStringLiteral("w.mdb"));
-    ASSERT_EQ(redCabecera(ruta), 2);
+    ASSERT_EQ(ModoCabecera(ruta), 2);
     {
         // An earlier run that ended without writing its log into the file.
         sqlite3 *db = redOtraConexion(ruta);
@@ -216,7 +185,7 @@ TEST_F(BDRed, ArchivoDejadoEnElRegistroSeCambiaAlAbrirloSolo)
     EXPECT_FALSE(bd.SoloLectura());
     EXPECT_FALSE(bd.Danada());
     EXPECT_EQ(redPragma(bd.Handle(), "PRAGMA journal_mode"), QStringLiteral("delete"));
-    EXPECT_EQ(redCabecera(ruta), 1);
+    EXPECT_EQ(ModoCabecera(ruta), 1);
     EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-wal")));
     EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-shm")));
     EXPECT_EQ(redValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '004'")), QStringLiteral("del registro"));
@@ -268,7 +237,7 @@ TEST_F(BDRed, ArchivoQueOtroTieneEnElOtroModo)
             const SondaPuesta sonda(kRedNfs, "nfs4");
             ruta = redCreaBase(QStringLiteral("b.mdb"));
         }
-        ASSERT_EQ(redCabecera(ruta), 1);
+        ASSERT_EQ(ModoCabecera(ruta), 1);
         // The other computer is reading it.
         sqlite3 *otro = redOtraConexion(ruta);
         ASSERT_EQ(sqlite3_exec(otro, "BEGIN; SELECT count(*) FROM T", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -287,7 +256,7 @@ TEST_F(BDRed, ArchivoQueOtroTieneEnElOtroModo)
         bd.Cerrar();
         EXPECT_EQ(sqlite3_exec(otro, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(otro);
-        EXPECT_EQ(redCabecera(ruta), 1);
+        EXPECT_EQ(ModoCabecera(ruta), 1);
         EXPECT_TRUE(TextosMostrados().isEmpty());
     }
 }
@@ -426,7 +395,7 @@ TEST_F(BDRed, DosProgramasGuardanEnElMismoArchivo)
               redValor(bd, QStringLiteral("SELECT max(rowid) FROM T WHERE NOMBRE = 'H'")).toInt());
     EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
     bd.Cerrar();
-    EXPECT_EQ(redCabecera(ruta), 1);
+    EXPECT_EQ(ModoCabecera(ruta), 1);
     EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-wal")));
     EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-journal")));
 }
