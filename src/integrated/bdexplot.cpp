@@ -229,6 +229,10 @@ short BDExplot::Prepara(short &ActualizarAll)
     const bool pedida = ActualizarAll == 1;
     Nueva = false;
     if (!AbreBDExplot(ActualizarAll)) {
+        // What the network folder refused was said, and is no fault of the
+        // file: it is not offered to be made anew.
+        if (BD.RechazadaEnRed())
+            return 0;
         const QString ruta = Ruta();
         const bool enUso = BaseEnUso(ruta);
         QString texto = QStringLiteral("No se puede abrir la base de datos de Gestión Integrada ")
@@ -266,6 +270,8 @@ short BDExplot::hazDeNuevo(short &ActualizarAll)
     ActualizarAll = 1;
     if (AbreBDExplot(ActualizarAll))
         return 1;
+    if (BD.RechazadaEnRed())
+        return 0;
     Mensajes::MsgBox(QStringLiteral("No se puede abrir la base de datos de Gestión Integrada ")
                          + QDir::toNativeSeparators(ruta) + QStringLiteral("\r") + m_motivo,
                      Mensajes::vbExclamation);

@@ -427,6 +427,7 @@ BDatos::~BDatos() = default;
 short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QString &error, bool lectura,
                    bool *motivoRed)
 {
+    m_rechazoRed = false;
     const bool comprobarDespues = g_sinEsperar > 0 && !lectura;
     // A read-only file is made writable first; a hidden file is left alone,
     // as a plain listing would not find it.
@@ -461,6 +462,7 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     const bool red = SistemaArchivos::EsRed(ruta);
     const auto rechazaRed = [&](const QString &texto) {
         error = texto;
+        m_rechazoRed = true;
         if (motivoRed)
             *motivoRed = true;
         return short(0);
@@ -690,6 +692,11 @@ void BDatos::Cerrar()
 bool BDatos::SoloLectura() const
 {
     return m_con && m_con->db && (m_con->soloLectura || m_con->danada);
+}
+
+bool BDatos::RechazadaEnRed() const
+{
+    return m_rechazoRed;
 }
 
 bool BDatos::EnUsoOtroEquipo() const

@@ -94,6 +94,9 @@ public:
     // The file opened read-only because another computer holds it in a
     // way this one cannot share.
     bool EnUsoOtroEquipo() const;
+    // The last open was refused for what its network folder allows (no
+    // file locks, or another computer holding the file), and said why.
+    bool RechazadaEnRed() const;
     // Path of the open file; empty when none is held.
     QString Ruta() const;
     // Rows changed by the last Ejecutar.
@@ -137,4 +140,5 @@ private:
     void alteraColumna(const QString &tabla, const QString &columna, const QString &definicion);
 
     std::shared_ptr<Conexion> m_con;
+    bool m_rechazoRed = false;
 };

@@ -9,6 +9,7 @@
 #include "integrated/copiaaniogi.h"
 
 #include "platform/ajustes.h"
+#include "platform/errorbd.h"
 #include "platform/mensajes.h"
 
 #include <QFile>
@@ -173,6 +174,42 @@ TEST_F(ConstruccionGI, EnUnaCarpetaDeRed)
     EXPECT_EQ(ModoCabecera(BDExplot::Ruta()), 1);
     EXPECT_FALSE(QFileInfo::exists(BDExplot::Ruta() + QStringLiteral("-shm")));
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+}
+
+// A combined file the network folder refuses (no file locks there, or
+// another computer holding it in the log's mode) is told once, with that
+// reason, and is neither offered to be made anew nor touched.
+TEST_F(ConstruccionGI, RechazadoPorLaCarpetaDeRed)
+{
+    {
+        BDExplot gi;
+        Prepara(gi);
+        ASSERT_EQ(gi.ActualizaAnioGI(2024), 2);
+        gi.Cierra();
+    }
+    const QString ruta = BDExplot::Ruta();
+    const QString huella = Huella(ruta);
+    for (const bool bloquea : {false, true}) {
+        SCOPED_TRACE(bloquea ? "otro equipo la tiene" : "sin bloqueos");
+        sqlite3 *otro = nullptr;
+        if (bloquea) {
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &otro), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(otro, "SELECT count(*) FROM D_PARCELAS", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        {
+            const SondaPuesta sonda(kSondaNfs, "nfs4", bloquea);
+            consTomaCajas();
+            BDExplot gi;
+            short todo = 0;
+            EXPECT_EQ(gi.Prepara(todo), 0);
+            const QList<Mensajes::Mostrado> cajas = consTomaCajas();
+            ASSERT_EQ(cajas.size(), 1);
+            EXPECT_EQ(cajas[0].texto, bloquea ? TextoBDEnUsoOtroEquipo(ruta) : TextoCarpetaSinBloqueos(ruta));
+            EXPECT_FALSE(gi.BD.EstaAbierta());
+        }
+        sqlite3_close(otro);
+        EXPECT_EQ(Huella(ruta), huella);
+    }
 }
 
 // Two crops with the same parcel code: the second crop's parcel is listed
