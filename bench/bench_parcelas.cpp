@@ -3,7 +3,7 @@
 //   open_vs_raw    the working window's start-up to a filled tree / the same reads as bare queries: every
 //                  select the start-up ran (recorded once) run again on bare connections, rows read
 //   search_vs_raw  the parcel search by an operation datum in every campaign / one bare join giving the
-//                  listed rows (the records of the type read through the index by type alone, in table order)
+//                  listed rows (the records of the type read through the index by type and campaign)
 //   search_values_vs_raw  the search's list of values of an operation datum in every campaign / one bare
 //                  distinct join of the type's records with their parcels
 //   search_mark_vs_raw    "Seleccionar este grupo de parcelas" after that search (the parcels found marked,
@@ -356,7 +356,10 @@ void consultaDeBusqueda(benchmark::State &state, const char *sql)
     sqlite3 *db = abreCrudaConComun(g_parcelas);
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
         sqlite3_bind_text(st, 1, kTipo, -1, SQLITE_STATIC);
         if (sqlite3_bind_parameter_count(st) > 1)
             sqlite3_bind_text(st, 2, kMateria, -1, SQLITE_STATIC);
@@ -371,7 +374,7 @@ void BM_search_raw(benchmark::State &state)
     consultaDeBusqueda(
         state,
         "SELECT P.CODPARCELA, P.DATO1, PR.DESCPROVINCIA, T.DESCTERMINO, P.ANIO, P.DATO2, P.DATO18, P.CODPARCELA_old "
-        "FROM (SELECT DISTINCT CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA FROM D_OPC INDEXED BY D_OPC_TipoMuestreo "
+        "FROM (SELECT DISTINCT CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA FROM D_OPC INDEXED BY D_OPC_TipoCampania "
         "WHERE TIPOMUESTREO = ?1 AND DATO4 = ?2) O "
         "JOIN D_PARCELAS P ON P.CODPROVINCIA = O.CODPROVINCIA AND P.CODTERMINO = O.CODTERMINO "
         "AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
@@ -400,7 +403,7 @@ void BM_search_values(benchmark::State &state)
 void BM_search_values_raw(benchmark::State &state)
 {
     consultaDeBusqueda(state,
-                       "SELECT DISTINCT O.DATO4 FROM D_OPC O INDEXED BY D_OPC_TipoMuestreo JOIN D_PARCELAS P "
+                       "SELECT DISTINCT O.DATO4 FROM D_OPC O INDEXED BY D_OPC_TipoCampania JOIN D_PARCELAS P "
                        "ON P.CODPROVINCIA = O.CODPROVINCIA AND P.CODTERMINO = O.CODTERMINO "
                        "AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
                        "WHERE O.TIPOMUESTREO = ?1 AND O.DATO4 <> '' AND P.CODTERMINO NOT LIKE '-%'");
@@ -435,10 +438,15 @@ void BM_search_mark_raw(benchmark::State &state)
         sqlite3_exec(db, "UPDATE D_PARCELAS SET MARCA = 0 WHERE MARCA <> 0", nullptr, nullptr, nullptr);
         sqlite3_prepare_v2(db,
                            "UPDATE D_PARCELAS SET MARCA = -1 WHERE rowid IN (SELECT P.rowid FROM D_OPC O "
-                           "INDEXED BY D_OPC_TipoMuestreo JOIN D_PARCELAS P ON P.CODPROVINCIA = O.CODPROVINCIA "
+                           "INDEXED BY D_OPC_TipoCampania JOIN D_PARCELAS P ON P.CODPROVINCIA = O.CODPROVINCIA "
                            "AND P.CODTERMINO = O.CODTERMINO AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
                            "WHERE O.TIPOMUESTREO = ?1 AND O.DATO4 = ?2)",
                            -1, &st, nullptr);
+        if (!st) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            break;
+        }
         sqlite3_bind_text(st, 1, kTipo, -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 2, kMateria, -1, SQLITE_STATIC);
         sqlite3_step(st);
