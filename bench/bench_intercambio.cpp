@@ -574,12 +574,12 @@ void RegistraIntercambio(const QString &carpeta, const QString &parcelas, int an
 
 void ImprimeIntercambio(const Recogedor &r)
 {
-    std::printf("mobile_import_vs_raw: %.2f\n", r.Razon("mobile_import", "mobile_import_raw"));
-    std::printf("mobile_import_growth: %.2f\n", r.Razon("mobile_import", "mobile_import_half"));
-    std::printf("web_import_vs_raw: %.2f\n", r.Razon("web_import", "web_import_raw"));
-    std::printf("web_import_growth: %.2f\n", r.Razon("web_import", "web_import_half"));
-    std::printf("exchange_export_vs_raw: %.2f\n", r.Razon("exchange_export", "exchange_export_raw"));
-    std::printf("exchange_import_vs_raw: %.2f\n", r.Razon("exchange_import", "exchange_import_raw"));
+    ImprimeFigura("mobile_import_vs_raw", r.Razon("mobile_import", "mobile_import_raw"));
+    ImprimeFigura("mobile_import_growth", r.Razon("mobile_import", "mobile_import_half"));
+    ImprimeFigura("web_import_vs_raw", r.Razon("web_import", "web_import_raw"));
+    ImprimeFigura("web_import_growth", r.Razon("web_import", "web_import_half"));
+    ImprimeFigura("exchange_export_vs_raw", r.Razon("exchange_export", "exchange_export_raw"));
+    ImprimeFigura("exchange_import_vs_raw", r.Razon("exchange_import", "exchange_import_raw"));
     std::printf("mobile_import_ms: %.0f\n", r.tiempos.value(QStringLiteral("mobile_import")));
     std::printf("web_import_ms: %.0f\n", r.tiempos.value(QStringLiteral("web_import")));
     std::printf("exchange_export_ms: %.0f\n", r.tiempos.value(QStringLiteral("exchange_export")));

@@ -3,7 +3,7 @@
 //   open_vs_raw    the working window's start-up to a filled tree / the same reads as bare queries: every
 //                  select the start-up ran (recorded once) run again on bare connections, rows read
 //   search_vs_raw  the parcel search by an operation datum in every campaign / one bare join giving the
-//                  listed rows (the records of the type read through the index by type alone, in table order)
+//                  listed rows (the records of the type read through the index by type and campaign)
 //   search_values_vs_raw  the search's list of values of an operation datum in every campaign / one bare
 //                  distinct join of the type's records with their parcels
 //   search_mark_vs_raw    "Seleccionar este grupo de parcelas" after that search (the parcels found marked,
@@ -43,9 +43,11 @@
 //   exchange_export_vs_raw  an exchange database of a fifth of the last campaign's parcels / one bare
 //                  INSERT … SELECT a table from the attached parcel database
 //   exchange_import_vs_raw  that exchange database imported into an empty one / the same, attached
-// and the absolute start-up, search and phytosanitary report times, the first start of the
+// and the absolute start-up, search and report times, the first start of the
 // generated file and the peak memory. PARVEL_BENCH_TAMANO sets the
 // parcel-campaigns of the database (50,000 when unset) for a quick run.
+// Each figure over its limit (kLimites) is told as "FUERA DE LÍMITE", as is
+// each benchmark that failed, and the program then ends with 1.
 #include "bench_intercambio.h"
 #include "generador.h"
 #include "recogedor.h"
@@ -354,7 +356,10 @@ void consultaDeBusqueda(benchmark::State &state, const char *sql)
     sqlite3 *db = abreCrudaConComun(g_parcelas);
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
         sqlite3_bind_text(st, 1, kTipo, -1, SQLITE_STATIC);
         if (sqlite3_bind_parameter_count(st) > 1)
             sqlite3_bind_text(st, 2, kMateria, -1, SQLITE_STATIC);
@@ -369,7 +374,7 @@ void BM_search_raw(benchmark::State &state)
     consultaDeBusqueda(
         state,
         "SELECT P.CODPARCELA, P.DATO1, PR.DESCPROVINCIA, T.DESCTERMINO, P.ANIO, P.DATO2, P.DATO18, P.CODPARCELA_old "
-        "FROM (SELECT DISTINCT CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA FROM D_OPC INDEXED BY D_OPC_TipoMuestreo "
+        "FROM (SELECT DISTINCT CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA FROM D_OPC INDEXED BY D_OPC_TipoCampania "
         "WHERE TIPOMUESTREO = ?1 AND DATO4 = ?2) O "
         "JOIN D_PARCELAS P ON P.CODPROVINCIA = O.CODPROVINCIA AND P.CODTERMINO = O.CODTERMINO "
         "AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
@@ -398,7 +403,7 @@ void BM_search_values(benchmark::State &state)
 void BM_search_values_raw(benchmark::State &state)
 {
     consultaDeBusqueda(state,
-                       "SELECT DISTINCT O.DATO4 FROM D_OPC O INDEXED BY D_OPC_TipoMuestreo JOIN D_PARCELAS P "
+                       "SELECT DISTINCT O.DATO4 FROM D_OPC O INDEXED BY D_OPC_TipoCampania JOIN D_PARCELAS P "
                        "ON P.CODPROVINCIA = O.CODPROVINCIA AND P.CODTERMINO = O.CODTERMINO "
                        "AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
                        "WHERE O.TIPOMUESTREO = ?1 AND O.DATO4 <> '' AND P.CODTERMINO NOT LIKE '-%'");
@@ -433,10 +438,15 @@ void BM_search_mark_raw(benchmark::State &state)
         sqlite3_exec(db, "UPDATE D_PARCELAS SET MARCA = 0 WHERE MARCA <> 0", nullptr, nullptr, nullptr);
         sqlite3_prepare_v2(db,
                            "UPDATE D_PARCELAS SET MARCA = -1 WHERE rowid IN (SELECT P.rowid FROM D_OPC O "
-                           "INDEXED BY D_OPC_TipoMuestreo JOIN D_PARCELAS P ON P.CODPROVINCIA = O.CODPROVINCIA "
+                           "INDEXED BY D_OPC_TipoCampania JOIN D_PARCELAS P ON P.CODPROVINCIA = O.CODPROVINCIA "
                            "AND P.CODTERMINO = O.CODTERMINO AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
                            "WHERE O.TIPOMUESTREO = ?1 AND O.DATO4 = ?2)",
                            -1, &st, nullptr);
+        if (!st) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            break;
+        }
         sqlite3_bind_text(st, 1, kTipo, -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 2, kMateria, -1, SQLITE_STATIC);
         sqlite3_step(st);
@@ -1641,6 +1651,38 @@ void preparaIndice()
     sqlite3_close(db);
 }
 
+// The most each figure may be: the ratios to bare SQL, the growths and the
+// times in milliseconds.
+struct Limite {
+    const char *nombre;
+    double maximo;
+};
+constexpr Limite kLimites[] = {
+    {"mobile_import_vs_raw", 3},   {"web_import_vs_raw", 3},       {"exchange_export_vs_raw", 3},
+    {"exchange_import_vs_raw", 3}, {"open_vs_bare", 3},            {"mobile_import_growth", 2.5},
+    {"web_import_growth", 2.5},    {"first_open_ms", 5000},        {"sampling_stats_ms", 2000},
+    {"phyto_report_ms", 2000},     {"average_parcel_ms", 2000},    {"weekly_index_ms", 2000},
+    {"notebook_ms", 2000},         {"parcel_ms", 50},              {"sheet_ms", 50},
+    {"treatment_open_ms", 100},    {"agenda_ms", 150},             {"graph_ms", 150},
+    {"open_ms", 300}};
+
+// Tells each printed figure over its limit and each benchmark that failed;
+// true when there is none.
+bool compruebaLimites(const Recogedor &r)
+{
+    bool bien = r.fallidos.isEmpty();
+    for (const QString &f : r.fallidos)
+        std::printf("FALLÓ: %s\n", qPrintable(f));
+    for (const Limite &l : kLimites) {
+        const double valor = FigurasImpresas().value(QString::fromLatin1(l.nombre));
+        if (valor > l.maximo) {
+            std::printf("FUERA DE LÍMITE: %s %.2f > %g\n", l.nombre, valor, l.maximo);
+            bien = false;
+        }
+    }
+    return bien;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -1766,50 +1808,53 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: %.2f ms\n", qPrintable(it.key()), it.value());
     struct rusage uso {};
     getrusage(RUSAGE_SELF, &uso);
-    std::printf("open_vs_raw: %.2f\n", r.Razon("open", "open_raw"));
-    std::printf("search_vs_raw: %.2f\n", r.Razon("search", "search_raw"));
-    std::printf("node_vs_raw: %.2f\n", r.Razon("node", "node_raw"));
-    std::printf("lookup_vs_raw: %.2f\n", r.Razon("lookup", "lookup_raw"));
-    std::printf("edit_vs_raw: %.2f\n", r.Razon("edit", "edit_raw"));
-    std::printf("treatment_save_vs_raw: %.2f\n", r.Razon("treatment", "treatment_raw"));
-    std::printf("weekly_index_vs_raw: %.2f\n", r.Razon("weekly", "weekly_raw"));
-    std::printf("sampling_stats_vs_raw: %.2f\n", r.Razon("sampling", "sampling_raw"));
-    std::printf("average_parcel_vs_raw: %.2f\n", r.Razon("average", "average_raw"));
-    std::printf("parcel_vs_raw: %.2f\n", r.Razon("parcel", "parcel_raw"));
-    std::printf("parcel_ms: %.1f\n", r.tiempos.value(QStringLiteral("parcel")));
+    ImprimeFigura("open_vs_raw", r.Razon("open", "open_raw"));
+    ImprimeFigura("search_vs_raw", r.Razon("search", "search_raw"));
+    ImprimeFigura("node_vs_raw", r.Razon("node", "node_raw"));
+    ImprimeFigura("lookup_vs_raw", r.Razon("lookup", "lookup_raw"));
+    ImprimeFigura("edit_vs_raw", r.Razon("edit", "edit_raw"));
+    ImprimeFigura("treatment_save_vs_raw", r.Razon("treatment", "treatment_raw"));
+    ImprimeFigura("weekly_index_vs_raw", r.Razon("weekly", "weekly_raw"));
+    ImprimeFigura("weekly_index_ms", r.tiempos.value(QStringLiteral("weekly")), 0);
+    ImprimeFigura("sampling_stats_vs_raw", r.Razon("sampling", "sampling_raw"));
+    ImprimeFigura("sampling_stats_ms", r.tiempos.value(QStringLiteral("sampling")), 0);
+    ImprimeFigura("average_parcel_vs_raw", r.Razon("average", "average_raw"));
+    ImprimeFigura("average_parcel_ms", r.tiempos.value(QStringLiteral("average")), 0);
+    ImprimeFigura("parcel_vs_raw", r.Razon("parcel", "parcel_raw"));
+    ImprimeFigura("parcel_ms", r.tiempos.value(QStringLiteral("parcel")), 1);
     double peor = 0, peorMs = 0;
     for (const PestanaBanco &p : kPestanas) {
         const QByteArray nombre = QByteArray("sheet_") + p.nombre;
         const double razon = r.Razon(nombre.constData(), (nombre + "_raw").constData());
         const double ms = r.tiempos.value(QString::fromLatin1(nombre));
-        std::printf("%s_vs_raw: %.2f\n", nombre.constData(), razon);
-        std::printf("%s_ms: %.1f\n", nombre.constData(), ms);
+        ImprimeFigura((nombre + "_vs_raw").constData(), razon);
+        ImprimeFigura((nombre + "_ms").constData(), ms, 1);
         peor = std::max(peor, razon);
         peorMs = std::max(peorMs, ms);
     }
-    std::printf("sheet_vs_raw: %.2f\n", peor);
-    std::printf("sheet_ms: %.1f\n", peorMs);
-    std::printf("treatment_open_vs_raw: %.2f\n", r.Razon("treatment_open", "treatment_open_raw"));
-    std::printf("treatment_open_ms: %.1f\n", r.tiempos.value(QStringLiteral("treatment_open")));
-    std::printf("open_ms: %.0f\n", r.tiempos.value(QStringLiteral("open")));
-    std::printf("first_open_ms: %lld\n", static_cast<long long>(msPrimera));
-    std::printf("first_start_ms: %lld\n", static_cast<long long>(msInicio));
-    std::printf("search_ms: %.0f\n", r.tiempos.value(QStringLiteral("search")));
-    std::printf("search_values_vs_raw: %.2f\n", r.Razon("search_values", "search_values_raw"));
-    std::printf("search_values_ms: %.0f\n", r.tiempos.value(QStringLiteral("search_values")));
-    std::printf("search_mark_vs_raw: %.2f\n", r.Razon("search_mark", "search_mark_raw"));
-    std::printf("search_mark_ms: %.0f\n", r.tiempos.value(QStringLiteral("search_mark")));
-    std::printf("peak_memory_mb: %.0f\n", uso.ru_maxrss / 1024.0);
-    std::printf("agenda_vs_raw: %.2f\n", r.Razon("agenda", "agenda_raw"));
-    std::printf("agenda_ms: %.0f\n", r.tiempos.value(QStringLiteral("agenda")));
-    std::printf("graph_vs_raw: %.2f\n", r.Razon("graph", "graph_raw"));
-    std::printf("graph_ms: %.0f\n", r.tiempos.value(QStringLiteral("graph")));
-    std::printf("open_vs_bare: %.2f\n", r.Razon("open", "open_bare"));
-    std::printf("phyto_report_vs_raw: %.2f\n", r.Razon("phyto", "phyto_raw"));
-    std::printf("phyto_report_ms: %.0f\n", r.tiempos.value(QStringLiteral("phyto")));
-    std::printf("periodic_reports_vs_raw: %.2f\n", r.Razon("periodic", "periodic_raw"));
-    std::printf("notebook_vs_raw: %.2f\n", r.Razon("notebook", "notebook_raw"));
+    ImprimeFigura("sheet_vs_raw", peor);
+    ImprimeFigura("sheet_ms", peorMs, 1);
+    ImprimeFigura("treatment_open_vs_raw", r.Razon("treatment_open", "treatment_open_raw"));
+    ImprimeFigura("treatment_open_ms", r.tiempos.value(QStringLiteral("treatment_open")), 1);
+    ImprimeFigura("open_ms", r.tiempos.value(QStringLiteral("open")), 0);
+    ImprimeFigura("first_open_ms", double(msPrimera), 0);
+    ImprimeFigura("first_start_ms", double(msInicio), 0);
+    ImprimeFigura("search_ms", r.tiempos.value(QStringLiteral("search")), 0);
+    ImprimeFigura("search_values_vs_raw", r.Razon("search_values", "search_values_raw"));
+    ImprimeFigura("search_values_ms", r.tiempos.value(QStringLiteral("search_values")), 0);
+    ImprimeFigura("search_mark_vs_raw", r.Razon("search_mark", "search_mark_raw"));
+    ImprimeFigura("search_mark_ms", r.tiempos.value(QStringLiteral("search_mark")), 0);
+    ImprimeFigura("peak_memory_mb", uso.ru_maxrss / 1024.0, 0);
+    ImprimeFigura("agenda_vs_raw", r.Razon("agenda", "agenda_raw"));
+    ImprimeFigura("agenda_ms", r.tiempos.value(QStringLiteral("agenda")), 0);
+    ImprimeFigura("graph_vs_raw", r.Razon("graph", "graph_raw"));
+    ImprimeFigura("graph_ms", r.tiempos.value(QStringLiteral("graph")), 0);
+    ImprimeFigura("open_vs_bare", r.Razon("open", "open_bare"));
+    ImprimeFigura("phyto_report_vs_raw", r.Razon("phyto", "phyto_raw"));
+    ImprimeFigura("phyto_report_ms", r.tiempos.value(QStringLiteral("phyto")), 0);
+    ImprimeFigura("periodic_reports_vs_raw", r.Razon("periodic", "periodic_raw"));
+    ImprimeFigura("notebook_vs_raw", r.Razon("notebook", "notebook_raw"));
     ImprimeIntercambio(r);
-    std::printf("notebook_ms: %.0f\n", r.tiempos.value(QStringLiteral("notebook")));
-    return 0;
+    ImprimeFigura("notebook_ms", r.tiempos.value(QStringLiteral("notebook")), 0);
+    return compruebaLimites(r) ? 0 : 1;
 }

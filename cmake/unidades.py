@@ -208,7 +208,18 @@ def declarado(tokens, fin, valores):
         return nombres - PALABRAS
     profundidad = 0
     asignado = False
+    inicializador = False
     for k, t in enumerate(tokens):
+        if inicializador:
+            # An initializer names nothing new; a comma after it begins the
+            # next declarator.
+            if t in ('(', '[', '<'):
+                profundidad += 1
+            elif t in (')', ']', '>'):
+                profundidad -= 1
+            elif profundidad == 0 and t == ',':
+                inicializador = False
+            continue
         if t in ('(', '[', '<'):
             # A function's name, or an array's (not a qualified one, which
             # names what a header declared); template arguments name nothing.
@@ -226,7 +237,7 @@ def declarado(tokens, fin, valores):
             nombres.add(tokens[k - 1])
             if t == '=':
                 asignado = True
-                break  # the initializer names nothing new
+                inicializador = True
     if fin in (';', '{') and IDENT.fullmatch(tokens[-1]) and profundidad == 0 and not asignado \
             and tokens[0] not in ('typedef', 'friend', 'return') and tokens[-2:-1] != ['::']:
         nombres.add(tokens[-1])

@@ -172,19 +172,22 @@ void CreaIndicesPrograma(BDatos &BD, Progreso &Avance)
     for (IndicePrograma &i : indicesPrograma(BD))
         if (!ExisteIndice(BD, i.tabla + QLatin1Char('_') + i.nombre))
             faltan.push_back(std::move(i));
-    // A database that has them all is not written.
-    if (faltan.empty())
-        return;
     // The index of the records by type alone, made by earlier versions: those
     // by type and day and by type and campaign begin with it.
     if (ExisteIndice(BD, QStringLiteral("D_OPC_TipoMuestreo")))
         ejecutaSinError(BD, QStringLiteral("DROP INDEX TipoMuestreo ON D_OPC"));
+    // A database that has them all is not written further.
+    if (faltan.empty())
+        return;
     const qint64 total = qint64(faltan.size());
+    // The sorts of the builds are shared among a few of the machine's cores.
+    ejecutaSinError(BD, QStringLiteral("PRAGMA threads = 3"));
     for (qint64 n = 0; n < total; ++n) {
         Avance.Avanza(n, total);
         const IndicePrograma &i = faltan[size_t(n)];
         creaIndiceUnaVez(BD, i.tabla, i.nombre, i.definicion, i.unico);
     }
+    ejecutaSinError(BD, QStringLiteral("PRAGMA threads = 0"));
     Avance.Avanza(total, total);
     // Without statistics the planner may leave the new indexes for a scan;
     // a sample of each index is enough for it.

@@ -474,6 +474,16 @@ TEST_F(BDPrueba, IndicesQueFaltanConProgresoYEstadisticas)
     EXPECT_TRUE(avance.dichos.isEmpty());
     EXPECT_EQ(indicesOPC(), hechos);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1")), version);
+
+    // A database that has every index and the one by type alone: that one
+    // is dropped, nothing is built and the statistics stay.
+    m_bd.Ejecutar(QStringLiteral("CREATE INDEX TipoMuestreo ON D_OPC (TIPOMUESTREO)"));
+    ASSERT_TRUE(ExisteIndice(m_bd, QStringLiteral("D_OPC_TipoMuestreo")));
+    CreaIndicesPrograma(m_bd, avance);
+    EXPECT_TRUE(avance.dichos.isEmpty());
+    EXPECT_EQ(indicesOPC(), hechos);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = 'D_OPC_TipoCampania'")),
+              QStringLiteral("1"));
     NoDatoCuaderno = 0;
     CamposAgenda[3][1].clear();
 }
