@@ -208,7 +208,15 @@ def declarado(tokens, fin, valores):
         return nombres - PALABRAS
     profundidad = 0
     asignado = False
+    inicializador = False
     for k, t in enumerate(tokens):
+        if inicializador:
+            # An initializer names nothing new; a ',' outside it starts the
+            # next declarator.
+            profundidad += (t in ('(', '[', '<')) - (t in (')', ']', '>'))
+            if profundidad == 0 and t == ',':
+                asignado = inicializador = False
+            continue
         if t in ('(', '[', '<'):
             # A function's name, or an array's (not a qualified one, which
             # names what a header declared); template arguments name nothing.
@@ -225,8 +233,7 @@ def declarado(tokens, fin, valores):
         elif profundidad == 0 and t in ('=', ',') and k > 0 and IDENT.fullmatch(tokens[k - 1]):
             nombres.add(tokens[k - 1])
             if t == '=':
-                asignado = True
-                break  # the initializer names nothing new
+                asignado = inicializador = True
     if fin in (';', '{') and IDENT.fullmatch(tokens[-1]) and profundidad == 0 and not asignado \
             and tokens[0] not in ('typedef', 'friend', 'return') and tokens[-2:-1] != ['::']:
         nombres.add(tokens[-1])
