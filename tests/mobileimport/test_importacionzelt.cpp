@@ -154,6 +154,47 @@ TEST_F(ImportacionZELTPrueba, UnCodigoDeDosProductoresNoSeMezcla)
     b.Cerrar();
 }
 
+// Three parcels of one notebook under three technicians in turn: the
+// notebook ends with the last one's name, and with the kind of staff of the
+// last that has one (the third has none).
+TEST_F(ImportacionZELTPrueba, ElCuadernoTomaElUltimoTecnicoDeSusParcelas)
+{
+    QStringList f{Solicitante().Linea(), LineaVersion(QStringLiteral("3.0.4")),
+                  Productor(QStringLiteral("0001"), QStringLiteral("f"), QStringLiteral("ANA"), QStringLiteral("RUIZ"),
+                            QStringLiteral("SOLA"), QStringLiteral("11111111H")),
+                  Tecnico(QStringLiteral("0001"), QStringLiteral("e"), QStringLiteral("LUIS"), QStringLiteral("MORA"),
+                          QStringLiteral("PAZ")),
+                  Tecnico(QStringLiteral("0002"), QStringLiteral("C"), QStringLiteral("EVA"), QStringLiteral("SOL"),
+                          QStringLiteral("RIO"), QStringLiteral("33333333P")),
+                  Tecnico(QStringLiteral("0003"), QString(), QStringLiteral("RAUL"), QStringLiteral("GIL"),
+                          QStringLiteral("DIAZ"), QStringLiteral("44444444A"))};
+    const char *tecnicos[] = {"0001", "0002", "0003"};
+    for (int i = 0; i < 3; ++i) {
+        Recinto r;
+        r.tecnico = QString::fromLatin1(tecnicos[i]);
+        r.resto = QString(QLatin1Char(char('A' + i)));
+        r.orden = QStringLiteral("000000000%1").arg(i + 1);
+        f << r.Linea();
+    }
+    ModeloZELT tres;
+    LectorZELT lector(Contexto(2));
+    ASSERT_TRUE(lector.LeeContenido(Fichero(f), tres)) << lector.Error().toStdString();
+    VentanaZELT v = ventana;
+    v.Orden.clear();
+    for (int i = 0; i < tres.Parcelas.size(); ++i)
+        v.Orden << i;
+    ASSERT_EQ(v.Orden.size(), 3);
+    BDatos b;
+    Vacia(b, Ruta(QStringLiteral("tres.MDB")));
+    ImportacionZELT imp(tres, v);
+    ASSERT_TRUE(imp.ImportaDatos(b, SinProgreso()));
+    EXPECT_EQ(FilasTexto(b, "SELECT CODIGO, DATO5, DATO6, DATO7 FROM D_CUADERNOS"),
+              QStringList{"01/41-00123-31-0001|Personal Contratado|ASESORES OLIVA SL|GIL DIAZ, RAUL"});
+    EXPECT_EQ(FilasTexto(b, "SELECT CODPARCELA, DATO9 FROM D_PARCELAS ORDER BY CODPARCELA"),
+              (QStringList{"001-00010-01-A|22222222J", "001-00010-01-B|33333333P", "001-00010-01-C|44444444A"}));
+    b.Cerrar();
+}
+
 // A second import into the same database adds no row twice and lists what
 // it found already there.
 TEST_F(ImportacionZELTPrueba, UnaSegundaImportacionNoDuplica)
