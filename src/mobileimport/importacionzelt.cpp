@@ -310,9 +310,9 @@ void ImportacionZELT::guardaCuadernoParcela(BDatos &BD, const QString &Codigo, s
 {
     if (Codigo.trimmed().size() < kLargoCuadernoCompleto)
         return;
-    // One this import completed is there already.
-    if (!m_cuadernos.Contiene(Codigo))
-        CreaCuaderno(BD, Codigo, Anio, Titular, CifNif, 0);
+    // One this import made or completed is there already.
+    if (!m_cuadernos.Contiene(Codigo) && CreaCuaderno(BD, Codigo, Anio, Titular, CifNif, 0) == 1)
+        m_cuadernos.Anota(Codigo);
     GuardaCuadernoImp(BD, Codigo, ClaveTecnico);
 }
 
@@ -350,7 +350,7 @@ void CuadernosImportados::Completa(BDatos &BD, const QString &Codigo, const QStr
 {
     const auto hecho = m_claves.find(Codigo);
     if (hecho != m_claves.end()) {
-        if (*hecho == Clave)
+        if (*hecho && **hecho == Clave)
             return;
         *hecho = Clave;
         auto pendiente = m_pendientes.find(Codigo);

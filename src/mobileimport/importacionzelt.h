@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class BDatos;
@@ -29,17 +30,20 @@ struct VentanaZELT {
 };
 
 // The farm notebooks an import completes. The first completion of a
-// notebook is written at once: it tells whether the notebook is there. Each
-// later one is laid over those before it, and Escribe writes them, one
-// update a notebook, in the order they were first delayed.
+// notebook the import did not make is written at once: it tells whether the
+// notebook is there. Every other one is laid over those before it, and
+// Escribe writes them, one update a notebook, in the order they were first
+// delayed.
 class CuadernosImportados
 {
 public:
     using Valores = QList<std::pair<QString, QVariant>>;
 
     void Limpia();
-    // Whether notebook Codigo was completed by this import.
+    // Whether notebook Codigo was made or completed by this import.
     bool Contiene(const QString &Codigo) const { return m_claves.contains(Codigo); }
+    // Notebook Codigo, just made by this import.
+    void Anota(const QString &Codigo) { m_claves.insert(Codigo, std::nullopt); }
     // Completes notebook Codigo with Valores (columns of D_CUADERNOS), Clave
     // naming what they came from: nothing when the last completion had the
     // same key. A notebook not there, or a refused update, is told in
@@ -50,7 +54,7 @@ public:
     void Escribe(BDatos &BD, QStringList &Omitidas);
 
 private:
-    QHash<QString, QString> m_claves;  // notebook -> key last completed with
+    QHash<QString, std::optional<QString>> m_claves;  // notebook -> key last completed with
     QHash<QString, Valores> m_pendientes;
     QStringList m_orden;
 };

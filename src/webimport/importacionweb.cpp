@@ -234,9 +234,9 @@ void ImportacionWeb::guardaCuadernoParcela(BDatos &BD, const QString &Codigo, sh
 {
     if (Codigo.trimmed().size() < kLargoCuadernoCompleto)
         return;
-    // One this import completed is there already.
-    if (!m_cuadernos.Contiene(Codigo))
-        CreaCuaderno(BD, Codigo, Anio, p.Col(0).trimmed().left(50), CifNif, 0);
+    // One this import made or completed is there already.
+    if (!m_cuadernos.Contiene(Codigo) && CreaCuaderno(BD, Codigo, Anio, p.Col(0).trimmed().left(50), CifNif, 0) == 1)
+        m_cuadernos.Anota(Codigo);
     GuardaCuadernoWeb(BD, Codigo, p.Col(10));
 }
 
