@@ -122,6 +122,11 @@ bool ImportacionZELT::ImportaDatos(BDatos &BD, Progreso &Avance)
     QHash<QString, QString> comarcas;
     const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     QHash<QString, int> deEsteFichero;   // parcel key -> the parcel that wrote it
+    // The producers by key, the first of a key as the model gives it.
+    QHash<QString, const ProductorZELT *> productores;
+    for (const ProductorZELT &p : m_modelo.Productores)
+        if (!productores.contains(p.Clave))
+            productores.insert(p.Clave, &p);
     const qint64 total = m_ventana.Orden.size();
     for (qint64 n = 0; n < total; ++n) {
         if (!Avance.Avanza(n, total))
@@ -133,7 +138,7 @@ bool ImportacionZELT::ImportaDatos(BDatos &BD, Progreso &Avance)
                   + QStringLiteral("): no es del cultivo abierto"));
             continue;
         }
-        const ProductorZELT *productor = m_modelo.Productor(QStringLiteral("K") + p.CodProductor);
+        const ProductorZELT *productor = productores.value(QStringLiteral("K") + p.CodProductor);
         const QString cif = productor ? productor->CifNif : QString();
 
         // The cycle text and the species of each parcel-campaign.
