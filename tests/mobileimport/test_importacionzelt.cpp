@@ -50,6 +50,16 @@ protected:
         ASSERT_TRUE(CopiaEscribible(Plantilla(), ruta));
         ASSERT_EQ(b.Abrir(ruta, QString()), 1);
     }
+    // The file's lines read into m, with every parcel chosen in v.
+    void Lee(const QStringList &lineas, ModeloZELT &m, VentanaZELT &v)
+    {
+        LectorZELT lector(Contexto(2));
+        ASSERT_TRUE(lector.LeeContenido(Fichero(lineas), m)) << lector.Error().toStdString();
+        v = ventana;
+        v.Orden.clear();
+        for (int i = 0; i < m.Parcelas.size(); ++i)
+            v.Orden << i;
+    }
     QStringList Carpeta(const QString &ruta) const
     {
         return QDir(QFileInfo(ruta).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -134,12 +144,8 @@ TEST_F(ImportacionZELTPrueba, UnCodigoDeDosProductoresNoSeMezcla)
     otro.recinto = QStringLiteral("05");
     f << otro.Linea();
     ModeloZELT dos;
-    LectorZELT lector(Contexto(2));
-    ASSERT_TRUE(lector.LeeContenido(Fichero(f), dos)) << lector.Error().toStdString();
-    VentanaZELT v = ventana;
-    v.Orden.clear();
-    for (int i = 0; i < dos.Parcelas.size(); ++i)
-        v.Orden << i;
+    VentanaZELT v;
+    ASSERT_NO_FATAL_FAILURE(Lee(f, dos, v));
     BDatos b;
     Vacia(b, Ruta(QStringLiteral("dos.MDB")));
     ImportacionZELT imp(dos, v);
@@ -177,12 +183,8 @@ TEST_F(ImportacionZELTPrueba, ElCuadernoTomaElUltimoTecnicoDeSusParcelas)
         f << r.Linea();
     }
     ModeloZELT tres;
-    LectorZELT lector(Contexto(2));
-    ASSERT_TRUE(lector.LeeContenido(Fichero(f), tres)) << lector.Error().toStdString();
-    VentanaZELT v = ventana;
-    v.Orden.clear();
-    for (int i = 0; i < tres.Parcelas.size(); ++i)
-        v.Orden << i;
+    VentanaZELT v;
+    ASSERT_NO_FATAL_FAILURE(Lee(f, tres, v));
     ASSERT_EQ(v.Orden.size(), 3);
     BDatos b;
     Vacia(b, Ruta(QStringLiteral("tres.MDB")));
