@@ -211,14 +211,11 @@ def declarado(tokens, fin, valores):
     inicializador = False
     for k, t in enumerate(tokens):
         if inicializador:
-            # An initializer names nothing new; a comma after it begins the
+            # An initializer names nothing new; a ',' outside it starts the
             # next declarator.
-            if t in ('(', '[', '<'):
-                profundidad += 1
-            elif t in (')', ']', '>'):
-                profundidad -= 1
-            elif profundidad == 0 and t == ',':
-                inicializador = False
+            profundidad += (t in ('(', '[', '<')) - (t in (')', ']', '>'))
+            if profundidad == 0 and t == ',':
+                asignado = inicializador = False
             continue
         if t in ('(', '[', '<'):
             # A function's name, or an array's (not a qualified one, which
@@ -236,8 +233,7 @@ def declarado(tokens, fin, valores):
         elif profundidad == 0 and t in ('=', ',') and k > 0 and IDENT.fullmatch(tokens[k - 1]):
             nombres.add(tokens[k - 1])
             if t == '=':
-                asignado = True
-                inicializador = True
+                asignado = inicializador = True
     if fin in (';', '{') and IDENT.fullmatch(tokens[-1]) and profundidad == 0 and not asignado \
             and tokens[0] not in ('typedef', 'friend', 'return') and tokens[-2:-1] != ['::']:
         nombres.add(tokens[-1])

@@ -15,6 +15,7 @@
 #include "farms/cuadernos.h"
 #include "model/camposcultivo.h"
 #include "model/parcelacampania.h"
+#include "model/sqlmodelo.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/recordset.h"
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -44,6 +46,30 @@ void borraBD(const QString &ruta)
 {
     for (const char *cola : {"", "-wal", "-shm", "-journal"})
         QFile::remove(ruta + QLatin1String(cola));
+}
+
+// Sets Valores on the row of notebook Codigo; false, told in Omitidas, when
+// it is not there or the update is refused.
+bool escribeCuaderno(BDatos &BD, const QString &Codigo, const CuadernosImportados::Valores &Valores,
+                     QStringList &Omitidas)
+{
+    try {
+        Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_CUADERNOS WHERE CODIGO = ?"), {Codigo});
+        if (rs.Eof()) {
+            Omitidas << QStringLiteral("Cuaderno ") + Codigo + QStringLiteral(": no se ha podido abrir");
+            return false;
+        }
+        rs.MoveLast();
+        rs.Edit();
+        for (const auto &[columna, valor] : Valores)
+            rs.SetField(columna, valor);
+        rs.Update();
+        return true;
+    } catch (const ErrorBD &e) {
+        Omitidas << QStringLiteral("Cuaderno ") + Codigo + QStringLiteral(": no se han guardado sus datos (")
+                        + e.Description() + QLatin1Char(')');
+        return false;
+    }
 }
 
 } // namespace
@@ -85,14 +111,22 @@ bool ImportacionZELT::columna(const Recordset &rs, const QString &nombre, const 
 bool ImportacionZELT::ImportaDatos(BDatos &BD, Progreso &Avance)
 {
     const short anio = AnioC();
-    m_cuadernos.clear();
+    m_cuadernos.Limpia();
     const PersonasZELT personas(m_modelo, m_ventana.NumeroRegistro, m_ventana.NombreVADAD, m_ventana.Modo,
                                 m_ventana.Convenio);
     const QString codOPI = personas.GuardaOperador(BD, anio);
     const bool horticolas = CultivoAct == QLatin1String("Horticolas");
 
     Recordset recintos = BD.AbreDynamic(QStringLiteral("SELECT * FROM zRELPARCELAS_SIG3 WHERE False"));
+    Recordset filas = BD.AbreDynamic(SelectSinFilas(QStringLiteral("D_PARCELAS")));
+    QHash<QString, QString> comarcas;
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     QHash<QString, int> deEsteFichero;   // parcel key -> the parcel that wrote it
+    // The producers by key, the first of a key as the model gives it.
+    QHash<QString, const ProductorZELT *> productores;
+    for (const ProductorZELT &p : m_modelo.Productores)
+        if (!productores.contains(p.Clave))
+            productores.insert(p.Clave, &p);
     const qint64 total = m_ventana.Orden.size();
     for (qint64 n = 0; n < total; ++n) {
         if (!Avance.Avanza(n, total))
@@ -104,7 +138,7 @@ bool ImportacionZELT::ImportaDatos(BDatos &BD, Progreso &Avance)
                   + QStringLiteral("): no es del cultivo abierto"));
             continue;
         }
-        const ProductorZELT *productor = m_modelo.Productor(QStringLiteral("K") + p.CodProductor);
+        const ProductorZELT *productor = productores.value(QStringLiteral("K") + p.CodProductor);
         const QString cif = productor ? productor->CifNif : QString();
 
         // The cycle text and the species of each parcel-campaign.
@@ -136,9 +170,27 @@ bool ImportacionZELT::ImportaDatos(BDatos &BD, Progreso &Avance)
             deEsteFichero.insert(clave, pos);
             const QString prov = clave.left(2), term = clave.mid(3, 3), codParc = clave.mid(7);
             const QString nombre = p.Identificacion.isEmpty() ? p.Productor.trimmed().left(20) : p.Identificacion;
-            if (CreaParcelaCampania(BD, prov, term, anio, codParc, nombre, term, QStringLiteral("PCC"), 0, QVariant(),
-                                    QVariant(), QString(), QString())
-                == 0)
+            // The new row with its data in one insert; when it is refused, the
+            // row is made as any parcel-campaign and then completed.
+            const qsizetype avisos = m_avisos.size();
+            QString cuaderno;
+            bool nueva = false;
+            try {
+                filas.AddNew();
+                LlenaParcelaCampania(BD, filas, prov, term, anio, codParc, nombre, term, QStringLiteral("PCC"),
+                                     QVariant(), QVariant(), QString(), QString(), &comarcas);
+                cuaderno = ponDatosParcela(filas, cif, prov, term, anio, codParc, pos, codOPI, especie, ciclo, hoy);
+                filas.Update();
+                nueva = true;
+            } catch (const std::exception &) {
+                if (filas.EditMode() != Recordset::SinEdicion)
+                    filas.CancelUpdate();
+                m_avisos.resize(avisos);
+            }
+            if (!nueva
+                && CreaParcelaCampania(BD, prov, term, anio, codParc, nombre, term, QStringLiteral("PCC"), 0,
+                                       QVariant(), QVariant(), QString(), QString())
+                       == 0)
                 omite(QStringLiteral("Parcela ") + clave + QStringLiteral(": ya estaba en la campaña ")
                       + QString::number(anio) + QStringLiteral(", se completan sus datos"));
             for (int r : p.Recintos) {
@@ -149,9 +201,14 @@ bool ImportacionZELT::ImportaDatos(BDatos &BD, Progreso &Avance)
                     omite(QStringLiteral("Recinto ") + ref + QLatin1Char(' ') + e.Subrecinto
                           + QStringLiteral(" de la parcela ") + clave + QStringLiteral(": ya estaba"));
             }
-            GuardaParcelaImp(BD, cif, prov, term, anio, codParc, pos, codOPI, especie, ciclo);
+            if (nueva)
+                guardaCuadernoParcela(BD, cuaderno, anio, p.Productor.trimmed().left(50), cif, p.CodST);
+            else
+                GuardaParcelaImp(BD, cif, prov, term, anio, codParc, pos, codOPI, especie, ciclo);
         }
     }
+    m_cuadernos.Escribe(BD, m_omitidas);
+    filas.Close();
     recintos.Close();
     if (!Avance.Avanza(total, total))
         return false;
@@ -168,7 +225,6 @@ void ImportacionZELT::GuardaParcelaImp(BDatos &BD, const QString &CifNif, const 
 {
     const ParcelaZELT &p = m_modelo.Parcelas[Parcela];
     const QString clave = CodProv + QLatin1Char('-') + CodTerm + QLatin1Char('-') + CodParc;
-    const QString titular = p.Productor.trimmed().left(50);
     QString cuaderno;
     try {
         // Bound values: one statement for every parcel.
@@ -181,108 +237,155 @@ void ImportacionZELT::GuardaParcelaImp(BDatos &BD, const QString &CifNif, const 
         }
         rs.MoveLast();
         rs.Edit();
-        // A datum the crop has no column for is reported and left out; the
-        // parcel's other data are still written.
-        const auto pon = [&](const QString &col, const QString &que, const QVariant &valor) {
-            if (columna(rs, col, que))
-                rs.SetField(col, valor);
-        };
-        pon(CamposAgenda[3][1], QStringLiteral("el titular"), titular);
-        if (NoCultivoActual == 10)
-            pon(CamposAgenda[1][1], QStringLiteral("el titular"), titular);
-        if (CifNif.trimmed().size() == 9)
-            pon(columnaDato(NoDatoCifNifTitular), QStringLiteral("el CIF/NIF del titular"), CifNif.trimmed());
-        pon(CampoSistemaGI, QStringLiteral("el sistema de producción"), QStringLiteral("Producción Integrada (PI)"));
-        if (EsNumerico(p.TextoSuperficie.trimmed()))
-            pon(columnaDato(NoDatoSuperficie), QStringLiteral("la superficie"),
-                TextoNumero(float(NumeroDeTexto(p.TextoSuperficie.trimmed()))));
-        if (!p.Tecnico.isEmpty())
-            pon(CamposAgenda[2][1], QStringLiteral("el técnico"), p.Tecnico.left(50));
-        const TecnicoZELT *tecnico = m_modelo.Tecnico(p.CodST);
-        if (tecnico && !tecnico->Nif.isEmpty())
-            pon(columnaDato(NoDatoNifTecnico), QStringLiteral("el NIF del técnico"), tecnico->Nif);
-        if (m_ventana.ModoCE) {
-            cuaderno = CodigoCuaderno(CodOPI, Anio, CifNif);
-            pon(columnaDato(NoDatoCuaderno), QStringLiteral("el código del cuaderno"), cuaderno);
-        } else {
-            cuaderno = CodigoCuaderno(CodOPI, Anio, p.CodProductor.trimmed());
-            if (cuaderno.trimmed().size() >= kLargoCuadernoCompleto)
-                pon(columnaDato(NoDatoCuaderno), QStringLiteral("el código del cuaderno"), cuaderno);
-        }
-        const QString orden = p.NumOrden.trimmed();
-        if (!orden.isEmpty())
-            pon(CampoCodParcCE, QStringLiteral("el código de la parcela en el cuaderno"),
-                CultivoAct == QLatin1String("Horticolas") ? QStringLiteral("C") + Ciclo + QLatin1Char('-') + orden
-                                                          : orden);
-        if (!p.UHC.trimmed().isEmpty())
-            pon(columnaDato(NoDatoUHC), QStringLiteral("la unidad homogénea de cultivo"), p.UHC.trimmed());
-        if (!Especie.isEmpty() && NoDatoEspecie > 0)
-            pon(columnaDato(NoDatoEspecie), QStringLiteral("la especie"), Especie);
-        rs.SetField(QStringLiteral("CODPARCELA_old"), int(NoCultivoActual));
-        if (NoCultivoActual == 10)
-            pon(QStringLiteral("DATO11"), QStringLiteral("el operador"), m_modelo.Operador.NombreCompleto.left(50));
-        if (NoCultivoActual == 8) {
-            QString zona;
-            LeeZonaZB(CodProv + QLatin1Char('-') + CodTerm + QLatin1Char('-') + CodParc.left(3), zona);
-            pon(QStringLiteral("DATO56"), QStringLiteral("la zona"), zona);
-        }
-        if (m_ventana.Modo == QLatin1String("VADAD"))
-            pon(CamposAgenda[5][1], QStringLiteral("el nombre de la VADAD"), m_ventana.NombreVADAD);
-        const bool vadad = m_ventana.Modo == QLatin1String("VADAD");
-        pon(CampoCodOPI, QStringLiteral("la nota de importación"),
-            (vadad ? QStringLiteral("IMPORTADA VADAD: ") : QStringLiteral("IMPORTADA ZELT. OPI: "))
-                + QLatin1Char(' ') + m_modelo.Operador.CifNif + QLatin1Char(' ')
-                + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        cuaderno = ponDatosParcela(rs, CifNif, CodProv, CodTerm, Anio, CodParc, Parcela, CodOPI, Especie, Ciclo,
+                                   QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         rs.Update();
     } catch (const ErrorBD &e) {
         omite(QStringLiteral("Parcela ") + clave + QStringLiteral(": no se han guardado sus datos (")
               + e.Description() + QLatin1Char(')'));
         return;
     }
-    if (cuaderno.trimmed().size() < kLargoCuadernoCompleto)
+    guardaCuadernoParcela(BD, cuaderno, Anio, p.Productor.trimmed().left(50), CifNif, p.CodST);
+}
+
+QString ImportacionZELT::ponDatosParcela(Recordset &rs, const QString &CifNif, const QString &CodProv,
+                                         const QString &CodTerm, short Anio, const QString &CodParc, int Parcela,
+                                         const QString &CodOPI, const QString &Especie, const QString &Ciclo,
+                                         const QString &Fecha)
+{
+    const ParcelaZELT &p = m_modelo.Parcelas[Parcela];
+    const QString titular = p.Productor.trimmed().left(50);
+    QString cuaderno;
+    // A datum the crop has no column for is reported and left out; the
+    // parcel's other data are still written.
+    const auto pon = [&](const QString &col, const QString &que, const QVariant &valor) {
+        if (columna(rs, col, que))
+            rs.SetField(col, valor);
+    };
+    pon(CamposAgenda[3][1], QStringLiteral("el titular"), titular);
+    if (NoCultivoActual == 10)
+        pon(CamposAgenda[1][1], QStringLiteral("el titular"), titular);
+    if (CifNif.trimmed().size() == 9)
+        pon(columnaDato(NoDatoCifNifTitular), QStringLiteral("el CIF/NIF del titular"), CifNif.trimmed());
+    pon(CampoSistemaGI, QStringLiteral("el sistema de producción"), QStringLiteral("Producción Integrada (PI)"));
+    if (EsNumerico(p.TextoSuperficie.trimmed()))
+        pon(columnaDato(NoDatoSuperficie), QStringLiteral("la superficie"),
+            TextoNumero(float(NumeroDeTexto(p.TextoSuperficie.trimmed()))));
+    if (!p.Tecnico.isEmpty())
+        pon(CamposAgenda[2][1], QStringLiteral("el técnico"), p.Tecnico.left(50));
+    const TecnicoZELT *tecnico = m_modelo.Tecnico(p.CodST);
+    if (tecnico && !tecnico->Nif.isEmpty())
+        pon(columnaDato(NoDatoNifTecnico), QStringLiteral("el NIF del técnico"), tecnico->Nif);
+    if (m_ventana.ModoCE) {
+        cuaderno = CodigoCuaderno(CodOPI, Anio, CifNif);
+        pon(columnaDato(NoDatoCuaderno), QStringLiteral("el código del cuaderno"), cuaderno);
+    } else {
+        cuaderno = CodigoCuaderno(CodOPI, Anio, p.CodProductor.trimmed());
+        if (cuaderno.trimmed().size() >= kLargoCuadernoCompleto)
+            pon(columnaDato(NoDatoCuaderno), QStringLiteral("el código del cuaderno"), cuaderno);
+    }
+    const QString orden = p.NumOrden.trimmed();
+    if (!orden.isEmpty())
+        pon(CampoCodParcCE, QStringLiteral("el código de la parcela en el cuaderno"),
+            CultivoAct == QLatin1String("Horticolas") ? QStringLiteral("C") + Ciclo + QLatin1Char('-') + orden
+                                                      : orden);
+    if (!p.UHC.trimmed().isEmpty())
+        pon(columnaDato(NoDatoUHC), QStringLiteral("la unidad homogénea de cultivo"), p.UHC.trimmed());
+    if (!Especie.isEmpty() && NoDatoEspecie > 0)
+        pon(columnaDato(NoDatoEspecie), QStringLiteral("la especie"), Especie);
+    rs.SetField(QStringLiteral("CODPARCELA_old"), int(NoCultivoActual));
+    if (NoCultivoActual == 10)
+        pon(QStringLiteral("DATO11"), QStringLiteral("el operador"), m_modelo.Operador.NombreCompleto.left(50));
+    if (NoCultivoActual == 8) {
+        QString zona;
+        LeeZonaZB(CodProv + QLatin1Char('-') + CodTerm + QLatin1Char('-') + CodParc.left(3), zona);
+        pon(QStringLiteral("DATO56"), QStringLiteral("la zona"), zona);
+    }
+    if (m_ventana.Modo == QLatin1String("VADAD"))
+        pon(CamposAgenda[5][1], QStringLiteral("el nombre de la VADAD"), m_ventana.NombreVADAD);
+    const bool vadad = m_ventana.Modo == QLatin1String("VADAD");
+    pon(CampoCodOPI, QStringLiteral("la nota de importación"),
+        (vadad ? QStringLiteral("IMPORTADA VADAD: ") : QStringLiteral("IMPORTADA ZELT. OPI: ")) + QLatin1Char(' ')
+            + m_modelo.Operador.CifNif + QLatin1Char(' ') + Fecha);
+    return cuaderno;
+}
+
+void ImportacionZELT::guardaCuadernoParcela(BDatos &BD, const QString &Codigo, short Anio, const QString &Titular,
+                                            const QString &CifNif, const QString &ClaveTecnico)
+{
+    if (Codigo.trimmed().size() < kLargoCuadernoCompleto)
         return;
-    // One this import completed is there already.
-    if (!m_cuadernos.contains(cuaderno))
-        CreaCuaderno(BD, cuaderno, Anio, titular, CifNif, 0);
-    GuardaCuadernoImp(BD, cuaderno, p.CodST);
+    // One this import made or completed is there already.
+    if (!m_cuadernos.Contiene(Codigo) && CreaCuaderno(BD, Codigo, Anio, Titular, CifNif, 0) == 1)
+        m_cuadernos.Anota(Codigo);
+    GuardaCuadernoImp(BD, Codigo, ClaveTecnico);
 }
 
 void ImportacionZELT::GuardaCuadernoImp(BDatos &BD, const QString &Codigo, const QString &ClaveTecnico)
 {
-    const auto hecho = m_cuadernos.constFind(Codigo);
-    if (hecho != m_cuadernos.constEnd() && *hecho == ClaveTecnico)
-        return;
-    try {
-        Recordset rs =
-            BD.AbreDynamic(QStringLiteral("SELECT * FROM D_CUADERNOS WHERE CODIGO = ?"), {Codigo});
-        if (rs.Eof()) {
-            omite(QStringLiteral("Cuaderno ") + Codigo + QStringLiteral(": no se ha podido abrir"));
-            return;
+    CuadernosImportados::Valores valores;
+    if (TipoConvenio == QLatin1String("VADAD"))
+        valores.append({QStringLiteral("DATO2"), m_ventana.NombreVADAD});
+    else if (TipoConvenio == QLatin1String("Operador") && !m_modelo.Operador.CodAPI.trimmed().isEmpty())
+        valores.append({QStringLiteral("DATO2"), m_modelo.Operador.CodAPI});
+    if (!ClaveTecnico.isEmpty()) {
+        if (const TecnicoZELT *t = m_modelo.Tecnico(ClaveTecnico)) {
+            if (!t->Tipo.isEmpty())
+                valores.append({QStringLiteral("DATO5"), t->Tipo});
+            if (!t->Empresa.isEmpty())
+                valores.append({QStringLiteral("DATO6"), t->Empresa});
+            valores.append({QStringLiteral("DATO7"), t->Texto});
         }
-        rs.MoveLast();
-        rs.Edit();
-        if (TipoConvenio == QLatin1String("VADAD"))
-            rs.SetField(QStringLiteral("DATO2"), m_ventana.NombreVADAD);
-        else if (TipoConvenio == QLatin1String("Operador") && !m_modelo.Operador.CodAPI.trimmed().isEmpty())
-            rs.SetField(QStringLiteral("DATO2"), m_modelo.Operador.CodAPI);
-        if (!ClaveTecnico.isEmpty()) {
-            if (const TecnicoZELT *t = m_modelo.Tecnico(ClaveTecnico)) {
-                if (!t->Tipo.isEmpty())
-                    rs.SetField(QStringLiteral("DATO5"), t->Tipo);
-                if (!t->Empresa.isEmpty())
-                    rs.SetField(QStringLiteral("DATO6"), t->Empresa);
-                rs.SetField(QStringLiteral("DATO7"), t->Texto);
-            }
-        }
-        const QString ecc = m_modelo.Operador.EmpresaCert.trimmed();
-        if (!ecc.isEmpty())
-            rs.SetField(QStringLiteral("DATO8"), ecc);
-        rs.Update();
-        m_cuadernos.insert(Codigo, ClaveTecnico);
-    } catch (const ErrorBD &e) {
-        omite(QStringLiteral("Cuaderno ") + Codigo + QStringLiteral(": no se han guardado sus datos (")
-              + e.Description() + QLatin1Char(')'));
     }
+    const QString ecc = m_modelo.Operador.EmpresaCert.trimmed();
+    if (!ecc.isEmpty())
+        valores.append({QStringLiteral("DATO8"), ecc});
+    m_cuadernos.Completa(BD, Codigo, ClaveTecnico, valores, m_omitidas);
+}
+
+void CuadernosImportados::Limpia()
+{
+    m_claves.clear();
+    m_pendientes.clear();
+    m_orden.clear();
+}
+
+void CuadernosImportados::Completa(BDatos &BD, const QString &Codigo, const QString &Clave, const Valores &Valores,
+                                   QStringList &Omitidas)
+{
+    const auto hecho = m_claves.find(Codigo);
+    if (hecho != m_claves.end()) {
+        if (*hecho && **hecho == Clave)
+            return;
+        *hecho = Clave;
+        auto pendiente = m_pendientes.find(Codigo);
+        if (pendiente == m_pendientes.end()) {
+            pendiente = m_pendientes.insert(Codigo, {});
+            m_orden << Codigo;
+        }
+        for (const auto &[columna, valor] : Valores) {
+            auto it = std::find_if(pendiente->begin(), pendiente->end(),
+                                   [&](const auto &v) { return v.first == columna; });
+            if (it != pendiente->end())
+                it->second = valor;
+            else
+                pendiente->append({columna, valor});
+        }
+        return;
+    }
+    if (escribeCuaderno(BD, Codigo, Valores, Omitidas))
+        m_claves.insert(Codigo, Clave);
+}
+
+void CuadernosImportados::Escribe(BDatos &BD, QStringList &Omitidas)
+{
+    for (const QString &codigo : std::as_const(m_orden)) {
+        const Valores &valores = m_pendientes[codigo];
+        if (!valores.isEmpty())
+            escribeCuaderno(BD, codigo, valores, Omitidas);
+    }
+    m_pendientes.clear();
+    m_orden.clear();
 }
 
 QString NombreBDOperador(const QString &Modo, const QString &CifNif, const QString &Cultivo, const QDate &Dia)

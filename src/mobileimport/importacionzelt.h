@@ -7,8 +7,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class BDatos;
 class Progreso;
@@ -24,6 +27,36 @@ struct VentanaZELT {
     QString TextoAnio;                      // the campaign as shown ("2009" or "2009-10")
     bool ModoCE = false;                    // notebook codes end in the producer's tax number
     QList<int> Orden;                       // positions in ModeloZELT::Parcelas, as listed
+};
+
+// The farm notebooks an import completes. The first completion of a
+// notebook the import did not make is written at once: it tells whether the
+// notebook is there. Every other one is laid over those before it, and
+// Escribe writes them, one update a notebook, in the order they were first
+// delayed.
+class CuadernosImportados
+{
+public:
+    using Valores = QList<std::pair<QString, QVariant>>;
+
+    void Limpia();
+    // Whether notebook Codigo was made or completed by this import.
+    bool Contiene(const QString &Codigo) const { return m_claves.contains(Codigo); }
+    // Notebook Codigo, just made by this import.
+    void Anota(const QString &Codigo) { m_claves.insert(Codigo, std::nullopt); }
+    // Completes notebook Codigo with Valores (columns of D_CUADERNOS), Clave
+    // naming what they came from: nothing when the last completion had the
+    // same key. A notebook not there, or a refused update, is told in
+    // Omitidas and the notebook is not counted as completed.
+    void Completa(BDatos &BD, const QString &Codigo, const QString &Clave, const Valores &Valores,
+                  QStringList &Omitidas);
+    // Writes the delayed completions.
+    void Escribe(BDatos &BD, QStringList &Omitidas);
+
+private:
+    QHash<QString, std::optional<QString>> m_claves;  // notebook -> key last completed with
+    QHash<QString, Valores> m_pendientes;
+    QStringList m_orden;
 };
 
 // The import of a read export file into a target parcel database: the
@@ -69,6 +102,14 @@ public:
 private:
     bool columna(const Recordset &rs, const QString &nombre, const QString &que);
     void omite(const QString &texto);
+    // The parcel's data set on rs, a D_PARCELAS row being edited or added,
+    // with Fecha as the import's day; gives the farm notebook's code.
+    QString ponDatosParcela(Recordset &rs, const QString &CifNif, const QString &CodProv, const QString &CodTerm,
+                            short Anio, const QString &CodParc, int Parcela, const QString &CodOPI,
+                            const QString &Especie, const QString &Ciclo, const QString &Fecha);
+    // The parcel's farm notebook Codigo made (once an import) and completed.
+    void guardaCuadernoParcela(BDatos &BD, const QString &Codigo, short Anio, const QString &Titular,
+                               const QString &CifNif, const QString &ClaveTecnico);
 
     const ModeloZELT &m_modelo;
     VentanaZELT m_ventana;
@@ -76,7 +117,7 @@ private:
     // Notebooks completed by this import, with the technician key last
     // written into each: a parcel of the same notebook and technician has
     // nothing to add to it.
-    QHash<QString, QString> m_cuadernos;
+    CuadernosImportados m_cuadernos;
 };
 
 // The proposed file name of the new operator database: "OPI_" ("VADAD_" in

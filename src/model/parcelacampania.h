@@ -2,6 +2,7 @@
 
 #include "platform/bdatos.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -24,6 +25,16 @@ short CreaParcelaCampania(BDatos &BD, const QString &CodProv, const QString &Cod
                           const QString &CodParc, const QString &NomParc, const QString &TermCatas,
                           const QString &TipoParc, short EscribeRecinto, const QVariant &Titular,
                           const QVariant &CifNif, const QString &Especie, const QString &Duracion);
+
+// The values CreaParcelaCampania writes, set on rs, a record set over
+// D_PARCELAS with a new row begun (AddNew); the caller updates it. Comarcas,
+// when given, keeps the district names looked up, by "province-municipality",
+// for the next call. Raises what SetField raises.
+void LlenaParcelaCampania(BDatos &BD, Recordset &rs, const QString &CodProv, const QString &CodTerm, short Anio,
+                          const QString &CodParc, const QString &NomParc, const QString &TermCatas,
+                          const QString &TipoParc, const QVariant &Titular, const QVariant &CifNif,
+                          const QString &Especie, const QString &Duracion,
+                          QHash<QString, QString> *Comarcas = nullptr);
 
 // Adds the zRELPARCELAS_SIG3 row of the parcel's land-register code
 // (polygon, parcel, enclosure, sub-enclosure from characters 1-3, 5-9,

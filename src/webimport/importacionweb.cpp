@@ -13,6 +13,7 @@
 #include "mobileimport/personaszelt.h"
 #include "model/camposcultivo.h"
 #include "model/parcelacampania.h"
+#include "model/sqlmodelo.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/recordset.h"
@@ -71,9 +72,12 @@ bool ImportacionWeb::ImportaDatosWeb(BDatos &BD, Progreso &Avance)
     const bool horticolas = CultivoAct == QLatin1String("Horticolas");
     const QList<ElementoWeb> &parcelas = m_lectura.Parcelas.Elementos();
     const QList<QList<ElementoWeb>> recintosDe = m_lectura.RecintosDeParcelas();
-    m_cuadernos.clear();
+    m_cuadernos.Limpia();
 
     Recordset recintos = BD.AbreDynamic(QStringLiteral("SELECT * FROM zRELPARCELAS_SIG3 WHERE False"));
+    Recordset filas = BD.AbreDynamic(SelectSinFilas(QStringLiteral("D_PARCELAS")));
+    QHash<QString, QString> comarcas;
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     const qint64 total = parcelas.size();
     for (qint64 n = 0; n < total; ++n) {
         if (!Avance.Avanza(n, total))
@@ -103,8 +107,6 @@ bool ImportacionWeb::ImportaDatosWeb(BDatos &BD, Progreso &Avance)
             const QString clave = p.Col(5) + ciclo;
             const QString prov = clave.left(2), term = clave.mid(3, 3), codParc = clave.mid(7);
             const QString nombre = p.Col(2).isEmpty() ? p.Col(0).trimmed().left(20) : p.Col(2);
-            CreaParcelaCampania(BD, prov, term, anio, codParc, nombre, term, QStringLiteral("PCC"), 0, QVariant(),
-                                QVariant(), QString(), QString());
             for (const ElementoWeb &e : suyos) {
                 const QString cod = e.Col(2);
                 if (!AnadeRecintoSIG3(recintos, clave, anio, cod.mid(0, 2), cod.mid(3, 3), cod.mid(7, 3),
@@ -112,9 +114,31 @@ bool ImportacionWeb::ImportaDatosWeb(BDatos &BD, Progreso &Avance)
                     m_omitidas << QStringLiteral("Recinto ") + cod + QStringLiteral(" de la parcela ") + clave
                                       + QStringLiteral(": ya estaba");
             }
-            GuardaParcelaWeb(BD, p.Col(11), prov, term, anio, codParc, p, codOPI, especie, ciclo);
+            // The new row with its data in one insert; when it is refused,
+            // the row is made as any parcel-campaign and then completed.
+            const QString cif = p.Col(11);
+            const QString cuaderno = ImportacionZELT::CodigoCuaderno(codOPI, anio, cif.trimmed());
+            const qsizetype avisos = m_omitidas.size();
+            try {
+                filas.AddNew();
+                LlenaParcelaCampania(BD, filas, prov, term, anio, codParc, nombre, term, QStringLiteral("PCC"),
+                                     QVariant(), QVariant(), QString(), QString(), &comarcas);
+                ponDatosParcela(filas, cif, prov, term, codParc, p, cuaderno, especie, ciclo, hoy);
+                filas.Update();
+            } catch (const std::exception &) {
+                if (filas.EditMode() != Recordset::SinEdicion)
+                    filas.CancelUpdate();
+                m_omitidas.resize(avisos);
+                CreaParcelaCampania(BD, prov, term, anio, codParc, nombre, term, QStringLiteral("PCC"), 0,
+                                    QVariant(), QVariant(), QString(), QString());
+                GuardaParcelaWeb(BD, cif, prov, term, anio, codParc, p, codOPI, especie, ciclo);
+                continue;
+            }
+            guardaCuadernoParcela(BD, cuaderno, anio, p, cif);
         }
     }
+    m_cuadernos.Escribe(BD, m_omitidas);
+    filas.Close();
     recintos.Close();
     if (!Avance.Avanza(total, total))
         return false;
@@ -129,7 +153,6 @@ void ImportacionWeb::GuardaParcelaWeb(BDatos &BD, const QString &CifNif, const Q
                                       const QString &Ciclo)
 {
     const QString clave = CodProv + QLatin1Char('-') + CodTerm + QLatin1Char('-') + CodParc;
-    const QString titular = p.Col(0).trimmed().left(50);
     const QString cuaderno = ImportacionZELT::CodigoCuaderno(CodOPI, Anio, CifNif.trimmed());
     try {
         Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS WHERE CODPROVINCIA = ? AND CODTERMINO = "
@@ -141,52 +164,8 @@ void ImportacionWeb::GuardaParcelaWeb(BDatos &BD, const QString &CifNif, const Q
         }
         rs.MoveLast();
         rs.Edit();
-        // A datum the crop names no column for is reported once and left
-        // out; the parcel's other data are still written.
-        const auto campo = [&](const QString &col, const QVariant &valor) {
-            if (col.isEmpty() || col == QLatin1String("DATO0") || !rs.HasField(col)) {
-                const QString aviso = QStringLiteral("El cultivo no asigna columna de la parcela a un dato importado")
-                                      + (col.isEmpty() ? QString() : QStringLiteral(" (") + col + QLatin1Char(')'));
-                if (!m_omitidas.contains(aviso))
-                    m_omitidas << aviso;
-                return;
-            }
-            rs.SetField(col, valor);
-        };
-        campo(CamposAgenda[3][1], titular);
-        if (NoCultivoActual == 10)
-            campo(CamposAgenda[1][1], titular);
-        campo(columnaDato(NoDatoCifNifTitular), CifNif.trimmed());
-        campo(CampoSistemaGI, QStringLiteral("Producción Integrada (PI)"));
-        if (EsNumerico(p.Col(6).trimmed()))
-            campo(columnaDato(NoDatoSuperficie), TextoNumero(float(NumeroDeTexto(p.Col(6).trimmed()))));
-        if (!p.Col(7).isEmpty())
-            campo(CamposAgenda[2][1], p.Col(7).left(50));
-        const ElementoWeb *servicio = m_lectura.Servicios.Busca(p.Col(10));
-        if (servicio && !servicio->Col(1).isEmpty())
-            campo(columnaDato(NoDatoNifTecnico), servicio->Col(1));
-        campo(columnaDato(NoDatoCuaderno), cuaderno);
-        const QString orden = p.Col(1).trimmed();
-        if (!orden.isEmpty())
-            campo(CampoCodParcCE, CultivoAct == QLatin1String("Horticolas")
-                                      ? QStringLiteral("C") + Ciclo + QLatin1Char('-') + orden
-                                      : orden);
-        if (!p.Col(8).trimmed().isEmpty())
-            campo(columnaDato(NoDatoUHC), p.Col(8).trimmed());
-        if (!Especie.isEmpty() && NoDatoEspecie > 0)
-            campo(columnaDato(NoDatoEspecie), Especie);
-        if (!CampoVariedad.isEmpty() || !p.Col(16).isEmpty())
-            campo(CampoVariedad, p.Col(16));
-        rs.SetField(QStringLiteral("CODPARCELA_old"), int(NoCultivoActual));
-        if (NoCultivoActual == 10)
-            campo(QStringLiteral("DATO11"), m_op.Nombre.left(50));
-        if (NoCultivoActual == 8) {
-            QString zona;
-            LeeZonaZB(CodProv + QLatin1Char('-') + CodTerm + QLatin1Char('-') + CodParc.left(3), zona);
-            campo(QStringLiteral("DATO56"), zona);
-        }
-        campo(CampoCodOPI, QStringLiteral("IMPORTADA ZELT web. OPI: ") + m_op.CifNif + QLatin1Char(' ')
-                               + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        ponDatosParcela(rs, CifNif, CodProv, CodTerm, CodParc, p, cuaderno, Especie, Ciclo,
+                        QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         rs.Update();
     } catch (const std::exception &e) {
         const auto *bd = dynamic_cast<const ErrorBD *>(&e);
@@ -194,46 +173,90 @@ void ImportacionWeb::GuardaParcelaWeb(BDatos &BD, const QString &CifNif, const Q
                           + (bd ? bd->Description() : QString::fromUtf8(e.what())) + QLatin1Char(')');
         return;
     }
-    if (cuaderno.trimmed().size() < kLargoCuadernoCompleto)
+    guardaCuadernoParcela(BD, cuaderno, Anio, p, CifNif);
+}
+
+void ImportacionWeb::ponDatosParcela(Recordset &rs, const QString &CifNif, const QString &CodProv,
+                                     const QString &CodTerm, const QString &CodParc, const ElementoWeb &p,
+                                     const QString &Cuaderno, const QString &Especie, const QString &Ciclo,
+                                     const QString &Fecha)
+{
+    const QString titular = p.Col(0).trimmed().left(50);
+    // A datum the crop names no column for is reported once and left
+    // out; the parcel's other data are still written.
+    const auto campo = [&](const QString &col, const QVariant &valor) {
+        if (col.isEmpty() || col == QLatin1String("DATO0") || !rs.HasField(col)) {
+            const QString aviso = QStringLiteral("El cultivo no asigna columna de la parcela a un dato importado")
+                                  + (col.isEmpty() ? QString() : QStringLiteral(" (") + col + QLatin1Char(')'));
+            if (!m_omitidas.contains(aviso))
+                m_omitidas << aviso;
+            return;
+        }
+        rs.SetField(col, valor);
+    };
+    campo(CamposAgenda[3][1], titular);
+    if (NoCultivoActual == 10)
+        campo(CamposAgenda[1][1], titular);
+    campo(columnaDato(NoDatoCifNifTitular), CifNif.trimmed());
+    campo(CampoSistemaGI, QStringLiteral("Producción Integrada (PI)"));
+    if (EsNumerico(p.Col(6).trimmed()))
+        campo(columnaDato(NoDatoSuperficie), TextoNumero(float(NumeroDeTexto(p.Col(6).trimmed()))));
+    if (!p.Col(7).isEmpty())
+        campo(CamposAgenda[2][1], p.Col(7).left(50));
+    const ElementoWeb *servicio = m_lectura.Servicios.Busca(p.Col(10));
+    if (servicio && !servicio->Col(1).isEmpty())
+        campo(columnaDato(NoDatoNifTecnico), servicio->Col(1));
+    campo(columnaDato(NoDatoCuaderno), Cuaderno);
+    const QString orden = p.Col(1).trimmed();
+    if (!orden.isEmpty())
+        campo(CampoCodParcCE, CultivoAct == QLatin1String("Horticolas")
+                                  ? QStringLiteral("C") + Ciclo + QLatin1Char('-') + orden
+                                  : orden);
+    if (!p.Col(8).trimmed().isEmpty())
+        campo(columnaDato(NoDatoUHC), p.Col(8).trimmed());
+    if (!Especie.isEmpty() && NoDatoEspecie > 0)
+        campo(columnaDato(NoDatoEspecie), Especie);
+    if (!CampoVariedad.isEmpty() || !p.Col(16).isEmpty())
+        campo(CampoVariedad, p.Col(16));
+    rs.SetField(QStringLiteral("CODPARCELA_old"), int(NoCultivoActual));
+    if (NoCultivoActual == 10)
+        campo(QStringLiteral("DATO11"), m_op.Nombre.left(50));
+    if (NoCultivoActual == 8) {
+        QString zona;
+        LeeZonaZB(CodProv + QLatin1Char('-') + CodTerm + QLatin1Char('-') + CodParc.left(3), zona);
+        campo(QStringLiteral("DATO56"), zona);
+    }
+    campo(CampoCodOPI, QStringLiteral("IMPORTADA ZELT web. OPI: ") + m_op.CifNif + QLatin1Char(' ') + Fecha);
+}
+
+void ImportacionWeb::guardaCuadernoParcela(BDatos &BD, const QString &Codigo, short Anio, const ElementoWeb &p,
+                                           const QString &CifNif)
+{
+    if (Codigo.trimmed().size() < kLargoCuadernoCompleto)
         return;
-    // One this import completed is there already.
-    if (!m_cuadernos.contains(cuaderno))
-        CreaCuaderno(BD, cuaderno, Anio, titular, CifNif, 0);
-    GuardaCuadernoWeb(BD, cuaderno, p.Col(10));
+    // One this import made or completed is there already.
+    if (!m_cuadernos.Contiene(Codigo) && CreaCuaderno(BD, Codigo, Anio, p.Col(0).trimmed().left(50), CifNif, 0) == 1)
+        m_cuadernos.Anota(Codigo);
+    GuardaCuadernoWeb(BD, Codigo, p.Col(10));
 }
 
 void ImportacionWeb::GuardaCuadernoWeb(BDatos &BD, const QString &Codigo, const QString &ClaveServicio)
 {
-    const auto hecho = m_cuadernos.constFind(Codigo);
-    if (hecho != m_cuadernos.constEnd() && *hecho == ClaveServicio)
-        return;
-    try {
-        Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_CUADERNOS WHERE CODIGO = ?"), {Codigo});
-        if (rs.Eof()) {
-            m_omitidas << QStringLiteral("Cuaderno ") + Codigo + QStringLiteral(": no se ha podido abrir");
-            return;
+    CuadernosImportados::Valores valores;
+    if (!m_op.CodAPI.trimmed().isEmpty())
+        valores.append({QStringLiteral("DATO2"), m_op.CodAPI});
+    if (!ClaveServicio.isEmpty()) {
+        if (const ElementoWeb *s = m_lectura.Servicios.Busca(ClaveServicio)) {
+            if (!s->Col(2).isEmpty())
+                valores.append({QStringLiteral("DATO5"), s->Col(2)});
+            if (!s->Col(3).isEmpty())
+                valores.append({QStringLiteral("DATO6"), s->Col(3)});
+            valores.append({QStringLiteral("DATO7"), s->Col(0)});
         }
-        rs.MoveLast();
-        rs.Edit();
-        if (!m_op.CodAPI.trimmed().isEmpty())
-            rs.SetField(QStringLiteral("DATO2"), m_op.CodAPI);
-        if (!ClaveServicio.isEmpty()) {
-            if (const ElementoWeb *s = m_lectura.Servicios.Busca(ClaveServicio)) {
-                if (!s->Col(2).isEmpty())
-                    rs.SetField(QStringLiteral("DATO5"), s->Col(2));
-                if (!s->Col(3).isEmpty())
-                    rs.SetField(QStringLiteral("DATO6"), s->Col(3));
-                rs.SetField(QStringLiteral("DATO7"), s->Col(0));
-            }
-        }
-        if (!m_op.EmpresaCert.trimmed().isEmpty())
-            rs.SetField(QStringLiteral("DATO8"), m_op.EmpresaCert.trimmed());
-        rs.Update();
-        m_cuadernos.insert(Codigo, ClaveServicio);
-    } catch (const ErrorBD &e) {
-        m_omitidas << QStringLiteral("Cuaderno ") + Codigo + QStringLiteral(": no se han guardado sus datos (")
-                          + e.Description() + QLatin1Char(')');
     }
+    if (!m_op.EmpresaCert.trimmed().isEmpty())
+        valores.append({QStringLiteral("DATO8"), m_op.EmpresaCert.trimmed()});
+    m_cuadernos.Completa(BD, Codigo, ClaveServicio, valores, m_omitidas);
 }
 
 void ImportacionWeb::GuardaAgendaWeb(BDatos &BD, short Tipo)

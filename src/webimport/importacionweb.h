@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mobileimport/importacionzelt.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -8,6 +10,7 @@
 
 class BDatos;
 class Progreso;
+class Recordset;
 class LecturaWeb;
 struct ElementoWeb;
 
@@ -58,13 +61,22 @@ public:
     const QStringList &Omitidas() const { return m_omitidas; }
 
 private:
+    // The parcel's data set on rs, a D_PARCELAS row being edited or added,
+    // with Fecha as the import's day.
+    void ponDatosParcela(Recordset &rs, const QString &CifNif, const QString &CodProv, const QString &CodTerm,
+                         const QString &CodParc, const ElementoWeb &p, const QString &Cuaderno,
+                         const QString &Especie, const QString &Ciclo, const QString &Fecha);
+    // The parcel's farm notebook Codigo made (once an import) and completed.
+    void guardaCuadernoParcela(BDatos &BD, const QString &Codigo, short Anio, const ElementoWeb &p,
+                               const QString &CifNif);
+
     const LecturaWeb &m_lectura;
     OperadorWeb m_op;
     QStringList m_omitidas;
     // Notebooks completed by this import, with the service key last written
     // into each: a parcel of the same notebook and service has nothing to
     // add to it.
-    QHash<QString, QString> m_cuadernos;
+    CuadernosImportados m_cuadernos;
 };
 
 // The proposed name of a new operator database: "OPI_", the CIF/NIF (letters

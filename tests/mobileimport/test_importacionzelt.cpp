@@ -50,6 +50,16 @@ protected:
         ASSERT_TRUE(CopiaEscribible(Plantilla(), ruta));
         ASSERT_EQ(b.Abrir(ruta, QString()), 1);
     }
+    // The file's lines read into m, with every parcel chosen in v.
+    void Lee(const QStringList &lineas, ModeloZELT &m, VentanaZELT &v)
+    {
+        LectorZELT lector(Contexto(2));
+        ASSERT_TRUE(lector.LeeContenido(Fichero(lineas), m)) << lector.Error().toStdString();
+        v = ventana;
+        v.Orden.clear();
+        for (int i = 0; i < m.Parcelas.size(); ++i)
+            v.Orden << i;
+    }
     QStringList Carpeta(const QString &ruta) const
     {
         return QDir(QFileInfo(ruta).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -134,12 +144,8 @@ TEST_F(ImportacionZELTPrueba, UnCodigoDeDosProductoresNoSeMezcla)
     otro.recinto = QStringLiteral("05");
     f << otro.Linea();
     ModeloZELT dos;
-    LectorZELT lector(Contexto(2));
-    ASSERT_TRUE(lector.LeeContenido(Fichero(f), dos)) << lector.Error().toStdString();
-    VentanaZELT v = ventana;
-    v.Orden.clear();
-    for (int i = 0; i < dos.Parcelas.size(); ++i)
-        v.Orden << i;
+    VentanaZELT v;
+    ASSERT_NO_FATAL_FAILURE(Lee(f, dos, v));
     BDatos b;
     Vacia(b, Ruta(QStringLiteral("dos.MDB")));
     ImportacionZELT imp(dos, v);
@@ -151,6 +157,43 @@ TEST_F(ImportacionZELTPrueba, UnCodigoDeDosProductoresNoSeMezcla)
     EXPECT_TRUE(imp.Omitidas().contains("Parcela 23-050-001-00010-01-A de ANA RUIZ SOLA: su código es el de la parcela "
                                         "de AGRO SUR SL en este fichero; no se importa"))
         << imp.Omitidas().join('\n').toStdString();
+    b.Cerrar();
+}
+
+// Three parcels of one notebook under three technicians in turn: the
+// notebook ends with the last one's name, and with the kind of staff of the
+// last that has one (the third has none).
+TEST_F(ImportacionZELTPrueba, ElCuadernoTomaElUltimoTecnicoDeSusParcelas)
+{
+    QStringList f{Solicitante().Linea(), LineaVersion(QStringLiteral("3.0.4")),
+                  Productor(QStringLiteral("0001"), QStringLiteral("f"), QStringLiteral("ANA"), QStringLiteral("RUIZ"),
+                            QStringLiteral("SOLA"), QStringLiteral("11111111H")),
+                  Tecnico(QStringLiteral("0001"), QStringLiteral("e"), QStringLiteral("LUIS"), QStringLiteral("MORA"),
+                          QStringLiteral("PAZ")),
+                  Tecnico(QStringLiteral("0002"), QStringLiteral("C"), QStringLiteral("EVA"), QStringLiteral("SOL"),
+                          QStringLiteral("RIO"), QStringLiteral("33333333P")),
+                  Tecnico(QStringLiteral("0003"), QString(), QStringLiteral("RAUL"), QStringLiteral("GIL"),
+                          QStringLiteral("DIAZ"), QStringLiteral("44444444A"))};
+    const char *tecnicos[] = {"0001", "0002", "0003"};
+    for (int i = 0; i < 3; ++i) {
+        Recinto r;
+        r.tecnico = QString::fromLatin1(tecnicos[i]);
+        r.resto = QString(QLatin1Char(char('A' + i)));
+        r.orden = QStringLiteral("000000000%1").arg(i + 1);
+        f << r.Linea();
+    }
+    ModeloZELT tres;
+    VentanaZELT v;
+    ASSERT_NO_FATAL_FAILURE(Lee(f, tres, v));
+    ASSERT_EQ(v.Orden.size(), 3);
+    BDatos b;
+    Vacia(b, Ruta(QStringLiteral("tres.MDB")));
+    ImportacionZELT imp(tres, v);
+    ASSERT_TRUE(imp.ImportaDatos(b, SinProgreso()));
+    EXPECT_EQ(FilasTexto(b, "SELECT CODIGO, DATO5, DATO6, DATO7 FROM D_CUADERNOS"),
+              QStringList{"01/41-00123-31-0001|Personal Contratado|ASESORES OLIVA SL|GIL DIAZ, RAUL"});
+    EXPECT_EQ(FilasTexto(b, "SELECT CODPARCELA, DATO9 FROM D_PARCELAS ORDER BY CODPARCELA"),
+              (QStringList{"001-00010-01-A|22222222J", "001-00010-01-B|33333333P", "001-00010-01-C|44444444A"}));
     b.Cerrar();
 }
 

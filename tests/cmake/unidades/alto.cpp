@@ -1,0 +1,8 @@
+namespace {
+constexpr int Alto = 5;
+} // namespace
+
+int Cuarta()
+{
+    return Alto;
+}

@@ -1,0 +1,8 @@
+namespace {
+constexpr int Ancho = 3;
+} // namespace
+
+int Segunda()
+{
+    return Ancho;
+}

@@ -1,0 +1,8 @@
+namespace {
+int resto = 4;
+} // namespace
+
+int Tercera()
+{
+    return resto;
+}
