@@ -208,11 +208,12 @@ def declarado(tokens, fin, valores):
         return nombres - PALABRAS
     profundidad = 0
     asignado = False
+    inicio = 0  # where the declarator after an initializer starts
     for k, t in enumerate(tokens):
         if t in ('(', '[', '<'):
             # A function's name, or an array's (not a qualified one, which
             # names what a header declared); template arguments name nothing.
-            if t != '<' and profundidad == 0 and k > 0 and IDENT.fullmatch(tokens[k - 1]) \
+            if t != '<' and profundidad == 0 and k > 0 and not asignado and IDENT.fullmatch(tokens[k - 1]) \
                     and tokens[k - 1] not in CLAVES and not MACRO.fullmatch(tokens[k - 1]) \
                     and (k < 2 or tokens[k - 2] != '::'):
                 nombres.add(tokens[k - 1])
@@ -222,11 +223,14 @@ def declarado(tokens, fin, valores):
         elif profundidad == 0 and t == ':' and k > 0 and tokens[k - 1] == ')':
             asignado = True
             break  # a constructor's member initializers
-        elif profundidad == 0 and t in ('=', ',') and k > 0 and IDENT.fullmatch(tokens[k - 1]):
+        elif profundidad == 0 and t in ('=', ',') and k > 0 and IDENT.fullmatch(tokens[k - 1]) \
+                and (not asignado or inicio == k - 1):
+            # An initializer names nothing new, but a later declarator of
+            # the same declaration does ("int a = 1, b = 2;").
             nombres.add(tokens[k - 1])
-            if t == '=':
-                asignado = True
-                break  # the initializer names nothing new
+            asignado = asignado or t == '='
+        if asignado and profundidad == 0 and t in (',', '*', '&') and (t == ',' or inicio == k):
+            inicio = k + 1
     if fin in (';', '{') and IDENT.fullmatch(tokens[-1]) and profundidad == 0 and not asignado \
             and tokens[0] not in ('typedef', 'friend', 'return') and tokens[-2:-1] != ['::']:
         nombres.add(tokens[-1])
