@@ -5,8 +5,9 @@
 
 // A parcel database of the olive crop at a given scale, made from the example
 // database with bare SQLite: `municipios` municipalities of the common
-// database (after the first `primerMunicipio`), `porMunicipio` parcels in each, every parcel present in
-// `campanias` campaigns ending with 2023, and `registros` dated records of
+// database (after the first `primerMunicipio`), `porMunicipio` parcels in
+// each, every parcel present in `campanias` campaigns ending with 2023, and
+// `registros` dated records of
 // the operations sheet per parcel-campaign (tillage, fertiliser, harvest and
 // treatments, the treated active matter drawn from `Materias()`) and
 // `muestreos` pest samplings. One farm notebook of the last campaign, the
