@@ -5,7 +5,8 @@
 //                     rows by bare SQLite: each crop database attached, one INSERT … SELECT a table with the
 //                     build's filters (and the program's product refresh, once)
 //   gi_build_growth   the build at full size over the build with half the parcels
-// and the absolute times. PARVEL_BENCH_TAMANO sets the parcel-campaigns of the
+// and the absolute times (gi_build_first_ms: the first build of the run, which
+// also has the engine check each crop file whole). PARVEL_BENCH_TAMANO sets the parcel-campaigns of the
 // three databases together (50,000 when unset); PARVEL_BENCH_CARPETA keeps them.
 #include "generador.h"
 #include "recogedor.h"
@@ -399,12 +400,18 @@ qint64 diferencias(const QString &a, const QString &b)
 }
 
 // The program's build and the bare one give the same rows.
+qint64 g_msPrimera = 0;
+
 bool comprueba()
 {
     BDExplot gi;
     preparaCombinada(gi, g_rutas[0]);
     Mensajes::Responde(Mensajes::vbNo);
-    if (gi.ActualizaAnioGI(kAnio) != 3) {
+    QElapsedTimer t;
+    t.start();
+    const short traidos = gi.ActualizaAnioGI(kAnio);
+    g_msPrimera = t.elapsed();
+    if (traidos != 3) {
         std::fprintf(stderr, "gi: la construcción no trajo los tres cultivos\n");
         for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
             std::fprintf(stderr, "mensaje: %s\n", qPrintable(m.texto));
@@ -505,6 +512,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "gi: la construcción cruda no da las filas del programa\n");
         return 1;
     }
+    // The crop databases at half size opened once too: the timed builds are
+    // later ones, whose crop files the engine has found whole already.
+    {
+        BDExplot gi;
+        preparaCombinada(gi, g_rutas[1]);
+        Mensajes::Responde(Mensajes::vbNo);
+        gi.ActualizaAnioGI(kAnio);
+    }
 
     const auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("gi_build", BM_gi_build)->Unit(ms)->Iterations(1);
@@ -516,6 +531,8 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     for (const char *n : {"gi_build", "gi_build_half", "gi_build_raw"})
         std::printf("%s_ms: %.0f\n", n, r.tiempos.value(QString::fromLatin1(n)));
+    // The first build of the session also checks each crop file whole.
+    std::printf("gi_build_first_ms: %lld\n", static_cast<long long>(g_msPrimera));
     std::printf("gi_build_vs_raw: %.2f\n", r.Razon("gi_build", "gi_build_raw"));
     std::printf("gi_build_growth: %.2f\n", r.Razon("gi_build", "gi_build_half"));
     return 0;
