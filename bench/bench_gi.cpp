@@ -1,6 +1,8 @@
 // The yearly build of the combined database of integrated management from
-// three crop databases (Olivo, Dehesa and Almendro, each generated from its
-// own example and holding a third of the parcel-campaigns), in one run:
+// three crop databases (Olivo, Dehesa and Almendro, each holding a third of
+// the parcel-campaigns, in distinct municipalities; generated from the crop's
+// own example, or from the olive one where the crop's lacks the rows the
+// generator copies), in one run:
 //   gi_build_vs_raw   BDExplot::ActualizaAnioGI into the combined database just made from its template / the same
 //                     rows by bare SQLite: each crop database attached, one INSERT … SELECT a table with the
 //                     build's filters (and the program's product refresh, once)
