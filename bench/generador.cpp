@@ -230,7 +230,9 @@ QString BaseGenerada::LeeMunicipios(const QString &comun)
     Municipios.clear();
     Base cmn(comun);
     sqlite3_stmt *st = cmn.prepara(QStringLiteral("SELECT CODPROVINCIA, CODTERMINO FROM B_TERMINOS "
-                                                  "ORDER BY CODPROVINCIA, CODTERMINO LIMIT %1").arg(municipios));
+                                                  "ORDER BY CODPROVINCIA, CODTERMINO LIMIT %1 OFFSET %2")
+                                       .arg(municipios)
+                                       .arg(primerMunicipio));
     while (st && sqlite3_step(st) == SQLITE_ROW)
         Municipios << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) + QLatin1Char('-')
                 + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));

@@ -5,8 +5,9 @@
 
 // A parcel database of the olive crop at a given scale, made from the example
 // database with bare SQLite: `municipios` municipalities of the common
-// database, `porMunicipio` parcels in each, every parcel present in
-// `campanias` campaigns ending with 2023, and `registros` dated records of
+// database (after the first `primerMunicipio`), `porMunicipio` parcels in
+// each, every parcel present in `campanias` campaigns ending with 2023, and
+// `registros` dated records of
 // the operations sheet per parcel-campaign (tillage, fertiliser, harvest and
 // treatments, the treated active matter drawn from `Materias()`) and
 // `muestreos` pest samplings. One farm notebook of the last campaign, the
@@ -14,6 +15,7 @@
 // with an enclosure and a harvest; the other parcels are in no notebook.
 struct BaseGenerada {
     int municipios = 200;
+    int primerMunicipio = 0;  // municipalities of the common database skipped
     int porMunicipio = 25;
     int campanias = 10;
     int registros = 40;

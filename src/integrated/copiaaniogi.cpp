@@ -80,24 +80,37 @@ bool TipoOperacionCompartida(const QString &Tipo, short NoCultivo)
     return NoCultivo != 10 && Tipo.compare(QStringLiteral("SUELTA"), Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+// The day columns of a row layout, found once for all its rows.
+struct ColumnasDias {
+    int jut, ord, or2, jes, jul, anio, camp;
+    explicit ColumnasDias(const QStringList &Columnas)
+        : jut(indice(Columnas, QStringLiteral("DIAJUT"))), ord(indice(Columnas, QStringLiteral("DIAORD"))),
+          or2(indice(Columnas, QStringLiteral("DIAOR2"))), jes(indice(Columnas, QStringLiteral("DIAJES"))),
+          jul(indice(Columnas, QStringLiteral("DIAJUL"))), anio(indice(Columnas, QStringLiteral("ANIO"))),
+          camp(indice(Columnas, kCampania))
+    {
+    }
+    void Repara(QVariantList &Valores) const
+    {
+        if (jut < 0 || ord < 0 || or2 < 0 || jes < 0 || jul < 0 || anio < 0 || camp < 0)
+            return;
+        if (!sinDia(Valores[jut]) && !sinDia(Valores[ord]) && !sinDia(Valores[or2]))
+            return;
+        const short diaJul = short(Valores[jul].toInt());
+        const short a = short(Valores[anio].toInt());
+        Valores[jut] = DiaJutDeDiaJes(Valores[jes].toInt());
+        Valores[or2] = int(DiaOrden2(diaJul, a, short(Valores[camp].toInt())));
+        Valores[ord] = int(DiaOrden(diaJul, a));
+    }
+};
+
+} // namespace
+
 void ReparaDiasFila(const QStringList &Columnas, QVariantList &Valores)
 {
-    const int jut = indice(Columnas, QStringLiteral("DIAJUT"));
-    const int ord = indice(Columnas, QStringLiteral("DIAORD"));
-    const int or2 = indice(Columnas, QStringLiteral("DIAOR2"));
-    const int jes = indice(Columnas, QStringLiteral("DIAJES"));
-    const int jul = indice(Columnas, QStringLiteral("DIAJUL"));
-    const int anio = indice(Columnas, QStringLiteral("ANIO"));
-    const int camp = indice(Columnas, kCampania);
-    if (jut < 0 || ord < 0 || or2 < 0 || jes < 0 || jul < 0 || anio < 0 || camp < 0)
-        return;
-    if (!sinDia(Valores[jut]) && !sinDia(Valores[ord]) && !sinDia(Valores[or2]))
-        return;
-    const short diaJul = short(Valores[jul].toInt());
-    const short a = short(Valores[anio].toInt());
-    Valores[jut] = DiaJutDeDiaJes(Valores[jes].toInt());
-    Valores[or2] = int(DiaOrden2(diaJul, a, short(Valores[camp].toInt())));
-    Valores[ord] = int(DiaOrden(diaJul, a));
+    ColumnasDias(Columnas).Repara(Valores);
 }
 
 QVariant SuperficieCopiada(const QVariant &Valor, short NoCultivo)
@@ -140,6 +153,7 @@ void CopiaAnioBDext(BDatos &Origen, BDatos &Destino, const QString &Tabla, const
     const int superficies[] = {indice(columnas, QStringLiteral("SUPERFPI")), indice(columnas, QStringLiteral("SUPERFTotal"))};
     if ((!resto && codigo < 0) || ((fichas || analisis) && tipo < 0))
         return;
+    const ColumnasDias dias(columnas);
     InsercionFilas destino(Destino, Tabla, columnas);
     for (; !rs.Eof(); rs.MoveNext()) {
         QVariantList v = valoresDe(rs);
@@ -159,7 +173,7 @@ void CopiaAnioBDext(BDatos &Origen, BDatos &Destino, const QString &Tabla, const
         } else if (analisis && v[tipo].toString().compare(QStringLiteral("RESIDUO"), Qt::CaseInsensitive) != 0) {
             continue;
         }
-        ReparaDiasFila(columnas, v);
+        dias.Repara(v);
         if (cultivo >= 0)
             v[cultivo] = int(NoCultivo);
         for (const int sup : superficies)
@@ -197,6 +211,10 @@ void CopiaSiembrasBDext(BDatos &Origen, BDatos &Destino, short AnioOrigen, short
     const int campD = indice(columnas, kCampania);
     if (tipoD < 0)
         return;
+    int datos[std::size(fuentes)];
+    for (size_t i = 0; i < std::size(fuentes); ++i)
+        datos[i] = indice(origen, QString::fromLatin1(fuentes[i]));
+    const ColumnasDias dias(columnas);
     InsercionFilas destino(Destino, QStringLiteral("D_OPC"), columnas);
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString t = rs.Field(tipo).toString();
@@ -209,8 +227,7 @@ void CopiaSiembrasBDext(BDatos &Origen, BDatos &Destino, short AnioOrigen, short
         for (int i = 0; i < dato1; ++i)
             v << rs.Field(i);
         bool alguno = false;
-        for (const char *f : fuentes) {
-            const int k = indice(origen, QString::fromLatin1(f));
+        for (const int k : datos) {
             const QVariant d = k >= 0 ? rs.Field(k) : QVariant();
             alguno = alguno || !d.isNull();
             v << d;
@@ -219,7 +236,7 @@ void CopiaSiembrasBDext(BDatos &Origen, BDatos &Destino, short AnioOrigen, short
             continue;
         while (v.size() < columnas.size())
             v << QVariant();
-        ReparaDiasFila(columnas, v);
+        dias.Repara(v);
         v[tipoD] = QStringLiteral("SIEMBR2");
         v[cultivoD] = int(NoCultivo);
         if (campD >= 0)
