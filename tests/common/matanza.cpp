@@ -7,7 +7,9 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
@@ -85,7 +87,12 @@ int MataEnMedio(const QString &ruta, int Veces, const std::function<void(BDatos 
         QThread::usleep(QRandomGenerator::global()->bounded(40000u));
         const bool vivo = hijo.state() == QProcess::Running;
         hijo.kill();
-        hijo.waitForFinished(5000);
+        // On a busy disk a killed child may wait for a write to end before
+        // it dies and lets go of its locks.
+        if (!hijo.waitForFinished(60000)) {
+            ADD_FAILURE() << "the killed child did not end";
+            return muertes;
+        }
         if (!vivo) {
             ADD_FAILURE() << "the writing child ended by itself: " << hijo.readAllStandardError().toStdString();
             return muertes;
@@ -93,7 +100,9 @@ int MataEnMedio(const QString &ruta, int Veces, const std::function<void(BDatos 
         ++muertes;
         BDatos bd;
         if (bd.AbrirGrupo(ruta, false) != 1) {
-            ADD_FAILURE() << "the file does not open after kill " << muertes;
+            ADD_FAILURE() << "the file does not open after kill " << muertes << ": "
+                          << QDir(QFileInfo(ruta).absolutePath()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString()
+                          << ", " << QFileInfo(ruta).size() << " bytes";
             return muertes;
         }
         EXPECT_EQ(Integridad(bd), QStringLiteral("ok")) << "after kill " << muertes;
