@@ -212,13 +212,18 @@ def declarado(tokens, fin, valores):
         if t in ('(', '[', '<'):
             # A function's name, or an array's (not a qualified one, which
             # names what a header declared); template arguments name nothing.
-            if t != '<' and profundidad == 0 and k > 0 and IDENT.fullmatch(tokens[k - 1]) \
+            if t != '<' and profundidad == 0 and not asignado and k > 0 and IDENT.fullmatch(tokens[k - 1]) \
                     and tokens[k - 1] not in CLAVES and not MACRO.fullmatch(tokens[k - 1]) \
                     and (k < 2 or tokens[k - 2] != '::'):
                 nombres.add(tokens[k - 1])
             profundidad += 1
         elif t in (')', ']', '>'):
             profundidad -= 1
+        elif asignado:
+            # An initializer names nothing new; a comma after it starts the
+            # next declarator ("int a = 1, b = 2;").
+            if profundidad == 0 and t == ',':
+                asignado = False
         elif profundidad == 0 and t == ':' and k > 0 and tokens[k - 1] == ')':
             asignado = True
             break  # a constructor's member initializers
@@ -226,7 +231,6 @@ def declarado(tokens, fin, valores):
             nombres.add(tokens[k - 1])
             if t == '=':
                 asignado = True
-                break  # the initializer names nothing new
     if fin in (';', '{') and IDENT.fullmatch(tokens[-1]) and profundidad == 0 and not asignado \
             and tokens[0] not in ('typedef', 'friend', 'return') and tokens[-2:-1] != ['::']:
         nombres.add(tokens[-1])
