@@ -71,15 +71,65 @@ const std::vector<TablaRegistros> &tablasRegistros()
     return t;
 }
 
+// "[a], [b]" of the columns; "*" for none.
+QString listaColumnas(const QStringList &columnas)
+{
+    if (columnas.isEmpty())
+        return QStringLiteral("*");
+    return QLatin1Char('[') + columnas.join(QStringLiteral("], [")) + QLatin1Char(']');
+}
+
+// The select of a table's rows of one parcel-campaign, bound by its code
+// and year, with those columns.
+QString seleccionRegistros(const TablaRegistros &t, const QStringList &columnas)
+{
+    return QStringLiteral("SELECT ") + listaColumnas(columnas) + QStringLiteral(" FROM ") + t.nombre
+           + QStringLiteral(" WHERE CODIGOPT = ? AND [") + t.columnaAnio + QStringLiteral("] = ?");
+}
+
+// What a copy reads and writes of one table of records: the columns that
+// travel, the selects of a parcel-campaign's rows in both databases and
+// the record set that adds rows to the target, for every parcel-campaign.
+struct TablaCopiada {
+    QStringList columnas;
+    QString fuente;
+    QString previas;
+    Recordset altas;
+    // Found at the first rows read: the fields of each travelling column in
+    // the source's rows and in altas, of the key in the source's rows, and
+    // of the crop stamp in altas (-1 when it has none).
+    std::vector<std::pair<int, int>> pares;
+    std::vector<int> campos;
+    int sello = -1;
+};
+
 class Copia
 {
 public:
     Copia(BDatos &origen, BDatos &destino, bool reemplazar) : m_o(origen), m_d(destino), m_reemplazar(reemplazar)
     {
         m_columnasParcela = columnasComunes(m_o, m_d, QStringLiteral("D_PARCELAS"));
-        for (const TablaRegistros &t : tablasRegistros())
+        for (const TablaRegistros &t : tablasRegistros()) {
+            TablaCopiada c;
             // A source without the table has none of its rows to give.
-            m_columnas.push_back(m_o.ExisteTabla(t.nombre) ? columnasComunes(m_o, m_d, t.nombre) : QStringList());
+            if (m_o.ExisteTabla(t.nombre))
+                c.columnas = columnasComunes(m_o, m_d, t.nombre);
+            if (!c.columnas.isEmpty()) {
+                // Only the columns that travel or tell one row from another
+                // are read, each database's that it has.
+                QStringList leidas = c.columnas, clave;
+                for (const QString &k : t.clave) {
+                    if (!leidas.contains(k, Qt::CaseInsensitive) && m_o.ExisteColumna(t.nombre, k))
+                        leidas << k;
+                    if (m_d.ExisteColumna(t.nombre, k))
+                        clave << k;
+                }
+                c.fuente = seleccionRegistros(t, leidas);
+                c.previas = seleccionRegistros(t, clave);
+                c.altas = m_d.AbreDynamic(QStringLiteral("SELECT * FROM ") + t.nombre + QStringLiteral(" WHERE 1 = 0"));
+            }
+            m_tablas.push_back(std::move(c));
+        }
     }
 
     ResultadoCopia Corre(Progreso &avance);
@@ -94,7 +144,14 @@ private:
     BDatos &m_d;
     bool m_reemplazar;
     QStringList m_columnasParcela;
-    std::vector<QStringList> m_columnas;
+    struct CampoParcela {
+        int origen, destino;
+        bool dato;
+    };
+    std::vector<CampoParcela> m_camposParcela;
+    int m_campoSello = -1;
+    Recordset m_altaParcela;
+    std::vector<TablaCopiada> m_tablas;
 };
 
 ResultadoCopia Copia::Corre(Progreso &avance)
@@ -111,6 +168,9 @@ ResultadoCopia Copia::Corre(Progreso &avance)
     }
     const qint64 total = marcadas.RecordCount();
     qint64 hechas = 0;
+    // One commit for the whole copy; each parcel-campaign is still undone
+    // alone when it fails.
+    Transaccion todas(m_d);
     for (; !marcadas.Eof(); marcadas.MoveNext()) {
         if (!avance.Avanza(hechas, total)) {
             r.Fallos << QStringLiteral("Copia detenida: ") + QString::number(total - hechas)
@@ -119,6 +179,13 @@ ResultadoCopia Copia::Corre(Progreso &avance)
         }
         copiaParcela(marcadas, r);
         ++hechas;
+    }
+    try {
+        todas.Confirma();
+    } catch (const std::exception &e) {
+        ResultadoCopia nada;
+        nada.Fallos << r.Fallos << DescripcionError(e);
+        return nada;
     }
     avance.Avanza(hechas, total);
     return r;
@@ -156,29 +223,39 @@ void Copia::escribeParcela(const Recordset &fuente, const QString &prov, const Q
     const QVariantList claves{prov, term, parc, anio};
     QVariant hay;
     const bool existe = m_d.UltimoValor(QStringLiteral("SELECT ANIO FROM D_PARCELAS") + donde, claves, hay);
-    Recordset rs;
+    Recordset editada;
     const bool nueva = m_reemplazar || !existe;
     if (nueva) {
         // Also what the target held of it without a parcel row.
         EliminaParcela(m_d, prov, term, anio, parc);
-        rs = m_d.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS WHERE 1 = 0"));
-        rs.AddNew();
+        if (!m_altaParcela.IsOpen())
+            m_altaParcela = m_d.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS WHERE 1 = 0"));
+        m_altaParcela.AddNew();
     } else {
-        rs = m_d.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS") + donde, claves);
-        rs.MoveLast();
-        rs.Edit();
+        editada = m_d.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS") + donde, claves);
+        editada.MoveLast();
+        editada.Edit();
     }
-    for (const QString &c : m_columnasParcela) {
-        const bool dato = esColumnaDato(c);
-        if (!nueva && !dato)
+    Recordset &rs = nueva ? m_altaParcela : editada;
+    // Both sets read every column of the table: one layout, found once.
+    if (m_camposParcela.empty()) {
+        for (const QString &c : m_columnasParcela)
+            m_camposParcela.push_back({fuente.FieldIndex(c), rs.FieldIndex(c), esColumnaDato(c)});
+        m_campoSello = rs.FieldIndex(QStringLiteral("CODPARCELA_old"));
+    }
+    for (const CampoParcela &c : m_camposParcela) {
+        if (!nueva && !c.dato)
             continue;
-        const QVariant v = fuente.Field(c);
+        const QVariant v = fuente.Field(c.origen);
         // Blank data leave the target's value (or its default).
-        if (dato && (v.isNull() || v.toString().trimmed().isEmpty()))
+        if (c.dato && (v.isNull() || v.toString().trimmed().isEmpty()))
             continue;
-        rs.SetField(c, v);
+        rs.SetField(c.destino, v);
     }
-    rs.SetField(QStringLiteral("CODPARCELA_old"), NoCultivoActual);
+    if (m_campoSello < 0)
+        rs.SetField(QStringLiteral("CODPARCELA_old"), NoCultivoActual);
+    else
+        rs.SetField(m_campoSello, NoCultivoActual);
     rs.Update();
 }
 
@@ -206,12 +283,11 @@ QString claveFila(const std::vector<int> &campos, const Recordset &fila)
 void Copia::copiaRegistros(size_t i, const QString &codigoPT, short anio, ResultadoCopia &r)
 {
     const TablaRegistros &t = tablasRegistros()[i];
-    const QStringList &columnas = m_columnas[i];
+    TablaCopiada &c = m_tablas[i];
+    const QStringList &columnas = c.columnas;
     if (columnas.isEmpty())
         return;
-    Recordset fuente = m_o.AbreStatic(QStringLiteral("SELECT * FROM ") + t.nombre + QStringLiteral(" WHERE CODIGOPT = ? AND ")
-                                          + t.columnaAnio + QStringLiteral(" = ?"),
-                                      {codigoPT, anio});
+    Recordset fuente = m_o.AbreStatic(c.fuente, {codigoPT, anio});
     if (fuente.RecordCount() == 0)
         return;
     // What the target held of the parcel-campaign before this copy: rows of
@@ -219,29 +295,34 @@ void Copia::copiaRegistros(size_t i, const QString &codigoPT, short anio, Result
     // that share a key among themselves all come in.
     QSet<QString> tenia;
     {
-        Recordset previas = m_d.AbreStatic(QStringLiteral("SELECT * FROM ") + t.nombre
-                                               + QStringLiteral(" WHERE CODIGOPT = ? AND ") + t.columnaAnio
-                                               + QStringLiteral(" = ?"),
-                                           {codigoPT, anio});
-        const std::vector<int> campos = camposClave(t, previas);
-        for (; !previas.Eof(); previas.MoveNext())
-            tenia.insert(claveFila(campos, previas));
+        Recordset previas = m_d.AbreStatic(c.previas, {codigoPT, anio});
+        if (!previas.Eof()) {
+            const std::vector<int> campos = camposClave(t, previas);
+            for (; !previas.Eof(); previas.MoveNext())
+                tenia.insert(claveFila(campos, previas));
+        }
     }
-    Recordset destino = m_d.AbreDynamic(QStringLiteral("SELECT * FROM ") + t.nombre + QStringLiteral(" WHERE 1 = 0"));
-    // Each column found by name once for all the rows.
-    std::vector<std::pair<int, int>> pares;
-    for (const QString &c : columnas)
-        pares.emplace_back(fuente.FieldIndex(c), destino.FieldIndex(c));
-    const std::vector<int> campos = camposClave(t, fuente);
+    Recordset &destino = c.altas;
+    // Each column found by name once for the whole copy: every parcel's
+    // rows are read by the same select.
+    if (c.pares.empty()) {
+        for (const QString &col : columnas)
+            c.pares.emplace_back(fuente.FieldIndex(col), destino.FieldIndex(col));
+        c.campos = camposClave(t, fuente);
+        c.sello = destino.FieldIndex(t.sello);
+    }
     for (fuente.MoveFirst(); !fuente.Eof(); fuente.MoveNext()) {
-        if (tenia.contains(claveFila(campos, fuente))) {
+        if (!tenia.isEmpty() && tenia.contains(claveFila(c.campos, fuente))) {
             ++r.Repetidos;
             continue;
         }
         destino.AddNew();
-        for (const auto &[de, a] : pares)
+        for (const auto &[de, a] : c.pares)
             destino.SetField(a, fuente.Field(de));
-        destino.SetField(t.sello, NoCultivoActual);
+        if (c.sello < 0)
+            destino.SetField(t.sello, NoCultivoActual);
+        else
+            destino.SetField(c.sello, NoCultivoActual);
         try {
             destino.Update();
         } catch (const ErrorBD &e) {

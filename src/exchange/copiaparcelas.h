@@ -30,10 +30,12 @@ struct ResultadoCopia {
 //
 // Every column both tables have travels (MARCA2, the horticultural cycle,
 // included); CODPARCELA_old, and GRUPOCT of enclosures, take NoCultivoActual.
-// Each parcel-campaign is one transaction of Destino: a failure leaves
-// Destino's parcel-campaign as it was and goes on with the next one. Origen
-// is only read. Progress is reported once per parcel-campaign; when it asks
-// to stop, the copy stops before the next one (said in Fallos). Never
+// The copy is one transaction of Destino, inside which each parcel-campaign
+// is undone alone: a failure leaves Destino's parcel-campaign as it was and
+// goes on with the next one; a commit that fails at the end leaves none
+// (said in Fallos, with counts of 0). Origen is only read. Progress is
+// reported once per parcel-campaign; when it asks to stop, the copy stops
+// before the next one (said in Fallos) and keeps those copied. Never
 // raises; an empty marked set gives the engine's "no current record" text.
 ResultadoCopia ExportaParcelasMarcadas(BDatos &Origen, BDatos &Destino, short Reemplazar, Progreso &Avance);
 ResultadoCopia ExportaParcelasMarcadas(BDatos &Origen, BDatos &Destino, short Reemplazar);
