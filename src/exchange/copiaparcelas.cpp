@@ -13,7 +13,10 @@
 #include <QSet>
 #include <QVariantList>
 
+#include <algorithm>
 #include <exception>
+#include <functional>
+#include <tuple>
 #include <vector>
 
 using namespace Globales;
@@ -132,9 +135,15 @@ public:
         }
     }
 
+    // The marked parcel-campaigns of the source.
     ResultadoCopia Corre(Progreso &avance);
+    // Those of the list.
+    ResultadoCopia Corre(const QList<ParcelaCampania> &parcelas, Progreso &avance);
 
 private:
+    // The copy of total parcel-campaigns, the row of each in turn given by
+    // fila (called with 0, 1, … in order).
+    ResultadoCopia corre(qint64 total, const std::function<const Recordset &(qint64)> &fila, Progreso &avance);
     void copiaParcela(const Recordset &fuente, ResultadoCopia &r);
     void escribeParcela(const Recordset &fuente, const QString &prov, const QString &term, short anio,
                         const QString &parc);
@@ -146,8 +155,9 @@ private:
     QStringList m_columnasParcela;
     struct CampoParcela {
         int origen, destino;
-        bool dato;
+        bool dato, marca;
     };
+    bool m_marcaListadas = false;
     std::vector<CampoParcela> m_camposParcela;
     int m_campoSello = -1;
     Recordset m_altaParcela;
@@ -156,29 +166,71 @@ private:
 
 ResultadoCopia Copia::Corre(Progreso &avance)
 {
-    ResultadoCopia r;
     Recordset marcadas;
     try {
         marcadas = m_o.AbreStatic(QStringLiteral("SELECT * FROM D_PARCELAS WHERE MARCA = True "
                                                  "ORDER BY CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO"));
         marcadas.MoveFirst();
     } catch (const std::exception &e) {
+        ResultadoCopia r;
         r.Fallos << DescripcionError(e);
         return r;
     }
-    const qint64 total = marcadas.RecordCount();
+    return corre(
+        marcadas.RecordCount(),
+        [&](qint64 i) -> const Recordset & {
+            if (i > 0)
+                marcadas.MoveNext();
+            return marcadas;
+        },
+        avance);
+}
+
+ResultadoCopia Copia::Corre(const QList<ParcelaCampania> &parcelas, Progreso &avance)
+{
+    m_marcaListadas = true;
+    // In the order of the marked ones', each once.
+    QList<ParcelaCampania> orden = parcelas;
+    const auto clave = [](const ParcelaCampania &p) {
+        return std::make_tuple(p.CodProvincia.toCaseFolded(), p.CodTermino.toCaseFolded(), p.CodParcela.toCaseFolded(),
+                               p.Anio);
+    };
+    std::stable_sort(orden.begin(), orden.end(), [&](const auto &a, const auto &b) { return clave(a) < clave(b); });
+    orden.erase(std::unique(orden.begin(), orden.end(), [&](const auto &a, const auto &b) { return clave(a) == clave(b); }),
+                orden.end());
+    std::vector<Recordset> filas;
+    try {
+        for (const ParcelaCampania &p : std::as_const(orden)) {
+            Recordset rs = m_o.AbreStatic(QStringLiteral("SELECT * FROM D_PARCELAS WHERE CODPROVINCIA = ? AND "
+                                                         "CODTERMINO = ? AND CODPARCELA = ? AND ANIO = ?"),
+                                          {p.CodProvincia, p.CodTermino, p.CodParcela, int(p.Anio)});
+            if (!rs.Eof())
+                filas.push_back(std::move(rs));
+        }
+        if (filas.empty())
+            throw ErrorBD(ErrorBD::SinRegistroActual, QStringLiteral("No hay un registro activo."));
+    } catch (const std::exception &e) {
+        ResultadoCopia r;
+        r.Fallos << DescripcionError(e);
+        return r;
+    }
+    return corre(qint64(filas.size()), [&](qint64 i) -> const Recordset & { return filas[size_t(i)]; }, avance);
+}
+
+ResultadoCopia Copia::corre(qint64 total, const std::function<const Recordset &(qint64)> &fila, Progreso &avance)
+{
+    ResultadoCopia r;
     qint64 hechas = 0;
     // One commit for the whole copy; each parcel-campaign is still undone
     // alone when it fails.
     Transaccion todas(m_d);
-    for (; !marcadas.Eof(); marcadas.MoveNext()) {
+    for (; hechas < total; ++hechas) {
         if (!avance.Avanza(hechas, total)) {
             r.Fallos << QStringLiteral("Copia detenida: ") + QString::number(total - hechas)
                             + QStringLiteral(" parcelas-campaña sin copiar.");
             break;
         }
-        copiaParcela(marcadas, r);
-        ++hechas;
+        copiaParcela(fila(hechas), r);
     }
     try {
         todas.Confirma();
@@ -240,13 +292,15 @@ void Copia::escribeParcela(const Recordset &fuente, const QString &prov, const Q
     // Both sets read every column of the table: one layout, found once.
     if (m_camposParcela.empty()) {
         for (const QString &c : m_columnasParcela)
-            m_camposParcela.push_back({fuente.FieldIndex(c), rs.FieldIndex(c), esColumnaDato(c)});
+            m_camposParcela.push_back({fuente.FieldIndex(c), rs.FieldIndex(c), esColumnaDato(c),
+                                       c.compare(QLatin1String("MARCA"), Qt::CaseInsensitive) == 0});
         m_campoSello = rs.FieldIndex(QStringLiteral("CODPARCELA_old"));
     }
     for (const CampoParcela &c : m_camposParcela) {
         if (!nueva && !c.dato)
             continue;
-        const QVariant v = fuente.Field(c.origen);
+        // A listed parcel-campaign arrives marked, as a marked one does.
+        const QVariant v = c.marca && m_marcaListadas ? QVariant(-1) : fuente.Field(c.origen);
         // Blank data leave the target's value (or its default).
         if (c.dato && (v.isNull() || v.toString().trimmed().isEmpty()))
             continue;
@@ -354,6 +408,19 @@ ResultadoCopia ExportaParcelasMarcadas(BDatos &Origen, BDatos &Destino, short Re
 ResultadoCopia ExportaParcelasMarcadas(BDatos &Origen, BDatos &Destino, short Reemplazar)
 {
     return ExportaParcelasMarcadas(Origen, Destino, Reemplazar, SinProgreso());
+}
+
+ResultadoCopia ExportaParcelas(BDatos &Origen, BDatos &Destino, const QList<ParcelaCampania> &Parcelas,
+                               short Reemplazar, Progreso &Avance)
+{
+    try {
+        Copia copia(Origen, Destino, Reemplazar == -1);
+        return copia.Corre(Parcelas, Avance);
+    } catch (const std::exception &e) {
+        ResultadoCopia r;
+        r.Fallos << DescripcionError(e);
+        return r;
+    }
 }
 
 void EsperaEscritura(BDatos &Destino)

@@ -40,6 +40,19 @@ struct ResultadoCopia {
 ResultadoCopia ExportaParcelasMarcadas(BDatos &Origen, BDatos &Destino, short Reemplazar, Progreso &Avance);
 ResultadoCopia ExportaParcelasMarcadas(BDatos &Origen, BDatos &Destino, short Reemplazar);
 
+// A parcel-campaign by its keys.
+struct ParcelaCampania {
+    QString CodProvincia, CodTermino, CodParcela;
+    short Anio = 0;
+};
+
+// ExportaParcelasMarcadas for the parcel-campaigns of Parcelas instead of
+// the marked ones, without reading or writing Origen's marks: in the same
+// order, each once; those Origen does not hold are left out (none held
+// gives the "no current record" text).
+ResultadoCopia ExportaParcelas(BDatos &Origen, BDatos &Destino, const QList<ParcelaCampania> &Parcelas,
+                               short Reemplazar, Progreso &Avance);
+
 // Waits, as the first write of any change does, for another program that is
 // writing Destino to finish: a write that changes nothing takes the write
 // lock and leaves it at once. Raises ErrorBD when the lock is not freed in
