@@ -48,6 +48,9 @@ struct TablaRegistros {
     QString columnaAnio;
     QStringList clave;
     QString sello;
+    // Its rows of a parcel-campaign are deleted by the parcel's codes (not
+    // by CODIGOPT).
+    bool borraPorCodigos = true;
 };
 
 const std::vector<TablaRegistros> &tablasRegistros()
@@ -69,9 +72,15 @@ const std::vector<TablaRegistros> &tablasRegistros()
          {QStringLiteral("CODIGOPT"), QStringLiteral("AÑOC"), QStringLiteral("CODPROVINCIA"),
           QStringLiteral("CODTERMINO"), QStringLiteral("POLIGONO"), QStringLiteral("PARCELA"),
           QStringLiteral("RECINTO"), QStringLiteral("SUBRECINTO")},
-         QStringLiteral("GRUPOCT")},
+         QStringLiteral("GRUPOCT"), false},
     };
     return t;
+}
+
+// Values joined as one text that ignores case, as the engine compares them.
+QString claveCopiada(const QStringList &partes)
+{
+    return partes.join(QChar(0x1f)).toCaseFolded();
 }
 
 // "[a], [b]" of the columns; "*" for none.
@@ -104,6 +113,8 @@ struct TablaCopiada {
     std::vector<std::pair<int, int>> pares;
     std::vector<int> campos;
     int sello = -1;
+    // The province, municipality and parcel codes in the source's rows.
+    std::vector<int> codigos;
 };
 
 class Copia
@@ -133,6 +144,12 @@ public:
             }
             m_tablas.push_back(std::move(c));
         }
+        m_vacia = true;
+        QVariant fila;
+        for (const QString &t : {QStringLiteral("D_PARCELAS"), QStringLiteral("D_MUESTREOS"), QStringLiteral("D_OPC"),
+                                 QStringLiteral("D_ANALISIS"), QStringLiteral("zRELPARCELAS_SIG3")})
+            m_vacia = m_vacia && m_d.ExisteTabla(t)
+                      && !m_d.UltimoValor(QStringLiteral("SELECT TOP 1 1 FROM ") + t, {}, fila);
     }
 
     // The marked parcel-campaigns of the source.
@@ -147,7 +164,8 @@ private:
     void copiaParcela(const Recordset &fuente, ResultadoCopia &r);
     void escribeParcela(const Recordset &fuente, const QString &prov, const QString &term, short anio,
                         const QString &parc);
-    void copiaRegistros(size_t i, const QString &codigoPT, short anio, ResultadoCopia &r);
+    void copiaRegistros(size_t i, const QString &codigoPT, short anio, const QString &prov, const QString &term,
+                        const QString &parc, bool sinPrevias, ResultadoCopia &r);
 
     BDatos &m_o;
     BDatos &m_d;
@@ -158,6 +176,15 @@ private:
         bool dato, marca;
     };
     bool m_marcaListadas = false;
+    // The target held no parcel-campaign, record or enclosure when the copy
+    // began.
+    bool m_vacia = false;
+    // Every record copied so far carried its parcel-campaign's codes.
+    bool m_coherente = true;
+    // What the copy wrote, ignoring case: parcel-campaigns by their codes
+    // and year, records and enclosures by CODIGOPT and year.
+    QSet<QString> m_parcelasCopiadas;
+    QSet<QString> m_codigosCopiados;
     std::vector<CampoParcela> m_camposParcela;
     int m_campoSello = -1;
     Recordset m_altaParcela;
@@ -254,8 +281,11 @@ void Copia::copiaParcela(const Recordset &fuente, ResultadoCopia &r)
         const QString parc = fuente.Text(QStringLiteral("CODPARCELA"));
         Transaccion t(m_d);
         escribeParcela(fuente, prov, term, anio, parc);
+        const QString codigo = claveCopiada({codigoPT, QString::number(anio)});
+        const bool sinPrevias = m_vacia && !m_codigosCopiados.contains(codigo);
+        m_codigosCopiados.insert(codigo);
         for (size_t i = 0; i < tablasRegistros().size(); ++i)
-            copiaRegistros(i, codigoPT, anio, parcial);
+            copiaRegistros(i, codigoPT, anio, prov, term, parc, sinPrevias, parcial);
         t.Confirma();
     } catch (const std::exception &e) {
         r.Fallos << QStringLiteral("Parcela ") + codigoPT + QStringLiteral(" (") + EtiquetaCampania(QString::number(anio))
@@ -273,13 +303,24 @@ void Copia::escribeParcela(const Recordset &fuente, const QString &prov, const Q
     const QString donde =
         QStringLiteral(" WHERE CODPROVINCIA = ? AND CODTERMINO = ? AND CODPARCELA = ? AND ANIO = ?");
     const QVariantList claves{prov, term, parc, anio};
+    const QString parcela = claveCopiada({prov, term, parc, QString::number(anio)});
+    // A target empty at the start holds only what this copy wrote.
+    const bool sinCopiar = m_vacia && !m_parcelasCopiadas.contains(parcela);
     QVariant hay;
-    const bool existe = m_d.UltimoValor(QStringLiteral("SELECT ANIO FROM D_PARCELAS") + donde, claves, hay);
+    const bool existe = !sinCopiar && m_d.UltimoValor(QStringLiteral("SELECT ANIO FROM D_PARCELAS") + donde, claves, hay);
+    m_parcelasCopiadas.insert(parcela);
     Recordset editada;
     const bool nueva = m_reemplazar || !existe;
     if (nueva) {
-        // Also what the target held of it without a parcel row.
-        EliminaParcela(m_d, prov, term, anio, parc);
+        // Also what the target held of it without a parcel row (nothing,
+        // when it was empty and every record copied so far carried the
+        // codes of its own parcel-campaign).
+        const bool nadaQueBorrar =
+            sinCopiar && m_coherente
+            && !m_codigosCopiados.contains(claveCopiada({prov + QLatin1Char('-') + term + QLatin1Char('-') + parc,
+                                                          QString::number(anio)}));
+        if (!nadaQueBorrar)
+            EliminaParcela(m_d, prov, term, anio, parc);
         if (!m_altaParcela.IsOpen())
             m_altaParcela = m_d.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS WHERE 1 = 0"));
         m_altaParcela.AddNew();
@@ -334,7 +375,8 @@ QString claveFila(const std::vector<int> &campos, const Recordset &fila)
     return partes.join(QChar(0x1f));
 }
 
-void Copia::copiaRegistros(size_t i, const QString &codigoPT, short anio, ResultadoCopia &r)
+void Copia::copiaRegistros(size_t i, const QString &codigoPT, short anio, const QString &prov, const QString &term,
+                           const QString &parc, bool sinPrevias, ResultadoCopia &r)
 {
     const TablaRegistros &t = tablasRegistros()[i];
     TablaCopiada &c = m_tablas[i];
@@ -348,7 +390,7 @@ void Copia::copiaRegistros(size_t i, const QString &codigoPT, short anio, Result
     // the source that share a key with one of them are left out, while rows
     // that share a key among themselves all come in.
     QSet<QString> tenia;
-    {
+    if (!sinPrevias) {
         Recordset previas = m_d.AbreStatic(c.previas, {codigoPT, anio});
         if (!previas.Eof()) {
             const std::vector<int> campos = camposClave(t, previas);
@@ -364,11 +406,20 @@ void Copia::copiaRegistros(size_t i, const QString &codigoPT, short anio, Result
             c.pares.emplace_back(fuente.FieldIndex(col), destino.FieldIndex(col));
         c.campos = camposClave(t, fuente);
         c.sello = destino.FieldIndex(t.sello);
+        if (t.borraPorCodigos)
+            for (const char *col : {"CODPROVINCIA", "CODTERMINO", "CODPARCELA"})
+                c.codigos.push_back(fuente.FieldIndex(QString::fromLatin1(col)));
     }
     for (fuente.MoveFirst(); !fuente.Eof(); fuente.MoveNext()) {
         if (!tenia.isEmpty() && tenia.contains(claveFila(c.campos, fuente))) {
             ++r.Repetidos;
             continue;
+        }
+        if (m_coherente && t.borraPorCodigos) {
+            const QString *propios[] = {&prov, &term, &parc};
+            for (size_t k = 0; k < 3 && m_coherente; ++k)
+                m_coherente = c.codigos[k] >= 0
+                              && fuente.Field(c.codigos[k]).toString().compare(*propios[k], Qt::CaseInsensitive) == 0;
         }
         destino.AddNew();
         for (const auto &[de, a] : c.pares)
