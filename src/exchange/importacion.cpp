@@ -7,9 +7,7 @@
 #include "core/copiatabla.h"
 #include "core/diascampania.h"
 #include "core/valortabla.h"
-#include "model/parcelas.h"
 #include "platform/errorbd.h"
-#include "platform/transaccion.h"
 #include "startup/actclima.h"
 
 #include <exception>
