@@ -30,13 +30,28 @@ struct ResultadoCopia {
 //
 // Every column both tables have travels (MARCA2, the horticultural cycle,
 // included); CODPARCELA_old, and GRUPOCT of enclosures, take NoCultivoActual.
-// Each parcel-campaign is one transaction of Destino: a failure leaves
-// Destino's parcel-campaign as it was and goes on with the next one. Origen
-// is only read. Progress is reported once per parcel-campaign; when it asks
-// to stop, the copy stops before the next one (said in Fallos). Never
+// The copy is one transaction of Destino, inside which each parcel-campaign
+// is undone alone: a failure leaves Destino's parcel-campaign as it was and
+// goes on with the next one; a commit that fails at the end leaves none
+// (said in Fallos, with counts of 0). Origen is only read. Progress is
+// reported once per parcel-campaign; when it asks to stop, the copy stops
+// before the next one (said in Fallos) and keeps those copied. Never
 // raises; an empty marked set gives the engine's "no current record" text.
 ResultadoCopia ExportaParcelasMarcadas(BDatos &Origen, BDatos &Destino, short Reemplazar, Progreso &Avance);
 ResultadoCopia ExportaParcelasMarcadas(BDatos &Origen, BDatos &Destino, short Reemplazar);
+
+// A parcel-campaign by its keys.
+struct ParcelaCampania {
+    QString CodProvincia, CodTermino, CodParcela;
+    short Anio = 0;
+};
+
+// ExportaParcelasMarcadas for the parcel-campaigns of Parcelas instead of
+// the marked ones, without reading or writing Origen's marks: in the same
+// order, each once; those Origen does not hold are left out (none held
+// gives the "no current record" text).
+ResultadoCopia ExportaParcelas(BDatos &Origen, BDatos &Destino, const QList<ParcelaCampania> &Parcelas,
+                               short Reemplazar, Progreso &Avance);
 
 // Waits, as the first write of any change does, for another program that is
 // writing Destino to finish: a write that changes nothing takes the write

@@ -21,6 +21,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <system_error>
 
 using namespace Globales;
@@ -50,12 +51,19 @@ QStringList llenaCopia(BDatos &BDie, BDatos &copia, const QList<clParametros> &S
                        const OpcionesExport &Opciones, Progreso &Avance)
 {
     QStringList fallos;
-    // Marked only for the copy to read them: undone when it is over.
-    Transaccion marcas(BDie);
-    BDie.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = 0 WHERE MARCA <> 0"));
+    // The notebooks travel by the marks of their parcels: marked only for
+    // that copy, undone when it is over.
+    std::optional<Transaccion> marcas;
+    if (Opciones.AgendaCuadernos) {
+        marcas.emplace(BDie);
+        BDie.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = 0 WHERE MARCA <> 0"));
+        for (const clParametros &p : Seleccion)
+            MarcaParcela(BDie, p.CodProv, p.CodTerm, Anio, p.CodParc, 1);
+    }
+    QList<ParcelaCampania> parcelas;
     for (const clParametros &p : Seleccion)
-        MarcaParcela(BDie, p.CodProv, p.CodTerm, Anio, p.CodParc, 1);
-    fallos << ExportaParcelasMarcadas(BDie, copia, 0, Avance).Fallos;
+        parcelas << ParcelaCampania{p.CodProv, p.CodTerm, p.CodParc, Anio};
+    fallos << ExportaParcelas(BDie, copia, parcelas, 0, Avance).Fallos;
     const auto tabla = [&](const QString &t, const QString &campo = QString()) {
         paso(fallos, QStringLiteral("Tabla ") + t, [&] { CopiaTabla(BDie, copia, t, campo, QString(), 0); });
     };
@@ -74,7 +82,8 @@ QStringList llenaCopia(BDatos &BDie, BDatos &copia, const QList<clParametros> &S
             if (CampDesplazada)
                 CopiaTablasClima(BDie, copia, short(Anio + 1));
         });
-    marcas.Deshace();
+    if (marcas)
+        marcas->Deshace();
     return fallos;
 }
 

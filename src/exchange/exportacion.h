@@ -46,12 +46,13 @@ struct ResultadoExport {
 
 // Builds the exchange database Destino from the empty crop database
 // Plantilla: the parcel-campaigns of Seleccion in campaign Anio with their
-// records (ExportaParcelasMarcadas with Reemplazar 0), every X_MUESTREOS row,
+// records (ExportaParcelas with Reemplazar 0), every X_MUESTREOS row,
 // and the tables Opciones ticks. The file is made beside Destino under
 // another name and only moved over Destino once it is whole and closed, so
-// an existing Destino stays as it was on any failure. The selection is
-// marked in BDie inside a transaction that is undone at the end: the marks
-// the user had are there again afterwards. With SinDatosPrivados, a failed
+// an existing Destino stays as it was on any failure. With AgendaCuadernos
+// the selection is marked in BDie, for its notebooks, inside a transaction
+// that is undone at the end: the marks the user had are there again
+// afterwards; no row of BDie changes. With SinDatosPrivados, a failed
 // clean-up (BorraDatosPrivados, which says so) leaves no file. Destino
 // being BDie's own file, or a missing template, makes nothing (Error says
 // which). Never raises.

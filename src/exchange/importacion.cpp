@@ -7,9 +7,7 @@
 #include "core/copiatabla.h"
 #include "core/diascampania.h"
 #include "core/valortabla.h"
-#include "model/parcelas.h"
 #include "platform/errorbd.h"
-#include "platform/transaccion.h"
 #include "startup/actclima.h"
 
 #include <exception>
@@ -88,16 +86,10 @@ QStringList ImportaDatos(BDatos &Origen, BDatos &Destino, const QList<ParcelaImp
             return {TextoFicheroEnUso(Destino.Ruta())};
     }
     if (!Elegidas.isEmpty()) {
-        bool marcadas = false;
-        paso(fallos, QStringLiteral("Marcando las parcelas"), [&] {
-            EnTransaccion(Origen, [&] {
-                for (const ParcelaImportable &p : Elegidas)
-                    MarcaParcela(Origen, p.CodProvincia, p.CodTermino, p.Anio, p.CodParcela, 1);
-            });
-            marcadas = true;
-        });
-        if (marcadas)
-            fallos << ExportaParcelasMarcadas(Origen, Destino, Opciones.Reemplazar, Avance).Fallos;
+        QList<ParcelaCampania> parcelas;
+        for (const ParcelaImportable &p : Elegidas)
+            parcelas << ParcelaCampania{p.CodProvincia, p.CodTermino, p.CodParcela, p.Anio};
+        fallos << ExportaParcelas(Origen, Destino, parcelas, Opciones.Reemplazar, Avance).Fallos;
     }
     const auto tabla = [&](const char *nombre) {
         const QString t = QString::fromLatin1(nombre);

@@ -45,8 +45,8 @@ struct OpcionesImport {
     bool Clima = false;                   // climate tables (BDClima in mode "Ext")
 };
 
-// Marks Elegidas in Origen and copies them into Destino
-// (ExportaParcelasMarcadas; nothing when Elegidas is empty), then the tables
+// Copies Elegidas into Destino (ExportaParcelas; nothing when Elegidas is
+// empty), then the tables
 // Opciones ticks, each in its own transaction. Rows Destino holds already are
 // left as they are. The failures of every step, in order; empty when
 // everything was imported. Never raises.

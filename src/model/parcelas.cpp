@@ -147,8 +147,19 @@ void CopiaRecintosParcela(BDatos &BD, const QString &CodigoPT, short AnioOrigen,
 void MarcaParcela(BDatos &BD, const QString &CodProv, const QString &CodTerm, short Anio,
                   const QString &CodParc, qint8 Marca)
 {
-    BD.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = ") + (Marca != 0 ? QStringLiteral("True") : QStringLiteral("False"))
-                + WhereParcela(CodProv, CodTerm, Anio, CodParc));
+    // Bound values: the same statement for every parcel (a selection marks
+    // thousands in a row).
+    QString sql = QStringLiteral("UPDATE D_PARCELAS SET MARCA = ")
+                  + (Marca != 0 ? QStringLiteral("True") : QStringLiteral("False"))
+                  + QStringLiteral(" WHERE CODPROVINCIA = ? AND CODTERMINO = ?");
+    QVariantList valores{CodProv, CodTerm};
+    if (Anio > 0) {
+        sql += QStringLiteral(" AND ANIO = ?");
+        valores << int(Anio);
+    }
+    sql += QStringLiteral(" AND CODPARCELA = ?");
+    valores << CodParc;
+    BD.Ejecutar(sql, valores);
 }
 
 void MarcaParcelasCriterio(BDatos &BD, const QString &Criterio, const QString &CodProv, const QString &CodTerm,

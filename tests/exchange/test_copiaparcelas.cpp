@@ -208,6 +208,33 @@ TEST_F(CopiaParcelas, UnaParcelaQueFallaQuedaComoEstaba)
     EXPECT_FALSE(despues.contains("M|P1|11|4.5|2"));
 }
 
+// Into an empty target, a record of P1 that names P2 as its parcel is
+// deleted again when P2 arrives whole, as it is in a target that held
+// something; the others arrive. Listed parcels arrive marked either way.
+TEST_F(CopiaParcelas, EnUnaBaseVaciaUnRegistroDeOtraParcelaSeBorraAlLlegarEsa)
+{
+    ASSERT_TRUE(EjecutaSentencias(
+        origen, {AltaParcela("P1", 2024, "Uno", "A", true), AltaParcela("P2", 2024, "Dos", "B", true),
+                 AltaRegistro("D_OPC", "P1", 2024, 10, "LABOREO", "10", "'uno'"),
+                 AltaRegistro("D_OPC", "P1", 2024, 11, "LABOREO", "11", "'de dos'"),
+                 AltaRegistro("D_OPC", "P2", 2024, 12, "LABOREO", "12", "'dos'"),
+                 "UPDATE D_OPC SET CODPARCELA = 'P2' WHERE DATO1 = 'de dos'",
+                 "UPDATE D_PARCELAS SET MARCA = False"}));
+    const QStringList esperado{"P1|2024|10|LABOREO|uno|2", "P2|2024|12|LABOREO|dos|2"};
+    const QList<ParcelaCampania> lista{{"23", "010", "P2", 2024}, {"23", "010", "P1", 2024}};
+    for (const short reemplazar : {short(-1), short(0)}) {
+        SCOPED_TRACE(reemplazar);
+        destino.Ejecutar(QStringLiteral("DELETE FROM D_PARCELAS"));
+        destino.Ejecutar(QStringLiteral("DELETE FROM D_OPC"));
+        const ResultadoCopia r = ExportaParcelas(origen, destino, lista, reemplazar, SinProgreso());
+        EXPECT_TRUE(r.Completa()) << qPrintable(r.Fallos.join('\n'));
+        EXPECT_EQ(r.Parcelas, 2);
+        EXPECT_EQ(Operaciones(destino), esperado);
+        EXPECT_EQ(FilasTexto(destino, "SELECT CODPARCELA, MARCA FROM D_PARCELAS ORDER BY 1"),
+                  (QStringList{"P1|-1", "P2|-1"}));
+    }
+}
+
 TEST_F(CopiaParcelas, SinParcelasMarcadasNoSeCopiaNada)
 {
     ASSERT_TRUE(EjecutaSentencias(origen, {AltaParcela("P1", 2024, "Uno", "A"),
