@@ -60,6 +60,22 @@ protected:
         EXPECT_TRUE(r.Fallos.isEmpty()) << r.Fallos.join('\n').toStdString();
         return destino;
     }
+    // The exchange database at ruta imported into destino, with its agenda
+    // and notebooks: the rows of destino and the failures.
+    QStringList Importa(const QString &ruta, BDatos &destino, short reemplazar)
+    {
+        OrigenImportacion fuente;
+        EXPECT_EQ(fuente.Abre(ruta), 1);
+        QList<ParcelaImportable> lista;
+        QString error;
+        EXPECT_TRUE(LeeParcelasImport(fuente.BD(), lista, error)) << error.toStdString();
+        OpcionesImport o;
+        o.Reemplazar = reemplazar;
+        o.AgendaExplotaciones = true;
+        o.Cuadernos = true;
+        const QStringList fallos = ImportaDatos(fuente.BD(), destino, lista, o, SinProgreso());
+        return VolcadoTablas(destino, kIntercambioTablas) << fallos;
+    }
 };
 
 } // namespace
@@ -91,19 +107,8 @@ TEST_F(IntercambioFilas, LaImportacionDeSiempre)
         short reemplazar;
         const char *huella;
     } casos[] = {{&vacia, 0, "5906baf32805cfd753f5e2bb0b7c12e101c5012f9dcc6b4398acb7634e3a2259"}, {&bd, 0, "54b35304c6cb23bb28f6cbe005f6649fcb5cd106721873aa7f419540a0d08622"}, {&bd, -1, "e67bd16988c1f23384f083096d1769cd7732b1a6e1d3bc781893236d06ba14c2"}};
-    for (const auto &c : casos) {
-        OrigenImportacion fuente;
-        ASSERT_EQ(fuente.Abre(ruta), 1);
-        QList<ParcelaImportable> lista;
-        QString error;
-        ASSERT_TRUE(LeeParcelasImport(fuente.BD(), lista, error)) << error.toStdString();
-        OpcionesImport o;
-        o.Reemplazar = c.reemplazar;
-        o.AgendaExplotaciones = true;
-        o.Cuadernos = true;
-        const QStringList fallos = ImportaDatos(fuente.BD(), *c.destino, lista, o, SinProgreso());
-        EXPECT_VOLCADO(VolcadoTablas(*c.destino, kIntercambioTablas) << fallos, c.huella);
-    }
+    for (const auto &c : casos)
+        EXPECT_VOLCADO(Importa(ruta, *c.destino, c.reemplazar), c.huella);
     vacia.Cerrar();
 }
 
@@ -117,19 +122,7 @@ TEST_F(IntercambioFilas, EnUnaCarpetaDeRed)
     EXPECT_EQ(ModoCabecera(ruta), 1);
     BDatos vacia;
     ASSERT_TRUE(BDOlivoVacia(vacia, Ruta(QStringLiteral("vacia.MDB"))));
-    {
-        OrigenImportacion fuente;
-        ASSERT_EQ(fuente.Abre(ruta), 1);
-        QList<ParcelaImportable> lista;
-        QString error;
-        ASSERT_TRUE(LeeParcelasImport(fuente.BD(), lista, error)) << error.toStdString();
-        OpcionesImport o;
-        o.AgendaExplotaciones = true;
-        o.Cuadernos = true;
-        const QStringList fallos = ImportaDatos(fuente.BD(), vacia, lista, o, SinProgreso());
-        EXPECT_VOLCADO(VolcadoTablas(vacia, kIntercambioTablas) << fallos,
-                       "5906baf32805cfd753f5e2bb0b7c12e101c5012f9dcc6b4398acb7634e3a2259");
-    }
+    EXPECT_VOLCADO(Importa(ruta, vacia, 0), "5906baf32805cfd753f5e2bb0b7c12e101c5012f9dcc6b4398acb7634e3a2259");
     vacia.Cerrar();
     for (const QString &f : {ruta, Ruta(QStringLiteral("vacia.MDB"))}) {
         EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("-wal"))) << f.toStdString();

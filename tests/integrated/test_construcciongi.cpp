@@ -111,6 +111,17 @@ protected:
         Participan(gi);
     }
 
+    // The combined database made anew and year 2024 built: its rows.
+    QStringList ConstruyeYVuelca()
+    {
+        BDExplot gi;
+        Prepara(gi);
+        EXPECT_EQ(gi.ActualizaAnioGI(2024), 2);
+        const QStringList r = consVolcado(gi.BD, 2024);
+        gi.Cierra();
+        return r;
+    }
+
     QString m_olivo, m_hueso;
 };
 
@@ -151,14 +162,7 @@ TEST_F(ConstruccionGI, UnaMaquinaEsUnaFila)
 // and holds the same rows as one built on a local disk.
 TEST_F(ConstruccionGI, EnUnaCarpetaDeRed)
 {
-    QStringList local;
-    {
-        BDExplot gi;
-        Prepara(gi);
-        ASSERT_EQ(gi.ActualizaAnioGI(2024), 2);
-        local = consVolcado(gi.BD, 2024);
-        gi.Cierra();
-    }
+    const QStringList local = ConstruyeYVuelca();
     ASSERT_EQ(ModoCabecera(BDExplot::Ruta()), 2);
     {
         const SondaPuesta sonda(kSondaNfs, "smb3");
@@ -315,14 +319,7 @@ TEST_F(ConstruccionGI, MuertaAlHacerlaDeNuevo)
             haz();
         }
     });
-    QStringList entero;
-    {
-        BDExplot gi;
-        Prepara(gi);
-        ASSERT_EQ(gi.ActualizaAnioGI(2024), 2);
-        entero = consVolcado(gi.BD, 2024);
-        gi.Cierra();
-    }
+    const QStringList entero = ConstruyeYVuelca();
     ASSERT_EQ(entero.mid(0, 1).size(), 1);
     int pendientes = 0;
     const int muertes = MataEnMedio(
