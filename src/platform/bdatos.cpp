@@ -424,8 +424,7 @@ BDatos::BDatos() = default;
 
 BDatos::~BDatos() = default;
 
-short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QString &error, bool lectura,
-                   bool *motivoRed)
+short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QString &error, bool lectura)
 {
     m_rechazoRed = false;
     const bool comprobarDespues = g_sinEsperar > 0 && !lectura;
@@ -463,8 +462,6 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     const auto rechazaRed = [&](const QString &texto) {
         error = texto;
         m_rechazoRed = true;
-        if (motivoRed)
-            *motivoRed = true;
         return short(0);
     };
     if (red && !soloLectura && !SistemaArchivos::Bloquea(QFileInfo(ruta).absolutePath()))
@@ -517,7 +514,7 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         const QString apartado = apartaLog(ruta);
         if (!apartado.isEmpty()) {
             avisaApartado(ruta, apartado);
-            return abre(ruta, clave, conClave, error, false, motivoRed);
+            return abre(ruta, clave, conClave, error, false);
         }
         error = TextoBDDanada(ruta);
         return 0;
@@ -621,10 +618,9 @@ short BDatos::AbrirGrupo(const QString &DBName, bool msgErr)
 short BDatos::abreSinClave(const QString &ruta, bool msgErr, bool lectura)
 {
     QString error;
-    bool motivoRed = false;
-    if (abre(ruta, QString(), false, error, lectura, &motivoRed))
+    if (abre(ruta, QString(), false, error, lectura))
         return 1;
-    if (motivoRed)
+    if (m_rechazoRed)
         Mensajes::MsgBox(error, Mensajes::vbExclamation);
     else if (msgErr)
         Mensajes::MsgBox(QStringLiteral("Error abriendo base de datos ") + ruta, Mensajes::vbExclamation,

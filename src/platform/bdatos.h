@@ -130,15 +130,15 @@ public:
     sqlite3 *Handle() const;
 
 private:
-    // motivoRed, when given, is set when the file was refused for what its
-    // network folder allows.
-    short abre(const QString &ruta, const QString &clave, bool conClave, QString &error, bool lectura = false,
-               bool *motivoRed = nullptr);
+    // Sets m_rechazoRed when the file was refused for what its network
+    // folder allows.
+    short abre(const QString &ruta, const QString &clave, bool conClave, QString &error, bool lectura = false);
     short abreSinClave(const QString &ruta, bool msgErr, bool lectura);
     void requiereAbierta() const;
     Recordset abre(const QString &sql, bool actualizable, const QVariantList &valores = {});
     void alteraColumna(const QString &tabla, const QString &columna, const QString &definicion);
 
     std::shared_ptr<Conexion> m_con;
+    // The last open was refused for the network folder's sake.
     bool m_rechazoRed = false;
 };
