@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr quint64 kRedExt4 = kSondaExt4;
-constexpr quint64 kRedNfs = kSondaNfs;
 constexpr quint64 kRedFuse = 0x65735546;
 const char *const kRedHijo = "PARVEL_HIJO_RED";
 
@@ -89,13 +87,13 @@ TEST_F(BDRed, ModoSegunElSistemaDeArchivos)
         const char *modo;
     };
     const Caso casos[] = {
-        {"ext4", kRedExt4, "ext4", true, "wal"},
+        {"ext4", kSondaExt4, "ext4", true, "wal"},
         {"xfs", 0x58465342, "xfs", true, "wal"},
         {"btrfs", 0x9123683E, "btrfs", true, "wal"},
         {"tmpfs", 0x01021994, "tmpfs", true, "wal"},
         {"overlay", 0x794C7630, "overlay", true, "wal"},
         {"NTFS por FUSE", kRedFuse, "fuseblk", true, "wal"},
-        {"NFS", kRedNfs, "nfs4", true, "delete"},
+        {"NFS", kSondaNfs, "nfs4", true, "delete"},
         {"SMB", 0x517B, "smbfs", true, "delete"},
         {"CIFS", 0xFF534D42, "cifs", true, "delete"},
         {"SMB2", 0xFE534D42, "smb3", true, "delete"},
@@ -146,7 +144,7 @@ TEST_F(BDRed, CarpetaDeRedSinBloqueosSeRechaza)
 {
     const QString ruta = redCreaBase(QStringLiteral("s.mdb"));
     const QMap<QString, QString> antes = HuellasCarpeta(Carpeta());
-    const SondaPuesta sonda(kRedNfs, "nfs", false);
+    const SondaPuesta sonda(kSondaNfs, "nfs", false);
     const QString texto = TextoCarpetaSinBloqueos(ruta);
     EXPECT_TRUE(texto.startsWith(QStringLiteral("La carpeta de red no permite bloquear archivos")));
     for (const bool msgErr : {false, true}) {
@@ -179,7 +177,7 @@ TEST_F(BDRed, ArchivoDejadoEnElRegistroSeCambiaAlAbrirloSolo)
     }
     ASSERT_GT(QFileInfo(ruta + QStringLiteral("-wal")).size(), 0);
 
-    const SondaPuesta sonda(kRedNfs, "nfs4");
+    const SondaPuesta sonda(kSondaNfs, "nfs4");
     BDatos bd;
     ASSERT_EQ(bd.AbrirGrupo(ruta, true), 1);
     EXPECT_FALSE(bd.SoloLectura());
@@ -212,7 +210,7 @@ TEST_F(BDRed, ArchivoQueOtroTieneEnElOtroModo)
         const QString ruta = redCreaBase(QStringLiteral("a.mdb"));
         sqlite3 *otro = redOtraConexion(ruta);
         ASSERT_EQ(redPragma(otro, "SELECT count(*) FROM T"), QStringLiteral("3"));
-        const SondaPuesta sonda(kRedNfs, "nfs4");
+        const SondaPuesta sonda(kSondaNfs, "nfs4");
         for (const bool msgErr : {false, true}) {
             BDatos bd;
             EXPECT_EQ(bd.AbrirGrupo(ruta, msgErr), 0);
@@ -234,14 +232,14 @@ TEST_F(BDRed, ArchivoQueOtroTieneEnElOtroModo)
         SCOPED_TRACE("diario, desde un disco local");
         QString ruta;
         {
-            const SondaPuesta sonda(kRedNfs, "nfs4");
+            const SondaPuesta sonda(kSondaNfs, "nfs4");
             ruta = redCreaBase(QStringLiteral("b.mdb"));
         }
         ASSERT_EQ(ModoCabecera(ruta), 1);
         // The other computer is reading it.
         sqlite3 *otro = redOtraConexion(ruta);
         ASSERT_EQ(sqlite3_exec(otro, "BEGIN; SELECT count(*) FROM T", nullptr, nullptr, nullptr), SQLITE_OK);
-        const SondaPuesta sonda(kRedExt4, "ext4");
+        const SondaPuesta sonda(kSondaExt4, "ext4");
         BDatos bd;
         ASSERT_EQ(bd.AbrirGrupo(ruta, true), 1);
         EXPECT_TRUE(bd.SoloLectura());
@@ -266,7 +264,7 @@ TEST_F(BDRed, ArchivoQueOtroTieneEnElOtroModo)
 // nothing is left beside the file.
 TEST_F(BDRed, LecturaDesdeLaRedVeLoQueOtroGuarda)
 {
-    const SondaPuesta sonda(kRedNfs, "nfs4");
+    const SondaPuesta sonda(kSondaNfs, "nfs4");
     const QString ruta = redCreaBase(QStringLiteral("l.mdb"));
     BDatos bd;
     ASSERT_EQ(bd.AbrirLectura(ruta, true), 1);
@@ -336,7 +334,7 @@ void redGuarda(BDatos &bd, const QString &quien, const QString &otro, int vuelta
 // by the other's, and the file is whole.
 TEST_F(BDRed, DosProgramasGuardanEnElMismoArchivo)
 {
-    const SondaPuesta sonda(kRedNfs, "nfs4");
+    const SondaPuesta sonda(kSondaNfs, "nfs4");
     const QString delHijo = qEnvironmentVariable(kRedHijo);
     if (!delHijo.isEmpty()) {
         int codigo = 0;
