@@ -91,8 +91,9 @@ TEST_F(VentanasClima, TheFolderPickerScrollsToItsStartFolder)
                              // Every folder on the way read, the siblings above it too.
                              EXPECT_TRUE(QTest::qWaitFor(
                                  [&] { return m->rowCount(m->index(Subcarpeta())) == 61; }, 5000));
-                             QTest::qWait(200);
-                             EXPECT_TRUE(enVista());
+                             // The model sorts its rows a moment later, and the tree
+                             // scrolls to the folder again when they are laid out.
+                             EXPECT_TRUE(QTest::qWaitFor(enVista, 3000));
                              EXPECT_EQ(m->filePath(t->currentIndex()), inicio);
                              GuardaCaptura(d, QStringLiteral("seldir_inicio"));
                              QTest::mouseClick(d.cmdCancelar(), Qt::LeftButton);
