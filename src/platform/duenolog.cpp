@@ -6,8 +6,9 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QMutex>
+#include <QDir>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -18,9 +19,12 @@ namespace DuenoLog {
 
 namespace {
 
-const QString kSeccion = QStringLiteral("ArchivosEscritos");
-const QString kEscribiendo = QStringLiteral("escribiendo");
+const QString kCarpetaNotas = QStringLiteral("ArchivosEscritos");
+const QByteArray kEscribiendo = QByteArrayLiteral("escribiendo");
 constexpr int kPaginasCheckpoint = 1000;
+// A note is written whole in one write of this size, so that a run ended
+// at any moment leaves the last note or the one before.
+constexpr int kTamNota = 160;
 
 quint32 be32(const QByteArray &b, qsizetype i)
 {
@@ -28,17 +32,31 @@ quint32 be32(const QByteArray &b, qsizetype i)
         | quint32(quint8(b.at(i + 3)));
 }
 
-// The file's size and time of change: a copy that keeps the time (cp -p)
-// keeps the content too.
-QString identidad(const QString &ruta)
+// The file's size and time of change, "-" when there is none: a copy that
+// keeps the time (cp -p) keeps the content too.
+QByteArray identidad(const QString &ruta)
 {
     struct stat f {};
     if (::stat(QFile::encodeName(ruta).constData(), &f) != 0)
-        return QString();
-    return QStringLiteral("%1:%2.%3")
-        .arg(qlonglong(f.st_size))
-        .arg(qlonglong(f.st_mtim.tv_sec))
-        .arg(qlonglong(f.st_mtim.tv_nsec));
+        return QByteArrayLiteral("-");
+    return QByteArray::number(qlonglong(f.st_size)) + ':' + QByteArray::number(qlonglong(f.st_mtim.tv_sec)) + '.'
+        + QByteArray::number(qlonglong(f.st_mtim.tv_nsec));
+}
+
+// The log as it is now: its size, time of change and the salts of its
+// header, which change each time the log starts again. Another run that
+// writes into the log after this one changes it.
+QByteArray estadoLog(const QString &ruta)
+{
+    const QString wal = ruta + QStringLiteral("-wal");
+    QByteArray e = identidad(wal);
+    QFile w(wal);
+    if (w.size() >= 32 && w.open(QIODevice::ReadOnly)) {
+        const QByteArray h = w.read(32);
+        if (h.size() == 32)
+            e += ':' + h.mid(16, 8).toHex();
+    }
+    return e;
 }
 
 QString clave(const QString &ruta)
@@ -47,26 +65,40 @@ QString clave(const QString &ruta)
         QCryptographicHash::hash(QFileInfo(ruta).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
-// The last note of each file written in this process, so that a note that
-// says the same is not written again.
-QMutex g_mutex;
-QHash<QString, QString> &notas()
+// The notes live in the settings folder, a file per database, so that a
+// note costs one write and can follow every save.
+QString rutaNota(const QString &ruta)
 {
-    static QHash<QString, QString> n;
-    return n;
+    return QDir(Ajustes::Carpeta()).filePath(kCarpetaNotas + QLatin1Char('/') + clave(ruta));
 }
 
-void anota(const QString &ruta, const QString &valor)
+void anota(const QString &ruta, const QByteArray &valor)
 {
-    // Without the application the settings store is gone.
+    // Without the application the settings folder is unknown.
     if (!QCoreApplication::instance() || valor.isEmpty())
         return;
-    const QString k = clave(ruta);
-    QMutexLocker l(&g_mutex);
-    if (notas().value(k) == valor)
+    const QString nota = rutaNota(ruta);
+    const QByteArray nombre = QFile::encodeName(nota);
+    int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == ENOENT && QDir().mkpath(QFileInfo(nota).absolutePath()))
+        fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
         return;
-    notas().insert(k, valor);
-    Ajustes::SaveSetting(Ajustes::Programa(), kSeccion, k, valor);
+    const QByteArray b = valor.leftJustified(kTamNota - 1, ' ', true) + '\n';
+    const bool escrita = ::pwrite(fd, b.constData(), size_t(b.size()), 0) == b.size();
+    ::close(fd);
+    // A note that may be torn says nothing.
+    if (!escrita)
+        ::unlink(nombre.constData());
+}
+
+QByteArray leeNota(const QString &ruta)
+{
+    QFile f(rutaNota(ruta));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray b = f.read(kTamNota + 1);
+    return b.size() == kTamNota && b.endsWith('\n') ? b.trimmed() : QByteArray();
 }
 
 // The first 100 bytes of the file read through the engine's own file, so
@@ -84,13 +116,14 @@ QByteArray cabecera(const QString &ruta)
     return ok && b.startsWith(QByteArray("SQLite format 3", 16)) ? b : QByteArray();
 }
 
+// After each save: a checkpoint every 1000 pages, and the note.
 int gancho(void *dato, sqlite3 *db, const char *base, int paginas)
 {
-    if (paginas < kPaginasCheckpoint)
-        return SQLITE_OK;
     const QString &ruta = *static_cast<const QString *>(dato);
-    AnotaEscribiendo(ruta);
-    sqlite3_wal_checkpoint_v2(db, base, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (paginas >= kPaginasCheckpoint) {
+        AnotaEscribiendo(ruta);
+        sqlite3_wal_checkpoint_v2(db, base, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
     AnotaEscrita(ruta);
     return SQLITE_OK;
 }
@@ -167,22 +200,21 @@ Dueno DelRegistro(const QString &ruta)
     if (w.size() <= 32 || !w.open(QIODevice::ReadOnly))
         return Dueno::Desconocido;
     const QByteArray h = w.read(4);
+    w.close();
     if (h.size() < 4 || (be32(h, 0) & ~1u) != 0x377f0682u)
         return Dueno::Desconocido;
-    const QString k = clave(ruta);
-    const QString ahora = identidad(ruta);
-    {
-        // Written by this process: its own note says it without reading the
-        // settings again.
-        QMutexLocker l(&g_mutex);
-        const QString propia = notas().value(k);
-        if (propia == kEscribiendo || (!propia.isEmpty() && propia == ahora))
-            return Dueno::Suyo;
-    }
-    const QString nota = Ajustes::GetSetting(Ajustes::Programa(), kSeccion, k);
+    const QByteArray nota = leeNota(ruta);
     if (nota.isEmpty())
         return Dueno::Desconocido;
-    if (nota == kEscribiendo || nota == ahora)
+    if (nota == kEscribiendo)
+        return Dueno::Suyo;
+    // The note speaks only for the log as this program left it: a log that
+    // another run wrote into since (another user's, whose notes are not
+    // here) may have been written into the file too.
+    const qsizetype barra = nota.indexOf('|');
+    if (barra < 0 || nota.mid(barra + 1) != estadoLog(ruta))
+        return Dueno::Desconocido;
+    if (nota.left(barra) == identidad(ruta))
         return Dueno::Suyo;
     // Asked last: a descriptor of the index closed here drops the locks this
     // process holds on it.
@@ -204,7 +236,7 @@ QString Aparta(const QString &ruta, const QString &cola)
 
 void AnotaEscrita(const QString &ruta)
 {
-    anota(ruta, identidad(ruta));
+    anota(ruta, identidad(ruta) + '|' + estadoLog(ruta));
 }
 
 void AnotaEscribiendo(const QString &ruta)

@@ -13,9 +13,12 @@ struct sqlite3;
 // was before the unfinished change, with the file's change counter, which
 // every change of that mode raises. The log holds nothing of the file's own
 // state, so the program notes the file's size and time of change each time
-// it writes into it (when it opens it, at each checkpoint and when it
-// closes it), in the settings, and a log is the file's own while the file
-// is as noted.
+// it writes into it (when it opens it, after each save, at each checkpoint
+// and when it closes it), with the log's own state, in a note of the user's
+// settings folder. A log is the file's own while the file is as noted; it
+// is another's while the log is as noted and the file is not. A log written
+// into since by a run that keeps its notes elsewhere (another user's) is
+// neither: the note does not speak for it.
 namespace DuenoLog {
 
 enum class Dueno { Suyo, Ajeno, Desconocido };
@@ -23,8 +26,9 @@ enum class Dueno { Suyo, Ajeno, Desconocido };
 // The journal beside ruta, when one would be rolled back into the file.
 // Desconocido without such a journal.
 Dueno DelDiario(const QString &ruta);
-// The log beside ruta, when it holds changes; Desconocido without one, or
-// without a note of the file, or while another process uses it.
+// The log beside ruta, when it holds changes; Desconocido without one,
+// without a note of the file, when the log changed since the note, or while
+// another process uses it.
 Dueno DelRegistro(const QString &ruta);
 
 // Another process has the file's log open: it holds its lock on the

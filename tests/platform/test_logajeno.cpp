@@ -7,6 +7,7 @@
 #include "entornoprueba.h"
 #include "huellas.h"
 
+#include "platform/ajustes.h"
 #include "platform/bdatos.h"
 #include "platform/mensajes.h"
 
@@ -175,6 +176,54 @@ TEST_F(LogAjeno, UnaCopiaRestauradaNoTomaElRegistroDeOtra)
         ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
         bd.Cerrar();
         EXPECT_TRUE(LogMostrados().isEmpty());
+    }
+}
+
+// A second user of the file, whose notes are kept in another settings
+// folder, saves into it (its checkpoints write into the file) and dies: its
+// log is the file's own, whatever the first user noted before. It is
+// applied, with no message, also when the second user wrote into the log
+// the first one had left behind.
+TEST_F(LogAjeno, ElRegistroDeOtroUsuarioEsDelArchivo)
+{
+    const QString otrosAjustes = Ruta(QStringLiteral("ajustes del otro usuario"));
+    QDir().mkpath(otrosAjustes);
+    for (const bool primeroMuere : {false, true}) {
+        SCOPED_TRACE(primeroMuere ? "sobre el registro que dejó el primero" : "tras un cierre del primero");
+        const QString ruta = LogCreaBase(primeroMuere ? QStringLiteral("u1.mdb") : QStringLiteral("u2.mdb"), 400);
+        if (primeroMuere) {
+            LogMuereTrasEscribir([&] {
+                auto *bd = new BDatos;
+                if (bd->AbrirGrupo(ruta, false) == 1)
+                    bd->Ejecutar(QStringLiteral("UPDATE T SET NOMBRE = 'primero' WHERE COD = '0001'"));
+            });
+        } else {
+            BDatos bd;
+            ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+            bd.Ejecutar(QStringLiteral("UPDATE T SET NOMBRE = 'primero' WHERE COD = '0001'"));
+            bd.Cerrar();
+        }
+        LogMuereTrasEscribir([&] {
+            Ajustes::FijaCarpeta(otrosAjustes);
+            auto *bd = new BDatos;
+            if (bd->AbrirGrupo(ruta, false) != 1)
+                return;
+            bd->Ejecutar(QStringLiteral("DELETE * FROM T WHERE COD > '0150'"));
+            for (int i = 0; i < 1500; ++i)
+                bd->Ejecutar(QStringLiteral("INSERT INTO T (COD, NOMBRE) VALUES ('N%1', 'nueva')").arg(i));
+        });
+        ASSERT_GT(QFileInfo(ruta + QStringLiteral("-wal")).size(), 0);
+
+        Mensajes::LimpiaGuion();
+        BDatos bd;
+        ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+        EXPECT_FALSE(bd.Danada());
+        EXPECT_TRUE(LogMostrados().isEmpty());
+        EXPECT_EQ(LogValor(bd, QStringLiteral("SELECT COUNT(*) FROM T")), QStringLiteral("1650"));
+        EXPECT_EQ(LogValor(bd, QStringLiteral("SELECT COUNT(*) FROM T WHERE NOMBRE = 'nueva'")), QStringLiteral("1500"));
+        EXPECT_EQ(LogValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '0001'")), QStringLiteral("primero"));
+        bd.Cerrar();
+        EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-wal.no-aplicado")));
     }
 }
 
