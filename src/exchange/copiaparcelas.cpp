@@ -250,6 +250,7 @@ ResultadoCopia Copia::corre(qint64 total, const std::function<const Recordset &(
     qint64 hechas = 0;
     // One commit for the whole copy; each parcel-campaign is still undone
     // alone when it fails.
+    const DeshacerEnMemoria enMemoria(m_d);
     Transaccion todas(m_d);
     for (; hechas < total; ++hechas) {
         if (!avance.Avanza(hechas, total)) {

@@ -31,6 +31,25 @@ private:
     bool m_abierta = false;
 };
 
+// For as long as the object lives, what nested transactions keep to undo
+// themselves stays in memory instead of a temporary file: a long transaction
+// with one nested transaction a step writes far less. Taken only outside a
+// transaction and while the connection holds no temporary table, which a
+// change of the setting would drop; the setting goes back at the end on the
+// same terms.
+class DeshacerEnMemoria
+{
+public:
+    explicit DeshacerEnMemoria(BDatos &bd);
+    ~DeshacerEnMemoria();
+    DeshacerEnMemoria(const DeshacerEnMemoria &) = delete;
+    DeshacerEnMemoria &operator=(const DeshacerEnMemoria &) = delete;
+
+private:
+    BDatos &m_bd;
+    int m_antes = -1;
+};
+
 // Runs trabajo inside one transaction of bd and returns what it returns.
 // Commits when trabajo succeeds: it returns nothing, returns true, or returns
 // a value for which exito(value) is true. Rolls back when it returns a

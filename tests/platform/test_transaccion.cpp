@@ -119,6 +119,44 @@ TEST_F(PruebaTransaccion, EnTransaccionConfirmaSoloCuandoElTrabajoTieneExito)
     }
 }
 
+// With the undo of nested transactions in memory, a nested one larger than
+// any buffer is still undone alone; a temporary table of the connection is
+// kept (the setting is then not taken), and the setting goes back after.
+TEST_F(PruebaTransaccion, DeshacerEnMemoria)
+{
+    const auto almacen = [&] {
+        QVariant v;
+        bd.UltimoValor(QStringLiteral("PRAGMA temp_store"), {}, v);
+        return v.toInt();
+    };
+    {
+        const DeshacerEnMemoria enMemoria(bd);
+        EXPECT_EQ(almacen(), 2);
+        Transaccion fuera(bd);
+        anade(QStringLiteral("a"));
+        {
+            Transaccion dentro(bd);
+            for (int i = 0; i < 3000; ++i)
+                anade(QStringLiteral("n%1").arg(i, 4, 10, QLatin1Char('0')));
+            bd.Ejecutar(QStringLiteral("UPDATE T SET COD = 'x' & COD"));
+        }
+        anade(QStringLiteral("b"));
+        fuera.Confirma();
+    }
+    EXPECT_EQ(codigos(), QStringLiteral("a,b"));
+    EXPECT_EQ(almacen(), 0);
+
+    bd.Ejecutar(QStringLiteral("CREATE TEMP TABLE Z (A TEXT(5))"));
+    bd.Ejecutar(QStringLiteral("INSERT INTO Z (A) VALUES ('z')"));
+    {
+        const DeshacerEnMemoria enMemoria(bd);
+        EXPECT_EQ(almacen(), 0);
+    }
+    QVariant z;
+    ASSERT_TRUE(bd.UltimoValor(QStringLiteral("SELECT A FROM Z"), {}, z));
+    EXPECT_EQ(z.toString(), QStringLiteral("z"));
+}
+
 TEST_F(PruebaTransaccion, SinConfirmarSeDeshaceAlSalir)
 {
     auto guarda = [&](bool confirma) {
