@@ -60,9 +60,11 @@ int almacenTemporalCambiable(sqlite3 *db)
     return valor;
 }
 
+// The change closes the connection's temporary database; it is opened
+// again at once, as statements kept prepared by the connection expect it.
 void fijaAlmacenTemporal(sqlite3 *db, int valor)
 {
-    const QByteArray sql = "PRAGMA temp_store = " + QByteArray::number(valor);
+    const QByteArray sql = "PRAGMA temp_store = " + QByteArray::number(valor) + "; SELECT 1 FROM temp.sqlite_master";
     sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
 }
 

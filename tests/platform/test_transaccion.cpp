@@ -129,9 +129,12 @@ TEST_F(PruebaTransaccion, DeshacerEnMemoria)
         bd.UltimoValor(QStringLiteral("PRAGMA temp_store"), {}, v);
         return v.toInt();
     };
+    // Statements the connection keeps prepared from before still run.
+    EXPECT_EQ(codigos(), QString());
     {
         const DeshacerEnMemoria enMemoria(bd);
         EXPECT_EQ(almacen(), 2);
+        EXPECT_EQ(codigos(), QString());
         Transaccion fuera(bd);
         anade(QStringLiteral("a"));
         {
@@ -145,6 +148,10 @@ TEST_F(PruebaTransaccion, DeshacerEnMemoria)
     }
     EXPECT_EQ(codigos(), QStringLiteral("a,b"));
     EXPECT_EQ(almacen(), 0);
+    // A select translated anew reads the schema through them.
+    QVariant n;
+    ASSERT_TRUE(bd.UltimoValor(QStringLiteral("SELECT COUNT(*) FROM T WHERE COD <> 'c'"), {}, n));
+    EXPECT_EQ(n.toInt(), 2);
 
     bd.Ejecutar(QStringLiteral("CREATE TEMP TABLE Z (A TEXT(5))"));
     bd.Ejecutar(QStringLiteral("INSERT INTO Z (A) VALUES ('z')"));
