@@ -423,8 +423,7 @@ void Copia::copiaRegistros(size_t i, const QString &codigoPT, short anio, const 
                               && fuente.Field(c.codigos[k]).toString().compare(*propios[k], Qt::CaseInsensitive) == 0;
         }
         destino.AddNew();
-        for (const auto &[de, a] : c.pares)
-            destino.SetField(a, fuente.Field(de));
+        destino.CopiaCampos(fuente, c.pares);
         if (c.sello < 0)
             destino.SetField(t.sello, NoCultivoActual);
         else

@@ -329,6 +329,68 @@ QVariant RecordsetDatos::valor(int fila, int col) const
     return valorTexto(texto.Datos(c), c.len, tipos[size_t(col)]);
 }
 
+QVariant RecordsetDatos::valorEscrito(size_t c) const
+{
+    if (copiado.empty() || !copiado[c].usado)
+        return buffer[c];
+    const Celda &x = copiado[c].celda;
+    switch (x.clase) {
+    case Celda::Nulo:
+        return QVariant();
+    case Celda::Entero:
+        return valorEntero(x.i, copiado[c].tipo);
+    case Celda::Real:
+        return x.d;
+    case Celda::Texto:
+        break;
+    }
+    return valorTexto(x.len ? copiados.data() + x.s.off : "", x.len, copiado[c].tipo);
+}
+
+void RecordsetDatos::olvidaCopiados()
+{
+    for (Copiado &c : copiado)
+        c.usado = false;
+    copiados.clear();
+}
+
+void RecordsetDatos::enlazaCampo(sqlite3_stmt *st, int k, size_t c) const
+{
+    if (copiado.empty() || !copiado[c].usado) {
+        enlazaValor(st, k, buffer[c], tipos[c]);
+        return;
+    }
+    // What enlazaValor gives for the value read from the cell.
+    const Celda &x = copiado[c].celda;
+    const bool siNo = tipos[c] == TipoColumna::SiNo;
+    switch (x.clase) {
+    case Celda::Nulo:
+        if (siNo)
+            sqlite3_bind_int(st, k, 0);
+        else
+            sqlite3_bind_null(st, k);
+        return;
+    case Celda::Entero:
+        if (siNo)
+            sqlite3_bind_int(st, k, x.i != 0 ? -1 : 0);
+        else if (copiado[c].tipo == TipoColumna::Real)
+            sqlite3_bind_double(st, k, double(x.i));
+        else
+            sqlite3_bind_int64(st, k, x.i);
+        return;
+    case Celda::Real:
+        if (siNo)
+            sqlite3_bind_int(st, k, x.d != 0 ? -1 : 0);
+        else
+            sqlite3_bind_double(st, k, x.d);
+        return;
+    case Celda::Texto:
+        // The bytes stay until the next AddNew or Edit, past this step.
+        sqlite3_bind_text(st, k, x.len ? copiados.data() + x.s.off : "", int(x.len), SQLITE_STATIC);
+        return;
+    }
+}
+
 void RecordsetDatos::releeFila(int fila)
 {
     con->requiereAbierta();
@@ -645,7 +707,7 @@ QVariant Recordset::Field(int indice) const
     if (indice < 0 || indice >= d->ncols)
         throw ErrorBD(ErrorBD::ColumnaNoEncontrada, QStringLiteral("Elemento no encontrado en esta colección."));
     if (d->modo != SinEdicion && d->cambiado[size_t(indice)])
-        return d->buffer[size_t(indice)];
+        return d->valorEscrito(size_t(indice));
     if (d->modo == EnAlta)
         return QVariant();
     if (Eof() || Bof())
@@ -689,6 +751,59 @@ void Recordset::SetField(int indice, const QVariant &valor)
         throw ErrorBD(3164, QStringLiteral("No se puede actualizar el campo."));
     d->buffer[size_t(indice)] = valor;
     d->cambiado[size_t(indice)] = 1;
+    if (!d->copiado.empty())
+        d->copiado[size_t(indice)].usado = false;
+}
+
+namespace {
+
+bool ascii(const char *p, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void Recordset::CopiaCampos(const Recordset &fuente, const std::vector<std::pair<int, int>> &pares)
+{
+    const RecordsetDatos *f = fuente.d.get();
+    // A row as it was read; otherwise (or for a field out of range, which
+    // raises) field by field.
+    const bool leida = d && f && d->modo != SinEdicion && f->modo == SinEdicion && unsigned(f->pos) < unsigned(f->filas)
+        && (f->borrada.empty() || (!f->borrada[size_t(f->pos)] && !f->pendiente[size_t(f->pos)]));
+    if (leida && d->copiado.size() != size_t(d->ncols))
+        d->copiado.assign(size_t(d->ncols), {});
+    const Celda *fila = leida ? f->celdas.Fila(f->pos) : nullptr;
+    for (const auto &[de, a] : pares) {
+        if (!leida || unsigned(de) >= unsigned(f->ncols) || unsigned(a) >= unsigned(d->ncols)) {
+            SetField(a, fuente.Field(de));
+            continue;
+        }
+        const Celda &x = fila[de];
+        const TipoColumna tipo = f->tipos[size_t(de)];
+        const TipoColumna destino = d->tipos[size_t(a)];
+        // A text goes in as read into a text column, unless it is read as a
+        // date; an ASCII text is the same once read.
+        const char *texto = x.clase == Celda::Texto ? f->texto.Datos(x) : nullptr;
+        if (x.clase == Celda::Texto
+            && (tipo == TipoColumna::Fecha || (destino != TipoColumna::Texto && destino != TipoColumna::Otro)
+                || !ascii(texto, x.len))) {
+            SetField(a, f->valor(f->pos, de));
+            continue;
+        }
+        SetField(a, QVariant());
+        RecordsetDatos::Copiado &c = d->copiado[size_t(a)];
+        c.celda = x;
+        c.tipo = tipo;
+        c.usado = true;
+        if (texto) {
+            c.celda.s.off = uint32_t(d->copiados.size());
+            d->copiados.insert(d->copiados.end(), texto, texto + x.len);
+        }
+    }
 }
 
 bool Recordset::Updatable() const
@@ -711,6 +826,7 @@ void Recordset::Edit()
     if (d->buffer.size() != size_t(d->ncols))
         d->buffer.assign(size_t(d->ncols), QVariant());
     d->cambiado.assign(size_t(d->ncols), 0);
+    d->olvidaCopiados();
     d->modo = EnEdicion;
 }
 
@@ -724,6 +840,7 @@ void Recordset::AddNew()
     if (d->buffer.size() != size_t(d->ncols))
         d->buffer.assign(size_t(d->ncols), QVariant());
     d->cambiado.assign(size_t(d->ncols), 0);
+    d->olvidaCopiados();
     d->modo = EnAlta;
 }
 
@@ -770,7 +887,7 @@ void Recordset::Update()
             int k = 1;
             for (size_t c = 0; c < n; ++c)
                 if (d->cambiado[c])
-                    enlazaValor(st, k++, d->buffer[c], d->tipos[c]);
+                    d->enlazaCampo(st, k++, c);
             d->enlazaFila(st, k, d->pos);
             const int rc = sqlite3_step(st);
             sqlite3_reset(st);
@@ -810,7 +927,7 @@ void Recordset::Update()
     int k = 1;
     for (size_t c = 0; c < n; ++c)
         if (d->cambiado[c])
-            enlazaValor(st, k++, d->buffer[c], d->tipos[c]);
+            d->enlazaCampo(st, k++, c);
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
     if (rc != SQLITE_DONE)

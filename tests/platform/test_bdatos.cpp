@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QFile>
 
+#include <sqlite3.h>
+
 namespace {
 
 class PruebaBDatos : public EntornoPrueba
@@ -362,6 +364,89 @@ TEST_F(PruebaBDatos, MuchasFilasYTextosDeCualquierLargoSeLeenIgual)
         compruebaFila(rs, 0);
     }
     EXPECT_EQ(bd.AbreStatic("SELECT TXT FROM L WHERE ID = ?", {kFilas - 2}).Field(0).toString().size(), 90000);
+}
+
+// A row copied from another record set's row writes what setting each field
+// from the other's value writes: every kind of value the engine can hold
+// (in a column of any declared type) into a column of each type.
+TEST_F(PruebaBDatos, CopiarCamposEscribeLoMismoQueCadaCampo)
+{
+    const QString ruta = Ruta(QStringLiteral("copia.mdb"));
+    ASSERT_TRUE(BDatos::CreaBaseDatos(ruta));
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+    const QStringList tipos{"TEXT(50)", "LONG", "DOUBLE", "DATETIME", "YESNO"};
+    QStringList fuente, destino;
+    for (int i = 0; i < tipos.size(); ++i) {
+        fuente << QStringLiteral("F%1 %2").arg(i).arg(tipos[i]);
+        for (int j = 0; j < tipos.size(); ++j)
+            destino << QStringLiteral("C%1%2 %3").arg(i).arg(j).arg(tipos[j]);
+    }
+    bd.Ejecutar(QStringLiteral("CREATE TABLE S (") + fuente.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    for (const char *t : {"D1", "D2"})
+        bd.Ejecutar(QStringLiteral("CREATE TABLE %1 (N LONG, %2)").arg(QLatin1String(t), destino.join(QStringLiteral(", "))));
+    // The values written with the engine's own kinds.
+    const char *valores[] = {"NULL", "0", "7", "3000000000", "2.5", "0.0", "''", "'abc'", "'12,5'", "'2020-01-31'",
+                             "'2020-01-31 10:30:00'", "'Año'", "'0'", "' 8 '"};
+    sqlite3 *db = bd.Handle();
+    for (const char *v : valores) {
+        const QByteArray sql = QByteArray("INSERT INTO S VALUES (") + v + ',' + v + ',' + v + ',' + v + ',' + v + ')';
+        ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << v;
+    }
+    Recordset filas = bd.AbreStatic(QStringLiteral("SELECT * FROM S"));
+    Recordset d1 = bd.AbreDynamic(QStringLiteral("SELECT * FROM D1 WHERE 1 = 0"));
+    Recordset d2 = bd.AbreDynamic(QStringLiteral("SELECT * FROM D2 WHERE 1 = 0"));
+    std::vector<std::pair<int, int>> pares;
+    for (int i = 0; i < tipos.size(); ++i)
+        for (int j = 0; j < tipos.size(); ++j)
+            pares.emplace_back(i, d2.FieldIndex(QStringLiteral("C%1%2").arg(i).arg(j)));
+    for (int n = 0; !filas.Eof(); filas.MoveNext(), ++n) {
+        d1.AddNew();
+        d1.SetField(QStringLiteral("N"), n);
+        for (const auto &[de, a] : pares)
+            d1.SetField(a, filas.Field(de));
+        d1.Update();
+        d2.AddNew();
+        d2.SetField(QStringLiteral("N"), n);
+        d2.CopiaCampos(filas, pares);
+        // Read back before the write as set.
+        for (const auto &[de, a] : pares)
+            ASSERT_EQ(d2.Field(a), filas.Field(de)) << "row " << n << ", " << d2.FieldName(a).toStdString();
+        d2.Update();
+    }
+    const auto vuelca = [&](const char *tabla) {
+        QStringList cols;
+        for (int i = 0; i < tipos.size(); ++i)
+            for (int j = 0; j < tipos.size(); ++j)
+                cols << QStringLiteral("typeof(C%1%2) || ':' || quote(C%1%2)").arg(i).arg(j);
+        QStringList r;
+        sqlite3_stmt *st = nullptr;
+        const QByteArray sql = ("SELECT " + cols.join(QStringLiteral(" || '|' || ")) + " FROM " + QLatin1String(tabla)
+                                + " ORDER BY N")
+                                   .toUtf8();
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        return r;
+    };
+    const QStringList esperado = vuelca("D1");
+    ASSERT_EQ(esperado.size(), int(std::size(valores)));
+    EXPECT_EQ(vuelca("D2"), esperado);
+    // What some of them are, by the rules of the columns: a yes/no has no
+    // Null and is -1 or 0, a decimal comma is read into a number column, an
+    // empty text stays a text.
+    QVariant v;
+    ASSERT_TRUE(bd.UltimoValor(QStringLiteral("SELECT C04 FROM D2 WHERE N = 0"), {}, v));
+    EXPECT_EQ(v.toInt(), 0);
+    ASSERT_TRUE(bd.UltimoValor(QStringLiteral("SELECT C14 FROM D2 WHERE N = 2"), {}, v));
+    EXPECT_EQ(v.toInt(), -1);
+    ASSERT_TRUE(bd.UltimoValor(QStringLiteral("SELECT C02 FROM D2 WHERE N = 8"), {}, v));
+    EXPECT_EQ(v.toDouble(), 12.5);
+    ASSERT_TRUE(bd.UltimoValor(QStringLiteral("SELECT COUNT(*) FROM D2 WHERE N = 6 AND C00 = ''"), {}, v));
+    EXPECT_EQ(v.toInt(), 1);
+    ASSERT_TRUE(bd.UltimoValor(QStringLiteral("SELECT C00 FROM D2 WHERE N = 11"), {}, v));
+    EXPECT_EQ(v.toString(), QStringLiteral("Año"));
 }
 
 TEST_F(PruebaBDatos, UnDynasetSobreUnaUnionActualizaLaPrimeraTabla)
