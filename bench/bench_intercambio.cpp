@@ -580,8 +580,8 @@ void ImprimeIntercambio(const Recogedor &r)
     ImprimeFigura("web_import_growth", r.Razon("web_import", "web_import_half"));
     ImprimeFigura("exchange_export_vs_raw", r.Razon("exchange_export", "exchange_export_raw"));
     ImprimeFigura("exchange_import_vs_raw", r.Razon("exchange_import", "exchange_import_raw"));
-    std::printf("mobile_import_ms: %.0f\n", r.tiempos.value(QStringLiteral("mobile_import")));
-    std::printf("web_import_ms: %.0f\n", r.tiempos.value(QStringLiteral("web_import")));
-    std::printf("exchange_export_ms: %.0f\n", r.tiempos.value(QStringLiteral("exchange_export")));
-    std::printf("exchange_import_ms: %.0f\n", r.tiempos.value(QStringLiteral("exchange_import")));
+    ImprimeFigura("mobile_import_ms", r.tiempos.value(QStringLiteral("mobile_import")), 0);
+    ImprimeFigura("web_import_ms", r.tiempos.value(QStringLiteral("web_import")), 0);
+    ImprimeFigura("exchange_export_ms", r.tiempos.value(QStringLiteral("exchange_export")), 0);
+    ImprimeFigura("exchange_import_ms", r.tiempos.value(QStringLiteral("exchange_import")), 0);
 }

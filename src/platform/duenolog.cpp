@@ -51,11 +51,9 @@ QByteArray estadoLog(const QString &ruta)
     const QString wal = ruta + QStringLiteral("-wal");
     QByteArray e = identidad(wal);
     QFile w(wal);
-    if (w.size() >= 32 && w.open(QIODevice::ReadOnly)) {
-        const QByteArray h = w.read(32);
-        if (h.size() == 32)
-            e += ':' + h.mid(16, 8).toHex();
-    }
+    const QByteArray h = w.open(QIODevice::ReadOnly) ? w.read(32) : QByteArray();
+    if (h.size() == 32)
+        e += ':' + h.mid(16, 8).toHex();
     return e;
 }
 

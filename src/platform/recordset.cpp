@@ -333,18 +333,7 @@ QVariant RecordsetDatos::valorEscrito(size_t c) const
 {
     if (copiado.empty() || !copiado[c].usado)
         return buffer[c];
-    const Celda &x = copiado[c].celda;
-    switch (x.clase) {
-    case Celda::Nulo:
-        return QVariant();
-    case Celda::Entero:
-        return valorEntero(x.i, copiado[c].tipo);
-    case Celda::Real:
-        return x.d;
-    case Celda::Texto:
-        break;
-    }
-    return valorTexto(x.len ? copiados.data() + x.s.off : "", x.len, copiado[c].tipo);
+    return QString::fromLatin1(copiados.data() + copiado[c].off, qsizetype(copiado[c].len));
 }
 
 void RecordsetDatos::olvidaCopiados()
@@ -360,35 +349,9 @@ void RecordsetDatos::enlazaCampo(sqlite3_stmt *st, int k, size_t c) const
         enlazaValor(st, k, buffer[c], tipos[c]);
         return;
     }
-    // What enlazaValor gives for the value read from the cell.
-    const Celda &x = copiado[c].celda;
-    const bool siNo = tipos[c] == TipoColumna::SiNo;
-    switch (x.clase) {
-    case Celda::Nulo:
-        if (siNo)
-            sqlite3_bind_int(st, k, 0);
-        else
-            sqlite3_bind_null(st, k);
-        return;
-    case Celda::Entero:
-        if (siNo)
-            sqlite3_bind_int(st, k, x.i != 0 ? -1 : 0);
-        else if (copiado[c].tipo == TipoColumna::Real)
-            sqlite3_bind_double(st, k, double(x.i));
-        else
-            sqlite3_bind_int64(st, k, x.i);
-        return;
-    case Celda::Real:
-        if (siNo)
-            sqlite3_bind_int(st, k, x.d != 0 ? -1 : 0);
-        else
-            sqlite3_bind_double(st, k, x.d);
-        return;
-    case Celda::Texto:
-        // The bytes stay until the next AddNew or Edit, past this step.
-        sqlite3_bind_text(st, k, x.len ? copiados.data() + x.s.off : "", int(x.len), SQLITE_STATIC);
-        return;
-    }
+    // The bytes stay until the next AddNew or Edit, past this step.
+    const Copiado &x = copiado[c];
+    sqlite3_bind_text(st, k, x.len ? copiados.data() + x.off : "", int(x.len), SQLITE_STATIC);
 }
 
 void RecordsetDatos::releeFila(int fila)
@@ -782,27 +745,20 @@ void Recordset::CopiaCampos(const Recordset &fuente, const std::vector<std::pair
             SetField(a, fuente.Field(de));
             continue;
         }
+        // An ASCII text into a text column is the same once read, unless
+        // it is read as a date: its bytes go in as they are. Anything else
+        // goes in as its value.
         const Celda &x = fila[de];
-        const TipoColumna tipo = f->tipos[size_t(de)];
         const TipoColumna destino = d->tipos[size_t(a)];
-        // A text goes in as read into a text column, unless it is read as a
-        // date; an ASCII text is the same once read.
         const char *texto = x.clase == Celda::Texto ? f->texto.Datos(x) : nullptr;
-        if (x.clase == Celda::Texto
-            && (tipo == TipoColumna::Fecha || (destino != TipoColumna::Texto && destino != TipoColumna::Otro)
-                || !ascii(texto, x.len))) {
+        if (!texto || f->tipos[size_t(de)] == TipoColumna::Fecha
+            || (destino != TipoColumna::Texto && destino != TipoColumna::Otro) || !ascii(texto, x.len)) {
             SetField(a, f->valor(f->pos, de));
             continue;
         }
         SetField(a, QVariant());
-        RecordsetDatos::Copiado &c = d->copiado[size_t(a)];
-        c.celda = x;
-        c.tipo = tipo;
-        c.usado = true;
-        if (texto) {
-            c.celda.s.off = uint32_t(d->copiados.size());
-            d->copiados.insert(d->copiados.end(), texto, texto + x.len);
-        }
+        d->copiado[size_t(a)] = {uint32_t(d->copiados.size()), x.len, true};
+        d->copiados.insert(d->copiados.end(), texto, texto + x.len);
     }
 }
 

@@ -66,7 +66,7 @@ public:
     void SetField(int indice, const QVariant &valor);
     // In an AddNew or an Edit, fields set from the current row of fuente
     // (pares: its field, the field here), as SetField(aquí,
-    // fuente.Field(allí)) of each would; a value that goes in unchanged is
+    // fuente.Field(allí)) of each would; a text that goes in unchanged is
     // written as it was read, without a variant.
     void CopiaCampos(const Recordset &fuente, const std::vector<std::pair<int, int>> &pares);
 

@@ -123,11 +123,11 @@ struct RecordsetDatos {
     int modo = 0;                  // Recordset::ModoEdicion
     std::vector<QVariant> buffer;
     std::vector<uint8_t> cambiado;
-    // Fields set by CopiaCampos with a value that goes in as it was read:
-    // its cell, a text's bytes in `copiados`, and the type it was read as.
+    // Fields set by CopiaCampos with a text that goes in as it was read:
+    // its bytes, in `copiados`.
     struct Copiado {
-        Celda celda;
-        TipoColumna tipo = TipoColumna::Otro;
+        uint32_t off = 0;
+        uint32_t len = 0;
         bool usado = false;
     };
     std::vector<Copiado> copiado;
