@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# The walk on a real X display: its own Xvfb on a free display number, a
+# A walk on a real X display: its own Xvfb on a free display number, a
 # fresh home and program folder, LANG=C so that nothing Spanish comes from
-# the environment. Two runs of the program: the walk, then the start again.
+# the environment. Each file of orders is one run of the program, in turn,
+# over the same home (a later run sees what the earlier ones wrote).
 # PARVEL_CAPTURAS names a folder for the pictures of every window.
+# PARVEL_SIN_GESTOR=1 runs the walk without a window manager.
+#
+# paseo.sh PASEO PROGRAMA CARPETA_DE_ORDENES ORDENES [ORDENES...]
 set -euo pipefail
 paseo=$1
 programa=$2
 ordenes=$3
+shift 3
+[ $# -gt 0 ] || { echo "falta el fichero de órdenes"; exit 1; }
 
 for orden in Xvfb openbox xprop xdotool pdftotext; do
   command -v "$orden" >/dev/null || { echo "falta $orden (bash scripts/setup)"; exit 1; }
@@ -23,11 +29,12 @@ fin() {
 trap fin EXIT
 
 cp -r "$programa" "$tmp/programa"
-mkdir -p "$tmp/casa/Documentos" "$tmp/casa/.config"
+mkdir -p "$tmp/casa/Documentos" "$tmp/casa/.config" "$tmp/fb"
 echo 'XDG_DOCUMENTS_DIR="$HOME/Documentos"' >"$tmp/casa/.config/user-dirs.dirs"
-# Xvfb picks a free display and writes its number on fd 3.
-exec 3<> "$tmp/pantalla" 
-Xvfb -displayfd 3 -screen 0 1366x900x24 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
+# Xvfb picks a free display and writes its number on fd 3; its screen is
+# also kept as a file (-fbdir), read when X GetImage returns black.
+exec 3<> "$tmp/pantalla"
+Xvfb -displayfd 3 -screen 0 1366x900x24 -fbdir "$tmp/fb" -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do
   [ -s "$tmp/pantalla" ] && break
@@ -43,21 +50,25 @@ export LANG=C LC_ALL=C LANGUAGE=
 export HOME=$tmp/casa XDG_CONFIG_HOME=$tmp/casa/.config XDG_DATA_HOME=$tmp/casa/.local/share
 export PARVEL_SHARE_DIR=$tmp/programa
 export PARVEL_PASEO=$tmp
+export PARVEL_FBDIR=$tmp/fb
 unset SESSION_MANAGER XDG_SESSION_TYPE WAYLAND_DISPLAY
 
-# A window manager, as on a desktop: it frames, stacks and focuses the
-# windows, and maps a window only when it is asked to.
-openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-gv=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+if [ "${PARVEL_SIN_GESTOR:-0}" != 1 ]; then
+  # A window manager, as on a desktop: it frames, stacks and focuses the
+  # windows, and maps a window only when it is asked to.
+  openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+  gv=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+fi
 
 # The orders name the walk's folder as @TMP@.
-for f in paseo1 paseo2; do
-  sed "s|@TMP@|$tmp|g" "$ordenes/$f.txt" >"$tmp/$f.txt"
+for f in "$@"; do
+  sed "s|@TMP@|$tmp|g" "$ordenes/$f.txt" >"$tmp/$(basename "$f").txt"
 done
 cd "$tmp"
-"$paseo" "$tmp/paseo1.txt"
-"$paseo" "$tmp/paseo2.txt"
+for f in "$@"; do
+  "$paseo" "$tmp/$(basename "$f").txt"
+done
