@@ -122,6 +122,19 @@ function(parvel_test folder)
   set_tests_properties(${PT_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     ENVIRONMENT_MODIFICATION "PARVEL_SHARE_DIR=set:${PARVEL_SHARE_DIR}")
+  parvel_casa_propia(${PT_NAME})
+endfunction()
+
+# parvel_casa_propia(<test>)
+# The test runs with a home, configuration, data and cache folder of its
+# own under the build folder: nothing it starts reads or writes the user's.
+function(parvel_casa_propia prueba)
+  set(casa ${CMAKE_BINARY_DIR}/casas/${prueba})
+  file(MAKE_DIRECTORY ${casa}/.config ${casa}/.local/share ${casa}/.cache)
+  set_property(TEST ${prueba} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+    "HOME=set:${casa}" "XDG_CONFIG_HOME=set:${casa}/.config"
+    "XDG_DATA_HOME=set:${casa}/.local/share" "XDG_CACHE_HOME=set:${casa}/.cache"
+    "PARVEL_SETTINGS_DIR=unset:")
 endfunction()
 
 # parvel_tests(<folder> [DEPENDS <libs>...] [VENTANAS <files>...]

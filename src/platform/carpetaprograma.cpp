@@ -12,10 +12,12 @@ namespace {
 QString g_fijada;
 QString g_encontrada;
 
-bool carpetaEscribible(const QString &ruta)
+// An installed reference folder (it holds the mark ".instalada") is only
+// copied from, even by a user who may write it.
+bool carpetaDeTrabajo(const QString &ruta)
 {
     const QFileInfo fi(ruta);
-    return fi.isDir() && fi.isWritable();
+    return fi.isDir() && fi.isWritable() && !QFileInfo::exists(QDir(ruta).filePath(QStringLiteral(".instalada")));
 }
 
 // Adds to destino every file of origen it lacks, keeping the sub-folders;
@@ -51,7 +53,7 @@ QString encuentra()
             const QString c = QDir::cleanPath(exe.filePath(rel));
             if (!QFileInfo(c).isDir())
                 continue;
-            if (carpetaEscribible(c))
+            if (carpetaDeTrabajo(c))
                 return c;
             if (instalada.isEmpty())
                 instalada = c;

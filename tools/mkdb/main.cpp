@@ -6,6 +6,7 @@
 // is reported with its file and line, and nothing is left at <out.mdb> (an
 // older file there is deleted first).
 
+#include "platform/ajustes.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -86,6 +88,14 @@ bool borra(const QString &ruta)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The database layer keeps settings of its own (closed files, logs); a
+    // build tool keeps them in a folder of its own, never the user's.
+    QTemporaryDir ajustes;
+    if (!ajustes.isValid()) {
+        error(QStringLiteral("no se puede crear una carpeta temporal"));
+        return 1;
+    }
+    Ajustes::FijaCarpeta(ajustes.path());
     const QStringList args = app.arguments();
     if (args.size() < 4) {
         error(QStringLiteral("uso: parvel_mkdb <salida.mdb> <clave o -> <archivo.sql>..."));
