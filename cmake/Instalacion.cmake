@@ -38,7 +38,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Equipo de Parvel <parvel@localhost>")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Registros de producción integrada por parcela y campaña\n Operaciones, muestreos, análisis y tratamientos, agenda, explotaciones,\n recintos SIGPAC, cuadernos de explotación, informes, gráficas y clima.")
+  "Operaciones, muestreos, análisis y tratamientos, agenda, explotaciones, recintos SIGPAC, cuadernos de explotación, informes, gráficas y clima de cada parcela y campaña.")
 # The libraries' packages come from dpkg-shlibdeps; the program's own
 # libraries are found in the build folders. The rest is what it loads or
 # starts at run time: Qt's display plugins and Spanish texts, the fonts of
