@@ -84,7 +84,7 @@ public:
         return ok;
     }
 
-    bool Real(float &valor)
+    bool Real(double &valor)
     {
         QString item;
         bool comillas = false;
@@ -95,8 +95,18 @@ public:
                   || c == QLatin1Char('e') || c == QLatin1Char('E')))
                 return false;
         bool ok = false;
-        valor = item.toFloat(&ok);
+        valor = item.toDouble(&ok);
         return ok && std::isfinite(valor);
+    }
+
+    // The line (from 1) of the next item.
+    int Linea()
+    {
+        saltaBlancos();
+        for (; m_contado < m_p && m_contado < m_t.size(); ++m_contado)
+            if (m_t[m_contado] == QLatin1Char('\n'))
+                ++m_linea;
+        return m_linea;
     }
 
     // The rest of the current line, its line end consumed; false at the end
@@ -142,6 +152,8 @@ private:
 
     QString m_t;
     qsizetype m_p = 0;
+    qsizetype m_contado = 0;
+    int m_linea = 1;
 };
 
 bool esNombreColumna(const QString &c)
@@ -188,6 +200,10 @@ QList<TipoDatoClima> TiposDatosClima()
 LecturaVCL LeeFicheroVCL(const QByteArray &bytes, FicheroVCL &fichero, QString &error)
 {
     fichero = FicheroVCL();
+    if (bytes.size() > kMaxBytesVCL) {
+        error = QStringLiteral("El fichero es más grande de lo que puede ser el de una estación-año");
+        return LecturaVCL::Danada;
+    }
     LectorItems l(TextoAjeno::Decodifica(bytes));
     int dia = 0, mes = 0, anio = 0;
     QString etiqueta, version;
@@ -231,21 +247,32 @@ LecturaVCL LeeFicheroVCL(const QByteArray &bytes, FicheroVCL &fichero, QString &
         f.Columnas.append(columna);
     }
     const int ultimo = 365 + EsBisiesto(f.Anio);
+    // The line where each day was read; a station-year holds each day once.
+    QList<int> lineaDia(ultimo + 1, 0);
     while (!l.Fin()) {
         DiaVCL d;
         int diaJul = 0;
+        const int lineaActual = l.Linea();
         if (!l.Entero(diaJul) || diaJul < 1 || diaJul > ultimo) {
             error = QStringLiteral("Día no válido tras el día %1").arg(f.Dias.isEmpty() ? 0 : f.Dias.last().DiaJul);
             return LecturaVCL::Danada;
         }
+        if (lineaDia[diaJul] != 0) {
+            error = QStringLiteral("La línea %1 repite el día %2 de la línea %3")
+                        .arg(lineaActual)
+                        .arg(diaJul)
+                        .arg(lineaDia[diaJul]);
+            return LecturaVCL::Danada;
+        }
+        lineaDia[diaJul] = lineaActual;
         d.DiaJul = short(diaJul);
         for (int i = 0; i < n; ++i) {
-            float v = 0;
+            double v = 0;
             if (!l.Real(v)) {
                 error = QStringLiteral("Faltan datos o no son números en el día %1").arg(diaJul);
                 return LecturaVCL::Danada;
             }
-            d.Valores.append(v == -99.0f ? std::nullopt : std::optional<float>(v));
+            d.Valores.append(v == -99.0 ? std::nullopt : std::optional<double>(v));
         }
         f.Dias.append(std::move(d));
     }
@@ -259,6 +286,12 @@ LecturaVCL LeeFicheroVCL(const QString &ruta, FicheroVCL &fichero, QString &erro
     if (!f.open(QIODevice::ReadOnly)) {
         fichero = FicheroVCL();
         error = QStringLiteral("No se ha podido leer el fichero: ") + f.errorString();
+        return LecturaVCL::Danada;
+    }
+    // Refused before it is read, so a huge file does not fill the memory.
+    if (f.size() > kMaxBytesVCL) {
+        fichero = FicheroVCL();
+        error = QStringLiteral("El fichero es más grande de lo que puede ser el de una estación-año");
         return LecturaVCL::Danada;
     }
     return LeeFicheroVCL(f.readAll(), fichero, error);
@@ -275,11 +308,11 @@ QString NombreFicheroVCL(const QString &CodEstacion, short Anio)
     return nombre + QString::number(Anio) + QStringLiteral(".VCL");
 }
 
-QString TextoValorVCL(const std::optional<float> &valor)
+QString TextoValorVCL(const std::optional<double> &valor)
 {
     if (!valor)
         return QStringLiteral("-99");
-    return TextoNumero(Redondea(*valor, 2, 0), QStringLiteral("."));
+    return TextoNumero(Redondea(float(*valor), 2, 0), QStringLiteral("."));
 }
 
 bool EscribeCabeceraVCL(const QString &ruta, const QList<TipoDatoClima> &Tipos, const QString &CodEstacion,
@@ -326,7 +359,7 @@ short EscribeDiasVCL(const QString &ruta, const QList<TipoDatoClima> &Tipos, BDa
         QStringList items{QString::number(rs.Field(QStringLiteral("DIAJUL")).toInt())};
         for (int i : indices) {
             const QVariant v = i >= 0 ? rs.Field(i) : QVariant();
-            items << TextoValorVCL(v.isNull() ? std::nullopt : std::optional<float>(v.toFloat()));
+            items << TextoValorVCL(v.isNull() ? std::nullopt : std::optional<double>(v.toDouble()));
         }
         c += linea(items.join(QLatin1Char(',')));
     }

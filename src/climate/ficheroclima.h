@@ -27,7 +27,7 @@ QList<TipoDatoClima> TiposDatosClima();
 
 struct DiaVCL {
     short DiaJul = 0;
-    QList<std::optional<float>> Valores;   // one per column; empty = missing
+    QList<std::optional<double>> Valores;   // one per column, as written; empty = missing
 };
 
 // What a climate text file holds.
@@ -41,6 +41,10 @@ struct FicheroVCL {
     QList<DiaVCL> Dias;
 };
 
+// A station-year's file: its header and at most 366 days of up to 200
+// values, each written with a few digits, fill far less than this.
+inline constexpr qint64 kMaxBytesVCL = 16LL * 1024 * 1024;
+
 enum class LecturaVCL {
     Correcta,
     NoEsClima,   // the tag or the version of the first line is not the system's
@@ -48,7 +52,8 @@ enum class LecturaVCL {
 };
 
 // Reads a whole file before anything is stored, so a damaged one changes
-// nothing. A text item ends at a quote followed by a comma, a line end or
+// nothing; a day of the year comes once (a repeated one is refused naming
+// its line). A text item ends at a quote followed by a comma, a line end or
 // the end of the file, so a quote inside a name reads back.
 LecturaVCL LeeFicheroVCL(const QByteArray &bytes, FicheroVCL &fichero, QString &error);
 LecturaVCL LeeFicheroVCL(const QString &ruta, FicheroVCL &fichero, QString &error);
@@ -73,4 +78,4 @@ short EscribeDiasVCL(const QString &ruta, const QList<TipoDatoClima> &Tipos, BDa
 
 // The text of a value as the file holds it: rounded half up to two decimals,
 // no trailing zeros; -99 for a missing one.
-QString TextoValorVCL(const std::optional<float> &valor);
+QString TextoValorVCL(const std::optional<double> &valor);

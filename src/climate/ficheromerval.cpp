@@ -9,6 +9,7 @@
 #include "core/numeros.h"
 #include "core/valortabla.h"
 
+#include "platform/camposcsv.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 #include "platform/transaccion.h"
@@ -119,13 +120,26 @@ LecturaMerval LeeFicheroMerval(const QByteArray &bytes, FicheroMerval &fichero, 
         if (r.endsWith(QLatin1Char('\r')))
             r.chop(1);
     const QString cabecera = registros.isEmpty() ? QString() : registros.first().trimmed();
-    if (cabecera.size() < 6 || cabecera.left(5).toUpper() != QLatin1String("FECHA")) {
+    // The separator follows the first heading, FECHA, which a spreadsheet
+    // may have saved between double quotes.
+    QString primera = cabecera.left(5);
+    qsizetype fin = 5;
+    if (cabecera.startsWith(QLatin1Char('"'))) {
+        fin = cabecera.indexOf(QLatin1Char('"'), 1);
+        primera = fin < 0 ? QString() : cabecera.mid(1, fin - 1);
+        ++fin;
+    }
+    if (primera.toUpper() != QLatin1String("FECHA") || fin < 1 || fin >= cabecera.size()) {
         error = QStringLiteral("El fichero no empieza por la cabecera FECHA");
         return LecturaMerval::FormatoNoValido;
     }
     FicheroMerval f;
-    f.Separador = cabecera[5];
-    const QStringList titulos = cabecera.split(f.Separador);
+    f.Separador = cabecera[fin];
+    QStringList titulos = CamposCsv(cabecera, f.Separador);
+    // A spreadsheet ends every record with a separator when a row below
+    // reaches a column further on: those columns have no heading.
+    while (titulos.size() > 2 && titulos.last().trimmed().isEmpty())
+        titulos.removeLast();
     if (titulos.size() < 3) {
         error = QStringLiteral("La cabecera no tiene columnas de datos");
         return LecturaMerval::ErrorCabecera;
@@ -144,10 +158,21 @@ LecturaMerval LeeFicheroMerval(const QByteArray &bytes, FicheroMerval &fichero, 
     for (int i = 1; i < registros.size(); ++i) {
         if (registros[i].trimmed().isEmpty())
             continue;
-        const QStringList campos = registros[i].split(f.Separador);
-        // A record with fewer fields than the header is cut or damaged.
+        bool cerrado = true;
+        const QStringList campos = CamposCsv(registros[i], f.Separador, &cerrado);
+        // A record with fewer fields than the header is cut or damaged; a
+        // value past the headings belongs to none.
         if (campos.size() < titulos.size()) {
             error = QStringLiteral("La línea %1 está incompleta").arg(i + 1);
+            return LecturaMerval::RegistroNoValido;
+        }
+        if (std::any_of(campos.begin() + titulos.size(), campos.end(),
+                        [](const QString &c) { return !c.trimmed().isEmpty(); })) {
+            error = QStringLiteral("La línea %1 tiene más campos que la cabecera").arg(i + 1);
+            return LecturaMerval::RegistroNoValido;
+        }
+        if (!cerrado) {
+            error = QStringLiteral("La línea %1 tiene unas comillas sin cerrar").arg(i + 1);
             return LecturaMerval::RegistroNoValido;
         }
         RegistroMerval r;
@@ -183,9 +208,7 @@ QString ImportaFicheroClima(BDatos &BD, const QString &Ruta)
         return ruta + QStringLiteral(" -> Formato no válido: el fichero es más grande de lo que puede ser el de una "
                                      "estación");
     const LecturaMerval lectura = LeeFicheroMerval(archivo.readAll(), f, error);
-    if (lectura == LecturaMerval::FormatoNoValido)
-        return ruta + QStringLiteral(" -> Formato no válido ");
-    if (lectura == LecturaMerval::RegistroNoValido)
+    if (lectura == LecturaMerval::FormatoNoValido || lectura == LecturaMerval::RegistroNoValido)
         return ruta + QStringLiteral(" -> Formato no válido: ") + error;
     if (lectura == LecturaMerval::ErrorCabecera) {
         Mensajes::MsgBox(error, Mensajes::vbExclamation);

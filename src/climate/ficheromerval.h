@@ -10,8 +10,10 @@
 #include <optional>
 
 // Daily files of the climate station network (".csv"): records separated by
-// line ends (LF or CR LF); the first record begins with "FECHA" and its sixth
-// character is the field separator. Fields: the date dd/mm/yy (or yyyy), the day of the
+// line ends (LF or CR LF); the first record begins with "FECHA" (between
+// double quotes when a spreadsheet saved it so) and the character after it
+// is the field separator. A field between double quotes may hold the
+// separator (a decimal comma in a ","-separated file). Fields: the date dd/mm/yy (or yyyy), the day of the
 // year, then the value columns, titled by the station code followed by the
 // column's own code.
 
@@ -31,7 +33,7 @@ struct FicheroMerval {
 enum class LecturaMerval {
     Correcta,
     FormatoNoValido,   // no "FECHA" header
-    RegistroNoValido,  // a record cut or that cannot be read, or too many
+    RegistroNoValido,  // a record cut, longer than the header or that cannot be read, or too many
     ErrorCabecera      // a header without value columns or with more than 15
 };
 
@@ -74,10 +76,10 @@ double FactorColumnaMerval(const QString &ColumnaDatos);
 // and one DATOS row per record with a day above 0, all but the first in one
 // transaction; days the tables hold stay as they were. Returns the outcome
 // shown in the file's row: ": Importado hasta " and the file's last day,
-// ": Error al leer datos " when no record had a day, the path and
-// " -> Formato no válido " for a file that is not one (followed by ": "
-// and the reason for a cut or unreadable record or a file too large, of
-// which nothing is stored), " -> Error al importar" (after a warning) for a
+// ": Error al leer datos " when no record had a day, the path,
+// " -> Formato no válido: " and the reason for a file that is not one, a
+// cut, unreadable or too long record or a file too large (nothing of it is
+// stored), " -> Error al importar" (after a warning) for a
 // header or a store that failed.
 QString ImportaFicheroClima(BDatos &BD, const QString &Ruta);
 

@@ -111,7 +111,7 @@ QVariant ModeloDatosClima::data(const QModelIndex &indice, int rol) const
     if (v.isNull())
         return QVariant();
     if (indice.column() >= PrimeraColDato)
-        return TextoNumero(float(v.toDouble()), Globales::SepDecimal);
+        return TextoNumero(v.toDouble(), Globales::SepDecimal);
     return v.toString();
 }
 
@@ -240,12 +240,12 @@ bool ModeloDatosClima::leeValor(const QString &texto, QVariant &valor)
     }
     // The climate files write a missing value as -99: stored, it would come
     // back from an export as no value.
-    if (float(v) == -99.0f) {
+    if (v == -99.0) {
         falla(QStringLiteral("-99 significa «sin dato» en los ficheros de clima y no se guarda como valor. Para dejar "
                              "el día sin dato, suprima el valor con la tecla Supr."));
         return false;
     }
-    valor = float(v);
+    valor = v;
     return true;
 }
 
@@ -325,7 +325,7 @@ bool ModeloDatosClima::guardaValor(int fila, int columna, const QVariant &valor)
     } catch (const ErrorBD &e) {
         return falla(e.Description(), e.Number()), false;
     }
-    m_filas[fila][columna] = valor.isNull() ? QVariant() : QVariant(double(valor.toFloat()));
+    m_filas[fila][columna] = valor.isNull() ? QVariant() : QVariant(valor.toDouble());
     emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
     return true;
 }
@@ -358,7 +358,7 @@ bool ModeloDatosClima::anadeDia(short dia, int columna, const QVariant &valor)
     while (nueva.size() < m_columnas.size())
         nueva << QVariant();
     if (columna >= PrimeraColDato)
-        nueva[columna] = valor.isNull() ? QVariant() : QVariant(double(valor.toFloat()));
+        nueva[columna] = valor.isNull() ? QVariant() : QVariant(valor.toDouble());
     // The new row becomes the day, a new empty row comes after it, and the
     // day then moves to its place: the view's current cell stays on the day,
     // so what is typed next along the row goes to the same day.

@@ -105,6 +105,11 @@ float Redondea(float valor, short decimales, int divisor)
 
 float ValorNumerico(const QString &texto, float porDefecto)
 {
+    return float(ValorNumericoDoble(texto, porDefecto));
+}
+
+double ValorNumericoDoble(const QString &texto, double porDefecto)
+{
     QString t = texto.trimmed();
     if (t.isEmpty())
         return porDefecto;
@@ -130,7 +135,7 @@ float ValorNumerico(const QString &texto, float porDefecto)
     const double v = t.left(fin).toDouble(&ok);
     if (!ok)
         return porDefecto;
-    return float(v);
+    return v;
 }
 
 QString RellenaCeros(short valor, short ancho)

@@ -25,6 +25,8 @@ float Redondea(float valor, short decimales, int divisor);
 // porDefecto when the text does not begin with a digit (a sign, a point or a
 // letter). Never fails.
 float ValorNumerico(const QString &texto, float porDefecto);
+// The same, the value kept as written (no single precision).
+double ValorNumericoDoble(const QString &texto, double porDefecto);
 
 // Decimal text of valor with "0" put in front up to ancho characters;
 // longer texts stay as they are (-5 with 3 gives "0-5").

@@ -19,8 +19,8 @@ public:
     // last 3.
     void SetDatoRecinto(long NoDato, const QString &valor);
 
-    float SuperfT = 0;   // total surface
-    float SuperfPI = 0;  // cultivated surface
+    double SuperfT = 0;   // total surface
+    double SuperfPI = 0;  // cultivated surface
     QString ParcelaT;    // parcel key of the parcel
     QString NombParc;    // its name (DATO1)
     QString NoOrdPar;    // its number within its farm notebook

@@ -7,7 +7,8 @@
 #include <QList>
 #include <QXmlStreamReader>
 
-#include <freexl.h>
+#include "lectorbiff.h"
+
 #include <unzip.h>
 
 #include <cmath>
@@ -26,12 +27,16 @@ constexpr int kMaxColumnaXlsx = 16384;
 // The last day a workbook's serial dates reach (31/12/9999).
 constexpr double kMaxSerie = 2958466.0;
 
-enum class Forma : quint8 { Numero, Fecha, FechaHora, Hora };
+// Duracion: elapsed hours ([h]:mm), which run past 24.
+enum class Forma : quint8 { Numero, Fecha, FechaHora, Hora, Duracion };
 
 struct Celda
 {
     QVariant valor;
     bool soloHora = false;
+    // The number format, kept where the text of the value follows it (a
+    // code of zeros, an elapsed time).
+    QString formato;
 };
 
 struct Hoja
@@ -59,8 +64,8 @@ QDate diaCero(bool sistema1904) { return sistema1904 ? QDate(1904, 1, 1) : QDate
 // or a time on day 0; the number itself when no date has it.
 Celda desdeSerie(double serie, bool sistema1904, Forma forma)
 {
-    if (forma == Forma::Numero || !(serie >= 0 && serie < kMaxSerie))
-        return {serie};
+    if (forma == Forma::Numero || forma == Forma::Duracion || !(serie >= 0 && serie < kMaxSerie))
+        return {serie, false, QString()};
     constexpr qint64 kMsDia = 86400000;
     const qint64 ms = std::llround(serie * double(kMsDia));
     const qint64 dias = ms / kMsDia;
@@ -74,11 +79,11 @@ Celda desdeSerie(double serie, bool sistema1904, Forma forma)
         fecha = dias < 60 ? diaCero(false).addDays(dias) : QDate(1899, 12, 30).addDays(dias);
     switch (forma) {
     case Forma::Fecha:
-        return {fecha};
+        return {fecha, false, QString()};
     case Forma::Hora:
-        return {QDateTime(fecha, hora), true};
+        return {QDateTime(fecha, hora), true, QString()};
     default:
-        return {QDateTime(fecha, hora)};
+        return {QDateTime(fecha, hora), false, QString()};
     }
 }
 
@@ -86,7 +91,7 @@ Celda desdeSerie(double serie, bool sistema1904, Forma forma)
 // escapes and bracketed colours, conditions and locales.
 Forma formaDeCodigo(const QString &codigo)
 {
-    bool dia = false, mes = false, hora = false;
+    bool dia = false, mes = false, hora = false, transcurrido = false;
     for (qsizetype i = 0; i < codigo.size(); ++i) {
         const QChar c = codigo.at(i).toLower();
         if (c == QLatin1Char('"')) {
@@ -100,7 +105,7 @@ Forma formaDeCodigo(const QString &codigo)
             // Elapsed times: [h], [mm], [ss].
             if (!dentro.isEmpty() && dentro.count(dentro.at(0)) == dentro.size()
                 && QStringLiteral("hms").contains(dentro.at(0)))
-                hora = true;
+                hora = transcurrido = true;
             i = fin < 0 ? codigo.size() : fin;
         } else if (c == QLatin1Char('d') || c == QLatin1Char('y')) {
             dia = true;
@@ -116,14 +121,70 @@ Forma formaDeCodigo(const QString &codigo)
         return Forma::FechaHora;
     if (fecha)
         return Forma::Fecha;
+    if (transcurrido)
+        return Forma::Duracion;
     return hora ? Forma::Hora : Forma::Numero;
+}
+
+// The first section of a number format, for a positive value.
+QString seccionPositiva(const QString &codigo)
+{
+    return codigo.section(QLatin1Char(';'), 0, 0).trimmed();
+}
+
+// A whole number the format writes with at least that many digits ("00000"
+// gives 5); 0 for any other format.
+int cerosDeCodigo(const QString &codigo)
+{
+    const QString s = seccionPositiva(codigo);
+    return s.size() > 1 && s.count(QLatin1Char('0')) == s.size() ? int(s.size()) : 0;
+}
+
+// A number of the workbook as a cell, with its format where the text
+// follows it.
+Celda celdaNumero(double serie, bool sistema1904, Forma forma, const QString &codigo)
+{
+    Celda c = desdeSerie(serie, sistema1904, forma);
+    if (forma == Forma::Duracion || (forma == Forma::Numero && cerosDeCodigo(codigo) > 0))
+        c.formato = codigo;
+    return c;
+}
+
+// The codes of the built-in formats whose text matters here.
+QString codigoIncorporado(int id)
+{
+    return id == 46 ? QStringLiteral("[h]:mm:ss") : QString();
+}
+
+// The value as its format writes it: a whole number with its leading
+// zeros, elapsed hours as h:mm or h:mm:ss; "" when the format says
+// nothing more than the plain number.
+QString textoConFormato(double valor, const QString &codigo)
+{
+    const int ceros = cerosDeCodigo(codigo);
+    if (ceros > 0) {
+        if (valor < 0 || valor >= 1e15 || valor != std::floor(valor))
+            return QString();
+        return QStringLiteral("%1").arg(qint64(valor), ceros, 10, QLatin1Char('0'));
+    }
+    const QString s = seccionPositiva(codigo).toLower();
+    if (!s.startsWith(QLatin1String("[h")) || !std::isfinite(valor) || std::fabs(valor) > 1e9)
+        return QString();
+    const qint64 segundos = std::llround(std::fabs(valor) * 86400.0);
+    QString t = valor < 0 ? QStringLiteral("-") : QString();
+    t += QStringLiteral("%1:%2").arg(segundos / 3600).arg((segundos / 60) % 60, 2, 10, QLatin1Char('0'));
+    if (s.mid(s.indexOf(QLatin1Char(']'))).contains(QLatin1Char('s')))
+        t += QStringLiteral(":%1").arg(segundos % 60, 2, 10, QLatin1Char('0'));
+    return t;
 }
 
 Forma formaIncorporada(int id)
 {
     if (id >= 14 && id <= 17)
         return Forma::Fecha;
-    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
+    if (id == 46)
+        return Forma::Duracion;
+    if ((id >= 18 && id <= 21) || id == 45 || id == 47)
         return Forma::Hora;
     return id == 22 ? Forma::FechaHora : Forma::Numero;
 }
@@ -348,7 +409,7 @@ private:
 
     bool leeEstilos(const QByteArray &datos)
     {
-        QHash<int, Forma> propios;
+        QHash<int, QString> propios;
         bool enFormatos = false, enCeldas = false;
         QXmlStreamReader x(datos);
         while (siguiente(x)) {
@@ -368,10 +429,17 @@ private:
                 enCeldas = true;
             } else if (enFormatos && nombre == QLatin1String("numFmt")) {
                 propios.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
-                               formaDeCodigo(x.attributes().value(QLatin1String("formatCode")).toString()));
+                               x.attributes().value(QLatin1String("formatCode")).toString());
             } else if (enCeldas && nombre == QLatin1String("xf")) {
                 const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
-                m_formas << propios.value(id, formaIncorporada(id));
+                const auto propio = propios.constFind(id);
+                if (propio != propios.constEnd()) {
+                    m_formas << formaDeCodigo(*propio);
+                    m_codigos << *propio;
+                } else {
+                    m_formas << formaIncorporada(id);
+                    m_codigos << codigoIncorporado(id);
+                }
             }
         }
         return !x.hasError();
@@ -516,7 +584,9 @@ private:
             const double n = v.trimmed().toDouble(&ok);
             if (!ok || !std::isfinite(n))
                 return false;
-            c = desdeSerie(n, m_1904, estilo >= 0 && estilo < m_formas.size() ? m_formas.at(estilo) : Forma::Numero);
+            const bool conEstilo = estilo >= 0 && estilo < m_formas.size();
+            c = celdaNumero(n, m_1904, conEstilo ? m_formas.at(estilo) : Forma::Numero,
+                            conEstilo ? m_codigos.at(estilo) : QString());
         }
         return true;
     }
@@ -527,86 +597,53 @@ private:
     qint64 m_celdas = 0;
     bool m_1904 = false;
     QList<Forma> m_formas;
+    QStringList m_codigos;
     QStringList m_textos;
 };
 
-// Reads a BIFF workbook through FreeXL, every sheet.
+// Reads every worksheet of a BIFF workbook.
 Fallo leeXls(const QString &ruta, QList<Hoja> &hojas)
 {
-    const void *libro = nullptr;
-    if (freexl_open(QFile::encodeName(ruta).constData(), &libro) != FREEXL_OK) {
-        if (libro)
-            freexl_close(libro);
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return Fallo::Danado;
+    if (f.size() > kMaxTotal)
+        return Fallo::Grande;
+    LectorBiff lector;
+    switch (lector.Lee(f.readAll(), kMaxCeldas)) {
+    case LectorBiff::Fallo::Ninguno:
+        break;
+    case LectorBiff::Fallo::Grande:
+        return Fallo::Grande;
+    case LectorBiff::Fallo::Protegido:
+        return Fallo::Protegido;
+    default:
         return Fallo::Danado;
     }
-    struct Cierre
-    {
-        const void *l;
-        ~Cierre() { freexl_close(l); }
-    } cierre{libro};
-    unsigned info = 0;
-    if (freexl_get_info(libro, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
-        return Fallo::Protegido;
-    unsigned numHojas = 0;
-    if (freexl_get_info(libro, FREEXL_BIFF_SHEET_COUNT, &numHojas) != FREEXL_OK)
-        return Fallo::Danado;
-    qint64 celdas = 0;
-    for (unsigned s = 0; s < numHojas; ++s) {
+    for (const LectorBiff::Hoja &hb : lector.Hojas()) {
         Hoja h;
-        const char *nombre = nullptr;
-        unsigned filas = 0;
-        unsigned short columnas = 0;
-        if (freexl_get_worksheet_name(libro, s, &nombre) != FREEXL_OK || freexl_select_active_worksheet(libro, s) != FREEXL_OK
-            || freexl_worksheet_dimensions(libro, &filas, &columnas) != FREEXL_OK)
-            return Fallo::Danado;
-        h.nombre = QString::fromUtf8(nombre);
-        for (unsigned f = 0; f < filas; ++f) {
-            for (unsigned short col = 0; col < columnas; ++col) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(libro, f, col, &v) != FREEXL_OK)
-                    return Fallo::Danado;
-                Celda c;
-                switch (v.type) {
-                case FREEXL_CELL_INT:
-                    c.valor = double(v.value.int_value);
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    if (std::isfinite(v.value.double_value))
-                        c.valor = v.value.double_value;
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                    if (v.value.text_value && *v.value.text_value)
-                        c.valor = QString::fromUtf8(v.value.text_value);
-                    break;
-                case FREEXL_CELL_DATE: {
-                    const QDate d = QDate::fromString(QString::fromLatin1(v.value.text_value), Qt::ISODate);
-                    if (d.isValid())
-                        c.valor = d;
-                    break;
-                }
-                case FREEXL_CELL_DATETIME: {
-                    const QDateTime dt = QDateTime::fromString(QString::fromLatin1(v.value.text_value),
-                                                               QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                    if (dt.isValid())
-                        c.valor = dt;
-                    break;
-                }
-                case FREEXL_CELL_TIME: {
-                    const QTime t = QTime::fromString(QString::fromLatin1(v.value.text_value), QStringLiteral("HH:mm:ss"));
-                    if (t.isValid())
-                        c = {QDateTime(diaCero(false), t), true};
-                    break;
-                }
-                default:
-                    break;
-                }
-                if (!c.valor.isValid())
-                    continue;
-                if (++celdas > kMaxCeldas)
-                    return Fallo::Grande;
-                h.Pon(int(f) + 1, int(col) + 1, std::move(c));
+        h.nombre = hb.nombre;
+        for (const LectorBiff::Celda &cb : hb.celdas) {
+            Celda c;
+            switch (cb.tipo) {
+            case LectorBiff::Celda::Numero: {
+                QString codigo = lector.CodigoFormato(cb.formato);
+                const Forma forma = codigo.isEmpty() ? formaIncorporada(cb.formato) : formaDeCodigo(codigo);
+                if (codigo.isEmpty())
+                    codigo = codigoIncorporado(cb.formato);
+                c = celdaNumero(cb.numero, lector.Sistema1904(), forma, codigo);
+                break;
             }
+            case LectorBiff::Celda::Logico:
+                c.valor = cb.numero != 0;
+                break;
+            default:
+                if (!cb.texto.isEmpty())
+                    c.valor = cb.texto;
+                break;
+            }
+            if (c.valor.isValid())
+                h.Pon(cb.fila + 1, cb.columna + 1, std::move(c));
         }
         hojas << std::move(h);
     }
@@ -708,6 +745,11 @@ QString LibroLectura::Texto(int hoja, int fila, int columna) const
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("VERDADERO") : QStringLiteral("FALSO");
     case QMetaType::Double:
+        if (!c->formato.isEmpty()) {
+            const QString t = textoConFormato(v.toDouble(), c->formato);
+            if (!t.isEmpty())
+                return t;
+        }
         return TextoNumero(v.toDouble());
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));

@@ -200,7 +200,7 @@ void ImportacionWeb::ponDatosParcela(Recordset &rs, const QString &CifNif, const
     campo(columnaDato(NoDatoCifNifTitular), CifNif.trimmed());
     campo(CampoSistemaGI, QStringLiteral("Producción Integrada (PI)"));
     if (EsNumerico(p.Col(6).trimmed()))
-        campo(columnaDato(NoDatoSuperficie), TextoNumero(float(NumeroDeTexto(p.Col(6).trimmed()))));
+        campo(columnaDato(NoDatoSuperficie), TextoNumero(NumeroDeTexto(p.Col(6).trimmed())));
     if (!p.Col(7).isEmpty())
         campo(CamposAgenda[2][1], p.Col(7).left(50));
     const ElementoWeb *servicio = m_lectura.Servicios.Busca(p.Col(10));

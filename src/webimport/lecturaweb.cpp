@@ -135,9 +135,9 @@ void LecturaWeb::leeCabecera(const PlantillaWeb &p, const QString &Ruta)
     if (PlantillaWeb::EsLibro(Ruta))
         return;
     m_comaSeparadora = p.Separador() == QLatin1String("COMA");
-    QString linea;
-    if (p.Linea(3, PlantillaWeb::Parcelas(), linea))
-        m_camposCabecera = int(PlantillaWeb::Campos(linea).size());
+    QStringList campos;
+    if (p.Fila(3, PlantillaWeb::Parcelas(), campos))
+        m_camposCabecera = int(campos.size());
 }
 
 // A text row with fewer fields than its headings lost one on the way, and
@@ -217,10 +217,10 @@ short LecturaWeb::LeePlantillaProductores(const QString &Ruta)
                        QStringLiteral("ImpZELTw03")))
         return 0;
     leeCabecera(p, Ruta);
-    QString linea;
+    QStringList campos;
     int fila = kPrimeraFila;
-    for (; p.Linea(fila, PlantillaWeb::Productores(), linea); ++fila)
-        if (CompruebaFilaProductor(fila, linea) == 0)
+    for (; p.Fila(fila, PlantillaWeb::Productores(), campos); ++fila)
+        if (CompruebaFilaProductor(fila, campos) == 0)
             ConIncidencias[0] = true;
     avisaFilasSinLeer(p, fila, 1, 11);
     if (Productores.isEmpty())
@@ -235,7 +235,11 @@ short LecturaWeb::LeePlantillaProductores(const QString &Ruta)
 
 short LecturaWeb::CompruebaFilaProductor(int Fila, const QString &Linea)
 {
-    QStringList c = PlantillaWeb::Campos(Linea);
+    return CompruebaFilaProductor(Fila, PlantillaWeb::Campos(Linea));
+}
+
+short LecturaWeb::CompruebaFilaProductor(int Fila, QStringList c)
+{
     if (!compruebaLargo(1, Fila, c, 4))
         return 0;
     // Fields the line lacks read as empty, so that no item is half filled.
@@ -337,10 +341,10 @@ short LecturaWeb::LeePlantillaParcelas(const QString &Ruta, BDatos &BD)
                        QStringLiteral("ImpZELTw04")))
         return 0;
     leeCabecera(p, Ruta);
-    QString linea;
+    QStringList campos;
     int fila = kPrimeraFila;
-    for (; p.Linea(fila, PlantillaWeb::Parcelas(), linea); ++fila)
-        if (CompruebaFilaRecinto(fila, linea, BD) == 0)
+    for (; p.Fila(fila, PlantillaWeb::Parcelas(), campos); ++fila)
+        if (CompruebaFilaRecinto(fila, campos, BD) == 0)
             ConIncidencias[1] = true;
     avisaFilasSinLeer(p, fila, 2, 22);
     RecuentaServicios();
@@ -397,7 +401,11 @@ bool LecturaWeb::compruebaCodigos(int Fila, QStringList &c, clRecinto &r)
 
 short LecturaWeb::CompruebaFilaRecinto(int Fila, const QString &Linea, BDatos &BD)
 {
-    QStringList c = PlantillaWeb::Campos(Linea);
+    return CompruebaFilaRecinto(Fila, PlantillaWeb::Campos(Linea), BD);
+}
+
+short LecturaWeb::CompruebaFilaRecinto(int Fila, QStringList c, BDatos &BD)
+{
     // The vegetable crop reads its cycles up to field 20: a shorter row is
     // refused before anything of it is listed.
     const int minimo = NoCultivoActual == 10 ? 21 : 15;
@@ -432,7 +440,7 @@ short LecturaWeb::CompruebaFilaRecinto(int Fila, const QString &Linea, BDatos &B
     clRecinto r;
     if (!compruebaCodigos(Fila, c, r))
         return 0;
-    float superficie = ValorNumerico(c[9], -1);
+    double superficie = ValorNumericoDoble(c[9], -1);
     if (!(superficie > 0)) {
         rechaza(2, Fila, QStringLiteral("Superficie"), QStringLiteral("Falta"));
         return 0;

@@ -22,7 +22,7 @@ struct ElementoWeb {
     QStringList Columnas;
     QString Icono;             // a mark ("k1", "k2", "k3") or empty
     int Imagen = 0;            // parcels: the crop's picture, crop number + 1; 0 none
-    float Superficie = 0;      // enclosures and parcels: the surface in the crop's unit
+    double Superficie = 0;     // enclosures and parcels: the surface in the crop's unit
 
     QString Col(int n) const { return n < Columnas.size() ? Columnas[n] : QString(); }
     void Pon(int n, const QString &valor);
@@ -99,6 +99,9 @@ public:
     // marked "k3"; parcels: with no mark), 0 otherwise.
     short CompruebaFilaProductor(int Fila, const QString &Linea);
     short CompruebaFilaRecinto(int Fila, const QString &Linea, BDatos &BD);
+    // The same on the fields of a row, as the template gives them.
+    short CompruebaFilaProductor(int Fila, QStringList Campos);
+    short CompruebaFilaRecinto(int Fila, QStringList Campos, BDatos &BD);
 
 private:
     QString reservaNombre(const QString &nombre);

@@ -122,7 +122,7 @@ void clRecintosPA::GeneraValoresParcela(const QString &Productor, const QString 
 {
     SupTotalP = 0;
     SupCultP = 0;
-    float mayor = 0;
+    double mayor = 0;
     for (const clRecinto &r : oRecintos) {
         SupCultP += r.SuperfPI;
         if (r.SuperfPI > mayor) {
@@ -348,7 +348,7 @@ void ModeloPlantillaOtros::compruebaRecintos()
         bool ok = false;
         const double superficie = NumeroDeTexto(f.Columna(10), &ok);
         if (ok)
-            r.SuperfPI = float(superficie);
+            r.SuperfPI = superficie;
         else
             MarcaIncidencia(2, i, k3, col, QStringLiteral("No se ha indicado superficie recinto"));
         r.NombParc = f.Columna(3);

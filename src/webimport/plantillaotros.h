@@ -63,8 +63,8 @@ class clRecintosPA
 {
 public:
     QList<clRecinto> oRecintos;
-    float SupTotalP = 0;
-    float SupCultP = 0;
+    double SupTotalP = 0;
+    double SupCultP = 0;
     QString CodParcT;
     QString IDparc;
     QString CultivoP;

@@ -52,7 +52,11 @@ bool PlantillaWeb::Abre(const QString &Ruta, bool Libro, QString &Error)
         texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         m_lineas = texto.split(QLatin1Char('\n'));
     }
-    m_separador = DetectaSeparadorCsv(Titulo());
+    // A spreadsheet that saves a text file again may put tabs between the
+    // fields; otherwise a ";" in the title line tells the separator.
+    const QString primera = celda(1, 1);
+    m_separador = !m_libro && primera.contains(QLatin1Char('\t')) ? QStringLiteral("TABULADOR")
+                                                                   : DetectaSeparadorCsv(primera);
     return true;
 }
 
@@ -72,27 +76,34 @@ QString PlantillaWeb::celda(int fila, int columna) const
 
 QString PlantillaWeb::Titulo() const
 {
-    return celda(1, 1);
+    const QString t = celda(1, 1);
+    return t.contains(QLatin1Char('"')) ? QuitaComillas(t) : t;
 }
 
 QString PlantillaWeb::reglaSeparador(QString linea) const
 {
-    if (m_separador == QLatin1String("PUNTOCOMA")) {
+    if (m_separador == QLatin1String("PUNTOCOMA") || m_separador == QLatin1String("TABULADOR")) {
         ReemplazaCaracter(linea, QStringLiteral(","), QStringLiteral("."));
-        ReemplazaCaracter(linea, QStringLiteral(";"), QStringLiteral(","));
+        ReemplazaCaracter(linea, m_separador == QLatin1String("TABULADOR") ? QStringLiteral("\t") : QStringLiteral(";"),
+                          QStringLiteral(","));
     }
     return linea;
 }
 
 QString PlantillaWeb::Version() const
 {
-    const QString linea = m_libro ? celda(2, 1) + QLatin1Char(',') + celda(2, 2) : reglaSeparador(celda(2, 1));
+    if (m_libro)
+        return celda(2, 2);
+    QString linea = reglaSeparador(celda(2, 1));
+    if (linea.contains(QLatin1Char('"')))
+        linea = QuitaComillas(linea);
     const QStringList partes = Campos(linea);
     return partes.size() < 2 ? QString() : partes[1];
 }
 
-bool PlantillaWeb::Linea(int Fila, const Formato &F, QString &Linea) const
+bool PlantillaWeb::Fila(int Fila, const Formato &F, QStringList &Campos) const
 {
+    Campos.clear();
     if (Fila > Filas())
         return false;
     if (m_libro) {
@@ -102,21 +113,32 @@ bool PlantillaWeb::Linea(int Fila, const Formato &F, QString &Linea) const
                 blanca = false;
         if (blanca)
             return false;
-        QStringList celdas;
+        // Each cell is one field, whatever it holds.
         for (int c = 1; c <= F.Columnas; ++c) {
             QString v = celda(Fila, c);
             if (F.ColumnasComa.contains(c))
                 ReemplazaCaracter(v, QStringLiteral(","), QStringLiteral("."));
-            celdas << v;
+            if (v.contains(QLatin1Char('"')))
+                v = QuitaComillas(v);
+            Campos << v;
         }
-        Linea = celdas.join(QLatin1Char(','));
-    } else {
-        Linea = reglaSeparador(celda(Fila, 1));
-        if (Linea.trimmed().isEmpty())
-            return false;
+        return true;
     }
-    if (Linea.contains(QLatin1Char('"')))
-        Linea = QuitaComillas(Linea);
+    QString linea = reglaSeparador(celda(Fila, 1));
+    if (linea.trimmed().isEmpty())
+        return false;
+    if (linea.contains(QLatin1Char('"')))
+        linea = QuitaComillas(linea);
+    Campos = PlantillaWeb::Campos(linea);
+    return true;
+}
+
+bool PlantillaWeb::Linea(int Fila, const Formato &F, QString &Linea) const
+{
+    QStringList campos;
+    if (!this->Fila(Fila, F, campos))
+        return false;
+    Linea = campos.join(QLatin1Char(','));
     return true;
 }
 

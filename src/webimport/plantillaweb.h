@@ -9,15 +9,16 @@
 class LibroLectura;
 
 // The container of a template of the web data-collection app: a workbook
-// (its first sheet) or a text file whose lines are rows with "," or ";"
-// between fields, and how one row becomes a template line: fields joined by
-// ",", "." as the decimal mark, no double quotes.
+// (its first sheet) or a text file whose lines are rows with "," or ";" (or
+// tabs, as a spreadsheet saves a text file again) between fields, and how
+// one row becomes the fields of a template line: "." as the decimal mark, no
+// double quotes. A workbook's cells are its fields, whatever they hold.
 class PlantillaWeb
 {
 public:
     // What differs between the two templates.
     struct Formato {
-        int Columnas = 0;              // workbook cells joined per row
+        int Columnas = 0;              // workbook cells read per row
         QList<int> ColumnasComa;       // workbook columns whose "," becomes "."
         QList<int> ColumnasPrueba;     // workbook columns that, all blank, end the reading
     };
@@ -36,14 +37,18 @@ public:
     // Windows-1252, as TextoAjeno tells them apart.
     bool Abre(const QString &Ruta, bool Libro, QString &Error);
 
-    // Row 1's first cell, and the separator it gives ("PUNTOCOMA" or "COMA").
+    // Row 1's first cell without double quotes, and the separator it gives
+    // ("PUNTOCOMA", "TABULADOR" for a text file with tabs, or "COMA").
     QString Titulo() const;
     const QString &Separador() const { return m_separador; }
-    // The second field of row 2's line; "" when the line has no ",".
+    // A workbook's cell B2; the second field of a text file's line 2, ""
+    // when the line has one field.
     QString Version() const;
 
-    // The template line of row Fila (from 4) into Linea; false at a blank
-    // row, which ends the reading.
+    // The fields of row Fila (from 4) into Campos; false at a blank row,
+    // which ends the reading.
+    bool Fila(int Fila, const Formato &F, QStringList &Campos) const;
+    // The same fields joined by ",".
     bool Linea(int Fila, const Formato &F, QString &Linea) const;
     // The number of rows the container holds (no row past it is read).
     int Filas() const;

@@ -223,3 +223,40 @@ TEST_F(FicheroClima, DamagedFilesStoreNothingHalfWay)
 }
 
 } // namespace
+
+// A station-year holds each day once: a repeated day is refused naming its
+// line, and a file larger than such days can fill is refused before it is
+// read. Values keep the digits written (8.2, not a single-precision 8.19999…).
+TEST_F(FicheroClima, ARepeatedDayOrAFileTooLargeIsRefused)
+{
+    FicheroVCL f;
+    QString error;
+    EXPECT_EQ(LeeFicheroVCL(Cabecera() + "1,10.5,-99\r\n2,8.2,1\r\n1,3,4\r\n", f, error), LecturaVCL::Danada);
+    EXPECT_EQ(error, QStringLiteral("La línea 10 repite el día 1 de la línea 8"));
+    EXPECT_TRUE(f.Dias.isEmpty());
+    EXPECT_EQ(LeeFicheroVCL(Cabecera() + "1,10.5,-99,2,8.2,1\r\n2,3,4\r\n", f, error), LecturaVCL::Danada);
+    EXPECT_EQ(error, QStringLiteral("La línea 9 repite el día 2 de la línea 8"));
+
+    QByteArray grande = Cabecera();
+    while (grande.size() <= kMaxBytesVCL)
+        grande += "1,10.5,-99\r\n";
+    EXPECT_EQ(LeeFicheroVCL(grande, f, error), LecturaVCL::Danada);
+    EXPECT_EQ(error, QStringLiteral("El fichero es más grande de lo que puede ser el de una estación-año"));
+    const QString ruta = Ruta(QStringLiteral("grande.VCL"));
+    {
+        QFile g(ruta);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(grande);
+    }
+    EXPECT_EQ(LeeFicheroVCL(ruta, f, error), LecturaVCL::Danada);
+    EXPECT_EQ(error, QStringLiteral("El fichero es más grande de lo que puede ser el de una estación-año"));
+
+    ASSERT_EQ(LeeFicheroVCL(Cabecera(QStringLiteral("PARVELCLIMA"), QStringLiteral("ver2.0"), QStringLiteral("E0777"))
+                                + "1,8.2,0.1\r\n2,1234.5678,-99\r\n",
+                            f, error),
+              LecturaVCL::Correcta);
+    short ultimo = 0;
+    ASSERT_TRUE(ImportaFicheroVCL(bd, f, true, ultimo, error)) << error.toStdString();
+    EXPECT_EQ(FilasOtra(QStringLiteral("SELECT DIAJUL, TempMax, TempMin FROM DATOS WHERE CODESTAC = 'E0777' ORDER BY DIAJUL")),
+              (QStringList{QStringLiteral("1|8.2|0.1"), QStringLiteral("2|1234.5678|~")}));
+}

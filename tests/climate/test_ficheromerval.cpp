@@ -1,3 +1,4 @@
+#include "ajenos.h"
 #include "pruebaclima.h"
 
 #include "climate/ficheromerval.h"
@@ -86,7 +87,8 @@ TEST_F(FicheroMervalPrueba, ImportsAWholeFileWithCommasAndCrLf)
 TEST_F(FicheroMervalPrueba, FilesThatAreNotDailyFilesAreRefused)
 {
     const QString otro = Fichero(QStringLiteral("otro.csv"), "DATE;DAY;E1TempMax\n01/01/08;1;3\n");
-    EXPECT_EQ(ImportaFicheroClima(bd, otro), QDir::toNativeSeparators(otro) + QStringLiteral(" -> Formato no válido "));
+    EXPECT_EQ(ImportaFicheroClima(bd, otro), QDir::toNativeSeparators(otro)
+                                                 + QStringLiteral(" -> Formato no válido: El fichero no empieza por la cabecera FECHA"));
     QString columnas;
     for (int i = 0; i < 16; ++i)
         columnas += QStringLiteral(";E0042TempMax");
@@ -210,3 +212,35 @@ TEST_F(FicheroMervalPrueba, RandomAndCutFilesAreReadWholeOrNotAtAll)
 }
 
 } // namespace
+
+// The days of estacion-tecleado.csv typed into LibreOffice Calc (Spanish)
+// and saved as CSV with "," between fields: the decimals stand between
+// quotes, the headings bare or quoted. Each value lands in its column.
+TEST_F(FicheroMervalPrueba, FilesSavedByLibreOfficeWithCommasReadAsTyped)
+{
+    for (const char *nombre : {"estacion-libreoffice-coma.csv", "estacion-libreoffice-coma-comillas.csv"}) {
+        SCOPED_TRACE(nombre);
+        EnParcelas({QStringLiteral("DELETE FROM DATOS WHERE CODESTAC = 'CO042'")});
+        const QString ruta = Fichero(QStringLiteral("Montoro.csv"), Ajeno(QString::fromLatin1(nombre)));
+        EXPECT_EQ(ImportaFicheroClima(bd, ruta), QStringLiteral(": Importado hasta 03/01"));
+        // Radiation in MJ/m²: 10,5 8,25 and 11 kWh/m² times 3.6.
+        EXPECT_EQ(FilasOtra(QStringLiteral("SELECT ANIO, DIAJUL, TempMax, TempMin, Pluviom, ROUND(Radiacion, 4) FROM DATOS "
+                                           "WHERE CODESTAC = 'CO042' ORDER BY ANIO, DIAJUL")),
+                  (QStringList{QStringLiteral("2024|1|15.2|3.4|0|37.8"), QStringLiteral("2024|2|14.8|-1.2|12.6|29.7"),
+                               QStringLiteral("2024|3|16|2.7|0.4|39.6")}));
+        EXPECT_TRUE(TextosMensajes().isEmpty());
+    }
+    // A value typed past the last heading: the spreadsheet ends every line
+    // with a separator, and that one record holds a value under none.
+    const QString larga = Fichero(QStringLiteral("larga.csv"), Ajeno(QStringLiteral("estacion-larga-libreoffice-coma.csv")));
+    EXPECT_EQ(ImportaFicheroClima(bd, larga),
+              QDir::toNativeSeparators(larga) + QStringLiteral(" -> Formato no válido: La línea 3 tiene más campos que la cabecera"));
+    FicheroMerval f;
+    QString error;
+    ASSERT_EQ(LeeFicheroMerval("FECHA,DIA,E1TempMax\n01/01/08,1,\"3,5\"\n", f, error), LecturaMerval::Correcta);
+    EXPECT_EQ(f.Registros[0].Valores[0], 3.5);
+    EXPECT_EQ(LeeFicheroMerval("FECHA,DIA,E1TempMax\n01/01/08,1,\"3,5\n", f, error), LecturaMerval::RegistroNoValido);
+    EXPECT_EQ(error, QStringLiteral("La línea 2 tiene unas comillas sin cerrar"));
+    EXPECT_EQ(LeeFicheroMerval("FECHA;DIA;E1TempMax\n01/01/08;1;3;4\n", f, error), LecturaMerval::RegistroNoValido);
+    EXPECT_EQ(error, QStringLiteral("La línea 2 tiene más campos que la cabecera"));
+}

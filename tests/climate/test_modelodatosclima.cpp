@@ -64,6 +64,11 @@ TEST_F(ModeloClima, TypedValuesAreCheckedAndSavedAtOnce)
     EXPECT_EQ(modelo.Error(), QStringLiteral("El dato doce no es un número"));
     EXPECT_EQ(Dias(), (QStringList{QStringLiteral("1|12.5|1"), QStringLiteral("2|11|~"), QStringLiteral("3|1.5|3")}));
     EXPECT_EQ(modelo.data(modelo.index(0, Columna("TempMax"))).toString(), QStringLiteral("12,5"));
+    // The value as typed, not its single-precision neighbour (8.19999980926514).
+    EXPECT_TRUE(Escribe(0, "TempMax", QStringLiteral("8,2")));
+    EXPECT_TRUE(Escribe(1, "TempMin", QStringLiteral("1234,5678")));
+    EXPECT_EQ(Dias(), (QStringList{QStringLiteral("1|8.2|1"), QStringLiteral("2|11|1234.5678"), QStringLiteral("3|1.5|3")}));
+    EXPECT_EQ(modelo.data(modelo.index(1, Columna("TempMin"))).toString(), QStringLiteral("1234,5678"));
 }
 
 TEST_F(ModeloClima, ADateOrDayChangeKeepsTheKeysTogether)

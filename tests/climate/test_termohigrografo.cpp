@@ -1,3 +1,4 @@
+#include "ajenos.h"
 #include "libroxls.h"
 
 #include "climate/analisistermo.h"
@@ -463,3 +464,31 @@ TEST_F(Termo, RandomAndCutFilesNeverCrashTheReaders)
 }
 
 } // namespace
+
+// A logger's readings typed into LibreOffice Calc (registrador-tecleado.fods,
+// see valores.txt), saved as Excel 97 and by gnumeric as Excel 5/95: dates
+// and hh:mm:ss times read as typed, and each reading is analysed.
+TEST_F(Termo, LoggerWorkbooksSavedByLibreOfficeAndGnumeric)
+{
+    for (const char *nombre : {"registrador-libreoffice.xls", "registrador-gnumeric-biff7.xls"}) {
+        SCOPED_TRACE(nombre);
+        const QString ruta = RutaAjeno(QString::fromLatin1(nombre));
+        EXPECT_EQ(EsFicheroTermoXLS(ruta), 1);
+        FicheroTermo f;
+        QString error;
+        ASSERT_TRUE(LeeFicheroTermoXLS(ruta, f, error)) << error.toStdString();
+        QStringList lecturas;
+        for (const LecturaTermo &l : f.Lecturas)
+            lecturas << QStringList{l.Numero, l.Fecha, l.Hora, l.Temperatura, l.Humedad}.join(QLatin1Char('|'));
+        EXPECT_EQ(lecturas, (QStringList{QStringLiteral("1|15/03/2024|08:00:00|12,5|80"),
+                                         QStringLiteral("2|15/03/2024|14:30:15|21,25|45,5"),
+                                         QStringLiteral("3|16/03/2024|08:00:00|10|85"),
+                                         QStringLiteral("4|16/03/2024|14:30:00|19,75|50")}));
+        EXPECT_EQ(f.Fechas, (QStringList{QStringLiteral("15/03/2024"), QStringLiteral("16/03/2024")}));
+        AnalisisTermo a;
+        ASSERT_TRUE(AnalizaLecturas(f, kUmbralesTermo, a));
+        ASSERT_EQ(a.Lecturas.size(), 4);
+        for (const ResultadoLecturaTermo &r : a.Lecturas)
+            EXPECT_NE(r.Observaciones, QStringLiteral("Fecha u hora no válida"));
+    }
+}

@@ -179,7 +179,8 @@ TEST_F(VentanasClima, TheDailyFileImportRunsAsItShows)
         ASSERT_EQ(l->topLevelItemCount(), 2);
         EXPECT_EQ(l->topLevelItem(0)->text(1), QStringLiteral(": Importado hasta 02/01"));
         EXPECT_EQ(l->topLevelItem(1)->text(1),
-                  QDir::toNativeSeparators(Subcarpeta() + QStringLiteral("/otro.CSV")) + QStringLiteral(" -> Formato no válido "));
+                  QDir::toNativeSeparators(Subcarpeta() + QStringLiteral("/otro.CSV"))
+                      + QStringLiteral(" -> Formato no válido: El fichero no empieza por la cabecera FECHA"));
         EXPECT_EQ(l->topLevelItem(1)->checkState(0), Qt::Checked);
         GuardaCaptura(v, QStringLiteral("actcap"));
         QTest::mouseClick(v.cmdTerminado(), Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "entornoprueba.h"
 #include "libroxls.h"
 #include "zipprueba.h"
+#include "ajenos.h"
 
 #include "platform/librocalculo.h"
 #include "platform/librolectura.h"
@@ -144,7 +145,8 @@ TEST_F(Lectura, AHandMadeWorkbookGivesEveryKindOfCell)
         {3, 3, QDateTime(QDate(1899, 12, 31), QTime(18, 0)), "18:00:00"},
         {3, 4, d45000, "15/03/2023"},
         {3, 5, QDateTime(d45000, QTime(0, 0)), "15/03/2023"},
-        {4, 1, QDateTime(QDate(1899, 12, 31), QTime(12, 0)), "12:00:00"},
+        // Elapsed hours ([h]:mm) stay a number of days, shown as hours.
+        {4, 1, 0.5, "12:00"},
         {4, 2, 45000.0, "45000"},
         {4, 3, 45000.0, "45000"},
         {4, 4, QDateTime(QDate(1899, 12, 31), QTime(6, 0)), "06:00:00"},
@@ -380,3 +382,46 @@ TEST_F(Lectura, RandomAndCutWorkbooksNeverCrash)
 }
 
 } // namespace
+
+// The cells of libro-tecleado.fods (valores.txt) as LibreOffice Calc and
+// gnumeric save them: .xls of Excel 97 and of Excel 5/95, .xlsx. A formula
+// gives the value it had when saved; a number in a "00000" cell keeps its
+// leading zeros; an elapsed [h]:mm time runs past 24 hours.
+TEST_F(Lectura, WorkbooksSavedByLibreOfficeAndGnumericReadAsTyped)
+{
+    struct Esperado {
+        int fila;
+        const char *texto;
+        QMetaType::Type tipo;
+    };
+    const Esperado celdas[] = {
+        {1, "Pérez, Juan", QMetaType::QString},    {2, "1234,5678", QMetaType::Double},
+        {3, "0,333333333333333", QMetaType::Double}, {4, "Norte, 2", QMetaType::QString},
+        {5, "15/03/2024", QMetaType::QDate},        {6, "08:30:15", QMetaType::QDateTime},
+        {7, "04001", QMetaType::Double},            {8, "26:15", QMetaType::Double},
+        {10, "1235,5678", QMetaType::Double},       {11, "15/03/2024 08:30:00", QMetaType::QDateTime},
+    };
+    for (const char *nombre : {"libro-libreoffice.xls", "libro-libreoffice.xlsx", "libro-gnumeric-biff8.xls",
+                               "libro-gnumeric-biff7.xls"}) {
+        SCOPED_TRACE(nombre);
+        QString error;
+        const auto l = LibroLectura::Abre(RutaAjeno(QString::fromLatin1(nombre)), &error);
+        ASSERT_TRUE(l) << error.toStdString();
+        EXPECT_EQ(l->NombreHoja(1), QStringLiteral("Hoja1"));
+        EXPECT_EQ(l->UltimaFila(1), 11);
+        EXPECT_EQ(l->Texto(1, 2, 1), QStringLiteral("Número"));
+        for (const Esperado &e : celdas) {
+            // LibreOffice's Excel 97 export run without a window stores a
+            // text formula's value as the number 0: the file holds no text.
+            if (e.fila == 4 && QByteArray(nombre) == "libro-libreoffice.xls")
+                continue;
+            EXPECT_EQ(l->Texto(1, e.fila, 2), QString::fromUtf8(e.texto)) << e.fila;
+            EXPECT_EQ(l->Valor(1, e.fila, 2).typeId(), e.tipo) << e.fila;
+        }
+        EXPECT_EQ(l->Valor(1, 2, 2).toDouble(), 1234.5678);
+        EXPECT_NEAR(l->Valor(1, 3, 2).toDouble(), 1.0 / 3, 1e-15);
+        EXPECT_EQ(l->Valor(1, 7, 2).toDouble(), 4001.0);
+        EXPECT_EQ(l->Valor(1, 8, 2).toDouble(), 26.25 / 24);
+        EXPECT_EQ(l->Valor(1, 6, 2).toDateTime().time(), QTime(8, 30, 15));
+    }
+}

@@ -1,3 +1,4 @@
+#include "ajenos.h"
 #include "mensajesmostrados.h"
 #include "pruebaweb.h"
 
@@ -406,5 +407,60 @@ TEST_F(LecturaParcelas, FicherosDanadosYAleatorios)
         LecturaWeb p;
         EXPECT_EQ(p.PlantillaLeida[0], p.LeePlantillaProductores(ruta) == 1);
         LimpiaMensajes();
+    }
+}
+
+// The templates typed into LibreOffice Calc (plantilla-*-tecleado.fods, see
+// valores.txt) and saved as Excel 97, as CSV with its text cells between
+// quotes and as tab-separated text; the parcels also as gnumeric's Excel
+// 5/95. A workbook's cells are its fields: a comma in a name or a UHC
+// moves nothing; a surface computed by a formula is read.
+TEST_F(LecturaProductores, PlantillasGuardadasPorLibreOffice)
+{
+    for (const char *nombre : {"plantilla-productores-libreoffice.xls", "plantilla-productores-libreoffice-comillas.csv",
+                               "plantilla-productores-libreoffice-tabuladores.txt"}) {
+        SCOPED_TRACE(nombre);
+        LimpiaMensajes();
+        ASSERT_EQ(l.LeePlantillaProductores(RutaAjeno(QString::fromLatin1(nombre))), 1);
+        EXPECT_TRUE(TextosMensajes().isEmpty()) << TextosMensajes().join(QLatin1Char('/')).toStdString();
+        EXPECT_TRUE(Lineas(l.Incidencias).isEmpty()) << Lineas(l.Incidencias).join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(Textos(l.Productores, 0), (QStringList{QStringLiteral("Aceites del Sur. SL"), QStringLiteral("Ana García Ruiz")}));
+        const ElementoWeb *ana = l.Productores.Busca(QStringLiteral("K12345678Z"));
+        ASSERT_TRUE(ana);
+        EXPECT_EQ(ana->Columnas.mid(1, 6),
+                  (QStringList{QStringLiteral("12345678Z"), QStringLiteral("Sevilla"), QStringLiteral("Aguadulce"),
+                               QStringLiteral("C/ Mayor. 1"), QStringLiteral("954000000"), QStringLiteral("954000001")}));
+        // The postal code 4001 of a cell with the format 00000.
+        EXPECT_EQ(ana->Col(10), QStringLiteral("04001"));
+        EXPECT_EQ(l.Productores.Busca(QStringLiteral("KB12345678"))->Col(10), QStringLiteral("41002"));
+    }
+}
+
+TEST_F(LecturaParcelas, PlantillasGuardadasPorLibreOfficeYGnumeric)
+{
+    const struct {
+        const char *nombre;
+        const char *uhc;   // text files turn every "," of a field into "."
+    } casos[] = {{"plantilla-parcelas-libreoffice.xls", "Norte, 2"},
+                 {"plantilla-parcelas-gnumeric-biff7.xls", "Norte, 2"},
+                 {"plantilla-parcelas-libreoffice-comillas.csv", "Norte. 2"},
+                 {"plantilla-parcelas-libreoffice-tabuladores.txt", "Norte. 2"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        LimpiaMensajes();
+        ASSERT_EQ(l.LeePlantillaParcelas(RutaAjeno(QString::fromLatin1(c.nombre)), bd), 1);
+        EXPECT_TRUE(Lineas(l.Incidencias).isEmpty()) << Lineas(l.Incidencias).join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(Textos(l.Recintos, 13),
+                  (QStringList{QStringLiteral("41-001-012-00023-01-00"), QStringLiteral("41-001-012-00024-01-00"),
+                               QStringLiteral("41-001-012-00025-01-00")}));
+        // 1,5+1 and 1/3 computed, 1234,5678 as typed.
+        EXPECT_EQ(Textos(l.Recintos, 7), (QStringList{QStringLiteral("2,5"), QStringLiteral("1234,5678"),
+                                                      QStringLiteral("0,333333333333333")}));
+        EXPECT_EQ(Textos(l.Recintos, 9), (QStringList{QString::fromUtf8(c.uhc), QStringLiteral("UHC-1"), QString()}));
+        EXPECT_EQ(Textos(l.Recintos, 2), (QStringList{QStringLiteral("Olivar. Norte"), QStringLiteral("Ana García Ruiz"),
+                                                      QStringLiteral("Aceites SL")}));
+        EXPECT_EQ(Textos(l.Recintos, 10), (QStringList(3, QStringLiteral("Olivo de prueba"))));
+        EXPECT_EQ(l.Parcelas.Busca(QStringLiteral("K12345678Z1"))->Col(6), QStringLiteral("1237,0678"));
+        EXPECT_EQ(l.Parcelas.Busca(QStringLiteral("KB123456785"))->Col(6), QStringLiteral("0,333333333333333"));
     }
 }

@@ -85,7 +85,7 @@ TEST_F(LibrosWeb, ProductoresYParcelasDeUnLibro)
     EXPECT_EQ(r.Col(17), QStringLiteral("Variedad uno"));
     EXPECT_TRUE(TextosMensajes().isEmpty()) << TextosMensajes().join(QLatin1Char('/')).toStdString();
 
-    // A comma in another cell shifts the fields after it.
+    // A comma in another cell stays in its cell: it moves no field.
     QVariantList corrida = fila;
     corrida[11] = QStringLiteral("x, y");
     EXPECT_EQ(l.LeePlantillaParcelas(Libro(Ruta(QStringLiteral("corrida.xlsx")),
@@ -94,9 +94,10 @@ TEST_F(LibrosWeb, ProductoresYParcelasDeUnLibro)
                                             {},
                                             corrida}),
                                      bd),
-              0);
-    ASSERT_EQ(l.Incidencias.Lineas().size(), 1);
-    EXPECT_EQ(l.Incidencias.Lineas()[0].Dato, QStringLiteral("Cultivo "));
+              1);
+    EXPECT_TRUE(l.Incidencias.Lineas().isEmpty());
+    ASSERT_EQ(l.Recintos.size(), 1);
+    EXPECT_EQ(l.Recintos.Elementos().first().Col(10), QStringLiteral("Olivo de prueba"));
 }
 
 TEST_F(LibrosWeb, UnLibroDanadoSeRechaza)

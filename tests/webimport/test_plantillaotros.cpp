@@ -1,3 +1,4 @@
+#include "ajenos.h"
 #include "plantillaprueba.h"
 
 #include "platform/librolectura.h"
@@ -299,3 +300,25 @@ TEST_F(PruebaPlantilla, AForeignOrDamagedFileIsRefusedAndAWrongHeadingEmptiesIts
 }
 
 } // namespace
+
+// The template typed into LibreOffice Calc (plantilla-otros-tecleado.fods,
+// see valores.txt) and saved as Excel 97: surfaces computed by formulas
+// (1234,5+0,0678 and 1/3) keep every digit, a postal code in a 00000 cell
+// its leading zero.
+TEST_F(PruebaPlantilla, ATemplateSavedByLibreOfficeReadsAsTyped)
+{
+    Lee(RutaAjeno(QStringLiteral("plantilla-otros-libreoffice.xls")));
+    ASSERT_EQ(m.Lista(1).size(), 2);
+    EXPECT_EQ(m.Lista(1)[0].Columna(7), QStringLiteral("C/ Real, 1"));
+    EXPECT_EQ(m.Lista(1)[0].Columna(8), QStringLiteral("04001"));
+    ASSERT_EQ(m.Lista(2).size(), 2);
+    EXPECT_EQ(m.Lista(2)[0].Columna(3), QStringLiteral("Huerta, Norte"));
+    EXPECT_EQ(m.Lista(2)[0].Columna(10), QStringLiteral("1234,5678"));
+    EXPECT_EQ(m.Lista(2)[1].Columna(10), QStringLiteral("0,333333333333333"));
+    EXPECT_TRUE(m.Lista(2)[0].Marca.isEmpty()) << m.Lista(2)[0].Columna(14).toStdString();
+    const clRecintosPA &a = m.ParcelasPlantilla.value(QStringLiteral("k12345678Z1"));
+    ASSERT_EQ(a.oRecintos.size(), 2);
+    EXPECT_EQ(a.oRecintos[0].SuperfPI, 1234.5678);
+    ASSERT_EQ(m.Lista(3).size(), 1);
+    EXPECT_EQ(m.Lista(3)[0].Columna(5), QStringLiteral("1234,9011333333333"));
+}
