@@ -59,14 +59,6 @@ class Datos
 public:
     QList<QByteArray> partes;
 
-    bool Fin() const { return m_parte >= partes.size(); }
-    bool Quedan(qsizetype n) const
-    {
-        qsizetype total = 0;
-        for (qsizetype i = m_parte; i < partes.size() && total < n; ++i)
-            total += partes[i].size() - (i == m_parte ? m_pos : 0);
-        return total >= n;
-    }
     bool Bytes(qsizetype n, QByteArray &r)
     {
         r.clear();
@@ -372,13 +364,13 @@ LectorBiff::Fallo LectorBiff::registros(const QByteArray &libro, qint64 maxCelda
         return x.U8(cch) && x.U8(flags) && x.Caracteres(cch, flags, t);
     };
 
-    struct Hojas
+    struct Entrada
     {
         quint32 inicio;
         QString nombre;
         bool esHoja;
     };
-    QList<Hojas> hojas;
+    QList<Entrada> hojas;
     QStringList textos;
     QList<int> formatoXf;
     // The workbook globals, to their EOF.
@@ -403,7 +395,7 @@ LectorBiff::Fallo LectorBiff::registros(const QByteArray &libro, qint64 maxCelda
         case kBoundsheet: {
             if (d.size() < 7)
                 return Fallo::Danado;
-            Hojas h{u32(d.constData()), QString(), quint8(d[5]) == 0};
+            Entrada h{u32(d.constData()), QString(), quint8(d[5]) == 0};
             if (!(biff8 ? cadena8(d, 6, false, h.nombre) : cadena5(d, 6, false, h.nombre)))
                 return Fallo::Danado;
             hojas << h;
@@ -445,7 +437,7 @@ LectorBiff::Fallo LectorBiff::registros(const QByteArray &libro, qint64 maxCelda
     }
 
     qint64 celdas = 0;
-    for (const Hojas &h : hojas) {
+    for (const Entrada &h : hojas) {
         if (!h.esHoja)
             continue;
         Hoja hoja;

@@ -31,15 +31,18 @@ public:
     int UltimaColumna(int hoja) const;
 
     // The cell's value: an invalid QVariant for an empty cell or one out of
-    // range; double for numbers; QString for text (and for error cells, as
-    // "#N/A"); QDate or QDateTime for numbers formatted as dates or times (a
-    // time alone is a QDateTime on the workbook's day 0); bool for logical
-    // cells.
+    // range; double for numbers (elapsed times, [h]:mm, as days); QString
+    // for text (and for error cells, as "#N/A"); QDate or QDateTime for
+    // numbers formatted as dates or times (a time alone is a QDateTime on
+    // the workbook's day 0); bool for logical cells. A formula cell gives
+    // the value stored with it.
     QVariant Valor(int hoja, int fila, int columna) const;
     // The value as a Spanish desktop shows it: numbers with "," as decimal
     // mark and no grouping, dates dd/mm/yyyy (with " hh:mm:ss" when the time
     // is not midnight), a time alone hh:mm:ss, logical cells "VERDADERO" or
-    // "FALSO", "" for an empty cell.
+    // "FALSO", "" for an empty cell. A whole number in a cell whose format
+    // is all zeros ("00000") keeps its leading zeros; an elapsed time shows
+    // its hours past 24 ("26:15", with ":ss" when the format has seconds).
     QString Texto(int hoja, int fila, int columna) const;
 
     // A number as Texto shows it: up to 15 significant digits, never in
