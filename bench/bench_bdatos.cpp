@@ -2,6 +2,8 @@
 //   snapshot_vs_raw         AbreStatic read to the end / bare sqlite3_step loop
 //   dynaset_vs_raw_inserts  AddNew+Update each its own commit / bare insert each its own commit
 //   bulk_vs_raw_inserts     AddNew+Update in one transaction / bare insert in one transaction
+// A figure over its limit is told as "FUERA DE LÍMITE", and the program then
+// ends with 1.
 #include "platform/bdatos.h"
 
 #include "recogedor.h"
@@ -214,8 +216,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Recogedor r;
     benchmark::RunSpecifiedBenchmarks(&r);
-    std::printf("snapshot_vs_raw: %.2f\n", r.Razon("snapshot", "snapshot_raw"));
-    std::printf("dynaset_vs_raw_inserts: %.2f\n", r.Razon("dynaset_commit", "raw_commit"));
-    std::printf("bulk_vs_raw_inserts: %.2f\n", r.Razon("dynaset_bulk", "raw_bulk"));
-    return 0;
+    ImprimeFigura("snapshot_vs_raw", r.Razon("snapshot", "snapshot_raw"));
+    ImprimeFigura("dynaset_vs_raw_inserts", r.Razon("dynaset_commit", "raw_commit"));
+    ImprimeFigura("bulk_vs_raw_inserts", r.Razon("dynaset_bulk", "raw_bulk"));
+    return CompruebaLimites(r, {{"snapshot_vs_raw", 1.5}, {"dynaset_vs_raw_inserts", 1.5}, {"bulk_vs_raw_inserts", 2}})
+               ? 0
+               : 1;
 }

@@ -5,10 +5,14 @@
 // generator copies), in one run:
 //   gi_build_vs_raw   BDExplot::ActualizaAnioGI into the combined database just made from its template / the same
 //                     rows by bare SQLite: each crop database attached, one INSERT … SELECT a table with the
-//                     build's filters (and the program's product refresh, once)
+//                     build's filters, the holders' names through an index of the agenda, and the register's
+//                     products authorised for the combined crop
 //   gi_build_growth   the build at full size over the build with half the parcels
+//   gi_build_peak_memory_mb  the peak resident memory of the first build
 // and the absolute times (gi_build_first_ms: the first build of the run, which
-// also has the engine check each crop file whole). PARVEL_BENCH_TAMANO sets the parcel-campaigns of the
+// also has the engine check each crop file whole). A tenth of each crop's
+// parcels lack the holder's tax number: the build rejects them. Each figure
+// over its limit is told as "FUERA DE LÍMITE", and the program then ends with 1. PARVEL_BENCH_TAMANO sets the parcel-campaigns of the
 // three databases together (50,000 when unset); PARVEL_BENCH_CARPETA keeps them.
 #include "generador.h"
 #include "recogedor.h"
@@ -158,7 +162,9 @@ bool construyeCrudo(const QString &ruta, const QStringList &cultivos)
         QString adjunta = cultivos.at(i);
         ok = ejecuta(db, QStringLiteral("ATTACH '%1' AS c%2").arg(adjunta.replace(QLatin1Char('\''), QStringLiteral("''"))).arg(i));
     }
-    ok = ok && ejecuta(db, QStringLiteral("BEGIN"));
+    QString comun = g_programa + QStringLiteral("/PVCmn.MDB");
+    ok = ok && ejecuta(db, QStringLiteral("ATTACH '%1' AS cmn").arg(comun.replace(QLatin1Char('\''), QStringLiteral("''"))))
+         && ejecuta(db, QStringLiteral("BEGIN"));
     const QString Y = QString::number(kAnio);
     for (int i = 0; ok && i < 3; ++i) {
         const short c = kCultivos[i].numero;
@@ -285,23 +291,62 @@ bool construyeCrudo(const QString &ruta, const QStringList &cultivos)
                                 .arg(maquinas.join(QLatin1Char(','))))
              ;
     }
-    const QString agenda = QStringLiteral("(SELECT CODIGO FROM D_AGENDA2 WHERE D_AGENDA2.TIPODATO = 3 AND "
-                                          "D_AGENDA2.DATO4 = %1)");
-    const QString nifP = QStringLiteral("D_PARCELAS.DATO%1").arg(NoDatoCifNifTitular);
-    ok = ok
-         && ejecuta(db, QStringLiteral("UPDATE D_PARCELAS SET DATO%1 = %2 WHERE ANIO = %3 AND EXISTS %2")
+    // The holders' names: each tax number's first holder of the agenda,
+    // found through an index of the agenda by kind and tax number.
+    const QString primero = QStringLiteral("(SELECT A.CODIGO FROM D_AGENDA2 A WHERE A.TIPODATO = 3 AND A.DATO4 = %1 "
+                                           "ORDER BY A.rowid LIMIT 1)");
+    const QString conNif = QStringLiteral(" IN (SELECT DATO4 FROM D_AGENDA2 WHERE TIPODATO = 3)");
+    const QString nifP = QStringLiteral("DATO%1").arg(NoDatoCifNifTitular);
+    ok = ok && ejecuta(db, QStringLiteral("CREATE INDEX cruda_agenda ON D_AGENDA2 (TIPODATO, DATO4)"))
+         && ejecuta(db, QStringLiteral("UPDATE D_PARCELAS SET DATO%1 = %2 WHERE ANIO = %3 AND %4%5")
                             .arg(NoDatoTitular)
-                            .arg(agenda.arg(nifP), Y))
-         && ejecuta(db, QStringLiteral("UPDATE D_CUADERNOS SET DATO3 = %1 WHERE ANIO = %2 AND EXISTS %1")
-                            .arg(agenda.arg(QStringLiteral("D_CUADERNOS.DATO9")), Y))
+                            .arg(primero.arg(QStringLiteral("D_PARCELAS.") + nifP), Y, nifP, conNif))
+         && ejecuta(db, QStringLiteral("UPDATE D_CUADERNOS SET DATO3 = %1 WHERE ANIO = %2 AND DATO9%3")
+                            .arg(primero.arg(QStringLiteral("D_CUADERNOS.DATO9")), Y, conNif))
+         && ejecuta(db, QStringLiteral("DROP INDEX cruda_agenda"));
+    // The register's substances and products authorised for the combined
+    // crop, each key once (case and blanks aside), the first of the register.
+    const QString columna = ColumnaFormCultivo(CultivoMulticultivo, QStringLiteral("Otros"));
+    const QString registro = QStringLiteral("cmn.P1PRODUCTOS P JOIN cmn.P1FORMCULT F ON P.Formulado = F.Formulado "
+                                            "WHERE F.%1 IS NOT NULL")
+                                 .arg(q(columna));
+    const auto primeros = [&](const QString &a, const QString &b) {
+        return QStringLiteral(" AND P.rowid IN (SELECT min(P.rowid) FROM %1 GROUP BY lower(trim(coalesce(P.%2, ''))), "
+                              "lower(trim(coalesce(P.%3, ''))))")
+            .arg(registro, a, b);
+    };
+    ok = ok && ejecuta(db, QStringLiteral("DELETE FROM PRODUCTOS_PI WHERE NO_AUTORIZADO_EN <> '%1'")
+                            .arg(QString(DescPUsuario).replace(QLatin1Char('\''), QStringLiteral("''"))))
+         && ejecuta(db, QStringLiteral("INSERT INTO PRODUCTOS_PI (CODDATO, MATERIA_ACTIVA, NO_AUTORIZADO_EN) SELECT "
+                                       "P.CODDATO, P.MATERIA_ACTIVA, 'Autorizado en cultivo o reglamento' FROM %1%2 "
+                                       "ORDER BY P.CODDATO, P.MATERIA_ACTIVA")
+                            .arg(registro, primeros(QStringLiteral("CODDATO"), QStringLiteral("MATERIA_ACTIVA"))))
+         && ejecuta(db, QStringLiteral("INSERT INTO PRODUCTOS (CODDATO, MATERIA_ACTIVA, RIQUEZA, NOMBRE_COMERCIAL, "
+                                       "EMPRESA, NoREGISTRO, PLAZOSEG) SELECT P.CODDATO, P.MATERIA_ACTIVA, P.RIQUEZA, "
+                                       "P.Nombre, P.TITULAR, P.NoRegistro, 'Consultar registro' FROM %1%2")
+                            .arg(registro, primeros(QStringLiteral("Nombre"), QStringLiteral("NoRegistro"))))
          && ejecuta(db, QStringLiteral("DELETE FROM zGIPENDIENTE")) && ejecuta(db, QStringLiteral("COMMIT"));
     sqlite3_close(db);
-    if (ok) {
-        // The product refresh, as the build does it.
-        BDatos bd;
-        ok = bd.AbrirGrupo(ruta, false) == 1 && ActualizaTablasProductos(BDCmn, bd) == 1;
-    }
     return ok;
+}
+
+// A tenth of the crop's parcels of the year lose their holder's tax number,
+// so that the build rejects them.
+void sinNif(const QString &ruta, short c)
+{
+    for (const Mapeo &m : mapeo(c)) {
+        bool numero = false;
+        const int n = m.fuente.trimmed().toInt(&numero);
+        if (m.dato != 25 || !numero)
+            continue;
+        sqlite3 *db = abre(ruta);
+        ejecuta(db, QStringLiteral("UPDATE D_PARCELAS SET DATO%1 = NULL WHERE rowid IN (SELECT rowid FROM (SELECT "
+                                   "rowid, row_number() OVER (ORDER BY rowid) AS n FROM D_PARCELAS WHERE ANIO = %2) "
+                                   "WHERE n % 10 = 3)")
+                        .arg(n)
+                        .arg(kAnio - BDExplot::DesfaseCampania(c)));
+        sqlite3_close(db);
+    }
 }
 
 // The combined database made anew from its template, its crops read from rutas.
@@ -403,6 +448,7 @@ qint64 diferencias(const QString &a, const QString &b)
 
 // The program's build and the bare one give the same rows.
 qint64 g_msPrimera = 0;
+double g_picoMb = 0;
 
 bool comprueba()
 {
@@ -411,8 +457,15 @@ bool comprueba()
     Mensajes::Responde(Mensajes::vbNo);
     QElapsedTimer t;
     t.start();
+    ReiniciaPicoMemoria();
     const short traidos = gi.ActualizaAnioGI(kAnio);
     g_msPrimera = t.elapsed();
+    g_picoMb = PicoMemoriaMb();
+    std::fprintf(stderr, "gi: %lld parcelas rechazadas\n", static_cast<long long>(gi.Informe().size()));
+    if (gi.Informe().isEmpty()) {
+        std::fprintf(stderr, "gi: la construcción no rechazó ninguna parcela\n");
+        return false;
+    }
     if (traidos != 3) {
         std::fprintf(stderr, "gi: la construcción no trajo los tres cultivos\n");
         for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
@@ -510,6 +563,9 @@ int main(int argc, char **argv)
         }
     }
     prepara(carpeta);
+    for (int mitad = 0; mitad < 2; ++mitad)
+        for (int i = 0; i < 3; ++i)
+            sinNif(g_rutas[mitad].at(i), kCultivos[i].numero);
     if (!comprueba()) {
         std::fprintf(stderr, "gi: la construcción cruda no da las filas del programa\n");
         return 1;
@@ -532,10 +588,13 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&r);
     benchmark::Shutdown();
     for (const char *n : {"gi_build", "gi_build_half", "gi_build_raw"})
-        std::printf("%s_ms: %.0f\n", n, r.tiempos.value(QString::fromLatin1(n)));
+        ImprimeFigura((QByteArray(n) + "_ms").constData(), r.tiempos.value(QString::fromLatin1(n)), 0);
     // The first build of the session also checks each crop file whole.
-    std::printf("gi_build_first_ms: %lld\n", static_cast<long long>(g_msPrimera));
-    std::printf("gi_build_vs_raw: %.2f\n", r.Razon("gi_build", "gi_build_raw"));
-    std::printf("gi_build_growth: %.2f\n", r.Razon("gi_build", "gi_build_half"));
-    return 0;
+    ImprimeFigura("gi_build_first_ms", double(g_msPrimera), 0);
+    ImprimeFigura("gi_build_peak_memory_mb", g_picoMb, 0);
+    ImprimeFigura("gi_build_vs_raw", r.Razon("gi_build", "gi_build_raw"));
+    ImprimeFigura("gi_build_growth", r.Razon("gi_build", "gi_build_half"));
+    return CompruebaLimites(r, {{"gi_build_vs_raw", 3}, {"gi_build_growth", 2.5}, {"gi_build_peak_memory_mb", 200}})
+               ? 0
+               : 1;
 }

@@ -25,8 +25,6 @@
 //                  sheet_vs_raw is the worst of them
 //   treatment_open_vs_raw  the card of the parcel's latest treatment opened from the treatments sheet, until
 //                  shown filled / the bare selects of its rows
-//   open_vs_bare   the same start-up / the least SQL that fills the tree: the campaigns, and the provinces and
-//                  municipalities of the campaign shown with their names
 //   agenda_vs_raw  the agenda opened on 5,000 holders / the bare selects of its types, list and card
 //   graph_vs_raw   the seasonal graph of a parcel opened and a pest curve drawn / the bare selects of its
 //                  selectors' lists and of the curve's points
@@ -44,7 +42,8 @@
 //                  INSERT … SELECT a table from the attached parcel database
 //   exchange_import_vs_raw  that exchange database imported into an empty one / the same, attached
 // and the absolute start-up, search and report times, the first start of the
-// generated file and the peak memory. PARVEL_BENCH_TAMANO sets the
+// generated file, the start of a copy of it whose first start was killed as
+// soon as its window showed (restart_after_crash_ms) and the peak memory. PARVEL_BENCH_TAMANO sets the
 // parcel-campaigns of the database (50,000 when unset) for a quick run.
 // Each figure over its limit (kLimites) is told as "FUERA DE LÍMITE", as is
 // each benchmark that failed, and the program then ends with 1.
@@ -106,6 +105,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -118,6 +119,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -275,17 +277,12 @@ qint64 consultaCruda(sqlite3 *db, const char *sql)
     return r;
 }
 
-// The campaign the start-up shows in the tree.
-int g_campaniaArbol = 0;
-
 void BM_open(benchmark::State &state)
 {
     for (auto _ : state) {
         frmMain *w = abreVentana();
         state.PauseTiming();
         const bool llena = w && w->trvParcelas()->topLevelItemCount() > 0;
-        if (llena)
-            g_campaniaArbol = w->cmbCampania()->currentText().left(4).toInt();
         if (!llena)
             cuentaMensajes();
         cierraVentana();
@@ -1161,35 +1158,6 @@ void BM_treatment_open_raw(benchmark::State &state)
         benchmark::DoNotOptimize(leeParcela(s.Todas(), 0));
 }
 
-// ---- The working window's start-up against the least SQL that fills its tree
-
-// The campaigns of the database, and the provinces and municipalities of the
-// campaign the tree shows with their names.
-void BM_open_bare(benchmark::State &state)
-{
-    if (g_campaniaArbol == 0) {
-        state.SkipWithError("el arranque no mostró ninguna campaña");
-        return;
-    }
-    for (auto _ : state) {
-        sqlite3 *db = abreCrudaConComun(g_parcelas);
-        qint64 s = consultaCruda(db, "SELECT DISTINCT ANIO FROM D_PARCELAS ORDER BY ANIO");
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT P.CODPROVINCIA, PR.DESCPROVINCIA, P.CODTERMINO, T.DESCTERMINO FROM (SELECT DISTINCT "
-                           "CODPROVINCIA, CODTERMINO FROM D_PARCELAS WHERE ANIO = ?1) P "
-                           "LEFT JOIN cmn.B_PROVINCIAS PR ON PR.CODPROVINCIA = P.CODPROVINCIA "
-                           "LEFT JOIN cmn.B_TERMINOS T ON T.CODPROVINCIA = P.CODPROVINCIA AND T.CODTERMINO = P.CODTERMINO "
-                           "ORDER BY 1, 3",
-                           -1, &st, nullptr);
-        sqlite3_bind_int(st, 1, g_campaniaArbol);
-        s += leeTodo(st);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        benchmark::DoNotOptimize(s);
-    }
-}
-
 // ---- The agenda and the seasonal graph of a parcel
 
 // The holders of the parcels written into the agenda, one per parcel of a
@@ -1651,38 +1619,6 @@ void preparaIndice()
     sqlite3_close(db);
 }
 
-// The most each figure may be: the ratios to bare SQL, the growths and the
-// times in milliseconds.
-struct Limite {
-    const char *nombre;
-    double maximo;
-};
-constexpr Limite kLimites[] = {
-    {"mobile_import_vs_raw", 3},   {"web_import_vs_raw", 3},       {"exchange_export_vs_raw", 3},
-    {"exchange_import_vs_raw", 3}, {"open_vs_bare", 3},            {"mobile_import_growth", 2.5},
-    {"web_import_growth", 2.5},    {"first_open_ms", 5000},        {"sampling_stats_ms", 2000},
-    {"phyto_report_ms", 2000},     {"average_parcel_ms", 2000},    {"weekly_index_ms", 2000},
-    {"notebook_ms", 2000},         {"parcel_ms", 50},              {"sheet_ms", 50},
-    {"treatment_open_ms", 100},    {"agenda_ms", 150},             {"graph_ms", 150},
-    {"open_ms", 300}};
-
-// Tells each printed figure over its limit and each benchmark that failed;
-// true when there is none.
-bool compruebaLimites(const Recogedor &r)
-{
-    bool bien = r.fallidos.isEmpty();
-    for (const QString &f : r.fallidos)
-        std::printf("FALLÓ: %s\n", qPrintable(f));
-    for (const Limite &l : kLimites) {
-        const double valor = FigurasImpresas().value(QString::fromLatin1(l.nombre));
-        if (valor > l.maximo) {
-            std::printf("FUERA DE LÍMITE: %s %.2f > %g\n", l.nombre, valor, l.maximo);
-            bien = false;
-        }
-    }
-    return bien;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -1692,6 +1628,16 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Parvel"));
     QCoreApplication::setApplicationName(QStringLiteral("Parvel"));
+
+    // A run of its own that starts the program on a file and is killed as
+    // soon as the window shows (see restart_after_crash_ms).
+    if (const QString caida = qEnvironmentVariable("PARVEL_BENCH_CAIDA"); !caida.isEmpty()) {
+        g_parcelas = caida;
+        prepara(qEnvironmentVariable("PARVEL_BENCH_CAIDA_CARPETA"));
+        abreVentana();
+        std::fflush(nullptr);
+        ::raise(SIGKILL);
+    }
 
     // PARVEL_BENCH_CARPETA keeps the generated database between runs.
     QTemporaryDir tmp;
@@ -1719,6 +1665,11 @@ int main(int argc, char **argv)
         gen.LeeMunicipios(origen + QStringLiteral("/PVCmn.MDB"));
     }
     g_municipios = gen.Municipios;
+    // A copy of the file as generated, for a first start cut by a crash.
+    const QString caida = carpeta + QStringLiteral("/TrasCaida.mdb");
+    for (const char *cola : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(caida + QLatin1String(cola));
+    QFile::copy(g_parcelas, caida);
     prepara(carpeta);
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(vigilaConexion));
     // The first start-up of the run is recorded; it also derives the
@@ -1780,7 +1731,6 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("agenda_raw", BM_agenda_raw)->Unit(ms)->MinTime(0.5);
     benchmark::RegisterBenchmark("graph", BM_graph)->Unit(ms)->Iterations(5);
     benchmark::RegisterBenchmark("graph_raw", BM_graph_raw)->Unit(ms)->MinTime(0.5);
-    benchmark::RegisterBenchmark("open_bare", BM_open_bare)->Unit(ms)->MinTime(0.5);
     benchmark::RegisterBenchmark("phyto", BM_phyto)->Unit(ms)->Iterations(3);
     benchmark::RegisterBenchmark("phyto_raw", BM_phyto_raw)->Unit(ms)->Iterations(3);
     benchmark::RegisterBenchmark("periodic", BM_periodic)->Unit(ms)->Iterations(3);
@@ -1803,6 +1753,37 @@ int main(int argc, char **argv)
     abreVentana();
     const qint64 msInicio = inicio.elapsed();
     cierraVentana();
+
+    // The start of the copy after its first start was killed as soon as the
+    // window showed, its indexes just built.
+    qint64 msTrasCaida = -1;
+    {
+        QProcess hijo;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("PARVEL_BENCH_CAIDA"), caida);
+        entorno.insert(QStringLiteral("PARVEL_BENCH_CAIDA_CARPETA"), carpeta);
+        hijo.setProcessEnvironment(entorno);
+        hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        hijo.start(QCoreApplication::applicationFilePath(), {});
+        hijo.waitForFinished(-1);
+        if (hijo.exitStatus() == QProcess::CrashExit && QFileInfo(caida + QStringLiteral("-wal")).exists()) {
+            const QString app = QStringLiteral("Parvel");
+            Ajustes::SaveSetting(app, QStringLiteral("Olivo"), QStringLiteral("BDPathLocate"), caida);
+            QElapsedTimer t;
+            t.start();
+            frmMain *w = abreVentana();
+            if (w && w->trvParcelas()->topLevelItemCount() > 0)
+                msTrasCaida = t.elapsed();
+            else
+                cuentaMensajes();
+            cierraVentana();
+            Ajustes::SaveSetting(app, QStringLiteral("Olivo"), QStringLiteral("BDPathLocate"), g_parcelas);
+        } else {
+            std::fprintf(stderr, "el arranque cortado no dejó su registro de cambios\n");
+        }
+    }
+    if (msTrasCaida < 0)
+        msTrasCaida = 1000000;
 
     for (auto it = r.tiempos.cbegin(); it != r.tiempos.cend(); ++it)
         std::fprintf(stderr, "%s: %.2f ms\n", qPrintable(it.key()), it.value());
@@ -1849,12 +1830,25 @@ int main(int argc, char **argv)
     ImprimeFigura("agenda_ms", r.tiempos.value(QStringLiteral("agenda")), 0);
     ImprimeFigura("graph_vs_raw", r.Razon("graph", "graph_raw"));
     ImprimeFigura("graph_ms", r.tiempos.value(QStringLiteral("graph")), 0);
-    ImprimeFigura("open_vs_bare", r.Razon("open", "open_bare"));
     ImprimeFigura("phyto_report_vs_raw", r.Razon("phyto", "phyto_raw"));
     ImprimeFigura("phyto_report_ms", r.tiempos.value(QStringLiteral("phyto")), 0);
     ImprimeFigura("periodic_reports_vs_raw", r.Razon("periodic", "periodic_raw"));
     ImprimeFigura("notebook_vs_raw", r.Razon("notebook", "notebook_raw"));
     ImprimeIntercambio(r);
     ImprimeFigura("notebook_ms", r.tiempos.value(QStringLiteral("notebook")), 0);
-    return compruebaLimites(r) ? 0 : 1;
+    ImprimeFigura("periodic_reports_ms", r.tiempos.value(QStringLiteral("periodic")), 0);
+    ImprimeFigura("restart_after_crash_ms", double(msTrasCaida), 0);
+    // The ratios to bare SQL, the growths, the times in milliseconds and the
+    // memory.
+    return CompruebaLimites(
+               r, {{"mobile_import_vs_raw", 3},     {"web_import_vs_raw", 3},      {"exchange_export_vs_raw", 2},
+                   {"exchange_import_vs_raw", 2},   {"mobile_import_growth", 2.5}, {"web_import_growth", 2.5},
+                   {"first_open_ms", 5000},         {"restart_after_crash_ms", 1000},
+                   {"sampling_stats_ms", 2000},     {"phyto_report_ms", 2000},     {"average_parcel_ms", 2000},
+                   {"weekly_index_ms", 2000},       {"notebook_ms", 2000},         {"periodic_reports_ms", 2000},
+                   {"search_ms", 1000},             {"search_values_ms", 2000},    {"search_mark_ms", 2000},
+                   {"parcel_ms", 50},               {"sheet_ms", 50},              {"treatment_open_ms", 100},
+                   {"agenda_ms", 150},              {"graph_ms", 150},             {"open_ms", 300}})
+               ? 0
+               : 1;
 }

@@ -2,11 +2,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
+#include <initializer_list>
 
 // Keeps the mean time of each benchmark; prints only why one failed.
 class Recogedor : public benchmark::BenchmarkReporter
@@ -44,4 +46,51 @@ inline void ImprimeFigura(const char *nombre, double valor, int decimales = 2)
 {
     std::printf("%s: %.*f\n", nombre, decimales, valor);
     FigurasImpresas()[QString::fromLatin1(nombre)] = valor;
+}
+
+// The most a figure may be.
+struct Limite {
+    const char *nombre;
+    double maximo;
+};
+
+// Tells each printed figure over its limit, each limited figure that was
+// not printed and each benchmark that failed; true when there is none.
+inline bool CompruebaLimites(const Recogedor &r, std::initializer_list<Limite> limites)
+{
+    bool bien = r.fallidos.isEmpty();
+    for (const QString &f : r.fallidos)
+        std::printf("FALLÓ: %s\n", qPrintable(f));
+    for (const Limite &l : limites) {
+        const auto v = FigurasImpresas().constFind(QString::fromLatin1(l.nombre));
+        if (v == FigurasImpresas().constEnd()) {
+            std::printf("SIN MEDIR: %s\n", l.nombre);
+            bien = false;
+        } else if (v.value() > l.maximo) {
+            std::printf("FUERA DE LÍMITE: %s %.2f > %g\n", l.nombre, v.value(), l.maximo);
+            bien = false;
+        }
+    }
+    return bien;
+}
+
+// The peak resident memory of the process is counted again from now.
+inline void ReiniciaPicoMemoria()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The peak resident memory since the process started or since the last
+// ReiniciaPicoMemoria, in MB.
+inline double PicoMemoriaMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linea : f.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
 }

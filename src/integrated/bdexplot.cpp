@@ -15,6 +15,7 @@
 #include "core/versionbd.h"
 
 #include "model/camposcultivo.h"
+#include "model/sqlmodelo.h"
 
 #include "startup/actualizaestructura.h"
 #include "startup/gestionbdext.h"
@@ -310,7 +311,7 @@ void BDExplot::BorraAnioGI(short Y)
 
 short BDExplot::ActualizaAnioGI(short Y, Progreso &Avance)
 {
-    m_informe.clear();
+    olvidaRechazadas();
     m_fallida = true;
     short traidos = 0;
     try {
@@ -321,12 +322,15 @@ short BDExplot::ActualizaAnioGI(short Y, Progreso &Avance)
             if (RutasBDCultivo[size_t(c)].isEmpty())
                 continue;
             if (!Avance.Avanza(c, NumCultivos)) {
-                m_informe.clear();
+                olvidaRechazadas();
                 return 0;
             }
             traidos = short(traidos + incorporaBDCultivo(Y, c));
         }
-        // The holders' names as the combined agenda writes them.
+        // The holders' names as the combined agenda writes them, each found
+        // through the agenda's index by kind and tax number.
+        if (!ExisteIndice(BD, QStringLiteral("D_AGENDA2_TipoNif")))
+            BD.Ejecutar(QStringLiteral("CREATE INDEX TipoNif ON D_AGENDA2 (TIPODATO, DATO4)"));
         if (NoDatoTitular > 0 && NoDatoCifNifTitular > 0) {
             const QString titular = QStringLiteral("[DATO%1]").arg(NoDatoTitular);
             const QString nif = QStringLiteral("D_PARCELAS.[DATO%1]").arg(NoDatoCifNifTitular);
@@ -346,10 +350,10 @@ short BDExplot::ActualizaAnioGI(short Y, Progreso &Avance)
             BD.Ejecutar(QStringLiteral("DELETE FROM ") + kPendiente);
         t.Confirma();
     } catch (const ConstruccionCancelada &) {
-        m_informe.clear();
+        olvidaRechazadas();
         return 0;
     } catch (const ErrorBD &e) {
-        m_informe.clear();
+        olvidaRechazadas();
         Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
         return 0;
     }
@@ -653,9 +657,9 @@ short BDExplot::copiaParcelasCultivo(BDatos &Cultivo, short c, short y, short Y)
 
 void BDExplot::anotaParcelaRechazada(const QString &Codigo, short c, const QString &Titular, const QString &Motivo)
 {
-    for (const ParcelaRechazada &r : std::as_const(m_informe))
-        if (r.Parcela == Codigo)
-            return;
+    if (m_codigosRechazados.contains(Codigo))
+        return;
+    m_codigosRechazados.insert(Codigo);
     const QString prov = Codigo.left(2);
     m_informe << ParcelaRechazada{
         Codigo,
@@ -666,6 +670,12 @@ void BDExplot::anotaParcelaRechazada(const QString &Codigo, short c, const QStri
         LeeValorTabla(BDCmn, QStringLiteral("B_TERMINOS"), QStringLiteral("CODTERMINO"), Codigo.mid(3, 3),
                       QStringLiteral("CODPROVINCIA"), prov, 0, QStringLiteral("DESCTERMINO")),
         Motivo};
+}
+
+void BDExplot::olvidaRechazadas()
+{
+    m_informe.clear();
+    m_codigosRechazados.clear();
 }
 
 QSet<QString> BDExplot::marcadas(short Y, short c)

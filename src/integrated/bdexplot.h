@@ -103,8 +103,10 @@ private:
     short copiaParcelasCultivo(BDatos &Cultivo, short c, short y, short Y);
     void anotaParcelaRechazada(const QString &Codigo, short c, const QString &Titular, const QString &Motivo);
     QSet<QString> marcadas(short Y, short c);
+    void olvidaRechazadas();
 
     QList<ParcelaRechazada> m_informe;
+    QSet<QString> m_codigosRechazados;  // the parcels of m_informe
     QString m_motivo;
     bool m_fallida = false;
 };

@@ -442,6 +442,11 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         error = TextoBDDanada(ruta);
         return 0;
     }
+    // A log this program left as it is (a crash after a save) is the file's
+    // own; asked before the engine holds locks on the log's index.
+    const bool sinLogAjeno = comprobarDespues
+        && (QFileInfo(ruta + QStringLiteral("-wal")).size() == 0
+            || DuenoLog::DelRegistro(ruta) == DuenoLog::Dueno::Suyo);
     // An empty or foreign file is refused before the engine could write its
     // own header into it.
     if (!cabeceraSQLite(ruta)) {
@@ -497,11 +502,10 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         sqlite3_close_v2(db);
         return rechazaRed(TextoCarpetaSinBloqueos(ruta));
     }
-    // Without a log beside it, a writable file's check can wait: what this
-    // connection writes stays in the log until the file is found whole (a
-    // rollback journal writes into the file at once).
-    const bool aparte = comprobarDespues && !soloLectura && !red && leido == SQLITE_OK
-        && QFileInfo(ruta + QStringLiteral("-wal")).size() == 0 && !yaComprobada(ruta);
+    // Without a log beside it, or with its own, a writable file's check can
+    // wait: what this connection writes stays in the log until the file is
+    // found whole (a rollback journal writes into the file at once).
+    const bool aparte = sinLogAjeno && !soloLectura && !red && leido == SQLITE_OK && !yaComprobada(ruta);
     const bool danada = leido != SQLITE_OK || (!aparte && !integra(db, ruta));
     // A log beside the file that is not its own (the file alone is whole,
     // with the log it is damaged) is never applied: it is set aside as
@@ -582,6 +586,8 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     if (!soloLectura && !danada && !red) {
         if (!aparte)
             DuenoLog::CheckpointsAnotados(db, &con->ruta);
+        else
+            DuenoLog::GuardadosAnotados(db, &con->ruta);
         DuenoLog::AnotaEscrita(ruta);
     }
     m_con = std::move(con);

@@ -291,13 +291,8 @@ void Conexion::cierra()
             tomaComprobacion(c ? c->Espera() : ComprobacionRapida(db));
     }
     // A damaged or read-only file is not written, not even by the checkpoint.
-    if (!soloLectura && !danada) {
-        if (!diario)
-            DuenoLog::AnotaEscribiendo(ruta);
-        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-        if (!diario)
-            DuenoLog::AnotaEscrita(ruta);
-    }
+    if (!soloLectura && !danada)
+        vuelcaLog();
     else if (danada && QFileInfo(ruta + QStringLiteral("-wal")).size() > 0)
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close_v2(db);
@@ -307,12 +302,27 @@ void Conexion::cierra()
         AnotaCerradaSana(ruta);
 }
 
+void Conexion::vuelcaLog()
+{
+    if (!diario)
+        DuenoLog::AnotaEscribiendo(ruta);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    if (!diario)
+        DuenoLog::AnotaEscrita(ruta);
+}
+
 void Conexion::tomaComprobacion(int resultado)
 {
     if (resultado == ComprobacionAparte::Sana) {
         sinComprobar = false;
-        if (db)
+        if (db) {
             DuenoLog::CheckpointsAnotados(db, &ruta);
+            // What was kept in the log meanwhile (the first start's indexes)
+            // goes into the file now, leaving no large log for a start after
+            // a crash to read through.
+            if (!soloLectura && sqlite3_get_autocommit(db))
+                vuelcaLog();
+        }
     } else if (resultado == ComprobacionAparte::Danada) {
         marcaDanada();
     }

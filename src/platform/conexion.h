@@ -120,6 +120,8 @@ struct Conexion {
     void cierra();
     // Takes the result of the check left out at the open.
     void tomaComprobacion(int resultado);
+    // The log written into the file and emptied, the file's note kept.
+    void vuelcaLog();
 
     // The ErrorBD for SQLite's last error on this connection, with a
     // Spanish description and the engine's message as its detail. A damaged

@@ -9,6 +9,13 @@
 #include <QDir>
 
 #include <cerrno>
+#include <charconv>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -32,29 +39,16 @@ quint32 be32(const QByteArray &b, qsizetype i)
         | quint32(quint8(b.at(i + 3)));
 }
 
-// The file's size and time of change, "-" when there is none: a copy that
-// keeps the time (cp -p) keeps the content too.
-QByteArray identidad(const QString &ruta)
+// The size and time of change of a file as stat gives them.
+QByteArray identidad(const struct stat &f)
 {
-    struct stat f {};
-    if (::stat(QFile::encodeName(ruta).constData(), &f) != 0)
-        return QByteArrayLiteral("-");
-    return QByteArray::number(qlonglong(f.st_size)) + ':' + QByteArray::number(qlonglong(f.st_mtim.tv_sec)) + '.'
-        + QByteArray::number(qlonglong(f.st_mtim.tv_nsec));
-}
-
-// The log as it is now: its size, time of change and the salts of its
-// header, which change each time the log starts again. Another run that
-// writes into the log after this one changes it.
-QByteArray estadoLog(const QString &ruta)
-{
-    const QString wal = ruta + QStringLiteral("-wal");
-    QByteArray e = identidad(wal);
-    QFile w(wal);
-    const QByteArray h = w.open(QIODevice::ReadOnly) ? w.read(32) : QByteArray();
-    if (h.size() == 32)
-        e += ':' + h.mid(16, 8).toHex();
-    return e;
+    char b[64];
+    char *p = std::to_chars(b, b + 20, qlonglong(f.st_size)).ptr;
+    *p++ = ':';
+    p = std::to_chars(p, p + 20, qlonglong(f.st_mtim.tv_sec)).ptr;
+    *p++ = '.';
+    p = std::to_chars(p, p + 20, qlonglong(f.st_mtim.tv_nsec)).ptr;
+    return QByteArray(b, p - b);
 }
 
 QString clave(const QString &ruta)
@@ -63,40 +57,133 @@ QString clave(const QString &ruta)
         QCryptographicHash::hash(QFileInfo(ruta).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
+// What the notes of one database need, kept for the saves that follow (a
+// note follows every save): the paths, and the note and the log held open.
 // The notes live in the settings folder, a file per database, so that a
-// note costs one write and can follow every save.
-QString rutaNota(const QString &ruta)
+// note costs one write.
+struct Notas {
+    QByteArray bd, wal, nota;
+    int fdNota = -1;
+    int fdWal = -1;
+    dev_t dispositivoWal = 0;
+    ino_t nodoWal = 0;
+};
+
+std::mutex g_mutexNotas;
+
+// Those of ruta under the settings folder of now; g_mutexNotas held. They
+// stay where they are for the life of the process.
+Notas &notas(const QString &ruta)
 {
-    return QDir(Ajustes::Carpeta()).filePath(kCarpetaNotas + QLatin1Char('/') + clave(ruta));
+    static std::unordered_map<std::string, Notas> todas;
+    const QString carpeta = Ajustes::Carpeta();
+    const std::string k = (carpeta + QChar(0) + ruta).toStdString();
+    auto i = todas.find(k);
+    if (i == todas.end()) {
+        Notas n;
+        n.bd = QFile::encodeName(ruta);
+        n.wal = QFile::encodeName(ruta + QStringLiteral("-wal"));
+        n.nota = QFile::encodeName(QDir(carpeta).filePath(kCarpetaNotas + QLatin1Char('/') + clave(ruta)));
+        i = todas.emplace(k, std::move(n)).first;
+    }
+    return i->second;
 }
 
-void anota(const QString &ruta, const QByteArray &valor)
+// The file's size and time of change, "-" when there is none: a copy that
+// keeps the time (cp -p) keeps the content too.
+QByteArray identidad(const QByteArray &ruta)
 {
-    // Without the application the settings folder is unknown.
-    if (!QCoreApplication::instance() || valor.isEmpty())
-        return;
-    const QString nota = rutaNota(ruta);
-    const QByteArray nombre = QFile::encodeName(nota);
-    int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == ENOENT && QDir().mkpath(QFileInfo(nota).absolutePath()))
-        fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    const QByteArray b = valor.leftJustified(kTamNota - 1, ' ', true) + '\n';
-    const bool escrita = ::pwrite(fd, b.constData(), size_t(b.size()), 0) == b.size();
-    ::close(fd);
+    struct stat f {};
+    return ::stat(ruta.constData(), &f) == 0 ? identidad(f) : QByteArrayLiteral("-");
+}
+
+// The log as it is now: its size, time of change and the salts of its
+// header, which change each time the log starts again. Another run that
+// writes into the log after this one changes it. The log is read through
+// the descriptor kept while it is the same file.
+QByteArray estadoLog(Notas &n)
+{
+    struct stat w {};
+    if (::stat(n.wal.constData(), &w) != 0)
+        return QByteArrayLiteral("-");
+    QByteArray e = identidad(w);
+    if (n.fdWal >= 0 && (w.st_dev != n.dispositivoWal || w.st_ino != n.nodoWal)) {
+        ::close(n.fdWal);
+        n.fdWal = -1;
+    }
+    if (n.fdWal < 0) {
+        n.fdWal = ::open(n.wal.constData(), O_RDONLY | O_CLOEXEC);
+        struct stat abierto {};
+        if (n.fdWal >= 0 && ::fstat(n.fdWal, &abierto) == 0) {
+            n.dispositivoWal = abierto.st_dev;
+            n.nodoWal = abierto.st_ino;
+        }
+    }
+    char h[8];
+    if (n.fdWal >= 0 && ::pread(n.fdWal, h, sizeof h, 16) == qsizetype(sizeof h))
+        e += ':' + QByteArray(h, sizeof h).toHex();
+    return e;
+}
+
+// The note of the file and its log as they are now, or that a checkpoint
+// is writing into the file.
+void anotaEn(Notas &n, bool escribiendo)
+{
+    const std::lock_guard<std::mutex> l(g_mutexNotas);
+    const QByteArray v = escribiendo ? kEscribiendo : identidad(n.bd) + '|' + estadoLog(n);
+    if (n.fdNota < 0) {
+        n.fdNota = ::open(n.nota.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (n.fdNota < 0 && errno == ENOENT && QDir().mkpath(QFileInfo(QFile::decodeName(n.nota)).absolutePath()))
+            n.fdNota = ::open(n.nota.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (n.fdNota < 0)
+            return;
+    }
+    const QByteArray b = v.leftJustified(kTamNota - 1, ' ', true) + '\n';
     // A note that may be torn says nothing.
-    if (!escrita)
-        ::unlink(nombre.constData());
+    if (::pwrite(n.fdNota, b.constData(), size_t(b.size()), 0) != b.size()) {
+        ::close(n.fdNota);
+        n.fdNota = -1;
+        ::unlink(n.nota.constData());
+    }
+}
+
+// The notes of ruta; null without the application, when the settings
+// folder is unknown.
+Notas *notasDe(const QString &ruta)
+{
+    if (!QCoreApplication::instance())
+        return nullptr;
+    const std::lock_guard<std::mutex> l(g_mutexNotas);
+    return &notas(ruta);
+}
+
+void anota(const QString &ruta, bool escribiendo)
+{
+    if (Notas *n = notasDe(ruta))
+        anotaEn(*n, escribiendo);
 }
 
 QByteArray leeNota(const QString &ruta)
 {
-    QFile f(rutaNota(ruta));
+    QByteArray nombre;
+    {
+        const std::lock_guard<std::mutex> l(g_mutexNotas);
+        nombre = notas(ruta).nota;
+    }
+    QFile f(QFile::decodeName(nombre));
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
     const QByteArray b = f.read(kTamNota + 1);
     return b.size() == kTamNota && b.endsWith('\n') ? b.trimmed() : QByteArray();
+}
+
+// The file and its log as they are now, as a note writes them.
+QByteArray estadoAhora(const QString &ruta, QByteArray *archivo)
+{
+    const std::lock_guard<std::mutex> l(g_mutexNotas);
+    Notas &n = notas(ruta);
+    *archivo = identidad(n.bd);
+    return estadoLog(n);
 }
 
 // The first 100 bytes of the file read through the engine's own file, so
@@ -117,12 +204,20 @@ QByteArray cabecera(const QString &ruta)
 // After each save: a checkpoint every 1000 pages, and the note.
 int gancho(void *dato, sqlite3 *db, const char *base, int paginas)
 {
-    const QString &ruta = *static_cast<const QString *>(dato);
+    Notas &n = *static_cast<Notas *>(dato);
     if (paginas >= kPaginasCheckpoint) {
-        AnotaEscribiendo(ruta);
+        anotaEn(n, true);
         sqlite3_wal_checkpoint_v2(db, base, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
-    AnotaEscrita(ruta);
+    anotaEn(n, false);
+    return SQLITE_OK;
+}
+
+// After each save while the file's check is pending: the note alone (the
+// log stays whole until the file is found whole).
+int ganchoSoloNota(void *dato, sqlite3 *, const char *, int)
+{
+    anotaEn(*static_cast<Notas *>(dato), false);
     return SQLITE_OK;
 }
 
@@ -210,9 +305,10 @@ Dueno DelRegistro(const QString &ruta)
     // another run wrote into since (another user's, whose notes are not
     // here) may have been written into the file too.
     const qsizetype barra = nota.indexOf('|');
-    if (barra < 0 || nota.mid(barra + 1) != estadoLog(ruta))
+    QByteArray archivo;
+    if (barra < 0 || nota.mid(barra + 1) != estadoAhora(ruta, &archivo))
         return Dueno::Desconocido;
-    if (nota.left(barra) == identidad(ruta))
+    if (nota.left(barra) == archivo)
         return Dueno::Suyo;
     // Asked last: a descriptor of the index closed here drops the locks this
     // process holds on it.
@@ -234,17 +330,24 @@ QString Aparta(const QString &ruta, const QString &cola)
 
 void AnotaEscrita(const QString &ruta)
 {
-    anota(ruta, identidad(ruta) + '|' + estadoLog(ruta));
+    anota(ruta, false);
 }
 
 void AnotaEscribiendo(const QString &ruta)
 {
-    anota(ruta, kEscribiendo);
+    anota(ruta, true);
 }
 
 void CheckpointsAnotados(sqlite3 *db, const QString *ruta)
 {
-    sqlite3_wal_hook(db, gancho, const_cast<QString *>(ruta));
+    if (Notas *n = notasDe(*ruta))
+        sqlite3_wal_hook(db, gancho, n);
+}
+
+void GuardadosAnotados(sqlite3 *db, const QString *ruta)
+{
+    if (Notas *n = notasDe(*ruta))
+        sqlite3_wal_hook(db, ganchoSoloNota, n);
 }
 
 } // namespace DuenoLog

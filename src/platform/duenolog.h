@@ -47,7 +47,10 @@ void AnotaEscrita(const QString &ruta);
 void AnotaEscribiendo(const QString &ruta);
 
 // Installs on a connection that writes ruta in the log's mode the
-// checkpoints of every 1000 pages, each noted. ruta must outlive db.
+// checkpoints of every 1000 pages, each noted, and the note of every save,
+// in the settings folder of now.
 void CheckpointsAnotados(sqlite3 *db, const QString *ruta);
+// The same without the checkpoints, for a file not yet found whole.
+void GuardadosAnotados(sqlite3 *db, const QString *ruta);
 
 } // namespace DuenoLog
