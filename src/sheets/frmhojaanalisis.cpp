@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,8 +131,15 @@ frmHojaAnalisis::frmHojaAnalisis(VentanaHojas &ventana, QWidget *padre) : QWidge
     for (int i = 0; i < 4; ++i)
         connect(m_opt[size_t(i)], &QRadioButton::clicked, this, [this, i] { EligeParcelaAsociada(i); });
     m_opt[0]->setChecked(true);
+    // The associated parcel's caption between the options and the first
+    // row of header fields, in a letter that fits there.
     m_lblParcelaAso = new QLabel(this);
-    m_lblParcelaAso->setGeometry(PixelesDeTwips(8640, 540, 3120, 240));
+    const int arribaAso = PixelesDeTwips(255 + 270), altoAso = PixelesDeTwips(ArribaPlantillaAnalisis) - arribaAso;
+    QFont letraAso = siete;
+    while (QFontMetrics(letraAso).height() > altoAso && letraAso.pointSizeF() > 5)
+        letraAso.setPointSizeF(letraAso.pointSizeF() - 0.5);
+    m_lblParcelaAso->setFont(letraAso);
+    m_lblParcelaAso->setGeometry(izquierda, arribaAso, derecha - izquierda, altoAso);
     m_lblParcelaAso->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: rgb(128, 255, 255);"));
     m_lblParcelaAso->hide();
 
