@@ -15,8 +15,14 @@ QByteArray HuellaFilas(BDatos &BD, const QString &SQLsent, const QVariantList &V
     return HuellaRegistros(rs);
 }
 
-QByteArray HuellaRegistros(Recordset &rs)
+QByteArray HuellaRegistros(Recordset &rs, const QStringList &Columnas)
 {
+    std::vector<int> campos;
+    for (const QString &c : Columnas)
+        campos.push_back(rs.FieldIndex(c));
+    if (Columnas.isEmpty())
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            campos.push_back(i);
     const bool enFila = !rs.Eof() && !rs.Bof();
     const int marca = enFila ? rs.Bookmark() : -1;
     if (rs.RecordCount() > 0)
@@ -25,7 +31,7 @@ QByteArray HuellaRegistros(Recordset &rs)
     for (; !rs.Eof(); rs.MoveNext()) {
         QByteArray fila;
         QDataStream s(&fila, QIODevice::WriteOnly);
-        for (int i = 0; i < rs.FieldCount(); ++i) {
+        for (const int i : campos) {
             const QVariant v = rs.Field(i);
             // Null and an empty text differ; a number and its text do not
             // matter, the column's type is the same in both reads.

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // Rows read for an edit, checked again when the edit is saved: a save from a
@@ -15,7 +16,9 @@
 QByteArray HuellaFilas(BDatos &BD, const QString &SQLsent, const QVariantList &Valores);
 // The same fingerprint of the rows of an open record set as it holds them
 // now (a dynaset's own changes included); its current row stays current.
-QByteArray HuellaRegistros(Recordset &rs);
+// With Columnas, only those fields count, in that order (a select of those
+// columns gives the same fingerprint).
+QByteArray HuellaRegistros(Recordset &rs, const QStringList &Columnas = {});
 
 // The text said when a save found its rows changed by another user.
 QString TextoCambioAjeno();

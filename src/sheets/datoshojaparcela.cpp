@@ -33,7 +33,8 @@ void DatosHojaParcela::Suelta()
 
 QByteArray DatosHojaParcela::huella() const
 {
-    return HuellaFilas(*m_bd, QStringLiteral("SELECT * FROM D_PARCELAS") + m_donde, {});
+    const QString columnas = m_columnas.isEmpty() ? QStringLiteral("*") : m_columnas.join(QLatin1Char(','));
+    return HuellaFilas(*m_bd, QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM D_PARCELAS") + m_donde, {});
 }
 
 bool DatosHojaParcela::Relee(QStringList &Textos)
@@ -63,6 +64,12 @@ bool DatosHojaParcela::Lee(BDatos &BD, const QString &CodProv, const QString &Co
         m_rec = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_PARCELAS") + m_donde);
         if (m_rec.Eof())
             throw ErrorBD(ErrorBD::SinRegistroActual, QStringLiteral("No hay registro actual."));
+        // Another user's change is told by the data the sheet writes; the
+        // program's own rewrites of the row's marks are none.
+        m_columnas.clear();
+        for (int i = 1; i <= n; ++i)
+            if (m_rec.HasField(Columna(i)))
+                m_columnas << Columna(i);
         if (NoCultivoActual == 3) {
             const QString fecha = FechaUltimaLabor(BD, CodProv, CodTerm, CodParc);
             m_rec.Edit();
@@ -94,7 +101,7 @@ void DatosHojaParcela::Guarda(QStringList &Textos)
     // The row held, own changes made through it included, must still be
     // the stored one.
     Transaccion t(*m_bd);
-    if (huella() != HuellaRegistros(m_rec))
+    if (huella() != HuellaRegistros(m_rec, m_columnas))
         throw CambioAjeno();
     m_rec.Edit();
     try {

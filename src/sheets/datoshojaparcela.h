@@ -32,9 +32,10 @@ public:
     // trailing blanks, an empty one as Null, except datum 1, which gets
     // Dato1Cargado back (in Textos too). Nothing without a row. A database
     // error cancels the write, leaves the row and Textos as they were and
-    // raises ErrorBD. When the stored row is no longer the one read (another
-    // user changed it) nothing is written and CambioAjeno is raised; the
-    // caller reads the row again (Relee).
+    // raises ErrorBD. When the stored data DATO1 to DATOn are no longer
+    // those read (another user changed them) nothing is written and
+    // CambioAjeno is raised; the caller reads the row again (Relee). The
+    // row's other columns (the parcel's mark) do not count.
     void Guarda(QStringList &Textos);
 
     // Lee again on the parcel-campaign last read; false when none was.
@@ -58,6 +59,7 @@ private:
     Recordset m_rec;
     BDatos *m_bd = nullptr;
     QString m_donde; // the WHERE of the row read
+    QStringList m_columnas; // the DATOn of the row, which a save compares
     QString m_prov, m_term, m_parc;
     short m_anio = 0;
 };

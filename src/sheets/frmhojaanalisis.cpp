@@ -22,6 +22,8 @@
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
+#include "sheets/entradadatos_enlaces.h"
+#include "sheets/entradadatos_ficha.h"
 #include "sheets/frmbarraregistros.h"
 #include "sheets/frmhojacampos.h"
 #include "sheets/limitesresiduos.h"
@@ -29,6 +31,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +52,18 @@ void colorFondo(QWidget *w, const QColor &color)
     w->setPalette(p);
     w->setAutoFillBackground(color.isValid());
 }
+
+// What the agenda, opened from the sheet, asks of it: the parcel tree
+// rebuilt after a change.
+class EntornoAnalisis : public EntornoEntrada
+{
+public:
+    explicit EntornoAnalisis(VentanaHojas &ventana) : m_ventana(ventana) {}
+    void RehaceArbol() override { m_ventana.RehaceArbol(); }
+
+private:
+    VentanaHojas &m_ventana;
+};
 
 } // namespace
 
@@ -113,14 +128,18 @@ frmHojaAnalisis::frmHojaAnalisis(VentanaHojas &ventana, QWidget *padre) : QWidge
         if (x - 2 <= derecha || puntos <= 5.5)
             break;
     }
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0)
-            m_opt[size_t(i)]->setEnabled(Globales::NoDatosParcAsociadas[size_t(i)] > 0);
+    for (int i = 0; i < 4; ++i)
         connect(m_opt[size_t(i)], &QRadioButton::clicked, this, [this, i] { EligeParcelaAsociada(i); });
-    }
     m_opt[0]->setChecked(true);
+    // The associated parcel's caption between the options and the first
+    // row of header fields, in a letter that fits there.
     m_lblParcelaAso = new QLabel(this);
-    m_lblParcelaAso->setGeometry(PixelesDeTwips(8640, 540, 3120, 240));
+    const int arribaAso = PixelesDeTwips(255 + 270), altoAso = PixelesDeTwips(ArribaPlantillaAnalisis) - arribaAso;
+    QFont letraAso = siete;
+    while (QFontMetrics(letraAso).height() > altoAso && letraAso.pointSizeF() > 5)
+        letraAso.setPointSizeF(letraAso.pointSizeF() - 0.5);
+    m_lblParcelaAso->setFont(letraAso);
+    m_lblParcelaAso->setGeometry(izquierda, arribaAso, derecha - izquierda, altoAso);
     m_lblParcelaAso->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: rgb(128, 255, 255);"));
     m_lblParcelaAso->hide();
 
@@ -129,11 +148,7 @@ frmHojaAnalisis::frmHojaAnalisis(VentanaHojas &ventana, QWidget *padre) : QWidge
     m_segundos = new frmHojaCampos(this);
     connect(m_cabecera, &frmHojaCampos::valorPulsado, this, [this](int n) { PulsaCampo(u'B', n); });
     connect(m_segundos, &frmHojaCampos::valorPulsado, this, [this](int n) { PulsaCampo(u'T', n); });
-    connect(m_cabecera, &frmHojaCampos::botonPulsado, this, [this](int k) {
-        if (Campo(u'B', k)->text().trimmed().isEmpty())
-            Mensajes::MsgBox(QStringLiteral("Debe rellenar el dato antes"), Mensajes::vbInformation);
-        m_cmdDummy->setFocus();
-    });
+    connect(m_cabecera, &frmHojaCampos::botonPulsado, this, [this](int k) { PulsaAgenda(k); });
 
     m_lstAnalisis = new QListWidget(this);
     m_lstAnalisis->setObjectName(QStringLiteral("lstAnalisis"));
@@ -159,6 +174,10 @@ frmHojaAnalisis::~frmHojaAnalisis() = default;
 
 int frmHojaAnalisis::Construye()
 {
+    // The crop's field list is read by now: an association its parcels lack
+    // cannot be chosen.
+    for (int i = 1; i < 4; ++i)
+        m_opt[size_t(i)]->setEnabled(Globales::NoDatosParcAsociadas[size_t(i)] > 0);
     for (int k = 1; k <= NumEtiquetasLibres; ++k) {
         m_libres[size_t(k)] = new QLabel(this);
         m_libres[size_t(k)]->hide();
@@ -609,14 +628,33 @@ void frmHojaAnalisis::EditaListaAnalisis()
     if (!CompruebaClaveUsuario(Globales::ClaveListasAct, QStringLiteral("Clave2"), Globales::ClaveListasDada))
         return;
     const ClaseEntradaAnalisis clase = ClaseEntrada(m_tipoEntradaActiva);
+    if (clase == ClaseEntradaAnalisis::Agenda) {
+        // A new entity of the datum's kind.
+        EntornoAnalisis entorno(m_ventana);
+        AbreAgenda(m_ventana, entorno, QString(), short(m_tipoEntradaActiva - 700), true);
+        return;
+    }
     if (clase != ClaseEntradaAnalisis::ListaValores && clase != ClaseEntradaAnalisis::Residuos)
-        return;  // agenda entities are added in the agenda window
+        return;
     if (clase == ClaseEntradaAnalisis::ListaValores)
         Ventanas().ListasDatos(m_ventana.Bd(), 2, QStringLiteral("ANALISIS"),
                                LeeCampoXOPC(QStringLiteral("ANALISI"), QStringLiteral("CODDATO"),
                                             short(m_tipoEntradaActiva), QStringLiteral("DESCDATO")));
     else
         Ventanas().ListasDatos(m_ventana.Bd(), 8, QString(), QString());
+}
+
+void frmHojaAnalisis::PulsaAgenda(int k)
+{
+    const QString texto = Campo(u'B', k)->text().trimmed();
+    if (texto.isEmpty()) {
+        Mensajes::MsgBox(QStringLiteral("Debe rellenar el dato antes"), Mensajes::vbInformation);
+    } else {
+        // Every header datum with a button names a laboratory (kind 12).
+        EntornoAnalisis entorno(m_ventana);
+        EnlaceDatoOPC(m_ventana, entorno, texto, 12);
+    }
+    m_cmdDummy->setFocus();
 }
 
 void frmHojaAnalisis::DevuelveFoco()

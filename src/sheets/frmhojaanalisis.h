@@ -82,6 +82,8 @@ private:
     void MuestraInfoResiduo();
     void DevuelveFoco();
     void EditaListaAnalisis();
+    // The agenda button of header field k (cmdAgendaAnal Click).
+    void PulsaAgenda(int k);
     bool Tecla(QChar clase, int n, QKeyEvent *e);
     int TipoEntradaCampo(QChar clase, int n) const;
     bool LeeAsociada(int indice, QString &prov, QString &term, QString &parc);

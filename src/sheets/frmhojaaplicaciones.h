@@ -42,6 +42,8 @@ public:
     void Limpia() override;
     QString TextoRegistro() const override;
     void SeleccionaRegistro(const QString &texto) override;
+    // The date alone decides: a treatment's type is not in its entry.
+    void SeleccionaFecha(const QString &fecha, const QString &) override { SeleccionaFechaFicha(fecha); }
     bool AplicacionElegida(int &diaJes, QString &noOrden) const override;
     // The crop's change of the unit label "lblHa" (" m²" in the square-metre crops).
     bool AjustaControl(const QString &nombre, short visible, const QString &texto) override;

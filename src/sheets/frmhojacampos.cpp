@@ -51,6 +51,7 @@ QToolButton *frmHojaCampos::creaBoton(int n)
     if (it != m_botones.end())
         return it->second;
     auto *b = new QToolButton(m_marco);
+    b->setObjectName(QStringLiteral("boton%1").arg(n));
     b->setAutoRaise(false);
     b->setFocusPolicy(Qt::NoFocus);
     b->hide();

@@ -259,8 +259,8 @@ frmHojaMuestreos::frmHojaMuestreos(VentanaHojas &ventana, QWidget *padre) : QWid
         });
     connect(m_cmbFechasA, &QComboBox::activated, this, [this](int i) { MuestraAsociado(i); });
     connect(m_chkParcAsoc, &QCheckBox::clicked, this, [this] { CambiaParcelaAsociada(); });
-    if (Globales::CampoParcAsocMuestreo.isEmpty())
-        m_chkParcAsoc->hide();
+    // The window hides the switch (OcultaParcelaAsociada) once it has read
+    // the crop's field list.
 }
 
 frmHojaMuestreos::~frmHojaMuestreos() = default;

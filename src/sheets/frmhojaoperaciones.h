@@ -43,6 +43,7 @@ public:
     void EnfocaEdicion() override;
     QString TextoRegistro() const override;
     void SeleccionaRegistro(const QString &texto) override;
+    void SeleccionaFecha(const QString &fecha, const QString &tipo) override { SeleccionaFechaFicha(fecha, tipo); }
     short OperacionAImprimir() override;
     // Tabs 4 and 6 set the sheet's tab before it is loaded; after the load
     // pestanaElegida() tells the sheet's views.

@@ -213,9 +213,12 @@ void frmHojaParcela::GuardaDatosParcela()
     try {
         m_datos.Guarda(textos);
     } catch (const CambioAjeno &) {
-        // Nothing was written; what was typed stays for the user to decide.
-        throw ErrorBD(3197, QStringLiteral("Otro programa u otro usuario ha cambiado esta ficha desde que se abrió: "
-                                           "no se ha guardado nada."));
+        // Nothing was written: the user is told and the sheet shows what is
+        // stored now, which leaves nothing to save.
+        AvisaCambioAjeno();
+        QStringList leidos;
+        muestraLeidos(m_datos.Relee(leidos), leidos);
+        return;
     }
     if (textos.size() > 1 && m_campos->Texto(1) != textos[1])
         m_campos->FijaTexto(1, textos[1]);

@@ -51,7 +51,7 @@ public:
     void LeeDatosParcela(const QString &CodProv, const QString &CodTerm, short Anio, const QString &CodParc);
     // Writes the sheet into the row (GuardaDatosParcela); raises ErrorBD.
     // When another user changed the row since it was read nothing is
-    // written and the ErrorBD says so.
+    // written: the user is told and the sheet reads the row again.
     void GuardaDatosParcela();
     // The page tabs' Click with the tab index p (0 to 3).
     void TabStrip1Click(int p);

@@ -316,6 +316,12 @@ void MenusDatos::recintos()
     } else {
         return;
     }
+    // The window may write the parcel's cultivated surface, which the sheet
+    // then reads: what was typed is saved first, and editing goes on after.
+    const bool parcela = modo == QLatin1String("PAR");
+    const bool bloqueada = parcela && m_v.Desbloqueada();
+    if (bloqueada && !m_v.Bloquea())
+        return;
     const ParcelaSeleccionada sel = m_v.Seleccion();
     QString cif;
     try {
@@ -327,9 +333,10 @@ void MenusDatos::recintos()
     }
     const short r =
         Ventanas().RecintosParcela(m_v.Bd(), titular, cif, sel.CodigoPT, sel.Anio, sel.NombreParcela, modo, sel.Ciclo);
-    // The window may have written the parcel's cultivated surface.
-    if (modo == QLatin1String("PAR"))
+    if (parcela)
         m_v.RecargaFichaParcela();
+    if (bloqueada)
+        m_v.Desbloquea();
     if (r == 99)
         m_herramientas.Ejecuta(Herramientas::AsignaUsoRecintos);
 }

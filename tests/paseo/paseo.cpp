@@ -33,6 +33,9 @@
 //   fin                      the program has ended (its last window closed)
 //   bd ARCHIVO|SQL|TEXTO     the first row of SQL, its columns joined by
 //                            ";", is TEXTO (a second connection on the file)
+//   bdescribe ARCHIVO|SQL    runs SQL, which must change some row, on a
+//                            second connection that writes to the file, as
+//                            another user of it would
 //   pdf ARCHIVO|TEXTO        the text of the PDF file holds TEXTO (blanks
 //                            and line ends count as one blank)
 #include "platform/jetfunciones.h"
@@ -639,6 +642,28 @@ QString consulta(const QString &archivo, const QString &sql)
     return r;
 }
 
+// SQL run on a connection of its own that writes; "" or the engine's error.
+QString escribe(const QString &archivo, const QString &sql)
+{
+    sqlite3 *bd = nullptr;
+    QString r;
+    if (sqlite3_open_v2(archivo.toUtf8().constData(), &bd, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        r = QStringLiteral("no se abre");
+    } else {
+        JetFunciones::Registra(bd);
+        // The program may be writing at that moment.
+        sqlite3_busy_timeout(bd, 5000);
+        char *error = nullptr;
+        if (sqlite3_exec(bd, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+            r = QString::fromUtf8(error ? error : "error");
+        else if (sqlite3_changes(bd) == 0)
+            r = QStringLiteral("no cambió ninguna fila");
+        sqlite3_free(error);
+    }
+    sqlite3_close(bd);
+    return r;
+}
+
 QString textoPdf(const QString &archivo)
 {
     QString r;
@@ -755,6 +780,9 @@ void ejecuta(const QString &linea)
         const QString visto = consulta(a, b.section(QLatin1Char('|'), 0, 0));
         if (visto != c)
             falla(QStringLiteral("la base de datos da '%1', no '%2'").arg(visto, c));
+    } else if (orden == QLatin1String("bdescribe")) {
+        if (const QString error = escribe(a, b); !error.isEmpty())
+            falla(QStringLiteral("la base de datos no se cambió: %1").arg(error));
     } else if (orden == QLatin1String("pdf")) {
         QString visto;
         // Columns are laid out with runs of blanks: one blank stands for any run.

@@ -154,9 +154,10 @@ TEST_F(DatosHoja, UnErrorAlGuardarConservaLaFilaYLosTextos)
 }
 
 // Another user changes the same parcel-campaign through a second connection
-// between the reading and the save: the save writes nothing and says so,
-// and the sheet then shows the other user's row. A change made through the
-// row held (the rice rule's DATO16) is not another user's.
+// between the reading and the save: the save writes nothing, says so, and
+// the sheet shows the other user's row, which leaves nothing to save. A
+// change made through the row held (the rice rule's DATO16), or one of the
+// row's marks, is not another user's.
 TEST_F(DatosHoja, UnaGuardaSobreUnaFilaQueOtroUsuarioCambioNoEscribeNada)
 {
     VentanaPrueba ventana(bd);
@@ -172,18 +173,22 @@ TEST_F(DatosHoja, UnaGuardaSobreUnaFilaQueOtroUsuarioCambioNoEscribeNada)
         otra.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET DATO3 = 'B999' WHERE CODIGOPT = ? AND ANIO = 2024"),
                       {baeza1});
     }
-    EXPECT_FALSE(ventana.Bloquea());
-    ASSERT_EQ(ventana.Errores.size(), 1);
-    EXPECT_TRUE(ventana.Errores[0].contains(QStringLiteral("otro usuario"))) << ventana.Errores[0].toStdString();
+    Mensajes::LimpiaGuion();
+    EXPECT_TRUE(ventana.Bloquea());
+    EXPECT_TRUE(ventana.Errores.isEmpty());
+    EXPECT_EQ(TextosMensajes(), QStringList{TextoCambioAjeno()});
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO3, DATO11 FROM D_PARCELAS WHERE CODIGOPT = '%1' AND ANIO = 2024")
                         .arg(baeza1)),
               QStringList{"B999|~"});
-    EXPECT_EQ(hoja.Campos().Texto(11), QStringLiteral("Los Llanos"));
-    hoja.Carga(Seleccion(baeza1, 2024));
     EXPECT_EQ(hoja.Campos().Texto(3), QStringLiteral("B999"));
+    EXPECT_EQ(hoja.Campos().Texto(11), QString());
+    EXPECT_EQ(RecDParc, &hoja.Datos().Rec());
 
-    // Read again, the next save goes through.
+    // Read again, the next save goes through, though the program itself
+    // rewrote every parcel's mark meanwhile.
+    ventana.Desbloquea();
     Mensajes::LimpiaGuion();
+    Sqlite(QStringLiteral("UPDATE D_PARCELAS SET MARCA = CASE WHEN MARCA = 0 THEN -1 ELSE 0 END"));
     hoja.Campos().Valor(11)->setText(QStringLiteral("Los Llanos"));
     EXPECT_TRUE(ventana.Bloquea());
     EXPECT_TRUE(TextosMensajes().isEmpty());

@@ -32,10 +32,6 @@ public:
     bool Guarda(QString *error) override;
     void HabilitaEdicion(bool habilitar) override;
     void Limpia() override { ++limpiezas; }
-    void SeleccionaFecha(const QString &fecha, const QString &tipo) override
-    {
-        fechaElegida = fecha + QLatin1Char('|') + tipo;
-    }
     void TrasPestana(int tab) override { ultimaPestana = tab; }
 
     int clase;
@@ -47,7 +43,6 @@ public:
     bool habilitada = true;
     QString ultimaCarga;       // CODIGOPT|year of the last load
     QString errorGuardado;     // non-empty: Guarda fails with it
-    QString fechaElegida;      // date|type of the last SeleccionaFecha
     int ultimaPestana = 0;
 };
 

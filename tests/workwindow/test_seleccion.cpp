@@ -14,6 +14,7 @@
 #include "platform/escritorio.h"
 #include "platform/mensajes.h"
 #include "platform/recordset.h"
+#include "sheets/frmhojasregistro.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -197,9 +199,11 @@ TEST_F(PruebaVentana, ElFiltroDeMarcadasReduceListasYArbol)
     EXPECT_EQ(CodigoActual(w), QStringLiteral("23-050-004-00082-01-00|2023"));
 }
 
+// Every row of the history opens its record on its sheet, the real one:
+// the record of that date, not the sheet's latest.
 TEST_F(PruebaVentana, LaListaHistorialAbreLaFichaDeCadaRegistro)
 {
-    UsaHojasFalsas();
+    InstalaHojasRegistro();
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr);
     QTreeWidget *h = w->lvwHistParc();
@@ -210,22 +214,21 @@ TEST_F(PruebaVentana, LaListaHistorialAbreLaFichaDeCadaRegistro)
     QStringList ordenados = dias;
     std::sort(ordenados.begin(), ordenados.end());
     EXPECT_EQ(dias, ordenados);
-    struct Caso {
-        QString tipo;
-        int pestana, hoja;
-    };
-    for (const Caso &c : {Caso{QStringLiteral("TRATFP1"), 3, 5}, Caso{QStringLiteral("LABOREO"), 4, 2}}) {
-        QTreeWidgetItem *fila = nullptr;
-        for (int i = 0; i < h->topLevelItemCount() && !fila; ++i)
-            if (h->topLevelItem(i)->data(0, Qt::UserRole).toString().mid(2, 7).trimmed() == c.tipo)
-                fila = h->topLevelItem(i);
-        ASSERT_NE(fila, nullptr) << qPrintable(c.tipo);
+    // Treatments on tab 3 (sheet 5), every other operation on tab 4 (sheet 2).
+    QSet<int> hojas;
+    for (int i = 0; i < h->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *fila = h->topLevelItem(i);
+        const bool tratamiento = fila->data(0, Qt::UserRole).toString().mid(2, 4) == QLatin1String("TRAT");
         emit h->itemClicked(fila, 0);
-        EXPECT_EQ(w->PestanaActual(), c.pestana);
-        EXPECT_EQ(w->HojaActual(), c.hoja);
-        EXPECT_EQ(w->tbsDatos()->currentIndex(), c.pestana - 1);
-        EXPECT_EQ(Falsa(c.hoja)->fechaElegida, fila->text(0) + QLatin1Char('|') + c.tipo);
+        EXPECT_EQ(w->PestanaActual(), tratamiento ? 3 : 4) << i;
+        EXPECT_EQ(w->HojaActual(), tratamiento ? 5 : 2) << i;
+        EXPECT_EQ(w->tbsDatos()->currentIndex(), w->PestanaActual() - 1);
+        hojas << w->HojaActual();
+        const QString registro = w->Hoja(w->HojaActual())->TextoRegistro();
+        EXPECT_TRUE(registro.contains(QStringLiteral(" Fecha ") + fila->text(0)))
+            << i << ' ' << qPrintable(fila->text(0)) << ": " << qPrintable(registro);
     }
+    EXPECT_EQ(hojas, (QSet<int>{2, 5}));
 }
 
 // Whatever column the user last sorted the history by, loading a parcel
