@@ -12,6 +12,8 @@
 #include "core/frmayuda.h"
 #include "core/frmclave.h"
 #include "core/registroventanas.h"
+#include "core/terminaprograma.h"
+#include "platform/aplicacion.h"
 #include "dialogs/frmcalcif.h"
 #include "dialogs/frmcalibrepatata.h"
 #include "dialogs/frmfenologia.h"
@@ -492,4 +494,12 @@ void InstalaVentanas()
     };
 
     InstalaHojasRegistro();
+}
+
+void InstalaCierreDeSesion()
+{
+    CierraAlTerminarLaSesion([] {
+        QApplication::closeAllWindows();
+        TerminaPrograma(0);
+    });
 }

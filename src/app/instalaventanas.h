@@ -5,3 +5,7 @@
 // sheet factory. main() calls it once before the first window; tests that
 // drive windows call it to run on the same wiring.
 void InstalaVentanas();
+
+// The session's end (SIGTERM, SIGHUP) closes every window, each with its
+// own shutdown, and ends the program. main() calls it once.
+void InstalaCierreDeSesion();

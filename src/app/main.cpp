@@ -13,6 +13,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Parvel"));
     QCoreApplication::setApplicationName(QStringLiteral("Parvel"));
     InstalaVentanas();
+    InstalaCierreDeSesion();
     // The auxiliary databases share one salt: their password's key is
     // derived while the intro window waits for the user.
     AdelantaComprobacionClave(RutaBDAuxComun(), ClaveBDAuxiliar());

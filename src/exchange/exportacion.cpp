@@ -197,7 +197,7 @@ ResultadoExport ExportaBDIntercambio(BDatos &BDie, const QList<clParametros> &Se
         r.Dicho = true;
         return r;
     }
-    copia.Cerrar();
+    copia.CerrarParaEntregar();
     std::filesystem::rename(parcial.toStdString(), Destino.toStdString(), ec);
     if (ec) {
         descarta();

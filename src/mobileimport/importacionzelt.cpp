@@ -18,15 +18,18 @@
 #include "model/sqlmodelo.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
+#include "platform/motivoescritura.h"
 #include "platform/recordset.h"
 #include "platform/transaccion.h"
 #include "startup/actclima.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 
@@ -428,15 +431,25 @@ bool EscribeBDNueva(const QString &Plantilla, const QString &Destino,
 {
     // Beside the target, so that the rename stays within one file system.
     const QString temporal = Destino + QStringLiteral(".parvel-nueva");
+    const QString carpeta = QFileInfo(Destino).absolutePath();
+    // The user is told of the file chosen, never of the one made beside it,
+    // with why it could not be written when the disk tells.
+    const auto noCreado = [&](QString motivo) {
+        if (motivo.isEmpty())
+            motivo = MotivoSinEscribir(carpeta, std::max<qint64>(QFileInfo(Plantilla).size(), 1));
+        Error = QStringLiteral("No se ha podido crear el fichero ") + QDir::toNativeSeparators(Destino)
+            + (motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo + QLatin1Char('.'));
+    };
     borraBD(temporal);
     if (!CopiaArchivoBD(Plantilla, temporal)) {
-        Error = QStringLiteral("No se ha podido crear el fichero ") + temporal;
+        noCreado(QString());
+        borraBD(temporal);
         return false;
     }
     BDatos nueva;
     bool hecho = false;
     try {
-        if (nueva.Abrir(temporal, QString()) != 1)
+        if (nueva.AbrirCopia(temporal, Destino) != 1)
             throw ErrorBD(ErrorBD::NoEsBaseDatos, QStringLiteral("No se ha podido abrir la nueva base de datos"));
         Transaccion t(nueva);
         if (Llena(nueva, Error)) {
@@ -444,11 +457,16 @@ bool EscribeBDNueva(const QString &Plantilla, const QString &Destino,
             hecho = true;
         }
     } catch (const ErrorBD &e) {
-        Error = e.Description();
+        if (e.Number() == ErrorBD::SinEspacio || e.Number() == ErrorBD::ErrorDisco)
+            noCreado(QString());
+        else
+            Error = e.Description();
     } catch (const std::exception &e) {
         Error = QString::fromUtf8(e.what());
     }
-    nueva.Cerrar();
+    // The new file goes to the user whole, as one file.
+    if (nueva.EstaAbierta())
+        hecho ? nueva.CerrarParaEntregar() : nueva.Cerrar();
     if (hecho) {
         // A log left beside an old target by a crash belongs to it, not to
         // the new file.
@@ -460,7 +478,9 @@ bool EscribeBDNueva(const QString &Plantilla, const QString &Destino,
         for (const char *cola : {"-wal", "-shm", "-journal"})
             QFile::remove(Destino + QLatin1String(cola));
         if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(Destino).constData()) != 0) {
-            Error = QStringLiteral("No se ha podido guardar el fichero ") + Destino;
+            const QString motivo = MotivoError(errno, carpeta);
+            Error = QStringLiteral("No se ha podido guardar el fichero ") + QDir::toNativeSeparators(Destino)
+                + (motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo + QLatin1Char('.'));
             hecho = false;
         }
     }

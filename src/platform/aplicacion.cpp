@@ -4,12 +4,22 @@
 #include "mensajes.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QTranslator>
+#include <QWidget>
 
+#include <cerrno>
 #include <clocale>
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,7 +65,59 @@ public:
     bool isEmpty() const override { return false; }
 };
 
+// The signal handler's end of the pair, and whether the end has begun.
+int g_senal[2] = {-1, -1};
+bool g_terminando = false;
+
+void alTerminarLaSesion(int)
+{
+    const int guardado = errno;
+    const char c = 1;
+    (void)!::write(g_senal[1], &c, 1);
+    errno = guardado;
+}
+
 } // namespace
+
+void CierraAlTerminarLaSesion(std::function<void()> cierre)
+{
+    if (g_senal[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_senal) != 0)
+        return;
+    auto *aviso = new QSocketNotifier(g_senal[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(aviso, &QSocketNotifier::activated, aviso, [aviso, cierre = std::move(cierre)] {
+        char c[16];
+        while (::read(g_senal[0], c, sizeof c) > 0) {
+        }
+        if (g_terminando)
+            return;
+        g_terminando = true;
+        aviso->setEnabled(false);
+        Mensajes::SinNadieQueResponda();
+        // A box or dialog waiting for an answer gives way first; the end
+        // runs once its own event loop has returned.
+        for (int i = 0; i < 20; ++i) {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *d = qobject_cast<QDialog *>(modal))
+                d->done(QDialog::Rejected);
+            else if (modal)
+                modal->close();
+            else
+                break;
+        }
+        QTimer::singleShot(0, QCoreApplication::instance(), cierre);
+    });
+    struct sigaction sa {};
+    sa.sa_handler = alTerminarLaSesion;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+}
+
+bool TerminandoLaSesion()
+{
+    return g_terminando;
+}
 
 void FijaFormatoEspanol()
 {

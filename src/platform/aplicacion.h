@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 class QCoreApplication;
@@ -23,3 +24,12 @@ void FijaFormatoEspanol();
 // The text shown for an escaped exception (the engine's number and
 // description for a database error).
 QString TextoErrorAplicacion(const std::exception *e);
+
+// The end of the session (SIGTERM, SIGHUP: the desktop logs out, the
+// computer shuts down) ends the program as closing its windows does: once
+// the signal comes, the boxes that are open are closed, no box is shown any
+// more (each answers its default, written to the error output), and cierre
+// runs once in the event loop. Call once, with the application made.
+void CierraAlTerminarLaSesion(std::function<void()> cierre);
+// True once the session's end has begun ending the program.
+bool TerminandoLaSesion();

@@ -310,6 +310,10 @@ bool apartaLogsAjenos(const QString &ruta)
     for (const auto &l : logs) {
         if (l.dueno != DuenoLog::Dueno::Ajeno)
             continue;
+        // Without the log the file must be whole: one half written from
+        // its log is not left so.
+        if (l.cola == QLatin1String("-wal") && !integraSinLog(ruta))
+            continue;
         const QString apartado = DuenoLog::Aparta(ruta, l.cola);
         if (apartado.isEmpty())
             return false;
@@ -577,6 +581,7 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     con->soloLectura = soloLectura;
     con->otroEquipo = otroEquipo;
     con->diario = red && !soloLectura && !danada;
+    con->red = red;
     con->danada = danada;
     con->sinComprobar = aparte;
     if (aparte)
@@ -688,6 +693,13 @@ void BDatos::Cerrar()
 {
     requiereAbierta();
     m_con->cierra();
+    m_con.reset();
+}
+
+void BDatos::CerrarParaEntregar()
+{
+    requiereAbierta();
+    m_con->cierra(true);
     m_con.reset();
 }
 
@@ -1120,11 +1132,12 @@ void BDatos::EliminaTabla(const QString &Tabla)
 void BDatos::BeginTrans()
 {
     requiereAbierta();
-    // With a rollback journal the write lock is taken at the start, waiting
-    // for another computer's save: taken at the first write, after a read,
-    // it would fail at once instead.
+    // On a file that is written, the write lock is taken at the start,
+    // waiting for another user's save: taken at the first write, after a
+    // read, it would fail at once instead (the read may be older than that
+    // save).
     if (m_con->nivelTrans == 0)
-        m_con->ejecuta(m_con->diario ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        m_con->ejecuta(!m_con->soloLectura && !m_con->danada ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     else
         m_con->ejecuta(QStringLiteral("SAVEPOINT parvel_t%1").arg(m_con->nivelTrans));
     ++m_con->nivelTrans;

@@ -46,6 +46,11 @@ public:
     short AbrirLectura(const QString &DBName, bool msgErr);
     // Closes the held database; raises when none is held.
     void Cerrar();
+    // Closes a file made for the user to take away (an export, a new
+    // database for another program) as one file: everything in it, nothing
+    // beside it, and in the rollback journal's mode, which needs no file
+    // beside it to be read. Raises when none is held.
+    void CerrarParaEntregar();
 
     Recordset AbreDynamic(const QString &SQLsent);
     Recordset AbreStatic(const QString &SQLsent);

@@ -277,7 +277,7 @@ const IndicesTabla &Conexion::indicesDe(const QString &tabla)
     return indices.insert(clave, std::move(r)).value();
 }
 
-void Conexion::cierra()
+void Conexion::cierra(bool enModoDiario)
 {
     if (!db)
         return;
@@ -292,7 +292,7 @@ void Conexion::cierra()
     }
     // A damaged or read-only file is not written, not even by the checkpoint.
     if (!soloLectura && !danada)
-        vuelcaLog();
+        vuelcaLog(enModoDiario);
     else if (danada && QFileInfo(ruta + QStringLiteral("-wal")).size() > 0)
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close_v2(db);
@@ -302,11 +302,13 @@ void Conexion::cierra()
         AnotaCerradaSana(ruta);
 }
 
-void Conexion::vuelcaLog()
+void Conexion::vuelcaLog(bool enModoDiario)
 {
     if (!diario)
         DuenoLog::AnotaEscribiendo(ruta);
     sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    if (enModoDiario && !diario)
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     if (!diario)
         DuenoLog::AnotaEscrita(ruta);
 }
@@ -459,6 +461,12 @@ void Conexion::lanza(int rc) const
                       msg);
     switch (base) {
     case SQLITE_BUSY:
+        // Still held by another user once the wait is over; in the log's
+        // mode the other is on this computer, in a network folder it may be
+        // on any.
+        throw ErrorBD(3260, red ? QStringLiteral("No se pudo actualizar; bloqueado actualmente por otro usuario.")
+                                   : QStringLiteral("No se pudo actualizar; bloqueado actualmente por otro usuario "
+                                                    "en este equipo."), msg);
     case SQLITE_LOCKED:
         throw ErrorBD(3260, QStringLiteral("No se pudo actualizar; bloqueado actualmente por otra sesión "
                                            "en este equipo."), msg);

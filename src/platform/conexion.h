@@ -58,6 +58,8 @@ struct Conexion {
     bool otroEquipo = false;
     // Opened with a rollback journal (a network folder), not the log.
     bool diario = false;
+    // In a network folder: other users of the file may be on other computers.
+    bool red = false;
     // Found damaged (at the open or by a later error): nothing more is
     // written to it.
     mutable bool danada = false;
@@ -117,11 +119,14 @@ struct Conexion {
     // Changes made before a check left out at the open found the file whole
     // wait for that check (or one run now), and stay in the log when it
     // finds the file damaged.
-    void cierra();
+    // enModoDiario: the file is left in the rollback journal's mode.
+    void cierra(bool enModoDiario = false);
     // Takes the result of the check left out at the open.
     void tomaComprobacion(int resultado);
-    // The log written into the file and emptied, the file's note kept.
-    void vuelcaLog();
+    // The log written into the file and emptied, the file's note kept;
+    // enModoDiario leaves the file in the rollback journal's mode, as one
+    // file.
+    void vuelcaLog(bool enModoDiario = false);
 
     // The ErrorBD for SQLite's last error on this connection, with a
     // Spanish description and the engine's message as its detail. A damaged

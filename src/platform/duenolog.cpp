@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
+#include <QList>
+#include <QMap>
+#include <QtEndian>
 
 #include <cerrno>
 #include <charconv>
-#include <mutex>
-#include <string>
-#include <unordered_map>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -186,19 +186,100 @@ QByteArray estadoAhora(const QString &ruta, QByteArray *archivo)
     return estadoLog(n);
 }
 
-// The first 100 bytes of the file read through the engine's own file, so
-// that no descriptor of it closed here drops the locks the engine holds in
-// this process.
-QByteArray cabecera(const QString &ruta)
+// Reads from the file through the engine's own file, so that no descriptor
+// of it closed here drops the locks the engine holds in this process: for
+// each (offset, size) the bytes there, shorter past the end of the file.
+// False when the file cannot be read so.
+bool leeArchivo(const QString &ruta, QList<QPair<qint64, QByteArray *>> trozos)
 {
     sqlite3 *db = nullptr;
-    QByteArray b(100, '\0');
     sqlite3_file *f = nullptr;
-    const bool ok = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f && f->pMethods
-        && f->pMethods->xRead(f, b.data(), int(b.size()), 0) == SQLITE_OK;
+    bool ok = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f && f->pMethods;
+    for (auto &[desde, b] : trozos) {
+        if (!ok)
+            break;
+        const int rc = f->pMethods->xRead(f, b->data(), int(b->size()), desde);
+        if (rc == SQLITE_IOERR_SHORT_READ)
+            b->clear();
+        else
+            ok = rc == SQLITE_OK;
+    }
     sqlite3_close_v2(db);
+    return ok;
+}
+
+// The first 100 bytes of the file.
+QByteArray cabecera(const QString &ruta)
+{
+    QByteArray b(100, '\0');
+    const bool ok = leeArchivo(ruta, {{0, &b}});
     return ok && b.startsWith(QByteArray("SQLite format 3", 16)) ? b : QByteArray();
+}
+
+// The log's checksum over b, going on from s (the log's byte order).
+void sumaLog(const QByteArray &b, bool grande, quint32 s[2])
+{
+    for (qsizetype i = 0; i + 8 <= b.size(); i += 8) {
+        quint32 x0, x1;
+        if (grande) {
+            x0 = be32(b, i);
+            x1 = be32(b, i + 4);
+        } else {
+            x0 = qFromLittleEndian<quint32>(b.constData() + i);
+            x1 = qFromLittleEndian<quint32>(b.constData() + i + 4);
+        }
+        s[0] += x0 + s[1];
+        s[1] += x1 + s[0];
+    }
+}
+
+// Whether the file holds what a checkpoint of the log beside it writes: the
+// checkpoint copies each page of the log's saves, in the order of the
+// pages, so a file a checkpoint started on holds the first of them as the
+// log has it. A copy put over the file holds that page as it was before.
+bool escritoDesdeElLog(const QString &ruta)
+{
+    QFile w(ruta + QStringLiteral("-wal"));
+    if (!w.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray h = w.read(32);
+    if (h.size() < 32)
+        return false;
+    const bool grande = (be32(h, 0) & 1u) != 0;
+    const qint64 pagina = be32(h, 8);
+    if (pagina < 512 || pagina > 65536 || (pagina & (pagina - 1)) != 0)
+        return false;
+    quint32 suma[2] = {0, 0};
+    sumaLog(h.left(24), grande, suma);
+    if (suma[0] != be32(h, 24) || suma[1] != be32(h, 28))
+        return false;
+    // The pages of the saves the log holds whole, each at its last frame.
+    QMap<quint32, qint64> ultimas, pendientes;
+    for (qint64 desde = 32;; desde += 24 + pagina) {
+        const QByteArray marco = w.read(24 + pagina);
+        if (marco.size() < 24 + pagina || marco.mid(8, 8) != h.mid(16, 8))
+            break;
+        sumaLog(marco.left(8), grande, suma);
+        sumaLog(marco.mid(24), grande, suma);
+        if (suma[0] != be32(marco, 16) || suma[1] != be32(marco, 20))
+            break;
+        pendientes.insert(be32(marco, 0), desde + 24);
+        if (be32(marco, 4) != 0) {
+            for (auto it = pendientes.cbegin(); it != pendientes.cend(); ++it)
+                ultimas.insert(it.key(), it.value());
+            pendientes.clear();
+        }
+    }
+    if (ultimas.isEmpty() || ultimas.firstKey() == 0)
+        return false;
+    const quint32 primera = ultimas.firstKey();
+    if (!w.seek(ultimas.first()))
+        return false;
+    const QByteArray enLog = w.read(pagina);
+    QByteArray enArchivo(pagina, '\0');
+    return enLog.size() == pagina && leeArchivo(ruta, {{qint64(primera - 1) * pagina, &enArchivo}})
+        && enArchivo == enLog;
 }
 
 // After each save: a checkpoint every 1000 pages, and the note.
@@ -309,6 +390,11 @@ Dueno DelRegistro(const QString &ruta)
     if (barra < 0 || nota.mid(barra + 1) != estadoAhora(ruta, &archivo))
         return Dueno::Desconocido;
     if (nota.left(barra) == archivo)
+        return Dueno::Suyo;
+    // The file changed under the log as noted: replaced by a copy, or
+    // written from the log by another user's checkpoint (one that died
+    // before it could start the log again).
+    if (escritoDesdeElLog(ruta))
         return Dueno::Suyo;
     // Asked last: a descriptor of the index closed here drops the locks this
     // process holds on it.

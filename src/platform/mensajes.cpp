@@ -68,9 +68,11 @@ QMessageBox::Icon icono(int estilo)
     return QMessageBox::NoIcon;
 }
 
+bool g_sinNadie = false;
+
 bool hayVentanas()
 {
-    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+    return !g_sinNadie && qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
 } // namespace
@@ -153,6 +155,11 @@ QString Mensajes::InputBox(const QString &texto, const QString &titulo, const QS
     if (dlg.exec() != QDialog::Accepted)
         return QString();
     return dlg.textValue();
+}
+
+void Mensajes::SinNadieQueResponda()
+{
+    g_sinNadie = true;
 }
 
 void Mensajes::InstalaGuion()

@@ -71,6 +71,11 @@ public:
     static void FijaTituloAplicacion(const QString &titulo);
     static QString TituloAplicacion();
 
+    // From now on no box is shown: each is written to the error output and
+    // answers as a scripted one with an empty queue (nobody is there to
+    // answer, as when the program ends with the session).
+    static void SinNadieQueResponda();
+
     // Scripted mode.
     static void InstalaGuion();
     static void QuitaGuion();

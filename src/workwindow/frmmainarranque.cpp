@@ -31,6 +31,7 @@
 #include "model/clopcscultivo.h"
 #include "model/llenalugares.h"
 #include "model/parcelaactual.h"
+#include "platform/aplicacion.h"
 #include "platform/carpetaprograma.h"
 #include "platform/comprobacionaparte.h"
 #include "platform/dialogoarchivo.h"
@@ -526,8 +527,9 @@ bool frmMain::cierra()
         GuardaAjustesCierre(a);
     }
     try {
-        // The record typed on the sheet is only given up when the user says so.
-        if (m_bloqueo.Desbloqueada() && !Bloquea()
+        // The record typed on the sheet is only given up when the user says
+        // so; at the session's end nobody can, and the close goes on.
+        if (m_bloqueo.Desbloqueada() && !Bloquea() && !TerminandoLaSesion()
             && Mensajes::MsgBox(QStringLiteral("Los datos de la ficha no se han guardado.") + QStringLiteral("\r\n")
                                     + QStringLiteral("¿Cerrar sin guardarlos?"),
                                 Mensajes::vbYesNo | Mensajes::vbQuestion | Mensajes::vbDefaultButton2)
@@ -555,12 +557,18 @@ bool frmMain::cierra()
         AnotaFallo();
     }
     GuardaBDActualizada(EstadoBDActualizada);
-    if (PasoGestionIntegrada == 0 && m_traspasoGI)
-        Ventanas().ConfiguraGestionIntegrada();
-    else if (PasoGestionIntegrada == 1 && ModoInicio > 0)
-        Ventanas().GestionIntegrada(0, 0, QString());
-    else if (ModoInicio == 0 && InicioNormal == 1)
+    const bool aConfiguracionGI = PasoGestionIntegrada == 0 && m_traspasoGI;
+    const bool aVentanaGI = PasoGestionIntegrada == 1 && ModoInicio > 0;
+    // At the session's end no window is handed over to.
+    if (aConfiguracionGI) {
+        if (!TerminandoLaSesion())
+            Ventanas().ConfiguraGestionIntegrada();
+    } else if (aVentanaGI) {
+        if (!TerminandoLaSesion())
+            Ventanas().GestionIntegrada(0, 0, QString());
+    } else if (ModoInicio == 0 && InicioNormal == 1) {
         AjustesParvel::NoCultivo.Guarda(NoCultivoActual);
+    }
     return true;
 }
 

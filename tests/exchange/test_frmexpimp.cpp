@@ -5,6 +5,7 @@
 #include "matanza.h"
 #include "mensajesmostrados.h"
 #include "solapes.h"
+#include "sondapuesta.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
@@ -387,6 +388,8 @@ TEST_F(FrmExpImp, UnaExportacionIncompletaNoSeDaPorTerminada)
 }
 
 // The optional tables, table by table, straight from the export routine.
+// The exported file is handed over as one file: nothing beside it, in the
+// rollback journal's mode (which a reader opens with no file beside it).
 TEST_F(FrmExpImp, TablasOpcionalesUnaAUna)
 {
     ASSERT_TRUE(EjecutaSentencias(
@@ -412,6 +415,9 @@ TEST_F(FrmExpImp, TablasOpcionalesUnaAUna)
         const ResultadoExport r = ExportaBDIntercambio(bd, sel, 2024, Plantilla(), destino, o, SinProgreso());
         ASSERT_TRUE(r.Hecha) << qPrintable(r.Error);
         EXPECT_TRUE(r.Fallos.isEmpty()) << qPrintable(r.Fallos.join('\n'));
+        for (const char *cola : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(QFile::exists(destino + QLatin1String(cola))) << cola;
+        EXPECT_EQ(ModoCabecera(destino), 1);
         BDatos e;
         ASSERT_EQ(e.AbrirGrupo(destino, false), 1);
         EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA FROM D_PARCELAS"), QStringList{"P1"});

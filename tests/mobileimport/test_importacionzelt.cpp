@@ -1,6 +1,9 @@
+#include "carpetasinescritura.h"
+#include "limitetamano.h"
 #include "matanza.h"
 #include "mensajesmostrados.h"
 #include "pruebazelt.h"
+#include "sondapuesta.h"
 
 #include "core/diccionariocampos.h"
 #include "core/estadoinicio.h"
@@ -14,6 +17,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -71,7 +75,8 @@ protected:
 // The olive file into a new operator database, table by table: the
 // operator's campaign, the two olive parcels with their enclosures and
 // data, the producer's notebook, the persons and the copied tables; the
-// vineyard and the unknown crop are listed as left out.
+// vineyard and the unknown crop are listed as left out. The new file stands
+// alone, nothing beside it.
 TEST_F(ImportacionZELTPrueba, LaBaseDelOperadorTablaATabla)
 {
     const QString ruta = Ruta(QStringLiteral("OPI.MDB"));
@@ -82,6 +87,8 @@ TEST_F(ImportacionZELTPrueba, LaBaseDelOperadorTablaATabla)
     ASSERT_TRUE(EscribeBDOperador(Plantilla(), ruta, bd, imp, SinProgreso(), error)) << error.toStdString();
     EXPECT_TRUE(TextosMostrados().isEmpty()) << TextosMostrados().join('|').toStdString();
     EXPECT_EQ(Carpeta(ruta).filter("OPI"), QStringList{"OPI.MDB"}) << Carpeta(ruta).join(' ').toStdString();
+    // Handed over as one file, in the rollback journal's mode.
+    EXPECT_EQ(ModoCabecera(ruta), 1);
 
     BDatos b;
     ASSERT_EQ(b.Abrir(ruta, QString()), 1);
@@ -284,6 +291,33 @@ TEST_F(ImportacionZELTPrueba, UnFalloDejaElDestinoComoEstaba)
     EXPECT_EQ(error, "Importación cancelada");
     EXPECT_EQ(Huella(ruta), antes);
     EXPECT_EQ(Carpeta(ruta), carpeta);
+}
+
+// A new operator database that cannot be written (a full disk, a folder
+// that may not be written) is refused with the reason and the name of the
+// file the user chose, never the one made beside it; nothing is left there.
+TEST_F(ImportacionZELTPrueba, UnDiscoLlenoOUnaCarpetaSinEscrituraSeDicen)
+{
+    const QString texto = QStringLiteral("No se ha podido crear el fichero %1: %2.");
+    const QString ruta = Ruta(QStringLiteral("OPI_lleno.MDB"));
+    const QString dicho = EnHijoConLimite(100 * 1024, [&] {
+        ImportacionZELT imp(modelo, ventana);
+        QString error;
+        return EscribeBDOperador(Plantilla(), ruta, bd, imp, SinProgreso(), error) ? QStringLiteral("hecho") : error;
+    });
+    EXPECT_EQ(dicho, texto.arg(QDir::toNativeSeparators(ruta), QStringLiteral("el disco está lleno")));
+    EXPECT_FALSE(QFileInfo::exists(ruta));
+    EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral(".parvel-nueva")));
+
+    const CarpetaSinEscritura carpeta(Ruta(QStringLiteral("sin escritura")));
+    if (!carpeta.Hecha())
+        GTEST_SKIP() << "no read-only folder can be made here";
+    const QString enCarpeta = Ruta(QStringLiteral("sin escritura/OPI_x.MDB"));
+    ImportacionZELT imp(modelo, ventana);
+    QString error;
+    EXPECT_FALSE(EscribeBDOperador(Plantilla(), enCarpeta, bd, imp, SinProgreso(), error));
+    EXPECT_EQ(error, texto.arg(QDir::toNativeSeparators(enCarpeta), carpeta.Motivo()));
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
 // The import killed at random moments while it replaces the target: the

@@ -38,6 +38,10 @@
 //                            another user of it would
 //   pdf ARCHIVO|TEXTO        the text of the PDF file holds TEXTO (blanks
 //                            and line ends count as one blank)
+//   archivo RUTA             the file exists
+//   noarchivo RUTA           the file does not exist
+//   senal TERM|HUP           the signal is sent to the program, as the
+//                            desktop's session sends it at its end
 #include "platform/jetfunciones.h"
 #include "app/instalaventanas.h"
 
@@ -79,7 +83,10 @@
 #include <sqlite3.h>
 #include <xcb/xcb.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -790,6 +797,15 @@ void ejecuta(const QString &linea)
             falla(QStringLiteral("el PDF no dice '%1':\n%2").arg(b, visto.left(3000)));
     } else if (orden == QLatin1String("pantalla")) {
         guardaCaptura(enPrograma([] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }), resto);
+    } else if (orden == QLatin1String("archivo") || orden == QLatin1String("noarchivo")) {
+        const bool debe = orden == QLatin1String("archivo");
+        if (QFileInfo::exists(resto) != debe)
+            falla(debe ? QStringLiteral("no existe %1").arg(resto) : QStringLiteral("existe %1").arg(resto));
+    } else if (orden == QLatin1String("senal")) {
+        if (resto != QLatin1String("TERM") && resto != QLatin1String("HUP"))
+            falla(QStringLiteral("señal desconocida"));
+        else
+            ::kill(::getpid(), resto == QLatin1String("TERM") ? SIGTERM : SIGHUP);
     } else if (orden == QLatin1String("pausa")) {
         duerme(resto.toInt());
     } else {
@@ -832,6 +848,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Parvel"));
     const QStringList archivos = QCoreApplication::arguments().mid(1);
     InstalaVentanas();
+    InstalaCierreDeSesion();
     FijaTerminaPrograma([](int) {
         programaTerminado = true;
         QCoreApplication::exit(0);

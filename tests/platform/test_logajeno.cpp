@@ -6,16 +6,20 @@
 
 #include "entornoprueba.h"
 #include "huellas.h"
+#include "matanza.h"
 
 #include "platform/ajustes.h"
 #include "platform/bdatos.h"
 #include "platform/mensajes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <functional>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -224,6 +228,126 @@ TEST_F(LogAjeno, ElRegistroDeOtroUsuarioEsDelArchivo)
         EXPECT_EQ(LogValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '0001'")), QStringLiteral("primero"));
         bd.Cerrar();
         EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-wal.no-aplicado")));
+    }
+}
+
+// The first user's log stays the file's own when a second user, whose notes
+// are kept in another settings folder, dies while closing the file: its
+// checkpoint had written part of the log into the file, or all of it,
+// before it could start the log again. Made by hand (the file as such a
+// checkpoint leaves it after its first pages, half of them, all but one, all)
+// and by killing the second user at moments of its close: the file opens
+// with every row and no message, and nothing is set aside.
+TEST_F(LogAjeno, UnCierreDeOtroUsuarioMuertoNoApartaElRegistro)
+{
+    const QString otrosAjustes = Ruta(QStringLiteral("ajustes del otro usuario"));
+    QDir().mkpath(otrosAjustes);
+    int n = 0;
+    // The first user saves and dies with its log beside the file.
+    const auto conRegistro = [&] {
+        const QString ruta = LogCreaBase(QStringLiteral("c%1.mdb").arg(++n), 2000);
+        LogMuereTrasEscribir([&] {
+            auto *bd = new BDatos;
+            if (bd->AbrirGrupo(ruta, false) != 1)
+                return;
+            bd->Ejecutar(QStringLiteral("UPDATE T SET NOMBRE = 'cambiada ' & COD"));
+            for (int i = 0; i < 50; ++i)
+                bd->Ejecutar(QStringLiteral("INSERT INTO T (COD, NOMBRE) VALUES ('N%1', 'nueva')").arg(i));
+        });
+        EXPECT_GT(QFileInfo(ruta + QStringLiteral("-wal")).size(), 0);
+        return ruta;
+    };
+    const auto comprueba = [&](const QString &ruta) {
+        Mensajes::LimpiaGuion();
+        BDatos bd;
+        ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+        EXPECT_FALSE(bd.Danada());
+        EXPECT_TRUE(LogMostrados().isEmpty()) << LogMostrados().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(LogValor(bd, QStringLiteral("SELECT COUNT(*) FROM T")), QStringLiteral("2050"));
+        EXPECT_EQ(LogValor(bd, QStringLiteral("SELECT COUNT(*) FROM T WHERE NOMBRE = 'nueva'")), QStringLiteral("50"));
+        EXPECT_EQ(LogValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '1999'")), QStringLiteral("cambiada 1999"));
+        EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+        bd.Cerrar();
+        EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-wal.no-aplicado")));
+    };
+
+    // By hand: the pages a whole checkpoint changes, taken from a copy of
+    // the file and its log checkpointed by the stock engine.
+    for (const int parte : {1, 2, 3, 4}) {
+        SCOPED_TRACE(QStringLiteral("a mano, parte %1 de 4").arg(parte).toStdString());
+        const QString ruta = conRegistro();
+        const QString copia = Ruta(QStringLiteral("copia%1.mdb").arg(n));
+        ASSERT_TRUE(QFile::copy(ruta, copia));
+        ASSERT_TRUE(QFile::copy(ruta + QStringLiteral("-wal"), copia + QStringLiteral("-wal")));
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(copia).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        QFile antes(ruta), despues(copia);
+        ASSERT_TRUE(antes.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(despues.open(QIODevice::ReadOnly));
+        const QByteArray a = antes.readAll(), d = despues.readAll();
+        const int kPagina = (quint8(a.at(16)) << 8) | quint8(a.at(17));
+        QList<qsizetype> cambiadas;
+        for (qsizetype p = 0; p * kPagina < d.size(); ++p)
+            if (a.mid(p * kPagina, kPagina) != d.mid(p * kPagina, kPagina))
+                cambiadas << p;
+        ASSERT_GT(cambiadas.size(), 8);
+        const qsizetype escritas = parte == 1 ? 1
+            : parte == 2                      ? cambiadas.size() / 2
+            : parte == 3                      ? cambiadas.size() - 1
+                                              : cambiadas.size();
+        for (qsizetype i = 0; i < escritas; ++i) {
+            ASSERT_TRUE(antes.seek(cambiadas.at(i) * kPagina));
+            ASSERT_EQ(antes.write(d.mid(cambiadas.at(i) * kPagina, kPagina)), kPagina);
+        }
+        antes.close();
+        comprueba(ruta);
+    }
+
+    // Killed: the second user opens and closes the file; each kill falls at
+    // another moment of its close. Unkilled (esperaUs < 0), the close's
+    // length in microseconds.
+    const auto otroCierra = [&](const QString &ruta, qint64 esperaUs) -> qint64 {
+        int tubo[2];
+        if (::pipe(tubo) != 0)
+            return -1;
+        const pid_t hijo = ::fork();
+        if (hijo == 0) {
+            ::close(tubo[0]);
+            Ajustes::FijaCarpeta(otrosAjustes);
+            BDatos bd;
+            if (bd.AbrirGrupo(ruta, false) == 1) {
+                (void)!::write(tubo[1], "c", 1);
+                bd.Cerrar();
+                (void)!::write(tubo[1], "f", 1);
+            }
+            ::_exit(0);
+        }
+        ::close(tubo[1]);
+        char c = 0;
+        const bool abierta = ::read(tubo[0], &c, 1) == 1;
+        QElapsedTimer reloj;
+        reloj.start();
+        if (esperaUs >= 0) {
+            ::usleep(useconds_t(esperaUs));
+            ::kill(hijo, SIGKILL);
+        } else {
+            (void)!::read(tubo[0], &c, 1);
+        }
+        const qint64 duracion = reloj.nsecsElapsed() / 1000;
+        ::close(tubo[0]);
+        ::waitpid(hijo, nullptr, 0);
+        return abierta ? duracion : -1;
+    };
+    const qint64 cierreUs = otroCierra(conRegistro(), -1);
+    ASSERT_GT(cierreUs, 0);
+    constexpr int kMuertes = 12;
+    for (int i = 0; i < kMuertes; ++i) {
+        SCOPED_TRACE(QStringLiteral("muerte %1").arg(i).toStdString());
+        const QString ruta = conRegistro();
+        ASSERT_GE(otroCierra(ruta, cierreUs * i / kMuertes), 0);
+        comprueba(ruta);
     }
 }
 
