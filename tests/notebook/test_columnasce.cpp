@@ -45,6 +45,7 @@ struct Dato {
     QStringList captions;     // alternatives for one datum, or the parts joined
     QString separador;        // empty: the captions are alternatives
     Deriva deriva = Deriva::Nada;
+    const char *tipo = nullptr;  // the operation type that holds it, when not the sheet's
 };
 
 Dato D(std::initializer_list<const char *> alternativas)
@@ -58,6 +59,13 @@ Dato Junta(std::initializer_list<const char *> partes, const char *separador)
 {
     Dato d = D(partes);
     d.separador = QString::fromUtf8(separador);
+    return d;
+}
+// Data of the treatment's product lines, printed on its header's row.
+Dato DeLineas(std::initializer_list<const char *> partes, const char *separador)
+{
+    Dato d = Junta(partes, separador);
+    d.tipo = "TRATFP1";
     return d;
 }
 Dato Deriv(const char *caption, Deriva deriva)
@@ -82,7 +90,8 @@ const std::vector<Hoja> &Hojas()
          {{"Nº orden tratam.", D({"Nº de Orden de tratamiento"})},
           {"Superficie tratada", D({"Superficie tratada"})},
           {"Volumen de caldo (l/Ha)", D({"Volumen de caldo (l/Ha)"})},
-          {"Problema fitosanitario", D({"Motivo del tratamiento"})},
+          // What the products were applied against, not the card's reason.
+          {"Problema fitosanitario", DeLineas({"Objeto 1 (plaga, enfermedad o mala hierba)", "Objeto 2"}, ", ")},
           {"Nº ROMA equipo", Deriv("Marca-modelo ¦ Nº ROMA", Deriva::Roma)},
           {"Empresa aplicadora", D({"Empresa aplicadora"})},
           {"Aplicador (nº carné)", Deriv("Aplicador", Deriva::CarneAplicador)},
@@ -337,9 +346,8 @@ protected:
                                             .arg(op.Campania));
             return r.value(0);
         }
-        const std::map<QString, int> disenio = Disenio(QString::fromLatin1(h.tipo));
-        const QString tipo = QString::fromLatin1(h.tipo) == QLatin1String("LABOREO") ? QStringLiteral("LABOREO")
-                                                                                    : QString::fromLatin1(h.tipo);
+        const QString tipo = QString::fromLatin1(d.tipo ? d.tipo : h.tipo);
+        const std::map<QString, int> disenio = Disenio(tipo);
         auto valor = [&](const QString &caption) -> QString {
             const auto it = disenio.find(caption);
             if (it == disenio.end())
@@ -687,8 +695,9 @@ TEST_F(ColumnasCE, EjemploDeOlivoSinEncabezadosFueraNiPuntosDecimales)
     EXPECT_TRUE(columna(QStringLiteral("FERTILN"), QStringLiteral("U.F. N / P / K")).contains(QStringLiteral("60 / 60 / 60")));
     EXPECT_TRUE(columna(QStringLiteral("FERTILN"), QStringLiteral("Dosis")).contains(QStringLiteral("400 kg/Ha")));
     EXPECT_EQ(columna(QStringLiteral("PRODUCT"), QStringLiteral("Nombre comercial")).size(), 3);
-    // The products used, by active substance: the richness and formulation
-    // their names give, each its own register number and safety period.
+    // The products used, by active substance: the richness in per cent, as
+    // the register and the user's own products keep it, each its own
+    // register number and safety period.
     std::map<QString, QStringList> productos;
     for (const Columna &k : Imprime(QStringLiteral("PRODUCT")))
         for (const TextoMm &t : k.cuerpo)
@@ -698,7 +707,7 @@ TEST_F(ColumnasCE, EjemploDeOlivoSinEncabezadosFueraNiPuntosDecimales)
                            "Spinosad 48 SC (muestra)"}));
     EXPECT_EQ(productos[QStringLiteral("Materia activa")],
               (QStringList{"Cobre (compuestos de)", "Deltametrina", "Spinosad"}));
-    EXPECT_EQ(productos[QStringLiteral("Riqueza")], (QStringList{"50% WP", "2,5% EC", "48% SC"}));
+    EXPECT_EQ(productos[QStringLiteral("Riqueza (%)")], (QStringList{"50", "2,5", "48"}));
     EXPECT_EQ(productos[QStringLiteral("Plazo seguridad")], (QStringList{"15 días", "7 días", "14 días"}));
     EXPECT_EQ(productos[QStringLiteral("Nº registro")], (QStringList{"EJ-ES-4080", "EJ-ES-3471", "EJ-ES-3037"}));
     EXPECT_TRUE(columna(QStringLiteral("RELPARC"), QStringLiteral("Superficie (Ha)")).value(0).contains(QLatin1Char(',')));
