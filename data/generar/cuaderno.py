@@ -154,7 +154,7 @@ COLUMNAS = {
                ("Problema fitosanitario", 4, C, L("Objeto 1 (plaga, enfermedad o mala hierba)"), 4, 0, 0),
                ("Eficacia", 2.4, C, L("Valoración de la eficacia"), 4, 0, 0)],
     "PRODUCT": [("Nombre comercial", 4, C, "NOMBRE_COMERCIAL", 4, 0, 0),
-                ("Materia activa", 4, C, "MATERIA_ACTIVA", 4, 0, 0), ("Riqueza (%)", 2, C, "RIQUEZA", 5, 0, 0),
+                ("Materia activa", 4, C, "MATERIA_ACTIVA", 4, 0, 0), ("Riqueza", 2, C, "RIQUEZA", 5, 0, 0),
                 ("Nº registro", 2, C, "NoREGISTRO", 5, 0, 0), ("Plazo|seguridad", 2, C, "PLAZOSEG", 5, 0, 0),
                 ("Nº usos", 1.2, C, "USOPRODUCTO", 6, 0, 0)],
     # Column 8 flags a placeholder row ("No Aplica" in the type of

@@ -243,12 +243,6 @@ REGISTRO_COMUN = {"EJEMPLO SPINO 48 SC": "EJ-0003", "EJEMPLO MANCO 80 WP": "EJ-0
                   "EJEMPLO METRIBU 70 WG": "EJ-0009", "EJEMPLO ETEFON 48 SL": "EJ-0011"}
 
 
-def riqueza_producto(producto):
-    """The richness of a product in per cent, as the register and the user's
-    own products keep it: the figures without the sign and the formulation."""
-    return re.sub(r"\s*%\s*", " ", FICHA_PRODUCTO[producto][0]).rsplit(" ", 1)[0].strip().replace("  ", " ")
-
-
 def registro_producto(producto):
     """A sample register number for an example product."""
     if producto in REGISTRO_COMUN:
@@ -400,6 +394,27 @@ def por_captions(numero, tipo, valores):
     return d
 
 
+ENTRADAS = disenios.entradas_y_claves()
+
+
+def ajusta_a_listas(numero, clave, tipo, datos, listas):
+    """The data of an operation with each list datum (entry kind 5) given a
+    value of its list (the first one when the value is not there, none when
+    the list is empty), and the record's key: its key datum's value, or None
+    (keyed by the day)."""
+    kinds, dato_clave = ENTRADAS(numero, tipo)
+    d = {}
+    for i, v in datos.items():
+        if kinds.get(i) == 5 and v != SUPERFICIE:
+            valores = [x for t, n, x in listas if t == tipo and n == i]
+            if not valores:
+                continue
+            if v.upper() not in {x.upper() for x in valores}:
+                v = valores[0]
+        d[i] = v
+    return d, (d.get(dato_clave) if dato_clave else None)
+
+
 def plan_minimo(numero, clave):
     """Operations of one campaign of a minimal example, one of each kind its
     notebook prints: (month, day, type, key, data by caption)."""
@@ -452,7 +467,7 @@ def plan_minimo(numero, clave):
     return [(m, d, t, k, por_captions(numero, t, v)) for m, d, t, k, v in plan]
 
 
-def ejemplo(numero, clave, titulo, tipos, q, ins, version):
+def ejemplo(numero, clave, titulo, tipos, q, ins, version, listas=()):
     e = Ejemplo(numero, q, ins)
     rico = clave in RICOS
     if rico:
@@ -529,7 +544,7 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
         vistos.setdefault(nombre, materia)
     s.append(ins("PRODUCTOS", ["CODDATO", "MATERIA_ACTIVA", "RIQUEZA", "NOMBRE_COMERCIAL", "EMPRESA", "NoREGISTRO",
                                "PLAZOSEG"],
-                 [("P1", m, riqueza_producto(nm), nm, "Productor de ejemplo", registro_producto(nm),
+                 [("P1", m, FICHA_PRODUCTO[nm][0], nm, "Productor de ejemplo", registro_producto(nm),
                    FICHA_PRODUCTO[nm][1]) for nm, m in vistos.items()]))
     s.append(ins("ExplMAQUINAS", ["CifNifEXPL", "IDMAQUINA", "FECHAALTA"], [(t1[2], maquina[0], maquina[3])]))
     s.append(ins("ExplUSUARPROF", ["CifNifEXPL", "AÑOC", "NifUsuarProf"], [(t1[2], c, aplicador[2]) for c in campanias]))
@@ -608,27 +623,18 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
     for c in campanias:
         for k, (p, titular, sup, nombre) in enumerate(lista):
             if con_plan:
-                # The kinds of record the crop's plan leaves out, from the
-                # minimal one.
-                plan = plan_operaciones(clave, especie)
-                hechos = {t for _, _, t, _, _ in plan}
-                resto = [(m, d, t, k, {i: (texto_superficie(numero, sup) if v == SUPERFICIE else v)
-                                       for i, v in datos.items()})
-                         for m, d, t, k, datos in plan_minimo(numero, clave) if t not in hechos]
-                for mes, dia, tipo, clave_op, datos in plan + resto:
+                for mes, dia, tipo, clave_op, datos in plan_operaciones(clave, especie):
                     d = dict(datos)
-                    if (mes, dia, tipo, clave_op, datos) in resto:
-                        pass
-                    elif tipo == "TRATFA0":
+                    if tipo == "TRATFA0":
                         d[13] = texto_superficie(numero, sup)
-                    elif tipo == "SIEMBRA":
+                    if tipo == "SIEMBRA":
                         # The processing tomato's datum 14 is the row spacing.
                         d[7 if clave == "TomateI" else 14] = texto_superficie(numero, sup)
-                    elif tipo in ("LABOREO",):
+                    if tipo in ("LABOREO",):
                         d[3] = texto_superficie(numero, sup)
-                    elif tipo == "FERTILI":
+                    if tipo == "FERTILI":
                         d[13] = texto_superficie(numero, sup)
-                    elif tipo == "RECOLEC":
+                    if tipo == "RECOLEC":
                         # Surface and yield of the parcel: kilos in datum 1
                         # and surface 2, yield 3 in the shared layout; net
                         # kilos in 7 and surface 3, yield 8 in the other crops'.
@@ -647,6 +653,8 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
                     e.operacion(p, c, fecha, tipo, clave_op, d)
             else:
                 for mes, dia, tipo, clave_op, datos in plan_minimo(numero, clave):
+                    if not tipo.startswith("TRATF"):
+                        datos, clave_op = ajusta_a_listas(numero, clave, tipo, datos, listas)
                     d = {i: (texto_superficie(numero, sup) if v == SUPERFICIE else v) for i, v in datos.items()}
                     fecha = datetime.date(c, mes, min(dia + k % 5, 28))
                     if tipo == "TRATFA0":

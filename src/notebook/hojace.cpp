@@ -90,8 +90,8 @@ QString plagasTratamiento(BDatos &BD, const Recordset &Cabecera)
     const QVariant orden = campo("DATO1");
     QStringList plagas;
     try {
-        QString sql = QStringLiteral("SELECT DATO9, DATO10 FROM D_OPC WHERE CODIGOPT = ? AND CAMPAÑA = ? AND DIAJES = ? "
-                                     "AND TIPOMUESTREO LIKE 'TRATFP*' AND ");
+        QString sql = QStringLiteral("SELECT DATO9, DATO10 FROM D_OPC WHERE CODIGOPT = ? AND CAMPAÑA = ? "
+                                     "AND DIAJES = ? AND TIPOMUESTREO LIKE 'TRATFP*' AND ");
         QVariantList valores{campo("CODIGOPT"), campo("CAMPAÑA"), campo("DIAJES")};
         if (orden.isNull()) {
             sql += QStringLiteral("DATO1 Is Null");

@@ -695,9 +695,8 @@ TEST_F(ColumnasCE, EjemploDeOlivoSinEncabezadosFueraNiPuntosDecimales)
     EXPECT_TRUE(columna(QStringLiteral("FERTILN"), QStringLiteral("U.F. N / P / K")).contains(QStringLiteral("60 / 60 / 60")));
     EXPECT_TRUE(columna(QStringLiteral("FERTILN"), QStringLiteral("Dosis")).contains(QStringLiteral("400 kg/Ha")));
     EXPECT_EQ(columna(QStringLiteral("PRODUCT"), QStringLiteral("Nombre comercial")).size(), 3);
-    // The products used, by active substance: the richness in per cent, as
-    // the register and the user's own products keep it, each its own
-    // register number and safety period.
+    // The products used, by active substance: the richness and formulation
+    // their names give, each its own register number and safety period.
     std::map<QString, QStringList> productos;
     for (const Columna &k : Imprime(QStringLiteral("PRODUCT")))
         for (const TextoMm &t : k.cuerpo)
@@ -707,7 +706,7 @@ TEST_F(ColumnasCE, EjemploDeOlivoSinEncabezadosFueraNiPuntosDecimales)
                            "Spinosad 48 SC (muestra)"}));
     EXPECT_EQ(productos[QStringLiteral("Materia activa")],
               (QStringList{"Cobre (compuestos de)", "Deltametrina", "Spinosad"}));
-    EXPECT_EQ(productos[QStringLiteral("Riqueza (%)")], (QStringList{"50", "2,5", "48"}));
+    EXPECT_EQ(productos[QStringLiteral("Riqueza")], (QStringList{"50% WP", "2,5% EC", "48% SC"}));
     EXPECT_EQ(productos[QStringLiteral("Plazo seguridad")], (QStringList{"15 días", "7 días", "14 días"}));
     EXPECT_EQ(productos[QStringLiteral("Nº registro")], (QStringList{"EJ-ES-4080", "EJ-ES-3471", "EJ-ES-3037"}));
     EXPECT_TRUE(columna(QStringLiteral("RELPARC"), QStringLiteral("Superficie (Ha)")).value(0).contains(QLatin1Char(',')));

@@ -249,7 +249,13 @@ TEST_F(OrdenTratamiento, LaDosisPorCubaQuedaDentroDeSuBloque)
             }
         ASSERT_GT(derecha, 0);
         EXPECT_LE(cuba->p2.x() / px, derecha - 1) << "el texto llega al borde del bloque";
-        EXPECT_GE(cuba->p1.x() / px, dosis->p2.x() / px + 1) << "el texto toca la dosis";
+        // Right of the dose on its row, or on the row under it.
+        if (cuba->p1.y() < dosis->p2.y())
+            EXPECT_GE(cuba->p1.x() / px, dosis->p2.x() / px + 1) << "el texto toca la dosis";
+        for (const Lienzo::Trazo &t : m_lienzo->Trazos())
+            if (t.tipo == Lienzo::Trazo::Texto && &t != cuba && t.p1.y() < cuba->p2.y() && t.p2.y() > cuba->p1.y()
+                && t.p1.x() < cuba->p2.x() && t.p2.x() > cuba->p1.x())
+                ADD_FAILURE() << "el texto pisa " << t.texto.toStdString();
         EXPECT_LE(cuba->p2.y() / py, abajo);
     }
 }
