@@ -8,6 +8,8 @@
 import os
 import re
 
+import disenios
+
 DATA = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SALIDA = os.path.join(DATA, "pvcmn", "60_cuaderno.sql")
 XPARCELAS = os.path.join(DATA, "pvcmn", "30_x_parcelas.sql")
@@ -139,7 +141,8 @@ COLUMNAS = {
                ("Fecha", 2, C, "DIAJES", 5, 0, 0),
                ("Superficie|tratada", 2, C, L("Superficie tratada"), 6, 0, 0),
                ("Volumen de caldo|(l/Ha)", 2.6, C, L("Volumen de caldo (l/Ha)"), 6, 0, 0),
-               ("Problema fitosanitario", 4, C, L("Motivo del tratamiento"), 4, 0, 0),
+               # The pests named on the treatment's product lines.
+               ("Problema fitosanitario", 4, C, "PLAGAS", 4, 0, 0),
                ("Nº ROMA equipo", 3, C, "NoROMA", 5, 0, 0),
                ("Empresa aplicadora", 3.4, C, L("Empresa aplicadora"), 4, 0, 0),
                ("Aplicador|(nº carné)", 2.6, C, "NoAPLICADOR", 5, 0, 0),
@@ -185,29 +188,12 @@ MESES = {"RIEGO", "LLUVIA"}
 # The operation type whose layout names the data of a sheet.
 TIPO_OPERACION = {"SIEMBRA": "SIEMBRA", "PODA": "PODA", "LABORE*": "LABOREO", "TRATA2": "TRATFA0",
                   "TRATAM": "TRATFP1", "FERTILN": "FERTILI", "RIEGO": "RIEGO", "RECOLEC": "RECOLEC"}
-BOPC = os.path.join(DATA, "pvcmn", "31_b_opccmn.sql")
-XOPC = os.path.join(DATA, "pvcmn", "32_x_opccmn.sql")
 
 
 def disenos():
-    """(crop, type) -> {caption: datum number}, through the crop whose rows
-    describe the type (CODCULT of B_OPCcmn)."""
-    filas, codcult = {}, {}
-    for linea in open(XOPC, encoding="utf-8"):
-        m = re.search(r"VALUES \((\d+), '(\w+)', (\d+), \d+, '((?:[^']|'')*)'", linea)
-        if m:
-            filas.setdefault((int(m.group(1)), m.group(2)), {})[m.group(4).replace("''", "'")] = int(m.group(3))
-    for linea in open(BOPC, encoding="utf-8"):
-        m = re.search(r"VALUES \((\d+), '(\w+)', \d+, (\d+),", linea)
-        if m:
-            codcult[(int(m.group(1)), m.group(2))] = int(m.group(3))
-    r = {}
-    for n in list(range(len(CULTIVOS))):
-        for tipo in set(TIPO_OPERACION.values()):
-            base = codcult.get((n, tipo), 99)
-            r[(n, tipo)] = filas.get((base, tipo), filas.get((99, tipo), {}))
-    return r
-
+    """(crop, type) -> {caption: datum number} of the sheets' types."""
+    disenio = disenios.lee()
+    return {(n, tipo): disenio(n, tipo) for n in range(len(CULTIVOS)) for tipo in set(TIPO_OPERACION.values())}
 
 def datos_parcela():
     """(crop, IDDATO) -> parcel column "DATOn"."""

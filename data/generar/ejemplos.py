@@ -3,8 +3,10 @@
 # company, tax number, registration and product in them is made up.
 
 import datetime
+import re
 
 import cultivos as C
+import disenios
 from roles import ROLES
 
 # Rich examples: province, community, two municipalities (INE codes), the
@@ -214,6 +216,8 @@ APLICADOR = "José Fernández Moreno"
 def productos_plan(clave):
     """The plant-protection products of a crop's example treatments:
     (commercial name, active substance)."""
+    if clave in PLAGA_EJEMPLO:
+        return [PLAGA_EJEMPLO[clave][1:3]]
     return [(d[3], d[4]) for _, _, t, _, d in plan_operaciones(clave, None) if t.startswith("TRATFP")]
 
 
@@ -331,10 +335,139 @@ def plan_operaciones(clave, especie):
                    "Mildiu (Phytophthora infestans)")
             + trat(4, 25, 2, 1, "Acetamiprid 20 SP (muestra)", "Acetamiprid", "0,25",
                    "Escarabajo (Leptinotarsa decemlineata)")
-            + [(6, 10, "RECOLEC", None, {1: "38000", 4: "Mecanizada", 5: "Mercado en fresco"})])
+            # The potato harvest: method, total kilos (datum 3), destination
+            # and the tubers' size classes.
+            + [(6, 10, "RECOLEC", None, {1: "Mecanizada", 3: "38000", 5: "Mercado en fresco",
+                                          8: "0/ 2/ 4/ 8/ 12/ 16/ 18/ 15/ 11/ 7/ 4/ 2/ 1"})])
 
 
-def ejemplo(numero, clave, titulo, tipos, q, ins, version):
+DISENIO = disenios.lee()
+
+# Crops whose plants stay from one year to the next: their season's work
+# is pruning, not sowing.
+LENOSOS = {1, 2, 4, 7, 13, 14, 16, 21, 22}
+
+# The plant-protection problem of the minimal examples and the product used
+# against it: (product type, product, substance, dose, target).
+PLAGA_EJEMPLO = {
+    "Algodon": (1, "Spinosad 48 SC (muestra)", "Spinosad", "0,2", "Heliothis (Helicoverpa armigera)"),
+    "Melocoton": (1, "Deltametrina 2,5 EC (muestra)", "Deltametrina", "0,5", "Pulgón verde (Myzus persicae)"),
+    "Arroz": (1, "Clorantraniliprol 35 WG (muestra)", "Clorantraniliprol", "0,1", "Barrenador (Chilo suppressalis)"),
+    "Citricos": (1, "Spinosad 48 SC (muestra)", "Spinosad", "0,25", "Mosca de la fruta (Ceratitis capitata)"),
+    "Fresa": (2, "Azufre mojable 80 WG (muestra)", "Azufre", "3", "Oídio (Podosphaera aphanis)"),
+    "Remolacha": (2, "Oxicloruro de cobre 50 WP (muestra)", "Cobre (compuestos de)", "2",
+                  "Cercospora (Cercospora beticola)"),
+    "FlorCortada": (2, "Azufre mojable 80 WG (muestra)", "Azufre", "3", "Oídio (Podosphaera pannosa)"),
+    "Horticolas": (1, "Spinosad 48 SC (muestra)", "Spinosad", "0,2", "Polilla del tomate (Tuta absoluta)"),
+    "Trigo": (1, "Deltametrina 2,5 EC (muestra)", "Deltametrina", "0,3", "Pulgón (Sitobion avenae)"),
+    "EsparragoV": (1, "Deltametrina 2,5 EC (muestra)", "Deltametrina", "0,5",
+                   "Mosca del espárrago (Platyparea poeciloptera)"),
+    "Dehesa": (1, "Deltametrina 2,5 EC (muestra)", "Deltametrina", "0,5", "Lagarta peluda (Lymantria dispar)"),
+    "Ajo": (2, "Metalaxil-M 4% + mancozeb (muestra)", "Metalaxil-M", "2,5", "Mildiu (Peronospora destructor)"),
+    "Almendro": (2, "Oxicloruro de cobre 50 WP (muestra)", "Cobre (compuestos de)", "3",
+                 "Mancha ocre (Polystigma ochraceum)"),
+    "Lechuga": (2, "Metalaxil-M 4% + mancozeb (muestra)", "Metalaxil-M", "2,5", "Mildiu (Bremia lactucae)"),
+    "Oleaginosas": (1, "Deltametrina 2,5 EC (muestra)", "Deltametrina", "0,5", "Gusano de alambre (Agriotes spp.)"),
+    "LeguGrano": (1, "Deltametrina 2,5 EC (muestra)", "Deltametrina", "0,3", "Sitona (Sitona lineatus)"),
+    "FrRojos": (1, "Spinosad 48 SC (muestra)", "Spinosad", "0,2",
+                "Drosophila de alas manchadas (Drosophila suzukii)"),
+    "Caqui": (1, "Spinosad 48 SC (muestra)", "Spinosad", "0,25", "Mosca de la fruta (Ceratitis capitata)"),
+}
+
+# A datum that takes the parcel's surface.
+SUPERFICIE = "(superficie)"
+
+# The buyer of the harvests of the minimal examples.
+COMPRADOR_EJEMPLO = "Comercializadora Agrícola de Ejemplo S.L."
+
+
+def por_captions(numero, tipo, valores):
+    """The data of an operation given by caption, as datum numbers of the
+    crop's layout; the first caption of a list that the layout holds wins."""
+    dis = DISENIO(numero, tipo)
+    d = {}
+    for captions, v in valores:
+        for c in captions if isinstance(captions, tuple) else (captions,):
+            if c in dis:
+                d[dis[c]] = v
+                break
+    return d
+
+
+ENTRADAS = disenios.entradas_y_claves()
+
+
+def ajusta_a_listas(numero, clave, tipo, datos, listas):
+    """The data of an operation with each list datum (entry kind 5) given a
+    value of its list (the first one when the value is not there, none when
+    the list is empty), and the record's key: its key datum's value, or None
+    (keyed by the day)."""
+    kinds, dato_clave = ENTRADAS(numero, tipo)
+    d = {}
+    for i, v in datos.items():
+        if kinds.get(i) == 5 and v != SUPERFICIE:
+            valores = [x for t, n, x in listas if t == tipo and n == i]
+            if not valores:
+                continue
+            if v.upper() not in {x.upper() for x in valores}:
+                v = valores[0]
+        d[i] = v
+    return d, (d.get(dato_clave) if dato_clave else None)
+
+
+def plan_minimo(numero, clave):
+    """Operations of one campaign of a minimal example, one of each kind its
+    notebook prints: (month, day, type, key, data by caption)."""
+    tipos_producto = {1: "INSECTICIDAS-ACARICIDAS", 2: "FUNGICIDAS-BACTERICIDAS"}
+    sup = SUPERFICIE
+    plan = [(2, 10, "LABOREO", "Pase de grada",
+             [("Tipo de labor", "Pase de grada"), ("Apero utilizado", "Grada de discos"), ("Superficie labrada", sup)])]
+    if numero in LENOSOS:
+        plan.append((1, 20, "PODA", None,
+                     [("Tipo de poda", "Poda de mantenimiento"), ("Intensidad", "Media"),
+                      ("Destino de los restos", "Triturado e incorporado al suelo"), ("Superficie podada", sup)]))
+    else:
+        plan.append((3, 1, "SIEMBRA", None,
+                     [("Variedad", VARIEDAD.get(clave) or RICOS[clave][5]), ("Dosis de siembra (kg/Ha)", "25"),
+                      ("Procedencia de la semilla", "Certificada"), ("Superficie sembrada", sup)]))
+    plan += [
+        (3, 5, "FERTILI", "Complejo NPK 15-15-15",
+         [("Tipo de abonado", "Abono mineral compuesto"), ("Forma de aplicación", "Suelo"),
+          ("Producto fertilizante", "Complejo NPK 15-15-15"), ("Tipo de fertilizante", "Mineral"),
+          ("Dosis de producto", "300"), ("Unidad de dosis", "kg/Ha"), ("Unidades fertilizantes N", "45"),
+          ("Unidades fertilizantes P", "45"), ("Unidades fertilizantes K", "45"),
+          ("Riqueza N-P-K (%)", "15-15-15"), ("Superficie abonada", sup)]),
+        (4, 10, "RIEGO", None,
+         [("Sistema de riego", "Goteo"), ("Origen del agua", "Pozo"), ("Volumen de agua (m³/Ha)", "250")]),
+    ]
+    if clave in PLAGA_EJEMPLO:
+        tipo_prod, producto, materia, dosis, objetivo = PLAGA_EJEMPLO[clave]
+        plan += [
+            (5, 12, "TRATFA0", "11",
+             [("Nº de Orden de tratamiento", "1"), ("Volumen de caldo (l/Ha)", "600"),
+              ("Tipo de máquina", "Atomizador"), ("Marca-modelo ¦ Nº ROMA", "Atomizador arrastrado 2000 l ¦ ROMA-EJ-000123"),
+              ("Aplicador", APLICADOR), ("% de parcela tratada", "100"), ("Motivo del tratamiento", "Umbral superado"),
+              ("Superficie tratada", sup)]),
+            (5, 12, f"TRATFP{tipo_prod}", ("1" + materia)[:75],
+             [("Nº de orden", "1"), ("Tipo de producto", tipos_producto[tipo_prod]), ("Producto comercial", producto),
+              ("Materia activa", materia), ("% Riqueza en m.a.", FICHA_PRODUCTO[producto][0].split("%")[0]),
+              ("Casa comercial", "Productor de ejemplo"), ("Dosis", dosis), ("Unidad de dosis", "Kg-l/Ha"),
+              ("Objeto 1 (plaga, enfermedad o mala hierba)", objetivo), ("Valoración de la eficacia", "Buena"),
+              ("Nº de registro", registro_producto(producto))])]
+    plan += [
+        (9, 15, "RECOLEC", None,
+         [("Método de recolección", "Mecanizada"),
+          (("Kilos recolectados", "Kg netos recolectados", "Kg netos"), "12000"),
+          (("Kg brutos recolectados", "Kg brutos entregados", "Kg brutos"), "12500"),
+          (("Superficie recolectada", "Superficie recolectada (m²)", "Superficie recolectada (Ha)"), sup),
+          ("Destino de la producción", "Mercado en fresco"),
+          (("Comprador", "Industria receptora", "Azucarera receptora"), COMPRADOR_EJEMPLO),
+          ("Nº albarán", "ALB-0101")]),
+    ]
+    return [(m, d, t, k, por_captions(numero, t, v)) for m, d, t, k, v in plan]
+
+
+def ejemplo(numero, clave, titulo, tipos, q, ins, version, listas=()):
     e = Ejemplo(numero, q, ins)
     rico = clave in RICOS
     if rico:
@@ -363,9 +496,11 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
     certif = empresa(6, "Certificadora de Ejemplo S.L.", f"B{41000000 + numero:08d}", nprov, nprov)
     iteaf = empresa(13, "Estación ITEAF de ejemplo", f"B{42000000 + numero:08d}", nprov, nprov)
     titulares = [t1, t2] if rico else [t1]
+    # A holder of the agenda whose farm has no parcels yet.
+    t_nuevo = persona(3, "Rafael", "Ortega", "Sánchez", nif(34000000 + numero * 127), munis[0][1], nprov)
     # The buyers named in the example harvests (agenda type 15).
     compradores = [empresa(15, c, f"B{43000000 + numero * 10 + k:08d}", nprov, nprov)
-                   for k, c in enumerate(COMPRADORES.get(clave, []))]
+                   for k, c in enumerate(COMPRADORES.get(clave, [COMPRADOR_EJEMPLO]))]
     compradores += [empresa(18, c, f"B{45000000 + numero * 10 + k:08d}", nprov, nprov)
                     for k, c in enumerate(PROVEEDORES.get(clave, []))]
     # A VADAD grower group (crop 14) has, each campaign, a technical service
@@ -374,7 +509,7 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
     # carry that flag, and the service as the notebook data 5 to 7.
     vadad = numero == 14
     servicio = [empresa(23, "Servicio Técnico Dehesa de Ejemplo S.L.", f"B{44000000 + numero:08d}", nprov, nprov)]
-    s.append(ins("D_AGENDA2", AGENDA_COLS, titulares + [asesor, aplicador, operador, certif, iteaf] + compradores
+    s.append(ins("D_AGENDA2", AGENDA_COLS, titulares + [t_nuevo, asesor, aplicador, operador, certif, iteaf] + compradores
                  + (servicio if vadad else [])))
     if vadad:
         s.append(ins("D_OPIs", ["CODOPI", "AÑOC", "EMPRCERT", "TECAT", "TIPOSTAT", "EMPRESA"],
@@ -402,21 +537,21 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
                  [("Maquinaria de Aplicación", maquina[1], f"{maquina[2]} ¦ {maquina[0]}", "14/11/2022",
                    2022318, iteaf[0], "Favorable", "INS-2022-0457")]))
     con_plan = rico or clave in CON_PLAN
-    if con_plan:
-        # The products of the example treatments, as the product register of
-        # the parcel database holds them.
-        vistos = {}
-        for nombre, materia in productos_plan(clave):
-            vistos.setdefault(nombre, materia)
-        s.append(ins("PRODUCTOS", ["CODDATO", "MATERIA_ACTIVA", "RIQUEZA", "NOMBRE_COMERCIAL", "EMPRESA", "NoREGISTRO",
-                                   "PLAZOSEG"],
-                     [("P1", m, FICHA_PRODUCTO[nm][0], nm, "Productor de ejemplo", registro_producto(nm),
-                       FICHA_PRODUCTO[nm][1]) for nm, m in vistos.items()]))
+    # The products of the example treatments, as the product register of
+    # the parcel database holds them.
+    vistos = {}
+    for nombre, materia in productos_plan(clave):
+        vistos.setdefault(nombre, materia)
+    s.append(ins("PRODUCTOS", ["CODDATO", "MATERIA_ACTIVA", "RIQUEZA", "NOMBRE_COMERCIAL", "EMPRESA", "NoREGISTRO",
+                               "PLAZOSEG"],
+                 [("P1", m, FICHA_PRODUCTO[nm][0], nm, "Productor de ejemplo", registro_producto(nm),
+                   FICHA_PRODUCTO[nm][1]) for nm, m in vistos.items()]))
     s.append(ins("ExplMAQUINAS", ["CifNifEXPL", "IDMAQUINA", "FECHAALTA"], [(t1[2], maquina[0], maquina[3])]))
     s.append(ins("ExplUSUARPROF", ["CifNifEXPL", "AÑOC", "NifUsuarProf"], [(t1[2], c, aplicador[2]) for c in campanias]))
     s.append(ins("ExplZONASProt", ["CifNifEXPL", "AÑOC", "ZONA1", "ZONA2", "ZONA3", "ZONA4", "ZONA5"],
                  [(t1[2], c, "0", "1", "0", "0", "0") for c in campanias]))
 
+    nombre_estacion = f"{munis[0][1]} (ejemplo)"
     parcelas, sig, agua = [], [], []
     lista = []
     n = 0
@@ -452,6 +587,8 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
                        # The first parcel of each municipality is a station
                        # of the alert network: province, the crop's network
                        # code (its number) and four digits.
+                       # Every parcel takes its rain from the example's station.
+                       "id401": nombre_estacion,
                        "id30": f"{p[1]}{numero:02d}{n_parc:04d}" if clave in ESTACIONES_RED and n_parc % por_muni == 1
                        else None}
             for rol, v in valores.items():
@@ -468,11 +605,16 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
     s.append(ins("D_PARCELAS", cols, [[f.get(k) for k in cols] for f in parcelas]))
     s.append(ins("zRELPARCELAS_SIG3", ["CODIGOPT", "AÑOC", "CODPROVINCIA", "CODTERMINO", "POLIGONO", "PARCELA",
                                        "RECINTO", "SUBRECINTO", "SUPERFTotal", "SUPERFPI", "USO", "GRUPOCT"], sig))
-    if rico:
-        for c in campanias:
-            for (p, titular, sup, nombre) in lista[:2]:
-                agua.append((t1[2], c, "Pozo Los Llanos", p[0], 150 + len(agua) * 40, None))
-        s.append(ins("ExplPtoAGUA", ["CifNifEXPL", "AÑOC", "DESCPUNTO", "CODIGOPT", "DISTANCIA", "OBSERVACIONES"], agua))
+    for c in campanias:
+        for (p, titular, sup, nombre) in lista[:2]:
+            agua.append((t1[2], c, "Pozo Los Llanos", p[0], 150 + len(agua) * 40, None))
+    s.append(ins("ExplPtoAGUA", ["CifNifEXPL", "AÑOC", "DESCPUNTO", "CODIGOPT", "DISTANCIA", "OBSERVACIONES"], agua))
+    # A saved group of parcels each campaign: the first three parcels of the
+    # first municipality.
+    s.append(ins("B_MEDIAS2", ["CODMEDIA", "DESCMEDIA", "CODPROVINCIA", "ANIO", "MINPARCELAS"],
+                 [(f"EJ{c}", f"{munis[0][1]} {c}"[:20], prov, c, 1) for c in campanias]))
+    s.append(ins("X_MEDIAS2", ["CODMEDIA", "CODIGOPT", "ANIO"],
+                 [(f"EJ{c}", p[0], c) for c in campanias for (p, _, _, _) in lista[:3]]))
 
     # Dated records.
     fen = next(t for t in tipos if t[0] == "F")
@@ -496,7 +638,8 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
                         # Surface and yield of the parcel: kilos in datum 1
                         # and surface 2, yield 3 in the shared layout; net
                         # kilos in 7 and surface 3, yield 8 in the other crops'.
-                        kilos, area, rinde = {"Otros": (7, 3, 8), "TomateI": (3, 2, 4)}.get(clave, (1, 2, 3))
+                        kilos, area, rinde = {"Otros": (7, 3, 8), "TomateI": (3, 2, 4),
+                                              "Patata": (3, 2, 4)}.get(clave, (1, 2, 3))
                         d[area] = texto_superficie(numero, sup)
                         d[rinde] = str(round(int(d[kilos]) / sup))
                     fecha = datetime.date(c, mes, min(dia + k % 5, 28))
@@ -509,8 +652,17 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
                         clave_op = str(fecha.timetuple().tm_yday)
                     e.operacion(p, c, fecha, tipo, clave_op, d)
             else:
-                e.operacion(p, c, datetime.date(c, 2, 10 + k), "LABOREO", "Pase de grada",
-                            {1: "Pase de grada", 3: texto_superficie(numero, sup)})
+                for mes, dia, tipo, clave_op, datos in plan_minimo(numero, clave):
+                    if not tipo.startswith("TRATF"):
+                        datos, clave_op = ajusta_a_listas(numero, clave, tipo, datos, listas)
+                    d = {i: (texto_superficie(numero, sup) if v == SUPERFICIE else v) for i, v in datos.items()}
+                    fecha = datetime.date(c, mes, min(dia + k % 5, 28))
+                    if tipo == "TRATFA0":
+                        d[por_captions(numero, tipo, [("Fecha de la orden", 0)]).popitem()[0]] = \
+                            (fecha - datetime.timedelta(days=2)).strftime("%d/%m/%y")
+                    if clave_op is None:
+                        clave_op = str(fecha.timetuple().tm_yday)
+                    e.operacion(p, c, fecha, tipo, clave_op, d)
             # Phenology: the stages move on through the season.
             fechas = [datetime.date(c, m, 15) for m in (3, 4, 5, 6, 7)] if rico else [datetime.date(c, 4, 15)]
             for i, f in enumerate(fechas):
@@ -530,7 +682,7 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version):
                             2: entrada_residuo(numero, clave, especie, "Spinosad")})
     # A weather station of the example's province with one month of days.
     est = f"{prov}EJ01"
-    s.append(ins("ESTACIONES", ["CodEstac", "CodProvincia", "DesEstac"], [(est, prov, f"{munis[0][1]} (ejemplo)")]))
+    s.append(ins("ESTACIONES", ["CodEstac", "CodProvincia", "DesEstac"], [(est, prov, nombre_estacion)]))
     s.append(ins("ESTACIONANIO", ["CodEstac", "Anio"], [(est, c) for c in campanias]))
     dias = []
     for c in campanias:

@@ -360,7 +360,7 @@ def main():
         texto, tipos = auxiliar(numero, clave, titulo)
         escribe(f"cultivos/{clave}.sql", texto)
         escribe(f"cultivos/plantilla_{clave}.sql", plantilla(numero, clave, tipos))
-        ej = ejemplos.ejemplo(numero, clave, titulo, tipos, q, ins, version)
+        ej = ejemplos.ejemplo(numero, clave, titulo, tipos, q, ins, version, listas_opc(clave, numero))
         escribe(f"ejemplos/{clave}.sql", CABECERA + ej)
         r = raiz(clave)
         cm += [f"parvel_database(PV{r}.MDB \"${{PARVEL_CLAVE_AUX}}\" cultivos/esquema.sql parcela/listas.sql cultivos/{clave}.sql cultivos/cuaderno_{clave}.sql)",

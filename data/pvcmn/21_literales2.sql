@@ -16,6 +16,7 @@ INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('MAQExplHLP', 1, '
 INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('MAQExplHLP', 2, 'Las fichas de maquinaria se mantienen desde el registro de maquinaria.');
 INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('MsgExpVORN', 1, 'Se exportarán las parcelas con código de la red de alerta de la provincia elegida.');
 INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('MsgExpVORN2', 1, 'Envíe el fichero generado a la red de alerta de su provincia.');
+INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('MsgExpVORN2', 2, 'El fichero no lleva datos personales ni comerciales: solo las parcelas con código de la red de alerta.');
 INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('TitFicha1CE', 1, 'Datos de la explotación: asesores, aplicadores y equipos');
 INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('ZONAcabecera', 1, 'Zonas específicas en las que se encuentra la explotación:');
 INSERT INTO LITERALES2 (CODIGO, NoOrden, Descripcion) VALUES ('ZONAdesc', 1, 'Zona de protección de aguas');

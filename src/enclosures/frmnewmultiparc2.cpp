@@ -422,6 +422,11 @@ void frmNewMultiParc2::carga()
     cambiaExplot(1);
 
     if (m_modo == 2) {
+        // A holder who holds no parcel yet is searched all the same: the list
+        // never offers another holder's parcels as the notebook's.
+        if (!m_auxDato2.isEmpty()
+            && m_cmbValorDParc->findText(m_auxDato2, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+            m_cmbValorDParc->insertItem(0, m_auxDato2);
         SeleccionaEnLista(true, m_cmbValorDParc, m_auxDato2, 0);
         clickValor();
     } else if (m_modo == 3 && m_modoBusca == 2) {

@@ -254,6 +254,7 @@ void frmCuadernExp::construyeFicha()
 
     // The pick list of agenda entities and adviser kinds.
     m_lvwListaDPAg = lista(m_fraFicha, {QStringLiteral("Dato"), QStringLiteral("Cif-Nif")});
+    m_lvwListaDPAg->setObjectName(QStringLiteral("lvwListaDPAg"));
     m_lvwListaDPAg->setColumnWidth(0, 300);
     m_lvwListaDPAg->resize(440, 200);
     m_lvwListaDPAg->hide();
@@ -273,6 +274,7 @@ bool frmCuadernExp::configuraDatos()
         m_lblDato[size_t(i)] = new QLabel(m_panelDatos);
         m_txtDato[size_t(i)] = new QLineEdit(m_panelDatos);
         m_cmdAgenda[size_t(i)] = BotonComando(m_panelDatos, QStringLiteral("Agenda"));
+        m_txtDato[size_t(i)]->setObjectName(QStringLiteral("txtDato_%1").arg(i));
         m_txtDato[size_t(i)]->installEventFilter(this);
         connect(m_cmdAgenda[size_t(i)], &QPushButton::clicked, this, [this, i] { botonAgenda(i); });
         const bool hay = i <= datos.size();
@@ -514,7 +516,8 @@ void frmCuadernExp::abreListaDato()
     if (tipo == 5) {
         LlenaListaAgenda(*BD, m_lvwListaDPAg, agenda, true, true, true);
     } else if (tipo == 57) {
-        for (int k = TipoConvenio == QLatin1String("Operador") ? 0 : 1; k <= 2; ++k) {
+        // The kinds stand at 1 to 3; the first is offered in "Operador" mode only.
+        for (int k = TipoConvenio == QLatin1String("Operador") ? 1 : 2; k <= 3; ++k) {
             auto *it = new QTreeWidgetItem(m_lvwListaDPAg, {TiposAsesor[size_t(k)]});
             it->setData(0, Qt::UserRole, QStringLiteral("K") + TiposAsesor[size_t(k)]);
         }

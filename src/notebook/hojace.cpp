@@ -78,6 +78,40 @@ int cuentaProductosNombre(BDatos &BD, const QString &Nombre)
     }
 }
 
+// The pests, diseases or weeds named on the product lines of one treatment
+// (its parcel, campaign, day and order number), each once, in line order,
+// joined by ", "; "" when no line names one.
+QString plagasTratamiento(BDatos &BD, const Recordset &Cabecera)
+{
+    const auto campo = [&](const char *f) {
+        const QString n = QString::fromUtf8(f);
+        return Cabecera.HasField(n) ? Cabecera.Field(n) : QVariant();
+    };
+    const QVariant orden = campo("DATO1");
+    QStringList plagas;
+    try {
+        QString sql = QStringLiteral("SELECT DATO9, DATO10 FROM D_OPC WHERE CODIGOPT = ? AND CAMPAÑA = ? "
+                                     "AND DIAJES = ? AND TIPOMUESTREO LIKE 'TRATFP*' AND ");
+        QVariantList valores{campo("CODIGOPT"), campo("CAMPAÑA"), campo("DIAJES")};
+        if (orden.isNull()) {
+            sql += QStringLiteral("DATO1 Is Null");
+        } else {
+            sql += QStringLiteral("DATO1 = ?");
+            valores << orden;
+        }
+        Recordset rs = BD.AbreStatic(sql + QStringLiteral(" ORDER BY TIPOMUESTREO, DATOCLAVE"), valores);
+        for (; !rs.Eof(); rs.MoveNext())
+            for (int i = 0; i < 2; ++i) {
+                const QString p = TextoValor(rs.Field(i)).trimmed();
+                if (!p.isEmpty() && !plagas.contains(p, Qt::CaseInsensitive))
+                    plagas << p;
+            }
+    } catch (const std::exception &) {
+        AnotaFallo();
+    }
+    return plagas.join(QStringLiteral(", "));
+}
+
 // A field of the row as text; "" when Null or when the row has no such field.
 QString txt(const Recordset &rs, const QString &Campo)
 {
@@ -776,6 +810,13 @@ QString ImpresionFichasCE::valor(const Recordset &rs, int c, const FichaCE &Fich
     // column 6 says "No Aplica" whatever datum the column prints.
     if (m_noAplica && c == 6 && es(Codigo, "TRATA2"))
         return ::NoAplica;
+    // On the treatments sheet: what the product lines were applied against.
+    if (es(d, "PLAGAS")) {
+        if (m_noAplica)
+            return QString();
+        const QString v = plagasTratamiento(m_bd, rs);
+        return v.isEmpty() ? QStringLiteral("-") : v;
+    }
     if (!noNulo(d))
         return QStringLiteral("-");
     QString v;

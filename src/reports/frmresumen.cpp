@@ -371,7 +371,14 @@ void frmResumen::carga()
     termino();
     m_cmbPM->clear();
     Tolera([&] { LlenaComboMedias(*BDr, ListaDe(m_cmbPM), m_c.Anio); });
-    m_cmbPM->setCurrentIndex(-1);
+    // The campaign's first group is chosen and marked, though mode 1 stays.
+    if (m_cmbPM->count() > 0) {
+        m_cmbPM->setCurrentIndex(0);
+        grupo();
+    } else {
+        m_cmbPM->setCurrentIndex(-1);
+    }
+    m_cmbProvincias->setEnabled(true);
     {
         const QSignalBlocker b(m_tabs);
         m_tabs->setCurrentIndex(1);

@@ -100,12 +100,16 @@ frmVistaPrevImp::frmVistaPrevImp(QWidget *parent)
     AsignaFuente(m_txtOpcional, QStringLiteral("Times New Roman"), 12, false, true);
     connect(m_txtOpcional, &QLineEdit::editingFinished, this, &frmVistaPrevImp::DibujaVistaPrevia);
 
-    // The logo box at the top right, beside the page.
+    // The logo's frame and its fitted picture give the picture and size the
+    // heading draws; the page itself shows the logo, where it prints, so they
+    // stay off the screen (a second copy beside the page would float there).
     m_lblLogoZerna = new QLabel(this);
     m_lblLogoZerna->setFrameShape(QFrame::Box);
     m_lblLogoZerna->resize(PixelesDeTwips(QSize(AnchoMarcoLogo, AltoMarcoLogo)));
+    m_lblLogoZerna->hide();
     m_imgLogo = new QLabel(this);
     m_imgLogo->setScaledContents(true);
+    m_imgLogo->hide();
     m_imgControl = new QLabel(this);
     m_imgControl->hide();
 
@@ -147,10 +151,8 @@ void frmVistaPrevImp::cargaLogo()
     const int arriba = PixelesDeTwips(900);
     m_lblLogoZerna->move(izq, arriba);
     m_imgLogo->setGeometry(m_lblLogoZerna->geometry());
-    if (m_logo == QLatin1String("NO")) {
-        m_imgLogo->setVisible(!m_imgLogo->pixmap().isNull());
+    if (m_logo == QLatin1String("NO"))
         return;
-    }
     if (m_logo == QLatin1String("-")) {
         m_imgControl->setPixmap(QPixmap::fromImage(LogoProduccionIntegrada()));
         CargaImagenAjustada(QString(), m_imgLogo, m_imgControl, m_lblLogoZerna, short(m_lblLogoZerna->width()),
@@ -159,8 +161,7 @@ void frmVistaPrevImp::cargaLogo()
         CargaImagenAjustada(m_logo, m_imgLogo, m_imgControl, m_lblLogoZerna, short(m_lblLogoZerna->width()),
                             short(m_lblLogoZerna->height()));
     }
-    m_imgLogo->show();
-    m_imgLogo->raise();
+    m_imgLogo->hide();
 }
 
 void frmVistaPrevImp::eligeLogo(const QString &valor)

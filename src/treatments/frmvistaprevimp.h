@@ -43,6 +43,7 @@ public:
     QLabel *pctPrev() const { return m_pctPrev; }
     QLineEdit *txtOpcional() const { return m_txtOpcional; }
     QLabel *imgLogoZerna() const { return m_imgLogo; }
+    QLabel *lblLogoZerna() const { return m_lblLogoZerna; }
     QAction *mnuImprimir() const { return m_mnuImprimir; }
     QAction *mnuDefLogoPI() const { return m_mnuDefLogo; }
     QAction *mnuLogoPI() const { return m_mnuLogo; }

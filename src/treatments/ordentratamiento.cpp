@@ -300,7 +300,19 @@ int ImprimeOrdenTratamiento(BDatos &BD, Lienzo &Objeto, const QString &Salida, s
             const QString dosis = QStringLiteral("DOSIS: ") + l.DPO(4);
             const float xDosis = std::max(W / 2, float(10 + Objeto.TextWidth(nombre) + 3));
             en(xDosis, T + h, dosis);
-            en(std::max(3 * W / 4, float(xDosis + Objeto.TextWidth(dosis) + 3)), T + h, apl.DosisCubaProducto(BD, i));
+            // The tank dose stays inside the block: drawn back from its right
+            // edge when it would reach it, under the dose when the row is full.
+            const QString cuba = ComaDecimal(apl.DosisCubaProducto(BD, i));
+            const float finDosis = float(xDosis + Objeto.TextWidth(dosis));
+            const float derecha = U - 4 - 2 - float(Objeto.TextWidth(cuba));
+            float xCuba = std::max(3 * W / 4, finDosis + 3);
+            float yCuba = T + h;
+            if (xCuba > derecha) {
+                xCuba = derecha;
+                if (xCuba < finDosis + 2)
+                    yCuba = T + 2 * h;
+            }
+            en(xCuba, yCuba, cuba);
             en(10, T + 2 * h, QStringLiteral("MATERIA ACTIVA: ") + l.DPO(3));
             en(10, T + 3 * h, QStringLiteral("OBJETO: ") + l.DPO(5));
             en(10, T + 4 * h, QStringLiteral("JUSTIFICACIÓN: ") + l.DPO(6));

@@ -101,8 +101,11 @@ short UbicacionBD::LocalizaBDParcelas()
                                                QStringLiteral("Base de datos (") + QStringLiteral("*.mdb")
                                                    + QStringLiteral(")|") + QStringLiteral("*.mdb"));
         if (!EsBDUsuario(RutaBDParcelas)) {
-            Mensajes::MsgBox(QStringLiteral("La base de datos es del sistema.") + QStringLiteral("\r\n")
-                             + QStringLiteral("Debe elegir otra o crear una nueva."));
+            // A cancelled dialog chose no file: only the create-or-locate
+            // question follows.
+            if (!RutaBDParcelas.isEmpty())
+                Mensajes::MsgBox(QStringLiteral("La base de datos es del sistema.") + QStringLiteral("\r\n")
+                                 + QStringLiteral("Debe elegir otra o crear una nueva."));
             const QString r = EligeBDParcelas();
             if (r == QLatin1String("NEW"))
                 abierta = true;

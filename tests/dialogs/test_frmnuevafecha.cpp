@@ -165,6 +165,8 @@ TEST_F(NuevaFecha, ListasDeTipos)
         {2, QStringLiteral("Ficha"), QStringLiteral("Nueva Fecha Para Ficha"), QStringLiteral("INCID01")},
         {4, QString(), QStringLiteral("Nueva Fecha Para ANALISIS"), QStringLiteral("RESIDUO")},
     };
+    // The example's own sowing would stand in the way of the new one.
+    bd.Ejecutar(QStringLiteral("DELETE FROM D_OPC WHERE TIPOMUESTREO = 'SIEMBRA'"));
     for (const Caso &c : casos) {
         QString tipo, fecha = QStringLiteral("03/03/2024");
         QStringList entradas;

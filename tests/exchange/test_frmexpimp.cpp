@@ -487,7 +487,10 @@ TEST_F(FrmExpImp, RedDeAlertaUnFicheroPorProvincia)
         EXPECT_FALSE(w.optCriterio(0)->isEnabled());
         EXPECT_FALSE(w.fraCriterio(2)->isEnabled());
         EXPECT_EQ(w.lblCriterio3()->text(), "de Provincia:");
-        EXPECT_EQ(w.lblAvisoExpVORN()->text(), "Envíe el fichero generado a la red de alerta de su provincia.\n");
+        // Both lines of the shipped notice.
+        EXPECT_EQ(w.lblAvisoExpVORN()->text(), "Envíe el fichero generado a la red de alerta de su provincia.\n"
+                                               "El fichero no lleva datos personales ni comerciales: solo las parcelas "
+                                               "con código de la red de alerta.");
         provincias = Items(w.cmbCriterio());
         GuardaCaptura(w, "frmExpImp_VORN");
         Mensajes::LimpiaGuion();

@@ -90,7 +90,7 @@ TEST_F(IntercambioFilas, LaExportacionDeSiempre)
     EXPECT_EQ(VolcadoTablas(bd, kIntercambioTablas), antes);
     BDatos e;
     ASSERT_EQ(e.AbrirGrupo(ruta, false), 1);
-    EXPECT_VOLCADO(VolcadoTablas(e, kIntercambioTablas), "5906baf32805cfd753f5e2bb0b7c12e101c5012f9dcc6b4398acb7634e3a2259");
+    EXPECT_VOLCADO(VolcadoTablas(e, kIntercambioTablas), "6993f7e7c72a50804cfa1eaa840bec1f858a67d1ab986211dd389f9fc38e7a8c");
     e.Cerrar();
 }
 
@@ -106,7 +106,7 @@ TEST_F(IntercambioFilas, LaImportacionDeSiempre)
         BDatos *destino;
         short reemplazar;
         const char *huella;
-    } casos[] = {{&vacia, 0, "5906baf32805cfd753f5e2bb0b7c12e101c5012f9dcc6b4398acb7634e3a2259"}, {&bd, 0, "54b35304c6cb23bb28f6cbe005f6649fcb5cd106721873aa7f419540a0d08622"}, {&bd, -1, "e67bd16988c1f23384f083096d1769cd7732b1a6e1d3bc781893236d06ba14c2"}};
+    } casos[] = {{&vacia, 0, "6993f7e7c72a50804cfa1eaa840bec1f858a67d1ab986211dd389f9fc38e7a8c"}, {&bd, 0, "3e289ee8eae1c7d2d6f5c189c183869a6de8d86fd6913b5110b055df79c581c4"}, {&bd, -1, "e9b5712be571e656e1eb99818d9ca2b41442b9e82f01e708ec58525499fc2bde"}};
     for (const auto &c : casos)
         EXPECT_VOLCADO(Importa(ruta, *c.destino, c.reemplazar), c.huella);
     vacia.Cerrar();
@@ -122,7 +122,7 @@ TEST_F(IntercambioFilas, EnUnaCarpetaDeRed)
     EXPECT_EQ(ModoCabecera(ruta), 1);
     BDatos vacia;
     ASSERT_TRUE(BDOlivoVacia(vacia, Ruta(QStringLiteral("vacia.MDB"))));
-    EXPECT_VOLCADO(Importa(ruta, vacia, 0), "5906baf32805cfd753f5e2bb0b7c12e101c5012f9dcc6b4398acb7634e3a2259");
+    EXPECT_VOLCADO(Importa(ruta, vacia, 0), "6993f7e7c72a50804cfa1eaa840bec1f858a67d1ab986211dd389f9fc38e7a8c");
     vacia.Cerrar();
     for (const QString &f : {ruta, Ruta(QStringLiteral("vacia.MDB"))}) {
         EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("-wal"))) << f.toStdString();

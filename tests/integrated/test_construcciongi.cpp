@@ -563,8 +563,9 @@ TEST_F(PruebaGI, EjemplosCopiadosFilaAFila)
     // What the examples hold: the harvests of Olivo, Dehesa's pruning.
     EXPECT_TRUE(vistos.contains("Olivo RECOLEC")) << qPrintable(vistos.join(", "));
     EXPECT_TRUE(vistos.contains("Dehesa PODA")) << qPrintable(vistos.join(", "));
+    // The example's three prunings and the one added.
     EXPECT_EQ(FilasTexto(gi.BD, "SELECT COUNT(*) FROM D_OPC WHERE TIPOMUESTREO = 'PODA' AND CODPARCELA_old = 14"),
-              QStringList{"1"});
+              QStringList{"4"});
     EXPECT_EQ(FilasTexto(gi.BD, "SELECT COUNT(*) FROM D_MAQUINAS WHERE IDMAQUINA = 'ROMA-EJ-000123'"),
               QStringList{"1"});
 }

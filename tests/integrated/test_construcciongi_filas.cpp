@@ -52,9 +52,9 @@ TEST_F(PruebaGI, EjemplosConstruidosComoAntes)
         short anio;
         const char *huella;
     };
-    for (const Caso &c : {Caso{2024, "bcb633d7304cc24c8cf051dcd0a36f4983a9ed2e4707e831ea4521206b60a07b"},
-                         Caso{2023, "54d73d5e6fa6c21a1cccea7fe3ece09662a500edf92bff396a7f8038ad34ea15"},
-                         Caso{2024, "8f8243b638f5041b44bdfb477afbcbd1bf82a17072a545b8da9b28d188b3e4b0"}}) {
+    for (const Caso &c : {Caso{2024, "ec2b0e3530429b818d5b480e007dd4af77f7ea261faa40c082962c7dcf3ea430"},
+                         Caso{2023, "2f740fe9e8ca2c8035a68bed888b41dc25217ca95e52e49fc486e5c26de2edc6"},
+                         Caso{2024, "53b7d93aa761c117d61005caf5de35b38d499cb1d3da794b5c561f255f9c2067"}}) {
         SCOPED_TRACE(c.anio);
         Mensajes::Responde(Mensajes::vbNo);
         gi.ActualizaAnioGI(c.anio);

@@ -45,6 +45,7 @@ struct Dato {
     QStringList captions;     // alternatives for one datum, or the parts joined
     QString separador;        // empty: the captions are alternatives
     Deriva deriva = Deriva::Nada;
+    const char *tipo = nullptr;  // the operation type that holds it, when not the sheet's
 };
 
 Dato D(std::initializer_list<const char *> alternativas)
@@ -58,6 +59,13 @@ Dato Junta(std::initializer_list<const char *> partes, const char *separador)
 {
     Dato d = D(partes);
     d.separador = QString::fromUtf8(separador);
+    return d;
+}
+// Data of the treatment's product lines, printed on its header's row.
+Dato DeLineas(std::initializer_list<const char *> partes, const char *separador)
+{
+    Dato d = Junta(partes, separador);
+    d.tipo = "TRATFP1";
     return d;
 }
 Dato Deriv(const char *caption, Deriva deriva)
@@ -82,7 +90,8 @@ const std::vector<Hoja> &Hojas()
          {{"Nº orden tratam.", D({"Nº de Orden de tratamiento"})},
           {"Superficie tratada", D({"Superficie tratada"})},
           {"Volumen de caldo (l/Ha)", D({"Volumen de caldo (l/Ha)"})},
-          {"Problema fitosanitario", D({"Motivo del tratamiento"})},
+          // What the products were applied against, not the card's reason.
+          {"Problema fitosanitario", DeLineas({"Objeto 1 (plaga, enfermedad o mala hierba)", "Objeto 2"}, ", ")},
           {"Nº ROMA equipo", Deriv("Marca-modelo ¦ Nº ROMA", Deriva::Roma)},
           {"Empresa aplicadora", D({"Empresa aplicadora"})},
           {"Aplicador (nº carné)", Deriv("Aplicador", Deriva::CarneAplicador)},
@@ -337,9 +346,8 @@ protected:
                                             .arg(op.Campania));
             return r.value(0);
         }
-        const std::map<QString, int> disenio = Disenio(QString::fromLatin1(h.tipo));
-        const QString tipo = QString::fromLatin1(h.tipo) == QLatin1String("LABOREO") ? QStringLiteral("LABOREO")
-                                                                                    : QString::fromLatin1(h.tipo);
+        const QString tipo = QString::fromLatin1(d.tipo ? d.tipo : h.tipo);
+        const std::map<QString, int> disenio = Disenio(tipo);
         auto valor = [&](const QString &caption) -> QString {
             const auto it = disenio.find(caption);
             if (it == disenio.end())

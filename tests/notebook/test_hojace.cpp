@@ -567,6 +567,45 @@ TEST_F(HojaCE, FilasNoAplicaDeTratamientosYFertilizacion)
     EXPECT_EQ(Cuenta(t, QStringLiteral("Orden 1")), 1);
 }
 
+// The treatments sheet's "Problema fitosanitario": what the treatment's own
+// product lines were applied against, each pest once, never the header's
+// reason nor another treatment's pests.
+TEST_F(HojaCE, ProblemaFitosanitarioDeLasLineasDelTratamiento)
+{
+    const QString linea = QStringLiteral(
+        "INSERT INTO D_OPC (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA, ANIO, DIAJUL, DIAJES, "
+        "TIPOMUESTREO, DATOCLAVE, DATO1, DATO3, DATO9, DATO10) VALUES ('%1', '23', '050', '000-00001-00-00', 2023, "
+        "2023, %2, %3, '%4', '%5', %6, 'Producto', %7, %8)");
+    EnParcelas({QStringLiteral("UPDATE D_OPC SET DATO15 = 'Umbral superado' WHERE TIPOMUESTREO = 'TRATFA0'"),
+                linea.arg(kCerro).arg(100).arg(2023100).arg(QStringLiteral("TRATFP1"), QStringLiteral("1a"),
+                                                            QStringLiteral("'Orden 1'"), QStringLiteral("'Repilo'"),
+                                                            QStringLiteral("'Prays'")),
+                linea.arg(kCerro).arg(100).arg(2023100).arg(QStringLiteral("TRATFP2"), QStringLiteral("1b"),
+                                                            QStringLiteral("'Orden 1'"), QStringLiteral("'Repilo'"),
+                                                            QStringLiteral("Null")),
+                // Another treatment the same day, and a line of another day.
+                linea.arg(kCerro).arg(100).arg(2023100).arg(QStringLiteral("TRATFP1"), QStringLiteral("2a"),
+                                                            QStringLiteral("'Orden 2'"), QStringLiteral("'Mosca'"),
+                                                            QStringLiteral("Null")),
+                linea.arg(kCerro).arg(101).arg(2023101).arg(QStringLiteral("TRATFP1"), QStringLiteral("1c"),
+                                                            QStringLiteral("'Orden 1'"), QStringLiteral("'Tuberculosis'"),
+                                                            QStringLiteral("Null"))});
+    const QList<TextoMm> t = Imprime({QStringLiteral("TRATA2")});
+    const TextoMm *titulo = Busca(t, QStringLiteral("Problema fitosanitario"));
+    const TextoMm *plagas = Busca(t, QStringLiteral("Repilo, Prays"));
+    ASSERT_TRUE(titulo && plagas);
+    EXPECT_NEAR(plagas->x, titulo->x, 25);
+    EXPECT_EQ(Cuenta(t, QStringLiteral("Umbral superado")), 0);
+    EXPECT_EQ(Cuenta(t, QStringLiteral("Mosca")), 0);
+    EXPECT_EQ(Cuenta(t, QStringLiteral("Tuberculosis")), 0);
+
+    // A treatment whose lines name no pest leaves the cell blank.
+    EnParcelas({QStringLiteral("UPDATE D_OPC SET DATO9 = Null, DATO10 = Null WHERE TIPOMUESTREO LIKE 'TRATFP*'")});
+    const QList<TextoMm> v = Imprime({QStringLiteral("TRATA2")});
+    EXPECT_EQ(Cuenta(v, QStringLiteral("Umbral superado")), 0);
+    EXPECT_EQ(Cuenta(v, QStringLiteral("Orden 1")), 1);
+}
+
 // The notes under a page: the enclosure sheet's footnote on the printer and
 // in the document (at the foot of the document's page), never in the
 // preview; the rice treatments' "(AE)" note as a footer line on the printer

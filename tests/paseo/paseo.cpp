@@ -23,6 +23,8 @@
 //   foco CONTROL             waits until CONTROL has the keyboard focus
 //   marcada CONTROL          the box or button CONTROL is ticked
 //   ve CONTROL|TEXTO         the control shows TEXTO (waits for it)
+//   fila LISTA|N|TEXTO       row N (from 1) of a list reads TEXTO in its first
+//                            column (waits for it)
 //   noexiste TITULO          no shown window holds TITULO in its title now
 //   enpantalla TITULO        the window's frame, title bar included, lies
 //                            within the screen
@@ -737,6 +739,24 @@ void ejecuta(const QString &linea)
             falla(QStringLiteral("'%1' no está marcada").arg(resto));
     } else if (orden == QLatin1String("ve")) {
         ve(a, b);
+    } else if (orden == QLatin1String("fila")) {
+        const int n = b.section(QLatin1Char('|'), 0, 0).toInt();
+        const QString texto = b.section(QLatin1Char('|'), 1);
+        QString visto;
+        if (!esperaQue(
+                [&] {
+                    visto = enPrograma([&] {
+                        const auto *v = qobject_cast<const QAbstractItemView *>(control(a));
+                        if (!v)
+                            return QStringLiteral("(no está)");
+                        const QAbstractItemModel *m = v->model();
+                        return n >= 1 && n <= m->rowCount() ? m->index(n - 1, 0).data().toString()
+                                                            : QStringLiteral("(sin fila %1)").arg(n);
+                    });
+                    return visto == texto;
+                },
+                5000))
+            falla(QStringLiteral("la fila %1 de '%2' dice '%3', no '%4'").arg(n).arg(a, visto, texto));
     } else if (orden == QLatin1String("enpantalla")) {
         const xcb_screen_t *s = xcb_setup_roots_iterator(xcb_get_setup(conexionX())).data;
         const QRect pantalla(0, 0, s->width_in_pixels, s->height_in_pixels);

@@ -47,7 +47,9 @@ protected:
         InstalaVentanas();
         Globales::ClaveBDAct.clear();
         Globales::ClaveBDDada = false;
-        EnParcelas({"DELETE FROM D_MUESTREOS", "UPDATE D_PARCELAS SET MARCA = 0",
+        // The groups of the cases only, not the example's own.
+        EnParcelas({"DELETE FROM D_MUESTREOS", "DELETE FROM B_MEDIAS2", "DELETE FROM X_MEDIAS2",
+                    "UPDATE D_PARCELAS SET MARCA = 0",
                     "UPDATE D_PARCELAS SET MARCA = True WHERE DATO1 = 'Parcela Baeza 6' AND ANIO = 2024"});
         Muestreo("Parcela Baeza 1", 'P', 2, {"10", "Null"});
         Muestreo("Parcela Baeza 2", 'P', 3, {"20", "5"});

@@ -132,6 +132,21 @@ TEST_F(FrmResumen, AbreEnOperacionesConLaCampaniaYCalcula)
     });
 }
 
+// On opening, the campaign's first saved group (the example's, of three
+// Jaén parcels) is chosen and marked: the phytosanitary tab counts it at once.
+TEST_F(FrmResumen, AlAbrirElPrimerGrupoDeLaCampaniaQuedaElegido)
+{
+    Abre([&](frmResumen &w) {
+        auto *pm = w.findChild<QComboBox *>("cmbPM");
+        ASSERT_GT(pm->count(), 0);
+        EXPECT_EQ(pm->currentIndex(), 0);
+        EXPECT_TRUE(pm->currentText().startsWith(QStringLiteral("Jaén 2024"))) << pm->currentText().toStdString();
+        EXPECT_TRUE(w.findChild<QComboBox *>("cmbProvincias")->isEnabled());
+        w.findChild<QTabBar *>("tbs1")->setCurrentIndex(2);
+        EXPECT_EQ(w.findChild<QLabel *>("txtNoParc")->text(), QStringLiteral("3 Parcelas preseleccionadas "));
+    });
+}
+
 TEST_F(FrmResumen, LasMarcasDelUsuarioVuelvenAlCerrar)
 {
     EnParcelas({"UPDATE D_PARCELAS SET MARCA = 0",
@@ -226,8 +241,10 @@ TEST_F(FrmResumen, InformeFitosanitarioDelGrupoYSuIndiceSemanal)
         ASSERT_TRUE(opcion("preseleccionadas")->isChecked());
         EXPECT_FALSE(opcion("por Municipios")->isEnabled());
         EXPECT_FALSE(opcion("por otros criterios")->isEnabled());
+        // Beside the example's own group, first by its description.
         auto *pm = w.findChild<QComboBox *>("cmbPM");
-        ASSERT_EQ(pm->count(), 1);
+        ASSERT_GE(pm->count(), 1);
+        ASSERT_TRUE(pm->itemText(0).startsWith(QStringLiteral("Baeza")));
         pm->setCurrentIndex(0);
         emit pm->activated(0);
         auto *objeto = w.findChild<QComboBox *>("cmbObjeto");
@@ -295,8 +312,10 @@ TEST_F(FrmResumen, TablaTempQueNoSeCreaSeAvisaPorObjeto)
               SQLITE_OK);
     Abre([&](frmResumen &w) {
         w.findChild<QTabBar *>("tbs1")->setCurrentIndex(2);
+        // Beside the example's own group, first by its description.
         auto *pm = w.findChild<QComboBox *>("cmbPM");
-        ASSERT_EQ(pm->count(), 1);
+        ASSERT_GE(pm->count(), 1);
+        ASSERT_TRUE(pm->itemText(0).startsWith(QStringLiteral("Baeza")));
         pm->setCurrentIndex(0);
         emit pm->activated(0);
         ASSERT_EQ(w.findChild<QComboBox *>("cmbObjeto")->count(), 3);

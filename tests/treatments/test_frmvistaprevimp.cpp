@@ -126,9 +126,14 @@ TEST_F(VistaPrevia, OrdenEnBlancoYLogotipo)
     AlAbrir([&](QDialog *d) {
         auto *f = qobject_cast<frmVistaPrevImp *>(d);
         ASSERT_TRUE(f);
+        const QImage sinLogo = f->pctPrev()->pixmap().toImage();
         f->mnuDefLogoPI()->trigger();
         EXPECT_EQ(AjustesParvel::LogoPrint.Lee(), QStringLiteral("-"));
-        EXPECT_TRUE(f->imgLogoZerna()->isVisible());
+        EXPECT_FALSE(f->imgLogoZerna()->pixmap().isNull());
+        // The page shows it where it prints, and nowhere else.
+        EXPECT_NE(f->pctPrev()->pixmap().toImage(), sinLogo);
+        EXPECT_FALSE(f->imgLogoZerna()->isVisible());
+        EXPECT_FALSE(f->lblLogoZerna()->isVisible());
         f->close();
     });
     Ventanas().OrdenTratamiento(bd, QStringLiteral("2"), Parcela, 2023, -1, -1, QString());

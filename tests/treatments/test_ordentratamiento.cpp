@@ -14,6 +14,7 @@
 #include "core/textosql.h"
 
 #include <QImage>
+
 #include <QPageSize>
 #include <QPdfWriter>
 
@@ -219,6 +220,44 @@ TEST_F(OrdenTratamiento, OrdenLargaEnDosHojas)
         EXPECT_EQ(hoja(*Busca(ts, QStringLiteral("ORDEN DE TRATAMIENTO"))), 1);
     }
     EXPECT_EQ(m_lienzo->Paginas(), 1);  // the preview surface has no pages
+}
+
+// The tank dose of a product line, on the printer and on the preview, lies
+// inside the product's block and clear of its dose: the block's rectangle
+// is the one drawn around it.
+TEST_F(OrdenTratamiento, LaDosisPorCubaQuedaDentroDeSuBloque)
+{
+    for (const char *salida : {"Imprimir", "VPrev"}) {
+        SCOPED_TRACE(salida);
+        Dibuja(1, 5, QString::fromLatin1(salida));
+        const double px = m_lienzo->PixelesPorMmX(), py = m_lienzo->PixelesPorMmY();
+        const Lienzo::Trazo *cuba = nullptr, *dosis = nullptr;
+        for (const Lienzo::Trazo &t : m_lienzo->Trazos())
+            if (t.tipo == Lienzo::Trazo::Texto && t.texto.contains(QStringLiteral(" para cuba ")))
+                cuba = &t;
+            else if (t.tipo == Lienzo::Trazo::Texto && t.texto.startsWith(QStringLiteral("DOSIS: ")))
+                dosis = &t;
+        ASSERT_TRUE(cuba && dosis);
+        EXPECT_EQ(cuba->texto, QStringLiteral("(7,5 kg-L para cuba 2000 L)"));
+        // The block's right side: the upright line beside the text.
+        double derecha = -1, abajo = -1;
+        for (const Lienzo::Trazo &t : m_lienzo->Trazos())
+            if (t.tipo == Lienzo::Trazo::Linea && std::abs(t.p1.x() - t.p2.x()) < 0.5 && t.p1.x() > cuba->p1.x()
+                && std::min(t.p1.y(), t.p2.y()) <= cuba->p1.y() && std::max(t.p1.y(), t.p2.y()) >= cuba->p2.y()) {
+                derecha = t.p1.x() / px;
+                abajo = std::max(t.p1.y(), t.p2.y()) / py;
+            }
+        ASSERT_GT(derecha, 0);
+        EXPECT_LE(cuba->p2.x() / px, derecha - 1) << "el texto llega al borde del bloque";
+        // Right of the dose on its row, or on the row under it.
+        if (cuba->p1.y() < dosis->p2.y())
+            EXPECT_GE(cuba->p1.x() / px, dosis->p2.x() / px + 1) << "el texto toca la dosis";
+        for (const Lienzo::Trazo &t : m_lienzo->Trazos())
+            if (t.tipo == Lienzo::Trazo::Texto && &t != cuba && t.p1.y() < cuba->p2.y() && t.p2.y() > cuba->p1.y()
+                && t.p1.x() < cuba->p2.x() && t.p2.x() > cuba->p1.x())
+                ADD_FAILURE() << "el texto pisa " << t.texto.toStdString();
+        EXPECT_LE(cuba->p2.y() / py, abajo);
+    }
 }
 
 TEST_F(OrdenTratamiento, SinTratamientoSoloLaCabecera)

@@ -78,10 +78,10 @@ TEST_F(ImportacionWebFilas, LasFilasDeSiempre)
     ImportacionWeb imp(lectura, op);
     QString error;
     ASSERT_TRUE(ImportaEnEstaBD(bd, imp, SinProgreso(), error)) << error.toStdString();
-    EXPECT_VOLCADO(VolcadoTablas(bd, kFilasWebTablas) << imp.Omitidas(), "2e14632774e6e34f9ccb54eda153a9c0418e9b87c80bb2855c36a732dcdb94e3");
+    EXPECT_VOLCADO(VolcadoTablas(bd, kFilasWebTablas) << imp.Omitidas(), "c7cbd6d16bfe5f697a93c063c1957ebccefb3111b9ae128d6ef3ea3c0f35da05");
     ImportacionWeb otra(lectura, op);
     ASSERT_TRUE(ImportaEnEstaBD(bd, otra, SinProgreso(), error)) << error.toStdString();
-    EXPECT_VOLCADO(VolcadoTablas(bd, kFilasWebTablas) << otra.Omitidas(), "73da5a0ff4e4106918986a36a1f71f9d46bad6380cf6d9fef92a3623cb530c7d");
+    EXPECT_VOLCADO(VolcadoTablas(bd, kFilasWebTablas) << otra.Omitidas(), "abc4f156141ee2adc0f8bc7aa4d161d20ddce4e41d0feb8ebf4907b94958a096");
 
     RaizBDSistema = QStringLiteral("PVLOlivo");
     const QString destino = Ruta(QStringLiteral("OPI.MDB"));
@@ -92,6 +92,6 @@ TEST_F(ImportacionWebFilas, LasFilasDeSiempre)
     RaizBDSistema.clear();
     BDatos b;
     ASSERT_EQ(b.Abrir(destino, QString()), 1);
-    EXPECT_VOLCADO(VolcadoTablas(b, kFilasWebTablas) << nueva.Omitidas(), "e646a634c69053ffa5039e99004911bb7896f566e6de3f5731b51548b8d932df");
+    EXPECT_VOLCADO(VolcadoTablas(b, kFilasWebTablas) << nueva.Omitidas(), "30e065a8115a75437bdd85aeb810e0e91400373b63de48e286ef58f9a7eaa5bc");
     b.Cerrar();
 }
