@@ -34,6 +34,7 @@
 #include "platform/carpetaprograma.h"
 #include "platform/comprobacionaparte.h"
 #include "platform/dialogoarchivo.h"
+#include "platform/enusootroequipo.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
@@ -193,7 +194,7 @@ bool frmMain::Carga()
     preparaVentana();
     if (abreBDParcelas() == 0)
         return termina();
-    if (m_bd.SoloLectura())
+    if (m_bd.SoloLectura() && !AvisadoAlAbrir(m_bd))
         avisaSoloLectura();
     m_ldb.Adquiere(RutaBDParcelas);
 
