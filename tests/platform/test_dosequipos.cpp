@@ -9,6 +9,7 @@
 #include "matanza.h"
 
 #include "platform/bdatos.h"
+#include "platform/bloqueobd.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 #include "platform/sistemaarchivos.h"
@@ -562,7 +563,17 @@ TEST_F(DosEquipos, ElOtroEquipoNoDeshaceUnGuardadoAMedias)
     ASSERT_FALSE(escritor.Espera(QStringLiteral("a medias")).isEmpty()) << escritor.salida.toStdString();
     const QString diario = m_bd + QStringLiteral("-journal");
     ASSERT_TRUE(QFileInfo::exists(diario));
-    const QByteArray antes = huella(diario), archivo = huella(m_bd);
+    // What the writer wrote through its mount reaches the folder a moment
+    // later: its journal and file as they settle.
+    QByteArray antes, archivo;
+    for (int i = 0; i < 100; ++i) {
+        const QByteArray d = huella(diario), f = huella(m_bd);
+        if (d == antes && f == archivo)
+            break;
+        antes = d;
+        archivo = f;
+        QThread::msleep(300);
+    }
     for (const bool lectura : {false, true}) {
         SCOPED_TRACE(lectura ? "para leer" : "para escribir");
         BDatos bd;
@@ -581,6 +592,44 @@ TEST_F(DosEquipos, ElOtroEquipoNoDeshaceUnGuardadoAMedias)
     escritor.Termina();
     EXPECT_EQ(escritor.Lineas(QStringLiteral("hecha ")).size(), kEnCurso);
     CompruebaArchivo({&escritor});
+}
+
+// A computer killed while it saves leaves its lock file: on its own
+// computer the holder is known to be gone, so the next open from the other
+// mount takes the file without asking, the change left half done is undone,
+// and every save said to be done before the kill is there.
+TEST_F(DosEquipos, ElQueMurioGuardandoDejaElArchivo)
+{
+    PREPARA_O_SALTA();
+    Equipo muerto;
+    muerto.Arranca(QStringLiteral("A"), En(1));
+    ASSERT_EQ(muerto.Espera(QStringLiteral("abierta ")), QStringLiteral("abierta 1 escritura"));
+    muerto.Sigue();
+    ASSERT_FALSE(muerto.Espera(QStringLiteral("hecha A-0050")).isEmpty());
+    ::kill(pid_t(muerto.p.processId()), SIGKILL);
+    ASSERT_TRUE(muerto.p.waitForFinished(10000));
+    muerto.salida += QString::fromUtf8(muerto.p.readAllStandardOutput());
+    EXPECT_TRUE(QFileInfo::exists(BloqueoBD::RutaLdb(m_bd)));
+
+    Equipo otro;
+    otro.Arranca(QStringLiteral("Z"), En(2));
+    EXPECT_EQ(otro.Espera(QStringLiteral("abierta ")), QStringLiteral("abierta 1 escritura"));
+    otro.Sigue();
+    otro.Termina();
+    EXPECT_TRUE(otro.Lineas(QStringLiteral("mensaje ")).isEmpty()) << otro.salida.toStdString();
+    EXPECT_EQ(otro.Lineas(QStringLiteral("hecha ")).size(), 5);
+    EXPECT_EQ(shell(m_bd, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    const QStringList filas = shell(m_bd, QStringLiteral("SELECT COD FROM T")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QSet<QString> enArchivo(filas.begin(), filas.end());
+    QStringList hechas = muerto.Lineas(QStringLiteral("hecha "));
+    for (const QString &h : std::as_const(hechas))
+        EXPECT_TRUE(enArchivo.contains(h)) << "guardada y no está: " << h.toStdString();
+    hechas += otro.Lineas(QStringLiteral("hecha "));
+    // The save under way at the kill may have reached the file unsaid.
+    EXPECT_GE(enArchivo.size(), hechas.size());
+    EXPECT_LE(enArchivo.size(), hechas.size() + 1);
+    EXPECT_EQ(shell(m_bd, QStringLiteral("SELECT N FROM C")), QString::number(enArchivo.size()));
+    EXPECT_EQ(QDir(m_carpeta->Comun()).entryList(QDir::Files), QStringList{QStringLiteral("Parcelas.ejp")});
 }
 
 } // namespace
