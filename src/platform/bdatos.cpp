@@ -486,19 +486,27 @@ QHash<sqlite3 *, std::weak_ptr<Conexion>> &pendientes()
     return p;
 }
 
-// The connection of bd when it was opened without its check and has not
-// taken its result; null otherwise.
-std::shared_ptr<Conexion> conexionSinComprobar(const BDatos &bd)
+// The connection of bd when the list keeps it and it still is what the
+// list is of; null otherwise (and it leaves the list).
+template<typename Sigue>
+std::shared_ptr<Conexion> conexionDe(QHash<sqlite3 *, std::weak_ptr<Conexion>> &lista, const BDatos &bd, Sigue sigue)
 {
     sqlite3 *db = bd.Handle();
     if (!db)
         return nullptr;
-    std::shared_ptr<Conexion> con = pendientes().value(db).lock();
-    if (!con || con->db != db || !con->sinComprobar) {
-        pendientes().remove(db);
+    std::shared_ptr<Conexion> con = lista.value(db).lock();
+    if (!con || con->db != db || !sigue(*con)) {
+        lista.remove(db);
         return nullptr;
     }
     return con;
+}
+
+// The connection of bd when it was opened without its check and has not
+// taken its result; null otherwise.
+std::shared_ptr<Conexion> conexionSinComprobar(const BDatos &bd)
+{
+    return conexionDe(pendientes(), bd, [](const Conexion &c) { return c.sinComprobar; });
 }
 
 // The connections reading a copy of another computer's file, by handle,
@@ -511,15 +519,7 @@ QHash<sqlite3 *, std::weak_ptr<Conexion>> &copias()
 
 std::shared_ptr<Conexion> conexionDeCopia(const BDatos &bd)
 {
-    sqlite3 *db = bd.Handle();
-    if (!db)
-        return nullptr;
-    std::shared_ptr<Conexion> con = copias().value(db).lock();
-    if (!con || con->db != db || !con->copia) {
-        copias().remove(db);
-        return nullptr;
-    }
-    return con;
+    return conexionDe(copias(), bd, [](const Conexion &c) { return bool(c.copia); });
 }
 
 // Opens read-only a private copy of ruta, which another computer writes;
