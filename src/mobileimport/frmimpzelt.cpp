@@ -21,7 +21,7 @@
 #include "platform/carpetaprograma.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
-#include "startup/bloqueobd.h"
+#include "platform/bloqueobd.h"
 #include "startup/gestionbdext.h"
 #include "workwindow/cursorespera.h"
 

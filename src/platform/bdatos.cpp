@@ -1,10 +1,12 @@
 #include "bdatos.h"
 
 #include "adelantaclave.h"
+#include "bloqueobd.h"
 #include "comprobacionaparte.h"
 #include "conexion.h"
 #include "conversionjet.h"
 #include "duenolog.h"
+#include "enusootroequipo.h"
 #include "errorbd.h"
 #include "esquemabd.h"
 #include "jetfunciones.h"
@@ -24,6 +26,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -127,10 +130,10 @@ void sinTextosEntreComillasDobles(sqlite3 *db)
 
 // The first bytes of the main file of a connection, read through the
 // engine's own descriptor; "" when they cannot be read.
-QByteArray cabeceraDe(sqlite3 *db)
+QByteArray cabeceraDe(sqlite3 *db, int bytes = 20)
 {
     sqlite3_file *f = nullptr;
-    QByteArray b(20, '\0');
+    QByteArray b(bytes, '\0');
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods
         || f->pMethods->xRead(f, b.data(), int(b.size()), 0) != SQLITE_OK)
         return QByteArray();
@@ -141,14 +144,94 @@ QByteArray cabeceraDe(sqlite3 *db)
 // of the file opened and closed here would drop the locks the engine holds
 // on it in this process (a close releases all of a process' POSIX locks on
 // a file), which other computers then would not see.
-QByteArray cabeceraDe(const QString &ruta)
+QByteArray cabeceraDe(const QString &ruta, int bytes = 20)
 {
     sqlite3 *db = nullptr;
     QByteArray b;
     if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        b = cabeceraDe(db);
+        b = cabeceraDe(db, bytes);
     sqlite3_close_v2(db);
     return b;
+}
+
+// The whole file, copied through the engine's own descriptor (for the
+// reason above).
+bool copiaPorElMotor(const QString &ruta, const QString &destino)
+{
+    sqlite3 *db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_file *f = nullptr;
+        sqlite3_int64 tam = 0;
+        QFile salida(destino);
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f && f->pMethods
+            && f->pMethods->xFileSize(f, &tam) == SQLITE_OK && salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            QByteArray b(1 << 16, '\0');
+            ok = true;
+            for (sqlite3_int64 pos = 0; ok && pos < tam; pos += b.size()) {
+                const int n = int(std::min<sqlite3_int64>(b.size(), tam - pos));
+                ok = f->pMethods->xRead(f, b.data(), n, pos) == SQLITE_OK && salida.write(b.constData(), n) == n;
+            }
+            ok = ok && salida.flush();
+        }
+    }
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+// The file's header with its change counter, and the header of the log
+// beside it: a change committed to either changes them.
+QByteArray estadoArchivo(const QString &ruta)
+{
+    QFile wal(ruta + QStringLiteral("-wal"));
+    return cabeceraDe(ruta, 100) + (wal.open(QIODevice::ReadOnly) ? wal.read(32) : QByteArray());
+}
+
+// A copy of a file that another computer writes, as it last committed it:
+// the file with the journal or log beside it, copied again while the
+// headers changed meanwhile. A change left unfinished is undone in the copy
+// when the copy is opened; the file and what lies beside it are only read.
+bool copiaEstable(const QString &ruta, const QString &copia)
+{
+    const QString colas[] = {QStringLiteral("-journal"), QStringLiteral("-wal")};
+    for (int intento = 0; intento < 400; ++intento) {
+        if (intento > 0)
+            QThread::msleep(25);
+        const QByteArray antes = estadoArchivo(ruta);
+        for (const QString &cola : colas)
+            QFile::remove(copia + cola);
+        if (antes.size() < 100 || !copiaPorElMotor(ruta, copia))
+            continue;
+        bool ok = true;
+        for (const QString &cola : colas)
+            if (QFileInfo::exists(ruta + cola) && !QFile::copy(ruta + cola, copia + cola)
+                && QFileInfo::exists(ruta + cola))
+                ok = false;
+        if (ok && estadoArchivo(ruta) == antes)
+            return true;
+    }
+    return false;
+}
+
+QString fechaHora(const QDateTime &t)
+{
+    return t.isValid() ? t.toLocalTime().toString(QStringLiteral("dd/MM/yyyy 'a las' HH:mm")) : QStringLiteral("(fecha desconocida)");
+}
+
+QString quien(const BloqueoBD::Titular &t)
+{
+    return QStringLiteral("el usuario %1 en el equipo %2, desde el %3")
+        .arg(t.usuario.isEmpty() ? QStringLiteral("(desconocido)") : t.usuario,
+             t.equipo.isEmpty() ? QStringLiteral("(desconocido)") : t.equipo, fechaHora(t.desde));
+}
+
+// Asks whether to take a file whose holder, on another computer, may have
+// ended without letting it go.
+bool preguntaTomar(const QString &ruta, const BloqueoBD::Titular &t)
+{
+    return Mensajes::MsgBox(TextoBDTomarDeOtroEquipo(ruta, quien(t)),
+                            Mensajes::vbYesNo | Mensajes::vbQuestion | Mensajes::vbDefaultButton2)
+        == Mensajes::vbYes;
 }
 
 bool cabeceraSQLite(const QString &ruta)
@@ -407,18 +490,94 @@ QHash<sqlite3 *, std::weak_ptr<Conexion>> &pendientes()
     return p;
 }
 
-// The connection of bd when it was opened without its check and has not
-// taken its result; null otherwise.
-std::shared_ptr<Conexion> conexionSinComprobar(const BDatos &bd)
+// The connection of bd when the list keeps it and it still is what the
+// list is of; null otherwise (and it leaves the list).
+template<typename Sigue>
+std::shared_ptr<Conexion> conexionDe(QHash<sqlite3 *, std::weak_ptr<Conexion>> &lista, const BDatos &bd, Sigue sigue)
 {
     sqlite3 *db = bd.Handle();
     if (!db)
         return nullptr;
-    std::shared_ptr<Conexion> con = pendientes().value(db).lock();
-    if (!con || con->db != db || !con->sinComprobar) {
-        pendientes().remove(db);
+    std::shared_ptr<Conexion> con = lista.value(db).lock();
+    if (!con || con->db != db || !sigue(*con)) {
+        lista.remove(db);
         return nullptr;
     }
+    return con;
+}
+
+// The connection of bd when it was opened without its check and has not
+// taken its result; null otherwise.
+std::shared_ptr<Conexion> conexionSinComprobar(const BDatos &bd)
+{
+    return conexionDe(pendientes(), bd, [](const Conexion &c) { return c.sinComprobar; });
+}
+
+// The connections reading a copy of another computer's file, by handle,
+// until they close.
+QHash<sqlite3 *, std::weak_ptr<Conexion>> &copias()
+{
+    static QHash<sqlite3 *, std::weak_ptr<Conexion>> c;
+    return c;
+}
+
+std::shared_ptr<Conexion> conexionDeCopia(const BDatos &bd)
+{
+    return conexionDe(copias(), bd, [](const Conexion &c) { return bool(c.copia); });
+}
+
+// Opens read-only a private copy of ruta, which another computer writes;
+// null with the error when it cannot.
+std::shared_ptr<Conexion> abreCopia(const QString &ruta, const QString &clave, bool conClave, QString &error,
+                                    const QString &aviso, bool avisado)
+{
+    auto carpeta = std::make_unique<QTemporaryDir>();
+    const QString copia = carpeta->filePath(QStringLiteral("copia.mdb"));
+    if (!carpeta->isValid() || !copiaEstable(ruta, copia)) {
+        error = TextoBDEnUsoOtroEquipo(ruta);
+        return nullptr;
+    }
+    if (!cabeceraSQLite(copia)) {
+        error = QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta);
+        return nullptr;
+    }
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(copia).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        error = QStringLiteral("No se puede abrir el archivo '%1'.").arg(ruta);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sinTextosEntreComillasDobles(db);
+    // The first read undoes in the copy a change its writer had not finished.
+    const int leido = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff;
+    if (leido != SQLITE_OK) {
+        error = leido == SQLITE_CORRUPT || leido == SQLITE_NOTADB
+                    ? TextoBDDanada(ruta)
+                    : QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    const bool danada = ComprobacionRapida(db) != ComprobacionAparte::Sana;
+    sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+    JetFunciones::Registra(db);
+    if (!compruebaClave(db, conClave ? clave : QString())) {
+        error = QStringLiteral("No es una contraseña válida.");
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    static std::atomic<quint32> abiertas{0};
+    auto con = std::make_shared<Conexion>();
+    con->db = db;
+    con->serie = 0x80000000u | ++abiertas;
+    con->ruta = ruta;
+    con->soloLectura = true;
+    con->otroEquipo = true;
+    con->avisoOtroEquipo = aviso;
+    con->avisado = avisado;
+    con->danada = danada;
+    con->copia = std::move(carpeta);
+    copias().insert(db, con);
     return con;
 }
 
@@ -442,6 +601,52 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         error = QStringLiteral("No se encuentra el archivo '%1'.").arg(ruta);
         return 0;
     }
+    const bool red = SistemaArchivos::EsRed(ruta);
+    // The lock file says who else writes the file. From a network folder
+    // this open holds it while it may write. A file held by another
+    // computer (or by this one through another mount, whose locks this one
+    // does not see) is read from a copy, and nothing beside it is touched:
+    // its journal is its writer's.
+    auto reclamo = std::make_unique<ReclamoBD>();
+    BloqueoBD::Titular titular;
+    using Estado = BloqueoBD::Titular::Estado;
+    bool ajena = false, preguntado = false, sinReclamo = false;
+    const bool escribir = !lectura && puedeEscribir(ruta);
+    const auto tomaSiSeDeja = [&] {
+        preguntado = true;
+        if (!preguntaTomar(ruta, titular))
+            return ReclamoBD::Resultado::EnUso;
+        const BloqueoBD::Titular dejado = titular;
+        return reclamo->TomaEnLugarDe(ruta, dejado, titular);
+    };
+    if (escribir && red) {
+        ReclamoBD::Resultado r = reclamo->Toma(ruta, titular);
+        if (r == ReclamoBD::Resultado::EnUso && titular.estado == Estado::Desconocido)
+            r = tomaSiSeDeja();
+        sinReclamo = r == ReclamoBD::Resultado::SinReclamo;
+        // Held by a process whose locks this one sees, through a lock file
+        // without its holder's name: the engine's locks keep the two apart.
+        ajena = r == ReclamoBD::Resultado::EnUso && titular.estado != Estado::EsteEquipo;
+    } else {
+        titular = BloqueoBD::DeQuien(ruta);
+        ajena = titular.estado == Estado::OtroEquipo || titular.estado == Estado::Desconocido;
+        if (ajena && escribir && titular.estado == Estado::Desconocido)
+            ajena = tomaSiSeDeja() != ReclamoBD::Resultado::Tomado;
+    }
+    if (!reclamo->Tomado())
+        reclamo.reset();
+    if (ajena) {
+        const QString texto = TextoBDSoloLecturaOtroEquipo(ruta, quien(titular));
+        if (!lectura && !preguntado)
+            Mensajes::MsgBox(texto, Mensajes::vbExclamation);
+        std::shared_ptr<Conexion> con = abreCopia(ruta, clave, conClave, error, texto, !lectura);
+        if (!con)
+            return 0;
+        m_con = std::move(con);
+        return 1;
+    }
+    if (sinReclamo)
+        Mensajes::MsgBox(TextoBDSinBloqueoRed(ruta, BloqueoBD::RutaLdb(ruta)), Mensajes::vbExclamation);
     if (!apartaLogsAjenos(ruta)) {
         error = TextoBDDanada(ruta);
         return 0;
@@ -463,11 +668,10 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
             error = QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta);
         return 0;
     }
-    bool soloLectura = lectura || !puedeEscribir(ruta);
+    bool soloLectura = lectura || sinReclamo || !puedeEscribir(ruta);
     bool otroEquipo = false;
     // In a network folder the file takes a rollback journal, whose file
     // locks must work there: without them it is not opened for writing.
-    const bool red = SistemaArchivos::EsRed(ruta);
     const auto rechazaRed = [&](const QString &texto) {
         error = texto;
         m_rechazoRed = true;
@@ -584,6 +788,7 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     con->red = red;
     con->danada = danada;
     con->sinComprobar = aparte;
+    con->reclamo = std::move(reclamo);
     if (aparte)
         pendientes().insert(db, con);
     // What is written into the file in the log's mode is noted, so that the
@@ -716,6 +921,18 @@ bool BDatos::RechazadaEnRed() const
 bool BDatos::EnUsoOtroEquipo() const
 {
     return m_con && m_con->db && m_con->otroEquipo;
+}
+
+QString AvisoOtroEquipo(const BDatos &bd)
+{
+    const std::shared_ptr<Conexion> con = conexionDeCopia(bd);
+    return con ? con->avisoOtroEquipo : QString();
+}
+
+bool AvisadoAlAbrir(const BDatos &bd)
+{
+    const std::shared_ptr<Conexion> con = conexionDeCopia(bd);
+    return con && con->avisado;
 }
 
 bool BDatos::Danada() const

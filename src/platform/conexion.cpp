@@ -6,6 +6,7 @@
 #include "errorbd.h"
 
 #include "ajustes.h"
+#include "bloqueobd.h"
 #include "duenolog.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <vector>
@@ -300,6 +302,9 @@ void Conexion::cierra(bool enModoDiario)
     nivelTrans = 0;
     if (!soloLectura && !danada && !sinComprobar)
         AnotaCerradaSana(ruta);
+    // Other computers may write the file once it is closed here.
+    reclamo.reset();
+    copia.reset();
 }
 
 void Conexion::vuelcaLog(bool enModoDiario)

@@ -12,6 +12,8 @@
 #include <vector>
 
 class ComprobacionAparte;
+class QTemporaryDir;
+class ReclamoBD;
 struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_value;
@@ -56,6 +58,15 @@ struct Conexion {
     // another computer holds it (otroEquipo).
     bool soloLectura = false;
     bool otroEquipo = false;
+    // The lock file held while the file is written from a network folder.
+    std::unique_ptr<ReclamoBD> reclamo;
+    // Read from a private copy (another computer writes the file): the
+    // folder of the copy.
+    std::unique_ptr<QTemporaryDir> copia;
+    // Why another computer's hold keeps the file read-only, and whether the
+    // open told the user so.
+    QString avisoOtroEquipo;
+    bool avisado = false;
     // Opened with a rollback journal (a network folder), not the log.
     bool diario = false;
     // In a network folder: other users of the file may be on other computers.

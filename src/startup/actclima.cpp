@@ -1,6 +1,6 @@
 #include "actclima.h"
 
-#include "bloqueobd.h"
+#include "platform/bloqueobd.h"
 
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"

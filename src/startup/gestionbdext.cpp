@@ -1,7 +1,7 @@
 #include "gestionbdext.h"
 
 #include "actualizaestructura.h"
-#include "bloqueobd.h"
+#include "platform/bloqueobd.h"
 #include "compruebaversion.h"
 
 #include "core/diascampania.h"

@@ -15,7 +15,7 @@
 #include "platform/carpetaprograma.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
-#include "startup/bloqueobd.h"
+#include "platform/bloqueobd.h"
 #include "workwindow/cursorespera.h"
 #include "workwindow/mantenimientoparcelas.h"
 

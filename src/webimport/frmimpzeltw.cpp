@@ -26,7 +26,7 @@
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 #include "platform/recordset.h"
-#include "startup/bloqueobd.h"
+#include "platform/bloqueobd.h"
 #include "workwindow/cursorespera.h"
 #include "workwindow/mantenimientoparcelas.h"
 

@@ -12,7 +12,7 @@
 #include "core/progreso_ventanas.h"
 #include "platform/bdatos.h"
 #include "platform/recordset.h"
-#include "startup/bloqueobd.h"
+#include "platform/bloqueobd.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -35,6 +35,7 @@
 #include "platform/carpetaprograma.h"
 #include "platform/comprobacionaparte.h"
 #include "platform/dialogoarchivo.h"
+#include "platform/enusootroequipo.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
@@ -194,7 +195,7 @@ bool frmMain::Carga()
     preparaVentana();
     if (abreBDParcelas() == 0)
         return termina();
-    if (m_bd.SoloLectura())
+    if (m_bd.SoloLectura() && !AvisadoAlAbrir(m_bd))
         avisaSoloLectura();
     m_ldb.Adquiere(RutaBDParcelas);
 

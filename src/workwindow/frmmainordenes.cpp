@@ -23,6 +23,7 @@
 #include "model/parcelaactual.h"
 #include "model/parcelas.h"
 #include "platform/carpetaprograma.h"
+#include "platform/enusootroequipo.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
@@ -82,7 +83,8 @@ void frmMain::Desbloquea()
 void frmMain::avisaSoloLectura()
 {
     Mensajes::MsgBox(m_bd.Danada()            ? TextoBDDanada(RutaBDParcelas)
-                     : m_bd.EnUsoOtroEquipo() ? TextoBDSoloLecturaOtroEquipo(RutaBDParcelas)
+                     : !AvisoOtroEquipo(m_bd).isEmpty() ? AvisoOtroEquipo(m_bd)
+                     : m_bd.EnUsoOtroEquipo()            ? TextoBDSoloLecturaOtroEquipo(RutaBDParcelas)
                                               : TextoBDSoloLectura(RutaBDParcelas),
                      Mensajes::vbExclamation);
 }

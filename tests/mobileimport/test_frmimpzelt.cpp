@@ -14,7 +14,7 @@
 #include "core/literales.h"
 #include "platform/bdatos.h"
 #include "platform/carpetaprograma.h"
-#include "startup/bloqueobd.h"
+#include "platform/bloqueobd.h"
 #include "core/registroventanas.h"
 #include "mobileimport/frmimpzelt.h"
 #include "platform/ajustes.h"

@@ -5,21 +5,26 @@
 #include "sondapuesta.h"
 
 #include "platform/bdatos.h"
+#include "platform/bloqueobd.h"
+#include "platform/enusootroequipo.h"
 #include "platform/errorbd.h"
 #include "platform/sistemaarchivos.h"
 #include "platform/transaccion.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSysInfo>
 #include <QThread>
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -281,6 +286,24 @@ TEST_F(BDRed, LecturaDesdeLaRedVeLoQueOtroGuarda)
     EXPECT_TRUE(TextosMostrados().isEmpty());
 }
 
+// Starts this test again as a child program on ruta and waits until it
+// writes the word.
+void redArrancaHijo(QProcess &hijo, const QString &ruta, const char *palabra)
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QLatin1String(kRedHijo), ruta);
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    hijo.setProcessEnvironment(entorno);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(info->test_suite_name()),
+                                                           QLatin1String(info->name()))});
+    ASSERT_TRUE(hijo.waitForStarted(5000));
+    bool listo = false;
+    while (!listo && hijo.waitForReadyRead(20000))
+        listo = hijo.readAllStandardOutput().contains(palabra);
+    ASSERT_TRUE(listo) << hijo.readAllStandardError().toStdString();
+}
+
 constexpr int kRedVueltas = 80;
 
 // Halfway through, a program waits for the other's first save, so that the
@@ -361,19 +384,10 @@ TEST_F(BDRed, DosProgramasGuardanEnElMismoArchivo)
     ASSERT_EQ(bd.AbrirGrupo(ruta, true), 1);
     ASSERT_EQ(redPragma(bd.Handle(), "PRAGMA journal_mode"), QStringLiteral("delete"));
 
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QLatin1String(kRedHijo), ruta);
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
     QProcess hijo;
-    hijo.setProcessEnvironment(entorno);
-    hijo.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(info->test_suite_name()),
-                                                           QLatin1String(info->name()))});
-    ASSERT_TRUE(hijo.waitForStarted(5000));
-    bool listo = false;
-    while (!listo && hijo.waitForReadyRead(20000))
-        listo = hijo.readAllStandardOutput().contains("guardando");
-    ASSERT_TRUE(listo) << hijo.readAllStandardError().toStdString();
+    redArrancaHijo(hijo, ruta, "guardando");
+    if (::testing::Test::HasFatalFailure())
+        return;
 
     int rehechas = 0;
     for (int i = 0; i < kRedVueltas; ++i)
@@ -396,6 +410,143 @@ TEST_F(BDRed, DosProgramasGuardanEnElMismoArchivo)
     EXPECT_EQ(ModoCabecera(ruta), 1);
     EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-wal")));
     EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-journal")));
+}
+
+// The lock file another computer left: the computer, the user and the time
+// it took the file, with a boot of a computer that is not this one.
+QByteArray redReclamoAjeno()
+{
+    return QByteArray("Parvel: base de datos en uso\nequipo=OTRO-PC\nusuario=maria\ndesde=2026-12-17T07:30:00Z\n"
+                      "proceso=4242\ninicio=123\narranque=0b0b0b0b-1111-2222-3333-444444444444\ndispositivo=99\n"
+                      "testigo=abcdef0123\n");
+}
+
+QByteArray redLee(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A file of a network folder whose lock file another computer holds, and
+// nobody here can tell whether it still uses it: the user is shown who and
+// since when, and decides. No: the file opens read-only, as that computer
+// last saved it, and nothing beside it changes (its journal, its lock
+// file). Yes: this computer takes the file, and lets it go when closed.
+TEST_F(BDRed, ArchivoQueOtroEquipoTiene)
+{
+    const SondaPuesta sonda(kSondaNfs, "nfs4");
+    const QString ruta = redCreaBase(QStringLiteral("o.mdb"));
+    const QString ldb = BloqueoBD::RutaLdb(ruta);
+    const QString quien = QStringLiteral("el usuario maria en el equipo OTRO-PC, desde el %1")
+                              .arg(QDateTime(QDate(2026, 12, 17), QTime(7, 30), Qt::UTC)
+                                       .toLocalTime()
+                                       .toString(QStringLiteral("dd/MM/yyyy 'a las' HH:mm")));
+    const QString pregunta = TextoBDTomarDeOtroEquipo(ruta, quien);
+    EXPECT_TRUE(pregunta.contains(QStringLiteral("maria")) && pregunta.contains(QStringLiteral("OTRO-PC")));
+    for (const bool toma : {false, true}) {
+        SCOPED_TRACE(toma ? "la toma" : "no la toma");
+        {
+            QFile f(ldb);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(redReclamoAjeno());
+        }
+        const QMap<QString, QString> antes = HuellasCarpeta(Carpeta());
+        EXPECT_TRUE(BloqueoBD::EnUso(ruta));
+        EXPECT_EQ(BloqueoBD::DeQuien(ruta).estado, BloqueoBD::Titular::Estado::Desconocido);
+        Mensajes::Responde(toma ? Mensajes::vbYes : Mensajes::vbNo);
+        BDatos bd;
+        ASSERT_EQ(bd.AbrirGrupo(ruta, true), 1);
+        const QList<Mensajes::Mostrado> mostrados = Mensajes::Mostrados();
+        ASSERT_EQ(mostrados.size(), 1);
+        EXPECT_EQ(mostrados[0].texto, pregunta);
+        EXPECT_EQ(mostrados[0].estilo, Mensajes::vbYesNo | Mensajes::vbQuestion | Mensajes::vbDefaultButton2);
+        Mensajes::LimpiaGuion();
+        EXPECT_EQ(bd.SoloLectura(), !toma);
+        EXPECT_EQ(bd.EnUsoOtroEquipo(), !toma);
+        EXPECT_EQ(bd.Ruta(), ruta);
+        EXPECT_EQ(redValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '002'")), QStringLiteral("fila"));
+        if (toma) {
+            EXPECT_TRUE(redLee(ldb).contains("equipo=" + QSysInfo::machineHostName().toUtf8() + "\n"));
+            bd.Ejecutar("UPDATE T SET NOMBRE = 'tomada' WHERE COD = '002'");
+            bd.Cerrar();
+            EXPECT_FALSE(QFileInfo::exists(ldb));
+            BDatos otra;
+            ASSERT_EQ(otra.AbrirLectura(ruta, true), 1);
+            EXPECT_EQ(redValor(otra, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '002'")), QStringLiteral("tomada"));
+        } else {
+            EXPECT_EQ(AvisoOtroEquipo(bd), TextoBDSoloLecturaOtroEquipo(ruta, quien));
+            try {
+                bd.Ejecutar("UPDATE T SET NOMBRE = 'x'");
+                ADD_FAILURE() << "a file another computer holds took a change";
+            } catch (const ErrorBD &e) {
+                EXPECT_EQ(e.Number(), ErrorBD::NoActualizable);
+            }
+            bd.Cerrar();
+            EXPECT_EQ(HuellasCarpeta(Carpeta()), antes);
+            EXPECT_EQ(redLee(ldb), redReclamoAjeno());
+            // Opened only to read, it asks nothing and reads the same.
+            BDatos lectura;
+            ASSERT_EQ(lectura.AbrirLectura(ruta, true), 1);
+            EXPECT_TRUE(lectura.EnUsoOtroEquipo());
+            EXPECT_EQ(redValor(lectura, QStringLiteral("SELECT count(*) FROM T")), QStringLiteral("3"));
+            lectura.Cerrar();
+            EXPECT_TRUE(TomaTextosMostrados().isEmpty());
+            EXPECT_EQ(HuellasCarpeta(Carpeta()), antes);
+        }
+    }
+}
+
+// A program of this computer that held the file and ended without letting
+// it go (killed): its lock file is known as stale, and the next open takes
+// the file without asking.
+TEST_F(BDRed, ArchivoDeUnProgramaQueTermino)
+{
+    const SondaPuesta sonda(kSondaNfs, "nfs4");
+    const QString delHijo = qEnvironmentVariable(kRedHijo);
+    if (!delHijo.isEmpty()) {
+        BDatos bd;
+        if (bd.AbrirGrupo(delHijo, true) != 1 || bd.SoloLectura())
+            ::_exit(2);
+        bd.Ejecutar("UPDATE T SET NOMBRE = 'del hijo' WHERE COD = '001'");
+        std::fputs("abierta\n", stdout);
+        std::fflush(stdout);
+        QThread::sleep(60);
+        ::_exit(0);
+    }
+    const QString ruta = redCreaBase(QStringLiteral("k.mdb"));
+    const QString ldb = BloqueoBD::RutaLdb(ruta);
+    QProcess hijo;
+    redArrancaHijo(hijo, ruta, "abierta");
+    if (::testing::Test::HasFatalFailure())
+        return;
+    // While it runs, it holds the file: another program of this computer
+    // and mount shares it, as their file locks see each other.
+    const QByteArray suyo = redLee(ldb);
+    EXPECT_TRUE(suyo.contains("proceso=" + QByteArray::number(hijo.processId()) + "\n"));
+    EXPECT_EQ(BloqueoBD::DeQuien(ruta).estado, BloqueoBD::Titular::Estado::EsteEquipo);
+    EXPECT_TRUE(BloqueoBD::EnUso(ruta));
+    const int t = suyo.indexOf("testigo=");
+    ASSERT_GT(t, 0);
+    const QString testigo = QStringLiteral("/tmp/.parvel-ldb-") + QString::fromLatin1(suyo.mid(t + 8, suyo.indexOf('\n', t) - t - 8));
+    EXPECT_TRUE(QFileInfo::exists(testigo));
+    ::kill(pid_t(hijo.processId()), SIGKILL);
+    ASSERT_TRUE(hijo.waitForFinished(10000));
+    EXPECT_EQ(redLee(ldb), suyo);
+    EXPECT_EQ(BloqueoBD::DeQuien(ruta).estado, BloqueoBD::Titular::Estado::Libre);
+    EXPECT_FALSE(BloqueoBD::EnUso(ruta));
+
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, true), 1);
+    EXPECT_FALSE(bd.SoloLectura());
+    EXPECT_TRUE(TextosMostrados().isEmpty()) << TextosMostrados().join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(redLee(ldb), suyo);
+    // The witness the killed program left in /tmp went with its lock file.
+    EXPECT_FALSE(QFileInfo::exists(testigo));
+    EXPECT_EQ(redValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '001'")), QStringLiteral("del hijo"));
+    bd.Ejecutar("UPDATE T SET NOMBRE = 'después' WHERE COD = '001'");
+    bd.Cerrar();
+    EXPECT_FALSE(QFileInfo::exists(ldb));
+    EXPECT_EQ(QDir(Carpeta()).entryList(QDir::Files), QStringList{QStringLiteral("k.mdb")});
 }
 
 } // namespace

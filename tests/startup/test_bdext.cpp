@@ -1,6 +1,6 @@
 #include "bdprueba.h"
 
-#include "startup/bloqueobd.h"
+#include "platform/bloqueobd.h"
 #include "startup/gestionbdext.h"
 
 #include "platform/mensajes.h"

@@ -1,7 +1,7 @@
 #include "bdprueba.h"
 
 #include "startup/actclima.h"
-#include "startup/bloqueobd.h"
+#include "platform/bloqueobd.h"
 
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
