@@ -13,7 +13,6 @@
 
 #include <QDate>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -56,7 +55,7 @@ frmPrExplMaquinas::frmPrExplMaquinas(QWidget *parent) : QDialog(parent)
         m_txtFecha[size_t(i)] = new QLineEdit(this);
         m_txtFecha[size_t(i)]->setReadOnly(true);
         m_txtFecha[size_t(i)]->setFixedWidth(110);
-        m_txtFecha[size_t(i)]->setToolTip(QStringLiteral("Pulse para elegir la fecha; Supr la borra"));
+        m_txtFecha[size_t(i)]->setToolTip(QStringLiteral("Pulse para elegir la fecha"));
         m_txtFecha[size_t(i)]->installEventFilter(this);
         datos->addWidget(m_lblFecha[size_t(i)], i - 1, 0);
         datos->addWidget(m_txtFecha[size_t(i)], i - 1, 1);
@@ -129,14 +128,6 @@ bool frmPrExplMaquinas::eventFilter(QObject *objeto, QEvent *evento)
             && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
             pideFecha(i);
             return true;
-        }
-        if (evento->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent *>(evento)->key();
-            if (tecla == Qt::Key_Delete || tecla == Qt::Key_Backspace) {
-                m_txtFecha[size_t(i)]->clear();
-                fijaEnFila(i == 1 ? kColAlta : kColBaja, QString());
-                return true;
-            }
         }
     }
     return QDialog::eventFilter(objeto, evento);
