@@ -42,6 +42,7 @@ frmPrExplMaquinas::frmPrExplMaquinas(QWidget *parent) : QDialog(parent)
                                      QStringLiteral("Fecha alta en explotación"),
                                      QStringLiteral("Fecha baja/venta de la explotación"), QStringLiteral("Observaciones")},
                                     {140, 110, 150, 0, 0, 0});
+    m_lvwMaquinas->setObjectName(QStringLiteral("lvwMaquinas"));
     m_lvwMaquinas->setMinimumSize(1160, 220);
     p->addWidget(m_lvwMaquinas, 1);
 
@@ -53,6 +54,7 @@ frmPrExplMaquinas::frmPrExplMaquinas(QWidget *parent) : QDialog(parent)
     for (int i = 1; i <= 2; ++i) {
         m_lblFecha[size_t(i)] = new QLabel(etiquetas.at(i), this);
         m_txtFecha[size_t(i)] = new QLineEdit(this);
+        m_txtFecha[size_t(i)]->setObjectName(QStringLiteral("txtFecha_%1").arg(i));
         m_txtFecha[size_t(i)]->setReadOnly(true);
         m_txtFecha[size_t(i)]->setFixedWidth(110);
         m_txtFecha[size_t(i)]->setToolTip(QStringLiteral("Pulse para elegir la fecha"));

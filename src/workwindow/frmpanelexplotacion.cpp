@@ -25,6 +25,7 @@
 #include "platform/twips.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -50,7 +51,7 @@ QTreeWidget *NuevaLista(QWidget *padre, const QStringList &columnas, const QList
     for (int t : anchosTwips)
         anchos << PixelesDeTwips(t);
     QTreeWidget *lista = CreaListaVista(padre, columnas, anchos);
-    lista->setMinimumHeight(lista->header()->sizeHint().height() + 3 * (lista->fontMetrics().height() + 6)
+    lista->setMinimumHeight(lista->header()->sizeHint().height() + 3 * (lista->fontMetrics().height() + 4)
                             + 2 * lista->frameWidth());
     return lista;
 }
@@ -63,12 +64,13 @@ QLabel *Nota(const QString &texto, QWidget *padre)
 }
 
 // The three buttons "Añadir", "Modificar", "Eliminar" in a row.
-QHBoxLayout *Botones(std::array<QPushButton *, 4> &botones, QWidget *padre)
+QHBoxLayout *Botones(std::array<QPushButton *, 4> &botones, const QString &nombre, QWidget *padre)
 {
     auto *fila = new QHBoxLayout;
     const QStringList textos{QStringLiteral("Añadir"), QStringLiteral("Modificar"), QStringLiteral("Eliminar")};
     for (int i = 1; i <= 3; ++i) {
         botones[size_t(i)] = new QPushButton(textos.at(i - 1), padre);
+        botones[size_t(i)]->setObjectName(nombre + QStringLiteral("_%1").arg(i));
         botones[size_t(i)]->setMinimumWidth(PixelesDeTwips(1500));
         fila->addWidget(botones[size_t(i)]);
     }
@@ -191,7 +193,7 @@ void frmPanelExplotacion::construye()
                                       {3000, 1400, 1800, 1900, 1500});
         m_lvwAplicadores->setObjectName(QStringLiteral("lvwAplicadores"));
         p->addWidget(m_lvwAplicadores, 1);
-        p->addLayout(Botones(m_cmdApl, personal));
+        p->addLayout(Botones(m_cmdApl, QStringLiteral("cmdGesExpApl"), personal));
         v->addWidget(personal);
         auto *maquinas = new QGroupBox(QStringLiteral(" Maquinaria de aplicación propia"), m_fraExplot[2]);
         auto *m = new QVBoxLayout(maquinas);
@@ -203,7 +205,7 @@ void frmPanelExplotacion::construye()
                                    {1600, 1800, 1800, 1700, 1400, 1900, 1600});
         m_lvwMaquinas->setObjectName(QStringLiteral("lvwMaquinas"));
         m->addWidget(m_lvwMaquinas, 1);
-        m->addLayout(Botones(m_cmdMaq, maquinas));
+        m->addLayout(Botones(m_cmdMaq, QStringLiteral("cmdGesExpMaq"), maquinas));
         v->addWidget(maquinas);
         v->addWidget(Nota(QStringLiteral("hacer 'doble clic' sobre un usuario profesional (aplicador) o máquina para "
                                          "ir a su ficha."),
@@ -229,7 +231,7 @@ void frmPanelExplotacion::construye()
         m_lvwPozos->setObjectName(QStringLiteral("lvwPozos"));
         a->addWidget(m_lvwPozos, 1);
         a->addWidget(m_lblAguaPie);
-        a->addLayout(Botones(m_cmdPtos, agua));
+        a->addLayout(Botones(m_cmdPtos, QStringLiteral("cmdGesExpPtos"), agua));
         h->addWidget(agua, 3);
         auto *zonas = new QGroupBox(QStringLiteral(" Reducción del riesgo en zonas específicas"), m_fraExplot[3]);
         auto *z = new QVBoxLayout(zonas);
@@ -268,12 +270,16 @@ void frmPanelExplotacion::construye()
     m_fraListaParcExpl->setAutoFillBackground(true);
     m_fraListaParcExpl->hide();
     {
-        auto *v = new QVBoxLayout(m_fraListaParcExpl);
+        // The title and the button share the first row: the band is low.
+        auto *v = new QGridLayout(m_fraListaParcExpl);
         v->setContentsMargins(4, 2, 4, 2);
         v->setSpacing(2);
         m_lblTitListaExplot = new QLabel(m_fraListaParcExpl);
         m_lblTitListaExplot->setFont(negrita);
-        v->addWidget(m_lblTitListaExplot);
+        v->addWidget(m_lblTitListaExplot, 0, 0);
+        m_cmdMuestraParc = new QPushButton(QStringLiteral("Mostrar parcea seleccionada"), m_fraListaParcExpl);
+        m_cmdMuestraParc->setObjectName(QStringLiteral("cmdMuestraParcDExplot"));
+        v->addWidget(m_cmdMuestraParc, 0, 1);
         m_lvwExplot = NuevaLista(m_fraListaParcExpl,
                                  {QStringLiteral("Id. Parcela agrícola"), QStringLiteral("Cultivo - Variedad"),
                                   QStringLiteral("Superf."), QStringLiteral("Provincia"), QStringLiteral("Municipio"),
@@ -285,13 +291,9 @@ void frmPanelExplotacion::construye()
         m_lvwExplot->header()->setStretchLastSection(false);
         m_lvwExplot->setSortingEnabled(false);
         m_lvwExplot->header()->setSectionsClickable(true);
-        v->addWidget(m_lvwExplot, 1);
-        auto *fila = new QHBoxLayout;
-        m_cmdMuestraParc = new QPushButton(QStringLiteral("Mostrar parcea seleccionada"), m_fraListaParcExpl);
-        m_cmdMuestraParc->setObjectName(QStringLiteral("cmdMuestraParcDExplot"));
-        fila->addStretch();
-        fila->addWidget(m_cmdMuestraParc);
-        v->addLayout(fila);
+        v->addWidget(m_lvwExplot, 1, 0, 1, 2);
+        v->setRowStretch(1, 1);
+        v->setColumnStretch(0, 1);
     }
 
     for (int i = 1; i <= 3; ++i) {
