@@ -79,6 +79,7 @@ void frmIntroPersFJ::construye()
 
     for (const Campo &c : kCampos) {
         auto *caja = new QLineEdit(this);
+        caja->setObjectName(QStringLiteral("txtDPers_%1").arg(c.n));
         caja->setMaxLength(c.longitud);
         caja->installEventFilter(this);
         m_txtDPers[size_t(c.n)] = caja;
@@ -99,10 +100,12 @@ void frmIntroPersFJ::construye()
     m_label7 = new QLabel(QStringLiteral("CIF/NIF"), this);
     m_label7->setMinimumWidth(40);
     m_txtCIFNIF[1] = new QLineEdit(this);
+    m_txtCIFNIF[1]->setObjectName(QStringLiteral("txtCIFNIF_1"));
     m_txtCIFNIF[1]->setMaxLength(8);
     m_txtCIFNIF[1]->setAlignment(Qt::AlignCenter);
     m_txtCIFNIF[1]->setFixedWidth(100);
     m_txtCIFNIF[2] = new QLineEdit(this);
+    m_txtCIFNIF[2]->setObjectName(QStringLiteral("txtCIFNIF_2"));
     m_txtCIFNIF[2]->setMaxLength(1);
     m_txtCIFNIF[2]->setAlignment(Qt::AlignCenter);
     m_txtCIFNIF[2]->setFixedWidth(30);
@@ -172,6 +175,8 @@ void frmIntroPersFJ::construye()
     connect(m_cmdAceptar, &QPushButton::clicked, this, &frmIntroPersFJ::aceptar);
     connect(m_cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
+    ordenTabulacion(true);
+
     m_lstSeleccion = new QListWidget(this);
     m_lstSeleccion->hide();
     m_lstSeleccion->installEventFilter(this);
@@ -238,6 +243,22 @@ void frmIntroPersFJ::aplicaTipoPersona(bool fisica)
     }
     m_fraApellidos->setVisible(fisica);
     m_label7->setText(fisica ? QStringLiteral("Nif") : QStringLiteral("Cif"));
+    ordenTabulacion(fisica);
+}
+
+// Tab follows the boxes as they stand on the dialog.
+void frmIntroPersFJ::ordenTabulacion(bool fisica)
+{
+    QList<QWidget *> orden{m_optPersona[1], m_optPersona[2]};
+    if (fisica)
+        orden << m_txtCIFNIF[1] << m_txtCIFNIF[2];
+    else
+        orden << m_txtCIFNIF[2] << m_txtCIFNIF[1];
+    for (int n : {1, 2, 3, 5, 7, 12, 6, 14, 8, 9, 10, 11})
+        orden << m_txtDPers[size_t(n)];
+    orden << m_cmdAceptar << m_cmdCancelar;
+    for (qsizetype i = 1; i < orden.size(); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
 }
 
 int frmIntroPersFJ::campoDe(QObject *objeto) const
@@ -252,9 +273,12 @@ bool frmIntroPersFJ::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == m_txtCIFNIF[2] && evento->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(evento);
-        if (k->key() == Qt::Key_Backspace || k->text().isEmpty())
+        // Moving, editing and the dialog's own keys pass; only typed
+        // characters are filtered.
+        const QString texto = k->text();
+        if (texto.isEmpty() || !texto.at(0).isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return false;
-        const QString mayus = k->text().toUpper();
+        const QString mayus = texto.toUpper();
         if (mayus.size() == 1 && esLetra(mayus[0]))
             m_txtCIFNIF[2]->insert(mayus);
         return true;

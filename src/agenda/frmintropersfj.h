@@ -54,6 +54,7 @@ protected:
 private:
     void construye();
     void aplicaTipoPersona(bool fisica);
+    void ordenTabulacion(bool fisica);
     void pulsaCampo(int n);
     void muestraLista(int n, short llenado);
     void eligeDeLista();

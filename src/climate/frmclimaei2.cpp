@@ -18,12 +18,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 enum ColumnaLista { ColProvincia = 0, ColEstacion, ColAnio, ColCodEstacion, ColCodProvincia };
@@ -32,7 +36,10 @@ enum ColumnaLista { ColProvincia = 0, ColEstacion, ColAnio, ColCodEstacion, ColC
 frmClimaEI2::frmClimaEI2(QWidget *padre) : QDialog(padre)
 {
     setWindowTitle(QStringLiteral(" Exportación de datos estaciones climáticas"));
-    setFixedSize(PixelesDeTwips(QSize(11910, 13980)));
+    // The design's height less what the screen lacks for it and a title bar.
+    const QScreen *pantalla = QGuiApplication::primaryScreen();
+    const int falta = pantalla ? std::max(0, PixelesDeTwips(13980) + 40 - pantalla->availableGeometry().height()) : 0;
+    setFixedSize(PixelesDeTwips(QSize(11910, 13980)) - QSize(0, falta));
     auto *cabecera = new QGroupBox(this);
     cabecera->setGeometry(PixelesDeTwips(75, 75, 11790, 855));
     auto *l2 = new QLabel(QStringLiteral("Provincia:"), cabecera);
@@ -44,9 +51,9 @@ frmClimaEI2::frmClimaEI2(QWidget *padre) : QDialog(padre)
     m_desmarcar = new QPushButton(QStringLiteral("Desmarcar todas"), cabecera);
     m_desmarcar->setGeometry(PixelesDeTwips(9090, 450, 2460, 300));
     auto *marco = new QGroupBox(QStringLiteral("Estaciones/año"), this);
-    marco->setGeometry(PixelesDeTwips(75, 930, 11790, 12090));
+    marco->setGeometry(PixelesDeTwips(QRect(75, 930, 11790, 12090)).adjusted(0, 0, 0, -falta));
     m_lista = new QTreeWidget(marco);
-    m_lista->setGeometry(PixelesDeTwips(240, 285, 11400, 11625));
+    m_lista->setGeometry(PixelesDeTwips(QRect(240, 285, 11400, 11625)).adjusted(0, 0, 0, -falta));
     m_lista->setRootIsDecorated(false);
     m_lista->setHeaderLabels({QStringLiteral("Provincia"), QStringLiteral("Estación"), QStringLiteral("Año"),
                               QStringLiteral("Código estación"), QStringLiteral("Código provincia")});
@@ -55,13 +62,13 @@ frmClimaEI2::frmClimaEI2(QWidget *padre) : QDialog(padre)
     m_lista->setColumnWidth(ColAnio, 80);
     m_lista->header()->setStretchLastSection(false);
     m_exportar = new QPushButton(QStringLiteral("Exportar"), this);
-    m_exportar->setGeometry(PixelesDeTwips(9495, 13305, 1005, 360));
+    m_exportar->setGeometry(PixelesDeTwips(9495, 13305, 1005, 360).translated(0, -falta));
     m_exportar->setDefault(true);
     m_salir = new QPushButton(QStringLiteral("Salir"), this);
-    m_salir->setGeometry(PixelesDeTwips(10755, 13305, 1005, 360));
+    m_salir->setGeometry(PixelesDeTwips(10755, 13305, 1005, 360).translated(0, -falta));
     // Only takes the focus away from the marking buttons.
     m_dummy = new QPushButton(this);
-    m_dummy->setGeometry(PixelesDeTwips(5310, 13380, 915, 195));
+    m_dummy->setGeometry(PixelesDeTwips(5310, 13380, 915, 195).translated(0, -falta));
     m_dummy->setFlat(true);
     m_dummy->setAutoDefault(false);
 

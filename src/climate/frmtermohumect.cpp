@@ -167,6 +167,7 @@ frmTermoHumect::frmTermoHumect(QWidget *padre) : QDialog(padre)
 
     // Takes the focus away from the pressed button; drawn under the frame.
     m_cmdDummy = new QPushButton(this);
+    m_cmdDummy->setObjectName(QStringLiteral("cmdDummy"));
     m_cmdDummy->setGeometry(PixelesDeTwips(5055, 5490, 1170, 240));
     m_cmdDummy->setAutoDefault(false);
 

@@ -844,6 +844,9 @@ bool frmFichaRes::TeclaCelda(int i, QKeyEvent *e)
     const CeldaFicha &c = m_celdas[size_t(i - 1)];
     QLineEdit *caja = m_cajas[size_t(i - 1)];
     const int k = e->key();
+    // The dialog's own keys: Tab moves on, Escape leaves.
+    if (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Escape)
+        return false;
     const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
     if (SinFecha()) {
         if (enter || k == Qt::Key_Delete || k == Qt::Key_Backspace || !e->text().isEmpty()) {

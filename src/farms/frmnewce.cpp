@@ -30,6 +30,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Globales;
 
 namespace {
@@ -48,6 +50,7 @@ QList<std::pair<QString, QString>> titularesAgenda(BDatos &bd)
 }
 
 const QString kOrden = QStringLiteral("* Código ó Nº orden  Explotación (4 dígitos)");
+const QString kCodigoCif = QStringLiteral("* Código = Cif/Nif Titular:");
 
 void colorFondo(QWidget *w, const QColor &c)
 {
@@ -127,6 +130,10 @@ void frmNewCE::construye()
     auto *codigo = new QGridLayout;
     m_label9 = new QLabel(m_fraCodigo);
     m_lblTipoCodCE = new QLabel(kOrden, m_fraCodigo);
+    // Wide enough for either caption of the code's mode, so that a change of
+    // mode moves nothing.
+    m_lblTipoCodCE->setMinimumWidth(std::max(m_lblTipoCodCE->fontMetrics().horizontalAdvance(kOrden),
+                                             m_lblTipoCodCE->fontMetrics().horizontalAdvance(kCodigoCif)));
     codigo->addWidget(m_label9, 0, 0);
     codigo->addWidget(new QLabel(QStringLiteral("Campaña"), m_fraCodigo), 0, 2);
     codigo->addWidget(m_lblTipoCodCE, 0, 4);
@@ -255,7 +262,7 @@ void frmNewCE::modoCodigo()
     if (m_chkModoCE->isChecked()) {
         m_txtCod[2]->setReadOnly(true);
         m_txtCod[2]->setMaxLength(9);
-        m_lblTipoCodCE->setText(QStringLiteral("* Código = Cif/Nif Titular:"));
+        m_lblTipoCodCE->setText(kCodigoCif);
         m_txtCod[2]->setText(m_txtCifNifTit->text());
     } else {
         m_txtCod[2]->setReadOnly(false);

@@ -13,7 +13,6 @@
 
 #include <QDate>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -43,6 +42,7 @@ frmPrExplMaquinas::frmPrExplMaquinas(QWidget *parent) : QDialog(parent)
                                      QStringLiteral("Fecha alta en explotación"),
                                      QStringLiteral("Fecha baja/venta de la explotación"), QStringLiteral("Observaciones")},
                                     {140, 110, 150, 0, 0, 0});
+    m_lvwMaquinas->setObjectName(QStringLiteral("lvwMaquinas"));
     m_lvwMaquinas->setMinimumSize(1160, 220);
     p->addWidget(m_lvwMaquinas, 1);
 
@@ -54,9 +54,10 @@ frmPrExplMaquinas::frmPrExplMaquinas(QWidget *parent) : QDialog(parent)
     for (int i = 1; i <= 2; ++i) {
         m_lblFecha[size_t(i)] = new QLabel(etiquetas.at(i), this);
         m_txtFecha[size_t(i)] = new QLineEdit(this);
+        m_txtFecha[size_t(i)]->setObjectName(QStringLiteral("txtFecha_%1").arg(i));
         m_txtFecha[size_t(i)]->setReadOnly(true);
         m_txtFecha[size_t(i)]->setFixedWidth(110);
-        m_txtFecha[size_t(i)]->setToolTip(QStringLiteral("Pulse para elegir la fecha; Supr la borra"));
+        m_txtFecha[size_t(i)]->setToolTip(QStringLiteral("Pulse para elegir la fecha"));
         m_txtFecha[size_t(i)]->installEventFilter(this);
         datos->addWidget(m_lblFecha[size_t(i)], i - 1, 0);
         datos->addWidget(m_txtFecha[size_t(i)], i - 1, 1);
@@ -129,14 +130,6 @@ bool frmPrExplMaquinas::eventFilter(QObject *objeto, QEvent *evento)
             && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
             pideFecha(i);
             return true;
-        }
-        if (evento->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent *>(evento)->key();
-            if (tecla == Qt::Key_Delete || tecla == Qt::Key_Backspace) {
-                m_txtFecha[size_t(i)]->clear();
-                fijaEnFila(i == 1 ? kColAlta : kColBaja, QString());
-                return true;
-            }
         }
     }
     return QDialog::eventFilter(objeto, evento);

@@ -294,8 +294,10 @@ frmCurva::frmCurva(QWidget *parent) : QDialog(parent)
         botones->addWidget(p);
     }
     raiz->addLayout(botones);
-    for (auto *p : {modificar, defLey, fondo, frente, reponer, fecha})
+    // Enter accepts, wherever the focus stands.
+    for (QPushButton *p : findChildren<QPushButton *>())
         p->setAutoDefault(false);
+    findChild<QPushButton *>("cmdAceptar")->setDefault(true);
     connect(findChild<QPushButton *>("cmdAceptar"), &QPushButton::clicked, this, [this] { acepta(); });
     connect(findChild<QPushButton *>("cmdCancelar"), &QPushButton::clicked, this, &QDialog::reject);
     connect(findChild<QPushButton *>("cmdEliminar"), &QPushButton::clicked, this, [this] {

@@ -679,6 +679,7 @@ void frmMultiCultivo2::colocaControles()
     m_fraTree->setGeometry(m, m, izq - 2 * m, yBanda - 2 * m);
     const int lado = fila + 2 * m;
     m_lvwHistParc->setGeometry(m, yBanda, w - 3 * m - lado, std::max(fila, h - yBanda - m));
+    m_panel->fraListaParcExpl()->setGeometry(m_lvwHistParc->geometry());
     m_cmdLista2Excel->setGeometry(w - m - lado, yBanda, lado, lado);
 
     // Tree column.

@@ -625,4 +625,6 @@ void frmCuadernExp::cierraPrevia()
     else
         m_derecha->setCurrentWidget(m_fraOpImp);
     m_vistaPortada = false;
+    // The preview titled the window after its sheet: the window's own again.
+    setWindowTitle(QStringLiteral("  ") + m_lblCEGI->text());
 }

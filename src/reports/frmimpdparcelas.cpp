@@ -127,10 +127,8 @@ frmImpDParcelas::frmImpDParcelas(QWidget *parent) : QDialog(parent)
 
     connect(selDatos, &QPushButton::clicked, this, [this] { m_pila->setCurrentIndex(1); });
     connect(aceptarSel, &QPushButton::clicked, this, [this] { aplicaSeleccion(); });
-    connect(cancelSel, &QPushButton::clicked, this, [this] {
-        ticksDeColumnas();
-        m_pila->setCurrentIndex(0);
-    });
+    // The ticks stay as the user left them; the columns change only at "Aceptar".
+    connect(cancelSel, &QPushButton::clicked, this, [this] { m_pila->setCurrentIndex(0); });
     connect(desmarcar, &QPushButton::clicked, this, [this] {
         for (int n = 1; n <= NumDatos; ++n)
             m_chkDato[n]->setChecked(false);
@@ -223,14 +221,6 @@ void frmImpDParcelas::aplicaSeleccion()
     m_pila->setCurrentIndex(0);
 }
 
-void frmImpDParcelas::ticksDeColumnas()
-{
-    for (int n = 1; n <= NumDatos; ++n) {
-        const int c = columnaDato(n);
-        m_chkDato[n]->setChecked(c >= 0 && !m_lista->isColumnHidden(c) && m_lista->columnWidth(c) > AnchoMinimo);
-    }
-}
-
 void frmImpDParcelas::llenaLista()
 {
     m_lista->clear();
@@ -255,18 +245,17 @@ void frmImpDParcelas::llenaLista()
     }
 }
 
+// A close while the selection is shown only hides it; both closes keep
+// the ticks as they are.
 void frmImpDParcelas::done(int r)
 {
-    if (m_pila->currentIndex() == 1) {
-        ticksDeColumnas();
-        m_pila->setCurrentIndex(0);
-        return;
-    }
-    // The choice kept is the one the list showed.
-    ticksDeColumnas();
     QString elegidos;
     for (int n = 1; n <= NumDatos; ++n)
         elegidos += m_chkDato[n]->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
     AjustesParvel::DParcSelImp.Guarda(elegidos);
+    if (m_pila->currentIndex() == 1) {
+        m_pila->setCurrentIndex(0);
+        return;
+    }
     QDialog::done(r);
 }

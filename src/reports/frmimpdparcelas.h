@@ -41,7 +41,6 @@ private:
     void llenaLista();
     void aplicaSeleccion();
     // Every box as the columns are now.
-    void ticksDeColumnas();
     int columnaDato(int n) const;
 
     QLineEdit *m_txtCabecera = nullptr, *m_txtPie = nullptr;

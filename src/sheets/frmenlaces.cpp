@@ -847,6 +847,8 @@ void ConectaHojaParcela(frmHojaParcela &Hoja, VentanaHojas &Ventana)
 {
     new EnlaceParcela(Hoja, Ventana);
     QObject::connect(&Hoja, &frmHojaParcela::copiaPegaPedida, &Hoja, [&Ventana](int i) { Ventana.CopiaPegaFicha(i); });
+    QObject::connect(&Hoja, &frmHojaParcela::nuevaCampaniaPedida, &Hoja,
+                     [&Ventana](int i) { Ventana.NuevaCampaniaParcela(i); });
 }
 
 void ConectaHojaOperaciones(frmHojaOperaciones &Hoja, VentanaHojas &Ventana, frmHojaParcela *Parcela)

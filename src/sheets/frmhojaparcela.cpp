@@ -7,6 +7,8 @@
 #include "core/cambioajeno.h"
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
+#include "core/disponibilidad_ventanas.h"
+#include "core/registroventanas.h"
 #include "model/camposcultivo.h"
 #include "model/parcelaactual.h"
 #include "platform/bdatos.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
@@ -65,6 +68,20 @@ frmHojaParcela::frmHojaParcela(VentanaHojas &ventana, QWidget *padre) : QWidget(
     m_foco = new QWidget(this);
     m_foco->setFocusPolicy(Qt::StrongFocus);
     m_foco->setGeometry(0, 0, 0, 0);
+    // The new campaign of this parcel and of a group of parcels, at the
+    // sheet's foot.
+    const QStringList nuevas{QStringLiteral("Nueva campaña para esta parcela"),
+                             QStringLiteral("Nueva campaña grupo parcelas")};
+    for (int i = 1; i <= 2; ++i) {
+        auto *b = new QPushButton(nuevas.at(i - 1), this);
+        b->setObjectName(QStringLiteral("cmdNewCampParc_%1").arg(i));
+        b->setAutoDefault(false);
+        b->resize(b->sizeHint());
+        connect(b, &QPushButton::clicked, this, [this, i] { emit nuevaCampaniaPedida(i); });
+        m_cmdNewCampParc[size_t(i)] = b;
+    }
+    AtaAVentana(m_cmdNewCampParc[1], HayVentana(Ventanas().AsistenteNuevaParcela));
+    AtaAVentana(m_cmdNewCampParc[2], HayVentana(Ventanas().MultiParcelas));
 
     connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int i) {
         if (i >= 0)
@@ -82,6 +99,18 @@ frmHojaParcela::frmHojaParcela(VentanaHojas &ventana, QWidget *padre) : QWidget(
     connect(m_campos, &frmHojaCampos::botonPulsado, this, &frmHojaParcela::botonDatoPulsado);
     connect(m_copia, &QToolButton::clicked, this, [this] { emit copiaPegaPedida(0); });
     connect(m_pega, &QToolButton::clicked, this, [this] { emit copiaPegaPedida(1); });
+}
+
+void frmHojaParcela::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    int x = width() - PixelesDeTwips(105);
+    for (int i = 2; i >= 1; --i) {
+        QPushButton *b = m_cmdNewCampParc[size_t(i)];
+        x -= b->width();
+        b->move(x, height() - b->height() - 4);
+        x -= 6;
+    }
 }
 
 frmHojaParcela::~frmHojaParcela()

@@ -8,9 +8,12 @@
 
 #include <QWidget>
 
+#include <array>
+
 class frmHojaCampos;
 class QLabel;
 class QListWidget;
+class QPushButton;
 class QTabBar;
 class QToolButton;
 class QTreeWidget;
@@ -78,6 +81,12 @@ signals:
     void campoPulsado(int n);
     void botonDatoPulsado(int n);
     void copiaPegaPedida(int indice);
+    // "Nueva campaña para esta parcela" (1) or "Nueva campaña grupo
+    // parcelas" (2).
+    void nuevaCampaniaPedida(int indice);
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     void muestraDato(short n, bool mostrar);
@@ -93,6 +102,7 @@ private:
     QListWidget *m_lstPar;
     QTreeWidget *m_lvwListaDPAg;
     QToolButton *m_copia, *m_pega;
+    std::array<QPushButton *, 3> m_cmdNewCampParc{};
     QWidget *m_foco;
     int m_pagina = 1;
 };

@@ -601,6 +601,7 @@ void frmMain::aplicaDisposicion()
     m_lblHlpHistorial->resize(m_lvwHistParc->width(), 16);
 
     m_panel->setGeometry(DisposicionVentana::Central(d.fraNodo));
+    m_panel->fraListaParcExpl()->setGeometry(DisposicionVentana::Central(d.fraListaParcExpl));
 }
 
 void frmMain::resizeEvent(QResizeEvent *e)
@@ -608,7 +609,12 @@ void frmMain::resizeEvent(QResizeEvent *e)
     QMainWindow::resizeEvent(e);
     if (!m_central)
         return;
-    m_disp.Redimensiona(TwipsDePixeles(m_central->width()), TwipsDePixeles(m_central->height()) + DisposicionVentana::AltoBarra);
+    // Each pass reads the lefts the pass before it moved: the first one of
+    // a window still takes the design's left of the tab strip into its
+    // width, which would run the sheets and the farm panel past the window.
+    for (int pasada = 0; pasada < 2; ++pasada)
+        m_disp.Redimensiona(TwipsDePixeles(m_central->width()),
+                            TwipsDePixeles(m_central->height()) + DisposicionVentana::AltoBarra);
     aplicaDisposicion();
 }
 

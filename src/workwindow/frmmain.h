@@ -80,6 +80,7 @@ public:
     void SoloConMuestreos(bool marcado) override;
     short LeeParcelaAsociada(const QString &tipo, int indice) override;
     void CopiaPegaFicha(int indice) override;
+    void NuevaCampaniaParcela(int indice) override;
     void AyudaOperacion(const QString &tipoHoja) override;
     Progreso &Avance() override { return m_avance; }
     void EtiquetaIdentificacion(const QString &identificacion) override;

@@ -252,6 +252,11 @@ void frmMain::CopiaPegaFicha(int indice)
     m_comandos.Mantenimiento().CopiaPegaFicha(indice);
 }
 
+void frmMain::NuevaCampaniaParcela(int indice)
+{
+    ButtonMenuClick(indice == 1 ? QStringLiteral("NewAñoC") : QStringLiteral("NewAñoCgrup"));
+}
+
 void frmMain::AyudaOperacion(const QString &tipoHoja)
 {
     m_comandos.Utiles().EnlaceAyudaOperacion(tipoHoja, m_lblZV->text(), m_lblZV->toolTip());

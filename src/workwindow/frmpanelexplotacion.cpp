@@ -25,6 +25,7 @@
 #include "platform/twips.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -43,12 +44,16 @@ using namespace Globales;
 
 namespace {
 
+// A list tall enough for its header and three rows.
 QTreeWidget *NuevaLista(QWidget *padre, const QStringList &columnas, const QList<int> &anchosTwips)
 {
     QList<int> anchos;
     for (int t : anchosTwips)
         anchos << PixelesDeTwips(t);
-    return CreaListaVista(padre, columnas, anchos);
+    QTreeWidget *lista = CreaListaVista(padre, columnas, anchos);
+    lista->setMinimumHeight(lista->header()->sizeHint().height() + 3 * (lista->fontMetrics().height() + 4)
+                            + 2 * lista->frameWidth());
+    return lista;
 }
 
 QLabel *Nota(const QString &texto, QWidget *padre)
@@ -59,12 +64,13 @@ QLabel *Nota(const QString &texto, QWidget *padre)
 }
 
 // The three buttons "Añadir", "Modificar", "Eliminar" in a row.
-QHBoxLayout *Botones(std::array<QPushButton *, 4> &botones, QWidget *padre)
+QHBoxLayout *Botones(std::array<QPushButton *, 4> &botones, const QString &nombre, QWidget *padre)
 {
     auto *fila = new QHBoxLayout;
     const QStringList textos{QStringLiteral("Añadir"), QStringLiteral("Modificar"), QStringLiteral("Eliminar")};
     for (int i = 1; i <= 3; ++i) {
         botones[size_t(i)] = new QPushButton(textos.at(i - 1), padre);
+        botones[size_t(i)]->setObjectName(nombre + QStringLiteral("_%1").arg(i));
         botones[size_t(i)]->setMinimumWidth(PixelesDeTwips(1500));
         fila->addWidget(botones[size_t(i)]);
     }
@@ -87,7 +93,6 @@ frmPanelExplotacion::frmPanelExplotacion(VentanaTrabajo &ventana, ComandosTrabaj
 {
     setObjectName(QStringLiteral("fraNodo"));
     construye();
-    leeTextosZonas();
     m_comandos.FijaPanel(this);
 }
 
@@ -95,6 +100,17 @@ frmPanelExplotacion::~frmPanelExplotacion()
 {
     if (m_comandos.Panel() == this)
         m_comandos.FijaPanel(nullptr);
+    if (m_fraListaParcExpl && m_fraListaParcExpl->parent() != this)
+        delete m_fraListaParcExpl;
+}
+
+void frmPanelExplotacion::setVisible(bool visible)
+{
+    QFrame::setVisible(visible);
+    if (m_fraListaParcExpl) {
+        m_fraListaParcExpl->setVisible(visible && m_esExplotacion);
+        m_fraListaParcExpl->raise();
+    }
 }
 
 void frmPanelExplotacion::construye()
@@ -127,6 +143,7 @@ void frmPanelExplotacion::construye()
     m_cmdAgenda->setToolTip(QStringLiteral("Ficha de agenda del titular de la explotación"));
     m_cmdNewCamp = new QPushButton(QStringLiteral("Nueva campaña explotaciones"), nodo);
     m_cmdCerrar = new QPushButton(QStringLiteral("Cerrar"), nodo);
+    m_cmdCerrar->setObjectName(QStringLiteral("cmdCerrarNodoExpl"));
     ordenes->addWidget(m_cmdAgenda);
     ordenes->addWidget(m_cmdNewCamp);
     ordenes->addStretch();
@@ -154,7 +171,8 @@ void frmPanelExplotacion::construye()
                                    {QStringLiteral("Asesor"), QStringLiteral("NIF"), QStringLiteral("Nº reg. en el ROPO"),
                                     QStringLiteral("Tipo"), QStringLiteral("Entidad a la que pertenece (en su caso)")},
                                    {3000, 1400, 1900, 1500});
-        g->addWidget(m_lvwAsesores);
+        m_lvwAsesores->setObjectName(QStringLiteral("lvwAsesores"));
+        g->addWidget(m_lvwAsesores, 1);
         g->addWidget(Nota(QStringLiteral("Se muestran los distintos asesores asignados a las parcelas de la "
                                          "explotación para esta campaña (ver por parcelas abajo). Dobleclic en un "
                                          "asesor para ir a su ficha de agenda"),
@@ -173,8 +191,9 @@ void frmPanelExplotacion::construye()
                                        QStringLiteral("Nº registro"), QStringLiteral("Nivel de capacitación"),
                                        QStringLiteral("Fecha expedición"), QStringLiteral("Fecha validez")},
                                       {3000, 1400, 1800, 1900, 1500});
-        p->addWidget(m_lvwAplicadores);
-        p->addLayout(Botones(m_cmdApl, personal));
+        m_lvwAplicadores->setObjectName(QStringLiteral("lvwAplicadores"));
+        p->addWidget(m_lvwAplicadores, 1);
+        p->addLayout(Botones(m_cmdApl, QStringLiteral("cmdGesExpApl"), personal));
         v->addWidget(personal);
         auto *maquinas = new QGroupBox(QStringLiteral(" Maquinaria de aplicación propia"), m_fraExplot[2]);
         auto *m = new QVBoxLayout(maquinas);
@@ -184,8 +203,9 @@ void frmPanelExplotacion::construye()
                                     QStringLiteral("Última revisión"), QStringLiteral("Fecha alta en la explotación"),
                                     QStringLiteral("Fecha baja o venta"), QStringLiteral("Observaciones")},
                                    {1600, 1800, 1800, 1700, 1400, 1900, 1600});
-        m->addWidget(m_lvwMaquinas);
-        m->addLayout(Botones(m_cmdMaq, maquinas));
+        m_lvwMaquinas->setObjectName(QStringLiteral("lvwMaquinas"));
+        m->addWidget(m_lvwMaquinas, 1);
+        m->addLayout(Botones(m_cmdMaq, QStringLiteral("cmdGesExpMaq"), maquinas));
         v->addWidget(maquinas);
         v->addWidget(Nota(QStringLiteral("hacer 'doble clic' sobre un usuario profesional (aplicador) o máquina para "
                                          "ir a su ficha."),
@@ -199,32 +219,39 @@ void frmPanelExplotacion::construye()
         auto *agua = new QGroupBox(QStringLiteral(" Protección del agua potable"), m_fraExplot[3]);
         auto *a = new QVBoxLayout(agua);
         m_lblAguaCabecera = Nota(QString(), agua);
+        m_lblAguaCabecera->setObjectName(QStringLiteral("lblAguaCabecera"));
         m_lvwPozos = NuevaLista(agua,
                                 {QStringLiteral("Id. del punto de extracción de agua"),
                                  QStringLiteral("Parcela: Prov-Munic-Pol-Parc-Recin-SubRecinto"),
                                  QStringLiteral("Dist. al pto. de extracción (m)"), QStringLiteral("Observaciones")},
                                 {2700, 3400, 2400});
         m_lblAguaPie = Nota(QString(), agua);
+        m_lblAguaPie->setObjectName(QStringLiteral("lblAguaPie"));
         a->addWidget(m_lblAguaCabecera);
+        m_lvwPozos->setObjectName(QStringLiteral("lvwPozos"));
         a->addWidget(m_lvwPozos, 1);
         a->addWidget(m_lblAguaPie);
-        a->addLayout(Botones(m_cmdPtos, agua));
+        a->addLayout(Botones(m_cmdPtos, QStringLiteral("cmdGesExpPtos"), agua));
         h->addWidget(agua, 3);
         auto *zonas = new QGroupBox(QStringLiteral(" Reducción del riesgo en zonas específicas"), m_fraExplot[3]);
         auto *z = new QVBoxLayout(zonas);
         m_lblZonasCab = Nota(QString(), zonas);
+        m_lblZonasCab->setObjectName(QStringLiteral("lblZonasCab"));
         z->addWidget(m_lblZonasCab);
         for (int i = 1; i <= 5; ++i) {
             m_chkZona[size_t(i)] = new QCheckBox(zonas);
+            m_chkZona[size_t(i)]->setObjectName(QStringLiteral("chkZona_%1").arg(i));
             z->addWidget(m_chkZona[size_t(i)]);
             // A user's click; a value set from the database does not count.
             connect(m_chkZona[size_t(i)], &QCheckBox::clicked, this, [this] { pintaGuardar(false); });
         }
         m_lblZonaPie = Nota(QString(), zonas);
+        m_lblZonaPie->setObjectName(QStringLiteral("lblZonaPie"));
         z->addWidget(m_lblZonaPie);
         z->addStretch();
         auto *fila = new QHBoxLayout;
         m_cmdZonas = new QPushButton(QStringLiteral("Guardar"), zonas);
+        m_cmdZonas->setObjectName(QStringLiteral("cmdGesExpZonas"));
         m_cmdZonas->setMinimumWidth(PixelesDeTwips(1500));
         fila->addStretch();
         fila->addWidget(m_cmdZonas);
@@ -233,17 +260,26 @@ void frmPanelExplotacion::construye()
     }
     for (int i = 1; i <= 3; ++i)
         m_paginas->addWidget(m_fraExplot[size_t(i)]);
-    principal->addWidget(nodo, 3);
+    principal->addWidget(nodo, 1);
 
-    // The farm's parcels.
-    m_fraListaParcExpl = new QFrame(this);
+    // The farm's parcels, in the window's bottom band in place of the
+    // history list: a child of the panel's parent, placed by the window.
+    m_fraListaParcExpl = new QFrame(parentWidget() ? parentWidget() : this);
     m_fraListaParcExpl->setObjectName(QStringLiteral("fraListaParcExpl"));
-    static_cast<QFrame *>(m_fraListaParcExpl)->setFrameShape(QFrame::StyledPanel);
+    m_fraListaParcExpl->setFrameShape(QFrame::StyledPanel);
+    m_fraListaParcExpl->setAutoFillBackground(true);
+    m_fraListaParcExpl->hide();
     {
-        auto *v = new QVBoxLayout(m_fraListaParcExpl);
+        // The title and the button share the first row: the band is low.
+        auto *v = new QGridLayout(m_fraListaParcExpl);
+        v->setContentsMargins(4, 2, 4, 2);
+        v->setSpacing(2);
         m_lblTitListaExplot = new QLabel(m_fraListaParcExpl);
         m_lblTitListaExplot->setFont(negrita);
-        v->addWidget(m_lblTitListaExplot);
+        v->addWidget(m_lblTitListaExplot, 0, 0);
+        m_cmdMuestraParc = new QPushButton(QStringLiteral("Mostrar parcea seleccionada"), m_fraListaParcExpl);
+        m_cmdMuestraParc->setObjectName(QStringLiteral("cmdMuestraParcDExplot"));
+        v->addWidget(m_cmdMuestraParc, 0, 1);
         m_lvwExplot = NuevaLista(m_fraListaParcExpl,
                                  {QStringLiteral("Id. Parcela agrícola"), QStringLiteral("Cultivo - Variedad"),
                                   QStringLiteral("Superf."), QStringLiteral("Provincia"), QStringLiteral("Municipio"),
@@ -252,18 +288,13 @@ void frmPanelExplotacion::construye()
                                   QStringLiteral("Asesor Casa comercial Ins. auxiliares"), QStringLiteral("Sist. protección")},
                                  {3900, 2200, 900, 1700, 2200, 1900, 1900, 2600, 6000});
         m_lvwExplot->setObjectName(QStringLiteral("lvwExplot"));
-        m_lvwExplot->setMinimumHeight(7 * m_lvwExplot->fontMetrics().height() + 30);
         m_lvwExplot->header()->setStretchLastSection(false);
         m_lvwExplot->setSortingEnabled(false);
         m_lvwExplot->header()->setSectionsClickable(true);
-        v->addWidget(m_lvwExplot, 1);
-        auto *fila = new QHBoxLayout;
-        m_cmdMuestraParc = new QPushButton(QStringLiteral("Mostrar parcea seleccionada"), m_fraListaParcExpl);
-        fila->addStretch();
-        fila->addWidget(m_cmdMuestraParc);
-        v->addLayout(fila);
+        v->addWidget(m_lvwExplot, 1, 0, 1, 2);
+        v->setRowStretch(1, 1);
+        v->setColumnStretch(0, 1);
     }
-    principal->addWidget(m_fraListaParcExpl, 2);
 
     for (int i = 1; i <= 3; ++i) {
         connect(m_cmdApl[size_t(i)], &QPushButton::clicked, this, [this, i] { GestionaUsuarios(i); });
@@ -325,9 +356,10 @@ void frmPanelExplotacion::habilitaComandos()
 void frmPanelExplotacion::muestraPartesExplotacion(bool visibles)
 {
     m_esExplotacion = visibles;
-    for (QWidget *w : std::initializer_list<QWidget *>{m_tabExplot, m_paginas, m_cmdNewCamp, m_cmdAgenda,
-                                                        m_fraListaParcExpl})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_tabExplot, m_paginas, m_cmdNewCamp, m_cmdAgenda})
         w->setVisible(visibles);
+    m_fraListaParcExpl->setVisible(visibles && !isHidden());
+    m_fraListaParcExpl->raise();
 }
 
 void frmPanelExplotacion::MuestraPanelNodo(QTreeWidgetItem *nodo, const QString &letra)
@@ -384,6 +416,9 @@ void frmPanelExplotacion::MuestraPanelExplotacion(const QString &titular)
     const ParcelaSeleccionada sel = m_v.Seleccion();
     muestraPartesExplotacion(true);
     habilitaComandos();
+    // The common database opens after the panel is built: its texts are
+    // read when a farm is shown.
+    leeTextosZonas();
     pintaGuardar(true);
     m_lblTituloNodo->setText(QStringLiteral("Explotación"));
     m_titular = titular;

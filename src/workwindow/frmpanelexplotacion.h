@@ -5,6 +5,7 @@
 #include "model/arbolparcelas_ventanas.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -57,6 +58,9 @@ public:
     // known; otherwise offers the agenda and answers false.
     bool CompruebaCifTitular();
 
+    // The farm's parcel list shows and hides with the panel.
+    void setVisible(bool visible) override;
+
     // PanelExplotacion.
     QString Titular() const override { return m_titular; }
     void RellenaParcelas(const QString &titular) override;
@@ -87,6 +91,8 @@ public:
     QLabel *lblTitListaExplot() const { return m_lblTitListaExplot; }
     QTabBar *tabExplot() const { return m_tabExplot; }
     QWidget *fraExplot(int i) const { return m_fraExplot.at(size_t(i)); }
+    // The farm's parcel list, a child of the panel's parent: the window
+    // places it in its bottom band; it is shown with the panel of a farm.
     QWidget *fraListaParcExpl() const { return m_fraListaParcExpl; }
     QTreeWidget *lvwAsesores() const { return m_lvwAsesores; }
     QTreeWidget *lvwAplicadores() const { return m_lvwAplicadores; }
@@ -148,7 +154,7 @@ private:
     QLabel *m_lblZonaPie = nullptr;
     std::array<QCheckBox *, 6> m_chkZona{};
     QPushButton *m_cmdZonas = nullptr;
-    QWidget *m_fraListaParcExpl = nullptr;
+    QPointer<QFrame> m_fraListaParcExpl;
     QLabel *m_lblTitListaExplot = nullptr;
     QTreeWidget *m_lvwExplot = nullptr;
     QPushButton *m_cmdMuestraParc = nullptr;

@@ -61,6 +61,9 @@ public:
     virtual short LeeParcelaAsociada(const QString & /*tipo*/, int /*indice*/) { return 0; }
     // The parcel sheet's copy (0) or paste (1) of the parcel card.
     virtual void CopiaPegaFicha(int /*indice*/) {}
+    // The parcel sheet's new campaign of the parcel (1) or of a group of
+    // parcels (2).
+    virtual void NuevaCampaniaParcela(int /*indice*/) {}
     // The operations sheet's help link for its kind of sheet.
     virtual void AyudaOperacion(const QString & /*tipoHoja*/) {}
     // The parcel sheet's identification was accepted: the current entry of

@@ -181,16 +181,19 @@ TEST_F(FrmExplotacion, MaquinasDeLaExplotacionConSusFechas)
         EXPECT_EQ(d->lblMaquina()->text(), QStringLiteral("R-1 Atomizador Fede 2000"));
         EXPECT_EQ(d->txtFecha(1)->text(), QStringLiteral("01/01/2020"));
         EXPECT_EQ(d->txtObservaciones()->text(), QStringLiteral("Nota"));
-        // The leaving day through the date dialog; the entry day cleared.
+        // The leaving day through the date dialog; a day set is replaced,
+        // never cleared by a key.
         RespuestaFechas fechas;
         fechas.Responde(QStringLiteral("05/06/2024"));
         QTest::mouseClick(d->txtFecha(2), Qt::LeftButton);
         EXPECT_EQ(fechas.mostrados.size(), 1);
-        Tecla(d->txtFecha(1), Qt::Key_Delete);
+        for (const int tecla : {int(Qt::Key_Delete), int(Qt::Key_Backspace)})
+            Tecla(d->txtFecha(1), tecla);
+        EXPECT_EQ(d->txtFecha(1)->text(), QStringLiteral("01/01/2020"));
         Marca(d->lvwMaquinas(), 1, true);
         EXPECT_EQ(d->lblMaquina()->text(), QStringLiteral("R-2 Espolvoreador Ilemo 300"));
         Teclea(d->txtObservaciones(), QStringLiteral("Prestada"));
-        EXPECT_EQ(Lista(d->lvwMaquinas()), (QStringList{"x|R-1|Atomizador|Fede 2000|10/02/2015||05/06/2024|Nota",
+        EXPECT_EQ(Lista(d->lvwMaquinas()), (QStringList{"x|R-1|Atomizador|Fede 2000|10/02/2015|01/01/2020|05/06/2024|Nota",
                                                         "x|R-2|Espolvoreador|Ilemo 300||||Prestada"}));
         GuardaCaptura(d, "frmprexplmaquinas.png");
         // Enter anywhere accepts.
@@ -200,7 +203,7 @@ TEST_F(FrmExplotacion, MaquinasDeLaExplotacionConSusFechas)
     EXPECT_EQ(Ventanas().MaquinasExplotacion(bd, Titular, Cif), 1);
     // The machine that left the register goes; the other farm keeps its own.
     EXPECT_EQ(Filas("SELECT * FROM ExplMAQUINAS ORDER BY 1, 2"),
-              (QStringList{"11111111H|R-1|~|~|~", "12345678Z|R-1|~|05/06/2024|Nota", "12345678Z|R-2|~|~|Prestada"}));
+              (QStringList{"11111111H|R-1|~|~|~", "12345678Z|R-1|01/01/2020|05/06/2024|Nota", "12345678Z|R-2|~|~|Prestada"}));
 }
 
 TEST_F(FrmExplotacion, PersonalDeLaExplotacionEnLaCampania)

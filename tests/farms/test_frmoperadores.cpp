@@ -19,6 +19,7 @@
 #include "farms/frmresdecaim.h"
 #include "platform/mensajes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -284,6 +285,17 @@ TEST_F(FrmOperadores, Capturas)
     });
     AlAbrirVentana<frmNewCE>([&](frmNewCE *f) {
         RevisaCaptura(f, QStringLiteral("frmnewce.png"));
+        // The code's mode ticked and unticked: the dialog keeps its size,
+        // and "Aceptar" its place under the mouse.
+        QApplication::processEvents();
+        const QSize tam = f->size();
+        const QRect aceptar = f->cmdAceptar()->geometry();
+        for (int i = 0; i < 2; ++i) {
+            f->chkModoCE()->click();
+            QApplication::processEvents();
+            EXPECT_EQ(f->size(), tam) << i;
+            EXPECT_EQ(f->cmdAceptar()->geometry(), aceptar) << i;
+        }
         f->cmdCancelar()->click();
     });
     QString codigo;

@@ -1,6 +1,7 @@
 #include "pruebagi.h"
 
 #include "capturas.h"
+#include "revisionventana.h"
 #include "mensajesmostrados.h"
 #include "registroguardado.h"
 #include "respuestaclave.h"
@@ -213,11 +214,26 @@ TEST_F(VentanaGI, ConstruyeElAnioYMuestraArbolYPaneles)
     EXPECT_EQ(w->Seleccion().CodigoPT, M1);
     EXPECT_EQ(w->fraNodo()->lblTituloNodo()->text(), "Explotación");
     EXPECT_EQ(w->fraNodo()->lblNomNodo()->text(), "Titular: Pedro Pérez     Campaña: 2024");
+    // The farm's parcels take the bottom band, over the history, below the
+    // farm panel.
+    QWidget *parcelasExplotacion = w->fraNodo()->fraListaParcExpl();
+    EXPECT_TRUE(parcelasExplotacion->isVisible());
+    EXPECT_EQ(parcelasExplotacion->geometry(), w->lvwHistParc()->geometry());
+    EXPECT_FALSE(w->fraNodo()->geometry().intersects(parcelasExplotacion->geometry()));
+    // Each farm tab: nothing cut, every list shows its rows.
+    ReglasVentana reglas;
+    reglas.omitidas << QStringLiteral("pantalla") << QStringLiteral("tab");
+    for (int pestana = 1; pestana <= 3; ++pestana) {
+        w->fraNodo()->CambiaPestana(pestana);
+        const QStringList fallos = RevisaVentana(w, QRect(), reglas);
+        EXPECT_TRUE(fallos.isEmpty()) << pestana << ":\n  " << qPrintable(fallos.join(QStringLiteral("\n  ")));
+    }
     GuardaCaptura(w, "gi_ventana_explotacion");
 
     Clic(arbol, "EAna Ruiz Gómez");
     Clic(arbol, "k" + P1);
     EXPECT_FALSE(w->fraNodo()->isVisible());
+    EXPECT_FALSE(parcelasExplotacion->isVisible());
     EXPECT_FALSE(w->Boton("EXPLOT")->isChecked());
     EXPECT_TRUE(w->cmdIraParc()->isVisible());
     EXPECT_TRUE(w->cmdActualizarAll()->isVisible());

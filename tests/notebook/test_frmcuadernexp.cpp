@@ -624,6 +624,7 @@ TEST_F(FrmCuaderno, ImprimeYPrevisualizaLasFichas)
         EXPECT_TRUE(v->Toolbar1()->isVisible());
 
         // The preview of the parcels' sheet, page by page.
+        const QString propio = v->windowTitle();
         v->Accion(QStringLiteral("mnuVistaPrevC"))->trigger();
         ASSERT_TRUE(v->cmdPrevImp()->isEnabled());
         v->optFicha().at(3)->click();
@@ -643,10 +644,11 @@ TEST_F(FrmCuaderno, ImprimeYPrevisualizaLasFichas)
         // A step past the last page stays on it.
         v->cmdPagina(1)->click();
         EXPECT_EQ(v->txtPag()->text(), QStringLiteral("Pag. 1/1"));
-        // Closing goes back to the options.
+        // Closing goes back to the options, and to the window's own title.
         v->close();
         EXPECT_FALSE(v->fraPrevia()->isVisible());
         EXPECT_TRUE(v->fraOpImp()->isVisible());
+        EXPECT_EQ(v->windowTitle(), propio);
         // Each sheet of the list, as the user sees it.
         for (int i = 0; i < v->optFicha().size(); ++i) {
             v->cmdCerrarPrv()->click();

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <set>
@@ -119,6 +120,17 @@ TEST_F(FrmListados, DatosDeParcelasMarcadasConLosDatosElegidos)
             w.findChild<QCheckBox *>("chkDato1")->setChecked(false);
             w.findChild<QPushButton *>("cmdCancelSel")->click();
             EXPECT_TRUE(Columnas(l).contains(dato1));
+            // Cancelled, the ticks stay as left; Escape too.
+            EXPECT_FALSE(w.findChild<QCheckBox *>("chkDato1")->isChecked());
+            w.findChild<QPushButton *>("cmdSelDatos")->click();
+            otro->setChecked(false);
+            QTest::keyClick(&w, Qt::Key_Escape);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_FALSE(otro->isChecked());
+            EXPECT_EQ(AjustesParvel::DParcSelImp.Lee().count('1'), 0);
+            w.findChild<QPushButton *>("cmdSelDatos")->click();
+            otro->setChecked(true);
+            w.findChild<QPushButton *>("cmdCancelSel")->click();
             GuardaCaptura(w, "frmimpdparcelas.png");
 
             // A cancelled print dialog prints nothing.
@@ -139,11 +151,11 @@ TEST_F(FrmListados, DatosDeParcelasMarcadasConLosDatosElegidos)
             GuardaPdf("frmimpdparcelas.pdf");
         },
         [&] { Ventanas().ImprimeDatosParcelas(bd, "Parcelas de Baeza", "Parcelas encontradas: 6"); });
-    // What was shown is kept: datum 1 and the other one.
+    // The ticks are kept as the user left them: the other datum, not datum 1.
     const QString elegidos = AjustesParvel::DParcSelImp.Lee();
     EXPECT_EQ(elegidos.size(), 70);
-    EXPECT_EQ(elegidos.left(1), "1");
-    EXPECT_EQ(elegidos.count('1'), 2);
+    EXPECT_EQ(elegidos.left(1), "0");
+    EXPECT_EQ(elegidos.count('1'), 1);
 }
 
 TEST_F(FrmListados, PaginasDelListadoSinPaginaFinalVacia)

@@ -10,6 +10,7 @@
 #include "core/diascampania.h"
 #include "core/diccionariocampos.h"
 #include "core/literales.h"
+#include "core/registroventanas.h"
 #include "model/camposcultivo.h"
 #include "model/etiquetaparcela.h"
 #include "model/registrosdia.h"
@@ -861,4 +862,39 @@ TEST_F(PruebaVentana, ImprimirVariasOrdenesSigueASuVentana)
     ReleeDisponibles(w);
     EXPECT_FALSE(varias->isEnabled());
     EXPECT_TRUE(una->isEnabled());
+}
+
+// The parcel sheet's two new-campaign buttons, at its foot, open what the
+// toolbar's drop-down opens: the wizard on the current parcel, and the
+// window of a campaign for a group of parcels.
+TEST_F(PruebaVentana, LaHojaDeParcelaAbreLasCampaniasNuevas)
+{
+    QList<short> asistente;
+    QList<short> grupo;
+    Ventanas().AsistenteNuevaParcela = [&](BDatos &, DatosNuevaParcela &d) {
+        asistente << d.Mode;
+        return short(0);
+    };
+    Ventanas().MultiParcelas = [&](BDatos &, short &modo, const QString &, const QString &, const QString &,
+                                   const QString &, const QString &, const QString &) {
+        grupo << modo;
+        return short(0);
+    };
+    InstalaHojasRegistro();
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr);
+    auto *parcela = dynamic_cast<frmHojaParcela *>(w->Hoja(1));
+    ASSERT_NE(parcela, nullptr);
+    const QStringList textos{QStringLiteral("Nueva campaña para esta parcela"),
+                             QStringLiteral("Nueva campaña grupo parcelas")};
+    for (int i = 1; i <= 2; ++i) {
+        auto *b = parcela->findChild<QPushButton *>(QStringLiteral("cmdNewCampParc_%1").arg(i));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), textos.at(i - 1));
+        EXPECT_TRUE(b->isVisibleTo(w));
+        EXPECT_TRUE(parcela->rect().contains(b->geometry()));
+        b->click();
+    }
+    EXPECT_EQ(asistente, QList<short>{2});
+    EXPECT_EQ(grupo, QList<short>{1});
 }
