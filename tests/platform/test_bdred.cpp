@@ -6,6 +6,7 @@
 
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
+#include "platform/jetfunciones.h"
 #include "platform/sistemaarchivos.h"
 #include "platform/transaccion.h"
 
@@ -70,6 +71,7 @@ protected:
     {
         sqlite3 *db = nullptr;
         EXPECT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+        JetFunciones::RegistraColacion(db);
         return db;
     }
 };
