@@ -353,7 +353,7 @@ TEST_F(ExportaQuenaroPrueba, ReemplazoYCancelacion)
         EXPECT_EQ(QDir::cleanPath(DialogoArchivo::Llamadas().value(0).carpeta), QDir::cleanPath(Ruta("salida")));
     });
     EXPECT_EQ(LineasFichero(ruta).size(), 3);
-    EXPECT_EQ(LineasFichero(operaciones).size(), 14);
+    EXPECT_EQ(LineasFichero(operaciones).size(), 18);
     EXPECT_FALSE(QFile::exists(Salida(QStringLiteral("previo.TXT_o.txt"))));
 }
 

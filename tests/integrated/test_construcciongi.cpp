@@ -199,6 +199,7 @@ TEST_F(ConstruccionGI, RechazadoPorLaCarpetaDeRed)
         sqlite3 *otro = nullptr;
         if (bloquea) {
             ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &otro), SQLITE_OK);
+            JetFunciones::RegistraColacion(otro);
             ASSERT_EQ(sqlite3_exec(otro, "SELECT count(*) FROM D_PARCELAS", nullptr, nullptr, nullptr), SQLITE_OK);
         }
         {
