@@ -5,6 +5,7 @@
 // A figure over its limit is told as "FUERA DE LÍMITE", and the program then
 // ends with 1.
 #include "platform/bdatos.h"
+#include "platform/jetfunciones.h"
 
 #include "recogedor.h"
 
@@ -25,7 +26,7 @@ constexpr int kFilasLectura = 100000;
 constexpr int kFilasCommit = 20000;
 constexpr int kFilasBloque = 100000;
 
-const char *const kCrea = "CREATE TABLE T (ID INTEGER, COD TEXT(20) COLLATE NOCASE, NOMBRE TEXT(50) COLLATE NOCASE, "
+const char *const kCrea = "CREATE TABLE T (ID INTEGER, COD TEXT(20) COLLATE JET, NOMBRE TEXT(50) COLLATE JET, "
                           "X DOUBLE, N INTEGER)";
 
 QString nuevaBase(const QString &nombre)
@@ -47,6 +48,7 @@ sqlite3 *abreCruda(const QString &ruta)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    JetFunciones::RegistraColacion(db);
     return db;
 }
 

@@ -30,6 +30,7 @@
 #include "startup/actualizaestructura.h"
 #include "platform/ajustes.h"
 #include "platform/carpetaprograma.h"
+#include "platform/jetfunciones.h"
 #include "platform/mensajes.h"
 
 #include <benchmark/benchmark.h>
@@ -69,6 +70,7 @@ sqlite3 *abre(const QString &ruta)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    JetFunciones::RegistraColacion(db);
     return db;
 }
 

@@ -13,6 +13,7 @@
 #include "mobileimport/lectorzelt.h"
 #include "platform/bdatos.h"
 #include "platform/carpetaprograma.h"
+#include "platform/jetfunciones.h"
 #include "webimport/importacionweb.h"
 #include "webimport/lecturaweb.h"
 
@@ -44,6 +45,7 @@ sqlite3 *abre(const QString &ruta)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    JetFunciones::RegistraColacion(db);
     return db;
 }
 

@@ -1,5 +1,7 @@
 #include "generador.h"
 
+#include "platform/jetfunciones.h"
+
 #include <QDate>
 #include <QFile>
 #include <QHash>
@@ -17,6 +19,7 @@ public:
     {
         if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             fallo(QStringLiteral("no se abre ") + ruta);
+        JetFunciones::RegistraColacion(m_db);
     }
     ~Base()
     {

@@ -17,6 +17,8 @@ add_custom_command(OUTPUT ${salidas}
 add_custom_target(parvel_iconos ALL DEPENDS ${salidas})
 
 install(TARGETS parvel parvel-jet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The comparison of the program's databases, for other SQLite tools.
+install(TARGETS parveljet LIBRARY DESTINATION ${PARVEL_INSTALL_LIB})
 if(PARVEL_SHARED)
   install(TARGETS parvel_windows ${PARVEL_PLAIN_LIBS} LIBRARY DESTINATION ${PARVEL_INSTALL_LIB})
 endif()

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cmath>
@@ -42,23 +43,54 @@ bool numeroParaExcel(const QString &texto, double &valor)
     const QString sinSigno = (t.startsWith(u'-') || t.startsWith(u'+')) ? t.mid(1) : t;
     if (sinSigno.size() > 1 && sinSigno[0] == u'0' && sinSigno[1].isDigit())
         return false;
-    // Group separators are read as the original system read them: anywhere
-    // before the decimal separator ("1.234" is 1234 under a Spanish format).
+    // Group separators are read as the original system read them ("1.234"
+    // is 1234 under a Spanish format), where they group: whole groups of
+    // three digits before the decimal separator. A point that groups nothing
+    // is the decimal point the list shows ("12.5").
     const QLocale local;
-    QString limpio = t;
-    const qsizetype decimal = limpio.indexOf(local.decimalPoint());
+    QString limpio = sinSigno;
+    const QString decimal = local.decimalPoint();
     const QString grupo = local.groupSeparator();
-    if (!grupo.isEmpty() && grupo != local.decimalPoint()) {
-        QString entero = decimal >= 0 ? limpio.left(decimal) : limpio;
-        const QString resto = decimal >= 0 ? limpio.mid(decimal) : QString();
-        if (!resto.contains(grupo) && !entero.startsWith(grupo) && !entero.endsWith(grupo))
-            limpio = entero.remove(grupo) + resto;
+    if (!grupo.isEmpty() && grupo != decimal && limpio.contains(grupo)) {
+        const qsizetype coma = limpio.indexOf(decimal);
+        const QString entero = coma >= 0 ? limpio.left(coma) : limpio;
+        const QString resto = coma >= 0 ? limpio.mid(coma) : QString();
+        const QStringList grupos = entero.split(grupo);
+        bool agrupado = !resto.contains(grupo) && !grupos.first().isEmpty() && grupos.first().size() <= 3;
+        for (qsizetype i = 1; agrupado && i < grupos.size(); ++i)
+            agrupado = grupos[i].size() == 3;
+        if (agrupado)
+            limpio = grupos.join(QString()) + resto;
+        else if (coma < 0 && grupo == QLatin1String(".") && grupos.size() == 2)
+            limpio = grupos.join(decimal);
+        else
+            return false;
     }
+    if (t.startsWith(u'-'))
+        limpio.prepend(u'-');
     bool ok = false;
     const double v = local.toDouble(limpio, &ok);
     if (!ok || !std::isfinite(v))
         return false;
     valor = std::floor((v + 0.0005) * 1000.0) / 1000.0;
+    return true;
+}
+
+// A date as lists show it, "dd/mm/yyyy" or "dd/mm/yyyy hh:mm[:ss]", as the
+// date Excel makes of it; days before 1900 stay text, as there.
+bool fechaParaExcel(const QString &texto, QDateTime &momento, bool &conHora)
+{
+    static const QRegularExpression forma(
+        QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})(?: (\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    const QRegularExpressionMatch m = forma.match(texto.trimmed());
+    if (!m.hasMatch())
+        return false;
+    const QDate dia(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    conHora = m.lastCapturedIndex() >= 4;
+    const QTime hora = conHora ? QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()) : QTime(0, 0);
+    if (!dia.isValid() || dia.year() < 1900 || !hora.isValid())
+        return false;
+    momento = QDateTime(dia, hora);
     return true;
 }
 
@@ -183,9 +215,15 @@ bool EscribeLibroXlsx(const QString &ruta, const QList<QStringList> &filas, bool
             if (texto.isEmpty())
                 continue;
             double valor = 0;
-            const bool escrita = !comoTexto && r > 0 && c > 0 && numeroParaExcel(texto, valor)
-                ? libro.Numero(int(r), int(c), valor)
-                : libro.Texto(int(r), int(c), texto);
+            QDateTime momento;
+            bool conHora = false;
+            bool escrita = false;
+            if (!comoTexto && r > 0 && fechaParaExcel(texto, momento, conHora))
+                escrita = libro.Fecha(int(r), int(c), momento, conHora);
+            else if (!comoTexto && r > 0 && c > 0 && numeroParaExcel(texto, valor))
+                escrita = libro.Numero(int(r), int(c), valor);
+            else
+                escrita = libro.Texto(int(r), int(c), texto);
             if (!escrita)
                 return libro.Cierra(error);
         }
@@ -203,10 +241,33 @@ QString ListadoAExcelTexto(const Listado &Lista)
     return listadoAExcel(Lista, true);
 }
 
+namespace {
+
+// A value that a spreadsheet would run as a formula: it begins with "=",
+// "+", "-" or "@" (or a tab or carriage return before one) and is neither
+// a plain signed number such as "-3,5" nor the sign alone.
+bool pareceFormula(const QString &campo)
+{
+    if (campo.isEmpty())
+        return false;
+    const QChar c = campo.front();
+    if (c == u'=' || c == u'@' || c == u'\t' || c == u'\r')
+        return true;
+    if ((c != u'+' && c != u'-') || campo.size() == 1)
+        return false;
+    static const QRegularExpression numero(QStringLiteral("^[-+]\\d[\\d.,]*$"));
+    return !numero.match(campo).hasMatch();
+}
+
+} // namespace
+
 QString LineaCsv(const QStringList &campos)
 {
     QString linea;
-    for (const QString &campo : campos) {
+    for (const QString &leido : campos) {
+        // Such a value goes with an apostrophe in front: a spreadsheet shows
+        // it as text.
+        const QString campo = pareceFormula(leido) ? QStringLiteral("'") + leido : leido;
         if (campo.contains(u';') || campo.contains(u'"') || campo.contains(u'\r') || campo.contains(u'\n')) {
             QString c = campo;
             c.replace(QLatin1String("\""), QLatin1String("\"\""));

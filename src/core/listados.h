@@ -62,12 +62,15 @@ QString ListadoACsvEn(const Listado &Lista, const QString &ruta);
 QList<QStringList> FilasListado(const Listado &Lista);
 
 // Writes the rows as the first sheet of a new .xlsx workbook at ruta.
-// comoTexto true writes every cell as text; false writes the cells of
-// column 2 onwards below the first row as numbers when they read as one
+// comoTexto true writes every cell as text; false writes the cells below
+// the first row that hold a date ("dd/mm/yyyy", with or without a time) as
+// date cells, and those of column 2 onwards as numbers when they read as one
 // (see ListadoAExcel). Returns false with error set on failure.
 bool EscribeLibroXlsx(const QString &ruta, const QList<QStringList> &filas, bool comoTexto,
                       QString &error);
 
-// One line of the ";"-separated list files (without the line end).
+// One line of the ";"-separated list files (without the line end). A value
+// that a spreadsheet would run as a formula (one beginning with "=", "+",
+// "-" or "@" that is not a plain number) goes with an apostrophe in front.
 QString LineaCsv(const QStringList &campos);
 

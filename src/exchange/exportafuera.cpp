@@ -13,6 +13,7 @@
 #include "platform/transaccion.h"
 #include "platform/windows1252.h"
 
+#include <QRegularExpression>
 
 #include <cmath>
 #include <exception>
@@ -53,6 +54,29 @@ QString NifAgenda(BDatos &BD, const QString &Nombre)
         return QString();
     return LeeValorTabla(BD, QStringLiteral("D_AGENDA2"), QStringLiteral("CODIGO"), Nombre, QString(), QString(), 0,
                          QStringLiteral("DATO4"));
+}
+
+// A number of a field as the layout gives it, every value one way: its
+// decimal separator is separador, it has no group separators. A value typed
+// with the other decimal separator is read as that ("0.5", "312,5"; with a
+// comma, the points before it group thousands, "1.250,5"), but for a point
+// before exactly three digits when the field takes a comma: "1.250" may be
+// a whole number grouped, and stays as stored, as does any value that is
+// not a number.
+QString NumeroDelCampo(const QString &valor, QChar separador)
+{
+    static const QRegularExpression simple(QStringLiteral("^([-+]?\\d+)(?:([.,])(\\d+))?$"));
+    static const QRegularExpression agrupado(QStringLiteral("^([-+]?\\d{1,3}(?:\\.\\d{3})+),(\\d+)$"));
+    const QString v = valor.trimmed();
+    QRegularExpressionMatch m = agrupado.match(v);
+    if (m.hasMatch())
+        return m.captured(1).remove(u'.') + separador + m.captured(2);
+    m = simple.match(v);
+    if (!m.hasMatch() || m.captured(2).isEmpty())
+        return valor;
+    if (separador == u',' && m.captured(2) == QLatin1String(".") && m.captured(3).size() == 3)
+        return valor;
+    return m.captured(1) + separador + m.captured(3);
 }
 
 QString Fecha(int diaJut)
@@ -141,7 +165,7 @@ private:
             QString forma = codigo(tipo, Dato(rs, 3));
             if (forma.isEmpty() && !Dato(rs, 4).isEmpty())
                 forma = codigo(tipo, Dato(rs, 4));
-            return QStringList{producto, Dato(rs, 6), forma};
+            return QStringList{producto, NumeroDelCampo(Dato(rs, 6), u','), forma};
         });
     }
 
@@ -149,7 +173,7 @@ private:
     {
         const QString tipo = QStringLiteral("RIEGO");
         porFila(QStringLiteral("P02"), tipo, [&](const Recordset &rs, int) {
-            return QStringList{codigo(tipo, Dato(rs, 1)), Dato(rs, 3), QStringLiteral("PI-1501")};
+            return QStringList{codigo(tipo, Dato(rs, 1)), NumeroDelCampo(Dato(rs, 3), u','), QStringLiteral("PI-1501")};
         });
     }
 
@@ -214,7 +238,7 @@ private:
                                                       : LeeValorTabla(BDCmn, QStringLiteral("P1PRODUCTOS"),
                                                                       QStringLiteral("Nombre"), nombre, QString(),
                                                                       QString(), 0, QStringLiteral("NoRegistro"));
-            const QString dosis = Dato(rs, 7).replace(QLatin1Char(','), QLatin1Char('.'));
+            const QString dosis = NumeroDelCampo(Dato(rs, 7), u'.').replace(QLatin1Char(','), QLatin1Char('.'));
             if (tipo == QLatin1String("TRATFP4")) {
                 linea(QStringLiteral("O9999"), registro, dosis);
                 continue;

@@ -2,6 +2,7 @@
 
 #include "adelantaclave.h"
 #include "bloqueobd.h"
+#include "colacionesquema.h"
 #include "comprobacionaparte.h"
 #include "conexion.h"
 #include "conversionjet.h"
@@ -704,6 +705,7 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     }
     sinTextosEntreComillasDobles(db);
     sqlite3_busy_timeout(db, 2000);
+    JetFunciones::Registra(db);
     const int leido = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff;
     const int extendido = sqlite3_extended_errcode(db);
     if (red && (extendido == SQLITE_IOERR_LOCK || extendido == SQLITE_IOERR_RDLOCK)) {
@@ -771,7 +773,6 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
                 sqlite3_wal_autocheckpoint(db, 0);
         }
     }
-    JetFunciones::Registra(db);
     if (!compruebaClave(db, conClave ? clave : QString())) {
         error = QStringLiteral("No es una contraseña válida.");
         sqlite3_close_v2(db);
@@ -799,6 +800,14 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         else
             DuenoLog::GuardadosAnotados(db, &con->ruta);
         DuenoLog::AnotaEscrita(ruta);
+    }
+    // A file written when its texts were declared NOCASE is brought over to
+    // JET; one that cannot be (opened for reading only, or refused by the
+    // engine) is read under the rule it was written by.
+    if (ColacionEsquema::NombraNocase(db)) {
+        QString porque;
+        if (soloLectura || danada || ColacionEsquema::Convierte(db, porque) != ColacionEsquema::Resultado::Convertida)
+            JetFunciones::RegistraNocaseComoJet(db);
     }
     m_con = std::move(con);
     return 1;
@@ -1150,7 +1159,7 @@ QString definicionDe(sqlite3_stmt *st, int c, bool hayFila)
     if (decl && *decl) {
         switch (tipoDeclarado(decl)) {
         case TipoColumna::Texto:
-            return QString::fromUtf8(decl) + QStringLiteral(" COLLATE NOCASE");
+            return QString::fromUtf8(decl) + QStringLiteral(" COLLATE JET");
         default:
             return QString::fromUtf8(decl);
         }
@@ -1165,7 +1174,7 @@ QString definicionDe(sqlite3_stmt *st, int c, bool hayFila)
             break;
         }
     }
-    return QStringLiteral("TEXT(255) COLLATE NOCASE");
+    return QStringLiteral("TEXT(255) COLLATE JET");
 }
 
 // Runs `trabajo` inside a savepoint: on any error everything it did is undone.
@@ -1251,7 +1260,7 @@ bool BDatos::ExisteTemporal(const QString &tabla) const
     if (!EstaAbierta())
         return false;
     sqlite3_stmt *st = m_con->prepara(
-        QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+        QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = ? COLLATE JET"));
     const QByteArray t = tabla.toUtf8();
     sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     const bool hay = sqlite3_step(st) == SQLITE_ROW;
@@ -1275,7 +1284,7 @@ void BDatos::alteraColumna(const QString &tabla, const QString &columna, const Q
     QStringList indices;
     {
         sqlite3_stmt *st = con.prepara(QStringLiteral(
-            "SELECT type, sql FROM sqlite_master WHERE tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"));
+            "SELECT type, sql FROM sqlite_master WHERE tbl_name = ? COLLATE JET AND sql IS NOT NULL"));
         const QByteArray t = tabla.toUtf8();
         sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -1306,7 +1315,7 @@ void BDatos::alteraColumna(const QString &tabla, const QString &columna, const Q
             } else {
                 def = tipo;
                 if (tipoDeclarado(tipo.toUtf8().constData()) == TipoColumna::Texto)
-                    def += QStringLiteral(" COLLATE NOCASE");
+                    def += QStringLiteral(" COLLATE JET");
                 if (noNulo)
                     def += QStringLiteral(" NOT NULL");
                 if (defecto)

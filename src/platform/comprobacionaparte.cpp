@@ -1,5 +1,7 @@
 #include "comprobacionaparte.h"
 
+#include "jetfunciones.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
@@ -69,6 +71,8 @@ void ComprobacionAparte::corre()
 
 ComprobacionAparte::Resultado ComprobacionRapida(sqlite3 *db)
 {
+    // The indexes of text columns are read through the JET collation.
+    JetFunciones::RegistraColacion(db);
     sqlite3_stmt *st = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
     if (rc == SQLITE_OK)

@@ -241,7 +241,7 @@ bool Conexion::existeTabla(const QString &tabla)
     if (it != tablas.constEnd())
         return it.value();
     sqlite3_stmt *st = preparada(QStringLiteral(
-        "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
+        "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE JET"));
     const QByteArray t = tabla.toUtf8();
     sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     const bool existe = sqlite3_step(st) == SQLITE_ROW;

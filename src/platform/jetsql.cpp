@@ -1894,7 +1894,7 @@ QString seleccionComoJet(Sentencia &st)
             finGrupo = fin;
         QStringList terminos;
         for (const Item &t : itemsDe(st, grupo + 2, finGrupo))
-            terminos << st.texto(t.a, t.fin) + QStringLiteral(" COLLATE NOCASE");
+            terminos << st.texto(t.a, t.fin) + QStringLiteral(" COLLATE JET");
         if (!terminos.isEmpty())
             r += QStringLiteral(" ORDER BY ") + terminos.join(QStringLiteral(", "));
     } else if (orden < 0 && distinct) {
@@ -1905,7 +1905,7 @@ QString seleccionComoJet(Sentencia &st)
         if (!todas && !lista.empty()) {
             QStringList terminos;
             for (size_t n = 1; n <= lista.size(); ++n)
-                terminos << QStringLiteral("%1 COLLATE NOCASE").arg(n);
+                terminos << QStringLiteral("%1 COLLATE JET").arg(n);
             r += QStringLiteral(" ORDER BY ") + terminos.join(QStringLiteral(", "));
         }
     }
@@ -1996,7 +1996,7 @@ QString prefijoFijo(const QString &patron)
     return p;
 }
 
-// A text past every text that begins with p under the NOCASE collation (case
+// A text past every text that begins with p under the JET collation (case
 // folded, then the weight of each letter): p with its last character, case
 // folded, moved one code point up. Every character Jet's LIKE takes as that
 // last one folds to it, so it weighs less.
@@ -2307,9 +2307,9 @@ QString JetSql::TipoSQLite(const QString &tipoJet)
         int n = longitud.toInt();
         if (n <= 0)
             n = 255;
-        r = QStringLiteral("TEXT(%1) COLLATE NOCASE").arg(n);
+        r = QStringLiteral("TEXT(%1) COLLATE JET").arg(n);
     } else if (enLista(palabra, "MEMO", "LONGTEXT", "LONGCHAR", "NOTE", "NTEXT", "HYPERLINK")) {
-        r = QStringLiteral("LONGTEXT COLLATE NOCASE");
+        r = QStringLiteral("LONGTEXT COLLATE JET");
     } else if (enLista(palabra, "BYTE", "INTEGER1", "TINYINT", "SHORT", "SMALLINT", "INTEGER2", "INTEGER", "INT",
                                  "LONG", "INTEGER4")) {
         r = QStringLiteral("INTEGER");
@@ -2325,7 +2325,7 @@ QString JetSql::TipoSQLite(const QString &tipoJet)
     } else if (esContador(palabra)) {
         r = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
     } else if (enLista(palabra, "GUID", "UNIQUEIDENTIFIER")) {
-        r = QStringLiteral("TEXT(38) COLLATE NOCASE");
+        r = QStringLiteral("TEXT(38) COLLATE JET");
     } else {
         return v.toString();
     }

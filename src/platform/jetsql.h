@@ -54,7 +54,7 @@ public:
     static bool ConRowid(const QString &sqliteSelect, QString &conRowid, QString &tablaBase);
 
     // The column definition SQLite gets for a Jet type ("TEXT(50)",
-    // "LONG", "COUNTER", …); text types carry COLLATE NOCASE.
+    // "LONG", "COUNTER", …); text types carry COLLATE JET.
     static QString TipoSQLite(const QString &tipoJet);
 
     // A name as an SQLite identifier in double quotes.

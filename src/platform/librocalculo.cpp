@@ -63,6 +63,8 @@ struct LibroCalculo::Datos {
     std::optional<ArchivoProvisional> provisional;
     lxw_workbook *libro = nullptr;
     lxw_worksheet *hoja = nullptr;
+    lxw_format *formatoDia = nullptr;
+    lxw_format *formatoMomento = nullptr;
     QString error;
 
     bool falla(const QString &texto)
@@ -129,6 +131,25 @@ bool LibroCalculo::Numero(int fila, int columna, double valor)
     if (!d->escribible())
         return false;
     return d->resultado(worksheet_write_number(d->hoja, lxw_row_t(fila), lxw_col_t(columna), valor, nullptr));
+}
+
+bool LibroCalculo::Fecha(int fila, int columna, const QDateTime &momento, bool conHora)
+{
+    if (!d->escribible())
+        return false;
+    const QDate dia = momento.date();
+    const QTime hora = conHora ? momento.time() : QTime(0, 0);
+    if (!dia.isValid() || dia.year() < 1900 || dia.year() > 9999 || !hora.isValid())
+        return d->falla(QStringLiteral("Fecha no válida para el libro ") + d->ruta);
+    lxw_format *&formato = conHora ? d->formatoMomento : d->formatoDia;
+    if (!formato) {
+        formato = workbook_add_format(d->libro);
+        if (!formato)
+            return d->resultado(LXW_ERROR_MEMORY_MALLOC_FAILED);
+        format_set_num_format(formato, conHora ? "dd/mm/yyyy hh:mm:ss" : "dd/mm/yyyy");
+    }
+    lxw_datetime valor{dia.year(), dia.month(), dia.day(), hora.hour(), hora.minute(), double(hora.second())};
+    return d->resultado(worksheet_write_datetime(d->hoja, lxw_row_t(fila), lxw_col_t(columna), &valor, formato));
 }
 
 bool LibroCalculo::Cierra(QString &error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -23,6 +24,10 @@ public:
     // A text cell of the current sheet, cut to the longest text a cell holds.
     bool Texto(int fila, int columna, const QString &texto);
     bool Numero(int fila, int columna, double valor);
+    // A date cell (the day, and the time of day when conHora), shown as
+    // "dd/mm/yyyy" or "dd/mm/yyyy hh:mm:ss". Days before 1900, which the
+    // format cannot hold, fail.
+    bool Fecha(int fila, int columna, const QDateTime &momento, bool conHora);
 
     // Writes the file, whole or not at all: on failure (of the file or of
     // any earlier call) the file that was at ruta stays as it was, and

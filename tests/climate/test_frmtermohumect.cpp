@@ -141,7 +141,9 @@ TEST_F(VentanaTermo, ALoggerFileIsReadAnalysedAndExported)
             textos += e;
         EXPECT_TRUE(textos.contains("Mayor Intervalo con condiciones en la fecha"));
         EXPECT_TRUE(textos.contains("Nivel"));
-        EXPECT_TRUE(textos.contains("15/06/2023"));
+        // The date as a date cell: its serial number under a date format.
+        EXPECT_TRUE(textos.contains("<v>45092</v>"));
+        EXPECT_TRUE(textos.contains("formatCode=\"dd/mm/yyyy\""));
         QFile::remove(libro);
 
         // A file of another form is refused; the lists stay.

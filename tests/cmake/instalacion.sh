@@ -33,6 +33,17 @@ for f in PVCmn.MDB PVOlivo.MDB PVLOlivo.ejp PVLOlivo4.MDB PQuenaro.mdb PvlClima.
   [ -s "$prefijo/share/parvel/$f" ] || falla "falta share/parvel/$f"
 done
 ls "$prefijo/share/parvel/ayuda" >/dev/null 2>&1 || falla "falta la ayuda en share/parvel/ayuda"
+# The installed comparison lets the stock sqlite3 shell check every
+# installed database.
+extension=$(find "$prefijo" -name parveljet.so | head -n 1)
+if [ -z "$extension" ]; then
+  falla "falta parveljet.so"
+else
+  for f in "$prefijo"/share/parvel/*.MDB "$prefijo"/share/parvel/*.mdb "$prefijo"/share/parvel/*.ejp; do
+    r=$(sqlite3 -readonly "$f" ".load ${extension%.so}" "PRAGMA integrity_check" 2>&1) || true
+    [ "$r" = ok ] || falla "sqlite3 con $extension: $(basename "$f"): $r"
+  done
+fi
 escritorio=$prefijo/share/applications/parvel.desktop
 if [ -f "$escritorio" ]; then
   desktop-file-validate "$escritorio" || falla "desktop-file-validate rechaza parvel.desktop"

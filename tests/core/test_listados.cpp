@@ -249,6 +249,29 @@ TEST_F(PruebaListViewACsv, CamposSeguidosDePuntoYComa)
                                     ";;;\r\n"));
 }
 
+// A value a spreadsheet would run as a formula goes as text: with an
+// apostrophe in front (and between quotes when it needs them); signed
+// numbers stay numbers.
+TEST_F(PruebaListViewACsv, NingunValorSeEjecutaComoFormula)
+{
+    auto l = lista({{"Parcela", 100}, {"Nota", 60}},
+                   {{"=HIPERVINCULO(\"http://x\";\"a\")", "=1+1"},
+                    {"+34 600 000 000", "@SUMA(A1)"},
+                    {"-3,5", "-1.234,5"},
+                    {"+2", "-2+3"},
+                    {"-", "a=b"},
+                    {"-cmd|' /C calc'!A0", "\t=1"}});
+    const QString ruta = ListadoACsv(l, QStringLiteral("Informe_tmp"));
+    ASSERT_FALSE(ruta.isEmpty());
+    EXPECT_EQ(lee(ruta), QByteArray("Parcela;Nota;\r\n"
+                                    "\"'=HIPERVINCULO(\"\"http://x\"\";\"\"a\"\")\";'=1+1;\r\n"
+                                    "'+34 600 000 000;'@SUMA(A1);\r\n"
+                                    "-3,5;-1.234,5;\r\n"
+                                    "+2;'-2+3;\r\n"
+                                    "-;a=b;\r\n"
+                                    "'-cmd|' /C calc'!A0;'\t=1;\r\n"));
+}
+
 TEST_F(PruebaListViewACsv, ListaVaciaSoloTitulosYReemplazaElFichero)
 {
     QFile viejo(Ruta("Informe_tmp.csv"));
@@ -391,6 +414,82 @@ TEST_F(PruebaListViewAExcel, NumerosYCodigos)
         // Handed to the desktop's program.
         EXPECT_EQ(Escritorio::Abiertos(), QStringList(QUrl::fromLocalFile(ruta).toString()));
     }
+}
+
+// The number format of each cell of the first sheet that has a style:
+// "A1" -> format code, from the workbook's own styles part.
+QMap<QString, QString> formatos(const QString &ruta)
+{
+    const QMap<QString, QByteArray> zip = EntradasZip(ruta);
+    QMap<int, QString> codigos{{14, QStringLiteral("dd/mm/yyyy")}};
+    QList<int> formatoDeEstilo;
+    QXmlStreamReader estilos(zip.value(QStringLiteral("xl/styles.xml")));
+    bool enCeldas = false;
+    while (!estilos.atEnd()) {
+        const auto t = estilos.readNext();
+        if (t == QXmlStreamReader::EndElement && estilos.name() == QLatin1String("cellXfs"))
+            enCeldas = false;
+        if (t != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = estilos.attributes();
+        if (estilos.name() == QLatin1String("numFmt"))
+            codigos[a.value(QLatin1String("numFmtId")).toInt()] = a.value(QLatin1String("formatCode")).toString();
+        else if (estilos.name() == QLatin1String("cellXfs"))
+            enCeldas = true;
+        else if (enCeldas && estilos.name() == QLatin1String("xf"))
+            formatoDeEstilo << a.value(QLatin1String("numFmtId")).toInt();
+    }
+    QMap<QString, QString> r;
+    QXmlStreamReader hoja(zip.value(QStringLiteral("xl/worksheets/sheet1.xml")));
+    while (!hoja.atEnd()) {
+        if (hoja.readNext() != QXmlStreamReader::StartElement || hoja.name() != QLatin1String("c"))
+            continue;
+        const auto a = hoja.attributes();
+        if (a.hasAttribute(QLatin1String("s")))
+            r[a.value(QLatin1String("r")).toString()] =
+                codigos.value(formatoDeEstilo.value(a.value(QLatin1String("s")).toInt()));
+    }
+    return r;
+}
+
+// Dates as lists show them become date cells (the day's serial number under
+// a date format), in any column; numbers are the number shown, a point that
+// groups nothing being the decimal point; the text variant keeps both as text.
+TEST_F(PruebaListViewAExcel, FechasYNumerosComoSeVen)
+{
+    auto l = lista({{"Fecha", 50}, {"Dosis", 50}, {"Hora", 50}, {"Texto", 50}},
+                   {{"15/03/2024", "12.5", "01/01/1900 06:00", "31/02/2024"},
+                    {"1/7/2023", "0.25", "15/03/2024 13:45:30", "15/03/24"},
+                    {"Año", "1.234,5", "31/12/1899", "1.2.3"}});
+    const QString ruta = exporta(l, false);
+    ASSERT_FALSE(ruta.isEmpty());
+    const QMap<QString, QString> c = celdas(ruta);
+    const QMap<QString, QString> esperado{
+        {"A1", "s:Fecha"}, {"B1", "s:Dosis"}, {"C1", "s:Hora"}, {"D1", "s:Texto"},
+        {"A2", "n:45366"}, {"B2", "n:12.5"}, {"C2", "n:1.25"}, {"D2", "s:31/02/2024"},
+        {"A3", "n:45108"}, {"B3", "n:0.25"}, {"C3", "n:45366.573263888888"}, {"D3", "s:15/03/24"},
+        {"A4", "s:Año"}, {"B4", "n:1234.5"}, {"C4", "s:31/12/1899"}, {"D4", "s:1.2.3"}};
+    ASSERT_EQ(c.keys(), esperado.keys());
+    for (auto it = esperado.cbegin(); it != esperado.cend(); ++it) {
+        if (it.key() == QLatin1String("C3")) {
+            EXPECT_NEAR(c.value(it.key()).mid(2).toDouble(), 45366 + (13 * 3600 + 45 * 60 + 30) / 86400.0, 1e-9);
+            continue;
+        }
+        EXPECT_EQ(c.value(it.key()), it.value()) << it.key().toStdString();
+    }
+    const QMap<QString, QString> f = formatos(ruta);
+    for (const char *dia : {"A2", "A3"})
+        EXPECT_EQ(f.value(QLatin1String(dia)), QStringLiteral("dd/mm/yyyy")) << dia;
+    for (const char *momento : {"C2", "C3"})
+        EXPECT_EQ(f.value(QLatin1String(momento)), QStringLiteral("dd/mm/yyyy hh:mm:ss")) << momento;
+    for (const char *sinFormato : {"B2", "B3", "D2", "A4"})
+        EXPECT_FALSE(f.contains(QLatin1String(sinFormato))) << sinFormato;
+
+    const QString texto = exporta(l, true);
+    ASSERT_FALSE(texto.isEmpty());
+    EXPECT_EQ(celdas(texto).value(QStringLiteral("A2")), QStringLiteral("s:15/03/2024"));
+    EXPECT_EQ(celdas(texto).value(QStringLiteral("B2")), QStringLiteral("s:12.5"));
+    EXPECT_TRUE(formatos(texto).isEmpty());
 }
 
 TEST_F(PruebaListViewAExcel, ListaVaciaSoloLaPrimeraFila)

@@ -8,6 +8,7 @@
 #include "exchange/origenimportacion.h"
 #include "core/progreso.h"
 #include "platform/errorbd.h"
+#include "platform/jetfunciones.h"
 #include "startup/compruebaversion.h"
 
 #include <QCoreApplication>
@@ -395,6 +396,7 @@ public:
         m_hilo = std::thread([this, ruta, ms] {
             sqlite3 *db = nullptr;
             sqlite3_open(ruta.toUtf8().constData(), &db);
+            JetFunciones::RegistraColacion(db);
             const bool tomado = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
             {
                 std::lock_guard<std::mutex> l(m_m);

@@ -165,7 +165,12 @@ protected:
                 {{3, "Insecticida Uno"}, {7, "1,5"}, {9, "Heliothis (Helicoverpa armigera)"},
                  {10, "Mosca blanca (Bemisia tabaci)"}}),
              op(A, 6, 9, "TRATFP2", {{10, "Mildiu (Phytophthora infestans)"}}),
-             op(B, 5, 2, "RIEGO", {{3, "2"}})}));
+             op(B, 5, 2, "RIEGO", {{3, "2"}}),
+             op(B, 5, 3, "RIEGO", {{3, "0.5"}}),
+             op(B, 5, 4, "RIEGO", {{3, "1.250"}}),
+             op(B, 5, 20, "TRATFA0", {}),
+             op(B, 5, 20, "TRATFP1", {{7, "1.250,5"}, {9, "Sin código"}}),
+             op(B, 5, 20, "TRATFP2", {{7, "0.5"}, {9, "Otro sin código"}})}));
     }
 
     // PQuenaro.mdb of the program folder, with the test's translations.
@@ -308,7 +313,14 @@ TEST_F(ExportaQuenaroPrueba, PlantacionesYOperacionesCampoACampo)
                            "P05;03;05/06/2024;" + t1 + "G01;Parcela del Olivar Viejo;;;2;05/06/2024" + trat,
                            "P05;04;05/06/2024;" + t1 + "E01;Parcela del Olivar Viejo;;;;05/06/2024" + trat,
                            // B's own tax numbers (none), whatever A had.
-                           "P02;01;02/05/2024;;;B;;2;PI-1501;"}));
+                           "P02;01;02/05/2024;;;B;;2;PI-1501;",
+                           // Every number of a field one way: decimal comma where the value is as
+                           // stored, decimal point in the dose, no group separators; "1.250" may be
+                           // a thousand grouped and stays as stored.
+                           "P02;02;03/05/2024;;;B;;0,5;PI-1501;",
+                           "P02;03;04/05/2024;;;B;;1.250;PI-1501;",
+                           "P05;01;20/05/2024;;;;B;;;1250.5;20/05/2024" + trat,
+                           "P05;02;20/05/2024;;;;B;;;0.5;20/05/2024" + trat}));
     EXPECT_TRUE(crlf);
     // Windows-1252 bytes, not UTF-8.
     QFile f(ruta);
@@ -341,7 +353,7 @@ TEST_F(ExportaQuenaroPrueba, ReemplazoYCancelacion)
         EXPECT_EQ(QDir::cleanPath(DialogoArchivo::Llamadas().value(0).carpeta), QDir::cleanPath(Ruta("salida")));
     });
     EXPECT_EQ(LineasFichero(ruta).size(), 3);
-    EXPECT_EQ(LineasFichero(operaciones).size(), 14);
+    EXPECT_EQ(LineasFichero(operaciones).size(), 18);
     EXPECT_FALSE(QFile::exists(Salida(QStringLiteral("previo.TXT_o.txt"))));
 }
 

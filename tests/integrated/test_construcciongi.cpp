@@ -10,6 +10,7 @@
 
 #include "platform/ajustes.h"
 #include "platform/errorbd.h"
+#include "platform/jetfunciones.h"
 #include "platform/mensajes.h"
 
 #include <QFile>
@@ -198,6 +199,7 @@ TEST_F(ConstruccionGI, RechazadoPorLaCarpetaDeRed)
         sqlite3 *otro = nullptr;
         if (bloquea) {
             ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &otro), SQLITE_OK);
+            JetFunciones::RegistraColacion(otro);
             ASSERT_EQ(sqlite3_exec(otro, "SELECT count(*) FROM D_PARCELAS", nullptr, nullptr, nullptr), SQLITE_OK);
         }
         {
@@ -413,6 +415,7 @@ TEST_F(ConstruccionGI, CultivoEnUsoReintentarODejarElAnio)
 
     sqlite3 *otro = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(m_hueso).constData(), &otro), SQLITE_OK);
+    JetFunciones::RegistraColacion(otro);
     ASSERT_EQ(sqlite3_exec(otro, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE D_PARCELAS SET DATO1 = DATO1;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);

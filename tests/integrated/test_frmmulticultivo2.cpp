@@ -20,6 +20,7 @@
 
 #include "platform/ajustes.h"
 #include "platform/escritorio.h"
+#include "platform/jetfunciones.h"
 #include "platform/mensajes.h"
 
 #include <QAction>
@@ -457,6 +458,7 @@ TEST_F(VentanaGI, ActualizadoSoloTrasUnaConstruccionHecha)
     const QString hueso = ajuste("Melocoton", "BDPathMultiC");
     sqlite3 *otro = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(hueso).constData(), &otro), SQLITE_OK);
+    JetFunciones::RegistraColacion(otro);
     ASSERT_EQ(sqlite3_exec(otro, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE D_PARCELAS SET DATO1 = DATO1;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);

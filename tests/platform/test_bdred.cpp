@@ -8,6 +8,7 @@
 #include "platform/bloqueobd.h"
 #include "platform/enusootroequipo.h"
 #include "platform/errorbd.h"
+#include "platform/jetfunciones.h"
 #include "platform/sistemaarchivos.h"
 #include "platform/transaccion.h"
 
@@ -75,6 +76,7 @@ protected:
     {
         sqlite3 *db = nullptr;
         EXPECT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+        JetFunciones::RegistraColacion(db);
         return db;
     }
 };

@@ -127,7 +127,7 @@ TEST(JetFunciones, OrdenEspanolEnSQL)
     EXPECT_EQ(c.Filas(QStringLiteral("SELECT count(DISTINCT N) FROM T")), QStringLiteral("8"));
     EXPECT_EQ(c.Filas(QString::fromUtf8("SELECT count(*) FROM T WHERE N >= 'ñ' AND N < 'o' GROUP BY N ORDER BY N")),
               QStringLiteral("1;2"));
-    EXPECT_EQ(c.Filas(QString::fromUtf8("SELECT 'ÑANDU' = 'ñandu' COLLATE NOCASE, 'a' = 'á' COLLATE NOCASE")),
+    EXPECT_EQ(c.Filas(QString::fromUtf8("SELECT 'ÑANDU' = 'ñandu' COLLATE JET, 'a' = 'á' COLLATE JET")),
               QStringLiteral("1|0"));
 
     // The order is a total order: sorting with it agrees with SQLite's sort.

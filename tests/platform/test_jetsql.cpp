@@ -339,7 +339,7 @@ TEST(JetSql, ResultadosEspeciales)
     EXPECT_EQ(alter.accion, JetSql::Resultado::AlterarColumna);
     EXPECT_EQ(alter.tabla, QStringLiteral("D_OPC"));
     EXPECT_EQ(alter.columna, QStringLiteral("DATO1"));
-    EXPECT_EQ(alter.definicion, QStringLiteral("TEXT(100) COLLATE NOCASE NOT NULL"));
+    EXPECT_EQ(alter.definicion, QStringLiteral("TEXT(100) COLLATE JET NOT NULL"));
 
     const JetSql::Resultado simple = JetSql::Traduce(QStringLiteral("SELECT * FROM D_OPC"));
     EXPECT_EQ(simple.accion, JetSql::Resultado::Sentencia);
@@ -348,7 +348,7 @@ TEST(JetSql, ResultadosEspeciales)
     // A work table of the connection gets the types of a table of the file;
     // one made from a select goes to the engine as it is.
     EXPECT_EQ(JetSql::Traduce(QStringLiteral("CREATE TEMP TABLE TEMP (A TEXT(2), B LONG)")).sql,
-              QStringLiteral("CREATE TEMP TABLE TEMP (A TEXT(2) COLLATE NOCASE, B INTEGER)"));
+              QStringLiteral("CREATE TEMP TABLE TEMP (A TEXT(2) COLLATE JET, B INTEGER)"));
     EXPECT_EQ(JetSql::Traduce(QStringLiteral("CREATE TEMP TABLE Z AS SELECT * FROM main.D_OPC WHERE 0")).sql,
               QStringLiteral("CREATE TEMP TABLE Z AS SELECT * FROM main.D_OPC WHERE 0"));
 }
@@ -356,10 +356,10 @@ TEST(JetSql, ResultadosEspeciales)
 TEST(JetSql, TiposSQLite)
 {
     const std::vector<std::pair<const char *, const char *>> casos = {
-        {"TEXT(50)", "TEXT(50) COLLATE NOCASE"},
-        {"text", "TEXT(255) COLLATE NOCASE"},
-        {"VARCHAR(10)", "TEXT(10) COLLATE NOCASE"},
-        {"MEMO", "LONGTEXT COLLATE NOCASE"},
+        {"TEXT(50)", "TEXT(50) COLLATE JET"},
+        {"text", "TEXT(255) COLLATE JET"},
+        {"VARCHAR(10)", "TEXT(10) COLLATE JET"},
+        {"MEMO", "LONGTEXT COLLATE JET"},
         {"LONG", "INTEGER"},
         {"SHORT", "INTEGER"},
         {"BYTE", "INTEGER"},
@@ -374,7 +374,7 @@ TEST(JetSql, TiposSQLite)
         {"BIT", "YESNO"},
         {"COUNTER", "INTEGER PRIMARY KEY AUTOINCREMENT"},
         {"LONGBINARY", "BLOB"},
-        {"TEXT(5) NOT NULL", "TEXT(5) COLLATE NOCASE NOT NULL"},
+        {"TEXT(5) NOT NULL", "TEXT(5) COLLATE JET NOT NULL"},
     };
     for (const auto &c : casos)
         EXPECT_EQ(JetSql::TipoSQLite(QString::fromUtf8(c.first)).toStdString(), c.second) << c.first;

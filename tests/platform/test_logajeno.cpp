@@ -10,6 +10,7 @@
 
 #include "platform/ajustes.h"
 #include "platform/bdatos.h"
+#include "platform/jetfunciones.h"
 #include "platform/mensajes.h"
 
 #include <QDir>
@@ -361,6 +362,7 @@ TEST_F(LogAjeno, UnDiarioSoloSeDeshaceEnSuPropioArchivo)
         const QString ruta = LogCreaBase(restaura ? QStringLiteral("d1.mdb") : QStringLiteral("d2.mdb"), 400);
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+        JetFunciones::RegistraColacion(db);
         ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
         const QString copia = Ruta(restaura ? QStringLiteral("copia1.mdb") : QStringLiteral("copia2.mdb"));
@@ -372,6 +374,7 @@ TEST_F(LogAjeno, UnDiarioSoloSeDeshaceEnSuPropioArchivo)
             sqlite3 *h = nullptr;
             if (sqlite3_open(QFile::encodeName(ruta).constData(), &h) != SQLITE_OK)
                 return;
+            JetFunciones::RegistraColacion(h);
             sqlite3_exec(h,
                          "UPDATE T SET NOMBRE = 'guardado' WHERE COD = '0001';"
                          "DELETE FROM T WHERE COD > '0300';"

@@ -6,6 +6,7 @@
 #include "platform/comprobacionaparte.h"
 #include "platform/conexion.h"
 #include "platform/errorbd.h"
+#include "platform/jetfunciones.h"
 #include "platform/mensajes.h"
 
 #include <QCoreApplication>
@@ -423,6 +424,7 @@ TEST_F(ProteccionBD, FilaCambiadaPorOtroProgramaNoSeSobrescribe)
 
             sqlite3 *otro = nullptr;
             ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &otro), SQLITE_OK);
+            JetFunciones::RegistraColacion(otro);
             ASSERT_EQ(sqlite3_exec(otro, c.otro, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(otro);
             sqlite3_close(otro);
             const QString antes = valor(bd, QStringLiteral("SELECT Count(*) & '|' & Max(NOMBRE) FROM T"));
@@ -542,6 +544,7 @@ TEST_F(ProteccionBD, RegistroAjenoJuntoAUnaCopiaRestauradaNoSeAplica)
         bd.Cerrar();
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+        JetFunciones::RegistraColacion(db);
         ASSERT_EQ(sqlite3_exec(db, "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
         // ... and a program that dies leaves its last changes in the log.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

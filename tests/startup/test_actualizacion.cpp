@@ -7,6 +7,7 @@
 #include "core/progreso.h"
 #include "core/versionbd.h"
 #include "model/sqlmodelo.h"
+#include "platform/jetfunciones.h"
 
 #include <sqlite3.h>
 
@@ -326,6 +327,7 @@ TEST_F(BDPrueba, ColumnasSiNoSinNulosTrasLaActualizacion)
              QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, ANIO, MARCA) VALUES ('c', 2020, False)")});
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &db), SQLITE_OK);
+    JetFunciones::RegistraColacion(db);
     EXPECT_EQ(sqlite3_exec(db, "UPDATE D_PARCELAS SET MARCA = 1 WHERE CODIGOPT = 'b'", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     ASSERT_EQ(Filas(QStringLiteral("SELECT CODIGOPT, MARCA FROM D_PARCELAS ORDER BY CODIGOPT")),

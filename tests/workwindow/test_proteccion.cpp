@@ -3,6 +3,7 @@
 #include "huellas.h"
 
 #include "platform/errorbd.h"
+#include "platform/jetfunciones.h"
 #include "platform/mensajes.h"
 #include "sheets/frmhojacampos.h"
 #include "sheets/frmhojaparcela.h"
@@ -24,6 +25,7 @@ void OtroPrograma(const QString &ruta, const QByteArray &sql)
 {
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+    JetFunciones::RegistraColacion(db);
     char *error = nullptr;
     EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+// Databases written before the program's comparison had a name of its own
+// declared their texts COLLATE NOCASE, a name SQLite's own tools read by
+// another rule (ASCII case only): to them the indexes looked damaged and
+// their lookups and writes missed rows. Such a file is brought over once,
+// when it is opened for writing: every table, index and view that names
+// NOCASE is made again naming JET, with its rows and indexes, inside one
+// transaction.
+namespace ColacionEsquema {
+
+enum class Resultado {
+    SinCambios, // nothing in the schema names NOCASE
+    Convertida,
+    Fallida,    // nothing was changed; error says why
+};
+
+// The schema names NOCASE somewhere.
+bool NombraNocase(sqlite3 *db);
+
+// Brings the schema over; the connection must have the JET collation and
+// be outside any transaction.
+Resultado Convierte(sqlite3 *db, QString &error);
+
+// The statement with every "COLLATE NOCASE" of it (outside quotes and
+// comments) as "COLLATE JET".
+QString ConJet(const QString &sql);
+
+} // namespace ColacionEsquema
