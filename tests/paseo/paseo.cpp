@@ -30,9 +30,13 @@
 //   vuelca                   prints the current window's controls
 //   pausa MS
 //   pantalla NOMBRE          keeps a picture of the whole display
-//   fin                      the program has ended (its last window closed)
+//   fin                      the program has ended (the user left it)
+//   sigue                    the program goes on: a second later it has not
+//                            ended
 //   bd ARCHIVO|SQL|TEXTO     the first row of SQL, its columns joined by
 //                            ";", is TEXTO (a second connection on the file)
+//   cambiabd ARCHIVO|SQL     a second connection on the file runs SQL, which
+//                            writes (another user meanwhile)
 //   pdf ARCHIVO|TEXTO        the text of the PDF file holds TEXTO (blanks
 //                            and line ends count as one blank)
 #include "platform/jetfunciones.h"
@@ -44,6 +48,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -179,6 +184,8 @@ QString textoDe(const QWidget *w)
         return t->toPlainText();
     if (const auto *t = qobject_cast<const QPlainTextEdit *>(w))
         return t->toPlainText();
+    if (const auto *s = qobject_cast<const QAbstractSpinBox *>(w))
+        return s->text();
     return {};
 }
 
@@ -639,6 +646,25 @@ QString consulta(const QString &archivo, const QString &sql)
     return r;
 }
 
+QString cambia(const QString &archivo, const QString &sql)
+{
+    sqlite3 *bd = nullptr;
+    QString r = QStringLiteral("no se abre");
+    if (sqlite3_open_v2(archivo.toUtf8().constData(), &bd, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        JetFunciones::Registra(bd);
+        // The program may hold the file for a moment.
+        sqlite3_busy_timeout(bd, 5000);
+        char *error = nullptr;
+        if (sqlite3_exec(bd, sql.toUtf8().constData(), nullptr, nullptr, &error) == SQLITE_OK)
+            r = sqlite3_changes(bd) > 0 ? QString() : QStringLiteral("no cambió ninguna fila");
+        else
+            r = QString::fromUtf8(error ? error : sqlite3_errmsg(bd));
+        sqlite3_free(error);
+    }
+    sqlite3_close(bd);
+    return r;
+}
+
 QString textoPdf(const QString &archivo)
 {
     QString r;
@@ -750,6 +776,13 @@ void ejecuta(const QString &linea)
     } else if (orden == QLatin1String("fin")) {
         if (!esperaQue([] { return programaTerminado.load(); }))
             falla(QStringLiteral("el programa no terminó"));
+    } else if (orden == QLatin1String("sigue")) {
+        duerme(1000);
+        if (programaTerminado.load())
+            falla(QStringLiteral("el programa terminó"));
+    } else if (orden == QLatin1String("cambiabd")) {
+        if (const QString error = cambia(a, b); !error.isEmpty())
+            falla(QStringLiteral("la base de datos no cambió: %1").arg(error));
     } else if (orden == QLatin1String("bd")) {
         const QString c = resto.section(QLatin1Char('|'), 2);
         const QString visto = consulta(a, b.section(QLatin1Char('|'), 0, 0));
@@ -819,7 +852,7 @@ int main(int argc, char *argv[])
     guion.detach();
     frmIntro::Mostrar(frmIntro::PaginaInicio, QString());
     QCoreApplication::exec();
-    // Closing the last window ends the event loop, as the program ends; the
+    // The program's own exit ends the event loop, as the program ends; the
     // orders after it still get answers.
     programaTerminado = true;
     for (;;) {
