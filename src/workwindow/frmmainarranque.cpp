@@ -31,6 +31,7 @@
 #include "model/clopcscultivo.h"
 #include "model/llenalugares.h"
 #include "model/parcelaactual.h"
+#include "platform/aplicacion.h"
 #include "platform/carpetaprograma.h"
 #include "platform/comprobacionaparte.h"
 #include "platform/dialogoarchivo.h"
@@ -121,6 +122,7 @@ frmMain::frmMain(short modoArbol) : m_modoArbolInicial(modoArbol)
         g_instancia->close();
     g_instancia = this;
     setAttribute(Qt::WA_DeleteOnClose);
+    TerminaAlCerrarUltima(this);
     setObjectName(QStringLiteral("frmMain"));
 
     m_central = new QWidget(this);
