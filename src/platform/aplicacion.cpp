@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
@@ -79,6 +80,10 @@ public:
             return;
         // The window it handed over to may still be on its way.
         QTimer::singleShot(0, qApp, [] {
+            // Without an event loop (code that drives the windows itself)
+            // there is no program to end.
+            if (QThread::currentThread()->loopLevel() == 0)
+                return;
             const QWidgetList ventanas = QApplication::topLevelWidgets();
             if (std::none_of(ventanas.begin(), ventanas.end(), esVentanaMostrada))
                 QCoreApplication::quit();

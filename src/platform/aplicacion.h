@@ -35,6 +35,7 @@ QString TextoErrorAplicacion(const std::exception *e);
 QWidget *VentanaActual();
 
 // For the program's main windows (intro, working window, integrated
-// management, help): once ventana has closed and no window of the program
-// is shown, the event loop ends, and with it the program.
+// management, help): ventana goes when it closes (a close it refuses keeps
+// it), and once it has gone and no window of the program is shown, the
+// event loop ends, and with it the program.
 void TerminaAlCerrarUltima(QWidget *ventana);
