@@ -14,6 +14,7 @@
 #include "core/registroventanas.h"
 #include "core/valortabla.h"
 #include "model/llenavalores.h"
+#include "platform/aplicacion.h"
 #include "platform/bdatos.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/errorbd.h"
@@ -111,7 +112,7 @@ frmAgenda::frmAgenda(QWidget *parent) : QDialog(parent)
 
 short frmAgenda::Abre(BDatos &BD, const QString &Ente, short Tipo, bool Nuevo, const QString &NewCifNif)
 {
-    frmAgenda ventana(QApplication::activeWindow());
+    frmAgenda ventana(VentanaActual());
     ventana.BD = &BD;
     return ventana.Mostrar(Ente, Tipo, Nuevo, NewCifNif);
 }

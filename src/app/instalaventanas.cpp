@@ -57,6 +57,7 @@
 #include "integrated/frmmulticultivo1.h"
 #include "integrated/frmmulticultivo2.h"
 #include "mobileimport/frmimpzelt.h"
+#include "platform/aplicacion.h"
 #include "webimport/frmimpxls.h"
 #include "webimport/frmimpzeltw.h"
 #include "model/frmcodigo.h"
@@ -110,14 +111,14 @@ void InstalaVentanas()
     };
 
     v.Clave = [](const QString &Modo, const QString &TipoClave, const QString &ClaveAct) {
-        frmClave dialogo(QApplication::activeWindow());
+        frmClave dialogo(VentanaActual());
         return dialogo.Mostrar(Modo, TipoClave, ClaveAct);
     };
 
     v.CodigoParcela = [](BDatos &BD, short Titulo, const QString &Prov, const QString &CodProv, const QString &Term,
                          const QString &OldCodTCat, const QString &OldCodParc, QString &DevCodTerm,
                          QString &DevCodTCat, short &DevMultiAnio) {
-        frmCodigo dialogo(QApplication::activeWindow());
+        frmCodigo dialogo(VentanaActual());
         dialogo.BDc = &BD;
         return dialogo.Mostrar(Titulo, Prov, CodProv, Term, OldCodTCat, OldCodParc, DevCodTerm, DevCodTCat,
                                DevMultiAnio);
@@ -129,110 +130,110 @@ void InstalaVentanas()
     };
     v.RecintosParcela = [](BDatos &BD, const QString &TitExplot, const QString &CifNifTitExpl, const QString &CodParcT,
                            short AnioC, const QString &IdParcDato1, const QString &Modo, short CicloH) {
-        frmRecintos ventana(QApplication::activeWindow());
+        frmRecintos ventana(VentanaActual());
         ventana.BD = &BD;
         return ventana.MostrarRecintosPAR(TitExplot, CifNifTitExpl, CodParcT, AnioC, IdParcDato1, Modo, CicloH);
     };
     v.RecintosUHC = [](BDatos &BD, short Anio, const QString &UHC, const QString &Cuaderno, short Ciclo) {
-        frmRecintos ventana(QApplication::activeWindow());
+        frmRecintos ventana(VentanaActual());
         ventana.BD = &BD;
         ventana.MostrarRecintosUHC(Anio, UHC, Cuaderno, Ciclo);
     };
     v.UsosRecintos = [](BDatos &BD, short AnioC, const QString &DefNomProv, const QString &DefNomTerm) {
-        frmRecintMultUSO ventana(QApplication::activeWindow());
+        frmRecintMultUSO ventana(VentanaActual());
         ventana.BD = &BD;
         ventana.Mostrar(AnioC, DefNomProv, DefNomTerm);
     };
     v.AsistenteNuevaParcela = [](BDatos &BD, DatosNuevaParcela &Datos) {
-        frmNueva dialogo(QApplication::activeWindow());
+        frmNueva dialogo(VentanaActual());
         dialogo.BD = &BD;
         return dialogo.Mostrar(Datos);
     };
     v.SeleccionParcela = [](BDatos &BD, const QString &Valor, QString &Campania, QString &Prov, QString &Term,
                             QString &NomParc, const QString &Modo, short &Ciclo) {
-        frmSelParcela dialogo(QApplication::activeWindow());
+        frmSelParcela dialogo(VentanaActual());
         dialogo.BDs = &BD;
         return dialogo.Mostrar(Valor, Campania, Prov, Term, NomParc, Modo, Ciclo);
     };
     v.ListasDatos = [](BDatos &BD, short DefLista, const QString &ItemDefecto, const QString &ItemDefecto2) {
-        frmOpenList dialogo(QApplication::activeWindow());
+        frmOpenList dialogo(VentanaActual());
         dialogo.BD = &BD;
         return dialogo.Mostrar(DefLista, ItemDefecto, ItemDefecto2);
     };
 
     v.IntroFecha = [](const QString &FechaIni, const QString &Descripcion, short Campania, QString &FechaSel,
                       const QString &Modo) {
-        frmIntroFecha dialogo(QApplication::activeWindow());
+        frmIntroFecha dialogo(VentanaActual());
         return dialogo.Mostrar(FechaIni, Descripcion, Campania, FechaSel, Modo);
     };
     v.NuevaFecha = [](BDatos &BD, short TipoDato, const QString &Descripcion, QString &Tipo, short Campania,
                       const ParcelaSeleccionada &Parcela, QString &Fecha) {
-        frmNuevaFecha dialogo(QApplication::activeWindow());
+        frmNuevaFecha dialogo(VentanaActual());
         dialogo.BDnf = &BD;
         return dialogo.Mostrar(TipoDato, Descripcion, Tipo, Campania, Parcela.Provincia, Parcela.CodProvincia,
                                Parcela.Termino, Parcela.CodTermino, Parcela.TextoParcela, Parcela.CodParcela, Fecha);
     };
     v.IntroPorcent = [](const QString &Modo, QString &Valor1, QString &Valor2) {
-        frmIntroPorcent dialogo(QApplication::activeWindow());
+        frmIntroPorcent dialogo(VentanaActual());
         return dialogo.Mostrar(Modo, Valor1, Valor2);
     };
     v.SelecSp = [](QString &Cultivo) {
-        frmSelecSp dialogo(QApplication::activeWindow());
+        frmSelecSp dialogo(VentanaActual());
         return dialogo.Mostrar(Cultivo);
     };
     v.Recolec = [](BDatos &BD, const QString &CodigoPT, short Anio) {
-        frmRecolec dialogo(QApplication::activeWindow());
+        frmRecolec dialogo(VentanaActual());
         dialogo.BD = &BD;
         dialogo.Mostrar(CodigoPT, Anio);
     };
     v.SelDatoDeOPC = [](BDatos &BD, const QString &CodigoPT, const QString &Identificacion, short Anio,
                         const QString &Modo) {
-        frmSelDatoDeOPC dialogo(QApplication::activeWindow());
+        frmSelDatoDeOPC dialogo(VentanaActual());
         dialogo.BD = &BD;
         return dialogo.Mostrar(CodigoPT, Identificacion, Anio, Modo);
     };
     v.IndiceMadurez = [] {
-        frmCalcIF dialogo(QApplication::activeWindow());
+        frmCalcIF dialogo(VentanaActual());
         return dialogo.Mostrar();
     };
     v.OrdenTratamiento = [](BDatos &BD, const QString &Modo, const QString &CodigoPT, short AnioC, short AnioA,
                             short DiaJul, const QString &NoOrden) {
-        frmVistaPrevImp ventana(QApplication::activeWindow());
+        frmVistaPrevImp ventana(VentanaActual());
         ventana.BD = &BD;
         ventana.Mostrar_1Aplic(Modo, CodigoPT, AnioC, AnioA, DiaJul, NoOrden);
     };
     v.CopiaParcelas = [](BDatos &BD, const QString &Modo, short AnioC, Recordset &Origen, Recordset *DParcelas) {
-        frmCopiaOpc ventana(QApplication::activeWindow());
+        frmCopiaOpc ventana(VentanaActual());
         ventana.BD = &BD;
         ventana.Mostrar(Modo, AnioC, Origen, DParcelas);
     };
     v.VariasOrdenes = [](BDatos &BD, const QString &Campania, const QString &DefNomProv, const QString &DefNomTerm,
                          short CicloH) {
-        frmVistaPrevImp ventana(QApplication::activeWindow());
+        frmVistaPrevImp ventana(VentanaActual());
         ventana.BD = &BD;
         ventana.MostrarMultiOrden(Campania, DefNomProv, DefNomTerm, CicloH);
     };
 
     v.Fenologia = [](const QString &Modo, QString &Estados) {
-        frmFenologia dialogo(QApplication::activeWindow());
+        frmFenologia dialogo(VentanaActual());
         return dialogo.Mostrar(Modo, Estados);
     };
 
     v.GraficoTarta = [](BDatos &BD, const QString &TituloVentana, const QString &TituloGrafico,
                         const QStringList &Nombres, const QList<double> &Valores, short Modo) {
-        frmGraf2 ventana(QApplication::activeWindow());
+        frmGraf2 ventana(VentanaActual());
         ventana.BD = &BD;
         ventana.Mostrar(TituloVentana, TituloGrafico, Nombres, Valores, Modo);
     };
 
     v.PresentacionImpresion = [](const QString &Origen, const QImage &Imagen, short &MargenX, short &MargenY,
                                  short &AltoG, short &AnchoG, float AltoCab) {
-        frmPreImp ventana(QApplication::activeWindow());
+        frmPreImp ventana(VentanaActual());
         return ventana.Presenta(Origen, Imagen, MargenX, MargenY, AltoG, AnchoG, AltoCab);
     };
 
     v.EdicionCabecera = [](short &Anchura, Cabecera &Tit1, Cabecera &Tit2, Cabecera &Tit3) {
-        frmCabecera ventana(QApplication::activeWindow());
+        frmCabecera ventana(VentanaActual());
         return ventana.Edita_Cabecera(Anchura, Tit1, Tit2, Tit3);
     };
 
@@ -241,7 +242,7 @@ void InstalaVentanas()
         linea.pTipoMuest = QStringLiteral("FERTILI");
         for (int n = 1; n <= 20; ++n)
             linea.SetDatoF(n, DatosF[size_t(n)]);
-        frmFertiliz dialogo(QApplication::activeWindow());
+        frmFertiliz dialogo(VentanaActual());
         const short r = dialogo.Mostrar2(linea, Fertirriego);
         if (r == 1)
             for (int n = 1; n <= 20; ++n)
@@ -249,24 +250,24 @@ void InstalaVentanas()
         return r;
     };
     v.CalibrePatata = [](long Kilos, const QString &Calibre) {
-        frmCalibrePatata dialogo(QApplication::activeWindow());
+        frmCalibrePatata dialogo(VentanaActual());
         return dialogo.Mostrar(Kilos, Calibre);
     };
     v.IVarRemol = [](BDatos &BD, const QString &Modo, std::array<QString, 5> &Variedades) {
-        frmIVarRemol dialogo(QApplication::activeWindow());
+        frmIVarRemol dialogo(VentanaActual());
         dialogo.BD = &BD;
         return dialogo.Mostrar(Modo, Variedades);
     };
     v.TotalesOperaciones = [](BDatos &BD, const QString &Titulo, const QString &CodProvincia,
                               const QString &CodTermino, short AnioC, const QString &CodParcela) {
-        frmTotalOpc dialogo(QApplication::activeWindow());
+        frmTotalOpc dialogo(VentanaActual());
         dialogo.BD = &BD;
         dialogo.Mostrar(Titulo, CodProvincia, CodTermino, AnioC, CodParcela);
     };
 
     v.FichaResumen = [](BDatos &BD, const ParcelaSeleccionada &Parcela, const QString &Fecha, bool &ActLista,
                         bool ModoVORN, const QString &Especie) {
-        frmFichaRes dialogo(QApplication::activeWindow());
+        frmFichaRes dialogo(VentanaActual());
         dialogo.BD = &BD;
         short rehacer = ActLista ? -1 : 0;
         dialogo.Mostrar(Parcela.CodigoPT, Parcela.Provincia, Parcela.Termino, Parcela.TextoParcela, Parcela.Anio, Fecha,
@@ -275,42 +276,42 @@ void InstalaVentanas()
     };
 
     v.ExpVORNc = [](const QString &CodProvincia, const QString &Codigo, const QString &Especie) {
-        frmExpVORNc dialogo(QApplication::activeWindow());
+        frmExpVORNc dialogo(VentanaActual());
         return dialogo.Mostrar(CodProvincia, Codigo, Especie);
     };
     v.ExportaImprime = [](BDatos &BD, const QString &Modo, const QString &Provincia, const QString &Termino,
                           short Anio, const QString &TablaFicha) {
-        frmExpImp ventana(QApplication::activeWindow());
+        frmExpImp ventana(VentanaActual());
         ventana.BDie = &BD;
         ventana.Mostrar(Modo, Provincia, Termino, Anio, TablaFicha);
     };
     v.DestinatarioCorreo = [](BDatos &BD, QString &DireMail, QString &Remitente) {
-        frmeMail dialogo(QApplication::activeWindow());
+        frmeMail dialogo(VentanaActual());
         dialogo.BD = &BD;
         return dialogo.Mostrar(DireMail, Remitente);
     };
     v.EnvioCorreo = [](const QString &Modo, const QString &Entidad, const QString &DireMail,
                        const QString &FicheroNom, const QString &FicheroPath, const QString &Provincia) {
-        frmEmailSend ventana(QApplication::activeWindow());
+        frmEmailSend ventana(VentanaActual());
         ventana.Mostrar(Modo, Entidad, DireMail, FicheroNom, FicheroPath, Provincia);
     };
     v.ImportaParvel = [](BDatos &BD) {
-        frmImportW ventana(QApplication::activeWindow());
+        frmImportW ventana(VentanaActual());
         ventana.BD = &BD;
         return ventana.Mostrar();
     };
     v.Resumenes = [](BDatos &BD, const QString &Provin, const QString &Termin, short AnioC) {
-        frmResumen ventana(QApplication::activeWindow());
+        frmResumen ventana(VentanaActual());
         ventana.BDr = &BD;
         ventana.Resumenes(Provin, Termin, AnioC);
     };
     v.ImprimeDatosParcelas = [](BDatos &BD, const QString &Cabecera, const QString &Pie) {
-        frmImpDParcelas ventana(QApplication::activeWindow());
+        frmImpDParcelas ventana(VentanaActual());
         ventana.BD = &BD;
         ventana.Mostrar(Cabecera, Pie);
     };
     v.ImprimeListado = [](BDatos &BD, const QString &Modo, const QString &Entidad, short AnioC) {
-        frmImprSp ventana(QApplication::activeWindow());
+        frmImprSp ventana(VentanaActual());
         ventana.BD = &BD;
         ventana.Mostrar(Modo, Entidad, AnioC);
     };
@@ -329,64 +330,64 @@ void InstalaVentanas()
             datos.Explotacion = dato(3);
             datos.Tecnico = dato(2);
         }
-        frmImprOPC ventana(QApplication::activeWindow());
+        frmImprOPC ventana(VentanaActual());
         ventana.Mostrar(CodigoPT, NomOPC, Campania, datos);
     };
     v.ParcelaMedia = [](BDatos &BD, const QString &Provin, const QString &Termin, short Anio) {
-        frmParcMed ventana(QApplication::activeWindow());
+        frmParcMed ventana(VentanaActual());
         ventana.BDr = &BD;
         return ventana.Mostrar(Provin, Termin, Anio);
     };
     v.Graficas = [](BDatos &BD, DatosGrafica &Datos) {
-        frmGraficas ventana(QApplication::activeWindow());
+        frmGraficas ventana(VentanaActual());
         ventana.BDg = &BD;
         ventana.Mostrar(Datos);
     };
     v.Meses = [](short &MesIni, short &MesFin) {
-        frmMeses ventana(QApplication::activeWindow());
+        frmMeses ventana(VentanaActual());
         return ventana.Entra_Meses(MesIni, MesFin);
     };
     v.EdicionCurva = [](BDatos &BD, Curva &Cur, short &NoCurva, short MaxCurvas) {
-        frmCurva ventana(QApplication::activeWindow());
+        frmCurva ventana(VentanaActual());
         ventana.BD = &BD;
         return ventana.Edita_Curva(Cur, NoCurva, MaxCurvas);
     };
     v.IconoOperacion = [](BDatos &BD, short NumIco, QString &Ruta, short &Fila, short &PosTexto, QString &Texto) {
-        frmGOpc ventana(QApplication::activeWindow());
+        frmGOpc ventana(VentanaActual());
         ventana.BD = &BD;
         return ventana.Mostrar(NumIco, Ruta, Fila, PosTexto, Texto);
     };
     v.PreferenciasGrafica = [] {
-        frmGPrefs ventana(QApplication::activeWindow());
+        frmGPrefs ventana(VentanaActual());
         return ventana.Mostrar();
     };
 
     v.HojaClima = [](BDatos &BD, const QString &Provincia, const QString &CodProvincia) {
-        frmHojaClima ventana(QApplication::activeWindow());
+        frmHojaClima ventana(VentanaActual());
         ventana.BDe = &BD;
         ventana.Mostrar(Provincia, CodProvincia);
     };
     v.SeleccionCarpeta = [](const QString &Titulo, const QString &PathIni) {
-        frmSelDir dialogo(QApplication::activeWindow());
+        frmSelDir dialogo(VentanaActual());
         return dialogo.Mostrar(Titulo, PathIni);
     };
     v.ImportaClima = [](BDatos &BD) {
-        frmActClima ventana(QApplication::activeWindow());
+        frmActClima ventana(VentanaActual());
         ventana.BD = &BD;
         return ventana.Mostrar();
     };
     v.ExportaClima = [](BDatos &BD) {
-        frmClimaEI2 ventana(QApplication::activeWindow());
+        frmClimaEI2 ventana(VentanaActual());
         ventana.BD = &BD;
         ventana.Mostrar();
     };
     v.ImportaDiariosClima = [](BDatos &BD, const QString &DirClima) {
-        frmActCAP ventana(QApplication::activeWindow());
+        frmActCAP ventana(VentanaActual());
         ventana.BD = &BD;
         return ventana.Mostrar(DirClima);
     };
     v.Termohigrografos = [] {
-        frmTermoHumect ventana(QApplication::activeWindow());
+        frmTermoHumect ventana(VentanaActual());
         ventana.Mostrar();
     };
 
@@ -404,18 +405,18 @@ void InstalaVentanas()
         return frmNewOPIanio::Abre(BD, CodCEini, KeyParcIni, AnioC, Ciclo);
     };
     v.OperadorPI = [](BDatos &BD, int Modo, const QString &OldCodOPI, const QString &NomOPI) {
-        frmNewOPI dialogo(QApplication::activeWindow());
+        frmNewOPI dialogo(VentanaActual());
         dialogo.BD = &BD;
         return dialogo.Mostrar(Modo, OldCodOPI, NomOPI);
     };
     v.CampaniaOPI = [](BDatos &BD, const QString &CodOPI, const QString &NomOPI, short AnioC, QString &Ecc,
                        QString &CodAPI, int Modo) {
-        frmNewOPIanio2 dialogo(QApplication::activeWindow());
+        frmNewOPIanio2 dialogo(VentanaActual());
         dialogo.BD = &BD;
         return dialogo.Mostrar(CodOPI, NomOPI, AnioC, Ecc, CodAPI, Modo);
     };
     v.NuevoCuaderno = [](BDatos &BD, short AnioC, QString &CodActCE) {
-        frmNewCE dialogo(QApplication::activeWindow());
+        frmNewCE dialogo(VentanaActual());
         dialogo.BD = &BD;
         return dialogo.Mostrar(AnioC, CodActCE);
     };
@@ -426,28 +427,28 @@ void InstalaVentanas()
     // The notebook that the creation of an integrated-management parcel makes.
     FijaCreaCuaderno(CreaCuaderno);
     v.NuevaCampaniaExplotaciones = [](BDatos &BD, short AnioC) {
-        frmNewCampExpl dialogo(QApplication::activeWindow());
+        frmNewCampExpl dialogo(VentanaActual());
         dialogo.BD = &BD;
         return dialogo.Mostrar(AnioC);
     };
     v.UsuariosExplotacion = [](BDatos &BD, const QString &Titular, const QString &CifNif, short AnioC) {
-        frmPrExplUsuarProf dialogo(QApplication::activeWindow());
+        frmPrExplUsuarProf dialogo(VentanaActual());
         dialogo.BD = &BD;
         return dialogo.Mostrar(Titular, CifNif, AnioC);
     };
     v.MaquinasExplotacion = [](BDatos &BD, const QString &Titular, const QString &CifNif) {
-        frmPrExplMaquinas dialogo(QApplication::activeWindow());
+        frmPrExplMaquinas dialogo(VentanaActual());
         dialogo.BD = &BD;
         return dialogo.Mostrar(Titular, CifNif);
     };
     v.PuntoAgua = [](BDatos &BD, const QString &Titular, const QString &CifNif, short AnioC,
                      const QString &DescPunto, short Modo) {
-        frmPrExplPozos dialogo(QApplication::activeWindow());
+        frmPrExplPozos dialogo(VentanaActual());
         dialogo.BD = &BD;
         return dialogo.Mostrar(Titular, CifNif, AnioC, DescPunto, Modo);
     };
     v.Decaimiento = [](BDatos &BD, const QString &CodVADAD, short AnioC) {
-        frmResDecaim dialogo(QApplication::activeWindow());
+        frmResDecaim dialogo(VentanaActual());
         dialogo.BD = &BD;
         return dialogo.Mostrar(CodVADAD, AnioC);
     };
@@ -457,7 +458,7 @@ void InstalaVentanas()
         // The working window hides while the card is shown: the card is not
         // its child, so it stays on screen.
         frmMain *principal = frmMain::Instancia();
-        QWidget *padre = QApplication::activeWindow();
+        QWidget *padre = VentanaActual();
         frmNewAplic2 dialogo(padre == principal ? nullptr : padre);
         dialogo.BD = &BD;
         dialogo.VentanaTrabajo = principal;
@@ -469,27 +470,27 @@ void InstalaVentanas()
     };
 
     v.EntradaProducto = [](BDatos &BD, clProducto &Linea, short Modo, const QString &CodigoPT, short Anio) {
-        frmNewAProd dialogo(QApplication::activeWindow());
+        frmNewAProd dialogo(VentanaActual());
         dialogo.BD = &BD;
         int modo = Modo;
         return dialogo.Mostrar(Linea, modo, CodigoPT, Anio);
     };
 
     v.Opciones = [](BDatos &BD) {
-        frmPrefs dialogo(QApplication::activeWindow());
+        frmPrefs dialogo(VentanaActual());
         dialogo.BD = &BD;
         return dialogo.Nuevas_Prefs();
     };
     v.ConversionUnidades = [] {
-        frmConvUI dialogo(QApplication::activeWindow());
+        frmConvUI dialogo(VentanaActual());
         dialogo.Mostrar();
     };
     v.Creditos = [](short Indice) {
-        frmAcercaDe dialogo(QApplication::activeWindow());
+        frmAcercaDe dialogo(VentanaActual());
         dialogo.Mostrar(Indice);
     };
     v.Creditos2 = [] {
-        frmAcercaDe2 dialogo(QApplication::activeWindow());
+        frmAcercaDe2 dialogo(VentanaActual());
         dialogo.Mostrar();
     };
 

@@ -54,15 +54,16 @@ TecleoFecha *TecleoFecha::Instala(QDateTimeEdit *caja)
     return new TecleoFecha(caja);
 }
 
-bool FechaTecleada(const QString &Tecleo, const QDate &Base, QDate &Fecha)
+bool FechaTecleada(const QString &Tecleo, const QDate &Base, QDate &Fecha, int Desde)
 {
     const QStringList partes = Tecleo.split(QLatin1Char('/'));
-    if (partes.size() > 3 || partes.at(0).isEmpty())
+    if (Desde < 0 || partes.size() > 3 - Desde || partes.at(0).isEmpty())
         return false;
     const int maximo[3] = {2, 2, 4};
     int valor[3] = {Base.day(), Base.month(), Base.year()};
-    for (qsizetype i = 0; i < partes.size(); ++i) {
-        const QString &p = partes.at(i);
+    for (qsizetype j = 0; j < partes.size(); ++j) {
+        const qsizetype i = Desde + j;
+        const QString &p = partes.at(j);
         if (p.size() > maximo[i])
             return false;
         // A part being typed ("0", the first digits of a year) leaves the
@@ -78,6 +79,27 @@ bool FechaTecleada(const QString &Tecleo, const QDate &Base, QDate &Fecha)
     Fecha = QDate(valor[2], valor[1], valor[0]);
     return Fecha.isValid();
 }
+
+namespace {
+
+// The part of a day/month/year box that holds position pos of its text.
+int parteEn(const QDateTimeEdit *caja, const QString &texto, int pos)
+{
+    int separadores = 0;
+    for (int i = 0; i < pos && i < texto.size(); ++i)
+        if (!texto.at(i).isDigit())
+            ++separadores;
+    switch (caja->sectionAt(qMin(separadores, caja->sectionCount() - 1))) {
+    case QDateTimeEdit::MonthSection:
+        return 1;
+    case QDateTimeEdit::YearSection:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
 
 bool TecleoFecha::eventFilter(QObject *objeto, QEvent *evento)
 {
@@ -95,18 +117,18 @@ bool TecleoFecha::eventFilter(QObject *objeto, QEvent *evento)
     const bool barra = texto == QLatin1String("/") || texto == QLatin1String("-") || texto == QLatin1String(".");
     if (!m_activo) {
         const auto *linea = m_caja->findChild<QLineEdit *>();
-        // Typing over the whole date, or over more than one of its parts.
-        if (!cifra || !linea || !linea->hasSelectedText()
-            || linea->selectedText().size() <= m_caja->sectionText(m_caja->currentSection()).size())
+        if (!cifra || !linea)
             return false;
         m_activo = true;
+        m_desde = parteEn(m_caja, linea->text(),
+                          linea->hasSelectedText() ? linea->selectionStart() : linea->cursorPosition());
         m_base = m_caja->date();
         m_tecleo.clear();
     }
     if (tecla->key() == Qt::Key_Backspace) {
         m_tecleo.chop(1);
         QDate d;
-        if (!m_tecleo.isEmpty() && FechaTecleada(m_tecleo, m_base, d))
+        if (!m_tecleo.isEmpty() && FechaTecleada(m_tecleo, m_base, d, m_desde))
             m_caja->setDate(d);
         return true;
     }
@@ -115,11 +137,17 @@ bool TecleoFecha::eventFilter(QObject *objeto, QEvent *evento)
         return false;
     }
     const QString nuevo = m_tecleo + (barra ? QStringLiteral("/") : texto);
+    const auto admite = [this](const QDate &d) { return d >= m_caja->minimumDate() && d <= m_caja->maximumDate(); };
     QDate d;
-    if (!FechaTecleada(nuevo, m_base, d) || d < m_caja->minimumDate() || d > m_caja->maximumDate()) {
-        // Not a date: the key is refused where the user sees it.
-        QApplication::beep();
-        return true;
+    if (!FechaTecleada(nuevo, m_base, d, m_desde) || !admite(d)) {
+        // Begun past the day, the typing may be a whole date: from there on
+        // it is read from the day.
+        if (m_desde == 0 || !FechaTecleada(nuevo, m_base, d, 0) || !admite(d)) {
+            // Not a date: the key is refused where the user sees it.
+            QApplication::beep();
+            return true;
+        }
+        m_desde = 0;
     }
     m_tecleo = nuevo;
     m_caja->setDate(d);

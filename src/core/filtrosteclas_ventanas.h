@@ -41,16 +41,18 @@ private:
 class QDateTimeEdit;
 
 // A date typed in the form day/month/year, whole or in part ("15", "15/10",
-// "15/10/2023", "15/10/23"): the parts not typed, and a year being typed,
-// keep those of Base. False when the text is no date.
-bool FechaTecleada(const QString &Tecleo, const QDate &Base, QDate &Fecha);
+// "15/10/2023", "15/10/23"), its first part the day (Desde 0), the month (1)
+// or the year (2): the parts not typed, and a year being typed, keep those
+// of Base. False when the text is no date.
+bool FechaTecleada(const QString &Tecleo, const QDate &Base, QDate &Fecha, int Desde = 0);
 
-// A date box that takes a date typed whole or in part: typing a digit over
-// more than one of its parts (day, month, year), as after select-all, starts
-// the date over from the day; "/", "-" or "." moves on to the next part. The
-// box shows the date at each key; a key that would make no date, or one
-// outside the box's limits, is refused with a beep. Any other key, a click or
-// leaving the box ends the typing.
+// A date box that takes a date typed whole or in part: a digit starts the
+// typing at the part (day, month, year) where the caret or the selection
+// starts, and "/", "-" or "." moves on to the next part; typing that reads
+// as a date only from the day ("15/11/2023" begun on the month) gives that
+// date. The box shows the date at each key; a key that would make no date,
+// or one outside the box's limits, is refused with a beep. Any other key, a
+// click or leaving the box ends the typing.
 class TecleoFecha : public QObject
 {
     Q_OBJECT
@@ -64,6 +66,7 @@ private:
     explicit TecleoFecha(QDateTimeEdit *caja);
     QDateTimeEdit *m_caja;
     bool m_activo = false;
+    int m_desde = 0;
     QDate m_base;
     QString m_tecleo;
 };

@@ -1,5 +1,7 @@
 #include "frmayuda.h"
 
+#include "platform/aplicacion.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -20,6 +22,7 @@ frmAyuda::frmAyuda()
     setObjectName(QStringLiteral("frmAyuda"));
     setWindowTitle(QStringLiteral("Ayuda de Parvel"));
     setAttribute(Qt::WA_DeleteOnClose);
+    TerminaAlCerrarUltima(this);
     m_pagina = new QTextBrowser(this);
     m_pagina->setOpenLinks(true);
     m_pagina->setOpenExternalLinks(false);

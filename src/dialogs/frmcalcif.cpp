@@ -4,6 +4,7 @@
 
 #include "core/filtrosteclas_ventanas.h"
 #include "core/numeros.h"
+#include "platform/aplicacion.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
 
@@ -28,7 +29,7 @@ constexpr int AnchoCaja = 600;
 } // namespace
 
 frmCalcIF::frmCalcIF(QWidget *parent)
-    : QDialog(parent ? parent : QApplication::activeWindow())
+    : QDialog(parent ? parent : VentanaActual())
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Cálculo del Índice de madurez (I.M.)"));

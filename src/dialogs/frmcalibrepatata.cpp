@@ -4,6 +4,7 @@
 
 #include "core/filtrosteclas_ventanas.h"
 #include "core/numeros.h"
+#include "platform/aplicacion.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ void Color(QWidget *w, const QColor &c)
 } // namespace
 
 frmCalibrePatata::frmCalibrePatata(QWidget *parent)
-    : QDialog(parent ? parent : QApplication::activeWindow())
+    : QDialog(parent ? parent : VentanaActual())
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral(" Inspección de Calibres"));

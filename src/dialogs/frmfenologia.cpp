@@ -5,6 +5,7 @@
 #include "core/basesdatos.h"
 #include "core/cultivoactual.h"
 #include "core/estadoventana.h"
+#include "platform/aplicacion.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
 
@@ -23,7 +24,7 @@ constexpr int AnchoVentana = 5160;
 } // namespace
 
 frmFenologia::frmFenologia(QWidget *parent)
-    : QDialog(parent ? parent : QApplication::activeWindow())
+    : QDialog(parent ? parent : VentanaActual())
 {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Estado fenológico"));

@@ -14,6 +14,7 @@
 #include "core/valortabla.h"
 #include "model/registrosdia_ventanas.h"
 #include "model/sumasmuestreos.h"
+#include "platform/aplicacion.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 #include "platform/recordset.h"
@@ -81,7 +82,7 @@ QToolButton *Boton(QWidget *padre, QStyle::StandardPixmap icono, const QString &
 } // namespace
 
 frmFichaRes::frmFichaRes(QWidget *parent)
-    : QDialog(parent ? parent : QApplication::activeWindow())
+    : QDialog(parent ? parent : VentanaActual())
 {
     setWindowTitle(QStringLiteral("Ficha resumen para entrada de datos muestreos"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -1,6 +1,7 @@
 #include "frmintrofecha.h"
 
 #include "introfecha.h"
+#include "platform/aplicacion.h"
 #include "platform/twips.h"
 #include "core/filtrosteclas_ventanas.h"
 
@@ -12,7 +13,7 @@
 #include <QScreen>
 
 frmIntroFecha::frmIntroFecha(QWidget *parent)
-    : QDialog(parent ? parent : QApplication::activeWindow())
+    : QDialog(parent ? parent : VentanaActual())
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Selección Fecha"));

@@ -1,6 +1,7 @@
 #include "frmintroporcent.h"
 
 #include "core/filtrosteclas_ventanas.h"
+#include "platform/aplicacion.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
 
@@ -22,7 +23,7 @@ constexpr int AnchoVentana = 5400;
 } // namespace
 
 frmIntroPorcent::frmIntroPorcent(QWidget *parent)
-    : QDialog(parent ? parent : QApplication::activeWindow())
+    : QDialog(parent ? parent : VentanaActual())
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Form1"));

@@ -5,6 +5,7 @@
 #include "core/filtrosteclas_ventanas.h"
 #include "core/listas_ventanas.h"
 #include "model/llenavalores.h"
+#include "platform/aplicacion.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
 
@@ -43,7 +44,7 @@ QListWidget *ListaVariedades(QWidget *padre, const QColor &fondo)
 } // namespace
 
 frmIVarRemol::frmIVarRemol(QWidget *parent)
-    : QDialog(parent ? parent : QApplication::activeWindow())
+    : QDialog(parent ? parent : VentanaActual())
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Introducción Variedades"));

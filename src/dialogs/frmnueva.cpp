@@ -17,6 +17,7 @@
 #include "model/llenaparcelas.h"
 #include "model/llenavalores.h"
 #include "model/llenavalores_ventanas.h"
+#include "platform/aplicacion.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
@@ -74,7 +75,7 @@ bool PideCultivo()
 } // namespace
 
 frmNueva::frmNueva(QWidget *parent)
-    : QDialog(parent ? parent : QApplication::activeWindow())
+    : QDialog(parent ? parent : VentanaActual())
 {
     // No control box: only the buttons close the window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -7,6 +7,7 @@
 #include "model/catalogos.h"
 #include "model/clopcscultivo.h"
 #include "model/llenalistas.h"
+#include "platform/aplicacion.h"
 #include "platform/twips.h"
 #include "core/filtrosteclas_ventanas.h"
 
@@ -31,7 +32,7 @@ constexpr int Margen = 180;
 } // namespace
 
 frmNuevaFecha::frmNuevaFecha(QWidget *parent)
-    : QDialog(parent ? parent : QApplication::activeWindow())
+    : QDialog(parent ? parent : VentanaActual())
 {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     const int ancho = AnchoVentana - 2 * Margen;

@@ -5,6 +5,7 @@
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
 #include "model/datosparcela.h"
+#include "platform/aplicacion.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ QTreeWidget *Lista(QWidget *padre)
 } // namespace
 
 frmRecolec::frmRecolec(QWidget *parent)
-    : QDialog(parent ? parent : QApplication::activeWindow())
+    : QDialog(parent ? parent : VentanaActual())
 {
     setWindowTitle(QStringLiteral("Recolección"));
     m_lvwRecolec = Lista(this);

@@ -2,6 +2,7 @@
 
 #include "core/basesdatos.h"
 #include "model/clopcscultivo.h"
+#include "platform/aplicacion.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
 
@@ -16,7 +17,7 @@
 using namespace Globales;
 
 frmSelDatoDeOPC::frmSelDatoDeOPC(QWidget *parent)
-    : QDialog(parent ? parent : QApplication::activeWindow())
+    : QDialog(parent ? parent : VentanaActual())
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);

@@ -4,6 +4,7 @@
 
 #include "core/basesdatos.h"
 #include "core/valortabla.h"
+#include "platform/aplicacion.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
 
@@ -67,7 +68,7 @@ QLabel *Etiqueta(QWidget *padre, const QString &texto, const QRect &twips, bool 
 } // namespace
 
 frmSelecSp::frmSelecSp(QWidget *parent)
-    : QDialog(parent ? parent : QApplication::activeWindow())
+    : QDialog(parent ? parent : VentanaActual())
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Seleccion cultivo"));

@@ -10,6 +10,7 @@
 #include "core/constantes.h"
 #include "core/cultivoactual.h"
 #include "core/diascampania.h"
+#include "platform/aplicacion.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
@@ -33,7 +34,7 @@ QDate FechaDeTexto(const QString &t)
 } // namespace
 
 frmTotalOpc::frmTotalOpc(QWidget *parent)
-    : QDialog(parent ? parent : QApplication::activeWindow())
+    : QDialog(parent ? parent : VentanaActual())
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("-"));

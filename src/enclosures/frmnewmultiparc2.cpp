@@ -14,6 +14,7 @@
 #include "model/llenalistas.h"
 #include "model/llenalugares.h"
 #include "model/llenavalores.h"
+#include "platform/aplicacion.h"
 #include "platform/bdatos.h"
 #include "platform/carpetaprograma.h"
 #include "platform/errorbd.h"
@@ -80,7 +81,7 @@ short frmNewMultiParc2::Abre(BDatos &BD, short Modo, const QString &DefNomProv, 
                              const QString &AuxDato, const QString &AuxDato2, const QString &Campania,
                              const QString &CdDato)
 {
-    frmNewMultiParc2 ventana(QApplication::activeWindow());
+    frmNewMultiParc2 ventana(VentanaActual());
     ventana.BD = &BD;
     return ventana.Mostrar(Modo, DefNomProv, DefNomTerm, AuxDato, AuxDato2, Campania, CdDato);
 }

@@ -11,6 +11,7 @@
 #include "core/listas_ventanas.h"
 #include "model/llenalugares.h"
 #include "model/llenavalores_ventanas.h"
+#include "platform/aplicacion.h"
 #include "platform/bdatos.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
@@ -73,7 +74,7 @@ frmMaquinaria::frmMaquinaria(QWidget *parent) : QDialog(parent)
 
 short frmMaquinaria::Abre(BDatos &BD, const QString &MaquinaK, short AnioC)
 {
-    frmMaquinaria ventana(QApplication::activeWindow());
+    frmMaquinaria ventana(VentanaActual());
     ventana.BD = &BD;
     return ventana.Mostrar(MaquinaK, AnioC);
 }

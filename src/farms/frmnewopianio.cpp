@@ -16,6 +16,7 @@
 #include "core/registroventanas.h"
 #include "core/valortabla.h"
 #include "model/llenavalores.h"
+#include "platform/aplicacion.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
@@ -82,7 +83,7 @@ frmNewOPIanio::frmNewOPIanio(QWidget *parent) : QDialog(parent)
 
 QString frmNewOPIanio::Abre(BDatos &BD, const QString &CodCEini, const QString &KeyParcIni, short AnioC, short Ciclo)
 {
-    frmNewOPIanio ventana(QApplication::activeWindow());
+    frmNewOPIanio ventana(VentanaActual());
     ventana.BD = &BD;
     return ventana.Mostrar(CodCEini, KeyParcIni, AnioC, Ciclo);
 }

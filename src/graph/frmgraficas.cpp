@@ -1290,6 +1290,8 @@ void frmGraficas::soloMarcadas()
 
 void frmGraficas::imprimir()
 {
+    if (!HayImpresora(true))
+        return;
     cambiaModoPantalla(false, true);
     if (Mensajes::MsgBox(LeeLiteral(QStringLiteral("GRAFMSG01")), Mensajes::vbQuestion | Mensajes::vbYesNo)
         == Mensajes::vbYes) {

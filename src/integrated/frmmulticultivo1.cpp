@@ -10,6 +10,7 @@
 #include "core/listas_ventanas.h"
 #include "core/registroventanas.h"
 
+#include "platform/aplicacion.h"
 #include "startup/gestionbdext.h"
 #include "startup/imagenescultivo.h"
 
@@ -115,6 +116,7 @@ frmMultiCultivo1::frmMultiCultivo1() : QWidget(nullptr, Qt::Window)
 {
     instancia() = this;
     setAttribute(Qt::WA_DeleteOnClose);
+    TerminaAlCerrarUltima(this);
     m_salirPulsado = false;
     setWindowIcon(QIcon(QPixmap::fromImage(ImagenCultivo(QStringLiteral("IOtros")))));
     preparaVentanaConfig();

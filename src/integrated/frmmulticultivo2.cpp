@@ -1,5 +1,6 @@
 #include "frmmulticultivo2.h"
 
+#include "platform/aplicacion.h"
 #include "workwindow/frmpanelexplotacion.h"
 #include "workwindow/cursorespera.h"
 #include "workwindow/frmmain.h"
@@ -205,6 +206,7 @@ frmMultiCultivo2::frmMultiCultivo2(short ActualizarAll, short AnioAct, const QSt
 {
     instancia() = this;
     setAttribute(Qt::WA_DeleteOnClose);
+    TerminaAlCerrarUltima(this);
     setObjectName(QStringLiteral("frmMultiCultivo2"));
     m_central = new QWidget(this);
     setCentralWidget(m_central);

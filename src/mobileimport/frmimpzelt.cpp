@@ -18,6 +18,7 @@
 #include "core/numeros.h"
 #include "core/progreso_ventanas.h"
 #include "platform/ajuste.h"
+#include "platform/aplicacion.h"
 #include "platform/carpetaprograma.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
@@ -107,7 +108,7 @@ frmImpZELT::frmImpZELT(QWidget *parent) : QDialog(parent)
 
 void frmImpZELT::Abre(BDatos &BD, const QString &Modo)
 {
-    frmImpZELT ventana(QApplication::activeWindow());
+    frmImpZELT ventana(VentanaActual());
     ventana.BD = &BD;
     ventana.Mostrar(Modo);
 }

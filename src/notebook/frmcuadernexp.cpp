@@ -16,6 +16,7 @@
 #include "farms/cuadernos.h"
 #include "model/llenavalores.h"
 #include "model/llenavalores_ventanas.h"
+#include "platform/aplicacion.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
@@ -69,7 +70,7 @@ frmCuadernExp::frmCuadernExp(QWidget *parent) : QDialog(parent)
 QString frmCuadernExp::Abre(BDatos &BD, const QString &Origen, const QString &CuadernoSel, QString &Provincia,
                             short &AnioC, int &Modo, short Ciclo)
 {
-    frmCuadernExp ventana(QApplication::activeWindow());
+    frmCuadernExp ventana(VentanaActual());
     ventana.BD = &BD;
     return ventana.Mostrar(Origen, CuadernoSel, Provincia, AnioC, Modo, Ciclo);
 }

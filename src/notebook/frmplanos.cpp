@@ -12,6 +12,7 @@
 #include "core/listas_ventanas.h"
 #include "model/llenavalores.h"
 #include "model/llenavalores_ventanas.h"
+#include "platform/aplicacion.h"
 #include "platform/bdatos.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/errorbd.h"
@@ -82,7 +83,7 @@ frmPlanos::frmPlanos(QWidget *parent) : QDialog(parent)
 
 void frmPlanos::Abre(BDatos &BD, const QString &FincaSel, short Anio)
 {
-    QWidget *llamante = QApplication::activeWindow();
+    QWidget *llamante = VentanaActual();
     // Not a child of the window it hides.
     frmPlanos ventana(nullptr);
     ventana.m_llamante = llamante;

@@ -5,14 +5,17 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -77,6 +80,37 @@ void alTerminarLaSesion(int)
     errno = guardado;
 }
 
+// A window of the program on screen: menus, pop-up lists and tips are not.
+bool esVentanaMostrada(const QWidget *w)
+{
+    const Qt::WindowType tipo = w->windowType();
+    return w->isVisible() && tipo != Qt::Popup && tipo != Qt::ToolTip && tipo != Qt::SplashScreen
+           && !w->testAttribute(Qt::WA_DontShowOnScreen);
+}
+
+// Goes with the window it is a child of.
+class FinAlCerrar : public QObject
+{
+public:
+    using QObject::QObject;
+
+    ~FinAlCerrar() override
+    {
+        if (QCoreApplication::closingDown())
+            return;
+        // The window it handed over to may still be on its way.
+        QTimer::singleShot(0, qApp, [] {
+            // Without an event loop (code that drives the windows itself)
+            // there is no program to end.
+            if (QThread::currentThread()->loopLevel() == 0)
+                return;
+            const QWidgetList ventanas = QApplication::topLevelWidgets();
+            if (std::none_of(ventanas.begin(), ventanas.end(), esVentanaMostrada))
+                QCoreApplication::quit();
+        });
+    }
+};
+
 } // namespace
 
 void CierraAlTerminarLaSesion(std::function<void()> cierre)
@@ -119,6 +153,31 @@ bool TerminandoLaSesion()
     return g_terminando;
 }
 
+QWidget *VentanaActual()
+{
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget *w = QApplication::activeWindow(); w && esVentanaMostrada(w))
+        return w;
+    // The one shown last lies on top: windows are listed as they were first
+    // shown.
+    const QWindowList orden = QGuiApplication::topLevelWindows();
+    QWidget *arriba = nullptr;
+    qsizetype lugar = -1;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (const qsizetype i = orden.indexOf(w->windowHandle()); esVentanaMostrada(w) && i > lugar) {
+            lugar = i;
+            arriba = w;
+        }
+    return arriba;
+}
+
+void TerminaAlCerrarUltima(QWidget *ventana)
+{
+    ventana->setAttribute(Qt::WA_DeleteOnClose);
+    new FinAlCerrar(ventana);
+}
+
 void FijaFormatoEspanol()
 {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
@@ -134,6 +193,7 @@ std::unique_ptr<QCoreApplication> CreaAplicacion(int &argc, char **argv)
     const QByteArray antes = qgetenv("LC_ALL");
     qputenv("LC_ALL", "es_ES.UTF-8");
     auto app = std::make_unique<Aplicacion>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
     (void)QLocale::system();
     if (habia)
         qputenv("LC_ALL", antes);

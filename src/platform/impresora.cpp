@@ -32,9 +32,20 @@ int Resolucion(const QPaintDevice *dispositivo)
     return p ? p->resolution() : 0;
 }
 
+namespace {
+std::optional<bool> g_hayInstaladas;
+} // namespace
+
 bool HayInstaladas()
 {
+    if (g_hayInstaladas)
+        return *g_hayInstaladas;
     return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+void FijaHayInstaladas(std::optional<bool> hay)
+{
+    g_hayInstaladas = hay;
 }
 
 } // namespace Impresora

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ArchivoProvisional;
 class QPaintDevice;
@@ -27,8 +28,12 @@ bool PuedeImprimir(const QPaintDevice *dispositivo);
 // printer.
 int Resolucion(const QPaintDevice *dispositivo);
 
-// True when at least one printer is installed.
+// True when at least one printer is installed (or a test's printer dialog
+// stands for one, FijaHayInstaladas).
 bool HayInstaladas();
+// For a test whose printer dialog is scripted: HayInstaladas gives hay
+// until reset with an empty value.
+void FijaHayInstaladas(std::optional<bool> hay);
 
 } // namespace Impresora
 

@@ -1,5 +1,7 @@
 #include "mensajes.h"
 
+#include "aplicacion.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QInputDialog>
@@ -112,8 +114,7 @@ int Mensajes::MsgBox(const QString &texto, int estilo, const QString &titulo)
         return RespuestaPorDefecto(estilo);
     }
 
-    QMessageBox box(icono(estilo), tit, textoMostrado(texto), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(icono(estilo), tit, textoMostrado(texto), QMessageBox::NoButton, VentanaActual());
     box.setTextFormat(Qt::PlainText);
     QHash<QAbstractButton *, int> respuestaDe;
     const int porDefecto = RespuestaPorDefecto(estilo);
@@ -146,7 +147,7 @@ QString Mensajes::InputBox(const QString &texto, const QString &titulo, const QS
         return porDefecto;
     }
 
-    QInputDialog dlg(QApplication::activeWindow());
+    QInputDialog dlg(VentanaActual());
     dlg.setWindowTitle(tit);
     dlg.setLabelText(textoMostrado(texto));
     dlg.setTextValue(porDefecto);

@@ -10,6 +10,7 @@
 #include "core/estadoinicio.h"
 #include "core/registroventanas.h"
 
+#include "platform/aplicacion.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
 
@@ -91,6 +92,7 @@ frmIntro::frmIntro(short Acerca, const QString &Cult) : QDialog(nullptr), m_modo
 {
     instancia() = this;
     setAttribute(Qt::WA_DeleteOnClose);
+    TerminaAlCerrarUltima(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Parvel"));
     construye();

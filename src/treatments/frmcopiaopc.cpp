@@ -8,6 +8,7 @@
 #include "core/literales.h"
 #include "model/llenalistas.h"
 #include "model/sqlmodelo.h"
+#include "platform/aplicacion.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
@@ -44,7 +45,7 @@ int PosicionTitular(const QComboBox *datos)
 
 } // namespace
 
-frmCopiaOpc::frmCopiaOpc(QWidget *parent) : QDialog(parent ? parent : QApplication::activeWindow())
+frmCopiaOpc::frmCopiaOpc(QWidget *parent) : QDialog(parent ? parent : VentanaActual())
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(PixelesDeTwips(QSize(11910, 8625)));

@@ -7,6 +7,7 @@
 #include "core/clavesajustes.h"
 #include "core/lienzo.h"
 #include "core/listados_ventanas.h"
+#include "platform/aplicacion.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
 
@@ -51,7 +52,7 @@ QImage Hoja(int hojas)
 } // namespace
 
 frmVistaPrevImp::frmVistaPrevImp(QWidget *parent)
-    : QDialog(parent ? parent : QApplication::activeWindow())
+    : QDialog(parent ? parent : VentanaActual())
 {
     setWindowTitle(QStringLiteral(" Vista previa"));
     setWindowFlags(Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);

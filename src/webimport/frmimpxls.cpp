@@ -11,6 +11,7 @@
 #include "core/numeros.h"
 #include "core/progreso_ventanas.h"
 #include "platform/ajuste.h"
+#include "platform/aplicacion.h"
 #include "platform/bdatos.h"
 #include "platform/carpetaprograma.h"
 #include "platform/dialogoarchivo.h"
@@ -117,7 +118,7 @@ frmImpXLS::frmImpXLS(QWidget *parent) : QDialog(parent)
 
 void frmImpXLS::Abre(BDatos &BD)
 {
-    frmImpXLS ventana(QApplication::activeWindow());
+    frmImpXLS ventana(VentanaActual());
     ventana.BD = &BD;
     ventana.Mostrar();
 }

@@ -20,6 +20,7 @@
 #include "model/clenteagenda.h"
 #include "model/llenavalores.h"
 #include "platform/ajuste.h"
+#include "platform/aplicacion.h"
 #include "platform/bdatos.h"
 #include "platform/carpetaprograma.h"
 #include "platform/dialogoarchivo.h"
@@ -138,7 +139,7 @@ frmImpZELTw::frmImpZELTw(QWidget *parent) : QDialog(parent)
 
 void frmImpZELTw::Abre(BDatos &BD)
 {
-    frmImpZELTw ventana(QApplication::activeWindow());
+    frmImpZELTw ventana(VentanaActual());
     ventana.BD = &BD;
     ventana.Mostrar();
 }

@@ -123,6 +123,7 @@ frmMain::frmMain(short modoArbol) : m_modoArbolInicial(modoArbol)
         g_instancia->close();
     g_instancia = this;
     setAttribute(Qt::WA_DeleteOnClose);
+    TerminaAlCerrarUltima(this);
     setObjectName(QStringLiteral("frmMain"));
 
     m_central = new QWidget(this);

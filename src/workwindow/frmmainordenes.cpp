@@ -401,8 +401,9 @@ void frmMain::ButtonClick(const QString &clave)
     } else if (clave == QLatin1String("SoloMarcadas")) {
         AplicaFiltroMarcadas();
     } else if (clave == QLatin1String("Salir")) {
-        close();
-        return;
+        // A close the user refused leaves the window at work.
+        if (close())
+            return;
     } else {
         ejecutaBotonMenu(clave);
     }

@@ -1,10 +1,11 @@
 #pragma once
 
-// The printer dialog answered by the test while the object lives; the
-// program's own dialog is back at the end. Header only: it needs the
+// The printer dialog answered by the test while the object lives, and a
+// printer installed; the program's own dialog is back at the end. Header only: it needs the
 // windows library the window tests link.
 
 #include "core/listados_ventanas.h"
+#include "platform/impresora.h"
 
 #include <QPageLayout>
 #include <QPrinter>
@@ -21,6 +22,8 @@ public:
     // Accepted into pdf; with no file, cancelled.
     explicit ImpresoraGuionada(const QString &archivoPdf = QString()) : pdf(archivoPdf), acepta(!archivoPdf.isEmpty())
     {
+        // The scripted dialog is the printer the program finds installed.
+        Impresora::FijaHayInstaladas(true);
         FijaDialogoImpresora([this](QPrinter *p) {
             ++dialogos;
             if (!pdf.isEmpty()) {
@@ -32,7 +35,11 @@ public:
             return acepta;
         });
     }
-    ~ImpresoraGuionada() { FijaDialogoImpresora({}); }
+    ~ImpresoraGuionada()
+    {
+        FijaDialogoImpresora({});
+        Impresora::FijaHayInstaladas({});
+    }
     ImpresoraGuionada(const ImpresoraGuionada &) = delete;
     ImpresoraGuionada &operator=(const ImpresoraGuionada &) = delete;
 

@@ -62,35 +62,51 @@ TEST(FiltrosTeclas, TecleoDeUnNumeroConPunto)
     EXPECT_EQ(codigo.text(), QStringLiteral("AB,Ñ"));
 }
 
-// A date typed over the whole box, or over its day: whole, day and month,
-// day alone; the parts left untyped keep what the box showed.
+// A date typed over the whole box, or from the part the caret stands in:
+// whole, day and month, day alone; the parts left untyped keep what the box
+// showed. A whole date typed from any part is that date.
 TEST(FiltrosTeclas, FechaTecleadaEnteraOEnParte)
 {
+    constexpr int kTodo = -1;
     struct Caso {
-        bool todo;
+        int donde; // kTodo: the whole box selected; 0, 1, 2: the day, month or year selected
         const char *tecleo;
         QDate esperada;
     } casos[] = {
-        {true, "15/10/2023", QDate(2023, 10, 15)},
-        {true, "15/10", QDate(2023, 10, 15)},
-        {true, "7/3/2024", QDate(2024, 3, 7)},
-        {true, "28", QDate(2023, 1, 28)},
-        {true, "3/11/24", QDate(2024, 11, 3)},
+        {kTodo, "15/10/2023", QDate(2023, 10, 15)},
+        {kTodo, "15/10", QDate(2023, 10, 15)},
+        {kTodo, "7/3/2024", QDate(2024, 3, 7)},
+        {kTodo, "28", QDate(2023, 1, 28)},
+        {kTodo, "3/11/24", QDate(2024, 11, 3)},
         // Refused keys: day 35, 31 February, a fourth part.
-        {true, "35", QDate(2023, 1, 3)},
-        {true, "31/02", QDate(2023, 1, 31)},
-        {true, "15/10/2023/1", QDate(2023, 10, 15)},
+        {kTodo, "35", QDate(2023, 1, 3)},
+        {kTodo, "31/02", QDate(2023, 1, 31)},
+        {kTodo, "15/10/2023/1", QDate(2023, 10, 15)},
+        // As a date dialog opens, with the day selected.
+        {0, "15/11/2023", QDate(2023, 11, 15)},
+        {0, "01/02/2020", QDate(2020, 2, 1)},
+        {0, "9", QDate(2023, 1, 9)},
+        // A part of its own, or a whole date begun elsewhere.
+        {1, "11", QDate(2023, 11, 1)},
+        {1, "3/2025", QDate(2025, 3, 1)},
+        {1, "15/11/2023", QDate(2023, 11, 15)},
+        {2, "2024", QDate(2024, 1, 1)},
+        {2, "01/02/2020", QDate(2020, 2, 1)},
     };
     for (const Caso &c : casos) {
         QDateEdit caja;
         caja.setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         caja.setDate(QDate(2023, 1, 1));
         TecleoFecha::Instala(&caja);
-        if (c.todo)
-            caja.findChild<QLineEdit *>()->selectAll();
+        auto *linea = caja.findChild<QLineEdit *>();
+        if (c.donde == kTodo)
+            linea->selectAll();
+        else
+            linea->setSelection(c.donde * 3, c.donde == 2 ? 4 : 2);
         Teclea(&caja, QString::fromLatin1(c.tecleo));
         Tecla(&caja, Qt::Key_Return, QStringLiteral("\r"));
-        EXPECT_EQ(caja.date().toString(Qt::ISODate), c.esperada.toString(Qt::ISODate)) << c.tecleo << (c.todo ? " sobre todo" : "") << " " << caja.text().toStdString();
+        EXPECT_EQ(caja.date().toString(Qt::ISODate), c.esperada.toString(Qt::ISODate))
+            << c.tecleo << " desde " << c.donde << " " << caja.text().toStdString();
     }
 }
 

@@ -32,7 +32,9 @@
 //   vuelca                   prints the current window's controls
 //   pausa MS
 //   pantalla NOMBRE          keeps a picture of the whole display
-//   fin                      the program has ended (its last window closed)
+//   fin                      the program has ended (the user left it)
+//   sigue                    the program goes on: a second later it has not
+//                            ended
 //   bd ARCHIVO|SQL|TEXTO     the first row of SQL, its columns joined by
 //                            ";", is TEXTO (a second connection on the file)
 //   bdescribe ARCHIVO|SQL    runs SQL, which must change some row, on a
@@ -53,6 +55,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -191,6 +194,8 @@ QString textoDe(const QWidget *w)
         return t->toPlainText();
     if (const auto *t = qobject_cast<const QPlainTextEdit *>(w))
         return t->toPlainText();
+    if (const auto *s = qobject_cast<const QAbstractSpinBox *>(w))
+        return s->text();
     return {};
 }
 
@@ -802,6 +807,10 @@ void ejecuta(const QString &linea)
     } else if (orden == QLatin1String("fin")) {
         if (!esperaQue([] { return programaTerminado.load(); }))
             falla(QStringLiteral("el programa no terminó"));
+    } else if (orden == QLatin1String("sigue")) {
+        duerme(1000);
+        if (programaTerminado.load())
+            falla(QStringLiteral("el programa terminó"));
     } else if (orden == QLatin1String("bd")) {
         const QString c = resto.section(QLatin1Char('|'), 2);
         const QString visto = consulta(a, b.section(QLatin1Char('|'), 0, 0));
@@ -884,7 +893,7 @@ int main(int argc, char *argv[])
     guion.detach();
     frmIntro::Mostrar(frmIntro::PaginaInicio, QString());
     QCoreApplication::exec();
-    // Closing the last window ends the event loop, as the program ends; the
+    // The program's own exit ends the event loop, as the program ends; the
     // orders after it still get answers.
     programaTerminado = true;
     for (;;) {

@@ -64,9 +64,11 @@ if [ "${PARVEL_SIN_GESTOR:-0}" != 1 ]; then
   done
 fi
 
-# The orders name the walk's folder as @TMP@.
+# The orders name the walk's folder as @TMP@, and the folder of their own
+# file, where the files they open lie, as @DATOS@.
 for f in "$@"; do
-  sed "s|@TMP@|$tmp|g" "$ordenes/$f.txt" >"$tmp/$(basename "$f").txt"
+  datos=$(cd "$(dirname "$ordenes/$f.txt")" && pwd)
+  sed -e "s|@TMP@|$tmp|g" -e "s|@DATOS@|$datos|g" "$ordenes/$f.txt" >"$tmp/$(basename "$f").txt"
 done
 cd "$tmp"
 for f in "$@"; do
