@@ -85,7 +85,11 @@ QString frmNewOPIanio::Abre(BDatos &BD, const QString &CodCEini, const QString &
 {
     frmNewOPIanio ventana(VentanaActual());
     ventana.BD = &BD;
-    return ventana.Mostrar(CodCEini, KeyParcIni, AnioC, Ciclo);
+    const QString r = ventana.Mostrar(CodCEini, KeyParcIni, AnioC, Ciclo);
+    // The working window it hid comes back, whoever opened the operators.
+    if (auto *principal = qobject_cast<QMainWindow *>(ventana.parentWidget()))
+        principal->show();
+    return r;
 }
 
 void frmNewOPIanio::construye()

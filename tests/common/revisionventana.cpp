@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTest>
+#include <QKeyEvent>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -27,6 +27,15 @@
 #include <utility>
 
 namespace {
+
+// A key pressed and let go on w, as the keyboard gives it.
+void pulsaTecla(QWidget *w, int tecla)
+{
+    QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier);
+    QApplication::sendEvent(w, &pulsada);
+    QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier);
+    QApplication::sendEvent(w, &soltada);
+}
 
 QString Nombre(const QWidget *w)
 {
@@ -186,7 +195,7 @@ void RevisaTab(QWidget *ventana, QStringList &fallos)
         if (qEnvironmentVariableIsSet("PARVEL_TRAZA_TAB"))
             qInfo("tab %d: %s", paso, qPrintable(Nombre(foco)));
         anterior = foco;
-        QTest::keyClick(foco, Qt::Key_Tab);
+        pulsaTecla(foco, Qt::Key_Tab);
         QApplication::processEvents();
     }
     for (const QString &t : std::as_const(guarda.abiertas))
@@ -278,7 +287,7 @@ QString RevisaEscape(QWidget *ventana, const ReglasVentana &reglas)
     ventana->activateWindow();
     QApplication::setActiveWindow(ventana);
     QWidget *foco = QApplication::focusWidget();
-    QTest::keyClick(foco && foco->window() == ventana ? foco : ventana, Qt::Key_Escape);
+    pulsaTecla(foco && foco->window() == ventana ? foco : ventana, Qt::Key_Escape);
     QApplication::processEvents();
     if (d && d->isVisible())
         return QStringLiteral("esc: Escape no cierra la ventana");

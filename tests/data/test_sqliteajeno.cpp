@@ -248,8 +248,9 @@ TEST_F(PruebaSqliteAjeno, LoQueEscribeElProgramaLoLeenOtrasHerramientas)
                      ruta, Extension});
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString salida = QString::fromUtf8(p.readAll()).trimmed();
-    if (salida != QLatin1String("sin extensiones"))
+    if (salida != QLatin1String("sin extensiones")) {
         EXPECT_EQ(salida, QStringLiteral("ok\n1"));
+    }
 }
 
 } // namespace

@@ -114,7 +114,7 @@ TEST_F(CuadernoEjemplo, CadaHojaDelCuadernoDeCadaCultivoTieneFilas)
                 << h[0].toStdString();
         }
         // The monthly sheets sum the notebook's irrigations and its station's rain.
-        if (!faltan.contains(clave))
+        if (!faltan.contains(clave)) {
             EXPECT_GE(Filas(QStringLiteral("SELECT Count(*) FROM D_OPC INNER JOIN D_PARCELAS ON D_PARCELAS.ANIO = "
                                        "D_OPC.CAMPAÑA AND D_PARCELAS.CODIGOPT = D_OPC.CODIGOPT WHERE "
                                        "D_OPC.TIPOMUESTREO = 'RIEGO' AND D_PARCELAS.DATO%1 = '%2'")
@@ -123,6 +123,7 @@ TEST_F(CuadernoEjemplo, CadaHojaDelCuadernoDeCadaCultivoTieneFilas)
                       .value(0)
                       .toInt(),
                   1);
+        }
         EXPECT_GE(Filas(QStringLiteral("SELECT Count(*) FROM DATOS WHERE ANIO = %1 AND Pluviom > 0").arg(anio))
                       .value(0)
                       .toInt(),

@@ -40,6 +40,8 @@
 //   bdescribe ARCHIVO|SQL    runs SQL, which must change some row, on a
 //                            second connection that writes to the file, as
 //                            another user of it would
+//   bdretiene ARCHIVO|MS     another user holds the file's write lock for MS
+//                            milliseconds while the walk goes on
 //   pdf ARCHIVO|TEXTO        the text of the PDF file holds TEXTO (blanks
 //                            and line ends count as one blank)
 //   archivo RUTA             the file exists
@@ -678,6 +680,29 @@ QString escribe(const QString &archivo, const QString &sql)
     return r;
 }
 
+// Another user holds the file's write lock for ms milliseconds, from now
+// on, while the walk goes on; "" or why it could not take it.
+QString retiene(const QString &archivo, int ms)
+{
+    sqlite3 *bd = nullptr;
+    if (sqlite3_open_v2(archivo.toUtf8().constData(), &bd, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(bd);
+        return QStringLiteral("no se abre");
+    }
+    sqlite3_busy_timeout(bd, 5000);
+    if (sqlite3_exec(bd, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString r = QString::fromUtf8(sqlite3_errmsg(bd));
+        sqlite3_close(bd);
+        return r;
+    }
+    std::thread([bd, ms] {
+        duerme(ms);
+        sqlite3_exec(bd, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(bd);
+    }).detach();
+    return QString();
+}
+
 QString textoPdf(const QString &archivo)
 {
     QString r;
@@ -819,6 +844,9 @@ void ejecuta(const QString &linea)
     } else if (orden == QLatin1String("bdescribe")) {
         if (const QString error = escribe(a, b); !error.isEmpty())
             falla(QStringLiteral("la base de datos no se cambió: %1").arg(error));
+    } else if (orden == QLatin1String("bdretiene")) {
+        if (const QString error = retiene(a, b.toInt()); !error.isEmpty())
+            falla(QStringLiteral("no se retiene la base de datos: %1").arg(error));
     } else if (orden == QLatin1String("pdf")) {
         QString visto;
         // Columns are laid out with runs of blanks: one blank stands for any run.

@@ -76,10 +76,14 @@ QString ejecuta(const QString &programa, const QStringList &args, int *codigo = 
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The stock sqlite3 shell on a file.
+// The stock sqlite3 shell on a file, with the program's collation loaded.
 QString shell(const QString &ruta, const QString &sql)
 {
-    return ejecuta(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), ruta, sql}).trimmed();
+    const QString extension = QStringLiteral(PARVEL_EXTENSION_JET);
+    return ejecuta(QStringLiteral("sqlite3"),
+                   {QStringLiteral("-batch"), QStringLiteral("-cmd"),
+                    QStringLiteral(".load ") + extension.left(extension.size() - 3), ruta, sql})
+        .trimmed();
 }
 
 quint16 puertoLibre()
