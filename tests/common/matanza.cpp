@@ -136,3 +136,19 @@ void OtroUsuario(const QString &ruta, const QStringList &Sentencias)
     EjecutaSentencias(otro, Sentencias);
     otro.Cerrar();
 }
+
+void ArrancaHijo(QProcess &hijo, const char *variable, const QString &valor, const char *palabra)
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QLatin1String(variable), valor);
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    hijo.setProcessEnvironment(entorno);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(info->test_suite_name()),
+                                                           QLatin1String(info->name()))});
+    ASSERT_TRUE(hijo.waitForStarted(5000));
+    bool listo = false;
+    while (!listo && hijo.waitForReadyRead(20000))
+        listo = hijo.readAllStandardOutput().contains(palabra);
+    ASSERT_TRUE(listo) << hijo.readAllStandardError().toStdString();
+}

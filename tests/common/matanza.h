@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 #include <functional>
 
 // In a child started by MataEnMedio: runs Escribe(ruta, vuelta) for vuelta =
@@ -35,3 +37,8 @@ QString Integridad(BDatos &bd);
 // Another user: a second connection on the file that runs the statements,
 // each refused one a test failure, and closes again.
 void OtroUsuario(const QString &ruta, const QStringList &Sentencias);
+
+// Starts the current test again as a child program with variable=valor in
+// its environment, and waits until it writes palabra on its output (a test
+// failure when it does not).
+void ArrancaHijo(QProcess &hijo, const char *variable, const QString &valor, const char *palabra);

@@ -292,18 +292,7 @@ TEST_F(BDRed, LecturaDesdeLaRedVeLoQueOtroGuarda)
 // writes the word.
 void redArrancaHijo(QProcess &hijo, const QString &ruta, const char *palabra)
 {
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QLatin1String(kRedHijo), ruta);
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    hijo.setProcessEnvironment(entorno);
-    hijo.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(info->test_suite_name()),
-                                                           QLatin1String(info->name()))});
-    ASSERT_TRUE(hijo.waitForStarted(5000));
-    bool listo = false;
-    while (!listo && hijo.waitForReadyRead(20000))
-        listo = hijo.readAllStandardOutput().contains(palabra);
-    ASSERT_TRUE(listo) << hijo.readAllStandardError().toStdString();
+    ArrancaHijo(hijo, kRedHijo, ruta, palabra);
 }
 
 constexpr int kRedVueltas = 80;

@@ -47,18 +47,7 @@ protected:
     // it has begun once it printed "guardando".
     static void Lanza(QProcess &hijo, const QString &ruta, const QString &modo)
     {
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QLatin1String(kHijo), modo + QLatin1Char('|') + ruta);
-        const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        hijo.setProcessEnvironment(entorno);
-        hijo.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(info->test_suite_name()),
-                                                               QLatin1String(info->name()))});
-        ASSERT_TRUE(hijo.waitForStarted(5000));
-        bool listo = false;
-        while (!listo && hijo.waitForReadyRead(20000))
-            listo = hijo.readAllStandardOutput().contains("guardando");
-        ASSERT_TRUE(listo) << hijo.readAllStandardError().toStdString();
+        ArrancaHijo(hijo, kHijo, modo + QLatin1Char('|') + ruta, "guardando");
     }
 
     static QString Valor(BDatos &bd, const QString &sql)
