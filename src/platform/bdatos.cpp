@@ -381,8 +381,9 @@ void avisaApartado(const QString &ruta, const QString &apartado)
 
 // A journal or log beside the file that is not its own (a copy restored
 // over the file after a crash) is set aside before anything reads the file
-// through it; false when one could not be moved.
-bool apartaLogsAjenos(const QString &ruta)
+// through it; false when one could not be moved. delRegistro takes what was
+// found of the log.
+bool apartaLogsAjenos(const QString &ruta, DuenoLog::Dueno &delRegistro)
 {
     const struct {
         QString cola;
@@ -391,6 +392,7 @@ bool apartaLogsAjenos(const QString &ruta)
         {QStringLiteral("-journal"), DuenoLog::DelDiario(ruta)},
         {QStringLiteral("-wal"), DuenoLog::DelRegistro(ruta)},
     };
+    delRegistro = logs[1].dueno;
     for (const auto &l : logs) {
         if (l.dueno != DuenoLog::Dueno::Ajeno)
             continue;
@@ -648,15 +650,15 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     }
     if (sinReclamo)
         Mensajes::MsgBox(TextoBDSinBloqueoRed(ruta, BloqueoBD::RutaLdb(ruta)), Mensajes::vbExclamation);
-    if (!apartaLogsAjenos(ruta)) {
+    DuenoLog::Dueno delRegistro = DuenoLog::Dueno::Desconocido;
+    if (!apartaLogsAjenos(ruta, delRegistro)) {
         error = TextoBDDanada(ruta);
         return 0;
     }
     // A log this program left as it is (a crash after a save) is the file's
     // own; asked before the engine holds locks on the log's index.
     const bool sinLogAjeno = comprobarDespues
-        && (QFileInfo(ruta + QStringLiteral("-wal")).size() == 0
-            || DuenoLog::DelRegistro(ruta) == DuenoLog::Dueno::Suyo);
+        && (QFileInfo(ruta + QStringLiteral("-wal")).size() == 0 || delRegistro == DuenoLog::Dueno::Suyo);
     // An empty or foreign file is refused before the engine could write its
     // own header into it.
     if (!cabeceraSQLite(ruta)) {
