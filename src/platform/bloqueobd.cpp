@@ -318,7 +318,9 @@ Paso toma(const QString &ldb, bool unirse, Titular &titular, const QByteArray &d
             reclamos().insert(k, r);
             return Paso::Hecha;
         }
-        if (errno != EEXIST)
+        // A network folder may answer a create that lost the race to another
+        // computer with an error other than "exists".
+        if (errno != EEXIST && !QFileInfo::exists(ldb))
             return Paso::Error;
         QByteArray contenido;
         const Clase clase = lee(ldb, contenido);
