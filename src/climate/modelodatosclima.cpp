@@ -29,10 +29,12 @@ const char *const kColumnasClave[] = {"CODESTAC", "Anio", "Diajul", "DiaJut", "F
 
 } // namespace
 
-float TempMediaClima(float Maxima, float Minima)
+double TempMediaClima(double Maxima, double Minima)
 {
-    const float suma = (Maxima + Minima) * 10.0f;
-    return std::floor(suma / 2.0f) / 10.0f;
+    // Tenths counted in doubles, so 15,3 and 4,2 give 9,7 and not 9,69999...;
+    // the small margin keeps a sum like 12,6 from falling to 12,5999...
+    const double decimas = std::floor((Maxima + Minima) * 10.0 / 2.0 + 1e-9);
+    return decimas / 10.0;
 }
 
 ModeloDatosClima::ModeloDatosClima(QObject *padre) : QAbstractTableModel(padre)
@@ -439,7 +441,7 @@ short ModeloDatosClima::CalculaTempMedias()
                 continue;
             m_bd->Ejecutar(QStringLiteral("UPDATE DATOS SET [") + m_columnas[cMed]
                                + QStringLiteral("] = ? WHERE CODESTAC = ? AND ANIO = ? AND DIAJUL = ?"),
-                           {TempMediaClima(mx.toFloat(), mn.toFloat()), m_estacion, int(m_anio), rs.Field(0)});
+                           {TempMediaClima(mx.toDouble(), mn.toDouble()), m_estacion, int(m_anio), rs.Field(0)});
         }
         t.Confirma();
     } catch (const ErrorBD &e) {

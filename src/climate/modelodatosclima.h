@@ -88,4 +88,4 @@ private:
 
 // The daily mean temperature of a maximum and a minimum, cut down to one
 // decimal: 20.5 and 10 give 15.2, -1.5 and -2 give -1.8.
-float TempMediaClima(float Maxima, float Minima);
+double TempMediaClima(double Maxima, double Minima);

@@ -18,7 +18,7 @@ bool soloCifras(const QString &t)
 
 // A surface text as a number: digits with at most one "," or "."; false
 // for anything else (a lone separator, a sign, letters).
-bool leeSuperficie(const QString &texto, float &valor)
+bool leeSuperficie(const QString &texto, double &valor)
 {
     QString t = texto.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -29,7 +29,7 @@ bool leeSuperficie(const QString &texto, float &valor)
             return false;
     }
     bool ok = false;
-    valor = t.toFloat(&ok);
+    valor = t.toDouble(&ok);
     return ok;
 }
 
@@ -68,7 +68,7 @@ QString TomaRecinto(const EntradaRecinto &E, clRecinto &Recinto, CampoRecinto &C
                    + QStringLiteral(" cifras como mucho");
         }
     }
-    float total = 0, cultivada = 0;
+    double total = 0, cultivada = 0;
     if (!E.SupTotal.trimmed().isEmpty() && !leeSuperficie(E.SupTotal, total)) {
         Campo = CampoRecinto::SupTotal;
         return QStringLiteral("La superficie total del recinto no es un número válido");

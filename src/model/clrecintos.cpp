@@ -108,12 +108,12 @@ void clRecintos::leeFila(const Recordset &rs)
     }
     const QVariant total = rs.Field(QStringLiteral("SUPERFTotal"));
     if (!total.isNull()) {
-        r.SuperfT = total.toFloat();
+        r.SuperfT = total.toDouble();
         SupTotalP += r.SuperfT;
     }
     const QVariant cultivada = rs.Field(QStringLiteral("SUPERFPI"));
     if (!cultivada.isNull()) {
-        r.SuperfPI = cultivada.toFloat();
+        r.SuperfPI = cultivada.toDouble();
         SupCultP += r.SuperfPI;
     }
     oRecintos.Add(r, QStringLiteral("k") + QString::number(oRecintos.Count() + 1));

@@ -43,8 +43,8 @@ public:
     QString CodParcT;     // parcel key of the set; GuardaRecintos writes it in every row
     short AñoC = 0;       // campaign year of the set
     Coleccion oRecintos;
-    float SupTotalP = 0;  // sum of SuperfT of the enclosures read
-    float SupCultP = 0;   // sum of SuperfPI
+    double SupTotalP = 0;  // sum of SuperfT of the enclosures read
+    double SupCultP = 0;   // sum of SuperfPI
     short NoParcUHC = 0;  // distinct parcels read by LeeRecintosUHC
     // Fingerprint of the stored rows of CodParcT and AñoC when LeeRecintos
     // read them; empty after the other readers (GuardaRecintos then checks

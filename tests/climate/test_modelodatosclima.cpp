@@ -25,13 +25,16 @@ protected:
     ModeloDatosClima modelo;
 };
 
-TEST(TempMediaClima, CutsDownToOneDecimal)
+TEST(TempMediaClima, CutsDownToOneDecimalAndKeepsTheTenthAsWritten)
 {
+    // The mean is the double nearest its tenth: 9,7 and not the 9,69999980926514
+    // of a single-precision sum.
     const struct {
-        float max, min, media;
-    } casos[] = {{20.5f, 10.0f, 15.2f}, {-1.5f, -2.0f, -1.8f}, {15.3f, 4.2f, 9.7f}, {10, 10, 10}, {0.1f, 0.0f, 0.0f}};
+        double max, min, media;
+    } casos[] = {{20.5, 10.0, 15.2}, {-1.5, -2.0, -1.8}, {15.3, 4.2, 9.7}, {8.2, 4.4, 6.3},
+                 {10, 10, 10},       {0.1, 0.0, 0.0},    {0.1, 0.2, 0.1}, {12.25, 0.35, 6.3}};
     for (const auto &c : casos)
-        EXPECT_FLOAT_EQ(TempMediaClima(c.max, c.min), c.media) << c.max << " " << c.min;
+        EXPECT_EQ(TempMediaClima(c.max, c.min), c.media) << c.max << " " << c.min;
 }
 
 TEST_F(ModeloClima, ShowsTheStationYearWithANewRowAndFindsDays)
@@ -154,7 +157,7 @@ TEST_F(ModeloClima, MeanTemperaturesComeFromTheStoredRows)
         otra.Cerrar();
     }
     EXPECT_EQ(modelo.CalculaTempMedias(), 1);
-    EXPECT_EQ(FilasOtra(QStringLiteral("SELECT DIAJUL, ROUND(tempmed, 4) FROM DATOS WHERE CODESTAC = 'E0042' AND DIAJUL "
+    EXPECT_EQ(FilasOtra(QStringLiteral("SELECT DIAJUL, tempmed FROM DATOS WHERE CODESTAC = 'E0042' AND DIAJUL "
                                        "IN (1, 9) ORDER BY DIAJUL")),
               (QStringList{QStringLiteral("1|21.5"), QStringLiteral("9|9.7")}));
     // The grid shows what was stored.

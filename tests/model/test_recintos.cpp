@@ -94,8 +94,8 @@ TEST_F(Recintos, RecintosDeUnaParcelaCampaniaListados)
     ASSERT_EQ(s.oRecintos.Count(), 2);
     EXPECT_EQ(s.CodParcT, "41-087-001-00012-01-011");
     EXPECT_EQ(s.AñoC, 2024);
-    EXPECT_FLOAT_EQ(s.SupTotalP, 1.25f);
-    EXPECT_FLOAT_EQ(s.SupCultP, 1.33333f);  // rounded to 5 decimals
+    EXPECT_EQ(s.SupTotalP, 1.25);
+    EXPECT_EQ(s.SupCultP, 1.33333);  // rounded to 5 decimals
     const clRecinto &r1 = s.oRecintos.Item("k1");
     EXPECT_EQ(r1.CodigoRecinto(), "41-087-001-00012-012-01");  // ordered by polygon
     EXPECT_FLOAT_EQ(r1.SuperfT, 0);
@@ -119,6 +119,21 @@ TEST_F(Recintos, RecintosDeUnaParcelaCampaniaListados)
     s.EliminaRecinto("k1");
     EXPECT_THROW(s.FilasLista("SIGPAC"), std::out_of_range);
     EXPECT_THROW(s.EliminaRecinto("k1"), std::out_of_range);
+}
+
+// Surfaces are summed as they were typed: 1234,5678 stays 1234,5678, not the
+// 1234,5677 of a single-precision sum.
+TEST_F(Recintos, LasSumasGuardanLasCifrasTecleadas)
+{
+    EnParcelas({"INSERT INTO zRELPARCELAS_SIG3 VALUES ('41-087-001-00012-03-012', 2025, '41', '087', '001', '00012', "
+                "'04', '-', 1234.5678, 1234.5678, 'TA', 0)",
+                "INSERT INTO zRELPARCELAS_SIG3 VALUES ('41-087-001-00012-03-012', 2025, '41', '087', '001', '00012', "
+                "'05', '-', 0.0001, 0.0001, 'TA', 0)"});
+    clRecintos s;
+    s.LeeRecintos(bd, "41-087-001-00012-03-012", "Tres", 2025);
+    EXPECT_EQ(s.SupTotalP, 1234.5679);
+    EXPECT_EQ(s.TextoTotales("en parcela"),
+              "  Sup. Total en parcela (Ha): 1234,5679   /   Superficie cultivada en parcela (Ha): 1234,56790");
 }
 
 TEST_F(Recintos, SinRecintos)
