@@ -10,6 +10,7 @@
 #include "enusootroequipo.h"
 #include "errorbd.h"
 #include "esquemabd.h"
+#include "fallos.h"
 #include "jetfunciones.h"
 #include "jetsql.h"
 #include "mensajes.h"
@@ -808,8 +809,11 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     // engine) is read under the rule it was written by.
     if (ColacionEsquema::NombraNocase(db)) {
         QString porque;
-        if (soloLectura || danada || ColacionEsquema::Convierte(db, porque) != ColacionEsquema::Resultado::Convertida)
+        if (soloLectura || danada || ColacionEsquema::Convierte(db, porque) != ColacionEsquema::Resultado::Convertida) {
+            if (!porque.isEmpty())
+                qCWarning(lcFallos).noquote() << ruta << "se lee con su regla de comparación antigua:" << porque;
             JetFunciones::RegistraNocaseComoJet(db);
+        }
     }
     m_con = std::move(con);
     return 1;
