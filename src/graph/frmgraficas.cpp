@@ -661,6 +661,12 @@ void frmGraficas::comando(const std::function<void()> &orden)
 
 bool frmGraficas::eventFilter(QObject *o, QEvent *e)
 {
+    // The layout may size the graph area before the header box: the header
+    // is drawn again at the box's own width.
+    if (o == m_pctTitulo && e->type() == QEvent::Resize && !m_cargando && !m_imagen.isNull()) {
+        comando([this] { dibujaCabecera(); });
+        return false;
+    }
     if (o == m_pctLeyenda2 && e->type() == QEvent::MouseButtonPress) {
         auto *m = static_cast<QMouseEvent *>(e);
         const QPoint agarre = m->position().toPoint();

@@ -329,6 +329,31 @@ TEST_F(FrmGraficas, LaLeyendaSoltadaSobreLaGraficaSeQuedaDondeSeSueltaYElRedimen
     });
 }
 
+// The header box is drawn at its own width whenever the window changes size,
+// with or without curves: its box is as wide as the graph area below it.
+TEST_F(FrmGraficas, LaCabeceraSeDibujaTanAnchaComoLaGraficaAlCambiarDeTamano)
+{
+    Abre([&](frmGraficas &w) {
+        auto *cabecera = w.findChild<QLabel *>("pctTitulo");
+        auto *grafica = w.findChild<QWidget *>("pctGraf");
+        const auto comprueba = [&](const char *paso) {
+            EXPECT_EQ(cabecera->width(), grafica->width()) << paso;
+            EXPECT_EQ(cabecera->pixmap().width(), cabecera->width()) << paso;
+        };
+        w.setWindowState(Qt::WindowNoState);
+        for (const QSize &t : {QSize(900, 700), QSize(1300, 850)}) {
+            w.resize(t);
+            QCoreApplication::processEvents();
+            comprueba("sin curvas");
+        }
+        Representa(w);
+        ASSERT_FALSE(w.Contenido().Curvas.empty());
+        w.resize(1000, 760);
+        QCoreApplication::processEvents();
+        comprueba("con curvas");
+    });
+}
+
 // The page comes out in the orientation the layout shows: portrait at
 // first, then the one last chosen there.
 TEST_F(FrmGraficas, LaImpresionSaleConLaOrientacionRecordadaEnLaPresentacion)
