@@ -215,10 +215,11 @@ APLICADOR = "José Fernández Moreno"
 
 def productos_plan(clave):
     """The plant-protection products of a crop's example treatments:
-    (commercial name, active substance)."""
+    (commercial name, active substance, kind of its treatment line)."""
     if clave in PLAGA_EJEMPLO:
-        return [PLAGA_EJEMPLO[clave][1:3]]
-    return [(d[3], d[4]) for _, _, t, _, d in plan_operaciones(clave, None) if t.startswith("TRATFP")]
+        return [(PLAGA_EJEMPLO[clave][1], PLAGA_EJEMPLO[clave][2], PLAGA_EJEMPLO[clave][0])]
+    return [(d[3], d[4], int(t[len("TRATFP"):])) for _, _, t, _, d in plan_operaciones(clave, None)
+            if t.startswith("TRATFP")]
 
 
 # Richness with the formulation, as each product's name gives them, and the
@@ -539,13 +540,17 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version, listas=()):
     con_plan = rico or clave in CON_PLAN
     # The products of the example treatments, as the product register of
     # the parcel database holds them.
+    # A product's CODDATO is its register type: the lines of kind TRATFP1
+    # to TRATFP4 are insecticides "1", fungicides "5", others "9" and
+    # herbicides "2".
+    codigo_tipo = {1: 1, 2: 5, 3: 9, 4: 2}
     vistos = {}
-    for nombre, materia in productos_plan(clave):
-        vistos.setdefault(nombre, materia)
+    for nombre, materia, clase in productos_plan(clave):
+        vistos.setdefault(nombre, (materia, codigo_tipo[clase]))
     s.append(ins("PRODUCTOS", ["CODDATO", "MATERIA_ACTIVA", "RIQUEZA", "NOMBRE_COMERCIAL", "EMPRESA", "NoREGISTRO",
                                "PLAZOSEG"],
-                 [("P1", m, FICHA_PRODUCTO[nm][0], nm, "Productor de ejemplo", registro_producto(nm),
-                   FICHA_PRODUCTO[nm][1]) for nm, m in vistos.items()]))
+                 [(str(t), m, FICHA_PRODUCTO[nm][0], nm, "Productor de ejemplo", registro_producto(nm),
+                   FICHA_PRODUCTO[nm][1]) for nm, (m, t) in vistos.items()]))
     s.append(ins("ExplMAQUINAS", ["CifNifEXPL", "IDMAQUINA", "FECHAALTA"], [(t1[2], maquina[0], maquina[3])]))
     s.append(ins("ExplUSUARPROF", ["CifNifEXPL", "AÑOC", "NifUsuarProf"], [(t1[2], c, aplicador[2]) for c in campanias]))
     s.append(ins("ExplZONASProt", ["CifNifEXPL", "AÑOC", "ZONA1", "ZONA2", "ZONA3", "ZONA4", "ZONA5"],

@@ -1307,9 +1307,13 @@ TEST_F(Referencia, DecisionesNombranDatosQueExisten)
 
 // The examples' products read as their names say: "2,5 EC" is a richness
 // of 2,5 % in an EC formulation; the safety periods are days and differ
-// between the products of one example.
+// between the products of one example. Each is of the register type its
+// treatment lines name ("1" to "9", the type "P0" and it in the common
+// database), so the product lists of that type show it.
 TEST_F(Referencia, ProductosDeLosEjemplosComoDicenSusNombres)
 {
+    BDatos cmn;
+    ASSERT_TRUE(Abre(cmn, QStringLiteral("PVCmn.MDB"), ClaveAux));
     static const QRegularExpression nombre(QStringLiteral("^\\S.* (\\d+(?:,\\d+)?)(%)? ?([A-Z]{2})? "));
     static const QRegularExpression plazo(QStringLiteral("^\\d+ días$"));
     int vistos = 0;
@@ -1334,12 +1338,19 @@ TEST_F(Referencia, ProductosDeLosEjemplosComoDicenSusNombres)
             EXPECT_TRUE(plazo.match(p).hasMatch()) << n.toStdString() << " " << p.toStdString();
             plazos.insert(p);
             EXPECT_FALSE(rs.Text(QStringLiteral("NoREGISTRO")).isEmpty()) << n.toStdString();
+            const QString tipo = rs.Text(QStringLiteral("CODDATO"));
+            const QStringList lineas = FilasTexto(
+                bd, "SELECT DISTINCT DATO2 FROM D_OPC WHERE TIPOMUESTREO LIKE 'TRATFP*' AND DATO3 = '" + n + "'");
+            EXPECT_EQ(lineas.size(), 1) << n.toStdString();
+            EXPECT_EQ(FilasTexto(cmn, "SELECT ANUAL FROM PRODUCTOSTIPOS WHERE CODDATO = 'P0" + tipo + "'"), lineas)
+                << n.toStdString() << " " << tipo.toStdString();
         }
         EXPECT_EQ(plazos.size(), filas) << c.clave;
         vistos += filas;
         bd.Cerrar();
     }
     EXPECT_GT(vistos, 0);
+    cmn.Cerrar();
 }
 
 // The alert network's addresses and crop codes the exports and the station
