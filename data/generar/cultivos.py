@@ -423,6 +423,8 @@ LISTAS_PAR = {
     # outside farm-management system takes as its own codes.
     "TomateI": [("P44", ["Propiedad", "Arrendamiento", "Aparcería"]),
                 ("P45", ["Mecanizada", "Manual"])],
+    # The dehesa's decline of the trees.
+    "Dehesa": [("P57", ["Sin síntomas", "Leve", "Moderado", "Grave", "Muy grave", "Árbol muerto"])],
 }
 
 # Analysis types of every crop: code, description.

@@ -204,10 +204,13 @@ PROVEEDORES = {"TomateI": ["Semillero de Ejemplo S.L."]}
 
 # Parcel data of an example beyond the shared ones: key -> {datum: values by
 # parcel, in turn}. The processing tomato's seed origin, supplier code at
-# the industry, contract date, land tenure and harvest system.
+# the industry, contract date, land tenure and harvest system; the dehesa's
+# decline.
 DATOS_PARCELA = {"TomateI": {23: ["Certificada"], 42: ["PRV-0417", "PRV-0418", "PRV-0419"],
                              43: ["15/01/2024"], 44: ["Propiedad", "Arrendamiento", "Propiedad"],
-                             45: ["Mecanizada"]}}
+                             45: ["Mecanizada"]},
+                 # The dehesa's decline of the trees, parcel by parcel.
+                 "Dehesa": {57: ["Leve", "Moderado", "Sin síntomas"]}}
 
 # The applicator named in the example treatments (agenda type 9).
 APLICADOR = "José Fernández Moreno"
@@ -585,6 +588,7 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version, listas=()):
                     "MARCA2": CICLO_HORTICOLA if clave == "Horticolas" else 0, "DATO1": f"Parcela {nombre}"}
             r = ROLES.get(numero, {})
             valores = {"id24": t[0], "id25": t[2], "cuaderno": notebook[(c, titular)], "asesor": asesor[0],
+                       "grupo": operador[0] if vadad else None,
                        "id20": asesor[2], "id60": texto_superficie(numero, sup), "id52": especie or ESPECIE.get(clave),
                        "id54": variedad or VARIEDAD.get(clave), "id70": "Goteo" if uso != "TA" else "Aspersión",
                        "id31": "Regadío" if int(p[3][4:9]) % 2 else "Secano",

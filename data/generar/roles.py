@@ -26,6 +26,9 @@ def lee():
             r.setdefault("cuaderno", n)
         if d.get("CAMPOAGENDA") == "2":
             r.setdefault("asesor", n)
+        # The dehesa's grower group (VADAD).
+        if d.get("CAMPOAGENDA") == "5":
+            r.setdefault("grupo", n)
     return roles
 
 

@@ -18,7 +18,7 @@ namespace {
 constexpr int AnchoPlantilla = 780;  // twips of a class column's label
 constexpr int Paso = AnchoPlantilla - 15;
 constexpr int Izquierda = 300;
-constexpr int AnchoSuma = 1080;  // the sum column holds "Suma %"
+constexpr int AnchoSuma = 1080;  // the sum column holds " Suma %"
 
 QLabel *Etiqueta(QWidget *padre, const QString &texto, int x, int y, int ancho, bool derecha)
 {
@@ -71,7 +71,8 @@ frmCalibrePatata::frmCalibrePatata(QWidget *parent)
         m_lblKg.push_back(k);
     }
     const int xSuma = Izquierda + (NumCalibres + 1) * Paso;
-    QLabel *suma = Etiqueta(frame1, QStringLiteral("Suma %"), xSuma, 180, AnchoSuma, false);
+    QLabel *suma = Etiqueta(frame1, QStringLiteral(" Suma %"), xSuma, 180, AnchoSuma, false);
+    suma->setObjectName(QStringLiteral("lblTPorc"));
     suma->setFrameShape(QFrame::Box);
     suma->setIndent(2);
     m_lblvTPorc = Etiqueta(frame1, QString(), xSuma, 540, AnchoSuma, true);

@@ -60,6 +60,12 @@ frmResDecaim::frmResDecaim(QWidget *parent) : QDialog(parent)
     for (int i = 0; i < 6; ++i)
         m_lvwParcelas->setColumnWidth(i, anchos[i]);
     m_lvwParcelas->header()->setSectionsClickable(true);
+    m_txtVADAD->setObjectName(QStringLiteral("txtVADAD"));
+    m_txtCampania->setObjectName(QStringLiteral("txtCampaña"));
+    m_cmbExplotacion->setObjectName(QStringLiteral("cmbExplotacion"));
+    m_lblSuperfVADAD->setObjectName(QStringLiteral("lblSuperfVADAD"));
+    m_lblSuperfExpl->setObjectName(QStringLiteral("lblSuperfExpl"));
+    m_lvwParcelas->setObjectName(QStringLiteral("lvwParcelas"));
     principal->addWidget(m_lvwParcelas, 1);
 
     auto *botones = new QHBoxLayout;

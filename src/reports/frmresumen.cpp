@@ -246,6 +246,7 @@ void frmResumen::construye()
     m_tabs->setObjectName(QStringLiteral("tbs1"));
     m_cmbOpc->setObjectName(QStringLiteral("cmbOpc"));
     m_cmbPM->setObjectName(QStringLiteral("cmbPM"));
+    m_cmbAnios->setObjectName(QStringLiteral("cmbAños"));
     m_cmbProvincias->setObjectName(QStringLiteral("cmbProvincias"));
     m_cmbMuestreos->setObjectName(QStringLiteral("cmbMuestreos"));
     m_lblTotDias->setObjectName(QStringLiteral("lblTotDias"));
@@ -554,15 +555,9 @@ void frmResumen::campania()
     if (y == m_c.Anio)
         return;
     m_c.Anio = y;
-    // The period follows the campaign.
-    campaniaCompleta();
-    m_cmbPM->clear();
-    Tolera([&] { LlenaComboMedias(*BDr, ListaDe(m_cmbPM), m_c.Anio); });
-    m_cmbPM->setCurrentIndex(-1);
-    if (m_c.Modo == 2)
-        datoParcela();
-    else
-        aplicaCriterios();
+    // The municipalities, the groups and the period stay until the user
+    // asks for the whole campaign or changes tab.
+    datoParcela();
 }
 
 void frmResumen::campaniaCompleta()

@@ -9,8 +9,11 @@
 #include "core/diascampania.h"
 #include "core/diccionariocampos.h"
 #include "core/numeros.h"
+#include "model/datosparcela.h"
+#include "model/etiquetaparcela.h"
 #include "model/sumasmuestreos.h"
 #include "platform/bdatos.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 
 #include <exception>
@@ -24,6 +27,24 @@ namespace {
 QString CitaZonasVulnerables()
 {
     return AjustesParvel::CitaZonasVulnerables.Lee();
+}
+
+// The label the parcel combo shows for the parcel-campaign: a window may
+// hand back the identification alone, which no entry of the combo equals.
+// Texto when the row cannot be read.
+QString EtiquetaDevuelta(BDatos &BD, const QString &CodigoPT, short Anio, const QString &Texto)
+{
+    try {
+        const QString codigo = LeeDatoParcelaCodPT(BD, CodigoPT, Anio, QStringLiteral("CODPARCELA"));
+        const QString etiqueta =
+            codigo.isEmpty() ? QString()
+                             : EtiquetaParcela(codigo, LeeDatoParcelaCodPT(BD, CodigoPT, Anio, QStringLiteral("DATO1")));
+        if (!etiqueta.isEmpty())
+            return etiqueta;
+    } catch (const std::exception &) {
+        AnotaFallo();
+    }
+    return Texto;
 }
 
 } // namespace
@@ -138,7 +159,8 @@ void Avisos::AbreParcelaDevuelta(const QString &Texto)
     if (m_v.VistaExplotacion() && SalVistaExplotacion)
         SalVistaExplotacion();
     const short anio = short(Texto.mid(p + 1, 4).toInt());
-    m_v.LeeNombresProvTerm(false, Texto.mid(p + 5), anio, Texto.left(p));
+    const QString clave = Texto.mid(p + 5);
+    m_v.LeeNombresProvTerm(false, clave, anio, EtiquetaDevuelta(m_v.Bd(), clave, anio, Texto.left(p)));
 }
 
 QString Avisos::ClaveNodoExplotacion(const QString &Titular)

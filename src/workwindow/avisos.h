@@ -61,7 +61,9 @@ public:
     // ends a parcel code of 16 characters.
     static short CicloCuaderno(short Ciclo, const QString &CodParcela);
 
-    // A parcel handed back: label "~" year(4) key. Without "~" nothing.
+    // A parcel handed back: label (or identification) "~" year(4) key,
+    // opened under the label the parcel combo shows for it. Without "~"
+    // nothing.
     // While a farm panel is shown, SalVistaExplotacion leaves it first (the
     // panel's "Mostrar parcea seleccionada").
     void AbreParcelaDevuelta(const QString &Texto);

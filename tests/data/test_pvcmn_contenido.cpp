@@ -124,6 +124,11 @@ TEST_F(PVCmnContenido, DatosFijosDeCultivos)
             EXPECT_EQ(filas.front().value("TIPOENTRADA").toInt(), f.tipo) << f.cultivo << " " << f.dato;
         }
     }
+    // The dehesa's species is datum 29, its decline datum 57 and its grower
+    // group the parcel datum of agenda field 5.
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM X_PARCELAS WHERE NoCULTIVO = 14 AND CODDATO = 'P29' AND IDDATO = 52"), 1);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM X_PARCELAS WHERE NoCULTIVO = 14 AND CODDATO = 'P57'"), 1);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM X_PARCELAS WHERE NoCULTIVO = 14 AND CAMPOAGENDA = 5"), 1);
     // Data 46 to 54 of crop 18 are those of perennial parcels, on page 3 with the main variety.
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM X_PARCELAS WHERE NoCULTIVO = 18 AND PAGINA = 3 AND CODDATO >= 'P46' AND CODDATO <= 'P54'"), 9);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM X_PARCELAS WHERE NoCULTIVO = 18 AND PAGINA = 3 AND IDDATO = 54"), 1);
