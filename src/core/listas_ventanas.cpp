@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -278,3 +279,30 @@ QTreeWidget *CreaListaVista(QWidget *padre, const QStringList &columnas, const Q
                                                             + (i == 0 ? extraPrimera : 0)));
     return lista;
 }
+
+void AnchoSegunContenido(QTreeWidget *lista)
+{
+    const QHeaderView *cabecera = lista->header();
+    for (int c = 0; c < lista->columnCount(); ++c) {
+        if (lista->isColumnHidden(c) || lista->columnWidth(c) == 0)
+            continue;
+        // The view's own measure, as it sizes a column to its contents.
+        const auto *vista = static_cast<const QAbstractItemView *>(lista);
+        const int pide = std::max(vista->sizeHintForColumn(c), cabecera->sectionSizeHint(c));
+        if (pide > lista->columnWidth(c))
+            lista->setColumnWidth(c, pide);
+    }
+}
+
+int AnchoDeEntradas(QListWidget *lista, int alto)
+{
+    const int marco = 2 * lista->frameWidth();
+    int ancho = marco + static_cast<const QAbstractItemView *>(lista)->sizeHintForColumn(0);
+    int filas = 0;
+    for (int i = 0; i < lista->count(); ++i)
+        filas += lista->sizeHintForRow(i);
+    if (filas > alto - marco)
+        ancho += lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lista);
+    return ancho;
+}
+

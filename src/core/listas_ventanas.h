@@ -56,3 +56,13 @@ void AnadeFilas(QTreeWidget *lista, const QList<FilaVista> &filas);
 // room for a check box).
 QTreeWidget *CreaListaVista(QWidget *padre, const QStringList &columnas, const QList<int> &anchos,
                             int extraPrimera = 0);
+
+// Widens each shown column of the list view that is narrower than its
+// widest text or its title, so that its rows read whole; no column is made
+// narrower, and a column of no width stays hidden.
+void AnchoSegunContenido(QTreeWidget *lista);
+
+// The width a list box alto pixels high needs to show each entry whole:
+// the widest entry, the frame and, when the entries pass that height, the
+// vertical scroll bar.
+int AnchoDeEntradas(QListWidget *lista, int alto);

@@ -641,7 +641,10 @@ void frmNewAplic2::abreLista(int n)
     const QLineEdit *e = m_txt[size_t(n)];
     const QPoint p = e->mapTo(this, QPoint(0, 0));
     const int alto = std::min(PixelesDeTwips(2400), height() - p.y() - 4);
-    m_lstOpc->setGeometry(p.x(), p.y(), std::max(e->width(), PixelesDeTwips(1800)), alto);
+    // As wide as its entries, inside the card: a list that would pass the
+    // card's right edge moves left.
+    const int ancho = std::min(std::max(e->width(), AnchoDeEntradas(m_lstOpc, alto)), width() - 8);
+    m_lstOpc->setGeometry(std::min(p.x(), width() - 4 - ancho), p.y(), ancho, alto);
     SeleccionaEnLista(true, m_lstOpc, texto(n), 0);
     m_lstOpc->show();
     m_lstOpc->raise();

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemView;
 class QWidget;
 
 struct ReglasVentana {
@@ -24,6 +25,10 @@ struct ReglasVentana {
 
 // The faults found in ventana, one text each; ventana is still shown.
 QStringList RevisaVentana(QWidget *ventana, const QRect &pantalla, const ReglasVentana &reglas);
+
+// The cells of the list vista whose text does not fit whole in its column
+// (a list without columns: in its visible width), one text each.
+QStringList CeldasCortadas(const QAbstractItemView *vista);
 
 // Escape on ventana's focus: the fault when a dialog with "Cancelar" stays.
 QString RevisaEscape(QWidget *ventana, const ReglasVentana &reglas);
