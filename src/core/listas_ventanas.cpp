@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -277,10 +278,13 @@ QTreeWidget *CreaListaVista(QWidget *padre, const QStringList &columnas, const Q
     for (int i = 0; i < anchos.size() && i < columnas.size(); ++i)
         lista->setColumnWidth(i, std::max(anchos.at(i), medidas.horizontalAdvance(columnas.at(i)) + 16
                                                             + (i == 0 ? extraPrimera : 0)));
+    AnchoSegunContenido(lista);
     return lista;
 }
 
-void AnchoSegunContenido(QTreeWidget *lista)
+namespace {
+
+void EnsanchaColumnas(QTreeWidget *lista)
 {
     const QHeaderView *cabecera = lista->header();
     for (int c = 0; c < lista->columnCount(); ++c) {
@@ -292,6 +296,32 @@ void AnchoSegunContenido(QTreeWidget *lista)
         if (pide > lista->columnWidth(c))
             lista->setColumnWidth(c, pide);
     }
+}
+
+} // namespace
+
+void AnchoSegunContenido(QTreeWidget *lista)
+{
+    // One measure for a whole filling: a flag, and a call queued behind it.
+    auto pendiente = std::make_shared<bool>(false);
+    const auto avisa = [lista, pendiente] {
+        if (*pendiente)
+            return;
+        *pendiente = true;
+        QMetaObject::invokeMethod(
+            lista,
+            [lista, pendiente] {
+                *pendiente = false;
+                EnsanchaColumnas(lista);
+            },
+            Qt::QueuedConnection);
+    };
+    const QAbstractItemModel *m = lista->model();
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, lista, avisa);
+    QObject::connect(m, &QAbstractItemModel::dataChanged, lista, avisa);
+    QObject::connect(m, &QAbstractItemModel::modelReset, lista, avisa);
+    QObject::connect(m, &QAbstractItemModel::layoutChanged, lista, avisa);
+    avisa();
 }
 
 int AnchoDeEntradas(QListWidget *lista, int alto)

@@ -280,6 +280,9 @@ QStringList RevisaVentana(QWidget *ventana, const QRect &pantalla, const ReglasV
                                   .arg(alto);
             }
         }
+        if (const auto *v = qobject_cast<const QAbstractItemView *>(w); revisa("celdas") && v && !EsParteDeOtro(w, ventana))
+            for (const QString &c : CeldasCortadas(v))
+                fallos << QStringLiteral("celdas: ") + c;
         if (revisa("textos") && !EsParteDeOtro(w, ventana)) {
             const auto *b = qobject_cast<const QAbstractButton *>(w);
             // A button may carry its caption in a label of its own.
