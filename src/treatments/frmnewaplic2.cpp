@@ -209,7 +209,7 @@ void frmNewAplic2::construye()
         capa->addWidget(t);
     }
     connect(m_copia, &QPushButton::clicked, this, &frmNewAplic2::copiaUltima);
-    Titulo(m_fraDatos, QStringLiteral("Condiciones durante la aplicación"), 195, ArribaFilas + 7 * AltoFila + 15,
+    Titulo(m_fraDatos, QStringLiteral("Condiciones durante la aplicación"), 195, ArribaFilas + 8 * AltoFila + 15,
            QStringLiteral("Label4"));
 
     for (int n = 1; n <= 24; ++n) {
