@@ -497,8 +497,9 @@ void frmNewAplic2::disponeDatos()
         m_lbl[9]->setPalette(p);
     }
     const bool nueve = NoCultivoActual == 0 || NoCultivoActual == 3;
-    m_lbl[9]->setVisible(nueve && m_lbl[9]->isVisible());
-    m_txt[9]->setVisible(nueve && m_txt[9]->isVisible());
+    // The window is not shown yet: a placed datum is one not hidden.
+    m_lbl[9]->setVisible(nueve && !m_lbl[9]->isHidden());
+    m_txt[9]->setVisible(nueve && !m_txt[9]->isHidden());
 }
 
 void frmNewAplic2::leeAplicacion()
