@@ -8,11 +8,13 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -276,5 +278,61 @@ QTreeWidget *CreaListaVista(QWidget *padre, const QStringList &columnas, const Q
     for (int i = 0; i < anchos.size() && i < columnas.size(); ++i)
         lista->setColumnWidth(i, std::max(anchos.at(i), medidas.horizontalAdvance(columnas.at(i)) + 16
                                                             + (i == 0 ? extraPrimera : 0)));
+    AnchoSegunContenido(lista);
     return lista;
 }
+
+namespace {
+
+void EnsanchaColumnas(QTreeWidget *lista)
+{
+    const QHeaderView *cabecera = lista->header();
+    for (int c = 0; c < lista->columnCount(); ++c) {
+        if (lista->isColumnHidden(c) || lista->columnWidth(c) == 0)
+            continue;
+        // The view's own measure, as it sizes a column to its contents.
+        const auto *vista = static_cast<const QAbstractItemView *>(lista);
+        const int pide = std::max(vista->sizeHintForColumn(c), cabecera->sectionSizeHint(c));
+        if (pide > lista->columnWidth(c))
+            lista->setColumnWidth(c, pide);
+    }
+}
+
+} // namespace
+
+void AnchoSegunContenido(QTreeWidget *lista)
+{
+    // One measure for a whole filling: a flag, and a call queued behind it.
+    auto pendiente = std::make_shared<bool>(false);
+    const auto avisa = [lista, pendiente] {
+        if (*pendiente)
+            return;
+        *pendiente = true;
+        QMetaObject::invokeMethod(
+            lista,
+            [lista, pendiente] {
+                *pendiente = false;
+                EnsanchaColumnas(lista);
+            },
+            Qt::QueuedConnection);
+    };
+    const QAbstractItemModel *m = lista->model();
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, lista, avisa);
+    QObject::connect(m, &QAbstractItemModel::dataChanged, lista, avisa);
+    QObject::connect(m, &QAbstractItemModel::modelReset, lista, avisa);
+    QObject::connect(m, &QAbstractItemModel::layoutChanged, lista, avisa);
+    avisa();
+}
+
+int AnchoDeEntradas(QListWidget *lista, int alto)
+{
+    const int marco = 2 * lista->frameWidth();
+    int ancho = marco + static_cast<const QAbstractItemView *>(lista)->sizeHintForColumn(0);
+    int filas = 0;
+    for (int i = 0; i < lista->count(); ++i)
+        filas += lista->sizeHintForRow(i);
+    if (filas > alto - marco)
+        ancho += lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lista);
+    return ancho;
+}
+

@@ -53,6 +53,17 @@ void AnadeFilas(QTreeWidget *lista, const QList<FilaVista> &filas);
 // A list view in report mode of the columns, one row selected at a time,
 // the last column stretched. Column i is anchos[i] pixels wide, or as wide
 // as its title when that is wider (the first column with extraPrimera more,
-// room for a check box).
+// room for a check box); it widens to its rows (AnchoSegunContenido).
 QTreeWidget *CreaListaVista(QWidget *padre, const QStringList &columnas, const QList<int> &anchos,
                             int extraPrimera = 0);
+
+// From now on the shown columns of the list view widen to their widest
+// text (or their title) once the event loop runs after its rows change, so
+// that its rows read whole; no column is made narrower, and a column of no
+// width stays hidden.
+void AnchoSegunContenido(QTreeWidget *lista);
+
+// The width a list box alto pixels high needs to show each entry whole:
+// the widest entry, the frame and, when the entries pass that height, the
+// vertical scroll bar.
+int AnchoDeEntradas(QListWidget *lista, int alto);

@@ -46,6 +46,7 @@ QTreeWidget *lista(QWidget *padre, const QStringList &columnas, const QList<int>
     for (int i = 0; i < anchos.size(); ++i)
         l->setColumnWidth(i, anchos[i]);
     l->header()->setStretchLastSection(true);
+    AnchoSegunContenido(l);
     return l;
 }
 

@@ -59,6 +59,7 @@ QTreeWidget *lista(QWidget *padre, const QStringList &columnas, int ancho)
     for (int i = 0; i < columnas.size(); ++i)
         l->setColumnWidth(i, ancho);
     l->header()->setSectionsClickable(true);
+    AnchoSegunContenido(l);
     return l;
 }
 

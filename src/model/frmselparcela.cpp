@@ -205,6 +205,7 @@ void frmSelParcela::construye()
     const int anchos[] = {3300, 2000, 2400, 1100, 2700, 2200};
     for (int i = 0; i < 6; ++i)
         m_lvwParcelas->setColumnWidth(i, PixelesDeTwips(anchos[i]));
+    AnchoSegunContenido(m_lvwParcelas);
     m_lvwParcelas->header()->setSectionsClickable(true);
     m_lvwParcelas->setSortingEnabled(false);
     principal->addWidget(m_lvwParcelas, 1);

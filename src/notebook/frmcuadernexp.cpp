@@ -145,6 +145,7 @@ void frmCuadernExp::construye()
     m_lvwLista->setRootIsDecorated(false);
     m_lvwLista->setAllColumnsShowFocus(true);
     m_lvwLista->setColumnWidth(0, 170);
+    AnchoSegunContenido(m_lvwLista);
     m_lvwLista->header()->setSectionsClickable(true);
     m_colLista->setFixedWidth(330);
     col->addWidget(m_label1);

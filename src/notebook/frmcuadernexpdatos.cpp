@@ -56,6 +56,7 @@ QTreeWidget *lista(QWidget *padre, const QStringList &columnas)
     l->setAllColumnsShowFocus(true);
     l->setUniformRowHeights(true);
     l->header()->setSectionsClickable(true);
+    AnchoSegunContenido(l);
     return l;
 }
 

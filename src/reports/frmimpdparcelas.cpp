@@ -7,6 +7,7 @@
 #include "core/diascampania.h"
 #include "core/lienzo.h"
 #include "core/listados_ventanas.h"
+#include "core/listas_ventanas.h"
 #include "core/numeros.h"
 #include "core/valortabla.h"
 #include "platform/bdatos.h"
@@ -58,6 +59,7 @@ QTreeWidget *frmImpDParcelas::ListaOrdenable(QWidget *padre, const QString &nomb
     l->setAlternatingRowColors(true);
     l->header()->setSectionsClickable(true);
     l->header()->setStretchLastSection(false);
+    AnchoSegunContenido(l);
     QObject::connect(l->header(), &QHeaderView::sectionClicked, l,
                      [l, &ultimaColumna](int col) { OrdenaListView(l, col + 1, ultimaColumna); });
     return l;

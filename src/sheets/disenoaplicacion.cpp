@@ -114,10 +114,17 @@ DisenoAplicacion ConstruyeFichaAplic(BDatos &Cmn, short Cultivo)
             const int izq = cinco->RectEtiqueta.x();
             QRect r(izq, once->RectEtiqueta.y(), IzqProductos + AnchoProductos - izq, AltoCondiciones);
             // The weather text is longer than a caption: when a shown field
-            // stands on that line, the line goes below the fields instead.
-            for (const CampoHoja &c : d.Campos)
-                if (c.Visible && (c.RectEtiqueta.intersects(r) || c.RectValor.intersects(r)))
-                    r.moveTop(LineaLibre(d));
+            // stands on that line, the line goes down to the first line clear
+            // of fields above the product list, or below the fields.
+            const auto tapada = [&d](const QRect &zona) {
+                return std::any_of(d.Campos.cbegin(), d.Campos.cend(), [&zona](const CampoHoja &c) {
+                    return c.Visible && (c.RectEtiqueta.intersects(zona) || c.RectValor.intersects(zona));
+                });
+            };
+            while (tapada(r) && r.bottom() < ArribaProductos)
+                r.translate(0, AltoFilaHoja);
+            if (tapada(r) || r.bottom() >= ArribaProductos)
+                r.moveTop(LineaLibre(d));
             d.RectCondiciones = r;
         }
         d.Resultado = DisenoAplicacion::Construido;

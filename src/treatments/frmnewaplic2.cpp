@@ -209,7 +209,7 @@ void frmNewAplic2::construye()
         capa->addWidget(t);
     }
     connect(m_copia, &QPushButton::clicked, this, &frmNewAplic2::copiaUltima);
-    Titulo(m_fraDatos, QStringLiteral("Condiciones durante la aplicación"), 195, ArribaFilas + 7 * AltoFila + 15,
+    Titulo(m_fraDatos, QStringLiteral("Condiciones durante la aplicación"), 195, ArribaFilas + 8 * AltoFila + 15,
            QStringLiteral("Label4"));
 
     for (int n = 1; n <= 24; ++n) {
@@ -497,8 +497,9 @@ void frmNewAplic2::disponeDatos()
         m_lbl[9]->setPalette(p);
     }
     const bool nueve = NoCultivoActual == 0 || NoCultivoActual == 3;
-    m_lbl[9]->setVisible(nueve && m_lbl[9]->isVisible());
-    m_txt[9]->setVisible(nueve && m_txt[9]->isVisible());
+    // The window is not shown yet: a placed datum is one not hidden.
+    m_lbl[9]->setVisible(nueve && !m_lbl[9]->isHidden());
+    m_txt[9]->setVisible(nueve && !m_txt[9]->isHidden());
 }
 
 void frmNewAplic2::leeAplicacion()
@@ -641,7 +642,10 @@ void frmNewAplic2::abreLista(int n)
     const QLineEdit *e = m_txt[size_t(n)];
     const QPoint p = e->mapTo(this, QPoint(0, 0));
     const int alto = std::min(PixelesDeTwips(2400), height() - p.y() - 4);
-    m_lstOpc->setGeometry(p.x(), p.y(), std::max(e->width(), PixelesDeTwips(1800)), alto);
+    // As wide as its entries, inside the card: a list that would pass the
+    // card's right edge moves left.
+    const int ancho = std::min(std::max(e->width(), AnchoDeEntradas(m_lstOpc, alto)), width() - 8);
+    m_lstOpc->setGeometry(std::min(p.x(), width() - 4 - ancho), p.y(), ancho, alto);
     SeleccionaEnLista(true, m_lstOpc, texto(n), 0);
     m_lstOpc->show();
     m_lstOpc->raise();

@@ -728,7 +728,13 @@ void frmNewAProd::muestraLista(QLineEdit *destino, bool registro)
     int ancho = m_modo == ModoLinea::Producto ? m_prod[4]->width() : destino->width();
     const int arriba = p.y() - (registro ? PixelesDeTwips(SubeListaRegistro) : 0);
     const int alto = std::min(PixelesDeTwips(AltoLista), height() - arriba - 4);
-    // Inside the window: a list that would pass its right edge moves left.
+    // Inside the window: a list that would pass its right edge keeps to the
+    // room right of its box, so that it leaves the boxes at its left (the
+    // dose beside the unit) in sight, and moves left only when its entries
+    // need more.
+    const int sitio = width() - 4 - p.x();
+    if (ancho > sitio)
+        ancho = std::max(sitio, std::max(destino->width(), AnchoDeEntradas(m_lstOpc, alto)));
     ancho = std::min(ancho, width() - 8);
     m_lstOpc->setGeometry(std::min(p.x(), width() - 4 - ancho), arriba, ancho, alto);
     m_lstOpc->show();

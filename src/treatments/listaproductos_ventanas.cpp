@@ -58,6 +58,7 @@ void PreparaListaProductos(QTreeWidget *Lista)
     for (int i = 0; i < int(clAplicacion::AnchosColumnas.size()); ++i)
         Lista->setColumnWidth(i, std::max(PixelesDeTwips(clAplicacion::AnchosColumnas[size_t(i)]),
                                           medida.horizontalAdvance(titulos.at(i)) + 16));
+    AnchoSegunContenido(Lista);
 }
 
 void MuestraLineasAplicacion(QTreeWidget *Lista, clAplicacion &Aplicacion)

@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QKeyEvent>
 #include <QTextEdit>
@@ -24,6 +26,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -205,6 +208,38 @@ void RevisaTab(QWidget *ventana, QStringList &fallos)
             fallos << QStringLiteral("tab: no llega a ") + Nombre(e);
 }
 
+// The options a view paints its items with, which it keeps for itself.
+struct OpcionesDeVista : QAbstractItemView {
+    static QStyleOptionViewItem De(const QAbstractItemView *v)
+    {
+        QStyleOptionViewItem o;
+        (v->*(&OpcionesDeVista::initViewItemOption))(&o);
+        return o;
+    }
+};
+
+bool FilaOculta(const QAbstractItemView *v, int fila, const QModelIndex &padre)
+{
+    if (const auto *t = qobject_cast<const QTreeView *>(v))
+        return t->isRowHidden(fila, padre);
+    if (const auto *t = qobject_cast<const QTableView *>(v))
+        return t->isRowHidden(fila);
+    if (const auto *l = qobject_cast<const QListView *>(v))
+        return l->isRowHidden(fila);
+    return false;
+}
+
+bool ColumnaOculta(const QAbstractItemView *v, int columna)
+{
+    if (const auto *t = qobject_cast<const QTreeView *>(v))
+        return t->isColumnHidden(columna);
+    if (const auto *t = qobject_cast<const QTableView *>(v))
+        return t->isColumnHidden(columna);
+    if (const auto *l = qobject_cast<const QListView *>(v))
+        return columna != l->modelColumn();
+    return false;
+}
+
 } // namespace
 
 QStringList RevisaVentana(QWidget *ventana, const QRect &pantalla, const ReglasVentana &reglas)
@@ -245,6 +280,9 @@ QStringList RevisaVentana(QWidget *ventana, const QRect &pantalla, const ReglasV
                                   .arg(alto);
             }
         }
+        if (const auto *v = qobject_cast<const QAbstractItemView *>(w); revisa("celdas") && v && !EsParteDeOtro(w, ventana))
+            for (const QString &c : CeldasCortadas(v))
+                fallos << QStringLiteral("celdas: ") + c;
         if (revisa("textos") && !EsParteDeOtro(w, ventana)) {
             const auto *b = qobject_cast<const QAbstractButton *>(w);
             // A button may carry its caption in a label of its own.
@@ -269,6 +307,66 @@ QStringList RevisaVentana(QWidget *ventana, const QRect &pantalla, const ReglasV
     if (revisa("tab"))
         RevisaTab(ventana, fallos);
     return fallos;
+}
+
+QStringList CeldasCortadas(const QAbstractItemView *vista)
+{
+    QStringList cortadas;
+    const QAbstractItemModel *m = vista->model();
+    const auto *lista = qobject_cast<const QListView *>(vista);
+    if (!m || (lista && (lista->wordWrap() || lista->viewMode() == QListView::IconMode)))
+        return cortadas;
+    const QStyleOptionViewItem opciones = OpcionesDeVista::De(vista);
+    // Enough rows for any list a window opens on; a long register is
+    // looked at in its first rows.
+    constexpr int MaxFilas = 400;
+    constexpr int MaxCortadas = 8;
+    int vistas = 0;
+    int mas = 0;
+    std::function<void(const QModelIndex &)> recorre = [&](const QModelIndex &padre) {
+        for (int f = 0; f < m->rowCount(padre) && vistas < MaxFilas; ++f) {
+            if (FilaOculta(vista, f, padre))
+                continue;
+            ++vistas;
+            for (int c = 0; c < m->columnCount(padre); ++c) {
+                const QModelIndex i = m->index(f, c, padre);
+                const QString texto = i.data(Qt::DisplayRole).toString();
+                const QRect zona = vista->visualRect(i);
+                // A column of no width is hidden on purpose; a row without a
+                // place lies under a closed branch.
+                if (ColumnaOculta(vista, c) || texto.trimmed().isEmpty() || zona.width() <= 0 || zona.height() <= 0)
+                    continue;
+                // A list without columns shows its rows across its visible
+                // width; a wider row needs its scroll bar.
+                const int ancho = lista ? vista->viewport()->width() - zona.x() - vista->horizontalScrollBar()->value()
+                                        : zona.width();
+                QStyleOptionViewItem o = opciones;
+                o.rect = zona;
+                const QAbstractItemDelegate *d = vista->itemDelegateForIndex(i);
+                const int pide = d ? d->sizeHint(o, i).width() : 0;
+                if (pide <= ancho)
+                    continue;
+                if (cortadas.size() < MaxCortadas)
+                    cortadas << QStringLiteral("%1 %2 fila %3 columna %4 '%5' pide %6 px de %7")
+                                    .arg(QString::fromLatin1(vista->metaObject()->className()), vista->objectName())
+                                    .arg(f + 1)
+                                    .arg(c + 1)
+                                    .arg(texto.left(60))
+                                    .arg(pide)
+                                    .arg(ancho);
+                else
+                    ++mas;
+            }
+            if (m->hasChildren(m->index(f, 0, padre)))
+                recorre(m->index(f, 0, padre));
+        }
+    };
+    recorre(vista->rootIndex());
+    if (mas > 0)
+        cortadas << QStringLiteral("%1 %2: %3 celdas cortadas más")
+                        .arg(QString::fromLatin1(vista->metaObject()->className()), vista->objectName())
+                        .arg(mas);
+    return cortadas;
 }
 
 QString RevisaEscape(QWidget *ventana, const ReglasVentana &reglas)

@@ -1,6 +1,11 @@
 #include "solapes.h"
 
 #include "capturas.h"
+#include "revisionventana.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
 
 #include <QWidget>
 
@@ -26,6 +31,8 @@ void RevisaCaptura(QWidget *ventana, const QString &nombre)
 {
     const std::string donde = nombre.toStdString();
     ASSERT_NE(ventana, nullptr) << donde;
+    // The window as the display shows it, once what it posted to itself is done.
+    QCoreApplication::processEvents();
     EXPECT_TRUE(ventana->isVisible()) << donde;
     const QImage foto = ventana->grab().toImage();
     ASSERT_FALSE(foto.isNull()) << donde;
@@ -53,5 +60,10 @@ void RevisaCaptura(QWidget *ventana, const QString &nombre)
     for (const QWidget *padre : padres)
         for (const auto &[a, b] : Solapes(padre, ventana))
             ADD_FAILURE() << donde << ": " << describe(a) << " / " << describe(b);
+    // Each list's cells show their texts whole.
+    for (const QWidget *w : padres)
+        if (const auto *v = qobject_cast<const QAbstractItemView *>(w); v && !qobject_cast<const QComboBox *>(v->parentWidget()))
+            for (const QString &c : CeldasCortadas(v))
+                ADD_FAILURE() << donde << ": celda cortada " << c.toStdString();
     GuardaCaptura(foto, nombre);
 }

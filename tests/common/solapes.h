@@ -12,7 +12,8 @@ QList<std::pair<QWidget *, QWidget *>> Solapes(const QWidget *padre, const QWidg
 
 class QString;
 
-// The check of a window's picture: shown, not empty (controls in it, more
-// than one colour) and no two controls at any depth covering one another;
-// the picture is kept as nombre when PARVEL_CAPTURAS names a folder.
+// The check of a window's picture, once its posted events are done: shown,
+// not empty (controls in it, more than one colour), no two controls at any
+// depth covering one another and each list's cells showing their texts
+// whole; the picture is kept as nombre when PARVEL_CAPTURAS names a folder.
 void RevisaCaptura(QWidget *ventana, const QString &nombre);

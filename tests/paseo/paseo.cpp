@@ -28,6 +28,9 @@
 //   noexiste TITULO          no shown window holds TITULO in its title now
 //   enpantalla TITULO        the window's frame, title bar included, lies
 //                            within the screen
+//   cabe CONTROL             the shown control lies whole inside its window
+//                            and, a list, shows each row's text whole
+//   nocubre CONTROL|OTRO     the shown control leaves OTRO uncovered
 //   ventanas                 prints every window on screen
 //   vuelca                   prints the current window's controls
 //   pausa MS
@@ -49,6 +52,7 @@
 //   senal TERM|HUP           the signal is sent to the program, as the
 //                            desktop's session sends it at its end
 #include "platform/jetfunciones.h"
+#include "revisionventana.h"
 #include "app/instalaventanas.h"
 
 #include "core/terminaprograma.h"
@@ -802,6 +806,53 @@ void ejecuta(const QString &linea)
                       .arg(marco.y())
                       .arg(marco.width())
                       .arg(marco.height()));
+    } else if (orden == QLatin1String("cabe")) {
+        QStringList fallo;
+        if (!esperaQue(
+                [&] {
+                    fallo = enPrograma([&] {
+                        const QWidget *w = control(resto);
+                        if (!w)
+                            return QStringList{QStringLiteral("no está a la vista")};
+                        QStringList r;
+                        const QRect zona(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+                        if (!w->window()->rect().contains(zona))
+                            r << QStringLiteral("(%1,%2 %3x%4) sale de su ventana (%5x%6)")
+                                     .arg(zona.x())
+                                     .arg(zona.y())
+                                     .arg(zona.width())
+                                     .arg(zona.height())
+                                     .arg(w->window()->width())
+                                     .arg(w->window()->height());
+                        if (const auto *v = qobject_cast<const QAbstractItemView *>(w))
+                            r << CeldasCortadas(v);
+                        return r;
+                    });
+                    return fallo.isEmpty();
+                },
+                3000))
+            falla(QStringLiteral("'%1' no cabe: %2").arg(resto, fallo.join(QStringLiteral("; "))));
+    } else if (orden == QLatin1String("nocubre")) {
+        const QString cubre = enPrograma([&] {
+            const QWidget *w = control(a);
+            const QWidget *otro = control(b);
+            if (!w || !otro)
+                return QStringLiteral("no están a la vista");
+            const QRect zw(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+            const QRect zo(otro->mapTo(otro->window(), QPoint(0, 0)), otro->size());
+            return zw.intersects(zo) ? QStringLiteral("(%1,%2 %3x%4) tapa (%5,%6 %7x%8)")
+                                           .arg(zw.x())
+                                           .arg(zw.y())
+                                           .arg(zw.width())
+                                           .arg(zw.height())
+                                           .arg(zo.x())
+                                           .arg(zo.y())
+                                           .arg(zo.width())
+                                           .arg(zo.height())
+                                     : QString();
+        });
+        if (!cubre.isEmpty())
+            falla(QStringLiteral("'%1' tapa '%2': %3").arg(a, b, cubre));
     } else if (orden == QLatin1String("ventanas")) {
         const QStringList hay = enPrograma([] {
             QStringList r;

@@ -8,6 +8,7 @@
 #include "mensajesmostrados.h"
 #include "capturas.h"
 #include "pruebaventana.h"
+#include "revisionventana.h"
 #include "solapes.h"
 
 #include "sheets/frmbarraregistros.h"
@@ -73,9 +74,12 @@ bool Cortado(QWidget *w)
                                                   : 0;
         return l->fontMetrics().horizontalAdvance(l->text()) + sangria + 2 * l->margin() > l->contentsRect().width();
     }
-    // A number shows in its box: all its text fits, or the box shows its end
-    // (the number after its alignment blanks) and the number fits. Longer
-    // texts scroll in their boxes.
+    // A datum's box that only shows its value (a click opens its list or
+    // card) shows it whole. A number shows in a box typed in: all its text
+    // fits, or the box shows its end (the number after its alignment blanks)
+    // and the number fits. Longer texts typed in scroll in their boxes.
+    if (auto *e = qobject_cast<QLineEdit *>(w); e && e->isReadOnly() && e->objectName().startsWith(u"valor"))
+        return e->fontMetrics().horizontalAdvance(e->text().trimmed()) > e->width() - 8;
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
         const QString numero = e->text().trimmed();
         bool es = false;
@@ -104,6 +108,9 @@ void Comprueba(QWidget *hoja, const QRect &visible, const std::string &donde)
     for (const auto &[w, g] : ws) {
         EXPECT_TRUE(visible.contains(g)) << donde << ": fuera de la hoja " << Describe(w, g);
         EXPECT_FALSE(Cortado(w)) << donde << ": texto cortado " << Describe(w, g);
+        if (const auto *v = qobject_cast<const QAbstractItemView *>(w))
+            for (const QString &c : CeldasCortadas(v))
+                ADD_FAILURE() << donde << ": celda cortada " << c.toStdString();
     }
     // Siblings at every depth, the sheet's own children among them.
     const auto enHoja = [hoja](const QWidget *w) { return QRect(w->mapTo(hoja, QPoint(0, 0)), w->size()); };

@@ -1,10 +1,10 @@
 // Every window of the registry, opened as the program opens it, on the
 // olive example and a 1366x900 screen (the offscreen platform is given
 // that screen): the window and its controls lie inside the screen and
-// inside their parents, its lists show their rows, its boxes and buttons
-// their captions, Tab reaches every input and Escape leaves a dialog with
-// "Cancelar". The farm panel of the working window is looked at on each of
-// its tabs.
+// inside their parents, its lists show their rows and each cell's text
+// whole, its boxes and buttons their captions, Tab reaches every input and
+// Escape leaves a dialog with "Cancelar". The farm panel of the working
+// window is looked at on each of its tabs.
 
 #include "bdprueba_comun.h"
 #include "mensajesmostrados.h"
