@@ -1,5 +1,7 @@
 #include "frmhojamuestreos.h"
 
+#include <algorithm>
+
 #include "sheets/frmbarraregistros.h"
 #include "sheets/frmgraficomuestreo.h"
 #include "sheets/frmhojacampos.h"
@@ -40,6 +42,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -157,7 +160,13 @@ frmHojaMuestreos::frmHojaMuestreos(VentanaHojas &ventana, QWidget *padre) : QWid
     m_lblLinkPasoc = new QLabel(QStringLiteral("Parc. asociada:"), m_fraControl);
     m_lblLinkPasoc->setObjectName(QStringLiteral("lblLinkPasoc"));
     m_lblLinkPasoc->setCursor(Qt::PointingHandCursor);
-    m_lblLinkPasoc->setGeometry(PixelesDeTwips(6390, 375, 1140, 255));
+    {
+        // The design's width cuts the caption; it grows to the left, so the
+        // label beside it stays clear.
+        QRect r = PixelesDeTwips(6390, 375, 1140, 255);
+        r.setLeft(std::min(r.left(), r.right() + 1 - m_lblLinkPasoc->sizeHint().width()));
+        m_lblLinkPasoc->setGeometry(r);
+    }
     m_lblLinkPasoc->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     m_lblLinkPasoc->hide();
     m_lblParcelaAso = new QLabel(m_fraControl);

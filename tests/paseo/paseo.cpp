@@ -29,7 +29,8 @@
 //   enpantalla TITULO        the window's frame, title bar included, lies
 //                            within the screen
 //   cabe CONTROL             the shown control lies whole inside its window
-//                            and, a list, shows each row's text whole
+//                            and, a list, shows each row's text whole, a
+//                            label its whole text
 //   nocubre CONTROL|OTRO     the shown control leaves OTRO uncovered
 //   ventanas                 prints every window on screen
 //   vuelca                   prints the current window's controls
@@ -826,6 +827,14 @@ void ejecuta(const QString &linea)
                                      .arg(w->window()->height());
                         if (const auto *v = qobject_cast<const QAbstractItemView *>(w))
                             r << CeldasCortadas(v);
+                        if (const auto *l = qobject_cast<const QLabel *>(w); l && !l->wordWrap()) {
+                            const int ancho = l->fontMetrics().horizontalAdvance(l->text());
+                            if (ancho > l->contentsRect().width())
+                                r << QStringLiteral("el texto \"%1\" pide %2 px y tiene %3")
+                                         .arg(l->text())
+                                         .arg(ancho)
+                                         .arg(l->contentsRect().width());
+                        }
                         return r;
                     });
                     return fallo.isEmpty();
