@@ -184,14 +184,14 @@ private:
     ResultadoCopia corre(qint64 total, const std::function<const Recordset &(qint64)> &fila, Progreso &avance);
     // One parcel-campaign undone alone when it fails, which joins r.Fallos.
     void copiaParcela(const Recordset &fuente, ResultadoCopia &r);
-    // The copy of the listed parcel-campaigns into an empty target by one
-    // set statement a table, when it gives what the copy by rows gives;
-    // nothing when it cannot (the copy by rows then runs).
-    std::optional<ResultadoCopia> enBloque(const std::vector<Recordset> &filas, Progreso &avance);
     // The same without a transaction of its own, raising on failure: the
     // records added and left out join parcial.
     void escribeParcelaEntera(const Recordset &fuente, ResultadoCopia &parcial);
     static void suma(ResultadoCopia &r, const ResultadoCopia &parcial);
+    // The copy of the listed parcel-campaigns into an empty target by one
+    // set statement a table, when it gives what the copy by rows gives;
+    // nothing when it cannot (the copy by rows then runs).
+    std::optional<ResultadoCopia> enBloque(const std::vector<Recordset> &filas, Progreso &avance);
     // What the copy keeps between parcel-campaigns, to copy a batch again.
     struct Estado {
         ResultadoCopia r;
