@@ -345,14 +345,16 @@ std::optional<ResultadoCopia> Copia::enBloque(const std::vector<Recordset> &fila
         if (!c.columnas.isEmpty() && (!c.conSello || !c.altas))
             return std::nullopt;
 
-    LecturaAdjunta origen(m_d, m_o);
-    if (!origen.Activa())
-        return std::nullopt;
     const qint64 total = qint64(lista.size());
     qint64 hechas = 0;
     for (; hechas < total; ++hechas)
         if (!avance.Avanza(hechas, total))
             break;
+    // Attached only for the statements below: nothing else of the program
+    // runs on the connection meanwhile (the progress is told before).
+    LecturaAdjunta origen(m_d, m_o);
+    if (!origen.Activa())
+        return std::nullopt;
     ResultadoCopia r;
     try {
         Transaccion t(m_d);

@@ -231,8 +231,22 @@ LecturaAdjunta::LecturaAdjunta(BDatos &Destino, const BDatos &Origen) : m_destin
 
 LecturaAdjunta::~LecturaAdjunta()
 {
-    if (m_activa && m_destino.m_con && m_destino.m_con->db)
-        sqlite3_exec(m_destino.m_con->db, "DETACH DATABASE origen", nullptr, nullptr, nullptr);
+    if (!m_activa || !m_destino.m_con || !m_destino.m_con->db)
+        return;
+    sqlite3 *db = m_destino.m_con->db;
+    if (sqlite3_exec(db, "DETACH DATABASE origen", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return;
+    // Held by a transaction whose rollback failed. No statement of the
+    // connection may write the other file after this: failing that, the
+    // connection takes no more writes.
+    if (!sqlite3_get_autocommit(db)) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_destino.m_con->nivelTrans = 0;
+    }
+    if (sqlite3_exec(db, "DETACH DATABASE origen", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        m_destino.m_con->soloLectura = true;
+        sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+    }
 }
 
 bool LecturaAdjunta::Activa() const
