@@ -5,7 +5,9 @@
 #include "core/diascampania.h"
 #include "core/progreso.h"
 #include "model/parcelas.h"
+#include "platform/copiadirecta.h"
 #include "platform/errorbd.h"
+#include "platform/jetsql.h"
 #include "platform/transaccion.h"
 
 #include <QDir>
@@ -16,6 +18,8 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -100,20 +104,20 @@ QString seleccionRegistros(const TablaRegistros &t, const QStringList &columnas)
 }
 
 // What a copy reads and writes of one table of records: the columns that
-// travel, the selects of a parcel-campaign's rows in both databases and
-// the record set that adds rows to the target, for every parcel-campaign.
+// travel, the select of a parcel-campaign's rows in the target and the
+// copy of the source's rows into the target, for every parcel-campaign.
 struct TablaCopiada {
     QStringList columnas;
     QString fuente;
     QString previas;
-    Recordset altas;
-    // Found at the first rows read: the fields of each travelling column in
-    // the source's rows and in altas, of the key in the source's rows, and
-    // of the crop stamp in altas (-1 when it has none).
-    std::vector<std::pair<int, int>> pares;
+    // The travelling columns but the crop stamp go in as read; the stamp
+    // is given (none when the target lacks it).
+    std::unique_ptr<CopiaDirecta> altas;
+    QStringList copiadas;
+    bool conSello = false;
+    // Fields of the source's rows: the key's, and the province,
+    // municipality and parcel codes.
     std::vector<int> campos;
-    int sello = -1;
-    // The province, municipality and parcel codes in the source's rows.
     std::vector<int> codigos;
 };
 
@@ -138,9 +142,25 @@ public:
                     if (m_d.ExisteColumna(t.nombre, k))
                         clave << k;
                 }
+                // The stamp is given, not copied.
+                QStringList copiadas = c.columnas;
+                for (qsizetype k = 0; k < copiadas.size(); ++k)
+                    if (copiadas[k].compare(t.sello, Qt::CaseInsensitive) == 0) {
+                        leidas.removeAt(k);
+                        copiadas.removeAt(k);
+                        break;
+                    }
+                c.copiadas = copiadas;
+                c.conSello = m_d.ExisteColumna(t.nombre, t.sello);
                 c.fuente = seleccionRegistros(t, leidas);
                 c.previas = seleccionRegistros(t, clave);
-                c.altas = m_d.AbreDynamic(QStringLiteral("SELECT * FROM ") + t.nombre + QStringLiteral(" WHERE 1 = 0"));
+                c.altas = std::make_unique<CopiaDirecta>(m_o, c.fuente, m_d, t.nombre, copiadas,
+                                                         c.conSello ? QStringList{t.sello} : QStringList{});
+                for (const QString &k : t.clave)
+                    c.campos.push_back(c.altas->IndiceCampo(k));
+                if (t.borraPorCodigos)
+                    for (const char *col : {"CODPROVINCIA", "CODTERMINO", "CODPARCELA"})
+                        c.codigos.push_back(c.altas->IndiceCampo(QString::fromLatin1(col)));
             }
             m_tablas.push_back(std::move(c));
         }
@@ -159,9 +179,25 @@ public:
 
 private:
     // The copy of total parcel-campaigns, the row of each in turn given by
-    // fila (called with 0, 1, … in order).
+    // fila (called with 0, 1, … in order, and again from the first of a
+    // batch that is copied again).
     ResultadoCopia corre(qint64 total, const std::function<const Recordset &(qint64)> &fila, Progreso &avance);
+    // One parcel-campaign undone alone when it fails, which joins r.Fallos.
     void copiaParcela(const Recordset &fuente, ResultadoCopia &r);
+    // The same without a transaction of its own, raising on failure: the
+    // records added and left out join parcial.
+    void escribeParcelaEntera(const Recordset &fuente, ResultadoCopia &parcial);
+    static void suma(ResultadoCopia &r, const ResultadoCopia &parcial);
+    // The copy of the listed parcel-campaigns into an empty target by one
+    // set statement a table, when it gives what the copy by rows gives;
+    // nothing when it cannot (the copy by rows then runs).
+    std::optional<ResultadoCopia> enBloque(const std::vector<Recordset> &filas, Progreso &avance);
+    // What the copy keeps between parcel-campaigns, to copy a batch again.
+    struct Estado {
+        ResultadoCopia r;
+        bool coherente;
+        QSet<QString> parcelas, codigos;
+    };
     void escribeParcela(const Recordset &fuente, const QString &prov, const QString &term, short anio,
                         const QString &parc);
     void copiaRegistros(size_t i, const QString &codigoPT, short anio, const QString &prov, const QString &term,
@@ -203,11 +239,15 @@ ResultadoCopia Copia::Corre(Progreso &avance)
         r.Fallos << DescripcionError(e);
         return r;
     }
+    qint64 actual = 0;
     return corre(
         marcadas.RecordCount(),
         [&](qint64 i) -> const Recordset & {
-            if (i > 0)
+            if (i == actual + 1)
                 marcadas.MoveNext();
+            else if (i != actual)
+                marcadas.SetAbsolutePosition(int(i));
+            actual = i;
             return marcadas;
         },
         avance);
@@ -241,25 +281,248 @@ ResultadoCopia Copia::Corre(const QList<ParcelaCampania> &parcelas, Progreso &av
         r.Fallos << DescripcionError(e);
         return r;
     }
+    if (std::optional<ResultadoCopia> r = enBloque(filas, avance))
+        return *r;
     return corre(qint64(filas.size()), [&](qint64 i) -> const Recordset & { return filas[size_t(i)]; }, avance);
 }
+
+namespace {
+
+// The characters a text trims as blank.
+const QString kBlancosSql = QStringLiteral("char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, "
+                                           "8197, 8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288)");
+
+// "… OR typeof(t.[c]) = 'text'" for the fields of copia whose texts would
+// change on the way; false (no set copy) when a field does not go in as it
+// is read. Fields listed in libres are left out of both.
+bool textosCambiados(const CopiaDirecta &copia, const QStringList &columnas, const QString &alias,
+                     const QStringList &libres, QString &condicion)
+{
+    for (int i = 0; i < columnas.size(); ++i) {
+        if (libres.contains(columnas[i], Qt::CaseInsensitive))
+            continue;
+        if (!copia.ValorTalCual(i))
+            return false;
+        if (copia.TextoCambia(i))
+            condicion += QStringLiteral(" OR typeof(") + alias + QLatin1Char('.') + JetSql::Identificador(columnas[i])
+                         + QStringLiteral(") = 'text'");
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<ResultadoCopia> Copia::enBloque(const std::vector<Recordset> &filas, Progreso &avance)
+{
+    if (!m_vacia || !m_marcaListadas)
+        return std::nullopt;
+    // The parcel-campaigns as the copy by rows takes them: one row each,
+    // whose CODIGOPT is its codes joined, none the same as another's. Their
+    // records then go in whole, and no deletion is due.
+    struct Lista {
+        QString codigo, prov, term, parc;
+        short anio;
+    };
+    std::vector<Lista> lista;
+    QSet<QString> codigos;
+    try {
+        for (const Recordset &rs : filas) {
+            const QVariant codigo = rs.Field(QStringLiteral("CODIGOPT"));
+            const QVariant anio = rs.Field(QStringLiteral("ANIO"));
+            Lista l{codigo.toString(), rs.Text(QStringLiteral("CODPROVINCIA")), rs.Text(QStringLiteral("CODTERMINO")),
+                    rs.Text(QStringLiteral("CODPARCELA")), short(anio.toInt())};
+            if (rs.RecordCount() != 1 || codigo.typeId() != QMetaType::QString || anio.typeId() != QMetaType::Int
+                || anio.toInt() != l.anio || l.codigo != l.prov + QLatin1Char('-') + l.term + QLatin1Char('-') + l.parc
+                || codigos.contains(l.codigo.toCaseFolded()))
+                return std::nullopt;
+            codigos.insert(l.codigo.toCaseFolded());
+            lista.push_back(l);
+        }
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    for (const TablaCopiada &c : m_tablas)
+        if (!c.columnas.isEmpty() && (!c.conSello || !c.altas))
+            return std::nullopt;
+
+    const qint64 total = qint64(lista.size());
+    qint64 hechas = 0;
+    for (; hechas < total; ++hechas)
+        if (!avance.Avanza(hechas, total))
+            break;
+    // Attached only for the statements below: nothing else of the program
+    // runs on the connection meanwhile (the progress is told before).
+    LecturaAdjunta origen(m_d, m_o);
+    if (!origen.Activa())
+        return std::nullopt;
+    ResultadoCopia r;
+    try {
+        Transaccion t(m_d);
+        const QString tmp = QStringLiteral("temp.CopiaParcelasLista");
+        origen.Ejecuta(QStringLiteral("DROP TABLE IF EXISTS ") + tmp);
+        origen.Ejecuta(QStringLiteral("CREATE TABLE ") + tmp
+                       + QStringLiteral(" (n INTEGER PRIMARY KEY, codigo TEXT, prov TEXT, term TEXT, parc TEXT, "
+                                        "anio INTEGER)"));
+        for (qint64 i = 0; i < hechas; ++i) {
+            const Lista &l = lista[size_t(i)];
+            origen.Ejecuta(QStringLiteral("INSERT INTO ") + tmp + QStringLiteral(" VALUES (?, ?, ?, ?, ?, ?)"),
+                           {i, l.codigo, l.prov, l.term, l.parc, int(l.anio)});
+        }
+        const QVariantList hasta{hechas};
+
+        // The parcel-campaigns.
+        const QString parcelas = QStringLiteral(" FROM ") + tmp
+                                 + QStringLiteral(" l CROSS JOIN origen.D_PARCELAS p ON p.CODPROVINCIA = l.prov AND "
+                                                  "p.CODTERMINO = l.term AND p.CODPARCELA = l.parc AND p.ANIO = l.anio "
+                                                  "WHERE l.n < ?");
+        QStringList columnas;
+        for (const QString &c : m_columnasParcela)
+            if (c.compare(QLatin1String("CODPARCELA_old"), Qt::CaseInsensitive) != 0)
+                columnas << c;
+        const CopiaDirecta tipos(m_o, QStringLiteral("SELECT ") + listaColumnas(columnas)
+                                          + QStringLiteral(" FROM D_PARCELAS WHERE 1 = 0"),
+                                 m_d, QStringLiteral("D_PARCELAS"), columnas, {});
+        QString cambia;
+        if (!textosCambiados(tipos, columnas, QStringLiteral("p"), {QStringLiteral("MARCA")}, cambia))
+            return std::nullopt;
+        if (origen.Valor(QStringLiteral("SELECT count(*)") + parcelas, hasta).toLongLong() != hechas
+            || (!cambia.isEmpty()
+                && origen.Valor(QStringLiteral("SELECT count(*)") + parcelas + QStringLiteral(" AND (0") + cambia
+                                    + QLatin1Char(')'),
+                                hasta)
+                           .toLongLong()
+                       != 0))
+            return std::nullopt;
+        QStringList destino, valores;
+        for (const QString &c : columnas) {
+            const QString id = JetSql::Identificador(c);
+            destino << id;
+            if (c.compare(QLatin1String("MARCA"), Qt::CaseInsensitive) == 0) {
+                // A listed parcel-campaign arrives marked.
+                valores << QStringLiteral("-1");
+            } else if (esColumnaDato(c)) {
+                // Blank data leave the target's default.
+                const QVariant defecto = origen.Valor(
+                    QStringLiteral("SELECT dflt_value FROM pragma_table_info('D_PARCELAS', 'main') WHERE name = ?"),
+                    {c});
+                valores << QStringLiteral("CASE WHEN p.%1 IS NULL OR trim(p.%1, %2) = '' THEN %3 ELSE p.%1 END")
+                               .arg(id, kBlancosSql, defecto.isNull() ? QStringLiteral("NULL") : defecto.toString());
+            } else {
+                valores << QStringLiteral("p.") + id;
+            }
+        }
+        destino << QStringLiteral("CODPARCELA_old");
+        valores << QStringLiteral("?");
+        r.Parcelas = origen.Ejecuta(QStringLiteral("INSERT INTO main.D_PARCELAS (") + destino.join(QLatin1Char(','))
+                                        + QStringLiteral(") SELECT ") + valores.join(QLatin1Char(',')) + parcelas
+                                        + QStringLiteral(" ORDER BY l.n"),
+                                    {NoCultivoActual, hechas});
+        if (r.Parcelas != hechas)
+            return std::nullopt;
+
+        // Their records, each carrying its parcel-campaign's codes.
+        for (size_t i = 0; i < tablasRegistros().size(); ++i) {
+            const TablaRegistros &tr = tablasRegistros()[i];
+            const TablaCopiada &c = m_tablas[i];
+            if (c.columnas.isEmpty())
+                continue;
+            const QString registros = QStringLiteral(" FROM ") + tmp + QStringLiteral(" l CROSS JOIN origen.")
+                                      + JetSql::Identificador(tr.nombre) + QStringLiteral(" t ON t.CODIGOPT = l.codigo AND t.")
+                                      + JetSql::Identificador(tr.columnaAnio) + QStringLiteral(" = l.anio WHERE l.n < ?");
+            QString otros;
+            if (!textosCambiados(*c.altas, c.copiadas, QStringLiteral("t"), {}, otros))
+                return std::nullopt;
+            if (tr.borraPorCodigos) {
+                for (int k : c.codigos)
+                    if (k < 0)
+                        return std::nullopt;
+                otros += QStringLiteral(" OR NOT (coalesce(t.CODPROVINCIA = l.prov COLLATE BINARY, 0) AND "
+                                        "coalesce(t.CODTERMINO = l.term COLLATE BINARY, 0) AND "
+                                        "coalesce(t.CODPARCELA = l.parc COLLATE BINARY, 0))");
+            }
+            if (!otros.isEmpty()
+                && origen.Valor(QStringLiteral("SELECT count(*)") + registros + QStringLiteral(" AND (0") + otros
+                                    + QLatin1Char(')'),
+                                hasta)
+                           .toLongLong()
+                       != 0)
+                return std::nullopt;
+            QStringList cols, vals;
+            for (const QString &col : c.copiadas) {
+                cols << JetSql::Identificador(col);
+                vals << QStringLiteral("t.") + JetSql::Identificador(col);
+            }
+            cols << JetSql::Identificador(tr.sello);
+            vals << QStringLiteral("?");
+            r.Registros += origen.Ejecuta(QStringLiteral("INSERT INTO main.") + JetSql::Identificador(tr.nombre)
+                                              + QStringLiteral(" (") + cols.join(QLatin1Char(','))
+                                              + QStringLiteral(") SELECT ") + vals.join(QLatin1Char(',')) + registros
+                                              + QStringLiteral(" ORDER BY l.n"),
+                                          {NoCultivoActual, hechas});
+        }
+        origen.Ejecuta(QStringLiteral("DROP TABLE ") + tmp);
+        t.Confirma();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    if (hechas < total)
+        r.Fallos << QStringLiteral("Copia detenida: ") + QString::number(total - hechas)
+                        + QStringLiteral(" parcelas-campaña sin copiar.");
+    avance.Avanza(hechas, total);
+    return r;
+}
+
+// Parcel-campaigns copied in one nested transaction: a batch costs the
+// target what one parcel-campaign would.
+constexpr qint64 kTanda = 64;
 
 ResultadoCopia Copia::corre(qint64 total, const std::function<const Recordset &(qint64)> &fila, Progreso &avance)
 {
     ResultadoCopia r;
     qint64 hechas = 0;
-    // One commit for the whole copy; each parcel-campaign is still undone
-    // alone when it fails.
+    bool detenida = false;
+    // One commit for the whole copy. The parcel-campaigns go in batches,
+    // each undone whole when one of them fails and then copied again one
+    // by one, each undone alone: a failure leaves only its own
+    // parcel-campaign out, as when each goes alone.
     const DeshacerEnMemoria enMemoria(m_d);
     Transaccion todas(m_d);
-    for (; hechas < total; ++hechas) {
-        if (!avance.Avanza(hechas, total)) {
-            r.Fallos << QStringLiteral("Copia detenida: ") + QString::number(total - hechas)
-                            + QStringLiteral(" parcelas-campaña sin copiar.");
-            break;
+    while (hechas < total && !detenida) {
+        const qint64 desde = hechas;
+        const Estado antes{r, m_coherente, m_parcelasCopiadas, m_codigosCopiados};
+        Transaccion tanda(m_d);
+        bool fallida = false;
+        for (; hechas < total && hechas - desde < kTanda; ++hechas) {
+            if (!avance.Avanza(hechas, total)) {
+                detenida = true;
+                break;
+            }
+            const Recordset &fuente = fila(hechas);
+            ResultadoCopia parcial;
+            try {
+                escribeParcelaEntera(fuente, parcial);
+            } catch (const std::exception &) {
+                fallida = true;
+                break;
+            }
+            suma(r, parcial);
         }
-        copiaParcela(fila(hechas), r);
+        if (!fallida) {
+            tanda.Confirma();
+            continue;
+        }
+        tanda.Deshace();
+        r = antes.r;
+        m_coherente = antes.coherente;
+        m_parcelasCopiadas = antes.parcelas;
+        m_codigosCopiados = antes.codigos;
+        for (qint64 i = desde; i <= hechas; ++i)
+            copiaParcela(fila(i), r);
+        ++hechas;
     }
+    if (detenida)
+        r.Fallos << QStringLiteral("Copia detenida: ") + QString::number(total - hechas)
+                        + QStringLiteral(" parcelas-campaña sin copiar.");
     try {
         todas.Confirma();
     } catch (const std::exception &e) {
@@ -273,29 +536,41 @@ ResultadoCopia Copia::corre(qint64 total, const std::function<const Recordset &(
 
 void Copia::copiaParcela(const Recordset &fuente, ResultadoCopia &r)
 {
-    const QString codigoPT = fuente.Text(QStringLiteral("CODIGOPT"));
-    const short anio = short(fuente.Field(QStringLiteral("ANIO")).toInt());
     ResultadoCopia parcial;
     try {
-        const QString prov = fuente.Text(QStringLiteral("CODPROVINCIA"));
-        const QString term = fuente.Text(QStringLiteral("CODTERMINO"));
-        const QString parc = fuente.Text(QStringLiteral("CODPARCELA"));
         Transaccion t(m_d);
-        escribeParcela(fuente, prov, term, anio, parc);
-        const QString codigo = claveCopiada({codigoPT, QString::number(anio)});
-        const bool sinPrevias = m_vacia && !m_codigosCopiados.contains(codigo);
-        m_codigosCopiados.insert(codigo);
-        for (size_t i = 0; i < tablasRegistros().size(); ++i)
-            copiaRegistros(i, codigoPT, anio, prov, term, parc, sinPrevias, parcial);
+        escribeParcelaEntera(fuente, parcial);
         t.Confirma();
     } catch (const std::exception &e) {
+        const QString codigoPT = fuente.Text(QStringLiteral("CODIGOPT"));
+        const short anio = short(fuente.Field(QStringLiteral("ANIO")).toInt());
         r.Fallos << QStringLiteral("Parcela ") + codigoPT + QStringLiteral(" (") + EtiquetaCampania(QString::number(anio))
                         + QStringLiteral("): ") + DescripcionError(e);
         return;
     }
+    suma(r, parcial);
+}
+
+void Copia::suma(ResultadoCopia &r, const ResultadoCopia &parcial)
+{
     ++r.Parcelas;
     r.Registros += parcial.Registros;
     r.Repetidos += parcial.Repetidos;
+}
+
+void Copia::escribeParcelaEntera(const Recordset &fuente, ResultadoCopia &parcial)
+{
+    const QString codigoPT = fuente.Text(QStringLiteral("CODIGOPT"));
+    const short anio = short(fuente.Field(QStringLiteral("ANIO")).toInt());
+    const QString prov = fuente.Text(QStringLiteral("CODPROVINCIA"));
+    const QString term = fuente.Text(QStringLiteral("CODTERMINO"));
+    const QString parc = fuente.Text(QStringLiteral("CODPARCELA"));
+    escribeParcela(fuente, prov, term, anio, parc);
+    const QString codigo = claveCopiada({codigoPT, QString::number(anio)});
+    const bool sinPrevias = m_vacia && !m_codigosCopiados.contains(codigo);
+    m_codigosCopiados.insert(codigo);
+    for (size_t i = 0; i < tablasRegistros().size(); ++i)
+        copiaRegistros(i, codigoPT, anio, prov, term, parc, sinPrevias, parcial);
 }
 
 void Copia::escribeParcela(const Recordset &fuente, const QString &prov, const QString &term, short anio,
@@ -366,11 +641,12 @@ std::vector<int> camposClave(const TablaRegistros &t, const Recordset &filas)
 }
 
 // The key of a row as text; texts compare ignoring case, as the engine does.
-QString claveFila(const std::vector<int> &campos, const Recordset &fila)
+template<typename Fila>
+QString claveFila(const std::vector<int> &campos, const Fila &campo)
 {
     QStringList partes;
     for (int c : campos) {
-        const QVariant v = c >= 0 ? fila.Field(c) : QVariant();
+        const QVariant v = c >= 0 ? campo(c) : QVariant();
         partes << (v.isNull() ? QStringLiteral("\x01") : v.toString().toCaseFolded());
     }
     return partes.join(QChar(0x1f));
@@ -381,12 +657,14 @@ void Copia::copiaRegistros(size_t i, const QString &codigoPT, short anio, const 
 {
     const TablaRegistros &t = tablasRegistros()[i];
     TablaCopiada &c = m_tablas[i];
-    const QStringList &columnas = c.columnas;
-    if (columnas.isEmpty())
+    if (c.columnas.isEmpty())
         return;
-    Recordset fuente = m_o.AbreStatic(c.fuente, {codigoPT, anio});
-    if (fuente.RecordCount() == 0)
+    CopiaDirecta &fuente = *c.altas;
+    fuente.Lee({codigoPT, anio});
+    if (!fuente.HayFila())
         return;
+    // The read ends with the table's copy, however it ends.
+    const std::unique_ptr<CopiaDirecta, void (*)(CopiaDirecta *)> fin(&fuente, [](CopiaDirecta *f) { f->Termina(); });
     // What the target held of the parcel-campaign before this copy: rows of
     // the source that share a key with one of them are left out, while rows
     // that share a key among themselves all come in.
@@ -396,23 +674,13 @@ void Copia::copiaRegistros(size_t i, const QString &codigoPT, short anio, const 
         if (!previas.Eof()) {
             const std::vector<int> campos = camposClave(t, previas);
             for (; !previas.Eof(); previas.MoveNext())
-                tenia.insert(claveFila(campos, previas));
+                tenia.insert(claveFila(campos, [&](int k) { return previas.Field(k); }));
         }
     }
-    Recordset &destino = c.altas;
-    // Each column found by name once for the whole copy: every parcel's
-    // rows are read by the same select.
-    if (c.pares.empty()) {
-        for (const QString &col : columnas)
-            c.pares.emplace_back(fuente.FieldIndex(col), destino.FieldIndex(col));
-        c.campos = camposClave(t, fuente);
-        c.sello = destino.FieldIndex(t.sello);
-        if (t.borraPorCodigos)
-            for (const char *col : {"CODPROVINCIA", "CODTERMINO", "CODPARCELA"})
-                c.codigos.push_back(fuente.FieldIndex(QString::fromLatin1(col)));
-    }
-    for (fuente.MoveFirst(); !fuente.Eof(); fuente.MoveNext()) {
-        if (!tenia.isEmpty() && tenia.contains(claveFila(c.campos, fuente))) {
+    const QVariantList sello{NoCultivoActual};
+    const auto campo = [&](int k) { return fuente.Campo(k); };
+    for (; fuente.HayFila(); fuente.Siguiente()) {
+        if (!tenia.isEmpty() && tenia.contains(claveFila(c.campos, campo))) {
             ++r.Repetidos;
             continue;
         }
@@ -420,21 +688,18 @@ void Copia::copiaRegistros(size_t i, const QString &codigoPT, short anio, const 
             const QString *propios[] = {&prov, &term, &parc};
             for (size_t k = 0; k < 3 && m_coherente; ++k)
                 m_coherente = c.codigos[k] >= 0
-                              && fuente.Field(c.codigos[k]).toString().compare(*propios[k], Qt::CaseInsensitive) == 0;
+                              && fuente.Campo(c.codigos[k]).toString().compare(*propios[k], Qt::CaseInsensitive) == 0;
         }
-        destino.AddNew();
-        destino.CopiaCampos(fuente, c.pares);
-        if (c.sello < 0)
-            destino.SetField(t.sello, NoCultivoActual);
-        else
-            destino.SetField(c.sello, NoCultivoActual);
+        // A target without the stamp's column cannot take the rows.
+        if (!c.conSello)
+            throw ErrorBD(ErrorBD::ColumnaNoEncontrada,
+                          QStringLiteral("Elemento no encontrado en esta colección (%1).").arg(t.sello));
         try {
-            destino.Update();
+            fuente.Anade(sello);
         } catch (const ErrorBD &e) {
             // A key the table itself holds unique (a source with repeated records).
             if (e.Number() != ErrorBD::ClaveDuplicada)
                 throw;
-            destino.CancelUpdate();
             ++r.Repetidos;
             continue;
         }

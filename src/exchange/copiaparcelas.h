@@ -49,7 +49,9 @@ struct ParcelaCampania {
 // ExportaParcelasMarcadas for the parcel-campaigns of Parcelas instead of
 // the marked ones, without reading or writing Origen's marks: in the same
 // order, each once; those Origen does not hold are left out (none held
-// gives the "no current record" text).
+// gives the "no current record" text). Into an empty Destino they may go by
+// one set statement a table; when that fails, nothing of it stays and the
+// copy by rows runs, its progress told again from the first.
 ResultadoCopia ExportaParcelas(BDatos &Origen, BDatos &Destino, const QList<ParcelaCampania> &Parcelas,
                                short Reemplazar, Progreso &Avance);
 

@@ -63,7 +63,10 @@ QStringList llenaCopia(BDatos &BDie, BDatos &copia, const QList<clParametros> &S
     QList<ParcelaCampania> parcelas;
     for (const clParametros &p : Seleccion)
         parcelas << ParcelaCampania{p.CodProv, p.CodTerm, p.CodParc, Anio};
+    // The parcel-campaigns are one transaction of the copy, the tables
+    // another: nobody sees the copy before it is renamed.
     fallos << ExportaParcelas(BDie, copia, parcelas, 0, Avance).Fallos;
+    Transaccion tablas(copia);
     const auto tabla = [&](const QString &t, const QString &campo = QString()) {
         paso(fallos, QStringLiteral("Tabla ") + t, [&] { CopiaTabla(BDie, copia, t, campo, QString(), 0); });
     };
@@ -82,6 +85,7 @@ QStringList llenaCopia(BDatos &BDie, BDatos &copia, const QList<clParametros> &S
             if (CampDesplazada)
                 CopiaTablasClima(BDie, copia, short(Anio + 1));
         });
+    tablas.Confirma();
     if (marcas)
         marcas->Deshace();
     return fallos;
@@ -178,11 +182,7 @@ ResultadoExport ExportaBDIntercambio(BDatos &BDie, const QList<clParametros> &Se
     }
     try {
         EsperaEscritura(BDie);
-        // Nobody sees the copy before it is renamed: its parcels and tables
-        // are written in one transaction, each still undone alone on failure.
-        Transaccion escritura(copia);
         r.Fallos = llenaCopia(BDie, copia, Seleccion, Anio, Opciones, Avance);
-        escritura.Confirma();
     } catch (const std::exception &e) {
         copia.Cerrar();
         descarta();

@@ -135,6 +135,9 @@ public:
     sqlite3 *Handle() const;
 
 private:
+    friend class CopiaDirecta;
+    friend class LecturaAdjunta;
+
     // Sets m_rechazoRed when the file was refused for what its network
     // folder allows.
     short abre(const QString &ruta, const QString &clave, bool conClave, QString &error, bool lectura = false);

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -61,12 +62,30 @@ QString clave(const QString &ruta)
 // note follows every save): the paths, and the note and the log held open.
 // The notes live in the settings folder, a file per database, so that a
 // note costs one write.
+// What the shared-memory index of the log says of the checkpoints: the
+// log's salts, which change each time it starts again, and how far a
+// checkpoint wrote the log into the file and was asked to. While it stays
+// the same, nothing wrote into the file.
+struct MarcaIndice {
+    unsigned char sal[8] = {};
+    quint32 escrito = 0, intentado = 0;
+    bool operator==(const MarcaIndice &o) const
+    {
+        return std::memcmp(sal, o.sal, sizeof sal) == 0 && escrito == o.escrito && intentado == o.intentado;
+    }
+};
+
 struct Notas {
     QByteArray bd, wal, nota;
     int fdNota = -1;
     int fdWal = -1;
     dev_t dispositivoWal = 0;
     ino_t nodoWal = 0;
+    // The file as the last note after a save found it, under that mark of
+    // the index.
+    QByteArray bdNotada;
+    MarcaIndice marca;
+    bool conMarca = false;
 };
 
 std::mutex g_mutexNotas;
@@ -125,12 +144,9 @@ QByteArray estadoLog(Notas &n)
     return e;
 }
 
-// The note of the file and its log as they are now, or that a checkpoint
-// is writing into the file.
-void anotaEn(Notas &n, bool escribiendo)
+// Writes the note v; g_mutexNotas held.
+void escribeNota(Notas &n, const QByteArray &v)
 {
-    const std::lock_guard<std::mutex> l(g_mutexNotas);
-    const QByteArray v = escribiendo ? kEscribiendo : identidad(n.bd) + '|' + estadoLog(n);
     if (n.fdNota < 0) {
         n.fdNota = ::open(n.nota.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         if (n.fdNota < 0 && errno == ENOENT && QDir().mkpath(QFileInfo(QFile::decodeName(n.nota)).absolutePath()))
@@ -145,6 +161,67 @@ void anotaEn(Notas &n, bool escribiendo)
         n.fdNota = -1;
         ::unlink(n.nota.constData());
     }
+}
+
+// The note of the file and its log as they are now, or that a checkpoint
+// is writing into the file.
+void anotaEn(Notas &n, bool escribiendo)
+{
+    const std::lock_guard<std::mutex> l(g_mutexNotas);
+    escribeNota(n, escribiendo ? kEscribiendo : identidad(n.bd) + '|' + estadoLog(n));
+}
+
+// The mark of the index of the log the connection writes, read from the
+// index as the engine maps it (no call into the system); false when the
+// engine keeps none or its two copies of the header differ (being written).
+bool marcaIndice(sqlite3 *db, const char *base, MarcaIndice &m)
+{
+    sqlite3_file *f = nullptr;
+    if (sqlite3_file_control(db, base, SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods
+        || f->pMethods->iVersion < 2 || !f->pMethods->xShmMap)
+        return false;
+    // The first region of the index: its header twice, then the
+    // checkpoint's state.
+    constexpr int kRegion = 32768, kCabecera = 48, kLeidos = 136;
+    volatile void *p = nullptr;
+    if (f->pMethods->xShmMap(f, 0, kRegion, 0, &p) != SQLITE_OK || !p)
+        return false;
+    unsigned char h[kLeidos];
+    const volatile unsigned char *b = static_cast<const volatile unsigned char *>(p);
+    for (int i = 0; i < kLeidos; ++i)
+        h[i] = b[i];
+    quint32 version = 0;
+    std::memcpy(&version, h, 4);
+    if (version != 3007000 || h[12] == 0 || std::memcmp(h, h + kCabecera, kCabecera) != 0)
+        return false;
+    std::memcpy(m.sal, h + 32, 8);
+    std::memcpy(&m.escrito, h + 96, 4);
+    std::memcpy(&m.intentado, h + 128, 4);
+    return true;
+}
+
+// The note after a save of the connection. In the log's mode the file
+// changes only by a checkpoint, which moves the index's mark: while the
+// mark is the one of the last such note, the file is as that note found
+// it, and the log's salts are the index's (the log's header holds them as
+// the index does).
+void anotaGuardado(Notas &n, sqlite3 *db, const char *base)
+{
+    const std::lock_guard<std::mutex> l(g_mutexNotas);
+    MarcaIndice m;
+    const bool conMarca = marcaIndice(db, base, m);
+    struct stat w {};
+    if (conMarca && n.conMarca && m == n.marca && ::stat(n.wal.constData(), &w) == 0) {
+        escribeNota(n, n.bdNotada + '|' + identidad(w) + ':'
+                           + QByteArray(reinterpret_cast<const char *>(m.sal), sizeof m.sal).toHex());
+        return;
+    }
+    // The mark is read before the file: a checkpoint that starts in
+    // between moves it again.
+    n.bdNotada = identidad(n.bd);
+    n.marca = m;
+    n.conMarca = conMarca;
+    escribeNota(n, n.bdNotada + '|' + estadoLog(n));
 }
 
 // The notes of ruta; null without the application, when the settings
@@ -290,15 +367,15 @@ int gancho(void *dato, sqlite3 *db, const char *base, int paginas)
         anotaEn(n, true);
         sqlite3_wal_checkpoint_v2(db, base, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
-    anotaEn(n, false);
+    anotaGuardado(n, db, base);
     return SQLITE_OK;
 }
 
 // After each save while the file's check is pending: the note alone (the
 // log stays whole until the file is found whole).
-int ganchoSoloNota(void *dato, sqlite3 *, const char *, int)
+int ganchoSoloNota(void *dato, sqlite3 *db, const char *base, int)
 {
-    anotaEn(*static_cast<Notas *>(dato), false);
+    anotaGuardado(*static_cast<Notas *>(dato), db, base);
     return SQLITE_OK;
 }
 

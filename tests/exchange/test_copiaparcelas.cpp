@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -234,6 +235,105 @@ TEST_F(CopiaParcelas, EnUnaBaseVaciaUnRegistroDeOtraParcelaSeBorraAlLlegarEsa)
         EXPECT_EQ(FilasTexto(destino, "SELECT CODPARCELA, MARCA FROM D_PARCELAS ORDER BY 1"),
                   (QStringList{"P1|-1", "P2|-1"}));
     }
+}
+
+// The progress of a copy the user stops before its parcel-campaign number
+// en (counted from 0).
+class Detiene : public Progreso
+{
+public:
+    explicit Detiene(qint64 en) : m_en(en) {}
+    bool Avanza(qint64 hecho, qint64 total) override { return hecho == total || hecho < m_en; }
+
+private:
+    qint64 m_en;
+};
+
+// Into an empty target the listed parcel-campaigns arrive as they do one by
+// one, however the copy takes them: blank data leave the target's default,
+// a number written as text goes in as the number, a record repeated in a
+// source without the unique key comes in once, one that fails leaves only
+// its own parcel-campaign out, and a copy stopped keeps those before.
+TEST_F(CopiaParcelas, EnUnaBaseVaciaLleganComoUnaAUna)
+{
+    const QStringList fuente{AltaParcela("P1", 2024, "Uno", "   "), AltaParcela("P2", 2024, "Dos", "Null"),
+                 AltaParcela("P3", 2024, "Tres", "tres"), AltaRegistro("D_OPC", "P1", 2024, 10, "LABOREO", "10", "'uno'"),
+                 AltaRegistro("D_OPC", "P2", 2024, 30, "RECOLEC", "30", "'dos'"),
+                 AltaRegistro("D_MUESTREOS", "P2", 2024, 11, "P", QString(), "4.5"),
+                 AltaRegistro("D_OPC", "P3", 2024, 12, "RIEGO", "12", "'tres'"), AltaRecinto("P3", 2024, "01")};
+    const QList<ParcelaCampania> lista{{"23", "010", "P3", 2024}, {"23", "010", "P1", 2024}, {"23", "010", "P2", 2024}};
+    const QStringList parcelas{"P1|2024|PCC|Uno|~|extra|-1|0|2", "P2|2024|PCC|Dos|~|extra|-1|0|2",
+                               "P3|2024|PCC|Tres|tres|extra|-1|0|2"};
+    const QStringList operaciones{"P1|2024|10|LABOREO|uno|2", "P2|2024|30|RECOLEC|dos|2", "P3|2024|12|RIEGO|tres|2"};
+    const QStringList otros{"M|P2|11|4.5|2", "R|23-010-P3|2024|01|2"};
+    const struct {
+        const char *caso;
+        std::function<void()> prepara;
+        qint64 detiene;
+        QStringList parcelas, operaciones, otros, fallos;
+        int registros, repetidos;
+    } casos[] = {
+        {"tal cual", [] {}, 9, parcelas, operaciones, otros, {}, 5, 0},
+        {"número escrito como texto",
+         [&] { sqlite3_exec(origen.Handle(), "UPDATE D_MUESTREOS SET DATO1 = '12,5'", nullptr, nullptr, nullptr); }, 9,
+         parcelas, operaciones, {"M|P2|11|12.5|2", otros[1]}, {}, 5, 0},
+        {"registro repetido",
+         [&] {
+             origen.Ejecutar(QStringLiteral("DROP INDEX Registro ON D_MUESTREOS"));
+             origen.Ejecutar(AltaRegistro("D_MUESTREOS", "P2", 2024, 11, "P", QString(), "4.5"));
+         },
+         9, parcelas, operaciones, otros, {}, 5, 1},
+        {"una que falla", [&] { ASSERT_TRUE(RehusaTipo(destino, "D_OPC", "RECOLEC")); }, 9, {parcelas[0], parcelas[2]},
+         {operaciones[0], operaciones[2]}, {otros[1]}, {"Parcela 23-010-P2 (2024): "}, 3, 0},
+        {"detenida", [] {}, 2, {parcelas[0], parcelas[1]}, {operaciones[0], operaciones[1]}, {otros[0]},
+         {"Copia detenida: 1 parcelas-campaña sin copiar."}, 3, 0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        CierraSiAbierta(origen);
+        CierraSiAbierta(destino);
+        ASSERT_TRUE(BDOlivoVacia(origen, Ruta(QStringLiteral("origen-%1.mdb").arg(&c - casos))));
+        ASSERT_TRUE(BDOlivoVacia(destino, Ruta(QStringLiteral("destino-%1.mdb").arg(&c - casos))));
+        ASSERT_TRUE(EjecutaSentencias(origen, fuente));
+        c.prepara();
+        Detiene avance(c.detiene);
+        const ResultadoCopia r = ExportaParcelas(origen, destino, lista, 0, avance);
+        ASSERT_EQ(r.Fallos.size(), c.fallos.size()) << qPrintable(r.Fallos.join('\n'));
+        for (qsizetype i = 0; i < c.fallos.size(); ++i)
+            EXPECT_TRUE(r.Fallos[i].startsWith(c.fallos[i])) << qPrintable(r.Fallos[i]);
+        EXPECT_EQ(r.Parcelas, c.parcelas.size());
+        EXPECT_EQ(r.Registros, c.registros);
+        EXPECT_EQ(r.Repetidos, c.repetidos);
+        EXPECT_EQ(Parcelas(destino), c.parcelas);
+        EXPECT_EQ(Operaciones(destino), c.operaciones);
+        EXPECT_EQ(Otros(destino), c.otros);
+        EXPECT_EQ(Integridad(destino), QStringLiteral("ok"));
+    }
+}
+
+// The marked parcel-campaigns go in batches: when the last of a batch
+// fails, those before it in the batch are copied again and stay.
+TEST_F(CopiaParcelas, LaQueFallaAlFinalDeUnaTandaDejaLasDemas)
+{
+    QStringList sentencias;
+    for (int i = 1; i <= 70; ++i) {
+        const QString p = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+        sentencias << AltaParcela(p, 2024, p, "x", true)
+                   << AltaRegistro("D_OPC", p, 2024, 10, i == 64 ? "RECOLEC" : "LABOREO", "10", "'" + p + "'");
+    }
+    ASSERT_TRUE(EjecutaSentencias(origen, sentencias));
+    ASSERT_TRUE(RehusaTipo(destino, "D_OPC", "RECOLEC"));
+    const ResultadoCopia r = ExportaParcelasMarcadas(origen, destino, 0);
+    ASSERT_EQ(r.Fallos.size(), 1);
+    EXPECT_TRUE(r.Fallos[0].startsWith("Parcela 23-010-P64 (2024): ")) << qPrintable(r.Fallos[0]);
+    EXPECT_EQ(r.Parcelas, 69);
+    EXPECT_EQ(r.Registros, 69);
+    const QStringList ops = Operaciones(destino);
+    EXPECT_EQ(ops.size(), 69);
+    EXPECT_TRUE(ops.contains("P01|2024|10|LABOREO|P01|2"));
+    EXPECT_TRUE(ops.contains("P63|2024|10|LABOREO|P63|2"));
+    EXPECT_TRUE(ops.contains("P65|2024|10|LABOREO|P65|2"));
+    EXPECT_EQ(FilasTexto(destino, "SELECT COUNT(*) FROM D_PARCELAS WHERE CODPARCELA = 'P64'"), QStringList{"0"});
 }
 
 TEST_F(CopiaParcelas, SinParcelasMarcadasNoSeCopiaNada)

@@ -232,6 +232,43 @@ TEST_F(LogAjeno, ElRegistroDeOtroUsuarioEsDelArchivo)
     }
 }
 
+// The run's last save stays the file's own when, between two of its saves,
+// another connection wrote into the log and a checkpoint wrote the log into
+// the file (the next save then starts the log again): the note after that
+// save speaks for the file as the checkpoint left it. The crashed run's
+// changes are all applied, with no message, and nothing is set aside.
+TEST_F(LogAjeno, UnGuardadoTrasElCheckpointDeOtraConexionEsDelArchivo)
+{
+    const QString ruta = LogCreaBase(QStringLiteral("checkpoint.mdb"), 400);
+    LogMuereTrasEscribir([&] {
+        auto *bd = new BDatos;
+        if (bd->AbrirGrupo(ruta, false) != 1)
+            return;
+        bd->Ejecutar(QStringLiteral("UPDATE T SET NOMBRE = 'primero' WHERE COD = '0001'"));
+        sqlite3 *otra = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &otra, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return;
+        JetFunciones::RegistraColacion(otra);
+        if (sqlite3_exec(otra, "UPDATE T SET NOMBRE = 'otra' WHERE COD = '0200'; PRAGMA wal_checkpoint(PASSIVE)",
+                         nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            return;
+        bd->Ejecutar(QStringLiteral("UPDATE T SET NOMBRE = 'ultimo' WHERE COD = '0400'"));
+    });
+    ASSERT_GT(QFileInfo(ruta + QStringLiteral("-wal")).size(), 0);
+
+    Mensajes::LimpiaGuion();
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+    EXPECT_FALSE(bd.Danada());
+    EXPECT_TRUE(LogMostrados().isEmpty()) << LogMostrados().join('\n').toStdString();
+    EXPECT_EQ(LogValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '0001'")), QStringLiteral("primero"));
+    EXPECT_EQ(LogValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '0200'")), QStringLiteral("otra"));
+    EXPECT_EQ(LogValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '0400'")), QStringLiteral("ultimo"));
+    bd.Cerrar();
+    EXPECT_FALSE(QFileInfo::exists(ruta + QStringLiteral("-wal.no-aplicado")));
+}
+
 // The first user's log stays the file's own when a second user, whose notes
 // are kept in another settings folder, dies while closing the file: its
 // checkpoint had written part of the log into the file, or all of it,
