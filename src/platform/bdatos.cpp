@@ -475,15 +475,6 @@ bool primerPaso(Conexion &con, sqlite3_stmt *st, int &rc)
 // Times a select starts again when the schema changes under it.
 constexpr int kIntentosEsquema = 3;
 
-// Binds the values of a statement; a count other than its markers' raises 3061.
-void enlazaValores(sqlite3_stmt *st, const QVariantList &valores)
-{
-    if (valores.size() != sqlite3_bind_parameter_count(st))
-        throw ErrorBD(3061, QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(sqlite3_bind_parameter_count(st)));
-    for (int i = 0; i < valores.size(); ++i)
-        enlazaValor(st, i + 1, valores.at(i), TipoColumna::Otro);
-}
-
 // Opens of this thread that leave a due check for later (SinEsperarComprobacion).
 thread_local int g_sinEsperar = 0;
 

@@ -673,3 +673,11 @@ void enlazaValor(sqlite3_stmt *st, int i, const QVariant &v, TipoColumna tipo)
     const QByteArray t = tipo == TipoColumna::Fecha ? fechaDeTexto(s) : s.toUtf8();
     sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
 }
+
+void enlazaValores(sqlite3_stmt *st, const QVariantList &valores)
+{
+    if (valores.size() != sqlite3_bind_parameter_count(st))
+        throw ErrorBD(3061, QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(sqlite3_bind_parameter_count(st)));
+    for (int i = 0; i < valores.size(); ++i)
+        enlazaValor(st, i + 1, valores.at(i), TipoColumna::Otro);
+}

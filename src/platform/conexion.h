@@ -156,6 +156,9 @@ QVariant ValorColumna(sqlite3_value *v, TipoColumna tipo);
 // Binds a QVariant as the value of a column of the given kind. Dates go in as
 // ISO text, truth values as -1/0.
 void enlazaValor(sqlite3_stmt *st, int indice, const QVariant &valor, TipoColumna tipo);
+// Binds the values of a statement's markers in order; a count other than its
+// markers' raises 3061.
+void enlazaValores(sqlite3_stmt *st, const QVariantList &valores);
 
 // The file as this program last closed it whole: true while its identity,
 // size and time of change are the same and no log of changes lies beside

@@ -87,11 +87,8 @@ void CopiaDirecta::Lee(const QVariantList &Valores)
     sqlite3_stmt *st = d->lectura;
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    if (Valores.size() != sqlite3_bind_parameter_count(st))
-        throw ErrorBD(3061, QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(sqlite3_bind_parameter_count(st)));
-    for (int i = 0; i < Valores.size(); ++i)
-        enlazaValor(st, i + 1, Valores.at(i), TipoColumna::Otro);
     d->rc = SQLITE_DONE;
+    enlazaValores(st, Valores);
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         sqlite3_reset(st);
@@ -259,12 +256,12 @@ namespace {
 sqlite3_stmt *preparaNativa(Conexion &con, const QString &sql, const QVariantList &valores)
 {
     sqlite3_stmt *st = con.prepara(sql);
-    if (valores.size() != sqlite3_bind_parameter_count(st)) {
+    try {
+        enlazaValores(st, valores);
+    } catch (...) {
         sqlite3_finalize(st);
-        throw ErrorBD(3061, QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(sqlite3_bind_parameter_count(st)));
+        throw;
     }
-    for (int i = 0; i < valores.size(); ++i)
-        enlazaValor(st, i + 1, valores.at(i), TipoColumna::Otro);
     return st;
 }
 
