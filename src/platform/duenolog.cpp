@@ -116,6 +116,12 @@ QByteArray identidad(const QByteArray &ruta)
     return ::stat(ruta.constData(), &f) == 0 ? identidad(f) : QByteArrayLiteral("-");
 }
 
+// The note's text of the log: its identity and the salts of its header.
+QByteArray textoLog(const struct stat &w, const char *sal)
+{
+    return identidad(w) + ':' + QByteArray(sal, 8).toHex();
+}
+
 // The log as it is now: its size, time of change and the salts of its
 // header, which change each time the log starts again. Another run that
 // writes into the log after this one changes it. The log is read through
@@ -125,7 +131,6 @@ QByteArray estadoLog(Notas &n)
     struct stat w {};
     if (::stat(n.wal.constData(), &w) != 0)
         return QByteArrayLiteral("-");
-    QByteArray e = identidad(w);
     if (n.fdWal >= 0 && (w.st_dev != n.dispositivoWal || w.st_ino != n.nodoWal)) {
         ::close(n.fdWal);
         n.fdWal = -1;
@@ -140,8 +145,8 @@ QByteArray estadoLog(Notas &n)
     }
     char h[8];
     if (n.fdWal >= 0 && ::pread(n.fdWal, h, sizeof h, 16) == qsizetype(sizeof h))
-        e += ':' + QByteArray(h, sizeof h).toHex();
-    return e;
+        return textoLog(w, h);
+    return identidad(w);
 }
 
 // Writes the note v; g_mutexNotas held.
@@ -212,8 +217,7 @@ void anotaGuardado(Notas &n, sqlite3 *db, const char *base)
     const bool conMarca = marcaIndice(db, base, m);
     struct stat w {};
     if (conMarca && n.conMarca && m == n.marca && ::stat(n.wal.constData(), &w) == 0) {
-        escribeNota(n, n.bdNotada + '|' + identidad(w) + ':'
-                           + QByteArray(reinterpret_cast<const char *>(m.sal), sizeof m.sal).toHex());
+        escribeNota(n, n.bdNotada + '|' + textoLog(w, reinterpret_cast<const char *>(m.sal)));
         return;
     }
     // The mark is read before the file: a checkpoint that starts in
