@@ -309,6 +309,17 @@ QStringList RevisaVentana(QWidget *ventana, const QRect &pantalla, const ReglasV
     return fallos;
 }
 
+bool EtiquetaCortada(const QLabel *l)
+{
+    if (l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text()))
+        return false;
+    // A framed label without an indent of its own keeps half an "x" before its text.
+    const int sangria = l->indent() >= 0 ? l->indent()
+                        : l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2
+                                              : 0;
+    return l->fontMetrics().horizontalAdvance(l->text()) + sangria + 2 * l->margin() > l->contentsRect().width();
+}
+
 QStringList CeldasCortadas(const QAbstractItemView *vista)
 {
     QStringList cortadas;

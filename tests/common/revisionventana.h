@@ -13,6 +13,7 @@
 #include <QStringList>
 
 class QAbstractItemView;
+class QLabel;
 class QWidget;
 
 struct ReglasVentana {
@@ -29,6 +30,9 @@ QStringList RevisaVentana(QWidget *ventana, const QRect &pantalla, const ReglasV
 // The cells of the list vista whose text does not fit whole in its column
 // (a list without columns: in its visible width), one text each.
 QStringList CeldasCortadas(const QAbstractItemView *vista);
+
+// A one-line plain-text label whose text is wider than its room.
+bool EtiquetaCortada(const QLabel *etiqueta);
 
 // Escape on ventana's focus: the fault when a dialog with "Cancelar" stays.
 QString RevisaEscape(QWidget *ventana, const ReglasVentana &reglas);

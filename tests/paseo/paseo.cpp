@@ -827,14 +827,11 @@ void ejecuta(const QString &linea)
                                      .arg(w->window()->height());
                         if (const auto *v = qobject_cast<const QAbstractItemView *>(w))
                             r << CeldasCortadas(v);
-                        if (const auto *l = qobject_cast<const QLabel *>(w); l && !l->wordWrap()) {
-                            const int ancho = l->fontMetrics().horizontalAdvance(l->text());
-                            if (ancho > l->contentsRect().width())
-                                r << QStringLiteral("el texto \"%1\" pide %2 px y tiene %3")
-                                         .arg(l->text())
-                                         .arg(ancho)
-                                         .arg(l->contentsRect().width());
-                        }
+                        if (const auto *l = qobject_cast<const QLabel *>(w); l && EtiquetaCortada(l))
+                            r << QStringLiteral("el texto \"%1\" pide %2 px y tiene %3")
+                                     .arg(l->text())
+                                     .arg(l->fontMetrics().horizontalAdvance(l->text()))
+                                     .arg(l->contentsRect().width());
                         return r;
                     });
                     return fallo.isEmpty();

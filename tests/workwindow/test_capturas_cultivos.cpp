@@ -65,15 +65,8 @@ std::string Describe(const QWidget *w, const QRect &g)
 // Text wider than its control.
 bool Cortado(QWidget *w)
 {
-    if (auto *l = qobject_cast<QLabel *>(w); l && !l->wordWrap() && !l->text().isEmpty() && l->textFormat() != Qt::RichText
-                                              && !Qt::mightBeRichText(l->text()))
-    {
-        // A framed label without an indent of its own keeps half an "x" before its text.
-        const int sangria = l->indent() >= 0 ? l->indent()
-                            : l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2
-                                                  : 0;
-        return l->fontMetrics().horizontalAdvance(l->text()) + sangria + 2 * l->margin() > l->contentsRect().width();
-    }
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return EtiquetaCortada(l);
     // A datum's box that only shows its value (a click opens its list or
     // card) shows it whole. A number shows in a box typed in: all its text
     // fits, or the box shows its end (the number after its alignment blanks)
