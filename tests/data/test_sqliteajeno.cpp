@@ -88,7 +88,9 @@ TEST_F(PruebaSqliteAjeno, LasBasesDeReferenciaEstanSanas)
                                                 QDir::Files, QDir::Name);
     EXPECT_EQ(bases.size(), 72);
     for (const QString &b : bases) {
-        const QString ruta = carpeta.filePath(b);
+        // A copy: the shell makes log files beside a file it opens, and other
+        // test processes copy the built folder meanwhile.
+        const QString ruta = copia(b);
         const Salida nombres = sqlite3(ruta, false, {QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%NOCASE%'")});
         EXPECT_EQ(nombres.texto, QStringLiteral("0")) << b.toStdString();
         const Salida con = sqlite3(ruta, true, {QStringLiteral("PRAGMA integrity_check")});

@@ -28,7 +28,11 @@ fin() {
 }
 trap fin EXIT
 
-cp -r "$programa" "$tmp/programa"
+# The log files of a database another test has open come and go: no part
+# of the folder.
+mkdir -p "$tmp/programa"
+(cd "$programa" && find . -type f ! -name '*-wal' ! -name '*-shm' ! -name '*-journal' \
+  -exec cp --parents -t "$tmp/programa" {} +)
 mkdir -p "$tmp/casa/Documentos" "$tmp/casa/.config" "$tmp/fb"
 echo 'XDG_DOCUMENTS_DIR="$HOME/Documentos"' >"$tmp/casa/.config/user-dirs.dirs"
 # Xvfb picks a free display and writes its number on fd 3; its screen is
