@@ -40,6 +40,7 @@ frmSelDir::frmSelDir(QWidget *padre) : QDialog(padre)
     for (int c = 1; c < m_modelo->columnCount(); ++c)
         m_dir1->hideColumn(c);
     m_dir1->header()->hide();
+    m_dir1->header()->setStretchLastSection(false);
     lugar(m_dir1, 1140, 1500, 3285, 1215);
     auto *unidades = new QLabel(QStringLiteral("Unidad:"));
     lugar(unidades, 1140, 2880, 3285, 225);
@@ -72,6 +73,18 @@ frmSelDir::frmSelDir(QWidget *padre) : QDialog(padre)
                 return vuelve();
     });
     connect(m_modelo, &QAbstractItemModel::layoutChanged, this, vuelve);
+    // A long folder name widens the column, which then scrolls, rather than
+    // being cut.
+    const auto ensancha = [this] {
+        QTimer::singleShot(0, this, [this] {
+            m_dir1->resizeColumnToContents(0);
+            if (m_dir1->columnWidth(0) < m_dir1->viewport()->width())
+                m_dir1->setColumnWidth(0, m_dir1->viewport()->width());
+        });
+    };
+    connect(m_modelo, &QFileSystemModel::directoryLoaded, this, ensancha);
+    connect(m_dir1, &QTreeView::expanded, this, ensancha);
+    connect(m_dir1, &QTreeView::collapsed, this, ensancha);
     connect(m_drive1, &QComboBox::activated, this, &frmSelDir::eligeUnidad);
     connect(m_dir1, &QTreeView::clicked, this, [this](const QModelIndex &i) { AbreCarpeta(m_modelo->filePath(i)); });
     connect(m_aceptar, &QPushButton::clicked, this, &frmSelDir::aceptar);

@@ -1,5 +1,6 @@
 #include "capturas.h"
 #include "pruebaclima.h"
+#include "revisionventana.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
@@ -72,11 +73,13 @@ TEST_F(VentanasClima, TheFolderPickerGivesTheFolderShown)
 }
 
 // A start folder among many others: once the tree has read the folders on
-// its way, the folder stands in sight, chosen.
+// its way, the folder stands in sight, chosen; a long folder name is shown
+// whole, the tree scrolling sideways to it.
 TEST_F(VentanasClima, TheFolderPickerScrollsToItsStartFolder)
 {
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 59; ++i)
         QDir().mkpath(Subcarpeta() + QStringLiteral("/a%1").arg(i, 2, 10, QLatin1Char('0')));
+    QDir().mkpath(Subcarpeta() + QStringLiteral("/a59 datos climáticos de la estación de Córdoba Norte 2008"));
     const QString inicio = Subcarpeta() + QStringLiteral("/z_clima");
     QDir().mkpath(inicio + QStringLiteral("/dentro"));
     EnVentana<frmSelDir>([&] { return Ventanas().SeleccionCarpeta(QStringLiteral("Elija"), inicio); },
@@ -84,7 +87,8 @@ TEST_F(VentanasClima, TheFolderPickerScrollsToItsStartFolder)
                              QTreeView *t = d.Dir1();
                              const auto enVista = [&] {
                                  const QRect r = t->visualRect(t->currentIndex());
-                                 return r.isValid() && t->viewport()->rect().contains(r.center());
+                                 // The row's start: a long name runs past the right edge.
+                                 return r.isValid() && t->viewport()->rect().contains(QPoint(r.left() + 4, r.center().y()));
                              };
                              auto *m = qobject_cast<QFileSystemModel *>(t->model());
                              ASSERT_NE(m, nullptr);
@@ -95,6 +99,8 @@ TEST_F(VentanasClima, TheFolderPickerScrollsToItsStartFolder)
                              // scrolls to the folder again when they are laid out.
                              EXPECT_TRUE(QTest::qWaitFor(enVista, 3000));
                              EXPECT_EQ(m->filePath(t->currentIndex()), inicio);
+                             EXPECT_TRUE(QTest::qWaitFor([&] { return CeldasCortadas(t).isEmpty(); }, 3000))
+                                 << CeldasCortadas(t).join(u'\n').toStdString();
                              GuardaCaptura(d, QStringLiteral("seldir_inicio"));
                              QTest::mouseClick(d.cmdCancelar(), Qt::LeftButton);
                          });
