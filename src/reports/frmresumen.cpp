@@ -20,6 +20,7 @@
 #include "model/llenalistas.h"
 #include "model/llenalugares.h"
 #include "platform/bdatos.h"
+#include "platform/carpetaprograma.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "reports/avisobd.h"
@@ -45,7 +46,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -94,11 +94,11 @@ short IconoTipoOpc(const QString &tipo)
 
 } // namespace
 
+// In the user's own program folder: a fixed name in the shared temporary
+// folder could be taken or read by another user of the computer.
 QString frmResumen::RutaCsv()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    return QDir(dir).filePath(QStringLiteral("Parvel-") + qEnvironmentVariable("USER", QStringLiteral("usuario"))
-                              + QStringLiteral("-Informe_tmp.csv"));
+    return CarpetaPrograma::Archivo(QStringLiteral("Informe_tmp.csv"));
 }
 
 frmResumen::frmResumen(QWidget *parent) : QDialog(parent)

@@ -11,6 +11,7 @@
 #include "core/pictogramas.h"
 #include "core/registroventanas.h"
 #include "model/clopcscultivo.h"
+#include "platform/carpetaprograma.h"
 #include "platform/escritorio.h"
 #include "platform/mensajes.h"
 #include "reports/frmresumen.h"
@@ -32,6 +33,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -104,6 +106,25 @@ TEST_F(FrmResumen, AbreEnOperacionesConLaCampaniaYCalcula)
         ASSERT_NE(barra, nullptr);
         EXPECT_EQ(barra->toolButtonStyle(), Qt::ToolButtonIconOnly);
         GuardaCaptura(w, "frmresumen_operaciones.png");
+
+        // The file export: "Informe_tmp.csv" of the user's program folder,
+        // replaced each time, and opened; nothing left in the shared
+        // temporary folder.
+        const QString csv = CarpetaPrograma::Archivo("Informe_tmp.csv");
+        const QString enTemporal = QDir::temp().filePath(QStringLiteral("Parvel-%1-Informe_tmp.csv")
+                                                            .arg(qEnvironmentVariable("USER", "usuario")));
+        QFile::remove(enTemporal);
+        for (int vez = 0; vez < 2; ++vez) {
+            Escritorio::LimpiaAbiertos();
+            w.findChild<QAction *>("ExpCSV")->trigger();
+            ASSERT_EQ(Escritorio::Abiertos(), QStringList{QUrl::fromLocalFile(csv).toString()});
+            QFile f(csv);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QList<QByteArray> lineas = f.readAll().split('\n');
+            EXPECT_EQ(lineas.size(), 3) << "títulos, la fila y el fin";
+            EXPECT_TRUE(lineas.value(1).contains("100,00")) << lineas.value(1).toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(enTemporal));
 
         // Print: a cancelled dialog prints nothing; accepted, the page goes out.
         Mensajes::LimpiaGuion();
