@@ -58,10 +58,6 @@ QString clave(const QString &ruta)
         QCryptographicHash::hash(QFileInfo(ruta).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
-// What the notes of one database need, kept for the saves that follow (a
-// note follows every save): the paths, and the note and the log held open.
-// The notes live in the settings folder, a file per database, so that a
-// note costs one write.
 // What the shared-memory index of the log says of the checkpoints: the
 // log's salts, which change each time it starts again, and how far a
 // checkpoint wrote the log into the file and was asked to. While it stays
@@ -75,6 +71,10 @@ struct MarcaIndice {
     }
 };
 
+// What the notes of one database need, kept for the saves that follow (a
+// note follows every save): the paths, and the note and the log held open.
+// The notes live in the settings folder, a file per database, so that a
+// note costs one write.
 struct Notas {
     QByteArray bd, wal, nota;
     int fdNota = -1;

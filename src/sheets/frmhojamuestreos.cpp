@@ -1,7 +1,5 @@
 #include "frmhojamuestreos.h"
 
-#include <algorithm>
-
 #include "sheets/frmbarraregistros.h"
 #include "sheets/frmgraficomuestreo.h"
 #include "sheets/frmhojacampos.h"
