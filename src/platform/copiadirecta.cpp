@@ -165,7 +165,7 @@ void CopiaDirecta::Anade(const QVariantList &ValoresFijos)
         sqlite3_value *v = sqlite3_column_value(fila, i);
         const TipoColumna de = d->tiposLeidos[size_t(i)];
         const TipoColumna a = d->tiposAlta[size_t(i)];
-        // What the record set's copy binds, without a variant between for
+        // What the record set's write binds, without a variant between for
         // the common kinds: numbers and Nulls as they are read, an ASCII
         // text into a text column (not read as a date) by its bytes.
         if (a != TipoColumna::SiNo) {

@@ -11,8 +11,8 @@
 
 // Rows of a select of one database added to a table of another by bare
 // prepared statements, for copies of many rows: each value goes in as a
-// record set's AddNew, CopiaCampos and Update would write it, with no record
-// set holding the rows read or added.
+// record set's AddNew, SetField of the value read and Update would write
+// it, with no record set holding the rows read or added.
 class CopiaDirecta
 {
 public:

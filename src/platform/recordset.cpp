@@ -329,31 +329,6 @@ QVariant RecordsetDatos::valor(int fila, int col) const
     return valorTexto(texto.Datos(c), c.len, tipos[size_t(col)]);
 }
 
-QVariant RecordsetDatos::valorEscrito(size_t c) const
-{
-    if (copiado.empty() || !copiado[c].usado)
-        return buffer[c];
-    return QString::fromLatin1(copiados.data() + copiado[c].off, qsizetype(copiado[c].len));
-}
-
-void RecordsetDatos::olvidaCopiados()
-{
-    for (Copiado &c : copiado)
-        c.usado = false;
-    copiados.clear();
-}
-
-void RecordsetDatos::enlazaCampo(sqlite3_stmt *st, int k, size_t c) const
-{
-    if (copiado.empty() || !copiado[c].usado) {
-        enlazaValor(st, k, buffer[c], tipos[c]);
-        return;
-    }
-    // The bytes stay until the next AddNew or Edit, past this step.
-    const Copiado &x = copiado[c];
-    sqlite3_bind_text(st, k, x.len ? copiados.data() + x.off : "", int(x.len), SQLITE_STATIC);
-}
-
 void RecordsetDatos::releeFila(int fila)
 {
     con->requiereAbierta();
@@ -670,7 +645,7 @@ QVariant Recordset::Field(int indice) const
     if (indice < 0 || indice >= d->ncols)
         throw ErrorBD(ErrorBD::ColumnaNoEncontrada, QStringLiteral("Elemento no encontrado en esta colección."));
     if (d->modo != SinEdicion && d->cambiado[size_t(indice)])
-        return d->valorEscrito(size_t(indice));
+        return d->buffer[size_t(indice)];
     if (d->modo == EnAlta)
         return QVariant();
     if (Eof() || Bof())
@@ -714,52 +689,6 @@ void Recordset::SetField(int indice, const QVariant &valor)
         throw ErrorBD(3164, QStringLiteral("No se puede actualizar el campo."));
     d->buffer[size_t(indice)] = valor;
     d->cambiado[size_t(indice)] = 1;
-    if (!d->copiado.empty())
-        d->copiado[size_t(indice)].usado = false;
-}
-
-namespace {
-
-bool ascii(const char *p, uint32_t n)
-{
-    for (uint32_t i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80)
-            return false;
-    return true;
-}
-
-} // namespace
-
-void Recordset::CopiaCampos(const Recordset &fuente, const std::vector<std::pair<int, int>> &pares)
-{
-    const RecordsetDatos *f = fuente.d.get();
-    // A row as it was read; otherwise (or for a field out of range, which
-    // raises) field by field.
-    const bool leida = d && f && d->modo != SinEdicion && f->modo == SinEdicion && unsigned(f->pos) < unsigned(f->filas)
-        && (f->borrada.empty() || (!f->borrada[size_t(f->pos)] && !f->pendiente[size_t(f->pos)]));
-    if (leida && d->copiado.size() != size_t(d->ncols))
-        d->copiado.assign(size_t(d->ncols), {});
-    const Celda *fila = leida ? f->celdas.Fila(f->pos) : nullptr;
-    for (const auto &[de, a] : pares) {
-        if (!leida || unsigned(de) >= unsigned(f->ncols) || unsigned(a) >= unsigned(d->ncols)) {
-            SetField(a, fuente.Field(de));
-            continue;
-        }
-        // An ASCII text into a text column is the same once read, unless
-        // it is read as a date: its bytes go in as they are. Anything else
-        // goes in as its value.
-        const Celda &x = fila[de];
-        const TipoColumna destino = d->tipos[size_t(a)];
-        const char *texto = x.clase == Celda::Texto ? f->texto.Datos(x) : nullptr;
-        if (!texto || f->tipos[size_t(de)] == TipoColumna::Fecha
-            || (destino != TipoColumna::Texto && destino != TipoColumna::Otro) || !ascii(texto, x.len)) {
-            SetField(a, f->valor(f->pos, de));
-            continue;
-        }
-        SetField(a, QVariant());
-        d->copiado[size_t(a)] = {uint32_t(d->copiados.size()), x.len, true};
-        d->copiados.insert(d->copiados.end(), texto, texto + x.len);
-    }
 }
 
 bool Recordset::Updatable() const
@@ -782,7 +711,6 @@ void Recordset::Edit()
     if (d->buffer.size() != size_t(d->ncols))
         d->buffer.assign(size_t(d->ncols), QVariant());
     d->cambiado.assign(size_t(d->ncols), 0);
-    d->olvidaCopiados();
     d->modo = EnEdicion;
 }
 
@@ -796,7 +724,6 @@ void Recordset::AddNew()
     if (d->buffer.size() != size_t(d->ncols))
         d->buffer.assign(size_t(d->ncols), QVariant());
     d->cambiado.assign(size_t(d->ncols), 0);
-    d->olvidaCopiados();
     d->modo = EnAlta;
 }
 
@@ -843,7 +770,7 @@ void Recordset::Update()
             int k = 1;
             for (size_t c = 0; c < n; ++c)
                 if (d->cambiado[c])
-                    d->enlazaCampo(st, k++, c);
+                    enlazaValor(st, k++, d->buffer[c], d->tipos[c]);
             d->enlazaFila(st, k, d->pos);
             const int rc = sqlite3_step(st);
             sqlite3_reset(st);
@@ -883,7 +810,7 @@ void Recordset::Update()
     int k = 1;
     for (size_t c = 0; c < n; ++c)
         if (d->cambiado[c])
-            d->enlazaCampo(st, k++, c);
+            enlazaValor(st, k++, d->buffer[c], d->tipos[c]);
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
     if (rc != SQLITE_DONE)

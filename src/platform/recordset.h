@@ -3,8 +3,6 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
-#include <utility>
-#include <vector>
 
 struct RecordsetDatos;
 
@@ -64,11 +62,6 @@ public:
     QString Text(const QString &nombre) const;
     void SetField(const QString &nombre, const QVariant &valor);
     void SetField(int indice, const QVariant &valor);
-    // In an AddNew or an Edit, fields set from the current row of fuente
-    // (pares: its field, the field here), as SetField(aquí,
-    // fuente.Field(allí)) of each would; a text that goes in unchanged is
-    // written as it was read, without a variant.
-    void CopiaCampos(const Recordset &fuente, const std::vector<std::pair<int, int>> &pares);
 
     // Changes (dynaset only).
     bool Updatable() const;

@@ -123,19 +123,6 @@ struct RecordsetDatos {
     int modo = 0;                  // Recordset::ModoEdicion
     std::vector<QVariant> buffer;
     std::vector<uint8_t> cambiado;
-    // Fields set by CopiaCampos with a text that goes in as it was read:
-    // its bytes, in `copiados`.
-    struct Copiado {
-        uint32_t off = 0;
-        uint32_t len = 0;
-        bool usado = false;
-    };
-    std::vector<Copiado> copiado;
-    std::vector<char> copiados;
-    // Field c of the row being written: its value, and bound as parameter k.
-    QVariant valorEscrito(size_t c) const;
-    void enlazaCampo(sqlite3_stmt *st, int k, size_t c) const;
-    void olvidaCopiados();
     int ultimaModificada = -1;
 
     QString sqlAlta;               // last insert statement

@@ -2,6 +2,7 @@
 
 #include "platform/adelantaclave.h"
 #include "platform/bdatos.h"
+#include "platform/copiadirecta.h"
 #include "platform/errorbd.h"
 #include "platform/jetfunciones.h"
 #include "platform/mensajes.h"
@@ -366,10 +367,10 @@ TEST_F(PruebaBDatos, MuchasFilasYTextosDeCualquierLargoSeLeenIgual)
     EXPECT_EQ(bd.AbreStatic("SELECT TXT FROM L WHERE ID = ?", {kFilas - 2}).Field(0).toString().size(), 90000);
 }
 
-// A row copied from another record set's row writes what setting each field
-// from the other's value writes: every kind of value the engine can hold
+// A row copied by the direct copy writes what a record set that sets each
+// field from the value read writes: every kind of value the engine can hold
 // (in a column of any declared type) into a column of each type.
-TEST_F(PruebaBDatos, CopiarCamposEscribeLoMismoQueCadaCampo)
+TEST_F(PruebaBDatos, LaCopiaDirectaEscribeLoMismoQueCadaCampo)
 {
     const QString ruta = Ruta(QStringLiteral("copia.mdb"));
     ASSERT_TRUE(BDatos::CreaBaseDatos(ruta));
@@ -395,25 +396,33 @@ TEST_F(PruebaBDatos, CopiarCamposEscribeLoMismoQueCadaCampo)
     }
     Recordset filas = bd.AbreStatic(QStringLiteral("SELECT * FROM S"));
     Recordset d1 = bd.AbreDynamic(QStringLiteral("SELECT * FROM D1 WHERE 1 = 0"));
-    Recordset d2 = bd.AbreDynamic(QStringLiteral("SELECT * FROM D2 WHERE 1 = 0"));
-    std::vector<std::pair<int, int>> pares;
+    // Field i of S into column Cij, of D1 by the record set, of D2 by the copy.
+    std::vector<std::pair<int, QString>> pares;
+    QStringList leidos, columnas;
     for (int i = 0; i < tipos.size(); ++i)
-        for (int j = 0; j < tipos.size(); ++j)
-            pares.emplace_back(i, d2.FieldIndex(QStringLiteral("C%1%2").arg(i).arg(j)));
+        for (int j = 0; j < tipos.size(); ++j) {
+            pares.emplace_back(i, QStringLiteral("C%1%2").arg(i).arg(j));
+            leidos << QStringLiteral("F%1").arg(i);
+            columnas << pares.back().second;
+        }
+    CopiaDirecta d2(bd, QStringLiteral("SELECT ") + leidos.join(QStringLiteral(", ")) + QStringLiteral(" FROM S"), bd,
+                    QStringLiteral("D2"), columnas, {QStringLiteral("N")});
+    d2.Lee({});
     for (int n = 0; !filas.Eof(); filas.MoveNext(), ++n) {
         d1.AddNew();
         d1.SetField(QStringLiteral("N"), n);
         for (const auto &[de, a] : pares)
             d1.SetField(a, filas.Field(de));
         d1.Update();
-        d2.AddNew();
-        d2.SetField(QStringLiteral("N"), n);
-        d2.CopiaCampos(filas, pares);
-        // Read back before the write as set.
-        for (const auto &[de, a] : pares)
-            ASSERT_EQ(d2.Field(a), filas.Field(de)) << "row " << n << ", " << d2.FieldName(a).toStdString();
-        d2.Update();
+        ASSERT_TRUE(d2.HayFila()) << "row " << n;
+        // Read as the record set reads it.
+        for (int k = 0; k < int(pares.size()); ++k)
+            ASSERT_EQ(d2.Campo(k), filas.Field(pares[size_t(k)].first))
+                << "row " << n << ", " << pares[size_t(k)].second.toStdString();
+        d2.Anade({n});
+        d2.Siguiente();
     }
+    EXPECT_FALSE(d2.HayFila());
     const auto vuelca = [&](const char *tabla) {
         QStringList cols;
         for (int i = 0; i < tipos.size(); ++i)
