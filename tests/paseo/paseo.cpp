@@ -380,6 +380,18 @@ QRect zonaX(xcb_window_t v, const QString &titulo, xcb_atom_t nombre, xcb_atom_t
     return hallada;
 }
 
+// A rectangle as the walk's messages give it: "x,y wxh".
+QString textoZona(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Where a control lies in its window.
+QRect zonaEnVentana(const QWidget *w)
+{
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
 QRect zonaX(const QString &titulo, xcb_window_t *id = nullptr)
 {
     if (!conexionX())
@@ -798,15 +810,9 @@ void ejecuta(const QString &linea)
         QRect marco;
         // The window manager may still be placing it.
         const bool dentro = esperaQue([&] { return pantalla.contains(marco = marcoX(resto)); }, 3000);
-        salida << "  marco: " << marco.x() << ',' << marco.y() << ' ' << marco.width() << 'x' << marco.height()
-               << Qt::endl;
+        salida << "  marco: " << textoZona(marco) << Qt::endl;
         if (!dentro)
-            falla(QStringLiteral("el marco de '%1' (%2,%3 %4x%5) sale de la pantalla")
-                      .arg(resto)
-                      .arg(marco.x())
-                      .arg(marco.y())
-                      .arg(marco.width())
-                      .arg(marco.height()));
+            falla(QStringLiteral("el marco de '%1' (%2) sale de la pantalla").arg(resto, textoZona(marco)));
     } else if (orden == QLatin1String("cabe")) {
         QStringList fallo;
         if (!esperaQue(
@@ -816,13 +822,10 @@ void ejecuta(const QString &linea)
                         if (!w)
                             return QStringList{QStringLiteral("no está a la vista")};
                         QStringList r;
-                        const QRect zona(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+                        const QRect zona = zonaEnVentana(w);
                         if (!w->window()->rect().contains(zona))
-                            r << QStringLiteral("(%1,%2 %3x%4) sale de su ventana (%5x%6)")
-                                     .arg(zona.x())
-                                     .arg(zona.y())
-                                     .arg(zona.width())
-                                     .arg(zona.height())
+                            r << QStringLiteral("(%1) sale de su ventana (%2x%3)")
+                                     .arg(textoZona(zona))
                                      .arg(w->window()->width())
                                      .arg(w->window()->height());
                         if (const auto *v = qobject_cast<const QAbstractItemView *>(w))
@@ -844,18 +847,9 @@ void ejecuta(const QString &linea)
             const QWidget *otro = control(b);
             if (!w || !otro)
                 return QStringLiteral("no están a la vista");
-            const QRect zw(w->mapTo(w->window(), QPoint(0, 0)), w->size());
-            const QRect zo(otro->mapTo(otro->window(), QPoint(0, 0)), otro->size());
-            return zw.intersects(zo) ? QStringLiteral("(%1,%2 %3x%4) tapa (%5,%6 %7x%8)")
-                                           .arg(zw.x())
-                                           .arg(zw.y())
-                                           .arg(zw.width())
-                                           .arg(zw.height())
-                                           .arg(zo.x())
-                                           .arg(zo.y())
-                                           .arg(zo.width())
-                                           .arg(zo.height())
-                                     : QString();
+            const QRect zw = zonaEnVentana(w);
+            const QRect zo = zonaEnVentana(otro);
+            return zw.intersects(zo) ? QStringLiteral("(%1) tapa (%2)").arg(textoZona(zw), textoZona(zo)) : QString();
         });
         if (!cubre.isEmpty())
             falla(QStringLiteral("'%1' tapa '%2': %3").arg(a, b, cubre));
