@@ -1,6 +1,7 @@
 #include "aplicacion.h"
 
 #include "errorbd.h"
+#include "iconoprograma.h"
 #include "mensajes.h"
 
 #include <QApplication>
@@ -209,6 +210,8 @@ std::unique_ptr<QCoreApplication> CreaAplicacion(int &argc, char **argv)
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
     QCoreApplication::installTranslator(new TextosQtQueFaltan(app.get()));
+    // Windows without an icon of their own show the program's.
+    QApplication::setWindowIcon(IconoPrograma());
     return app;
 }
 

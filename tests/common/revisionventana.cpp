@@ -253,6 +253,10 @@ QStringList RevisaVentana(QWidget *ventana, const QRect &pantalla, const ReglasV
                       .arg(ventana->frameGeometry().y())
                       .arg(ventana->frameGeometry().width())
                       .arg(ventana->frameGeometry().height());
+    // A desktop's task bar and Alt+Tab show the window's own icon, or the
+    // program's.
+    if (revisa("icono") && ventana->isWindow() && ventana->windowIcon().availableSizes().isEmpty())
+        fallos << QStringLiteral("icono: la ventana no lleva icono");
     const QList<QWidget *> visibles = Visibles(ventana);
     for (QWidget *w : visibles) {
         const QWidget *padre = w->parentWidget();

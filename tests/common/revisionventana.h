@@ -18,7 +18,7 @@ class QWidget;
 
 struct ReglasVentana {
     // The rules checked, by name: "pantalla", "dentro", "filas", "celdas",
-    // "textos", "tab", "esc".
+    // "textos", "tab", "esc", "icono".
     QSet<QString> omitidas;
     // Controls (object names) that must show a caption.
     QStringList conTexto;

@@ -28,6 +28,8 @@
 //   noexiste TITULO          no shown window holds TITULO in its title now
 //   enpantalla TITULO        the window's frame, title bar included, lies
 //                            within the screen
+//   icono TITULO             the window carries an icon for the desktop
+//                            (_NET_WM_ICON)
 //   cabe CONTROL             the shown control lies whole inside its window
 //                            and, a list, shows each row's text whole, a
 //                            label its whole text
@@ -417,6 +419,25 @@ QRect marcoX(const QString &titulo)
     }
     free(p);
     return r;
+}
+
+// Whether the window titled titulo carries an icon for the desktop's task
+// bar (_NET_WM_ICON: width, height, then the pixels).
+bool conIconoX(const QString &titulo)
+{
+    xcb_window_t id = 0;
+    if (!zonaX(titulo, &id).isValid())
+        return false;
+    xcb_connection_t *c = conexionX();
+    xcb_get_property_reply_t *p
+        = xcb_get_property_reply(c, xcb_get_property(c, 0, id, atomo("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    bool hay = false;
+    if (p && xcb_get_property_value_length(p) >= 8) {
+        const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(p));
+        hay = v[0] > 0 && v[1] > 0;
+    }
+    free(p);
+    return hay;
 }
 
 QImage pantallaX(QRect r)
@@ -813,6 +834,9 @@ void ejecuta(const QString &linea)
         salida << "  marco: " << textoZona(marco) << Qt::endl;
         if (!dentro)
             falla(QStringLiteral("el marco de '%1' (%2) sale de la pantalla").arg(resto, textoZona(marco)));
+    } else if (orden == QLatin1String("icono")) {
+        if (!esperaQue([&] { return conIconoX(resto); }, 3000))
+            falla(QStringLiteral("la ventana '%1' no lleva icono (_NET_WM_ICON)").arg(resto));
     } else if (orden == QLatin1String("cabe")) {
         QStringList fallo;
         if (!esperaQue(
