@@ -115,10 +115,10 @@ LecturaMerval LeeFicheroMerval(const QByteArray &bytes, FicheroMerval &fichero, 
                     .arg(kMaxRegistrosMerval);
         return LecturaMerval::RegistroNoValido;
     }
-    QStringList registros = TextoAjeno::Decodifica(bytes).split(QLatin1Char('\n'));
-    for (QString &r : registros)
-        if (r.endsWith(QLatin1Char('\r')))
-            r.chop(1);
+    QString texto;
+    if (!TextoAjeno::Lee(bytes, texto, error))
+        return LecturaMerval::FormatoNoValido;
+    const QStringList registros = RegistrosCsv(texto);
     const QString cabecera = registros.isEmpty() ? QString() : registros.first().trimmed();
     // The separator follows the first heading, FECHA, which a spreadsheet
     // may have saved between double quotes.
