@@ -243,6 +243,10 @@ LecturaVCL LeeFicheroVCL(const QByteArray &bytes, FicheroVCL &fichero, QString &
         return LecturaVCL::Danada;
     }
     f.Anio = short(anioEstacion);
+    // A province code of one digit is one a spreadsheet read as a number
+    // and saved without its zero ("04" as 4).
+    if (f.CodProvincia.size() == 1 && f.CodProvincia[0].isDigit())
+        f.CodProvincia.prepend(QLatin1Char('0'));
     if (!l.Entero(n) || n < 1 || n > kMaxColumnas) {
         error = QStringLiteral("El número de tipos de datos no es válido");
         return LecturaVCL::Danada;
