@@ -54,11 +54,17 @@ qsizetype finLinea(QStringView t, qsizetype i)
 
 } // namespace
 
-QStringList RegistrosCsv(QStringView texto)
+QStringList RegistrosCsv(QStringView texto, QList<int> *lineas)
 {
     QStringList registros;
+    if (lineas)
+        lineas->clear();
     qsizetype i = 0;
+    int linea = 1;
     while (i < texto.size()) {
+        const int primera = linea;
+        if (lineas)
+            lineas->append(primera);
         const qsizetype inicio = i;
         QString registro;
         bool entreComillas = false;
@@ -70,6 +76,8 @@ QStringList RegistrosCsv(QStringView texto)
             const qsizetype fin = finLinea(texto, i);
             if (fin > 0 && lineaUno < 0)
                 lineaUno = i;
+            if (fin > 0)
+                ++linea;
             if (fin > 0 && !entreComillas) {
                 i += fin;
                 break;
@@ -95,6 +103,7 @@ QStringList RegistrosCsv(QStringView texto)
             // Never closed: the record is its first line only.
             registro = texto.mid(inicio, lineaUno - inicio).toString();
             i = lineaUno + finLinea(texto, lineaUno);
+            linea = primera + 1;
         }
         registros << registro;
     }

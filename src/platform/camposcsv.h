@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QList>
 #include <QStringList>
 #include <QStringView>
 
@@ -18,4 +19,5 @@ QStringList CamposCsv(QStringView registro, QChar separador, bool *cerrado = nul
 // breaks, as a spreadsheet saves a cell of several lines; each break is kept
 // as LF. A quote that is never closed holds none: its record ends at its
 // own line end, as if it were not there. A last line end adds no record.
-QStringList RegistrosCsv(QStringView texto);
+// Lineas, when given, gets the line (from 1) where each record begins.
+QStringList RegistrosCsv(QStringView texto, QList<int> *Lineas = nullptr);

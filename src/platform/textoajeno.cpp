@@ -132,6 +132,7 @@ bool TextoAjeno::Lee(QByteArrayView bytes, QString &texto, QString &motivo, Codi
     const int en1252 = parecido(bytes, caracter1252, malos1252);
     const int en850 = parecido(bytes, Caracter850, malos850);
     const bool es850 = en850 > en1252;
+    fija(es850 ? Codificacion::Msdos850 : Codificacion::Windows1252);
     if (es850 ? malos850 > 0 : malos1252 > 0) {
         texto.clear();
         motivo = QStringLiteral("No se reconoce la codificación del fichero: no es Unicode (UTF-8 o UTF-16) y sus "
@@ -139,7 +140,6 @@ bool TextoAjeno::Lee(QByteArrayView bytes, QString &texto, QString &motivo, Codi
                                 "o texto Unicode");
         return false;
     }
-    fija(es850 ? Codificacion::Msdos850 : Codificacion::Windows1252);
     texto.clear();
     texto.reserve(bytes.size());
     const Lectura lee = es850 ? Lectura(Caracter850) : Lectura(caracter1252);

@@ -21,8 +21,9 @@ enum class Codificacion { Utf8, Utf16LE, Utf16BE, Windows1252, Msdos850 };
 // The text of bytes into Texto; false, with Motivo a Spanish sentence that
 // names the encoding, when the bytes are UTF-16 or UTF-32 that cannot be
 // read whole (cut or damaged) or a single-byte text that neither code page
-// reads as words (its names would be stored garbled). Codificacion, when
-// given, gets the encoding read.
+// reads as words (its names would be stored garbled). Leida, when given,
+// gets the encoding read (or tried, on failure: the code page that looked
+// likelier for a single-byte text).
 bool Lee(QByteArrayView bytes, QString &Texto, QString &Motivo, Codificacion *Leida = nullptr);
 
 // The character of a byte of the MS-DOS code page 850.

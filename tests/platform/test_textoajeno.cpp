@@ -119,22 +119,25 @@ TEST(RegistrosCsv, CampoEntreComillasDeVariasLineas)
         const char *caso;
         QString texto;
         QStringList registros;
+        QList<int> lineas;
     } casos[] = {
         {"líneas CR LF, LF y CR", QStringLiteral("a;b\r\nc;d\ne\rf"),
-         {QStringLiteral("a;b"), QStringLiteral("c;d"), QStringLiteral("e"), QStringLiteral("f")}},
+         {QStringLiteral("a;b"), QStringLiteral("c;d"), QStringLiteral("e"), QStringLiteral("f")}, {1, 2, 3, 4}},
         {"salto en un campo", QStringLiteral("F;\"C/ Mayor, 1\r\nBajo\";41\r\nJ;x;2\r\n"),
-         {QStringLiteral("F;\"C/ Mayor, 1\nBajo\";41"), QStringLiteral("J;x;2")}},
+         {QStringLiteral("F;\"C/ Mayor, 1\nBajo\";41"), QStringLiteral("J;x;2")}, {1, 3}},
         {"comillas dobladas antes del salto", QStringLiteral("\"dice \"\"hola\"\"\nadiós\",1\n2"),
-         {QStringLiteral("\"dice \"\"hola\"\"\nadiós\",1"), QStringLiteral("2")}},
-        {"tras tabulador", QStringLiteral("a\t\"x\ny\"\tb"), {QStringLiteral("a\t\"x\ny\"\tb")}},
-        {"comilla en medio de un campo", QStringLiteral("5\" tubo;2\nz"), {QStringLiteral("5\" tubo;2"), QStringLiteral("z")}},
+         {QStringLiteral("\"dice \"\"hola\"\"\nadiós\",1"), QStringLiteral("2")}, {1, 3}},
+        {"tras tabulador", QStringLiteral("a\t\"x\ny\"\tb"), {QStringLiteral("a\t\"x\ny\"\tb")}, {1}},
+        {"comilla en medio de un campo", QStringLiteral("5\" tubo;2\nz"), {QStringLiteral("5\" tubo;2"), QStringLiteral("z")}, {1, 2}},
         {"comilla sin cerrar", QStringLiteral("a;\"b\nc;d\ne"),
-         {QStringLiteral("a;\"b"), QStringLiteral("c;d"), QStringLiteral("e")}},
-        {"línea vacía en medio", QStringLiteral("a\n\nb\n"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+         {QStringLiteral("a;\"b"), QStringLiteral("c;d"), QStringLiteral("e")}, {1, 2, 3}},
+        {"línea vacía en medio", QStringLiteral("a\n\nb\n"), {QStringLiteral("a"), QString(), QStringLiteral("b")}, {1, 2, 3}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
-        EXPECT_EQ(RegistrosCsv(c.texto), c.registros) << RegistrosCsv(c.texto).join(QLatin1Char('|')).toStdString();
+        QList<int> lineas;
+        EXPECT_EQ(RegistrosCsv(c.texto, &lineas), c.registros) << RegistrosCsv(c.texto).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(lineas, c.lineas);
     }
 }
 
