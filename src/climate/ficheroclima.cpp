@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <utility>
@@ -204,7 +205,16 @@ LecturaVCL LeeFicheroVCL(const QByteArray &bytes, FicheroVCL &fichero, QString &
         error = QStringLiteral("El fichero es más grande de lo que puede ser el de una estación-año");
         return LecturaVCL::Danada;
     }
-    LectorItems l(TextoAjeno::Decodifica(bytes));
+    QString texto;
+    if (!TextoAjeno::Lee(bytes, texto, error))
+        return LecturaVCL::Danada;
+    // A spreadsheet that saves the file again fills every line with empty
+    // items up to its widest one; no item of the file is empty at a line's
+    // end (a text item stands between quotes).
+    static const QRegularExpression relleno(QStringLiteral("[ \\t]*(?:,[ \\t]*)+$"),
+                                            QRegularExpression::MultilineOption);
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(relleno, QString());
+    LectorItems l(texto);
     int dia = 0, mes = 0, anio = 0;
     QString etiqueta, version;
     if (!l.Entero(dia) || !l.Entero(mes) || !l.Entero(anio) || !l.Texto(etiqueta) || !l.Texto(version)
@@ -233,6 +243,10 @@ LecturaVCL LeeFicheroVCL(const QByteArray &bytes, FicheroVCL &fichero, QString &
         return LecturaVCL::Danada;
     }
     f.Anio = short(anioEstacion);
+    // A province code of one digit is one a spreadsheet read as a number
+    // and saved without its zero ("04" as 4).
+    if (f.CodProvincia.size() == 1 && f.CodProvincia[0].isDigit())
+        f.CodProvincia.prepend(QLatin1Char('0'));
     if (!l.Entero(n) || n < 1 || n > kMaxColumnas) {
         error = QStringLiteral("El número de tipos de datos no es válido");
         return LecturaVCL::Danada;

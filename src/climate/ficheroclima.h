@@ -10,8 +10,8 @@
 #include <optional>
 
 // Climate text files (".VCL"): the daily records of one station-year, in
-// Windows-1252 with CR LF line ends (read as UTF-8 when a text editor saved
-// it so, see TextoAjeno). Items are separated by commas; texts
+// Windows-1252 with CR LF line ends (read in the encoding a text editor or
+// a spreadsheet saved it in, see TextoAjeno). Items are separated by commas; texts
 // stand in double quotes, numbers bare with "." as decimal point; a missing
 // value is -99.
 

@@ -115,10 +115,11 @@ LecturaMerval LeeFicheroMerval(const QByteArray &bytes, FicheroMerval &fichero, 
                     .arg(kMaxRegistrosMerval);
         return LecturaMerval::RegistroNoValido;
     }
-    QStringList registros = TextoAjeno::Decodifica(bytes).split(QLatin1Char('\n'));
-    for (QString &r : registros)
-        if (r.endsWith(QLatin1Char('\r')))
-            r.chop(1);
+    QString texto;
+    if (!TextoAjeno::Lee(bytes, texto, error))
+        return LecturaMerval::FormatoNoValido;
+    QList<int> lineas;
+    const QStringList registros = RegistrosCsv(texto, &lineas);
     const QString cabecera = registros.isEmpty() ? QString() : registros.first().trimmed();
     // The separator follows the first heading, FECHA, which a spreadsheet
     // may have saved between double quotes.
@@ -163,16 +164,16 @@ LecturaMerval LeeFicheroMerval(const QByteArray &bytes, FicheroMerval &fichero, 
         // A record with fewer fields than the header is cut or damaged; a
         // value past the headings belongs to none.
         if (campos.size() < titulos.size()) {
-            error = QStringLiteral("La línea %1 está incompleta").arg(i + 1);
+            error = QStringLiteral("La línea %1 está incompleta").arg(lineas[i]);
             return LecturaMerval::RegistroNoValido;
         }
         if (std::any_of(campos.begin() + titulos.size(), campos.end(),
                         [](const QString &c) { return !c.trimmed().isEmpty(); })) {
-            error = QStringLiteral("La línea %1 tiene más campos que la cabecera").arg(i + 1);
+            error = QStringLiteral("La línea %1 tiene más campos que la cabecera").arg(lineas[i]);
             return LecturaMerval::RegistroNoValido;
         }
         if (!cerrado) {
-            error = QStringLiteral("La línea %1 tiene unas comillas sin cerrar").arg(i + 1);
+            error = QStringLiteral("La línea %1 tiene unas comillas sin cerrar").arg(lineas[i]);
             return LecturaMerval::RegistroNoValido;
         }
         RegistroMerval r;
@@ -180,7 +181,7 @@ LecturaMerval LeeFicheroMerval(const QByteArray &bytes, FicheroMerval &fichero, 
         r.DiaJul = enteroInicial(campos[1]);
         static const QRegularExpression dia(QStringLiteral("^\\s*[+-]?\\d"));
         if (r.Anio == 0 || r.DiaJul > 365 + EsBisiesto(r.Anio) || !dia.match(campos[1]).hasMatch()) {
-            error = QStringLiteral("La línea %1 no tiene una fecha válida").arg(i + 1);
+            error = QStringLiteral("La línea %1 no tiene una fecha válida").arg(lineas[i]);
             return LecturaMerval::RegistroNoValido;
         }
         for (int k = 0; k < f.Columnas.size(); ++k)

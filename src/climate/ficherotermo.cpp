@@ -34,12 +34,17 @@ QStringList lineas(const QString &texto)
     return r;
 }
 
-bool leeLineas(const QString &ruta, QStringList &r)
+// False for a file that cannot be opened or whose encoding cannot be read
+// (motivo then says which).
+bool leeLineas(const QString &ruta, QStringList &r, QString &motivo)
 {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    r = lineas(TextoAjeno::Decodifica(f.readAll()));
+    QString texto;
+    if (!TextoAjeno::Lee(f.readAll(), texto, motivo))
+        return false;
+    r = lineas(texto);
     return true;
 }
 
@@ -113,8 +118,15 @@ FormaFicheroTermo FormaDeRuta(const QString &Ruta)
 
 short EsFicheroTermoTXT(const QString &Ruta)
 {
+    QString motivo;
+    return EsFicheroTermoTXT(Ruta, motivo);
+}
+
+short EsFicheroTermoTXT(const QString &Ruta, QString &Motivo)
+{
     QStringList l;
-    return leeLineas(Ruta, l) && cabeceraTexto(l) ? 1 : 0;
+    Motivo.clear();
+    return leeLineas(Ruta, l, Motivo) && cabeceraTexto(l) ? 1 : 0;
 }
 
 short LeeFicheroTermoTXT(const QString &Ruta, FicheroTermo &Fichero)
@@ -128,7 +140,9 @@ short LeeFicheroTermoTXT(const QString &Ruta, FicheroTermo &Fichero, QString &Mo
     Motivo.clear();
     Acumulador acumulador(Fichero);
     QStringList l;
-    if (!leeLineas(Ruta, l) || !cabeceraTexto(l)) {
+    if (!leeLineas(Ruta, l, Motivo))
+        return 0;
+    if (!cabeceraTexto(l)) {
         Motivo = QStringLiteral("El fichero no empieza con las dos líneas de cabecera de un registrador");
         return 0;
     }

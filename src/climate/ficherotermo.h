@@ -8,8 +8,8 @@
 //
 // Text form: line 1 begins with "PLOT" (any case), line 2 with "#"; then one
 // reading per line, its fields separated by tabs: reading number, date,
-// time, temperature, humidity (later fields ignored). Windows-1252 text
-// (or UTF-8, see TextoAjeno);
+// time, temperature, humidity (later fields ignored). In an encoding
+// TextoAjeno reads (Windows-1252, UTF-8, UTF-16, MS-DOS 850);
 // lines end at CR or CR LF, a LF alone does not end a line.
 //
 // Workbook form (".xls"), first sheet: A1 begins with "PLOT" and A2 with
@@ -44,6 +44,8 @@ FormaFicheroTermo FormaDeRuta(const QString &Ruta);
 // 1 when the file at Ruta begins with the text form's two header lines;
 // 0 otherwise, and for a file that cannot be read.
 short EsFicheroTermoTXT(const QString &Ruta);
+// The same, with Motivo naming the encoding when that is why it gives 0.
+short EsFicheroTermoTXT(const QString &Ruta, QString &Motivo);
 
 // Empties Fichero and fills it from the text file: 1 when the whole file
 // was read, 0 when reading stopped at a line that has fewer than five

@@ -359,10 +359,10 @@ void frmTermoHumect::AbreFichero()
     CursorEspera espera;
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     bool reconocido = false;
-    QString error;
+    QString error, codificacion;
     switch (FormaDeRuta(ruta)) {
     case FormaFicheroTermo::Texto:
-        if (EsFicheroTermoTXT(ruta) == 1) {
+        if (EsFicheroTermoTXT(ruta, codificacion) == 1) {
             reconocido = true;
             // A file that stops part-way keeps what it read, as a file ending
             // in an empty line does; one that stops before its first reading
@@ -384,7 +384,8 @@ void frmTermoHumect::AbreFichero()
     }
     espera.Quita();
     if (!reconocido) {
-        Mensajes::MsgBox(QStringLiteral("Fichero no válido"));
+        Mensajes::MsgBox(codificacion.isEmpty() ? QStringLiteral("Fichero no válido")
+                                                : QStringLiteral("Fichero no válido.\r") + codificacion + QLatin1Char('.'));
         m_txtFichero->clear();
         return;
     }

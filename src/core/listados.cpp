@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,6 +35,10 @@ bool numeroParaExcel(const QString &texto, double &valor)
     const QString t = texto.trimmed();
     if (t.isEmpty())
         return false;
+    // Lists show numbers in plain form: "1e3" or "1,5E+3" is a code.
+    for (QChar c : t)
+        if (c.isLetter())
+            return false;
     int digitos = 0;
     for (QChar c : t)
         if (c.isDigit())
@@ -203,9 +208,38 @@ QList<QStringList> FilasListado(const Listado &Lista)
     return filas;
 }
 
+namespace {
+
+// The columns whose values become numbers: those where every value that
+// holds a digit reads as a number or a date. A column that holds a code
+// ("0012", "41-001", "12 kg") is a column of texts, and so is every value
+// in it, even one that alone would read as a number.
+QList<bool> columnasNumericas(const QList<QStringList> &filas)
+{
+    QList<bool> r;
+    for (qsizetype f = 1; f < filas.size(); ++f) {
+        const QStringList &fila = filas[f];
+        if (r.size() < fila.size())
+            r.resize(fila.size(), true);
+        for (qsizetype c = 0; c < fila.size(); ++c) {
+            const QString &t = fila[c];
+            double valor = 0;
+            QDateTime momento;
+            bool conHora = false;
+            if (r[c] && std::any_of(t.begin(), t.end(), [](QChar x) { return x.isDigit(); })
+                && !numeroParaExcel(t, valor) && !fechaParaExcel(t, momento, conHora))
+                r[c] = false;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
 bool EscribeLibroXlsx(const QString &ruta, const QList<QStringList> &filas, bool comoTexto,
                       QString &error)
 {
+    const QList<bool> numericas = columnasNumericas(filas);
     LibroCalculo libro(ruta);
     libro.NuevaHoja();
     for (qsizetype r = 0; r < filas.size(); ++r) {
@@ -220,7 +254,7 @@ bool EscribeLibroXlsx(const QString &ruta, const QList<QStringList> &filas, bool
             bool escrita = false;
             if (!comoTexto && r > 0 && fechaParaExcel(texto, momento, conHora))
                 escrita = libro.Fecha(int(r), int(c), momento, conHora);
-            else if (!comoTexto && r > 0 && c > 0 && numeroParaExcel(texto, valor))
+            else if (!comoTexto && r > 0 && c > 0 && numericas.value(c) && numeroParaExcel(texto, valor))
                 escrita = libro.Numero(int(r), int(c), valor);
             else
                 escrita = libro.Texto(int(r), int(c), texto);
@@ -292,9 +326,14 @@ QString ListadoACsv(const Listado &Lista, const QString &Nombre)
 
 QString ListadoACsvEn(const Listado &Lista, const QString &ruta)
 {
-    QByteArray texto;
+    QString lineas;
     for (const QStringList &fila : FilasListado(Lista))
-        texto += Windows1252::Codifica(LineaCsv(fila)) + "\r\n";
+        lineas += LineaCsv(fila) + QStringLiteral("\r\n");
+    // A character the code page lacks (the minus sign "−", "≤") would be
+    // lost: such a text goes whole in UTF-8 with its mark, which
+    // spreadsheets read as such.
+    const bool en1252 = std::all_of(lineas.begin(), lineas.end(), [](QChar c) { return Windows1252::Byte(c) >= 0; });
+    const QByteArray texto = en1252 ? Windows1252::Codifica(lineas) : QByteArray("\xEF\xBB\xBF") + lineas.toUtf8();
     QString error;
     if (GuardaArchivoEntero(ruta, texto, error))
         return ruta;

@@ -37,8 +37,9 @@ QString RecortaAAncho(Lienzo &Impresora, const QString &texto, int ancho);
 // The list as a new workbook: row 1 the column titles, row r + 1 row r;
 // every column, whatever its width. ListadoAExcel writes a value of column 2
 // onwards that reads as a number in the system's format as that number
-// rounded to three decimals; a code with leading zeros or of more than 15
-// digits stays text.
+// rounded to three decimals, in a column whose values holding digits all
+// read so (or as dates); a column holding a code (leading zeros, more than
+// 15 digits, letters as in "1e3") is text, every value of it.
 // ListadoAExcelTexto writes every value as its text. The workbook is saved
 // in the temporary folder and opened with the desktop's program for it.
 // Returns its path; "" after a failure, which is shown (critical icon).
@@ -47,7 +48,9 @@ QString ListadoAExcelTexto(const Listado &Lista);
 
 // Writes the list to the program folder as Nombre + ".csv": the column titles
 // then one line per row, every field followed by ";", lines ended by CR LF,
-// Windows-1252 text, values as the list shows them. A value holding ";", a
+// Windows-1252 text (UTF-8 with its byte-order mark when a value holds a
+// character Windows-1252 lacks, so none is lost), values as the list shows
+// them. A value holding ";", a
 // double quote or a line break is written between double quotes (its
 // quotes doubled), so it stays one field. Returns the file's path; "" after
 // a failure, which is shown (critical icon).

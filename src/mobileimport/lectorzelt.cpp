@@ -213,7 +213,12 @@ bool LectorZELT::lee(const QByteArray &contenido, ModeloZELT &modelo)
 {
     Estado e;
     e.primerCultivo = PrimerCultivo;
-    const QStringList ls = lineas(TextoAjeno::Decodifica(contenido));
+    QString texto, motivo;
+    if (!TextoAjeno::Lee(contenido, texto, motivo)) {
+        m_error = QStringLiteral("La estructura del fichero no es correcta\r") + motivo;
+        return false;
+    }
+    const QStringList ls = lineas(texto);
     e.linea = 1;
     e.tipo = QStringLiteral("SOL");
     if (ls.isEmpty() || ls[0].left(3).toUpper() != QLatin1String("SOL"))

@@ -28,7 +28,7 @@ struct AvisoZELT {
 };
 
 // Reader of the export file of the mobile data-collection app ZELT-Móvil:
-// a fixed-width text in Windows-1252 (or UTF-8, see TextoAjeno), cut by
+// a fixed-width text in Windows-1252 (or another encoding TextoAjeno reads), cut by
 // characters, lines ended by CR LF (CR or LF alone too). Line 1 is the applicant's header "SOL", line 2 carries the
 // app's version at characters 5 to 9, every further line one record typed
 // by its first three characters.

@@ -2,6 +2,7 @@
 
 #include "mensajes.h"
 #include "motivoescritura.h"
+#include "textoajeno.h"
 #include "windows1252.h"
 
 #include <QDateTime>
@@ -13,7 +14,6 @@
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QStringList>
 #include <QSysInfo>
 #include <QUrl>
@@ -76,32 +76,22 @@ QHash<QString, QPair<qint64, qint64>> &vistos()
     return v;
 }
 
-// The text of an INI file an editor saved in another encoding: UTF-16 (with
-// its mark, or without it, told by the zero bytes of its ASCII), or the
-// Windows code page where the bytes are not UTF-8. Null for a file the store
-// reads as it is.
+// The text of an INI file an editor saved in another encoding (UTF-16, a
+// Windows or MS-DOS code page), as TextoAjeno reads it; a single-byte text
+// of no clear code page as Windows-1252. Null for a file the store reads as
+// it is; legible false for one that cannot be read.
 QString enOtraCodificacion(const QByteArray &b, bool &legible)
 {
-    legible = true;
-    const auto utf16 = [&](QStringConverter::Encoding e, qsizetype desde) {
-        QStringDecoder d(e, QStringConverter::Flag::Default);
-        const QString t = d(QByteArrayView(b).sliced(desde));
-        legible = !d.hasError() && b.size() % 2 == 0 && t.isValidUtf16();
-        return t;
-    };
-    if (b.startsWith("\xff\xfe"))
-        return utf16(QStringConverter::Utf16LE, 2);
-    if (b.startsWith("\xfe\xff"))
-        return utf16(QStringConverter::Utf16BE, 2);
-    if (b.size() >= 4 && b.at(0) != 0 && b.at(1) == 0 && b.at(3) == 0)
-        return utf16(QStringConverter::Utf16LE, 0);
-    if (b.size() >= 4 && b.at(0) == 0 && b.at(1) != 0 && b.at(2) == 0)
-        return utf16(QStringConverter::Utf16BE, 0);
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString comoUtf8 = utf8(b);
-    if (!utf8.hasError())
+    QString texto, motivo;
+    auto leida = TextoAjeno::Codificacion::Utf8;
+    legible = TextoAjeno::Lee(b, texto, motivo, &leida);
+    if (!legible && (leida == TextoAjeno::Codificacion::Windows1252 || leida == TextoAjeno::Codificacion::Msdos850)) {
+        legible = true;
+        return Windows1252::Decodifica(b);
+    }
+    if (legible && leida == TextoAjeno::Codificacion::Utf8)
         return QString();
-    return Windows1252::Decodifica(b);
+    return texto.isNull() ? QStringLiteral("") : texto;
 }
 
 // The store reads its files as UTF-8 and writes them back whole: a file in

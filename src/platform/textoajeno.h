@@ -4,11 +4,29 @@
 #include <QString>
 
 // The text of a file written by another program (a spreadsheet, a text
-// editor, a peer's export). A file that starts with the UTF-8 byte-order
-// mark, or whose bytes are all valid UTF-8, is read as UTF-8 without the
-// mark; any other as Windows-1252. Plain ASCII reads the same either way.
+// editor, a peer's export), in the encodings those programs save:
+// - UTF-16, little or big endian, with its byte-order mark ("Texto
+//   Unicode", "Unicode"); without the mark when the zero bytes of its ASCII
+//   tell it;
+// - UTF-8, with or without its mark;
+// - otherwise a single-byte code page: Windows-1252 ("CSV", "Texto") or the
+//   MS-DOS code page 850 ("CSV (MS-DOS)", "Texto (MS-DOS)"), the one whose
+//   reading gives letters inside words where the other gives signs or
+//   box-drawing characters. Plain ASCII reads the same in every one.
+// The mark never reaches the text.
 namespace TextoAjeno {
 
-QString Decodifica(QByteArrayView bytes);
+enum class Codificacion { Utf8, Utf16LE, Utf16BE, Windows1252, Msdos850 };
+
+// The text of bytes into Texto; false, with Motivo a Spanish sentence that
+// names the encoding, when the bytes are UTF-16 or UTF-32 that cannot be
+// read whole (cut or damaged) or a single-byte text that neither code page
+// reads as words (its names would be stored garbled). Leida, when given,
+// gets the encoding read (or tried, on failure: the code page that looked
+// likelier for a single-byte text).
+bool Lee(QByteArrayView bytes, QString &Texto, QString &Motivo, Codificacion *Leida = nullptr);
+
+// The character of a byte of the MS-DOS code page 850.
+QChar Caracter850(unsigned char byte);
 
 } // namespace TextoAjeno

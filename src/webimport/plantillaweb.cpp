@@ -2,6 +2,7 @@
 
 #include "core/literales.h"
 #include "core/numeros.h"
+#include "platform/camposcsv.h"
 #include "platform/librolectura.h"
 #include "platform/textoajeno.h"
 
@@ -47,10 +48,12 @@ bool PlantillaWeb::Abre(const QString &Ruta, bool Libro, QString &Error)
             Error = QStringLiteral("No se puede abrir el fichero ") + Ruta + QStringLiteral(": ") + f.errorString();
             return false;
         }
-        QString texto = TextoAjeno::Decodifica(f.readAll());
-        texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        m_lineas = texto.split(QLatin1Char('\n'));
+        QString texto, motivo;
+        if (!TextoAjeno::Lee(f.readAll(), texto, motivo)) {
+            Error = QStringLiteral("No se puede leer el fichero ") + Ruta + QStringLiteral(": ") + motivo;
+            return false;
+        }
+        m_lineas = RegistrosCsv(texto);
     }
     // A spreadsheet that saves a text file again may put tabs between the
     // fields; otherwise a ";" in the title line tells the separator.

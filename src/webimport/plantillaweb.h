@@ -33,8 +33,9 @@ public:
     static bool EsLibro(const QString &Ruta);
 
     // Opens the file; false with a Spanish Error when it cannot be read.
-    // Text files are read whole as lines (CR LF, LF or CR) in UTF-8 or
-    // Windows-1252, as TextoAjeno tells them apart.
+    // Text files are read whole in the encoding TextoAjeno tells (a file in
+    // none is refused naming it), as records of RegistrosCsv: a quoted field
+    // holds its line breaks.
     bool Abre(const QString &Ruta, bool Libro, QString &Error);
 
     // Row 1's first cell without double quotes, and the separator it gives

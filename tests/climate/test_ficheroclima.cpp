@@ -1,3 +1,4 @@
+#include "ajenos.h"
 #include "pruebaclima.h"
 
 #include "climate/ficheroclima.h"
@@ -155,6 +156,39 @@ TEST_F(FicheroClima, EachEncodingGivesTheSameNames)
         ASSERT_EQ(f.Dias.size(), 1);
         EXPECT_EQ(f.Dias[0].Valores[0], 10.5f);
     }
+}
+
+// clima-tecleado.vcl (valores-textos.txt) as the program writes it, saved
+// again by Notepad as "Unicode" and as MS-DOS text, and opened in
+// LibreOffice Calc and saved as CSV: every line padded with commas to five
+// items, the quotes gone and the province code "04" saved as 4.
+TEST_F(FicheroClima, SavedAgainByOtherProgramsReadsAsWritten)
+{
+    for (const char *nombre : {"clima-tecleado.vcl", "clima-bloc-unicode.vcl", "clima-msdos.vcl", "clima-libreoffice.csv"}) {
+        SCOPED_TRACE(nombre);
+        FicheroVCL f;
+        QString error;
+        ASSERT_EQ(LeeFicheroVCL(Ajeno(QString::fromLatin1(nombre)), f, error), LecturaVCL::Correcta) << error.toStdString();
+        EXPECT_EQ(QStringList({f.CodProvincia, f.NomProvincia, f.NomEstacion, f.CodEstacion}),
+                  QStringList({QStringLiteral("04"), QStringLiteral("Almería"), QStringLiteral("Níjar"),
+                               QStringLiteral("AL0001")}));
+        EXPECT_EQ(f.Anio, 2024);
+        EXPECT_EQ(f.Columnas, QStringList({QStringLiteral("TempMax"), QStringLiteral("Pluviom")}));
+        ASSERT_EQ(f.Dias.size(), 3);
+        const QList<std::optional<double>> valores[] = {{15.2, 0.0}, {14.8, 12.6}, {16.0, std::nullopt}};
+        for (int d = 0; d < 3; ++d) {
+            EXPECT_EQ(f.Dias[d].DiaJul, d + 1);
+            EXPECT_EQ(f.Dias[d].Valores, valores[d]) << d;
+        }
+    }
+    // Padding is empty items at a line's end only: one in the middle of a
+    // day is a missing value, refused naming the day.
+    QByteArray hueco = Ajeno(QStringLiteral("clima-libreoffice.csv"));
+    hueco.replace("2,14.8,12.6", "2,,12.6");
+    FicheroVCL f;
+    QString error;
+    EXPECT_EQ(LeeFicheroVCL(hueco, f, error), LecturaVCL::Danada);
+    EXPECT_EQ(error, QStringLiteral("Faltan datos o no son números en el día 2"));
 }
 
 // Export, then import into another station code: every value comes back

@@ -215,10 +215,12 @@ TEST_F(FicheroMervalPrueba, RandomAndCutFilesAreReadWholeOrNotAtAll)
 
 // The days of estacion-tecleado.csv typed into LibreOffice Calc (Spanish)
 // and saved as CSV with "," between fields: the decimals stand between
-// quotes, the headings bare or quoted. Each value lands in its column.
+// quotes, the headings bare or quoted; and as "Unicode" text by LibreOffice
+// and Excel (UTF-16 after its mark, tabs). Each value lands in its column.
 TEST_F(FicheroMervalPrueba, FilesSavedByLibreOfficeWithCommasReadAsTyped)
 {
-    for (const char *nombre : {"estacion-libreoffice-coma.csv", "estacion-libreoffice-coma-comillas.csv"}) {
+    for (const char *nombre : {"estacion-libreoffice-coma.csv", "estacion-libreoffice-coma-comillas.csv",
+                               "estacion-libreoffice-unicode.txt", "estacion-excel-unicode.csv"}) {
         SCOPED_TRACE(nombre);
         EnParcelas({QStringLiteral("DELETE FROM DATOS WHERE CODESTAC = 'CO042'")});
         const QString ruta = Fichero(QStringLiteral("Montoro.csv"), Ajeno(QString::fromLatin1(nombre)));

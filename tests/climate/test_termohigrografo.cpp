@@ -356,6 +356,43 @@ QByteArray Libro(const QStringList &cabecera, int primeraFila = -1)
     return l.Bytes();
 }
 
+// Each reading's fields joined by "|".
+QStringList Lecturas(const FicheroTermo &f)
+{
+    QStringList r;
+    for (const LecturaTermo &l : f.Lecturas)
+        r << QStringList{l.Numero, l.Fecha, l.Hora, l.Temperatura, l.Humedad}.join(QLatin1Char('|'));
+    return r;
+}
+
+// The readings of registrador-tecleado.fods as a logger's text saved again
+// by Notepad as "Unicode" and "Unicode big endian" (valores-textos.txt).
+TEST_F(Termo, TextSavedAsUnicodeReadsAsTyped)
+{
+    for (const char *nombre : {"registrador-bloc-unicode.txt", "registrador-bloc-unicode-be.txt"}) {
+        SCOPED_TRACE(nombre);
+        const QString ruta = RutaAjeno(QString::fromLatin1(nombre));
+        EXPECT_EQ(EsFicheroTermoTXT(ruta), 1);
+        FicheroTermo f;
+        QString motivo;
+        ASSERT_EQ(LeeFicheroTermoTXT(ruta, f, motivo), 1) << motivo.toStdString();
+        EXPECT_EQ(Lecturas(f), (QStringList{QStringLiteral("1|15/03/2024|08:00:00|12.5|80"),
+                                            QStringLiteral("2|15/03/2024|14:30:15|21.25|45.5"),
+                                            QStringLiteral("3|16/03/2024|08:00:00|10|85"),
+                                            QStringLiteral("4|16/03/2024|14:30:00|19.75|50")}));
+        EXPECT_EQ(f.Fechas, (QStringList{QStringLiteral("15/03/2024"), QStringLiteral("16/03/2024")}));
+    }
+    // Cut inside a character: the reason names the encoding.
+    const QString cortado = Escribe(QStringLiteral("c.txt"), Ajeno(QStringLiteral("registrador-bloc-unicode.txt")).chopped(1));
+    QString motivo;
+    EXPECT_EQ(EsFicheroTermoTXT(cortado, motivo), 0);
+    EXPECT_TRUE(motivo.contains(QLatin1String("UTF-16"))) << motivo.toStdString();
+    FicheroTermo f;
+    EXPECT_EQ(LeeFicheroTermoTXT(cortado, f, motivo), 0);
+    EXPECT_TRUE(motivo.contains(QLatin1String("UTF-16"))) << motivo.toStdString();
+    EXPECT_TRUE(f.Lecturas.isEmpty());
+}
+
 TEST_F(Termo, WorkbooksOfEveryKind)
 {
     struct Caso {
@@ -477,13 +514,10 @@ TEST_F(Termo, LoggerWorkbooksSavedByLibreOfficeAndGnumeric)
         FicheroTermo f;
         QString error;
         ASSERT_TRUE(LeeFicheroTermoXLS(ruta, f, error)) << error.toStdString();
-        QStringList lecturas;
-        for (const LecturaTermo &l : f.Lecturas)
-            lecturas << QStringList{l.Numero, l.Fecha, l.Hora, l.Temperatura, l.Humedad}.join(QLatin1Char('|'));
-        EXPECT_EQ(lecturas, (QStringList{QStringLiteral("1|15/03/2024|08:00:00|12,5|80"),
-                                         QStringLiteral("2|15/03/2024|14:30:15|21,25|45,5"),
-                                         QStringLiteral("3|16/03/2024|08:00:00|10|85"),
-                                         QStringLiteral("4|16/03/2024|14:30:00|19,75|50")}));
+        EXPECT_EQ(Lecturas(f), (QStringList{QStringLiteral("1|15/03/2024|08:00:00|12,5|80"),
+                                            QStringLiteral("2|15/03/2024|14:30:15|21,25|45,5"),
+                                            QStringLiteral("3|16/03/2024|08:00:00|10|85"),
+                                            QStringLiteral("4|16/03/2024|14:30:00|19,75|50")}));
         EXPECT_EQ(f.Fechas, (QStringList{QStringLiteral("15/03/2024"), QStringLiteral("16/03/2024")}));
         AnalisisTermo a;
         ASSERT_TRUE(AnalizaLecturas(f, kUmbralesTermo, a));

@@ -249,6 +249,19 @@ TEST_F(PruebaListViewACsv, CamposSeguidosDePuntoYComa)
                                     ";;;\r\n"));
 }
 
+// A character Windows-1252 lacks (the minus sign of "−5", "≤", "Ω") would
+// be lost: the whole file goes in UTF-8 after its byte-order mark.
+TEST_F(PruebaListViewACsv, NingunCaracterSePierde)
+{
+    auto l = lista({{"Parcela", 100}, {"Temperatura", 60}},
+                   {{"Año", "−5"}, {"Peñón ≤ 3", "Ω"}});
+    const QString ruta = ListadoACsv(l, QStringLiteral("Informe_tmp"));
+    ASSERT_FALSE(ruta.isEmpty());
+    EXPECT_EQ(lee(ruta), QByteArray("\xEF\xBB\xBF" "Parcela;Temperatura;\r\n"
+                                    "A\xC3\xB1o;\xE2\x88\x92" "5;\r\n"
+                                    "Pe\xC3\xB1\xC3\xB3n \xE2\x89\xA4 3;\xCE\xA9;\r\n"));
+}
+
 // A value a spreadsheet would run as a formula goes as text: with an
 // apostrophe in front (and between quotes when it needs them); signed
 // numbers stay numbers.
@@ -384,6 +397,9 @@ protected:
     QStringList m_libros;
 };
 
+// A column that holds a code (a 16-digit registration, "0012", "12 kg") is
+// a column of texts: every value of it stays text, even one that alone
+// reads as a number.
 TEST_F(PruebaListViewAExcel, NumerosYCodigos)
 {
     auto l = lista({{"Código", 50}, {"Nombre", 50}, {"Dosis", 50}, {"Registro", 50}, {"Lote", 0}},
@@ -396,9 +412,9 @@ TEST_F(PruebaListViewAExcel, NumerosYCodigos)
     } casos[] = {
         {false,
          {{"A1", "s:Código"}, {"B1", "s:Nombre"}, {"C1", "s:Dosis"}, {"D1", "s:Registro"}, {"E1", "s:Lote"},
-          {"A2", "s:007"}, {"B2", "s:Olivo"}, {"C2", "n:12.346"}, {"D2", "n:123456789"}, {"E2", "s:0012"},
-          {"A3", "s:8"}, {"B3", "s:Año ñ"}, {"C3", "n:1234"}, {"D3", "s:1234567890123456"}, {"E3", "n:-3.5"},
-          {"A4", "s:9"}, {"C4", "n:0.001"}, {"D4", "n:25397"}, {"E4", "s:12 kg"}}},
+          {"A2", "s:007"}, {"B2", "s:Olivo"}, {"C2", "n:12.346"}, {"D2", "s:123456789"}, {"E2", "s:0012"},
+          {"A3", "s:8"}, {"B3", "s:Año ñ"}, {"C3", "n:1234"}, {"D3", "s:1234567890123456"}, {"E3", "s:-3,5"},
+          {"A4", "s:9"}, {"C4", "n:0.001"}, {"D4", "s:25397"}, {"E4", "s:12 kg"}}},
         {true,
          {{"A1", "s:Código"}, {"B1", "s:Nombre"}, {"C1", "s:Dosis"}, {"D1", "s:Registro"}, {"E1", "s:Lote"},
           {"A2", "s:007"}, {"B2", "s:Olivo"}, {"C2", "s:12,34567"}, {"D2", "s:123456789"}, {"E2", "s:0012"},
@@ -414,6 +430,22 @@ TEST_F(PruebaListViewAExcel, NumerosYCodigos)
         // Handed to the desktop's program.
         EXPECT_EQ(Escritorio::Abiertos(), QStringList(QUrl::fromLocalFile(ruta).toString()));
     }
+}
+
+// Codes in exponent form ("1e3", "1,5E+3") stay text cells, alone in their
+// column or beside other codes; a column of numbers beside them does not
+// change.
+TEST_F(PruebaListViewAExcel, CodigosConFormaDeExponente)
+{
+    auto l = lista({{"Parcela", 50}, {"Variedad", 50}, {"Lote", 50}, {"Dosis", 50}},
+                   {{"1", "1e3", "1,5E+3", "1,5"}, {"2", "2E5", "12", "3"}, {"3", "", "L-7", ""}});
+    const QString ruta = exporta(l, false);
+    ASSERT_FALSE(ruta.isEmpty());
+    EXPECT_EQ(celdas(ruta), (QMap<QString, QString>{
+                                {"A1", "s:Parcela"}, {"B1", "s:Variedad"}, {"C1", "s:Lote"}, {"D1", "s:Dosis"},
+                                {"A2", "s:1"}, {"B2", "s:1e3"}, {"C2", "s:1,5E+3"}, {"D2", "n:1.5"},
+                                {"A3", "s:2"}, {"B3", "s:2E5"}, {"C3", "s:12"}, {"D3", "n:3"},
+                                {"A4", "s:3"}, {"C4", "s:L-7"}}));
 }
 
 // The number format of each cell of the first sheet that has a style:

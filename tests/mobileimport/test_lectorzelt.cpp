@@ -1,3 +1,4 @@
+#include "ajenos.h"
 #include "pruebazelt.h"
 
 #include "platform/mensajes.h"
@@ -410,8 +411,10 @@ TEST_F(LectorZELTPrueba, LaProvinciaDeLaSolicitud)
 }
 
 // One file as each program saves it: the app's own Windows-1252, a text
-// editor's UTF-8 with and without its mark, all with CR LF. Every field
-// stands where its layout puts it, whatever the accents before it.
+// editor's UTF-8 with and without its mark, Notepad's "Unicode" (UTF-16
+// of either byte order after its mark) and MS-DOS text (code page 850), all
+// with CR LF. Every field stands where its layout puts it, whatever the
+// accents before it.
 TEST_F(LectorZELTPrueba, UnFicheroEnCadaCodificacion)
 {
     Solicitante s;
@@ -430,6 +433,9 @@ TEST_F(LectorZELTPrueba, UnFicheroEnCadaCodificacion)
         {"Windows-1252", Windows1252::Codifica(texto)},
         {"UTF-8", texto.toUtf8()},
         {"UTF-8 con marca", QByteArray("\xEF\xBB\xBF") + texto.toUtf8()},
+        {"UTF-16 LE", Utf16ConMarca(texto)},
+        {"UTF-16 BE", Utf16ConMarca(texto, true)},
+        {"MS-DOS 850", Codifica850(texto)},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -450,6 +456,13 @@ TEST_F(LectorZELTPrueba, UnFicheroEnCadaCodificacion)
         EXPECT_EQ(m.Recintos[4].CodigoParcela, SIGPAC("01") + "-C");
         EXPECT_EQ(m.Recintos[1].CodigoParcela, SIGPAC("01") + "-A");
     }
+    // Cut inside a character: refused naming the encoding, nothing read.
+    LectorZELT lector(Contexto(2));
+    ModeloZELT m;
+    EXPECT_FALSE(lector.LeeContenido(Utf16ConMarca(texto).chopped(1), m));
+    EXPECT_EQ(lector.Error(), QStringLiteral("La estructura del fichero no es correcta\rEl fichero está en Unicode "
+                                             "(UTF-16) pero está cortado o dañado: no se puede leer entero"));
+    EXPECT_TRUE(m.Recintos.isEmpty());
 }
 
 // A surface field with letters is read up to them, and said so.

@@ -436,6 +436,57 @@ TEST_F(LecturaProductores, PlantillasGuardadasPorLibreOffice)
     }
 }
 
+// plantilla-productores-acentos-tecleado.fods (valores-textos.txt) saved
+// as "CSV (MS-DOS)" (code page 850) and as "Unicode" text (UTF-16, tabs) by
+// LibreOffice, gnumeric and, byte by byte, as Excel does: the accented
+// names as typed, and the address of two lines (Alt+Enter) one field.
+TEST_F(LecturaProductores, PlantillasDeTextoEnMsdosYUnicode)
+{
+    for (const char *nombre : {"plantilla-productores-acentos-libreoffice-msdos.csv",
+                               "plantilla-productores-acentos-libreoffice-unicode.txt",
+                               "plantilla-productores-acentos-gnumeric-msdos.csv",
+                               "plantilla-productores-acentos-gnumeric-utf16be.txt",
+                               "plantilla-productores-acentos-excel-msdos.csv",
+                               "plantilla-productores-acentos-excel-unicode.txt"}) {
+        SCOPED_TRACE(nombre);
+        LimpiaMensajes();
+        ASSERT_EQ(l.LeePlantillaProductores(RutaAjeno(QString::fromLatin1(nombre))), 1)
+            << TextosMensajes().join(QLatin1Char('/')).toStdString();
+        EXPECT_TRUE(TextosMensajes().isEmpty()) << TextosMensajes().join(QLatin1Char('/')).toStdString();
+        EXPECT_TRUE(Lineas(l.Incidencias).isEmpty()) << Lineas(l.Incidencias).join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(Textos(l.Productores, 0), (QStringList{QStringLiteral("Ana García Ruiz"), QStringLiteral("Íñigo Muñoz Peña")}));
+        const ElementoWeb *inigo = l.Productores.Busca(QStringLiteral("K12345678Z"));
+        ASSERT_TRUE(inigo);
+        // A text file's "," between quotes becomes ".".
+        EXPECT_EQ(inigo->Columnas.mid(1, 6),
+                  (QStringList{QStringLiteral("12345678Z"), QStringLiteral("Sevilla"), QStringLiteral("Aguadulce"),
+                               QStringLiteral("Pl. España. 3\n2º B"), QStringLiteral("954000000"),
+                               QStringLiteral("954000001")}));
+        EXPECT_EQ(inigo->Col(10), QStringLiteral("04001"));
+        const ElementoWeb *ana = l.Productores.Busca(QStringLiteral("K11111111H"));
+        ASSERT_TRUE(ana);
+        EXPECT_EQ(ana->Col(4), QStringLiteral("C/ Ñandú"));
+        EXPECT_EQ(ana->Col(10), QStringLiteral("41002"));
+    }
+    // Bytes neither code page reads as words, and UTF-16 cut short: refused
+    // naming the encoding, nothing listed.
+    QByteArray signos = Ajeno(QStringLiteral("plantilla-productores-acentos-excel-msdos.csv"));
+    signos.replace("Ruiz", "R\xB0iz");
+    const QByteArray unicode = Ajeno(QStringLiteral("plantilla-productores-acentos-excel-unicode.txt"));
+    for (const QByteArray &bytes : {signos, unicode.left(unicode.size() - 1)}) {
+        LimpiaMensajes();
+        QFile f(Ruta(QStringLiteral("mal.csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        EXPECT_EQ(l.LeePlantillaProductores(f.fileName()), 0);
+        EXPECT_TRUE(l.Productores.isEmpty());
+        ASSERT_EQ(TextosMensajes().size(), 1);
+        EXPECT_TRUE(TextosMensajes()[0].startsWith(QStringLiteral("No se puede leer el fichero ") + f.fileName()));
+        EXPECT_TRUE(TextosMensajes()[0].contains(QLatin1String("UTF-16")) ) << TextosMensajes()[0].toStdString();
+    }
+}
+
 TEST_F(LecturaParcelas, PlantillasGuardadasPorLibreOfficeYGnumeric)
 {
     const struct {

@@ -1,0 +1,10 @@
+17,12,2026,"PARVELCLIMA","ver2.0"
+"04","Almería","Níjar","AL0001",2024
+2
+"Temperatura máxima (ºC)"
+TempMax
+"Precipitación (mm)"
+Pluviom
+1,15.2,0
+2,14.8,12.6
+3,16,-99
