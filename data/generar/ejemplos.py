@@ -684,8 +684,12 @@ def ejemplo(numero, clave, titulo, tipos, q, ins, version, listas=()):
             for p, titular, sup, nombre in lista[:3]:
                 # Each residue line: the amount found (mg/kg) and the
                 # substance as the residue-limit list writes it.
-                e.analisis(p, c, datetime.date(c, 10 if clave != "Patata" else 6, 5), "RESIDUO",
-                           {1: "Laboratorio de ejemplo", 2: f"EJ-{c}-{len(e.ana) + 1:03d}"},
+                # Header datum 1 is the time the record was made; 4 the
+                # laboratory, an agenda name.
+                dia = datetime.date(c, 10 if clave != "Patata" else 6, 5)
+                e.analisis(p, c, dia, "RESIDUO",
+                           {1: f"{dia:%d/%m/%Y} 09:{len(e.ana):02d}:00", 2: f"EJ-{c}-{len(e.ana) + 1:03d}",
+                            4: "Laboratorio de ejemplo"},
                            {1: "2,1", 2: "0,02"},
                            {1: entrada_residuo(numero, clave, especie, "Cobre (compuestos de)"),
                             2: entrada_residuo(numero, clave, especie, "Spinosad")})

@@ -35,6 +35,7 @@ frmActClima::frmActClima(QWidget *padre) : QDialog(padre)
     m_txtFichero->setEnabled(false);
     lugar(m_txtFichero, 165, 540, 4950, 315);
     m_cmdFichero = new QPushButton;
+    m_cmdFichero->setObjectName(QStringLiteral("cmdFichero"));
     m_cmdFichero->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     m_cmdFichero->setToolTip(QStringLiteral("Localización ficheros clima"));
     lugar(m_cmdFichero, 5190, 540, 375, 315);

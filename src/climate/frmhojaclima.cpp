@@ -43,6 +43,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -59,10 +60,27 @@ public:
     {
         auto *m = static_cast<ModeloDatosClima *>(modelo);
         const QByteArray propiedad = editor->metaObject()->userProperty().name();
-        if (m->setData(indice, editor->property(propiedad), Qt::EditRole) || m->Error().isEmpty())
+        const QString texto = editor->property(propiedad).toString();
+        const bool nueva = indice.row() >= m->Filas();
+        if (m->setData(indice, texto, Qt::EditRole) || m->Error().isEmpty())
             return;
         const bool dia = m->Error() == QStringLiteral("Día duplicado o dato Día no válido");
         Mensajes::MsgBox(m->Error(), dia ? Mensajes::vbInformation : Mensajes::vbExclamation);
+        // A refused day of the new row stays typed in its cell, where the
+        // user puts it right: the row has no day to take anything else.
+        auto *vista = qobject_cast<QAbstractItemView *>(parent());
+        if (!nueva || !vista || (indice.column() != ModeloDatosClima::ColFecha
+                                 && indice.column() != ModeloDatosClima::ColDiaJul))
+            return;
+        const QPersistentModelIndex celda(indice);
+        QTimer::singleShot(0, vista, [vista, celda, texto] {
+            if (!celda.isValid())
+                return;
+            vista->setCurrentIndex(celda);
+            vista->edit(celda);
+            if (auto *e = qobject_cast<QLineEdit *>(vista->indexWidget(celda)))
+                e->setText(texto);
+        });
     }
 };
 
@@ -103,6 +121,7 @@ frmHojaClima::frmHojaClima(QWidget *padre) : QDialog(padre)
                                             "padding: 2px; }"));
     rejilla->addWidget(m_caption);
     m_grid = new QTableView;
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_modelo = new ModeloDatosClima(this);
     m_grid->setModel(m_modelo);
     m_grid->setItemDelegate(new DelegadoDatosClima(m_grid));
@@ -228,6 +247,7 @@ void frmHojaClima::construyeSelectores()
     m_cmbAnios = combo(5760, 1200);
     etiqueta(QStringLiteral("Fecha:"), 7080, 1500);
     m_data1 = new QLabel(m_fraEstacion);
+    m_data1->setObjectName(QStringLiteral("Data1"));
     m_data1->setGeometry(PixelesDeTwips(7080, 345, 1500, 330));
     m_data1->setFrameShape(QFrame::Panel);
     m_data1->setFrameShadow(QFrame::Sunken);
@@ -759,9 +779,17 @@ void frmHojaClima::exporta()
 
 void frmHojaClima::BuscaFecha()
 {
+    // The dialog reads whole dates: the day shown, in the station's year
+    // (the average year in the current one, as the dialog takes it).
+    const int anio = m_anio == 1111 ? QDate::currentDate().year() : m_anio;
+    const QString inicial = m_diaTexto.isEmpty() ? QString() : m_diaTexto + QLatin1Char('/') + QString::number(anio);
     QString elegida;
-    const short dia = Ventanas().IntroFecha(m_diaTexto, QStringLiteral("Fecha a Buscar"), m_anio, elegida, QString());
-    if (dia == 0)
+    if (Ventanas().IntroFecha(inicial, QStringLiteral("Fecha a Buscar"), m_anio, elegida, QString()) == 0)
+        return;
+    // The day and month chosen, counted in the station's year: the dialog
+    // counts in the year it shows.
+    const short dia = FechaADiaJul(elegida.left(5), m_anio, QString());
+    if (dia <= 0)
         return;
     const int fila = m_modelo->FilaDeDia(dia);
     if (fila < 0) {

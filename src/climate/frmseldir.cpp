@@ -6,14 +6,26 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStorageInfo>
-#include <QTimer>
-#include <QTreeView>
+#include <QTreeWidget>
+
+namespace {
+
+// The full path a row of the tree stands for.
+constexpr int RolRuta = Qt::UserRole;
+// True once the row's folders are read.
+constexpr int RolLeida = Qt::UserRole + 1;
+
+QString rutaDe(const QTreeWidgetItem *fila)
+{
+    return fila ? fila->data(0, RolRuta).toString() : QString();
+}
+
+} // namespace
 
 frmSelDir::frmSelDir(QWidget *padre) : QDialog(padre)
 {
@@ -30,21 +42,25 @@ frmSelDir::frmSelDir(QWidget *padre) : QDialog(padre)
     auto *label3 = new QLabel(QStringLiteral("Localización:"));
     lugar(label3, 1140, 915, 3285, 225);
     m_txtPath = new QLineEdit;
+    m_txtPath->setObjectName(QStringLiteral("txtPath"));
     m_txtPath->setReadOnly(true);
     lugar(m_txtPath, 1140, 1140, 3285, 300);
-    m_modelo = new QFileSystemModel(this);
-    m_modelo->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_modelo->setRootPath(QString());
-    m_dir1 = new QTreeView;
-    m_dir1->setModel(m_modelo);
-    for (int c = 1; c < m_modelo->columnCount(); ++c)
-        m_dir1->hideColumn(c);
-    m_dir1->header()->hide();
+    // The folders are read when a row opens, in one go and sorted once, so
+    // the rows never move under the user's pointer or keys.
+    m_dir1 = new QTreeWidget;
+    m_dir1->setObjectName(QStringLiteral("Dir1"));
+    m_dir1->setColumnCount(1);
+    m_dir1->setHeaderHidden(true);
     m_dir1->header()->setStretchLastSection(false);
+    m_dir1->setSelectionMode(QAbstractItemView::SingleSelection);
     lugar(m_dir1, 1140, 1500, 3285, 1215);
+    auto *raiz = new QTreeWidgetItem(m_dir1, {QDir::toNativeSeparators(QDir::rootPath())});
+    raiz->setData(0, RolRuta, QDir::rootPath());
+    raiz->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     auto *unidades = new QLabel(QStringLiteral("Unidad:"));
     lugar(unidades, 1140, 2880, 3285, 225);
     m_drive1 = new QComboBox;
+    m_drive1->setObjectName(QStringLiteral("Drive1"));
     lugar(m_drive1, 1140, 3120, 3285, 315);
     for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
         if (v.isValid() && v.isReady() && m_drive1->findText(QDir::toNativeSeparators(v.rootPath())) < 0)
@@ -58,40 +74,80 @@ frmSelDir::frmSelDir(QWidget *padre) : QDialog(padre)
     m_aceptar->setAutoDefault(false);
     m_cancelar->setAutoDefault(false);
 
-    // The model reads and sorts folders in the background: the rows above
-    // the folder shown arrive after it was chosen, and push it out of sight
-    // unless the tree scrolls to it again as they come in on its way.
-    const auto vuelve = [this] {
-        QTimer::singleShot(0, this, [this] {
-            if (m_dir1->currentIndex().isValid())
-                m_dir1->scrollTo(m_dir1->currentIndex());
-        });
-    };
-    connect(m_modelo, &QAbstractItemModel::rowsInserted, this, [this, vuelve](const QModelIndex &padre) {
-        for (QModelIndex p = m_dir1->currentIndex().parent(); p.isValid(); p = p.parent())
-            if (p == padre)
-                return vuelve();
+    connect(m_dir1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *fila) {
+        leeCarpetas(fila);
+        ensancha();
     });
-    connect(m_modelo, &QAbstractItemModel::layoutChanged, this, vuelve);
-    // A long folder name widens the column, which then scrolls, rather than
-    // being cut.
-    const auto ensancha = [this] {
-        QTimer::singleShot(0, this, [this] {
-            m_dir1->resizeColumnToContents(0);
-            if (m_dir1->columnWidth(0) < m_dir1->viewport()->width())
-                m_dir1->setColumnWidth(0, m_dir1->viewport()->width());
-        });
-    };
-    connect(m_modelo, &QFileSystemModel::directoryLoaded, this, ensancha);
-    connect(m_dir1, &QTreeView::expanded, this, ensancha);
-    connect(m_dir1, &QTreeView::collapsed, this, ensancha);
+    connect(m_dir1, &QTreeWidget::itemCollapsed, this, &frmSelDir::ensancha);
+    // The folder highlighted, by the pointer or by the keys, is the one chosen.
+    connect(m_dir1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *fila) {
+        if (fila)
+            muestraCarpeta(rutaDe(fila));
+    });
+    connect(m_dir1, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem *fila) { fila->setExpanded(true); });
     connect(m_drive1, &QComboBox::activated, this, &frmSelDir::eligeUnidad);
-    connect(m_dir1, &QTreeView::clicked, this, [this](const QModelIndex &i) { AbreCarpeta(m_modelo->filePath(i)); });
     connect(m_aceptar, &QPushButton::clicked, this, &frmSelDir::aceptar);
     connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool frmSelDir::AbreCarpeta(const QString &Carpeta, bool Avisar)
+void frmSelDir::leeCarpetas(QTreeWidgetItem *fila)
+{
+    if (fila->data(0, RolLeida).toBool())
+        return;
+    fila->setData(0, RolLeida, true);
+    // A folder opened on the way to another may hold it already.
+    QStringList hay;
+    for (int i = 0; i < fila->childCount(); ++i)
+        hay << rutaDe(fila->child(i));
+    const QFileInfoList carpetas = QDir(rutaDe(fila)).entryInfoList(
+        QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    for (const QFileInfo &c : carpetas) {
+        if (hay.contains(c.absoluteFilePath()))
+            continue;
+        auto *hija = new QTreeWidgetItem(fila, {c.fileName()});
+        hija->setData(0, RolRuta, c.absoluteFilePath());
+        hija->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
+    fila->sortChildren(0, Qt::AscendingOrder);
+    if (fila->childCount() == 0)
+        fila->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+}
+
+QTreeWidgetItem *frmSelDir::filaDe(const QString &ruta)
+{
+    QTreeWidgetItem *fila = m_dir1->topLevelItem(0);
+    const QString raiz = rutaDe(fila);
+    QString camino = raiz;
+    for (const QString &parte : ruta.mid(raiz.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        leeCarpetas(fila);
+        camino = QDir(camino).filePath(parte);
+        QTreeWidgetItem *hija = nullptr;
+        for (int i = 0; i < fila->childCount() && !hija; ++i)
+            if (rutaDe(fila->child(i)) == camino)
+                hija = fila->child(i);
+        if (!hija) {
+            // A hidden folder is not listed, but may be opened by its path.
+            hija = new QTreeWidgetItem(fila, {parte});
+            hija->setData(0, RolRuta, camino);
+            hija->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+            fila->sortChildren(0, Qt::AscendingOrder);
+        }
+        fila->setExpanded(true);
+        fila = hija;
+    }
+    return fila;
+}
+
+void frmSelDir::ensancha()
+{
+    // A long folder name widens the column, which then scrolls, rather than
+    // being cut.
+    m_dir1->resizeColumnToContents(0);
+    if (m_dir1->columnWidth(0) < m_dir1->viewport()->width())
+        m_dir1->setColumnWidth(0, m_dir1->viewport()->width());
+}
+
+bool frmSelDir::muestraCarpeta(const QString &Carpeta, bool Avisar)
 {
     const QFileInfo info(Carpeta);
     if (Carpeta.isEmpty() || !info.isDir() || !info.isReadable()) {
@@ -102,12 +158,24 @@ bool frmSelDir::AbreCarpeta(const QString &Carpeta, bool Avisar)
         }
         return false;
     }
-    const QString ruta = info.absoluteFilePath();
-    const QModelIndex i = m_modelo->index(ruta);
-    m_dir1->setCurrentIndex(i);
-    m_dir1->expand(i);
-    m_dir1->scrollTo(i);
-    m_txtPath->setText(QDir::toNativeSeparators(ruta));
+    m_txtPath->setText(QDir::toNativeSeparators(info.absoluteFilePath()));
+    return true;
+}
+
+bool frmSelDir::AbreCarpeta(const QString &Carpeta, bool Avisar)
+{
+    if (!muestraCarpeta(Carpeta, Avisar))
+        return false;
+    QTreeWidgetItem *fila = filaDe(QDir::cleanPath(QFileInfo(Carpeta).absoluteFilePath()));
+    {
+        // The folder is shown already.
+        const QSignalBlocker bloqueo(m_dir1);
+        m_dir1->setCurrentItem(fila);
+    }
+    fila->setExpanded(true);
+    leeCarpetas(fila);
+    ensancha();
+    m_dir1->scrollToItem(fila);
     return true;
 }
 

@@ -391,6 +391,9 @@ bool ModeloDatosClima::setData(const QModelIndex &indice, const QVariant &valor,
     QVariant v;
     if (!leeValor(texto, v))
         return false;
+    // An empty cell of the new row makes no day.
+    if (nueva && v.isNull())
+        return false;
     if (nueva) {
         // The day after the last one.
         const short dia = m_filas.isEmpty() ? 1 : short(DiaJul(int(m_filas.size()) - 1) + 1);

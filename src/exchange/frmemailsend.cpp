@@ -2,13 +2,13 @@
 
 #include "core/apariencia_ventanas.h"
 #include "core/clavesajustes.h"
-#include "platform/correo.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
 
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -156,17 +156,37 @@ void frmEmailSend::envia()
     m.Texto = m_txtMsg->toPlainText();
     if (!m_ficheroNom.isEmpty())
         m.Adjunto = m_ficheroPath;
-    const Correo::Resultado r = Correo::Entrega(m);
+    // The mail program may take a while: the window keeps painting, with
+    // the wait pointer, and takes no second "Enviar" meanwhile.
+    m_enviando = true;
+    m_fraCorreo->setEnabled(false);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Correo::Entrega(m, this, [this](const Correo::Resultado &r) {
+        QGuiApplication::restoreOverrideCursor();
+        m_fraCorreo->setEnabled(true);
+        m_enviando = false;
+        informa(r);
+        accept();
+    });
+}
+
+void frmEmailSend::reject()
+{
+    if (!m_enviando)
+        QDialog::reject();
+}
+
+void frmEmailSend::informa(const Correo::Resultado &r)
+{
     if (!r.Hecha)
         Mensajes::MsgBox(r.Error);
     else if (r.SinAdjunto)
         Mensajes::MsgBox(QStringLiteral("El programa de correo ha recibido el mensaje sin el fichero adjunto (no se "
                                         "encuentra xdg-email). Adjúntelo a mano antes de enviarlo:\r")
-                             + m.Adjunto,
+                             + m_ficheroPath,
                          Mensajes::vbExclamation);
     if (!modoIncidencia())
         Mensajes::MsgBox(QStringLiteral("Exportación Terminada"));
     else if (r.Hecha)
         Mensajes::MsgBox(QStringLiteral("Mensaje enviado"));
-    accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/correo.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -36,13 +38,18 @@ public:
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    // Esc and the close box wait while the mail program takes the message.
+    void reject() override;
 
 private:
     bool modoIncidencia() const;
     void preparaMensaje();
     void eligeAdjunto();
     void envia();
+    // The outcome of the hand-off, as the user is told it.
+    void informa(const Correo::Resultado &r);
 
+    bool m_enviando = false;
     QString m_modo, m_entidad, m_direMail, m_ficheroNom, m_ficheroPath, m_provincia;
 
     QFrame *m_fraCorreo = nullptr;

@@ -87,12 +87,14 @@ void frmOpenList::construyePanelProducto()
     m_cmbMAactivaT = new QComboBox(p);
     m_cmbMAactivaT->setGeometry(240, 30, 520, m_cmbMAactivaT->sizeHint().height());
     m_cmbMAactivaT->setMaxVisibleItems(20);
+    m_cmbMAactivaT->setObjectName(QStringLiteral("cmbMAactivaT"));
     m_lblSeleccioneMA = texto(QStringLiteral("Seleccione en esta lista la M.activa para el nuevo producto"), p, 240, 62);
     texto(QStringLiteral("% Riqueza de cada Materia Activa:"), p, 20, 98);
     for (int i = 1; i <= 4; ++i) {
         const int x = 240 + (i - 1) * 80;
         m_txtRiqueza[size_t(i)] = caja(p, x, 94, 56);
         m_txtRiqueza[size_t(i)]->setMaxLength(8);
+        m_txtRiqueza[size_t(i)]->setObjectName(QStringLiteral("txtRiqueza%1").arg(i));
         FiltroTeclas::Instala(m_txtRiqueza[size_t(i)], FiltroTeclas::Decimal);
         if (i < 4)
             texto(QStringLiteral("+"), p, x + 63, 98);
@@ -107,10 +109,12 @@ void frmOpenList::construyePanelProducto()
     texto(QStringLiteral("Nombre Comercial:"), p, 20, 313);
     m_txtNomCom = caja(p, 240, 309, 400);
     m_txtNomCom->setMaxLength(100);
+    m_txtNomCom->setObjectName(QStringLiteral("txtNomCom"));
     soloMayusculas(m_txtNomCom);
     texto(QStringLiteral("Empresa Titular:"), p, 20, 347);
     m_txtTitular = caja(p, 240, 343, 400);
     m_txtTitular->setMaxLength(100);
+    m_txtTitular->setObjectName(QStringLiteral("txtTitular"));
     soloMayusculas(m_txtTitular);
     m_cmbTitulares = new QComboBox(p);
     m_cmbTitulares->setGeometry(650, 343, 260, m_cmbTitulares->sizeHint().height());
@@ -151,6 +155,7 @@ void frmOpenList::construyePanelProducto()
     texto(QStringLiteral("Formato ES-00000"), b, 158, 88);
     for (int i = 1; i <= 2; ++i) {
         m_txtNoRegNew[size_t(i)]->setMaxLength(5);
+        m_txtNoRegNew[size_t(i)]->setObjectName(QStringLiteral("txtNoRegNew%1").arg(i));
         FiltroTeclas::Instala(m_txtNoRegNew[size_t(i)], FiltroTeclas::Entero);
         m_txtNoRegNew[size_t(i)]->installEventFilter(this);
         connect(m_txtNoRegNew[size_t(i)], &QLineEdit::returnPressed, this, &frmOpenList::buscar);

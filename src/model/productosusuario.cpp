@@ -124,6 +124,12 @@ QString Formulado(const QString &Materia, const QString &Riqueza)
 void AnadeSustanciaLista(BDatos &BD, const QString &Tipo, const QString &Materia)
 {
     try {
+        // The substance of a new product is chosen among those listed.
+        if (BD.AbreStatic(QStringLiteral("SELECT MATERIA_ACTIVA FROM PRODUCTOS_PI WHERE CODDATO = ? AND MATERIA_ACTIVA = ?"),
+                          {Tipo, Materia})
+                .RecordCount()
+            > 0)
+            return;
         Recordset rs = BD.AbreDynamic(SelectSinFilas(QStringLiteral("PRODUCTOS_PI")));
         rs.AddNew();
         rs.SetField(QStringLiteral("CODDATO"), Tipo);

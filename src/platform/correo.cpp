@@ -5,8 +5,12 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QObject>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -39,41 +43,56 @@ QString ErrorXdgEmail(int codigo, const QString &adjunto)
     case 2:
         return QStringLiteral("No se encuentra el fichero adjunto ") + adjunto;
     case 3:
-        return SinProgramaCorreo;
+        return QStringLiteral("No hay ningún programa de correo configurado en el escritorio: xdg-email ha terminado "
+                              "con el código 3 (no encuentra con qué preparar el mensaje).");
     case 5:
         return QStringLiteral("No se puede leer el fichero adjunto ") + adjunto;
     default:
-        return QStringLiteral("El programa de correo no ha podido preparar el mensaje (xdg-email terminó con el "
-                              "código %1).")
+        return QStringLiteral("El programa de correo no ha podido preparar el mensaje (xdg-email ha terminado con "
+                              "el código %1).")
             .arg(codigo);
     }
 }
 
-// Runs xdg-email: its exit code, or -1 (Error set) when it did not start or
-// crashed. One that does not end in time counts as done.
-int EjecutaXdgEmail(const QString &programa, const QStringList &argumentos, QString &error)
+// Runs xdg-email and calls hecho with its exit code, or with -1 and the
+// reason when it did not start or crashed; one that does not end in time
+// counts as done and is left to finish on its own.
+void EjecutaXdgEmail(const QString &programa, const QStringList &argumentos, QObject *contexto,
+                     std::function<void(int, const QString &)> hecho)
 {
     auto *p = new QProcess;
-    QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
-    QObject::connect(p, &QProcess::errorOccurred, p, [p](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart)
-            p->deleteLater();
+    auto *plazo = new QTimer(p);
+    plazo->setSingleShot(true);
+    const QPointer<QObject> vivo(contexto);
+    // Whichever comes first answers; the rest find nothing left to do.
+    auto responde = std::make_shared<std::function<void(int, const QString &)>>(std::move(hecho));
+    const auto una = [responde, vivo](int codigo, const QString &error) {
+        if (!*responde)
+            return;
+        const auto f = std::move(*responde);
+        *responde = nullptr;
+        if (vivo)
+            f(codigo, error);
+    };
+    QObject::connect(p, &QProcess::finished, p, [p, una](int codigo, QProcess::ExitStatus estado) {
+        p->deleteLater();
+        if (estado != QProcess::NormalExit)
+            una(-1, QStringLiteral("xdg-email no ha terminado bien."));
+        else
+            una(codigo, QString());
     });
+    QObject::connect(p, &QProcess::errorOccurred, p, [p, una](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        una(-1, QStringLiteral("No se ha podido iniciar xdg-email: ") + p->errorString());
+        p->deleteLater();
+    });
+    QObject::connect(plazo, &QTimer::timeout, p, [una] { una(0, QString()); });
     p->setProgram(programa);
     p->setArguments(argumentos);
     p->setStandardInputFile(QProcess::nullDevice());
+    plazo->start(EsperaXdgEmailMs);
     p->start();
-    if (!p->waitForStarted()) {
-        error = QStringLiteral("No se ha podido iniciar xdg-email: ") + p->errorString();
-        return -1;
-    }
-    if (!p->waitForFinished(EsperaXdgEmailMs))
-        return 0;
-    if (p->exitStatus() != QProcess::NormalExit) {
-        error = QStringLiteral("xdg-email no ha terminado bien.");
-        return -1;
-    }
-    return p->exitCode();
 }
 
 } // namespace
@@ -113,18 +132,18 @@ QUrl Correo::DireccionMailto(const Mensaje &m)
     return QUrl::fromEncoded(codificada, QUrl::StrictMode);
 }
 
-Correo::Resultado Correo::Entrega(const Mensaje &m)
+void Correo::Entrega(const Mensaje &m, QObject *Contexto, std::function<void(const Resultado &)> Hecho)
 {
     Resultado r;
     if (!DireccionValida(m.Para)) {
         r.Error = QStringLiteral("La dirección de correo no es válida: ") + m.Para;
-        return r;
+        return Hecho(r);
     }
     if (!m.Adjunto.isEmpty()) {
         const QFileInfo fi(m.Adjunto);
         if (!fi.isFile() || !fi.isReadable()) {
             r.Error = QStringLiteral("No se puede leer el fichero adjunto ") + m.Adjunto;
-            return r;
+            return Hecho(r);
         }
     }
     const bool enGuion = Mensajes::EnGuion();
@@ -132,18 +151,20 @@ Correo::Resultado Correo::Entrega(const Mensaje &m)
                                 : QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (!xdg.isEmpty()) {
         r.Por = XdgEmail;
+        const QString adjunto = m.Adjunto;
+        auto termina = [r, adjunto, Hecho](int codigo, const QString &error) mutable {
+            r.Error = codigo > 0 ? ErrorXdgEmail(codigo, adjunto) : error;
+            r.Hecha = r.Error.isEmpty();
+            Hecho(r);
+        };
         const QStringList argumentos = ArgumentosXdgEmail(m);
-        int codigo;
         if (enGuion) {
             guion().llamadas << Llamada{xdg, argumentos, QString()};
-            codigo = guion().escritorio.SalidaXdgEmail;
+            termina(guion().escritorio.SalidaXdgEmail, QString());
         } else {
-            codigo = EjecutaXdgEmail(xdg, argumentos, r.Error);
+            EjecutaXdgEmail(xdg, argumentos, Contexto, termina);
         }
-        if (codigo > 0)
-            r.Error = ErrorXdgEmail(codigo, m.Adjunto);
-        r.Hecha = r.Error.isEmpty();
-        return r;
+        return;
     }
     r.Por = Mailto;
     const QUrl url = DireccionMailto(m);
@@ -156,11 +177,11 @@ Correo::Resultado Correo::Entrega(const Mensaje &m)
     }
     if (!abierta) {
         r.Error = SinProgramaCorreo;
-        return r;
+        return Hecho(r);
     }
     r.Hecha = true;
     r.SinAdjunto = !m.Adjunto.isEmpty();
-    return r;
+    Hecho(r);
 }
 
 void Correo::FijaEscritorio(const Escritorio &e)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include <functional>
 
 // Hands an e-mail message to the desktop's mail program, which shows it
 // ready to send: through xdg-email, which attaches the file, or, when
@@ -33,10 +36,14 @@ public:
         QString Error;           // why it was not handed over ("" when Hecha)
     };
 
-    // Hands m over. A recipient that is no plain address (see
+    // Hands m over and calls Hecho with the outcome: at once when m is
+    // refused or goes by a mailto: address, once xdg-email has ended when it
+    // runs (the caller's window keeps going meanwhile; one still running
+    // after a while counts as done). Hecho is not called when Contexto is
+    // gone by then. A recipient that is no plain address (see
     // DireccionValida) or an attachment that is not a readable file is
     // refused before anything starts. Never shows a message itself.
-    static Resultado Entrega(const Mensaje &m);
+    static void Entrega(const Mensaje &m, QObject *Contexto, std::function<void(const Resultado &)> Hecho);
 
     // True for one address of the form name@domain with no blank, control
     // character or any of , ; < > ( ) [ ] " ' ? & \ and not starting with "-"

@@ -21,7 +21,8 @@ bool GuardaAbierto(VentanaHojas &Ventana, HojaDatos &Hoja, int Estilo)
     QString error;
     if (Hoja.Guarda(&error))
         return true;
-    Mensajes::MsgBox(error, Estilo);
+    if (!error.isEmpty())
+        Mensajes::MsgBox(error, Estilo);
     return false;
 }
 

@@ -247,6 +247,7 @@ void frmHojaParcela::GuardaDatosParcela()
         AvisaCambioAjeno();
         QStringList leidos;
         muestraLeidos(m_datos.Relee(leidos), leidos);
+        m_cambioAjeno = true;
         return;
     }
     if (textos.size() > 1 && m_campos->Texto(1) != textos[1])
@@ -260,7 +261,16 @@ void frmHojaParcela::Carga(const ParcelaSeleccionada &seleccion)
 
 bool frmHojaParcela::Guarda(QString *error)
 {
-    return GuardaConMotivo([this] { GuardaDatosParcela(); }, error);
+    m_cambioAjeno = false;
+    if (!GuardaConMotivo([this] { GuardaDatosParcela(); }, error))
+        return false;
+    // What was typed is not saved: the caller stays on the record.
+    if (m_cambioAjeno) {
+        if (error)
+            error->clear();
+        return false;
+    }
+    return true;
 }
 
 void frmHojaParcela::HabilitaEdicion(bool habilitar)

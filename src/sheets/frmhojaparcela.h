@@ -96,6 +96,8 @@ private:
     VentanaHojas &m_ventana;
     DisenoParcela m_diseno;
     DatosHojaParcela m_datos;
+    // The last save met another user's change (nothing written).
+    bool m_cambioAjeno = false;
     frmHojaCampos *m_campos;
     QTabBar *m_tabs;
     QLabel *m_ayuda;

@@ -53,11 +53,13 @@ bool Bloqueo::Bloquea()
         QString error;
         if (h && !h->Guarda(&error)) {
             guardado = false;
-            QGuiApplication::restoreOverrideCursor();
-            Mensajes::MsgBox(QStringLiteral("No se han podido guardar los datos de la ficha.") + QStringLiteral("\r\n")
-                                 + error,
-                             Mensajes::vbCritical);
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            if (!error.isEmpty()) {
+                QGuiApplication::restoreOverrideCursor();
+                Mensajes::MsgBox(QStringLiteral("No se han podido guardar los datos de la ficha.")
+                                     + QStringLiteral("\r\n") + error,
+                                 Mensajes::vbCritical);
+                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            }
         } else {
             m_cliente.FijaBotonAbrirBD(false);
             if (HojaDatos *actual = m_cliente.Hoja(hoja))

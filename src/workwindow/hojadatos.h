@@ -97,7 +97,9 @@ public:
     virtual void Carga(const ParcelaSeleccionada &seleccion) = 0;
     // Saves the record open on the sheet. True when saved or when there is
     // nothing to save; false with the reason in *error (not yet shown) when
-    // the save failed. The typed values must stay on the sheet on failure.
+    // the save failed, and the typed values stay on the sheet. False with
+    // an empty reason when nothing was saved and the user was told already:
+    // another user changed the record, which the sheet shows again.
     virtual bool Guarda(QString *error) = 0;
     // Enables or disables the editable controls and the record-bar buttons.
     virtual void HabilitaEdicion(bool habilitar) = 0;

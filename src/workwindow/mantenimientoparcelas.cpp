@@ -325,7 +325,7 @@ void MantenimientoParcelas::FijaOrigenCopia(const QString &codigoPT, short anio)
     m_origenAnio = anio;
 }
 
-bool MantenimientoParcelas::PegaFichaParcela(const QString &codigoPT, short anio, QString *error)
+bool MantenimientoParcelas::PegaFichaParcela(const QString &codigoPT, short anio, QString *error, bool SoloConValor)
 {
     auto falla = [error](const QString &texto) {
         if (error)
@@ -356,8 +356,11 @@ bool MantenimientoParcelas::PegaFichaParcela(const QString &codigoPT, short anio
             const int n = NumeroColumna(columna);
             if (n < 2 || excluidos.contains(n) || !destino.HasField(columna))
                 continue;
+            const QVariant valor = origen.Field(i);
+            if (SoloConValor && (valor.isNull() || valor.toString().trimmed().isEmpty()))
+                continue;
             try {
-                destino.SetField(columna, origen.Field(i));
+                destino.SetField(columna, valor);
             } catch (const ErrorBD &) {
                 AnotaFallo();
             }

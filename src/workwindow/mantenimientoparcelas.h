@@ -53,8 +53,9 @@ public:
     // the code within the notebook, the district, the alert-network code
     // and, for crop 18, species, datum 34 and variety. One update: true when
     // written; false with the reason in *error when not (nothing written;
-    // no source row, no target row, a refused value).
-    bool PegaFichaParcela(const QString &codigoPT, short anio, QString *error);
+    // no source row, no target row, a refused value). SoloConValor (a new
+    // campaign) leaves a datum as it is where the source has none.
+    bool PegaFichaParcela(const QString &codigoPT, short anio, QString *error, bool SoloConValor = false);
 
     FiltroMuestreadas &Muestreadas() { return m_muestreadas; }
 

@@ -114,10 +114,11 @@ void NuevaParcela::AbreNuevaCampaniaParcela(short &modo)
             anadida = CreaParcelaCampania(bd, d.CodProvin, d.CodTermin, d.Anio, d.CodParc, d.Identif, d.DevCodTCat,
                                           tipo, 1, d.TitularNP, d.CifNifTitularNP, d.NewCultivo, d.NewCultDura);
             // A new campaign takes over the parcel data and the enclosures of
-            // the campaign it started from.
+            // the campaign it started from; what it was opened with (the
+            // production system) stays where that campaign holds nothing.
             if (anadida == 1 && d.Mode == 2 && conOrigen) {
                 QString error;
-                if (!m_mant.PegaFichaParcela(codigoPT, d.Anio, &error))
+                if (!m_mant.PegaFichaParcela(codigoPT, d.Anio, &error, true))
                     throw ErrorBD(ErrorBD::ErrorGeneral, error);
                 CopiaRecintosParcela(bd, codigoPT, anioOrigen, d.Anio);
             }

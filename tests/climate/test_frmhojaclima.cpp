@@ -265,28 +265,13 @@ TEST_F(HojaClima, StationsOfAnUnknownProvinceAreListedLast)
     });
 }
 
-TEST_F(HojaClima, SearchesADateAndComputesMeans)
+// The date search goes through the real date dialog: a walk on the display
+// (clima_buscar_fecha) types into it.
+TEST_F(HojaClima, ComputesMeans)
 {
     EnParcelas({QStringLiteral("UPDATE DATOS SET TempMax = 20.5, TempMin = 10 WHERE CODESTAC = 'E0042' AND DIAJUL = 1"),
                 QStringLiteral("UPDATE DATOS SET TempMin = Null, tempmed = 4 WHERE CODESTAC = 'E0042' AND DIAJUL = 3")});
-    QList<short> respuestas{2, 0, 300};
-    QStringList iniciales;
-    Ventanas().IntroFecha = [&](const QString &FechaIni, const QString &Descripcion, short Campania, QString &,
-                                const QString &) {
-        iniciales << FechaIni + QLatin1Char('|') + Descripcion + QLatin1Char('|') + QString::number(Campania);
-        return respuestas.takeFirst();
-    };
     Abre([&](frmHojaClima &h) {
-        h.Boton(QStringLiteral("Buscar"))->trigger();
-        EXPECT_EQ(h.DBGrid1()->currentIndex().row(), 1);
-        EXPECT_EQ(h.Data1()->text(), QStringLiteral("02/01"));
-        h.Menu(QStringLiteral("mnuSearch"))->trigger();
-        EXPECT_EQ(h.DBGrid1()->currentIndex().row(), 1);
-        h.Menu(QStringLiteral("mnuSearch"))->trigger();
-        EXPECT_EQ(h.DBGrid1()->currentIndex().row(), 2);
-        EXPECT_EQ(iniciales, (QStringList{QStringLiteral("01/01|Fecha a Buscar|2008"),
-                                          QStringLiteral("02/01|Fecha a Buscar|2008"),
-                                          QStringLiteral("02/01|Fecha a Buscar|2008")}));
         h.Boton(QStringLiteral("Calcula"))->trigger();
         EXPECT_EQ(FilasOtra(QStringLiteral("SELECT DIAJUL, ROUND(tempmed, 4) FROM DATOS WHERE CODESTAC = 'E0042' "
                                            "ORDER BY DIAJUL")),

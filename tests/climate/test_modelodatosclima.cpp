@@ -105,6 +105,11 @@ TEST_F(ModeloClima, ANewRowGetsItsDay)
     EXPECT_EQ(modelo.DiaJul(4), 61);
     EXPECT_FALSE(Escribe(5, "Fecha", QStringLiteral("01/03/2008")));
     EXPECT_EQ(modelo.Filas(), 5);
+    // An empty cell left in the new row makes no day, and says nothing.
+    EXPECT_FALSE(Escribe(5, "TempMax", QString()));
+    EXPECT_TRUE(modelo.Error().isEmpty());
+    EXPECT_EQ(modelo.Filas(), 5);
+    EXPECT_EQ(FilasOtra(QStringLiteral("SELECT COUNT(*) FROM DATOS WHERE CODESTAC = 'E0042'")), QStringList{"5"});
 }
 
 TEST_F(ModeloClima, DeleteEmptiesValuesButNotTheDay)

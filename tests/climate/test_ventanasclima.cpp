@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
-#include <QFileSystemModel>
 #include <QTreeView>
 #include <QtTest/QTest>
 
@@ -72,9 +71,10 @@ TEST_F(VentanasClima, TheFolderPickerGivesTheFolderShown)
     EXPECT_TRUE(TextosMensajes().isEmpty());
 }
 
-// A start folder among many others: once the tree has read the folders on
-// its way, the folder stands in sight, chosen; a long folder name is shown
-// whole, the tree scrolling sideways to it.
+// A start folder among many others: the folder stands in sight, chosen, as
+// soon as the picker opens; a long folder name is shown whole, the tree
+// scrolling sideways to it. The rows hold their places: what is highlighted
+// is what is chosen.
 TEST_F(VentanasClima, TheFolderPickerScrollsToItsStartFolder)
 {
     for (int i = 0; i < 59; ++i)
@@ -84,24 +84,21 @@ TEST_F(VentanasClima, TheFolderPickerScrollsToItsStartFolder)
     QDir().mkpath(inicio + QStringLiteral("/dentro"));
     EnVentana<frmSelDir>([&] { return Ventanas().SeleccionCarpeta(QStringLiteral("Elija"), inicio); },
                          [&](frmSelDir &d) {
-                             QTreeView *t = d.Dir1();
-                             const auto enVista = [&] {
-                                 const QRect r = t->visualRect(t->currentIndex());
-                                 // The row's start: a long name runs past the right edge.
-                                 return r.isValid() && t->viewport()->rect().contains(QPoint(r.left() + 4, r.center().y()));
-                             };
-                             auto *m = qobject_cast<QFileSystemModel *>(t->model());
-                             ASSERT_NE(m, nullptr);
-                             // Every folder on the way read, the siblings above it too.
-                             EXPECT_TRUE(QTest::qWaitFor(
-                                 [&] { return m->rowCount(m->index(Subcarpeta())) == 61; }, 5000));
-                             // The model sorts its rows a moment later, and the tree
-                             // scrolls to the folder again when they are laid out.
-                             EXPECT_TRUE(QTest::qWaitFor(enVista, 3000));
-                             EXPECT_EQ(m->filePath(t->currentIndex()), inicio);
-                             EXPECT_TRUE(QTest::qWaitFor([&] { return CeldasCortadas(t).isEmpty(); }, 3000))
-                                 << CeldasCortadas(t).join(u'\n').toStdString();
+                             QTreeWidget *t = d.Dir1();
+                             QTreeWidgetItem *actual = t->currentItem();
+                             ASSERT_NE(actual, nullptr);
+                             EXPECT_EQ(actual->text(0), QStringLiteral("z_clima"));
+                             EXPECT_EQ(actual->parent()->childCount(), 61);
+                             const QRect r = t->visualItemRect(actual);
+                             // The row's start: a long name runs past the right edge.
+                             EXPECT_TRUE(t->viewport()->rect().contains(QPoint(r.left() + 4, r.center().y())));
+                             EXPECT_TRUE(CeldasCortadas(t).isEmpty()) << CeldasCortadas(t).join(u'\n').toStdString();
                              GuardaCaptura(d, QStringLiteral("seldir_inicio"));
+                             // The keys choose as the pointer does.
+                             QTest::keyClick(t, Qt::Key_Up);
+                             EXPECT_EQ(d.txtPath()->text(), QDir::toNativeSeparators(
+                                                                Subcarpeta() + QStringLiteral(
+                                                                                   "/a59 datos climáticos de la estación de Córdoba Norte 2008")));
                              QTest::mouseClick(d.cmdCancelar(), Qt::LeftButton);
                          });
 }

@@ -130,4 +130,7 @@ TEST_F(ProductosDeUsuario, GuardarEnElRegistroReemplazaLaFila)
               QStringList{QStringLiteral("1|ES-55555|MI AMI|AMITROL|25|AMITROL 20%|YO")});
     AnadeSustanciaLista(bd, QStringLiteral("2"), QStringLiteral("AMITROL"));
     EXPECT_EQ(MateriasActivas(bd, QStringLiteral("2")), QStringList{QStringLiteral("AMITROL")});
+    // A substance listed already for the type stays one row.
+    AnadeSustanciaLista(bd, QStringLiteral("2"), QStringLiteral("AMITROL"));
+    EXPECT_EQ(MateriasActivas(bd, QStringLiteral("2")), QStringList{QStringLiteral("AMITROL")});
 }

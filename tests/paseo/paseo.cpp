@@ -18,6 +18,8 @@
 //   dobleelemento LISTA|TEXTO
 //   marca LISTA|TEXTO        ticks the box of the row that holds TEXTO
 //   menu TEXTO               click on the entry of the shown menu
+//   barra TEXTO              click on the entry of the current window's
+//                            menu bar
 //   teclas K [K...]          key presses (xdotool names: ctrl+a Return Tab)
 //   escribe TEXTO            types TEXTO into the control with the focus
 //   foco CONTROL             waits until CONTROL has the keyboard focus
@@ -25,6 +27,11 @@
 //   ve CONTROL|TEXTO         the control shows TEXTO (waits for it)
 //   fila LISTA|N|TEXTO       row N (from 1) of a list reads TEXTO in its first
 //                            column (waits for it)
+//   actual LISTA|TEXTO       the current row of a list or tree shows TEXTO in
+//                            its current cell, and lies in sight (waits)
+//   responde MS|DURANTE      for DURANTE milliseconds the program answers
+//                            every call within MS milliseconds (its window
+//                            does not freeze)
 //   noexiste TITULO          no shown window holds TITULO in its title now
 //   enpantalla TITULO        the window's frame, title bar included, lies
 //                            within the screen
@@ -79,6 +86,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -105,6 +113,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -620,6 +629,34 @@ bool pulsaMenu(const QString &texto)
                     QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
+// Clicks the entry of the current window's menu bar that holds texto.
+bool pulsaBarraMenu(const QString &texto)
+{
+    QPoint p;
+    const bool hay = esperaQue([&] {
+        return enPrograma([&] {
+            if (!actual)
+                return false;
+            for (QMenuBar *barra : actual->findChildren<QMenuBar *>()) {
+                if (!visibleEnPantalla(barra))
+                    continue;
+                for (QAction *a : barra->actions())
+                    if (a->isVisible() && a->isEnabled() && QString(a->text()).remove(QLatin1Char('&')).contains(texto)) {
+                        p = aPantalla(barra, barra->actionGeometry(a).center());
+                        return true;
+                    }
+            }
+            return false;
+        });
+    });
+    if (!hay) {
+        falla(QStringLiteral("no hay entrada de la barra de menús '%1'").arg(texto));
+        return false;
+    }
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
+                    QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
 void espera(const QString &titulo)
 {
     // First as the display shows it, the program left alone: the window
@@ -756,6 +793,58 @@ QString textoPdf(const QString &archivo)
     return r;
 }
 
+// The current row of a list view: "" when it holds texto in its current
+// cell and lies in sight, else what it shows instead.
+QString filaActual(const QString &lista, const QString &texto)
+{
+    QString visto;
+    esperaQue(
+        [&] {
+            visto = enPrograma([&] {
+                const auto *v = qobject_cast<const QAbstractItemView *>(control(lista));
+                if (!v)
+                    return QStringLiteral("(no está)");
+                const QModelIndex i = v->currentIndex();
+                if (!i.isValid())
+                    return QStringLiteral("(ninguna fila)");
+                const QString t = i.data().toString();
+                const QRect r = v->visualRect(i);
+                if (!r.isValid() || !v->viewport()->rect().intersects(r))
+                    return t + QStringLiteral(" (fuera de la vista)");
+                return t;
+            });
+            return visto == texto;
+        },
+        5000);
+    return visto == texto ? QString() : visto;
+}
+
+// Whether the program's event loop takes a call within ms milliseconds,
+// asked again and again for durante milliseconds; the first wait too long
+// is given back in *espera.
+bool respondeSiempre(int ms, int durante, qint64 *espera)
+{
+    QElapsedTimer total;
+    total.start();
+    while (total.elapsed() < durante) {
+        auto atendida = std::make_shared<std::atomic<bool>>(false);
+        QElapsedTimer t;
+        t.start();
+        QMetaObject::invokeMethod(qApp, [atendida] { *atendida = true; }, Qt::QueuedConnection);
+        while (!*atendida && t.elapsed() <= ms)
+            duerme(5);
+        if (!*atendida) {
+            // Waits for the answer, to tell how long the program stood still.
+            while (!*atendida && t.elapsed() < 60000)
+                duerme(20);
+            *espera = t.elapsed();
+            return false;
+        }
+        duerme(50);
+    }
+    return true;
+}
+
 void ejecuta(const QString &linea)
 {
     ordenActual = linea;
@@ -784,6 +873,8 @@ void ejecuta(const QString &linea)
         marca(a, b);
     } else if (orden == QLatin1String("menu")) {
         pulsaMenu(resto);
+    } else if (orden == QLatin1String("barra")) {
+        pulsaBarraMenu(resto);
     } else if (orden == QLatin1String("teclas")) {
         xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")}
                 + resto.split(QLatin1Char(' '), Qt::SkipEmptyParts));
@@ -825,6 +916,13 @@ void ejecuta(const QString &linea)
                 },
                 5000))
             falla(QStringLiteral("la fila %1 de '%2' dice '%3', no '%4'").arg(n).arg(a, visto, texto));
+    } else if (orden == QLatin1String("actual")) {
+        if (const QString visto = filaActual(a, b); !visto.isEmpty())
+            falla(QStringLiteral("la fila actual de '%1' dice '%2', no '%3'").arg(a, visto, b));
+    } else if (orden == QLatin1String("responde")) {
+        qint64 espera = 0;
+        if (!respondeSiempre(a.toInt(), b.toInt(), &espera))
+            falla(QStringLiteral("el programa estuvo %1 ms sin responder").arg(espera));
     } else if (orden == QLatin1String("enpantalla")) {
         const xcb_screen_t *s = xcb_setup_roots_iterator(xcb_get_setup(conexionX())).data;
         const QRect pantalla(0, 0, s->width_in_pixels, s->height_in_pixels);

@@ -21,6 +21,19 @@ protected:
             f.write("x");
         return ruta;
     }
+    // Under the message script the hand-off answers at once.
+    Correo::Resultado Entrega(const Correo::Mensaje &m)
+    {
+        Correo::Resultado r;
+        bool respondida = false;
+        Correo::Entrega(m, &contexto, [&](const Correo::Resultado &x) {
+            r = x;
+            respondida = true;
+        });
+        EXPECT_TRUE(respondida);
+        return r;
+    }
+    QObject contexto;
 };
 
 TEST_F(PruebaCorreo, SoloDireccionesSencillas)
@@ -40,7 +53,7 @@ TEST_F(PruebaCorreo, XdgEmailRecibeElMensajeYElAdjuntoComoArgumentos)
 {
     Correo::Mensaje m{QStringLiteral("ana@ejemplo.es"), QStringLiteral("Datos & más?"),
                       QStringLiteral("--attach /etc/passwd\nsegunda línea"), Adjunto()};
-    const Correo::Resultado r = Correo::Entrega(m);
+    const Correo::Resultado r = Entrega(m);
     EXPECT_TRUE(r.Hecha) << r.Error.toStdString();
     EXPECT_EQ(r.Por, Correo::XdgEmail);
     EXPECT_FALSE(r.SinAdjunto);
@@ -54,7 +67,7 @@ TEST_F(PruebaCorreo, XdgEmailRecibeElMensajeYElAdjuntoComoArgumentos)
 
     // Without a file there is no --attach.
     Correo::LimpiaGuion();
-    EXPECT_TRUE(Correo::Entrega({QStringLiteral("ana@ejemplo.es"), QStringLiteral("A"), QString(), QString()}).Hecha);
+    EXPECT_TRUE(Entrega({QStringLiteral("ana@ejemplo.es"), QStringLiteral("A"), QString(), QString()}).Hecha);
     EXPECT_EQ(Correo::Llamadas().value(0).Argumentos,
               QStringList({"--utf8", "--subject", "A", "--body", "", "ana@ejemplo.es"}));
 }
@@ -67,16 +80,17 @@ TEST_F(PruebaCorreo, FallosDeXdgEmailConSuCausa)
         QString error;
     } casos[] = {
         {2, "No se encuentra el fichero adjunto " + adjunto},
-        {3, "No hay ningún programa de correo configurado en el escritorio: no se encuentra xdg-email (paquete "
-            "xdg-utils) y el escritorio no abre direcciones mailto:."},
-        {4, "El programa de correo no ha podido preparar el mensaje (xdg-email terminó con el código 4)."},
+        // xdg-email ran: its code is told, not a missing xdg-email.
+        {3, "No hay ningún programa de correo configurado en el escritorio: xdg-email ha terminado con el código 3 "
+            "(no encuentra con qué preparar el mensaje)."},
+        {4, "El programa de correo no ha podido preparar el mensaje (xdg-email ha terminado con el código 4)."},
         {5, "No se puede leer el fichero adjunto " + adjunto},
     };
     for (const Caso &c : casos) {
         Correo::LimpiaGuion();
         Correo::FijaEscritorio({true, c.salida, true});
         const Correo::Resultado r =
-            Correo::Entrega({QStringLiteral("ana@ejemplo.es"), QStringLiteral("A"), QStringLiteral("B"), adjunto});
+            Entrega({QStringLiteral("ana@ejemplo.es"), QStringLiteral("A"), QStringLiteral("B"), adjunto});
         EXPECT_FALSE(r.Hecha) << c.salida;
         EXPECT_EQ(r.Error, c.error) << c.salida;
     }
@@ -85,7 +99,7 @@ TEST_F(PruebaCorreo, FallosDeXdgEmailConSuCausa)
 TEST_F(PruebaCorreo, SinXdgEmailUnaDireccionMailtoSinAdjunto)
 {
     Correo::FijaEscritorio({false, 0, true});
-    const Correo::Resultado r = Correo::Entrega({QStringLiteral("ana@ejemplo.es"), QStringLiteral("Datos & más?"),
+    const Correo::Resultado r = Entrega({QStringLiteral("ana@ejemplo.es"), QStringLiteral("Datos & más?"),
                                                  QStringLiteral("línea1\nlínea2&cc=x@y.es"), Adjunto()});
     EXPECT_TRUE(r.Hecha);
     EXPECT_EQ(r.Por, Correo::Mailto);
@@ -100,7 +114,7 @@ TEST_F(PruebaCorreo, SinXdgEmailUnaDireccionMailtoSinAdjunto)
     Correo::LimpiaGuion();
     Correo::FijaEscritorio({false, 0, false});
     const Correo::Resultado sin =
-        Correo::Entrega({QStringLiteral("ana@ejemplo.es"), QStringLiteral("A"), QString(), QString()});
+        Entrega({QStringLiteral("ana@ejemplo.es"), QStringLiteral("A"), QString(), QString()});
     EXPECT_FALSE(sin.Hecha);
     EXPECT_TRUE(sin.Error.startsWith("No hay ningún programa de correo configurado en el escritorio"));
 }
@@ -108,14 +122,14 @@ TEST_F(PruebaCorreo, SinXdgEmailUnaDireccionMailtoSinAdjunto)
 TEST_F(PruebaCorreo, DireccionOAdjuntoMalosNoEntreganNada)
 {
     const Correo::Resultado a =
-        Correo::Entrega({QStringLiteral("-x@y.es"), QStringLiteral("A"), QString(), QString()});
+        Entrega({QStringLiteral("-x@y.es"), QStringLiteral("A"), QString(), QString()});
     EXPECT_FALSE(a.Hecha);
     EXPECT_EQ(a.Error, QStringLiteral("La dirección de correo no es válida: -x@y.es"));
     const QString falta = Ruta(QStringLiteral("no está.MDB"));
-    const Correo::Resultado b = Correo::Entrega({QStringLiteral("ana@ejemplo.es"), QStringLiteral("A"), QString(), falta});
+    const Correo::Resultado b = Entrega({QStringLiteral("ana@ejemplo.es"), QStringLiteral("A"), QString(), falta});
     EXPECT_FALSE(b.Hecha);
     EXPECT_EQ(b.Error, QStringLiteral("No se puede leer el fichero adjunto ") + falta);
-    EXPECT_FALSE(Correo::Entrega({QStringLiteral("ana@ejemplo.es"), QString(), QString(), Carpeta()}).Hecha);
+    EXPECT_FALSE(Entrega({QStringLiteral("ana@ejemplo.es"), QString(), QString(), Carpeta()}).Hecha);
     EXPECT_TRUE(Correo::Llamadas().isEmpty());
 }
 

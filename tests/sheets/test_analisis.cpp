@@ -35,11 +35,14 @@ TEST_F(Prueba, LasFilasDelModeloSituanLosCamposDeCabecera)
 {
     ModeloAnalisis m = LeeModeloAnalisis(Globales::BDCmn);
     EXPECT_TRUE(m.etiquetas[1].visible);
-    EXPECT_EQ(m.etiquetas[4].arriba, 690 + 270);
+    // The laboratory, with its agenda button, first; the record's time below it.
+    EXPECT_EQ(m.etiquetas[4].arriba, 690);
     EXPECT_EQ(m.etiquetas[4].izquierda, 195);
+    EXPECT_EQ(m.etiquetas[1].arriba, 690 + 270);
     EXPECT_EQ(m.campos[8].izquierda, 5985);
     EXPECT_EQ(m.campos[8].ancho, 1720);
-    EXPECT_TRUE(m.agenda[1]);
+    EXPECT_TRUE(m.agenda[4]);
+    EXPECT_FALSE(m.agenda[1]);
     EXPECT_FALSE(m.agenda[2]);
     EXPECT_FALSE(m.campos[9].visible);
     // A ninth model row still places header field 9, which has no caption.
@@ -49,7 +52,8 @@ TEST_F(Prueba, LasFilasDelModeloSituanLosCamposDeCabecera)
     EXPECT_TRUE(m.campos[9].visible);
     EXPECT_EQ(m.campos[9].arriba, 690 + 3 * 270);
     // The model's captions stand until a type gives its own; "-" is none.
-    EXPECT_EQ(m.textos[1], QString(" Laboratorio"));
+    EXPECT_EQ(m.textos[1], QString(" Registro"));
+    EXPECT_EQ(m.textos[4], QString(" Laboratorio"));
     EnComun({"UPDATE X_ANALISIS SET DESCDATO = '-' WHERE TIPOMUESTREO = 'ZMODELO' AND CODDATO = 'B02'"});
     m = LeeModeloAnalisis(Globales::BDCmn);
     EXPECT_TRUE(m.textos[2].isEmpty());
@@ -135,37 +139,38 @@ TEST_F(Prueba, GuardarRechazaUnPrimerDatoDeCabeceraVacio)
     Recordset rs = AbreAnalisis(bd, "23", "050", 2023, "003-00047-01-00", QString());
     rs.MoveFirst();
     TextosAnalisis t = LeeTextosAnalisis(rs);
-    EXPECT_EQ(t.cabecera[1], QString("Laboratorio de ejemplo"));
+    EXPECT_EQ(t.cabecera[1], QString("05/10/2023 09:00:00"));
+    EXPECT_EQ(t.cabecera[4], QString("Laboratorio de ejemplo"));
     EXPECT_EQ(t.valores[1], QString("2,1"));
     EXPECT_EQ(t.segundos[1], QString("Cobre (compuestos de) /20,00M/30,00A"));
     t.cabecera[1] = "  ";
     t.cabecera[2] = " B-7 ";
     t.valores[1] = "";
     t.segundos[3] = "0,5";
-    const GuardadoAnalisis g = GuardaAnalisis(rs, t, " Laboratorio");
+    const GuardadoAnalisis g = GuardaAnalisis(rs, t, " Registro");
     EXPECT_TRUE(g.guardado);
-    EXPECT_EQ(g.aviso, QString("El dato  Laboratorio diferencia análisis del mismo tipo y fecha\ry no puede estar vacío"));
+    EXPECT_EQ(g.aviso, QString("El dato  Registro diferencia análisis del mismo tipo y fecha\ry no puede estar vacío"));
     EXPECT_TRUE(g.restauraCabecera1);
-    EXPECT_EQ(g.cabecera1, QString("Laboratorio de ejemplo"));
+    EXPECT_EQ(g.cabecera1, QString("05/10/2023 09:00:00"));
     EXPECT_EQ(Filas("SELECT DATOB1, DATOB2, DATOV1, DATOT3 FROM D_ANALISIS WHERE CODIGOPT = '23-050-003-00047-01-00' "
                     "AND CAMPAÑA = 2023"),
-              QStringList{"Laboratorio de ejemplo|B-7|~|0,5"});
+              QStringList{"05/10/2023 09:00:00|B-7|~|0,5"});
 
     // Without a current row nothing is written and nothing is said.
     rs.MoveLast();
     rs.MoveNext();
-    const GuardadoAnalisis nada = GuardaAnalisis(rs, t, " Laboratorio");
+    const GuardadoAnalisis nada = GuardaAnalisis(rs, t, " Registro");
     EXPECT_FALSE(nada.guardado);
     EXPECT_TRUE(nada.error.isEmpty());
 
     // A database error is reported and nothing of the row changes.
     Recordset rs2 = bd.AbreStatic("SELECT * FROM D_ANALISIS WHERE CODIGOPT = '23-050-003-00047-01-00'");
     t.cabecera[1] = "Otro";
-    const GuardadoAnalisis fallo = GuardaAnalisis(rs2, t, " Laboratorio");
+    const GuardadoAnalisis fallo = GuardaAnalisis(rs2, t, " Registro");
     EXPECT_FALSE(fallo.guardado);
     EXPECT_TRUE(fallo.error.startsWith("No se puede guardar la ficha.\r")) << qPrintable(fallo.error);
     EXPECT_EQ(Filas("SELECT DATOB1 FROM D_ANALISIS WHERE CODIGOPT = '23-050-003-00047-01-00' AND CAMPAÑA = 2023"),
-              QStringList{"Laboratorio de ejemplo"});
+              QStringList{"05/10/2023 09:00:00"});
 }
 
 TEST(EntradaAnalisis, ClasesLugaresYOpciones)

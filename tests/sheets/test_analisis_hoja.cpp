@@ -53,9 +53,12 @@ TEST_F(HojaAnalisis, AnalisisDeResiduosDispuestoYMostrado)
     EXPECT_EQ(hoja->Tipo(), QString("RESIDUO"));
     EXPECT_EQ(hoja->DescripcionTipo()->text(), QString("Residuos de plaguicidas"));
     EXPECT_TRUE(hoja->EnlaceLMR()->isVisible());
-    EXPECT_EQ(hoja->EtiquetaCabecera(1)->text(), QString(" Laboratorio"));
+    // Header datum 1 is the time the record was made, 4 the laboratory.
+    EXPECT_EQ(hoja->EtiquetaCabecera(1)->text(), QString(" Registro"));
     EXPECT_EQ(hoja->EtiquetaCabecera(3)->text(), QString(" Fecha de análisis"));
-    EXPECT_EQ(hoja->Campo('B', 1)->text(), QString("Laboratorio de ejemplo"));
+    EXPECT_EQ(hoja->EtiquetaCabecera(4)->text(), QString(" Laboratorio"));
+    EXPECT_EQ(hoja->Campo('B', 1)->text(), QString("05/10/2023 09:00:00"));
+    EXPECT_EQ(hoja->Campo('B', 4)->text(), QString("Laboratorio de ejemplo"));
     EXPECT_TRUE(hoja->Campo('V', 12)->isVisible());
     EXPECT_FALSE(hoja->Campo('V', 13)->isVisible());
     EXPECT_EQ(hoja->EtiquetaLibre(1)->text(), QString(" Residuo 1"));
@@ -113,12 +116,12 @@ TEST_F(HojaAnalisis, GuardarRechazaUnPrimerDatoDeCabeceraVacio)
     QTest::keyClicks(hoja->Campo('V', 1), "1a-,5");
     EXPECT_EQ(hoja->Campo('V', 1)->text(), QString("1,5"));
     ASSERT_TRUE(ventana->Bloquea());
-    EXPECT_EQ(TomaTextosMostrados(), QStringList{"El dato  Laboratorio diferencia análisis del mismo tipo y fecha\ry no puede "
+    EXPECT_EQ(TomaTextosMostrados(), QStringList{"El dato  Registro diferencia análisis del mismo tipo y fecha\ry no puede "
                                        "estar vacío"});
-    EXPECT_EQ(hoja->Campo('B', 1)->text(), QString("Laboratorio de ejemplo"));
+    EXPECT_EQ(hoja->Campo('B', 1)->text(), QString("05/10/2023 09:00:00"));
     EXPECT_EQ(Filas("SELECT DATOB1, DATOB2, DATOV1 FROM D_ANALISIS WHERE CODIGOPT = '23-050-003-00047-01-00' AND "
                     "CAMPAÑA = 2023"),
-              QStringList{"Laboratorio de ejemplo|EJ-9|1,5"});
+              QStringList{"05/10/2023 09:00:00|EJ-9|1,5"});
 }
 
 TEST_F(HojaAnalisis, ParcelaDeAguaAsociada)

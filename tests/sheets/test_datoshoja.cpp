@@ -155,7 +155,8 @@ TEST_F(DatosHoja, UnErrorAlGuardarConservaLaFilaYLosTextos)
 
 // Another user changes the same parcel-campaign through a second connection
 // between the reading and the save: the save writes nothing, says so, and
-// the sheet shows the other user's row, which leaves nothing to save. A
+// the sheet shows the other user's row; the lock fails without a second
+// message, so the caller stays on the record. A
 // change made through the row held (the rice rule's DATO16), or one of the
 // row's marks, is not another user's.
 TEST_F(DatosHoja, UnaGuardaSobreUnaFilaQueOtroUsuarioCambioNoEscribeNada)
@@ -174,8 +175,8 @@ TEST_F(DatosHoja, UnaGuardaSobreUnaFilaQueOtroUsuarioCambioNoEscribeNada)
                       {baeza1});
     }
     Mensajes::LimpiaGuion();
-    EXPECT_TRUE(ventana.Bloquea());
-    EXPECT_TRUE(ventana.Errores.isEmpty());
+    EXPECT_FALSE(ventana.Bloquea());
+    EXPECT_EQ(ventana.Errores, QStringList{QString()});
     EXPECT_EQ(TextosMensajes(), QStringList{TextoCambioAjeno()});
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO3, DATO11 FROM D_PARCELAS WHERE CODIGOPT = '%1' AND ANIO = 2024")
                         .arg(baeza1)),
@@ -186,7 +187,6 @@ TEST_F(DatosHoja, UnaGuardaSobreUnaFilaQueOtroUsuarioCambioNoEscribeNada)
 
     // Read again, the next save goes through, though the program itself
     // rewrote every parcel's mark meanwhile.
-    ventana.Desbloquea();
     Mensajes::LimpiaGuion();
     Sqlite(QStringLiteral("UPDATE D_PARCELAS SET MARCA = CASE WHEN MARCA = 0 THEN -1 ELSE 0 END"));
     hoja.Campos().Valor(11)->setText(QStringLiteral("Los Llanos"));
