@@ -51,64 +51,58 @@ QString error(quint8 codigo)
     }
 }
 
-// What a formula gives, as its last operation tells: text, a logical value,
-// or anything else (a number, a reference, what the tokens do not tell).
-enum class Resultado { Otro, Texto, Logico };
-
-Resultado resultadoFuncion(int indice)
+// The built-in functions that give text: DOLLAR FIXED REPT MID TEXT CHAR
+// LOWER UPPER PROPER LEFT RIGHT TRIM REPLACE SUBSTITUTE T CLEAN REPLACEB
+// LEFTB RIGHTB MIDB CONCATENATE.
+bool funcionDeTexto(int indice)
 {
     switch (indice) {
     case 13: case 14: case 30: case 31: case 48: case 111: case 112: case 113: case 114: case 115: case 116:
     case 118: case 119: case 120: case 130: case 162: case 207: case 208: case 209: case 210: case 336:
-        return Resultado::Texto;   // DOLLAR FIXED REPT MID TEXT CHAR LOWER UPPER PROPER LEFT RIGHT TRIM
-                                   // REPLACE SUBSTITUTE T CLEAN REPLACEB LEFTB RIGHTB MIDB CONCATENATE
-    case 2: case 3: case 34: case 35: case 36: case 37: case 38: case 105: case 117: case 126: case 127:
-    case 128: case 129: case 190: case 198:
-        return Resultado::Logico;  // ISNA ISERROR TRUE FALSE AND OR NOT ISREF EXACT ISERR ISTEXT
-                                   // ISNUMBER ISBLANK ISNONTEXT ISLOGICAL
+        return true;
     default:
-        return Resultado::Otro;
+        return false;
     }
 }
 
-// The result of the formula's tokens (its parsed expression, in reverse
-// Polish order): the last token that is not a parenthesis or a spacing
-// mark gives it. Otro for a token this walk does not know.
-Resultado resultadoFormula(const char *p, qsizetype n, bool biff8)
+// Whether the formula's tokens (its parsed expression, in reverse Polish
+// order) give text: the last token that is not a parenthesis or a spacing
+// mark is a text, a "&" or a function of text. False for a token this walk
+// does not know.
+bool daTexto(const char *p, qsizetype n, bool biff8)
 {
-    Resultado r = Resultado::Otro;
+    bool r = false;
     for (qsizetype i = 0; i < n;) {
         const quint8 t = quint8(p[i++]);
         qsizetype largo = 0;
-        Resultado esta = Resultado::Otro;
+        bool esta = false;
         if (t == 0x01 || t == 0x02) {
             largo = 4;
         } else if (t >= 0x03 && t <= 0x14) {
-            esta = t == 0x08 ? Resultado::Texto : (t >= 0x09 && t <= 0x0E ? Resultado::Logico : Resultado::Otro);
+            esta = t == 0x08;
         } else if (t == 0x15) {
             continue;
         } else if (t == 0x16 || t == 0x1C) {
             largo = t == 0x16 ? 0 : 1;
         } else if (t == 0x17) {
             if (i + (biff8 ? 2 : 1) > n)
-                return Resultado::Otro;
+                return false;
             const qsizetype cch = quint8(p[i]);
             largo = biff8 ? 2 + cch * ((p[i + 1] & 1) ? 2 : 1) : 1 + cch;
-            esta = Resultado::Texto;
+            esta = true;
         } else if (t == 0x19) {
             if (i + 3 > n)
-                return Resultado::Otro;
+                return false;
             const quint8 opciones = quint8(p[i]);
             largo = 3 + ((opciones & 0x04) ? (qsizetype(u16(p + i + 1)) + 1) * 2 : 0);
             i += largo;
             // A SUM of one argument gives a number; spacing and jumps leave
             // the result as it was.
             if (opciones & 0x10)
-                r = Resultado::Otro;
+                r = false;
             continue;
         } else if (t == 0x1D) {
             largo = 1;
-            esta = Resultado::Logico;
         } else if (t == 0x1E || t == 0x1F) {
             largo = t == 0x1E ? 2 : 8;
         } else if (t >= 0x20 && t < 0x80) {
@@ -125,15 +119,15 @@ Resultado resultadoFormula(const char *p, qsizetype n, bool biff8)
             case 0x39: largo = biff8 ? 6 : 24; break;
             case 0x3A: case 0x3C: largo = biff8 ? 6 : 17; break;
             case 0x3B: case 0x3D: largo = biff8 ? 10 : 20; break;
-            default: return Resultado::Otro;
+            default: return false;
             }
             if ((base == 0x21 || base == 0x22) && i + largo <= n)
-                esta = resultadoFuncion(u16(p + i + largo - 2) & 0x7FFF);
+                esta = funcionDeTexto(u16(p + i + largo - 2) & 0x7FFF);
         } else {
-            return Resultado::Otro;
+            return false;
         }
         if (i + largo > n)
-            return Resultado::Otro;
+            return false;
         i += largo;
         r = esta;
     }
@@ -636,13 +630,13 @@ LectorBiff::Fallo LectorBiff::registros(const QByteArray &libro, qint64 maxCelda
                 // The value the formula had when the workbook was saved: a
                 // number, or a mark of a string (in the STRING record that
                 // follows), a logical value, an error or an empty string.
-                // A number stored for a formula that gives text or a logical
-                // value is not its value (LibreOffice stores 0 for a text
-                // formula it did not compute).
+                // A number stored for a formula that gives text is not its
+                // value (LibreOffice stores 0 for a text formula it did not
+                // compute).
                 if (u16(p + 12) != 0xFFFF) {
                     c.numero = f64(p + 6);
                     const qsizetype cce = d.size() >= 22 ? u16(p + 20) : 0;
-                    if (22 + cce <= d.size() && resultadoFormula(p + 22, cce, biff8) != Resultado::Otro)
+                    if (22 + cce <= d.size() && daTexto(p + 22, cce, biff8))
                         c.tipo = Celda::SinValor;
                     if ((c.tipo == Celda::SinValor || std::isfinite(c.numero)) && !pon(p, c))
                         return Fallo::Grande;

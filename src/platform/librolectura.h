@@ -40,8 +40,7 @@ public:
     // True for a formula cell whose value the file does not hold: saved
     // without its result (openpyxl), marked to be computed on opening
     // (openpyxl, xlsxwriter), or stored as a number though the formula
-    // gives text or a logical value (LibreOffice's export run without a
-    // window). The spreadsheet shows a value the file does not have.
+    // gives text (LibreOffice's export run without a window). The spreadsheet shows a value the file does not have.
     bool FormulaSinValor(int hoja, int fila, int columna) const;
     // The cell's name as the spreadsheet shows it: "A1", "V12", "AB3".
     static QString NombreCelda(int fila, int columna);

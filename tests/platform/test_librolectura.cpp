@@ -468,8 +468,9 @@ TEST_F(Lectura, FormulasGiveTheValueShownOrSayTheFileDoesNotHoldIt)
             EXPECT_EQ(l->Texto(1, e.fila, e.columna), e.esperado) << e.fila;
             EXPECT_EQ(l->Valor(1, e.fila, e.columna).isValid(), !e.esperado.isEmpty()) << e.fila;
         }
-        if (!c.j5.isEmpty())
+        if (!c.j5.isEmpty()) {
             EXPECT_NEAR(l->Valor(1, 5, 10).toDouble(), 1.0 / 3, 1e-15);
+        }
         // Typed values, and formulas' neighbours, read as typed.
         EXPECT_EQ(l->Texto(1, 4, 10), QStringLiteral("2,5"));
         EXPECT_EQ(l->Texto(1, 6, 10), QStringLiteral("1234,5678"));
@@ -478,8 +479,9 @@ TEST_F(Lectura, FormulasGiveTheValueShownOrSayTheFileDoesNotHoldIt)
         EXPECT_EQ(l->Texto(1, 1, 1), QStringLiteral("PLANTILLA DE PARCELAS"));
         for (int f = 1; f <= 6; ++f)
             for (int col = 1; col <= 22; ++col)
-                if ((f != 4 || col != 22) && (f != 5 || col != 10))
+                if ((f != 4 || col != 22) && (f != 5 || col != 10)) {
                     EXPECT_FALSE(l->FormulaSinValor(1, f, col)) << f << "," << col;
+                }
     }
 }
 
