@@ -379,6 +379,27 @@ TEST_F(Lectura, RandomAndCutWorkbooksNeverCrash)
     }
     // Some changed files still open (a changed byte in a text, say).
     EXPECT_GT(abiertos, 0);
+
+    // Changed bytes in a formula's parsed expression and its length (the
+    // text formula of V4, ="UHC-"&"3", stored as 0): its cell gives the 0
+    // or is marked, nothing is read past the record.
+    const QByteArray formulas = Ajeno(QStringLiteral("plantilla-parcelas-formulas-libreoffice.xls"));
+    const qsizetype tokens = formulas.indexOf(QByteArray("\x17\x04\x00UHC-", 7));
+    ASSERT_GT(tokens, 2);
+    int marcadas = 0;
+    for (int i = 0; i < 120; ++i) {
+        QByteArray b = formulas;
+        for (int k = 0; k < 1 + azar.bounded(4); ++k)
+            b[tokens - 2 + azar.bounded(14)] = char(azar.bounded(256));
+        const auto l = LibroLectura::Abre(Escribe(QStringLiteral("f.xls"), b));
+        ASSERT_TRUE(l);
+        const QString v4 = l->Texto(1, 4, 22);
+        EXPECT_EQ(v4, l->FormulaSinValor(1, 4, 22) ? QString() : QStringLiteral("0"));
+        EXPECT_EQ(l->Texto(1, 6, 22), QStringLiteral("UHC-2"));
+        marcadas += l->FormulaSinValor(1, 4, 22);
+    }
+    EXPECT_GT(marcadas, 0);
+    EXPECT_LT(marcadas, 120);
 }
 
 } // namespace
