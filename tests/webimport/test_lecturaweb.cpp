@@ -109,6 +109,10 @@ TEST_F(LecturaProductores, PuntoYComaTituloYVersion)
         {{QStringLiteral("plantilla de productores y más"), QStringLiteral("x,WEB 1.0.0"), QString(),
           QStringLiteral("F,12345678Z,Ana,García,,,,41,1,,")},
          QString()},
+        // Saved from a sheet with a note above the title.
+        {{QStringLiteral("Exportado por ZELT-Web;;"), QStringLiteral("PLANTILLA DE PRODUCTORES;;"),
+          QStringLiteral("x;WEB 1.0.0"), QString(), QStringLiteral("F;12345678Z;Ana;García;;;;41;1;;")},
+         QString()},
         {{QStringLiteral("PLANTILLA DE PARCELAS"), QStringLiteral("x,WEB 1.0.0")},
          LeeLiteral(QStringLiteral("ImpZELTw03"))
              + QStringLiteral("\r\nSe ha buscado «PLANTILLA DE PRODUCTORES» al principio de las 10 primeras líneas del fichero.")},
