@@ -9,8 +9,8 @@
 // LibreOffice and gnumeric save it) in a compound file. A formula cell gives
 // the value its program computed and stored with it; one whose stored value
 // cannot be what it shows (a number stored for a formula that gives text, a
-// text result without its text) is a SinValor cell. Text in
-// the BIFF5 code page (1252 when the workbook names none) is read as Unicode.
+// text result without its text) is a SinValor cell. Text in the BIFF5 code
+// page (1252 when the workbook names none) is read as Unicode.
 class LectorBiff
 {
 public:

@@ -37,10 +37,11 @@ public:
     // the workbook's day 0); bool for logical cells. A formula cell gives
     // the value stored with it, and is empty when FormulaSinValor.
     QVariant Valor(int hoja, int fila, int columna) const;
-    // True for a formula cell whose value the file does not hold: saved
-    // without its result (openpyxl), marked to be computed on opening
-    // (openpyxl, xlsxwriter), or stored as a number though the formula
-    // gives text (LibreOffice's export run without a window). The spreadsheet shows a value the file does not have.
+    // True for a formula cell whose value the file does not hold, so that
+    // the spreadsheet shows what the file does not have: saved without its
+    // result (openpyxl), marked to be computed on opening (openpyxl,
+    // xlsxwriter), or stored as a number though the formula gives text
+    // (LibreOffice's export run without a window).
     bool FormulaSinValor(int hoja, int fila, int columna) const;
     // The cell's name as the spreadsheet shows it: "A1", "V12", "AB3".
     static QString NombreCelda(int fila, int columna);

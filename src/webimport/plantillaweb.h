@@ -9,10 +9,11 @@
 class LibroLectura;
 
 // The container of a template of the web data-collection app: a workbook
-// (the sheet that holds its title) or a text file whose lines are rows with "," or ";" (or
-// tabs, as a spreadsheet saves a text file again) between fields, and how
-// one row becomes the fields of a template line: "." as the decimal mark, no
-// double quotes. A workbook's cells are its fields, whatever they hold.
+// (the sheet that holds its title) or a text file whose lines are rows with
+// "," or ";" (or tabs, as a spreadsheet saves a text file again) between
+// fields, and how one row becomes the fields of a template line: "." as the
+// decimal mark, no double quotes. A workbook's cells are its fields,
+// whatever they hold.
 class PlantillaWeb
 {
 public:
