@@ -1,7 +1,9 @@
 #include "ajenos.h"
 #include "plantillaprueba.h"
 
+#include "core/progreso.h"
 #include "platform/librolectura.h"
+#include "webimport/importacionotros.h"
 
 #include <QDir>
 #include <QFile>
@@ -325,11 +327,13 @@ TEST_F(PruebaPlantilla, ATemplateSavedByLibreOfficeReadsAsTyped)
 
 // The shipped template opened in Calc, a technician's postal code typed
 // 04001 into a cell given the format 00000 (of the Spanish locale, which
-// Calc writes "[$-C0A]00000"), saved as .xlsx and as Excel 97 (valores.txt).
+// Calc writes "[$-C0A]00000"), saved as .xlsx and as Excel 97 (valores.txt):
+// read and imported into the agenda with its zero.
 TEST_F(PruebaPlantilla, APostalCodeInAZeroPaddedCellKeepsItsZeros)
 {
     for (const char *nombre : {"plantilla-otros-cp-calc.xlsx", "plantilla-otros-cp-calc.xls"}) {
         SCOPED_TRACE(nombre);
+        bd.Ejecutar(QStringLiteral("DELETE FROM D_AGENDA2 WHERE DATOCLAVE IN ('11111111H', '12345678Z')"));
         Mensajes::LimpiaGuion();
         Lee(RutaAjeno(QString::fromLatin1(nombre)));
         EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
@@ -344,6 +348,11 @@ TEST_F(PruebaPlantilla, APostalCodeInAZeroPaddedCellKeepsItsZeros)
         ASSERT_TRUE(productor);
         EXPECT_EQ(productor->Columna(8), QString());
         EXPECT_EQ(productor->Columna(11), QStringLiteral("954000000"));
+        QString error;
+        ASSERT_TRUE(ImportaPlantillaOtros(bd, 2024, m, SinProgreso(), error)) << error.toStdString();
+        EXPECT_EQ(FilasTexto(bd, QStringLiteral("SELECT TIPODATO, DATOCLAVE, DATO12 FROM D_AGENDA2 WHERE DATOCLAVE "
+                                                "IN ('11111111H', '12345678Z') ORDER BY TIPODATO")),
+                  (QStringList{QStringLiteral("2|11111111H|04001"), QStringLiteral("3|12345678Z|")}));
     }
 }
 
