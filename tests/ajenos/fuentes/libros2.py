@@ -1,8 +1,10 @@
 # Writes the workbooks of valores.txt's second part (formulas, templates on
 # another sheet or under another row, a postal code in a cell whose format
 # carries its locale) with openpyxl, xlsxwriter, LibreOffice and gnumeric.
-# Run in an empty folder beside hojas.py: python3 libros2.py PlantillaOtros_v01.xl_
-import os, subprocess, sys, time
+# Run in an empty folder, with the template the build writes:
+#   python3 .../fuentes/libros2.py .../share/parvel/PlantillaOtros_v01.xl_
+import os, subprocess, sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import openpyxl, xlsxwriter
 from openpyxl.worksheet.datavalidation import DataValidation
 from hojas import fods, t, n, f, vacia
