@@ -51,6 +51,89 @@ QString error(quint8 codigo)
     }
 }
 
+// The built-in functions that give text: DOLLAR FIXED REPT MID TEXT CHAR
+// LOWER UPPER PROPER LEFT RIGHT TRIM REPLACE SUBSTITUTE T CLEAN REPLACEB
+// LEFTB RIGHTB MIDB CONCATENATE.
+bool funcionDeTexto(int indice)
+{
+    switch (indice) {
+    case 13: case 14: case 30: case 31: case 48: case 111: case 112: case 113: case 114: case 115: case 116:
+    case 118: case 119: case 120: case 130: case 162: case 207: case 208: case 209: case 210: case 336:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the formula's tokens (its parsed expression, in reverse Polish
+// order) give text: the last token that is not a parenthesis or a spacing
+// mark is a text, a "&" or a function of text. False for a token this walk
+// does not know.
+bool daTexto(const char *p, qsizetype n, bool biff8)
+{
+    bool r = false;
+    for (qsizetype i = 0; i < n;) {
+        const quint8 t = quint8(p[i++]);
+        qsizetype largo = 0;
+        bool esta = false;
+        if (t == 0x01 || t == 0x02) {
+            largo = 4;
+        } else if (t >= 0x03 && t <= 0x14) {
+            esta = t == 0x08;
+        } else if (t == 0x15) {
+            continue;
+        } else if (t == 0x16 || t == 0x1C) {
+            largo = t == 0x16 ? 0 : 1;
+        } else if (t == 0x17) {
+            if (i + (biff8 ? 2 : 1) > n)
+                return false;
+            const qsizetype cch = quint8(p[i]);
+            largo = biff8 ? 2 + cch * ((p[i + 1] & 1) ? 2 : 1) : 1 + cch;
+            esta = true;
+        } else if (t == 0x19) {
+            if (i + 3 > n)
+                return false;
+            const quint8 opciones = quint8(p[i]);
+            largo = 3 + ((opciones & 0x04) ? (qsizetype(u16(p + i + 1)) + 1) * 2 : 0);
+            i += largo;
+            // A SUM of one argument gives a number; spacing and jumps leave
+            // the result as it was.
+            if (opciones & 0x10)
+                r = false;
+            continue;
+        } else if (t == 0x1D) {
+            largo = 1;
+        } else if (t == 0x1E || t == 0x1F) {
+            largo = t == 0x1E ? 2 : 8;
+        } else if (t >= 0x20 && t < 0x80) {
+            const quint8 base = (t & 0x1F) | 0x20;
+            switch (base) {
+            case 0x20: largo = 7; break;
+            case 0x21: largo = 2; break;
+            case 0x22: largo = 3; break;
+            case 0x23: largo = biff8 ? 4 : 14; break;
+            case 0x24: case 0x2A: case 0x2C: largo = biff8 ? 4 : 3; break;
+            case 0x25: case 0x2B: case 0x2D: largo = biff8 ? 8 : 6; break;
+            case 0x26: case 0x27: case 0x28: largo = 6; break;
+            case 0x29: case 0x2E: case 0x2F: largo = 2; break;
+            case 0x39: largo = biff8 ? 6 : 24; break;
+            case 0x3A: case 0x3C: largo = biff8 ? 6 : 17; break;
+            case 0x3B: case 0x3D: largo = biff8 ? 10 : 20; break;
+            default: return false;
+            }
+            if ((base == 0x21 || base == 0x22) && i + largo <= n)
+                esta = funcionDeTexto(u16(p + i + largo - 2) & 0x7FFF);
+        } else {
+            return false;
+        }
+        if (i + largo > n)
+            return false;
+        i += largo;
+        r = esta;
+    }
+    return r;
+}
+
 // A record and the CONTINUE records after it, read as one run of bytes;
 // a BIFF8 string that crosses into a CONTINUE starts its part there with a
 // new flags byte.
@@ -547,9 +630,15 @@ LectorBiff::Fallo LectorBiff::registros(const QByteArray &libro, qint64 maxCelda
                 // The value the formula had when the workbook was saved: a
                 // number, or a mark of a string (in the STRING record that
                 // follows), a logical value, an error or an empty string.
+                // A number stored for a formula that gives text is not its
+                // value (LibreOffice stores 0 for a text formula it did not
+                // compute).
                 if (u16(p + 12) != 0xFFFF) {
                     c.numero = f64(p + 6);
-                    if (std::isfinite(c.numero) && !pon(p, c))
+                    const qsizetype cce = d.size() >= 22 ? u16(p + 20) : 0;
+                    if (22 + cce <= d.size() && daTexto(p + 22, cce, biff8))
+                        c.tipo = Celda::SinValor;
+                    if ((c.tipo == Celda::SinValor || std::isfinite(c.numero)) && !pon(p, c))
                         return Fallo::Grande;
                     break;
                 }
@@ -561,8 +650,12 @@ LectorBiff::Fallo LectorBiff::registros(const QByteArray &libro, qint64 maxCelda
                     // Shared and array formulas may stand between the two.
                     while (lee(sig, s, &xs) && (s.tipo == 0x04BC || s.tipo == 0x0221 || s.tipo == 0x0236)) {
                     }
-                    if (s.tipo != kString)
+                    if (s.tipo != kString) {
+                        c.tipo = Celda::SinValor;
+                        if (!pon(p, c))
+                            return Fallo::Grande;
                         break;
+                    }
                     pos = sig;
                     c.tipo = Celda::Texto;
                     if (biff8 ? !xs.Cadena8(c.texto) : !cadena5(s.datos, 0, true, c.texto))

@@ -7,14 +7,16 @@
 
 // The cells of a BIFF workbook (.xls: Excel 5/95 and 97 to 2003, as
 // LibreOffice and gnumeric save it) in a compound file. A formula cell gives
-// the value its program computed and stored with it. Text in the BIFF5 code
+// the value its program computed and stored with it; one whose stored value
+// cannot be what it shows (a number stored for a formula that gives text, a
+// text result without its text) is a SinValor cell. Text in the BIFF5 code
 // page (1252 when the workbook names none) is read as Unicode.
 class LectorBiff
 {
 public:
     struct Celda
     {
-        enum Tipo : quint8 { Numero, Texto, Logico, Error };
+        enum Tipo : quint8 { Numero, Texto, Logico, Error, SinValor };
         int fila = 0;      // from 0
         int columna = 0;   // from 0
         Tipo tipo = Numero;

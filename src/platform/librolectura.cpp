@@ -37,6 +37,8 @@ struct Celda
     // The number format, kept where the text of the value follows it (a
     // code of zeros, an elapsed time).
     QString formato;
+    // A formula whose value the file does not hold.
+    bool sinValor = false;
 };
 
 struct Hoja
@@ -133,10 +135,19 @@ QString seccionPositiva(const QString &codigo)
 }
 
 // A whole number the format writes with at least that many digits ("00000"
-// gives 5); 0 for any other format.
+// gives 5, and so does "[$-C0A]00000", as LibreOffice writes it with its
+// locale); 0 for any other format.
 int cerosDeCodigo(const QString &codigo)
 {
-    const QString s = seccionPositiva(codigo);
+    QString s = seccionPositiva(codigo);
+    // Locales, colours and conditions between brackets show nothing.
+    qsizetype i;
+    while ((i = s.indexOf(QLatin1Char('['))) >= 0) {
+        const qsizetype fin = s.indexOf(QLatin1Char(']'), i);
+        if (fin < 0)
+            return 0;
+        s.remove(i, fin - i + 1);
+    }
     return s.size() > 1 && s.count(QLatin1Char('0')) == s.size() ? int(s.size()) : 0;
 }
 
@@ -397,6 +408,11 @@ private:
             if (x.name() == QLatin1String("workbookPr")) {
                 const auto v = x.attributes().value(QLatin1String("date1904"));
                 m_1904 = v == QLatin1String("1") || v == QLatin1String("true");
+            } else if (x.name() == QLatin1String("calcPr")) {
+                // Writers that store no results of their own (openpyxl,
+                // xlsxwriter) ask for every formula to be computed on opening.
+                const auto v = x.attributes().value(QLatin1String("fullCalcOnLoad"));
+                m_calculaAlAbrir = v == QLatin1String("1") || v == QLatin1String("true");
             } else if (x.name() == QLatin1String("sheet")) {
                 const QString destino = destinos.value(atributoId(x));
                 if (destino.isEmpty())
@@ -523,9 +539,12 @@ private:
                 const QString tipo = a.value(QLatin1String("t")).toString();
                 const int estilo = a.value(QLatin1String("s")).toInt();
                 QString v;
-                bool hay = false;
+                bool hay = false, formula = false;
                 while (x.readNextStartElement()) {
-                    if (x.name() == QLatin1String("v")) {
+                    if (x.name() == QLatin1String("f")) {
+                        formula = true;
+                        x.skipCurrentElement();
+                    } else if (x.name() == QLatin1String("v")) {
                         v = x.readElementText();
                         hay = true;
                     } else if (x.name() == QLatin1String("is")) {
@@ -537,12 +556,17 @@ private:
                 }
                 if (x.hasError())
                     return false;
-                if (!hay)
-                    continue;
                 Celda c;
-                if (!valor(tipo, v, estilo, c))
+                // A formula without its result, or one the workbook asks to
+                // compute again, has no value here; an empty text result is
+                // a value.
+                if (formula && (m_calculaAlAbrir || !hay || (v.isEmpty() && tipo != QLatin1String("str"))))
+                    c.sinValor = true;
+                else if (!hay)
+                    continue;
+                else if (!valor(tipo, v, estilo, c))
                     return false;
-                if (c.valor.isValid()) {
+                if (c.valor.isValid() || c.sinValor) {
                     if (++m_celdas > kMaxCeldas) {
                         falla(Fallo::Grande);
                         return false;
@@ -596,6 +620,7 @@ private:
     qint64 m_total = 0;
     qint64 m_celdas = 0;
     bool m_1904 = false;
+    bool m_calculaAlAbrir = false;
     QList<Forma> m_formas;
     QStringList m_codigos;
     QStringList m_textos;
@@ -637,12 +662,15 @@ Fallo leeXls(const QString &ruta, QList<Hoja> &hojas)
             case LectorBiff::Celda::Logico:
                 c.valor = cb.numero != 0;
                 break;
+            case LectorBiff::Celda::SinValor:
+                c.sinValor = true;
+                break;
             default:
                 if (!cb.texto.isEmpty())
                     c.valor = cb.texto;
                 break;
             }
-            if (c.valor.isValid())
+            if (c.valor.isValid() || c.sinValor)
                 h.Pon(cb.fila + 1, cb.columna + 1, std::move(c));
         }
         hojas << std::move(h);
@@ -733,6 +761,26 @@ QVariant LibroLectura::Valor(int hoja, int fila, int columna) const
 {
     const Celda *c = d->celda(hoja, fila, columna);
     return c ? c->valor : QVariant();
+}
+
+bool LibroLectura::FormulaSinValor(int hoja, int fila, int columna) const
+{
+    const Celda *c = d->celda(hoja, fila, columna);
+    return c && c->sinValor;
+}
+
+QString LibroLectura::NombreCelda(int fila, int columna)
+{
+    QString letras;
+    for (int c = columna; c > 0; c = (c - 1) / 26)
+        letras.prepend(QChar(u'A' + (c - 1) % 26));
+    return letras + QString::number(fila);
+}
+
+QString LibroLectura::TextoFormulaSinValor()
+{
+    return QStringLiteral("Su valor es el de una fórmula que el fichero no guarda (ábralo y guárdelo de nuevo en la "
+                          "hoja de cálculo)");
 }
 
 QString LibroLectura::Texto(int hoja, int fila, int columna) const

@@ -35,8 +35,18 @@ public:
     // for text (and for error cells, as "#N/A"); QDate or QDateTime for
     // numbers formatted as dates or times (a time alone is a QDateTime on
     // the workbook's day 0); bool for logical cells. A formula cell gives
-    // the value stored with it.
+    // the value stored with it, and is empty when FormulaSinValor.
     QVariant Valor(int hoja, int fila, int columna) const;
+    // True for a formula cell whose value the file does not hold, so that
+    // the spreadsheet shows what the file does not have: saved without its
+    // result (openpyxl), marked to be computed on opening (openpyxl,
+    // xlsxwriter), or stored as a number though the formula gives text
+    // (LibreOffice's export run without a window).
+    bool FormulaSinValor(int hoja, int fila, int columna) const;
+    // The cell's name as the spreadsheet shows it: "A1", "V12", "AB3".
+    static QString NombreCelda(int fila, int columna);
+    // What a reader says of a cell where FormulaSinValor.
+    static QString TextoFormulaSinValor();
     // The value as a Spanish desktop shows it: numbers with "," as decimal
     // mark and no grouping, dates dd/mm/yyyy (with " hh:mm:ss" when the time
     // is not midnight), a time alone hh:mm:ss, logical cells "VERDADERO" or

@@ -11,6 +11,7 @@
 #include "core/valortabla.h"
 #include "model/clenteagenda.h"
 #include "model/clrecinto.h"
+#include "platform/librolectura.h"
 #include "platform/mensajes.h"
 
 #include <QCollator>
@@ -21,8 +22,6 @@
 using namespace Globales;
 
 namespace {
-
-constexpr int kPrimeraFila = 4;
 
 QString cultivoApp(const QString &campo, const QString &valor, const QString &resultado)
 {
@@ -117,8 +116,9 @@ bool LecturaWeb::abrePlantilla(PlantillaWeb &p, const QString &Ruta, const QStri
         Mensajes::MsgBox(error, Mensajes::vbCritical, QStringLiteral(" "));
         return false;
     }
-    if (p.Titulo().left(largo).toUpper() != titulo) {
-        Mensajes::MsgBox(LeeLiteral(codigoTitulo), Mensajes::vbExclamation);
+    QString buscado;
+    if (!p.BuscaTitulo(titulo.left(largo), buscado)) {
+        Mensajes::MsgBox(LeeLiteral(codigoTitulo) + QStringLiteral("\r\n") + buscado, Mensajes::vbExclamation);
         return false;
     }
     if (!versiones.contains(p.Version())) {
@@ -136,7 +136,7 @@ void LecturaWeb::leeCabecera(const PlantillaWeb &p, const QString &Ruta)
         return;
     m_comaSeparadora = p.Separador() == QLatin1String("COMA");
     QStringList campos;
-    if (p.Fila(3, PlantillaWeb::Parcelas(), campos))
+    if (p.Fila(p.PrimeraFila() - 1, PlantillaWeb::Parcelas(), campos))
         m_camposCabecera = int(campos.size());
 }
 
@@ -166,6 +166,18 @@ bool LecturaWeb::compruebaLargo(int plantilla, int Fila, const QStringList &camp
         return false;
     }
     return true;
+}
+
+// A row with a formula whose value the workbook does not hold would be read
+// with that cell empty: it is refused, naming the cell.
+bool LecturaWeb::compruebaFormulas(int plantilla, const PlantillaWeb &p, int Fila)
+{
+    const QString celda =
+        p.CeldaSinValor(Fila, plantilla == 1 ? PlantillaWeb::Productores() : PlantillaWeb::Parcelas());
+    if (celda.isEmpty())
+        return true;
+    rechaza(plantilla, Fila, QStringLiteral("Celda ") + celda, LibroLectura::TextoFormulaSinValor());
+    return false;
 }
 
 // The reading ends at the first blank row; rows with data below it are
@@ -218,9 +230,9 @@ short LecturaWeb::LeePlantillaProductores(const QString &Ruta)
         return 0;
     leeCabecera(p, Ruta);
     QStringList campos;
-    int fila = kPrimeraFila;
+    int fila = p.PrimeraFila();
     for (; p.Fila(fila, PlantillaWeb::Productores(), campos); ++fila)
-        if (CompruebaFilaProductor(fila, campos) == 0)
+        if (!compruebaFormulas(1, p, fila) || CompruebaFilaProductor(fila, campos) == 0)
             ConIncidencias[0] = true;
     avisaFilasSinLeer(p, fila, 1, 11);
     if (Productores.isEmpty())
@@ -342,9 +354,9 @@ short LecturaWeb::LeePlantillaParcelas(const QString &Ruta, BDatos &BD)
         return 0;
     leeCabecera(p, Ruta);
     QStringList campos;
-    int fila = kPrimeraFila;
+    int fila = p.PrimeraFila();
     for (; p.Fila(fila, PlantillaWeb::Parcelas(), campos); ++fila)
-        if (CompruebaFilaRecinto(fila, campos, BD) == 0)
+        if (!compruebaFormulas(2, p, fila) || CompruebaFilaRecinto(fila, campos, BD) == 0)
             ConIncidencias[1] = true;
     avisaFilasSinLeer(p, fila, 2, 22);
     RecuentaServicios();

@@ -122,4 +122,5 @@ private:
     bool m_comaSeparadora = false;
     void leeCabecera(const PlantillaWeb &p, const QString &Ruta);
     bool compruebaLargo(int plantilla, int Fila, const QStringList &campos, int minimo);
+    bool compruebaFormulas(int plantilla, const PlantillaWeb &p, int Fila);
 };

@@ -189,7 +189,8 @@ short ModeloPlantillaOtros::LeeHojaPlantillaExcel(const QString &Ruta, short n)
         return 0;
     }
     const LibroLectura &l = *m_libro;
-    for (int r = 4; !l.Texto(n, r, 1).trimmed().isEmpty(); ++r) {
+    m_sinValor[n - 1].clear();
+    for (int r = 4; !l.Texto(n, r, 1).trimmed().isEmpty() || l.FormulaSinValor(n, r, 1); ++r) {
         const QString fila = QString::number(r);
         QString clave = n == 1 ? ClaveFilaAgenda(l.Texto(n, r, 1), l.Texto(n, r, 3), fila) : QStringLiteral("k") + fila;
         QString repetida;
@@ -206,6 +207,12 @@ short ModeloPlantillaOtros::LeeHojaPlantillaExcel(const QString &Ruta, short n)
             if (!t.isEmpty())
                 lista[i].FijaColumna(c, t);
         }
+        // A formula whose value the file does not hold refuses the row when
+        // it is checked, whatever else the row lacks.
+        for (int c = 1; c <= (n == 2 ? 15 : kColumnasLeidas) && !m_sinValor[n - 1].contains(i); ++c)
+            if (l.FormulaSinValor(n, r, c))
+                m_sinValor[n - 1].insert(i, QStringLiteral("Celda ") + LibroLectura::NombreCelda(r, c)
+                                                + QStringLiteral(": ") + LibroLectura::TextoFormulaSinValor());
         if (n == 2)
             for (int c = 13; c <= 15; ++c) {
                 const QString t = l.Texto(n, r, c).trimmed();
@@ -316,6 +323,8 @@ void ModeloPlantillaOtros::compruebaAgenda()
         } else if (letra == QLatin1String("J") && (cif.at(0).isDigit() || !EsNumerico(cif.right(8)))) {
             error = QStringLiteral("CIF no válido");
         }
+        if (m_sinValor[0].contains(i))
+            error = m_sinValor[0].value(i);
         if (!error.isEmpty())
             MarcaIncidencia(1, i, QStringLiteral("k3"), col, error);
         QString provincia, municipio;
@@ -364,6 +373,8 @@ void ModeloPlantillaOtros::compruebaRecintos()
             MarcaIncidencia(2, i, QStringLiteral("k2"), col, QStringLiteral("No se ha indicado cultivo"));
         if (f.Columna(2).isEmpty())
             MarcaIncidencia(2, i, k3, col, QStringLiteral("Falta nº de orden de la parcela"));
+        if (m_sinValor[1].contains(i))
+            MarcaIncidencia(2, i, k3, col, m_sinValor[1].value(i));
         if (recintos[i].Columna(col + 1).isEmpty())
             AgregaRecintoAParcela(r, f.Columna(1), productor, f.Columna(2), tecnico,
                                   tecnico.isEmpty() ? QString() : f.Columna(12));

@@ -130,6 +130,9 @@ private:
     void compruebaRecintos();
 
     std::array<ListaPlantilla, 3> m_listas;
+    // Of sheets 1 and 2: the rows (by position in their list) with a
+    // formula whose value the file does not hold, and the incidence text.
+    std::array<QHash<int, QString>, 2> m_sinValor;
     std::unique_ptr<LibroLectura> m_libro;
     QString m_rutaLibro;
 };

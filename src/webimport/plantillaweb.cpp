@@ -29,9 +29,18 @@ bool PlantillaWeb::EsLibro(const QString &Ruta)
     return r.endsWith(QLatin1String(".XLS")) || r.endsWith(QLatin1String(".XLSX"));
 }
 
+namespace {
+
+// The rows of each sheet where the title is looked for.
+constexpr int kFilasTitulo = 10;
+
+} // namespace
+
 bool PlantillaWeb::Abre(const QString &Ruta, bool Libro, QString &Error)
 {
     m_libro = Libro;
+    m_hoja = 1;
+    m_filaTitulo = 1;
     m_lineas.clear();
     m_wb.reset();
     if (Libro) {
@@ -55,23 +64,53 @@ bool PlantillaWeb::Abre(const QString &Ruta, bool Libro, QString &Error)
         }
         m_lineas = RegistrosCsv(texto);
     }
-    // A spreadsheet that saves a text file again may put tabs between the
-    // fields; otherwise a ";" in the title line tells the separator.
-    const QString primera = celda(1, 1);
-    m_separador = !m_libro && primera.contains(QLatin1Char('\t')) ? QStringLiteral("TABULADOR")
-                                                                   : DetectaSeparadorCsv(primera);
+    fijaSeparador();
     return true;
+}
+
+// A spreadsheet that saves a text file again may put tabs between the
+// fields; otherwise a ";" in the title line tells the separator.
+void PlantillaWeb::fijaSeparador()
+{
+    const QString titulo = celda(m_filaTitulo, 1);
+    m_separador = !m_libro && titulo.contains(QLatin1Char('\t')) ? QStringLiteral("TABULADOR")
+                                                                  : DetectaSeparadorCsv(titulo);
+}
+
+bool PlantillaWeb::BuscaTitulo(const QString &Texto, QString &Buscado)
+{
+    const int hojas = m_libro ? (m_wb ? m_wb->NumHojas() : 0) : 1;
+    QStringList nombres;
+    for (int h = 1; h <= hojas; ++h) {
+        m_hoja = h;
+        for (m_filaTitulo = 1; m_filaTitulo <= kFilasTitulo; ++m_filaTitulo) {
+            if (Titulo().left(Texto.size()).toUpper() == Texto) {
+                fijaSeparador();
+                return true;
+            }
+        }
+        if (m_libro)
+            nombres << m_wb->NombreHoja(h);
+    }
+    m_hoja = m_filaTitulo = 1;
+    const QString donde = m_libro ? QStringLiteral("las celdas A1 a A%1 de %2 %3")
+                                        .arg(kFilasTitulo)
+                                        .arg(nombres.size() == 1 ? QStringLiteral("la hoja") : QStringLiteral("las hojas"),
+                                             nombres.join(QStringLiteral(", ")))
+                                  : QStringLiteral("las %1 primeras líneas del fichero").arg(kFilasTitulo);
+    Buscado = QStringLiteral("Se ha buscado «%1» al principio de %2.").arg(Texto, donde);
+    return false;
 }
 
 int PlantillaWeb::Filas() const
 {
-    return m_libro ? (m_wb ? m_wb->UltimaFila(1) : 0) : int(m_lineas.size());
+    return m_libro ? (m_wb ? m_wb->UltimaFila(m_hoja) : 0) : int(m_lineas.size());
 }
 
 QString PlantillaWeb::celda(int fila, int columna) const
 {
     if (m_libro)
-        return m_wb ? m_wb->Texto(1, fila, columna) : QString();
+        return m_wb ? m_wb->Texto(m_hoja, fila, columna) : QString();
     if (columna != 1 || fila < 1 || fila > m_lineas.size())
         return {};
     return m_lineas[fila - 1];
@@ -79,7 +118,7 @@ QString PlantillaWeb::celda(int fila, int columna) const
 
 QString PlantillaWeb::Titulo() const
 {
-    const QString t = celda(1, 1);
+    const QString t = celda(m_filaTitulo, 1);
     return t.contains(QLatin1Char('"')) ? QuitaComillas(t) : t;
 }
 
@@ -96,8 +135,8 @@ QString PlantillaWeb::reglaSeparador(QString linea) const
 QString PlantillaWeb::Version() const
 {
     if (m_libro)
-        return celda(2, 2);
-    QString linea = reglaSeparador(celda(2, 1));
+        return celda(m_filaTitulo + 1, 2);
+    QString linea = reglaSeparador(celda(m_filaTitulo + 1, 1));
     if (linea.contains(QLatin1Char('"')))
         linea = QuitaComillas(linea);
     const QStringList partes = Campos(linea);
@@ -112,7 +151,7 @@ bool PlantillaWeb::Fila(int Fila, const Formato &F, QStringList &Campos) const
     if (m_libro) {
         bool blanca = true;
         for (int c : F.ColumnasPrueba)
-            if (!celda(Fila, c).trimmed().isEmpty())
+            if (!celda(Fila, c).trimmed().isEmpty() || m_wb->FormulaSinValor(m_hoja, Fila, c))
                 blanca = false;
         if (blanca)
             return false;
@@ -134,6 +173,15 @@ bool PlantillaWeb::Fila(int Fila, const Formato &F, QStringList &Campos) const
         linea = QuitaComillas(linea);
     Campos = PlantillaWeb::Campos(linea);
     return true;
+}
+
+QString PlantillaWeb::CeldaSinValor(int Fila, const Formato &F) const
+{
+    if (m_libro && m_wb)
+        for (int c = 1; c <= F.Columnas; ++c)
+            if (m_wb->FormulaSinValor(m_hoja, Fila, c))
+                return LibroLectura::NombreCelda(Fila, c);
+    return QString();
 }
 
 bool PlantillaWeb::Linea(int Fila, const Formato &F, QString &Linea) const

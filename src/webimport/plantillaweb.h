@@ -9,10 +9,11 @@
 class LibroLectura;
 
 // The container of a template of the web data-collection app: a workbook
-// (its first sheet) or a text file whose lines are rows with "," or ";" (or
-// tabs, as a spreadsheet saves a text file again) between fields, and how
-// one row becomes the fields of a template line: "." as the decimal mark, no
-// double quotes. A workbook's cells are its fields, whatever they hold.
+// (the sheet that holds its title) or a text file whose lines are rows with
+// "," or ";" (or tabs, as a spreadsheet saves a text file again) between
+// fields, and how one row becomes the fields of a template line: "." as the
+// decimal mark, no double quotes. A workbook's cells are its fields,
+// whatever they hold.
 class PlantillaWeb
 {
 public:
@@ -38,17 +39,31 @@ public:
     // holds its line breaks.
     bool Abre(const QString &Ruta, bool Libro, QString &Error);
 
-    // Row 1's first cell without double quotes, and the separator it gives
-    // ("PUNTOCOMA", "TABULADOR" for a text file with tabs, or "COMA").
+    // Finds the row of the title: the first of the first rows of a text
+    // file, or of each sheet of a workbook in turn, whose first cell begins
+    // with Texto (compared ignoring case). The template is that sheet, from
+    // that row on: its version below it, its headings below that. False
+    // when none holds it, with Buscado saying which sheets and cells were
+    // looked at.
+    bool BuscaTitulo(const QString &Texto, QString &Buscado);
+
+    // The title row's first cell without double quotes (row 1 until the
+    // title is found), and the separator it gives ("PUNTOCOMA",
+    // "TABULADOR" for a text file with tabs, or "COMA").
     QString Titulo() const;
     const QString &Separador() const { return m_separador; }
-    // A workbook's cell B2; the second field of a text file's line 2, ""
-    // when the line has one field.
+    // The second cell of a workbook's row under the title; the second field
+    // of a text file's line under it, "" when the line has one field.
     QString Version() const;
+    // The first row of data: three below the title.
+    int PrimeraFila() const { return m_filaTitulo + 3; }
 
-    // The fields of row Fila (from 4) into Campos; false at a blank row,
-    // which ends the reading.
+    // The fields of row Fila into Campos; false at a blank row, which ends
+    // the reading.
     bool Fila(int Fila, const Formato &F, QStringList &Campos) const;
+    // The name of the first cell of the row's F.Columnas ("J6") that holds
+    // a formula whose value the workbook does not hold; "" when none.
+    QString CeldaSinValor(int Fila, const Formato &F) const;
     // The same fields joined by ",".
     bool Linea(int Fila, const Formato &F, QString &Linea) const;
     // The number of rows the container holds (no row past it is read).
@@ -62,8 +77,11 @@ public:
 private:
     QString celda(int fila, int columna) const;
     QString reglaSeparador(QString linea) const;
+    void fijaSeparador();
 
     bool m_libro = false;
+    int m_hoja = 1;
+    int m_filaTitulo = 1;
     QStringList m_lineas;
     std::unique_ptr<LibroLectura> m_wb;
     QString m_separador = QStringLiteral("COMA");

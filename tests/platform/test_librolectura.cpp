@@ -379,6 +379,27 @@ TEST_F(Lectura, RandomAndCutWorkbooksNeverCrash)
     }
     // Some changed files still open (a changed byte in a text, say).
     EXPECT_GT(abiertos, 0);
+
+    // Changed bytes in a formula's parsed expression and its length (the
+    // text formula of V4, ="UHC-"&"3", stored as 0): its cell gives the 0
+    // or is marked, nothing is read past the record.
+    const QByteArray formulas = Ajeno(QStringLiteral("plantilla-parcelas-formulas-libreoffice.xls"));
+    const qsizetype tokens = formulas.indexOf(QByteArray("\x17\x04\x00UHC-", 7));
+    ASSERT_GT(tokens, 2);
+    int marcadas = 0;
+    for (int i = 0; i < 120; ++i) {
+        QByteArray b = formulas;
+        for (int k = 0; k < 1 + azar.bounded(4); ++k)
+            b[tokens - 2 + azar.bounded(14)] = char(azar.bounded(256));
+        const auto l = LibroLectura::Abre(Escribe(QStringLiteral("f.xls"), b));
+        ASSERT_TRUE(l);
+        const QString v4 = l->Texto(1, 4, 22);
+        EXPECT_EQ(v4, l->FormulaSinValor(1, 4, 22) ? QString() : QStringLiteral("0"));
+        EXPECT_EQ(l->Texto(1, 6, 22), QStringLiteral("UHC-2"));
+        marcadas += l->FormulaSinValor(1, 4, 22);
+    }
+    EXPECT_GT(marcadas, 0);
+    EXPECT_LT(marcadas, 120);
 }
 
 } // namespace
@@ -413,8 +434,13 @@ TEST_F(Lectura, WorkbooksSavedByLibreOfficeAndGnumericReadAsTyped)
         for (const Esperado &e : celdas) {
             // LibreOffice's Excel 97 export run without a window stores a
             // text formula's value as the number 0: the file holds no text.
-            if (e.fila == 4 && QByteArray(nombre) == "libro-libreoffice.xls")
+            if (e.fila == 4 && QByteArray(nombre) == "libro-libreoffice.xls") {
+                EXPECT_TRUE(l->FormulaSinValor(1, 4, 2));
+                EXPECT_FALSE(l->Valor(1, 4, 2).isValid());
+                EXPECT_EQ(l->Texto(1, 4, 2), QString());
                 continue;
+            }
+            EXPECT_FALSE(l->FormulaSinValor(1, e.fila, 2)) << e.fila;
             EXPECT_EQ(l->Texto(1, e.fila, 2), QString::fromUtf8(e.texto)) << e.fila;
             EXPECT_EQ(l->Valor(1, e.fila, 2).typeId(), e.tipo) << e.fila;
         }
@@ -424,4 +450,95 @@ TEST_F(Lectura, WorkbooksSavedByLibreOfficeAndGnumericReadAsTyped)
         EXPECT_EQ(l->Valor(1, 8, 2).toDouble(), 26.25 / 24);
         EXPECT_EQ(l->Valor(1, 6, 2).toDateTime().time(), QTime(8, 30, 15));
     }
+}
+
+// The parcels template of valores.txt (formulas in V4 and J5) as each
+// program saves it. A formula gives what the spreadsheet shows, or is
+// marked as a formula whose value the file does not hold: openpyxl stores
+// no result, xlsxwriter 0 for every formula (both ask for them to be
+// computed on opening), LibreOffice's export without a window a number 0
+// for a text formula.
+TEST_F(Lectura, FormulasGiveTheValueShownOrSayTheFileDoesNotHoldIt)
+{
+    const QString uhc = QStringLiteral("UHC-3"), tercio = QStringLiteral("0,333333333333333");
+    const struct {
+        const char *nombre;
+        QString v4, j5;   // empty: not held
+    } casos[] = {
+        {"plantilla-parcelas-formulas-openpyxl.xlsx", {}, {}},
+        {"plantilla-parcelas-formulas-xlsxwriter.xlsx", {}, {}},
+        {"plantilla-parcelas-formulas-libreoffice.xls", {}, tercio},
+        {"plantilla-parcelas-formulas-libreoffice.xlsx", uhc, tercio},
+        {"plantilla-parcelas-formulas-calc.xls", uhc, tercio},
+        {"plantilla-parcelas-formulas-calc.xlsx", uhc, tercio},
+        {"plantilla-parcelas-formulas-gnumeric.xls", uhc, tercio},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QString error;
+        const auto l = LibroLectura::Abre(RutaAjeno(QString::fromLatin1(c.nombre)), &error);
+        ASSERT_TRUE(l) << error.toStdString();
+        EXPECT_EQ(l->UltimaFila(1), 6);
+        EXPECT_EQ(l->UltimaColumna(1), 22);
+        const struct {
+            int fila, columna;
+            QString esperado;
+        } celdas[] = {{4, 22, c.v4}, {5, 10, c.j5}};
+        for (const auto &e : celdas) {
+            EXPECT_EQ(l->FormulaSinValor(1, e.fila, e.columna), e.esperado.isEmpty()) << e.fila;
+            EXPECT_EQ(l->Texto(1, e.fila, e.columna), e.esperado) << e.fila;
+            EXPECT_EQ(l->Valor(1, e.fila, e.columna).isValid(), !e.esperado.isEmpty()) << e.fila;
+        }
+        if (!c.j5.isEmpty()) {
+            EXPECT_NEAR(l->Valor(1, 5, 10).toDouble(), 1.0 / 3, 1e-15);
+        }
+        // Typed values, and formulas' neighbours, read as typed.
+        EXPECT_EQ(l->Texto(1, 4, 10), QStringLiteral("2,5"));
+        EXPECT_EQ(l->Texto(1, 6, 10), QStringLiteral("1234,5678"));
+        EXPECT_EQ(l->Texto(1, 5, 22), QStringLiteral("UHC-1"));
+        EXPECT_EQ(l->Texto(1, 6, 22), QStringLiteral("UHC-2"));
+        EXPECT_EQ(l->Texto(1, 1, 1), QStringLiteral("PLANTILLA DE PARCELAS"));
+        for (int f = 1; f <= 6; ++f)
+            for (int col = 1; col <= 22; ++col)
+                if ((f != 4 || col != 22) && (f != 5 || col != 10)) {
+                    EXPECT_FALSE(l->FormulaSinValor(1, f, col)) << f << "," << col;
+                }
+    }
+}
+
+// A number in a cell whose format writes leading zeros keeps them, also
+// when the format carries its locale as Calc writes it ("[$-C0A]00000"):
+// the postal code 04001 typed into the templates of valores.txt.
+TEST_F(Lectura, APostalCodeKeepsItsZerosWhateverLocaleItsFormatNames)
+{
+    const struct {
+        const char *nombre;
+        int hoja, fila, columna;
+    } casos[] = {
+        {"plantilla-otros-cp-calc.xlsx", 1, 5, 8},
+        {"plantilla-otros-cp-calc.xls", 1, 5, 8},
+        {"plantilla-productores-instrucciones-calc.xlsx", 2, 4, 7},
+        {"plantilla-productores-instrucciones-calc.xls", 2, 4, 7},
+        {"plantilla-productores-instrucciones-xlsxwriter.xlsx", 2, 4, 7},
+        {"plantilla-productores-instrucciones-gnumeric.xls", 2, 4, 7},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QString error;
+        const auto l = LibroLectura::Abre(RutaAjeno(QString::fromLatin1(c.nombre)), &error);
+        ASSERT_TRUE(l) << error.toStdString();
+        EXPECT_EQ(l->Texto(c.hoja, c.fila, c.columna), QStringLiteral("04001"));
+        EXPECT_EQ(l->Valor(c.hoja, c.fila, c.columna).toDouble(), 4001.0);
+    }
+}
+
+TEST(NombreCelda, ColumnsAreLettersAsTheSpreadsheetShowsThem)
+{
+    const struct {
+        int fila, columna;
+        const char *nombre;
+    } casos[] = {{1, 1, "A1"}, {4, 22, "V4"}, {9, 26, "Z9"}, {3, 27, "AA3"}, {12, 28, "AB12"},
+                 {1, 702, "ZZ1"}, {1, 703, "AAA1"}, {1048576, 16384, "XFD1048576"}};
+    for (const auto &c : casos)
+        EXPECT_EQ(LibroLectura::NombreCelda(c.fila, c.columna), QString::fromLatin1(c.nombre));
 }

@@ -109,7 +109,13 @@ TEST_F(LecturaProductores, PuntoYComaTituloYVersion)
         {{QStringLiteral("plantilla de productores y más"), QStringLiteral("x,WEB 1.0.0"), QString(),
           QStringLiteral("F,12345678Z,Ana,García,,,,41,1,,")},
          QString()},
-        {{QStringLiteral("PLANTILLA DE PARCELAS"), QStringLiteral("x,WEB 1.0.0")}, LeeLiteral(QStringLiteral("ImpZELTw03"))},
+        // Saved from a sheet with a note above the title.
+        {{QStringLiteral("Exportado por ZELT-Web;;"), QStringLiteral("PLANTILLA DE PRODUCTORES;;"),
+          QStringLiteral("x;WEB 1.0.0"), QString(), QStringLiteral("F;12345678Z;Ana;García;;;;41;1;;")},
+         QString()},
+        {{QStringLiteral("PLANTILLA DE PARCELAS"), QStringLiteral("x,WEB 1.0.0")},
+         LeeLiteral(QStringLiteral("ImpZELTw03"))
+             + QStringLiteral("\r\nSe ha buscado «PLANTILLA DE PRODUCTORES» al principio de las 10 primeras líneas del fichero.")},
         {{QStringLiteral("PLANTILLA DE PRODUCTORES"), QStringLiteral("x,web 1.0.0")}, QStringLiteral("Versión no válida")},
         {{QStringLiteral("PLANTILLA DE PRODUCTORES"), QStringLiteral("WEB 1.0.0")}, QStringLiteral("Versión no válida")},
         {{QStringLiteral("PLANTILLA DE PRODUCTORES"), QStringLiteral("x,WEB 1.1.0")}, QStringLiteral("Versión no válida")},
@@ -513,5 +519,111 @@ TEST_F(LecturaParcelas, PlantillasGuardadasPorLibreOfficeYGnumeric)
         EXPECT_EQ(Textos(l.Recintos, 10), (QStringList(3, QStringLiteral("Olivo de prueba"))));
         EXPECT_EQ(l.Parcelas.Busca(QStringLiteral("K12345678Z1"))->Col(6), QStringLiteral("1237,0678"));
         EXPECT_EQ(l.Parcelas.Busca(QStringLiteral("KB123456785"))->Col(6), QStringLiteral("0,333333333333333"));
+    }
+}
+
+// The parcels template of valores.txt, its UHC in row 4 a text formula and
+// its surface in row 5 =1/3, as each program saves it. A formula's row reads
+// what the spreadsheet shows; where the file does not hold the value, the
+// row is refused naming the cell, not read as empty or 0.
+TEST_F(LecturaParcelas, UnaFormulaDaLoQueMuestraLaHojaOSuFilaSeRechaza)
+{
+    const QString sinValor = QStringLiteral(
+        "|Su valor es el de una fórmula que el fichero no guarda (ábralo y guárdelo de nuevo en la hoja de cálculo)|k3");
+    const QString v4 = QStringLiteral("4|Celda V4") + sinValor, j5 = QStringLiteral("5|Celda J5") + sinValor;
+    const QStringList codigos{QStringLiteral("41-001-012-00023-01-00"), QStringLiteral("41-001-012-00024-01-00"),
+                              QStringLiteral("41-001-012-00025-01-00")};
+    const QStringList superficies{QStringLiteral("2,5"), QStringLiteral("0,333333333333333"), QStringLiteral("1234,5678")};
+    const QStringList uhcs{QStringLiteral("UHC-3"), QStringLiteral("UHC-1"), QStringLiteral("UHC-2")};
+    const struct {
+        const char *nombre;
+        QStringList incidencias;
+        QList<int> leidas;   // rows read, from 0 for row 4
+    } casos[] = {
+        {"plantilla-parcelas-formulas-openpyxl.xlsx", {v4, j5}, {2}},
+        {"plantilla-parcelas-formulas-xlsxwriter.xlsx", {v4, j5}, {2}},
+        {"plantilla-parcelas-formulas-libreoffice.xls", {v4}, {1, 2}},
+        {"plantilla-parcelas-formulas-libreoffice.xlsx", {}, {0, 1, 2}},
+        {"plantilla-parcelas-formulas-calc.xls", {}, {0, 1, 2}},
+        {"plantilla-parcelas-formulas-calc.xlsx", {}, {0, 1, 2}},
+        {"plantilla-parcelas-formulas-gnumeric.xls", {}, {0, 1, 2}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        LimpiaMensajes();
+        ASSERT_EQ(l.LeePlantillaParcelas(RutaAjeno(QString::fromLatin1(c.nombre)), bd), 1);
+        EXPECT_EQ(Lineas(l.Incidencias), c.incidencias);
+        QStringList codigo, superficie, uhc;
+        for (int i : c.leidas) {
+            codigo << codigos[i];
+            superficie << superficies[i];
+            uhc << uhcs[i];
+        }
+        EXPECT_EQ(Textos(l.Recintos, 13), codigo);
+        EXPECT_EQ(Textos(l.Recintos, 7), superficie);
+        EXPECT_EQ(Textos(l.Recintos, 9), uhc);
+    }
+}
+
+// A template behind a hidden sheet of lists or an instructions sheet, or
+// under a note in A1, is found by its title, and its rows keep the
+// spreadsheet's numbers; a workbook without it is refused, saying where the
+// title was looked for.
+TEST_F(LecturaParcelas, LaPlantillaSeBuscaPorSuTituloEnCadaHoja)
+{
+    // The postal code typed 04001 into a 00000 cell, or 4001 into a General one.
+    const struct {
+        const char *nombre, *postal;
+    } productores[] = {
+        {"plantilla-productores-hoja-oculta-openpyxl.xlsx", "4001"},
+        {"plantilla-productores-hoja-oculta-libreoffice.xls", "4001"},
+        {"plantilla-productores-instrucciones-xlsxwriter.xlsx", "04001"},
+        {"plantilla-productores-instrucciones-gnumeric.xls", "04001"},
+        {"plantilla-productores-instrucciones-calc.xlsx", "04001"},
+        {"plantilla-productores-instrucciones-calc.xls", "04001"},
+    };
+    for (const auto &c : productores) {
+        SCOPED_TRACE(c.nombre);
+        LimpiaMensajes();
+        LecturaWeb w;
+        ASSERT_EQ(w.LeePlantillaProductores(RutaAjeno(QString::fromLatin1(c.nombre))), 1);
+        EXPECT_TRUE(TextosMensajes().isEmpty()) << TextosMensajes().join(QLatin1Char('/')).toStdString();
+        EXPECT_TRUE(Lineas(w.Incidencias).isEmpty()) << Lineas(w.Incidencias).join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(Textos(w.Productores, 0), (QStringList{QStringLiteral("Aceites del Sur. SL"), QStringLiteral("Ana García Ruiz")}));
+        const ElementoWeb *ana = w.Productores.Busca(QStringLiteral("K12345678Z"));
+        ASSERT_TRUE(ana);
+        EXPECT_EQ(ana->Col(4), QStringLiteral("C/ Mayor. 1"));
+        EXPECT_EQ(ana->Col(10), QString::fromLatin1(c.postal));
+        EXPECT_EQ(w.Productores.Busca(QStringLiteral("KB12345678"))->Col(10), QStringLiteral("41002"));
+    }
+
+    LimpiaMensajes();
+    ASSERT_EQ(l.LeePlantillaParcelas(RutaAjeno(QStringLiteral("plantilla-parcelas-titulo-a2-libreoffice.xlsx")), bd), 1);
+    EXPECT_EQ(Lineas(l.Incidencias), QStringList{QStringLiteral("8|Superficie|Falta|k3")});
+    EXPECT_EQ(Textos(l.Recintos, 13),
+              (QStringList{QStringLiteral("41-001-012-00023-01-00"), QStringLiteral("41-001-012-00024-01-00"),
+                           QStringLiteral("41-001-012-00025-01-00")}));
+    EXPECT_EQ(Textos(l.Recintos, 9), (QStringList{QStringLiteral("UHC-3"), QStringLiteral("UHC-1"), QStringLiteral("UHC-2")}));
+
+    const struct {
+        bool parcelas;
+        const char *nombre;
+        QString mensaje;
+    } ajenos[] = {
+        {false, "libro-libreoffice.xlsx",
+         LeeLiteral(QStringLiteral("ImpZELTw03"))
+             + QStringLiteral("\r\nSe ha buscado «PLANTILLA DE PRODUCTORES» al principio de las celdas A1 a A10 de la "
+                              "hoja Hoja1.")},
+        {true, "plantilla-productores-hoja-oculta-openpyxl.xlsx",
+         LeeLiteral(QStringLiteral("ImpZELTw04"))
+             + QStringLiteral("\r\nSe ha buscado «PLANTILLA DE PARCELAS» al principio de las celdas A1 a A10 de las "
+                              "hojas Listas, Productores.")},
+    };
+    for (const auto &c : ajenos) {
+        SCOPED_TRACE(c.nombre);
+        LimpiaMensajes();
+        const QString ruta = RutaAjeno(QString::fromLatin1(c.nombre));
+        EXPECT_EQ(c.parcelas ? l.LeePlantillaParcelas(ruta, bd) : l.LeePlantillaProductores(ruta), 0);
+        EXPECT_EQ(TextosMensajes(), QStringList{c.mensaje});
     }
 }

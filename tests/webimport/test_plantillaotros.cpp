@@ -1,7 +1,9 @@
 #include "ajenos.h"
 #include "plantillaprueba.h"
 
+#include "core/progreso.h"
 #include "platform/librolectura.h"
+#include "webimport/importacionotros.h"
 
 #include <QDir>
 #include <QFile>
@@ -321,4 +323,58 @@ TEST_F(PruebaPlantilla, ATemplateSavedByLibreOfficeReadsAsTyped)
     EXPECT_EQ(a.oRecintos[0].SuperfPI, 1234.5678);
     ASSERT_EQ(m.Lista(3).size(), 1);
     EXPECT_EQ(m.Lista(3)[0].Columna(5), QStringLiteral("1234,9011333333333"));
+}
+
+// The shipped template opened in Calc, a technician's postal code typed
+// 04001 into a cell given the format 00000 (of the Spanish locale, which
+// Calc writes "[$-C0A]00000"), saved as .xlsx and as Excel 97 (valores.txt):
+// read and imported into the agenda with its zero.
+TEST_F(PruebaPlantilla, APostalCodeInAZeroPaddedCellKeepsItsZeros)
+{
+    for (const char *nombre : {"plantilla-otros-cp-calc.xlsx", "plantilla-otros-cp-calc.xls"}) {
+        SCOPED_TRACE(nombre);
+        bd.Ejecutar(QStringLiteral("DELETE FROM D_AGENDA2 WHERE DATOCLAVE IN ('11111111H', '12345678Z')"));
+        Mensajes::LimpiaGuion();
+        Lee(RutaAjeno(QString::fromLatin1(nombre)));
+        EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+        const FilaPlantilla *tecnico = Fila(m, 1, QStringLiteral("k211111111H"));
+        ASSERT_TRUE(tecnico);
+        EXPECT_TRUE(tecnico->Marca.isEmpty()) << tecnico->Columna(14).toStdString();
+        EXPECT_EQ(Columnas(*tecnico, 3, 10),
+                  (QStringList{QStringLiteral("11111111H"), QStringLiteral("Luis"), QStringLiteral("Mora"),
+                               QStringLiteral("Paz"), QStringLiteral("Av. Sur, 2"), QStringLiteral("04001"),
+                               QStringLiteral("Almería"), QStringLiteral("Almería")}));
+        const FilaPlantilla *productor = Fila(m, 1, QStringLiteral("k312345678Z"));
+        ASSERT_TRUE(productor);
+        EXPECT_EQ(productor->Columna(8), QString());
+        EXPECT_EQ(productor->Columna(11), QStringLiteral("954000000"));
+        QString error;
+        ASSERT_TRUE(ImportaPlantillaOtros(bd, 2024, m, SinProgreso(), error)) << error.toStdString();
+        EXPECT_EQ(FilasTexto(bd, QStringLiteral("SELECT TIPODATO, DATOCLAVE, DATO12 FROM D_AGENDA2 WHERE DATOCLAVE "
+                                                "IN ('11111111H', '12345678Z') ORDER BY TIPODATO")),
+                  (QStringList{QStringLiteral("2|11111111H|04001"), QStringLiteral("3|12345678Z|")}));
+    }
+}
+
+// The template as openpyxl writes it, which stores no formula results: the
+// enclosure whose surface is =1/3 is refused naming its cell, not for a
+// surface it has; the other enclosure makes the parcel alone.
+TEST_F(PruebaPlantilla, AFormulaWithoutItsValueRefusesItsRowNamingTheCell)
+{
+    Lee(RutaAjeno(QStringLiteral("plantilla-otros-formulas-openpyxl.xlsx")));
+    ASSERT_EQ(m.Lista(2).size(), 2);
+    const FilaPlantilla &formula = m.Lista(2)[0];
+    EXPECT_EQ(formula.Marca, QStringLiteral("k3"));
+    EXPECT_EQ(Columnas(formula, 14, 15),
+              (QStringList{QStringLiteral("Celda J4: Su valor es el de una fórmula que el fichero no guarda (ábralo y "
+                                          "guárdelo de nuevo en la hoja de cálculo)"),
+                           QStringLiteral("NO")}));
+    EXPECT_EQ(formula.Columna(10), QString());
+    EXPECT_TRUE(m.Lista(2)[1].Marca.isEmpty()) << m.Lista(2)[1].Columna(14).toStdString();
+    const clRecintosPA &a = m.ParcelasPlantilla.value(QStringLiteral("k12345678Z1"));
+    ASSERT_EQ(a.oRecintos.size(), 1);
+    EXPECT_EQ(a.oRecintos[0].SuperfPI, 1.5);
+    ASSERT_EQ(m.Lista(3).size(), 1);
+    EXPECT_EQ(m.Lista(3)[0].Columna(5), QStringLiteral("1,5"));
+    EXPECT_TRUE(m.Lista(1)[0].Marca.isEmpty()) << m.Lista(1)[0].Columna(14).toStdString();
 }
