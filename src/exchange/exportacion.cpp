@@ -12,6 +12,7 @@
 #include "core/valortabla.h"
 #include "model/parcelas.h"
 #include "platform/mensajes.h"
+#include "platform/motivoescritura.h"
 #include "platform/transaccion.h"
 #include "startup/actclima.h"
 
@@ -38,6 +39,12 @@ void paso(QStringList &fallos, const QString &titulo, const std::function<void()
     } catch (const std::exception &e) {
         fallos << titulo + QStringLiteral(": ") + DescripcionError(e);
     }
+}
+
+// Said after a failure over an earlier export.
+QString textoAnterior(const QString &destino)
+{
+    return QFileInfo::exists(destino) ? QStringLiteral("\rSe conserva sin cambios el fichero anterior.") : QString();
 }
 
 bool mismoFichero(const QString &a, const QString &b)
@@ -175,7 +182,7 @@ ResultadoExport ExportaBDIntercambio(BDatos &BDie, const QList<clParametros> &Se
     QFile::setPermissions(parcial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const auto descarta = [&] { std::filesystem::remove(parcial.toStdString(), ec); };
     BDatos copia;
-    if (copia.Abrir(parcial, QString()) != 1) {
+    if (copia.AbrirCopia(parcial, Destino) != 1) {
         descarta();
         r.Error = QStringLiteral("Error al abrir B.Datos para exportar");
         return r;
@@ -197,11 +204,24 @@ ResultadoExport ExportaBDIntercambio(BDatos &BDie, const QList<clParametros> &Se
         r.Dicho = true;
         return r;
     }
-    copia.CerrarParaEntregar();
+    if (!copia.CerrarParaEntregar()) {
+        descarta();
+        r.Error = QStringLiteral("No se puede escribir el fichero ") + Destino
+                  + QStringLiteral(": error de disco al cerrarlo.") + textoAnterior(Destino);
+        return r;
+    }
+    // An incomplete export does not take the place of an earlier one.
+    if (!r.Fallos.isEmpty() && QFileInfo::exists(Destino)) {
+        descarta();
+        r.Error = QStringLiteral("La exportación no se ha completado. No se ha podido exportar:\r")
+                  + r.Fallos.join(QStringLiteral("\r")) + textoAnterior(Destino);
+        return r;
+    }
     std::filesystem::rename(parcial.toStdString(), Destino.toStdString(), ec);
     if (ec) {
         descarta();
-        r.Error = QStringLiteral("No se puede escribir el fichero ") + Destino;
+        r.Error = QStringLiteral("No se puede escribir el fichero ") + Destino + QStringLiteral(": ")
+                  + MotivoError(ec.value(), QFileInfo(Destino).absolutePath()) + QLatin1Char('.') + textoAnterior(Destino);
         return r;
     }
     r.Hecha = true;
