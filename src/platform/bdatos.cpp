@@ -1391,10 +1391,12 @@ void BDatos::BeginTrans()
     // waiting for another user's save: taken at the first write, after a
     // read, it would fail at once instead (the read may be older than that
     // save).
-    if (m_con->nivelTrans == 0)
+    if (m_con->nivelTrans == 0) {
+        m_con->perdida.reset();
         m_con->ejecuta(!m_con->soloLectura && !m_con->danada ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    else
+    } else {
         m_con->ejecuta(QStringLiteral("SAVEPOINT parvel_t%1").arg(m_con->nivelTrans));
+    }
     ++m_con->nivelTrans;
 }
 
