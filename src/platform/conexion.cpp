@@ -532,6 +532,12 @@ namespace {
     default:
         break;
     }
+    // A disk fault in a file of the engine's own (a sort's, a statement's
+    // journal) may come back under a plain error code with its words.
+    if (msg.contains(QLatin1String("disk is full")))
+        throw ErrorBD(ErrorBD::SinEspacio, QStringLiteral("No hay suficiente espacio en el disco."), msg);
+    if (msg.contains(QLatin1String("I/O error")))
+        throw ErrorBD(ErrorBD::ErrorDisco, QStringLiteral("Error de disco o de red."), msg);
     if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input"))
         || msg.contains(QLatin1String("unrecognized token")))
         throw ErrorBD(ErrorBD::ErrorSintaxis, QStringLiteral("Error de sintaxis en la instrucción SQL."), msg);

@@ -161,7 +161,7 @@ TEST_F(ImportaClima, UnFalloDeDiscoNoDejaDiasSinFecha)
             // Older rows left without their dates are told.
             if (FilasOtra(QStringLiteral("SELECT COUNT(*) FROM DATOS WHERE DiaJut Is Null")) != QStringList{"0"}) {
                 EXPECT_TRUE(textos.join('\n').contains(
-                    QLatin1String("No se han podido calcular las fechas de los días de clima: ")))
+                    QStringLiteral("No se han podido calcular las fechas de los días de clima: ")))
                     << qPrintable(textos.join('\n'));
             }
         });
