@@ -184,7 +184,7 @@ ResultadoExport ExportaBDIntercambio(BDatos &BDie, const QList<clParametros> &Se
     BDatos copia;
     if (copia.AbrirCopia(parcial, Destino) != 1) {
         descarta();
-        r.Error = QStringLiteral("Error al abrir B.Datos para exportar");
+        r.Error = QStringLiteral("Error al abrir B.Datos para exportar") + textoAnterior(Destino);
         return r;
     }
     try {
@@ -194,7 +194,8 @@ ResultadoExport ExportaBDIntercambio(BDatos &BDie, const QList<clParametros> &Se
         copia.Cerrar();
         descarta();
         const auto *bd = dynamic_cast<const ErrorBD *>(&e);
-        r.Error = bd && bd->Number() == 3260 ? TextoFicheroEnUso(BDie.Ruta()) : DescripcionError(e);
+        r.Error = (bd && bd->Number() == 3260 ? TextoFicheroEnUso(BDie.Ruta()) : DescripcionError(e))
+                  + textoAnterior(Destino);
         return r;
     }
     if (Opciones.SinDatosPrivados && BorraDatosPrivados(copia) != 1) {

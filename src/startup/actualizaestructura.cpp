@@ -352,11 +352,9 @@ short Actualizacion::Corre()
             cambios.push_back([&] { CopiaValorOPC(bd, QStringLiteral("TRATFP1"), 9); });
             cambios.push_back([&] { CopiaValorOPC(bd, QStringLiteral("TRATFP2"), 9); });
         }
-        cambios.push_back([&] {
-            const QString error = CalculaDiaJutClima(bd);
-            if (!error.isEmpty())
-                throw std::runtime_error(error.toStdString());
-        });
+        // Rows it cannot date stay for the next start; a disk error that
+        // undid the step's transaction stops the step at its record.
+        cambios.push_back([&] { CalculaDiaJutClima(bd); });
         pasoNumero(QStringLiteral("70060"), O, true, cambios);
     }
     pasoNumero(QStringLiteral("70062"), O, true, {[&] { Tolera([&] { ActualizaTablasProductos(BDCmn, bd); }); }});

@@ -495,6 +495,7 @@ TEST_F(FrmExpImp, FalloDeDiscoConservaLaExportacionAnterior)
     const int llamadas = VfsFallos::RecorreFallos(
         [&] {
             r = ResultadoExport();
+            Mensajes::LimpiaGuion();
             QFile::remove(destino);
             ASSERT_TRUE(QFile::copy(guardada, destino));
         },
@@ -518,8 +519,10 @@ TEST_F(FrmExpImp, FalloDeDiscoConservaLaExportacionAnterior)
                 ++conservadas;
                 EXPECT_FALSE(r.Hecha) << qPrintable(r.Fallos.join('\n'));
                 EXPECT_EQ(Huella(destino), huellaAnterior);
-                EXPECT_TRUE(r.Error.contains("disco") && r.Error.contains("Se conserva sin cambios el fichero anterior"))
-                    << qPrintable(r.Error);
+                // The reason may come first, from the open of the new file.
+                const QString dicho = (TextosMostrados() << r.Error).join('\n');
+                EXPECT_TRUE(dicho.contains("disco") && r.Error.endsWith("Se conserva sin cambios el fichero anterior."))
+                    << qPrintable(dicho);
             }
         });
     EXPECT_GT(llamadas, 20);
