@@ -731,7 +731,10 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     // Without a log beside it, or with its own, a writable file's check can
     // wait: what this connection writes stays in the log until the file is
     // found whole (a rollback journal writes into the file at once).
-    const bool aparte = sinLogAjeno && !soloLectura && !red && leido == SQLITE_OK && !yaComprobada(ruta);
+    // A file in the journal's mode is checked first: the change to the log
+    // writes its header, and nothing is written into a file not found whole.
+    const bool aparte = sinLogAjeno && !soloLectura && !red && leido == SQLITE_OK && !yaComprobada(ruta)
+                        && esWal(cabeceraDe(db));
     const bool danada = leido != SQLITE_OK || (!aparte && !integra(db, ruta));
     // A log beside the file that is not its own (the file alone is whole,
     // with the log it is damaged) is never applied: it is set aside as
