@@ -86,6 +86,9 @@ bool ImportaFicheroVCL(BDatos &BD, const FicheroVCL &Fichero, bool Reemplaza, sh
                 valores << (d.Valores[i] ? QVariant(*d.Valores[i]) : QVariant());
             alta.Anade(bd, valores);
         }
+        // The days' dates go with the days: a failure leaves neither.
+        if (!Fichero.Dias.isEmpty() && bd.Columnas(QStringLiteral("DATOS")).contains(QStringLiteral("DiaJut"), Qt::CaseInsensitive))
+            RellenaDiasClima(bd, Fichero.CodEstacion, Fichero.Anio);
         t.Confirma();
         UltimoDia = Fichero.Dias.isEmpty() ? 0 : Fichero.Dias.last().DiaJul;
         return true;
@@ -150,7 +153,10 @@ short ImportaCarpetaVCL(BDatos &BD, const QString &Carpeta, bool Reemplaza, Prog
             break;
         }
     }
-    CalculaDiaJutClima(BD);
+    const QString sinFechas = CalculaDiaJutClima(BD);
+    if (!sinFechas.isEmpty())
+        Mensajes::MsgBox(QStringLiteral("No se han podido calcular las fechas de los días de clima: ") + sinFechas,
+                         Mensajes::vbExclamation);
     if (fallidos.isEmpty())
         Mensajes::MsgBox(QStringLiteral("Importados ficheros de clima"), Mensajes::vbInformation);
     else

@@ -12,6 +12,7 @@
 #include "core/valortabla.h"
 #include "model/parcelas.h"
 #include "platform/mensajes.h"
+#include "platform/motivoescritura.h"
 #include "platform/transaccion.h"
 #include "startup/actclima.h"
 
@@ -38,6 +39,12 @@ void paso(QStringList &fallos, const QString &titulo, const std::function<void()
     } catch (const std::exception &e) {
         fallos << titulo + QStringLiteral(": ") + DescripcionError(e);
     }
+}
+
+// Said after a failure over an earlier export.
+QString textoAnterior(const QString &destino)
+{
+    return QFileInfo::exists(destino) ? QStringLiteral("\rSe conserva sin cambios el fichero anterior.") : QString();
 }
 
 bool mismoFichero(const QString &a, const QString &b)
@@ -175,9 +182,9 @@ ResultadoExport ExportaBDIntercambio(BDatos &BDie, const QList<clParametros> &Se
     QFile::setPermissions(parcial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const auto descarta = [&] { std::filesystem::remove(parcial.toStdString(), ec); };
     BDatos copia;
-    if (copia.Abrir(parcial, QString()) != 1) {
+    if (copia.AbrirCopia(parcial, Destino) != 1) {
         descarta();
-        r.Error = QStringLiteral("Error al abrir B.Datos para exportar");
+        r.Error = QStringLiteral("Error al abrir B.Datos para exportar") + textoAnterior(Destino);
         return r;
     }
     try {
@@ -187,7 +194,8 @@ ResultadoExport ExportaBDIntercambio(BDatos &BDie, const QList<clParametros> &Se
         copia.Cerrar();
         descarta();
         const auto *bd = dynamic_cast<const ErrorBD *>(&e);
-        r.Error = bd && bd->Number() == 3260 ? TextoFicheroEnUso(BDie.Ruta()) : DescripcionError(e);
+        r.Error = (bd && bd->Number() == 3260 ? TextoFicheroEnUso(BDie.Ruta()) : DescripcionError(e))
+                  + textoAnterior(Destino);
         return r;
     }
     if (Opciones.SinDatosPrivados && BorraDatosPrivados(copia) != 1) {
@@ -197,11 +205,24 @@ ResultadoExport ExportaBDIntercambio(BDatos &BDie, const QList<clParametros> &Se
         r.Dicho = true;
         return r;
     }
-    copia.CerrarParaEntregar();
+    if (!copia.CerrarParaEntregar()) {
+        descarta();
+        r.Error = QStringLiteral("No se puede escribir el fichero ") + Destino
+                  + QStringLiteral(": error de disco al cerrarlo.") + textoAnterior(Destino);
+        return r;
+    }
+    // An incomplete export does not take the place of an earlier one.
+    if (!r.Fallos.isEmpty() && QFileInfo::exists(Destino)) {
+        descarta();
+        r.Error = QStringLiteral("La exportación no se ha completado. No se ha podido exportar:\r")
+                  + r.Fallos.join(QStringLiteral("\r")) + textoAnterior(Destino);
+        return r;
+    }
     std::filesystem::rename(parcial.toStdString(), Destino.toStdString(), ec);
     if (ec) {
         descarta();
-        r.Error = QStringLiteral("No se puede escribir el fichero ") + Destino;
+        r.Error = QStringLiteral("No se puede escribir el fichero ") + Destino + QStringLiteral(": ")
+                  + MotivoError(ec.value(), QFileInfo(Destino).absolutePath()) + QLatin1Char('.') + textoAnterior(Destino);
         return r;
     }
     r.Hecha = true;

@@ -434,9 +434,16 @@ bool EscribeBDNueva(const QString &Plantilla, const QString &Destino,
     const QString carpeta = QFileInfo(Destino).absolutePath();
     // The user is told of the file chosen, never of the one made beside it,
     // with why it could not be written when the disk tells.
-    const auto noCreado = [&](QString motivo) {
+    // A fault the disk no longer shows is told by the engine's words.
+    const auto noCreado = [&](QString motivo, const QString &delMotor = QString()) {
         if (motivo.isEmpty())
             motivo = MotivoSinEscribir(carpeta, std::max<qint64>(QFileInfo(Plantilla).size(), 1));
+        if (motivo.isEmpty() && !delMotor.isEmpty()) {
+            motivo = delMotor;
+            if (motivo.endsWith(QLatin1Char('.')))
+                motivo.chop(1);
+            motivo[0] = motivo[0].toLower();
+        }
         Error = QStringLiteral("No se ha podido crear el fichero ") + QDir::toNativeSeparators(Destino)
             + (motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo + QLatin1Char('.'));
     };
@@ -458,15 +465,21 @@ bool EscribeBDNueva(const QString &Plantilla, const QString &Destino,
         }
     } catch (const ErrorBD &e) {
         if (e.Number() == ErrorBD::SinEspacio || e.Number() == ErrorBD::ErrorDisco)
-            noCreado(QString());
+            noCreado(QString(), e.Description());
         else
             Error = e.Description();
     } catch (const std::exception &e) {
         Error = QString::fromUtf8(e.what());
     }
     // The new file goes to the user whole, as one file.
-    if (nueva.EstaAbierta())
-        hecho ? nueva.CerrarParaEntregar() : nueva.Cerrar();
+    if (nueva.EstaAbierta()) {
+        if (!hecho)
+            nueva.Cerrar();
+        else if (!nueva.CerrarParaEntregar()) {
+            noCreado(QString(), QStringLiteral("Error de disco o de red al cerrarlo."));
+            hecho = false;
+        }
+    }
     if (hecho) {
         // A log left beside an old target by a crash belongs to it, not to
         // the new file.

@@ -247,6 +247,28 @@ bool esWal(const QByteArray &cabecera)
     return cabecera.size() > 18 && cabecera.at(18) == 2;
 }
 
+// Why the engine could not read or write the file, when the disk is the
+// reason; "" otherwise.
+QString motivoDisco(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("no hay suficiente espacio en el disco");
+    case SQLITE_IOERR:
+        return QStringLiteral("error de disco o de red");
+    default:
+        return QString();
+    }
+}
+
+// The text of a file that could not be opened for a reason of the disk, or
+// the other one.
+QString textoApertura(int rc, const QString &ruta, const QString &otro)
+{
+    const QString motivo = motivoDisco(rc);
+    return motivo.isEmpty() ? otro : QStringLiteral("No se puede abrir el archivo '%1': %2.").arg(ruta, motivo);
+}
+
 // Sets the journal mode ("wal" or "delete"); the engine's result code,
 // SQLITE_BUSY when another connection keeps the file from changing mode.
 int fijaDiario(sqlite3 *db, const char *modo)
@@ -682,7 +704,7 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
             sqlite3_close_v2(db);
             db = nullptr;
             if (rc != SQLITE_READONLY && rc != SQLITE_CANTOPEN && rc != SQLITE_PERM) {
-                error = QStringLiteral("No se puede abrir el archivo '%1'.").arg(ruta);
+                error = textoApertura(rc, ruta, QStringLiteral("No se puede abrir el archivo '%1'.").arg(ruta));
                 return 0;
             }
             soloLectura = true;
@@ -709,7 +731,10 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     // Without a log beside it, or with its own, a writable file's check can
     // wait: what this connection writes stays in the log until the file is
     // found whole (a rollback journal writes into the file at once).
-    const bool aparte = sinLogAjeno && !soloLectura && !red && leido == SQLITE_OK && !yaComprobada(ruta);
+    // A file in the journal's mode is checked first: the change to the log
+    // writes its header, and nothing is written into a file not found whole.
+    const bool aparte = sinLogAjeno && !soloLectura && !red && leido == SQLITE_OK && !yaComprobada(ruta)
+                        && esWal(cabeceraDe(db));
     const bool danada = leido != SQLITE_OK || (!aparte && !integra(db, ruta));
     // A log beside the file that is not its own (the file alone is whole,
     // with the log it is damaged) is never applied: it is set aside as
@@ -732,7 +757,7 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         // read: it is damaged, not foreign.
         error = leido == SQLITE_CORRUPT || leido == SQLITE_NOTADB
                     ? TextoBDDanada(ruta)
-                    : QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta);
+                    : textoApertura(leido, ruta, QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta));
         sinLogAlCerrar(db, ruta);
         sqlite3_close_v2(db);
         return 0;
@@ -758,7 +783,7 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
             otroEquipo = true;
             sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
         } else if (rc != SQLITE_OK) {
-            error = QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta);
+            error = textoApertura(rc, ruta, QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta));
             sqlite3_close_v2(db);
             return 0;
         } else if (!red) {
@@ -907,11 +932,21 @@ void BDatos::Cerrar()
     m_con.reset();
 }
 
-void BDatos::CerrarParaEntregar()
+bool BDatos::CerrarParaEntregar()
 {
     requiereAbierta();
+    const QString ruta = m_con->ruta;
     m_con->cierra(true);
     m_con.reset();
+    // Whole in one file: no log beside it, and the header's read and write
+    // versions those of the rollback journal.
+    if (QFileInfo::exists(ruta + QStringLiteral("-wal")) || QFileInfo::exists(ruta + QStringLiteral("-journal")))
+        return false;
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray cabecera = f.read(20);
+    return cabecera.size() == 20 && cabecera[18] == 1 && cabecera[19] == 1;
 }
 
 bool BDatos::SoloLectura() const
@@ -1359,10 +1394,12 @@ void BDatos::BeginTrans()
     // waiting for another user's save: taken at the first write, after a
     // read, it would fail at once instead (the read may be older than that
     // save).
-    if (m_con->nivelTrans == 0)
+    if (m_con->nivelTrans == 0) {
+        m_con->perdida.reset();
         m_con->ejecuta(!m_con->soloLectura && !m_con->danada ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    else
+    } else {
         m_con->ejecuta(QStringLiteral("SAVEPOINT parvel_t%1").arg(m_con->nivelTrans));
+    }
     ++m_con->nivelTrans;
 }
 
@@ -1372,6 +1409,14 @@ void BDatos::CommitTrans()
     if (m_con->nivelTrans == 0)
         throw ErrorBD(3034, QStringLiteral("Ha intentado confirmar o deshacer una transacción sin haber "
                                            "ejecutado primero BeginTrans."));
+    if (m_con->perdida) {
+        // The engine undid the whole transaction after an error: nothing of
+        // it can be kept.
+        const ErrorBD error = *m_con->perdida;
+        if (--m_con->nivelTrans == 0)
+            m_con->perdida.reset();
+        throw error;
+    }
     --m_con->nivelTrans;
     if (m_con->nivelTrans == 0) {
         try {
@@ -1393,6 +1438,12 @@ void BDatos::Rollback()
     if (m_con->nivelTrans == 0)
         throw ErrorBD(3034, QStringLiteral("Ha intentado confirmar o deshacer una transacción sin haber "
                                            "ejecutado primero BeginTrans."));
+    if (m_con->perdida) {
+        // Undone already, by the engine.
+        if (--m_con->nivelTrans == 0)
+            m_con->perdida.reset();
+        return;
+    }
     --m_con->nivelTrans;
     if (m_con->nivelTrans == 0) {
         m_con->ejecuta(QStringLiteral("ROLLBACK"));

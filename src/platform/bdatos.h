@@ -49,8 +49,10 @@ public:
     // Closes a file made for the user to take away (an export, a new
     // database for another program) as one file: everything in it, nothing
     // beside it, and in the rollback journal's mode, which needs no file
-    // beside it to be read. Raises when none is held.
-    void CerrarParaEntregar();
+    // beside it to be read. Raises when none is held. False when the file
+    // did not end so (a disk error in the last writes): it is not to be
+    // handed over.
+    bool CerrarParaEntregar();
 
     Recordset AbreDynamic(const QString &SQLsent);
     Recordset AbreStatic(const QString &SQLsent);

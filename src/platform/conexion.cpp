@@ -35,6 +35,13 @@ void Conexion::requiereAbierta() const
 {
     if (!db)
         throw ErrorBD(3420, QStringLiteral("El objeto no es válido o ya no está establecido."));
+    requiereTransaccion();
+}
+
+void Conexion::requiereTransaccion() const
+{
+    if (perdida && nivelTrans > 0)
+        throw ErrorBD(*perdida);
 }
 
 sqlite3_stmt *Conexion::prepara(const QString &sql)
@@ -300,6 +307,7 @@ void Conexion::cierra(bool enModoDiario)
     sqlite3_close_v2(db);
     db = nullptr;
     nivelTrans = 0;
+    perdida.reset();
     if (!soloLectura && !danada && !sinComprobar)
         AnotaCerradaSana(ruta);
     // Other computers may write the file once it is closed here.
@@ -401,14 +409,35 @@ void Conexion::marcaDanada() const
         sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
 }
 
+namespace {
+
+[[noreturn]] void lanzaError(const Conexion &con, int rc, const QString &ruta, bool red, bool soloLectura);
+
+} // namespace
+
 void Conexion::lanza(int rc) const
 {
+    try {
+        lanzaError(*this, rc, ruta, red, soloLectura);
+    } catch (const ErrorBD &e) {
+        if (nivelTrans > 0 && db && sqlite3_get_autocommit(db) && !perdida)
+            perdida.emplace(e);
+        throw;
+    }
+}
+
+namespace {
+
+[[noreturn]] void lanzaError(const Conexion &con, int rc, const QString &ruta, bool red, bool soloLectura)
+{
+    sqlite3 *const db = con.db;
+    const bool danada = con.danada;
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     const int base = ext & 0xff;
 
     if (base == SQLITE_CORRUPT || (base == SQLITE_NOTADB && db)) {
-        marcaDanada();
+        con.marcaDanada();
         throw ErrorBD(ErrorBD::BDDanada, TextoBDDanada(ruta), msg);
     }
     if (danada && base == SQLITE_READONLY)
@@ -503,12 +532,20 @@ void Conexion::lanza(int rc) const
     default:
         break;
     }
+    // A disk fault in a file of the engine's own (a sort's, a statement's
+    // journal) may come back under a plain error code with its words.
+    if (msg.contains(QLatin1String("disk is full")))
+        throw ErrorBD(ErrorBD::SinEspacio, QStringLiteral("No hay suficiente espacio en el disco."), msg);
+    if (msg.contains(QLatin1String("I/O error")))
+        throw ErrorBD(ErrorBD::ErrorDisco, QStringLiteral("Error de disco o de red."), msg);
     if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input"))
         || msg.contains(QLatin1String("unrecognized token")))
         throw ErrorBD(ErrorBD::ErrorSintaxis, QStringLiteral("Error de sintaxis en la instrucción SQL."), msg);
     throw ErrorBD(ErrorBD::ErrorGeneral,
                   QStringLiteral("Error reservado (%1); no hay ningún mensaje para este error.").arg(ext), msg);
 }
+
+} // namespace
 
 TipoColumna tipoDeclarado(const char *decl)
 {

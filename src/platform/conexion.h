@@ -1,5 +1,6 @@
 #pragma once
 
+#include "errorbd.h"
 #include "jetsql.h"
 
 #include <QHash>
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ComprobacionAparte;
@@ -143,6 +145,13 @@ struct Conexion {
     // Spanish description and the engine's message as its detail. A damaged
     // file stops taking writes from then on.
     [[noreturn]] void lanza(int rc) const;
+    // The error after which the engine undid the open transaction by itself
+    // (a disk error, a full disk): until the program's own transaction ends,
+    // every statement raises it again, so no later step runs outside the
+    // transaction it was meant for.
+    mutable std::optional<ErrorBD> perdida;
+    // Raises the error that undid the transaction, when there is one.
+    void requiereTransaccion() const;
     // Takes no more writes on this connection.
     void marcaDanada() const;
 };

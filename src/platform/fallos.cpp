@@ -35,6 +35,13 @@ QString TextoFallo()
     }
 }
 
+QString DescripcionError(const std::exception &e)
+{
+    if (const auto *bd = dynamic_cast<const ErrorBD *>(&e))
+        return bd->Description();
+    return QString::fromUtf8(e.what());
+}
+
 void AnotaFallo(std::source_location donde)
 {
     AnotaFallo({}, donde);

@@ -24,6 +24,10 @@ void AnotaFallo(std::initializer_list<int> esperados,
 // number for an ErrorBD. Call it only inside a catch block.
 QString TextoFallo();
 
+// The text a failure is told with: the engine's description of an ErrorBD,
+// the message of any other exception.
+QString DescripcionError(const std::exception &e);
+
 // Runs trabajo; when it raises, the failure is logged with the place of the
 // call and goes no further. Returns true when trabajo ran through. For steps
 // whose failure the routine tolerates (an optional column, a row a table

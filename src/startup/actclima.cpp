@@ -14,6 +14,7 @@
 #include "core/versionbd.h"
 
 #include "platform/carpetaprograma.h"
+#include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "platform/recordset.h"
@@ -206,7 +207,32 @@ bool ActualizaBDClima(BDatos &BD)
     return true;
 }
 
-void CalculaDiaJutClima(BDatos &BD)
+void RellenaDiasClima(BDatos &bd, const QString &CodEstac, short Anio)
+{
+    QString sql = QStringLiteral("SELECT * FROM datos WHERE (DiaJut = 0 OR DiaJut is Null) ");
+    QVariantList valores;
+    if (!CodEstac.isEmpty()) {
+        sql += QStringLiteral("AND CODESTAC = ? AND ANIO = ? ");
+        valores = {CodEstac, int(Anio)};
+    }
+    Recordset rs = bd.AbreDynamic(sql, valores);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const short anio = short(rs.Field(QStringLiteral("Anio")).toInt());
+        const short diaJul = short(rs.Field(QStringLiteral("Diajul")).toInt());
+        rs.Edit();
+        if (anio <= 1900) {
+            rs.SetField(QStringLiteral("DiaJut"), int(DiaOrden(diaJul, 1111)));
+        } else {
+            const QString fecha = DiaJulAFechaAnio(diaJul, anio);
+            const QDate d = QDate::fromString(fecha, QStringLiteral("dd/MM/yyyy"));
+            rs.SetField(QStringLiteral("Fecha"), QDateTime(d, QTime(0, 0)));
+            rs.SetField(QStringLiteral("DiaJut"), DiaJut(fecha));
+        }
+        rs.Update();
+    }
+}
+
+QString CalculaDiaJutClima(BDatos &BD)
 {
     BDatos *bd = nullptr;
     if (esModo("Int"))
@@ -214,33 +240,23 @@ void CalculaDiaJutClima(BDatos &BD)
     else if (esModo("Ext"))
         bd = &BDClima;
     else
-        return;
+        return QString();
+    QString error;
     try {
         Transaccion t(*bd);
         // What was saved before a failure stays saved.
         try {
-            Recordset rs = bd->AbreDynamic(QStringLiteral("SELECT * FROM datos WHERE (DiaJut = 0 OR DiaJut is Null) "));
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const short anio = short(rs.Field(QStringLiteral("Anio")).toInt());
-                const short diaJul = short(rs.Field(QStringLiteral("Diajul")).toInt());
-                rs.Edit();
-                if (anio <= 1900) {
-                    rs.SetField(QStringLiteral("DiaJut"), int(DiaOrden(diaJul, 1111)));
-                } else {
-                    const QString fecha = DiaJulAFechaAnio(diaJul, anio);
-                    const QDate d = QDate::fromString(fecha, QStringLiteral("dd/MM/yyyy"));
-                    rs.SetField(QStringLiteral("Fecha"), QDateTime(d, QTime(0, 0)));
-                    rs.SetField(QStringLiteral("DiaJut"), DiaJut(fecha));
-                }
-                rs.Update();
-            }
-        } catch (const std::exception &) {
+            RellenaDiasClima(*bd, QString(), 0);
+        } catch (const std::exception &e) {
             AnotaFallo();
+            error = DescripcionError(e);
         }
         t.Confirma();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         AnotaFallo();
+        error = DescripcionError(e);
     }
+    return error;
 }
 
 QString ListaCamposClima()

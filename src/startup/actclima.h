@@ -37,8 +37,15 @@ short CreaBDClima(const QString &Ruta);
 bool ActualizaBDClima(BDatos &BD);
 
 // Fills Fecha and DiaJut of the climate rows without a day code (mode
-// "Int": BD; "Ext": BDClima; other modes nothing). Never raises.
-void CalculaDiaJutClima(BDatos &BD);
+// "Int": BD; "Ext": BDClima; other modes nothing). Never raises: returns
+// why the work stopped ("" when it ran through); the rows filled before a
+// failure stay filled unless the failure undid them.
+QString CalculaDiaJutClima(BDatos &BD);
+
+// Fills Fecha and DiaJut of the rows without a day code of Datos in bd (the
+// climate tables themselves), only those of station CodEstac and year Anio
+// when CodEstac is not empty. Raises ErrorBD.
+void RellenaDiasClima(BDatos &bd, const QString &CodEstac, short Anio);
 
 // The climate data columns of X_CLIMA (BDCmn) in Norden order, joined by
 // ", "; "" on any error.

@@ -11,7 +11,10 @@
 #include "core/versionbd.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
+#include "platform/mensajes.h"
 #include "platform/transaccion.h"
+
+#include <QDir>
 
 #include <initializer_list>
 #include <stdexcept>
@@ -33,10 +36,22 @@ std::function<void(const QString &, int)> &controlActualizacion()
     return f;
 }
 
+bool esFalloDisco(const ErrorBD &e)
+{
+    return e.Number() == ErrorBD::SinEspacio || e.Number() == ErrorBD::ErrorDisco;
+}
+
 void ejecutaSinError(BDatos &bd, const QString &sql, std::source_location donde = std::source_location::current())
 {
-    // A table or column that is already there is what the statement wanted.
-    Tolera({ErrorBD::TablaExiste, ErrorBD::ColumnaExiste}, [&] { bd.Ejecutar(sql); }, donde);
+    try {
+        bd.Ejecutar(sql);
+    } catch (const ErrorBD &e) {
+        // A disk that fails stops the step; a table or column that is
+        // already there is what the statement wanted.
+        if (esFalloDisco(e))
+            throw;
+        AnotaFallo({ErrorBD::TablaExiste, ErrorBD::ColumnaExiste}, donde);
+    }
 }
 
 
@@ -55,8 +70,32 @@ public:
     Actualizacion(BDatos &bd, short cultivo, bool ventana) : m_bd(bd), m_cultivo(cultivo), m_ventana(ventana) {}
 
     short Corre();
+    // Why the run stopped, in words for the user; "" when it did not.
+    const QString &Motivo() const { return m_motivo; }
 
 private:
+    void detiene(const QString &paso, const QString &motivo)
+    {
+        m_detenida = true;
+        m_motivo = QStringLiteral("paso ") + paso + QStringLiteral(": ") + motivo;
+    }
+    // A step before the numbered ones: a failing disk stops the run, any
+    // other failure is logged and the run goes on.
+    void previo(const QString &nombre, const std::function<void()> &trabajo)
+    {
+        if (m_detenida)
+            return;
+        try {
+            trabajo();
+        } catch (const ErrorBD &e) {
+            AnotaFallo();
+            if (esFalloDisco(e) || m_bd.Danada())
+                detiene(nombre, e.Description());
+        } catch (...) {
+            AnotaFallo();
+        }
+    }
+
     using Cambio = std::function<void()>;
 
     // Runs a step's changes and its record as one transaction; false when the
@@ -88,6 +127,7 @@ private:
     short m_resultado = ActualizacionSinAviso;
     short m_resultadoPaso = -1;
     bool m_detenida = false;
+    QString m_motivo;
 };
 
 bool Actualizacion::paso(const QString &nombre, const std::vector<Cambio> &cambios,
@@ -108,9 +148,13 @@ bool Actualizacion::paso(const QString &nombre, const std::vector<Cambio> &cambi
                 control(nombre, -1);
             registro();
         });
+    } catch (const std::exception &e) {
+        AnotaFallo();
+        detiene(nombre, DescripcionError(e));
+        return false;
     } catch (...) {
         AnotaFallo();
-        m_detenida = true;
+        detiene(nombre, QStringLiteral("error desconocido"));
         return false;
     }
     if (m_resultadoPaso >= 0)
@@ -149,29 +193,18 @@ short Actualizacion::Corre()
     BDatos &bd = m_bd;
     const short c = m_cultivo;
 
-    if (!ExisteTablaSIG3(bd)) {
-        try {
+    if (!ExisteTablaSIG3(bd))
+        previo(QStringLiteral("SIG3"), [&] {
             EnTransaccion(bd, [&] {
                 CreaTablaSIG3(bd);
                 CopiaRecintosSIG2(bd);
                 GuardaCampoVersion(bd, QStringLiteral("LASTACT"), QStringLiteral("0.60"));
             });
-        } catch (...) {
-            AnotaFallo();
-        }
-    }
-
-    try {
-        CreaTablasMedias(bd);
-    } catch (...) {
-        AnotaFallo();
-    }
-
-    try {
-        ReparaColumnasSiNo(bd);
-    } catch (...) {
-        AnotaFallo();
-    }
+        });
+    previo(QStringLiteral("MEDIAS2"), [&] { CreaTablasMedias(bd); });
+    previo(QStringLiteral("SI/NO"), [&] { ReparaColumnasSiNo(bd); });
+    if (m_detenida)
+        return m_resultado;
 
     const QString nuevoCodigo = LeeCampoVersion(bd, QStringLiteral("NUEVOCODIGO"));
     if (nuevoCodigo.size() != 3)
@@ -319,6 +352,8 @@ short Actualizacion::Corre()
             cambios.push_back([&] { CopiaValorOPC(bd, QStringLiteral("TRATFP1"), 9); });
             cambios.push_back([&] { CopiaValorOPC(bd, QStringLiteral("TRATFP2"), 9); });
         }
+        // Rows it cannot date stay for the next start; a disk error that
+        // undid the step's transaction stops the step at its record.
         cambios.push_back([&] { CalculaDiaJutClima(bd); });
         pasoNumero(QStringLiteral("70060"), O, true, cambios);
     }
@@ -345,17 +380,30 @@ short ActualizaEstructuraBD(BDatos &BD, short NoCultivo, bool Ventana)
     const short cultivoAntes = NoCultivoActual;
     NoCultivoActual = NoCultivo;
     short r = ActualizacionSinAviso;
+    QString motivo;
     try {
-        r = Actualizacion(BD, NoCultivo, Ventana).Corre();
-    } catch (...) {
+        Actualizacion a(BD, NoCultivo, Ventana);
+        r = a.Corre();
+        motivo = a.Motivo();
+    } catch (const std::exception &e) {
         AnotaFallo();
+        motivo = DescripcionError(e);
     }
     NoCultivoActual = cultivoAntes;
-    return r;
+    if (motivo.isEmpty())
+        return r;
+    Mensajes::MsgBox(QStringLiteral("No se ha podido terminar la actualización de la base de datos ")
+                         + QDir::toNativeSeparators(BD.Ruta()) + QStringLiteral(" (") + motivo
+                         + QStringLiteral(").\rLos pasos ya hechos se conservan; la actualización seguirá la "
+                                          "próxima vez que se abra."),
+                     Mensajes::vbCritical);
+    return ActualizacionDetenida;
 }
 
 void ReparaColumnasSiNo(BDatos &BD)
 {
+    // One commit for every table: each waits for the disk.
+    Transaccion todas(BD);
     for (const QString &tabla : BD.Tablas()) {
         const QString t = QLatin1Char('[') + tabla + QLatin1Char(']');
         struct Columna {
@@ -384,6 +432,7 @@ void ReparaColumnasSiNo(BDatos &BD)
             }
         });
     }
+    todas.Confirma();
 }
 
 bool ExisteTablaSIG3(BDatos &BD)

@@ -25,6 +25,7 @@ inline constexpr const char *NuevoCodigoActualBD = "siN";
 
 // Results of ActualizaEstructuraBD.
 enum ResultadoActualizacion : short {
+    ActualizacionDetenida = -1,      // a step failed; the user was told, the database is not to be used
     ActualizacionSinAviso = 0,
     ActualizacionNovedades = 11,     // the version-news step ran
     ActualizacionAvisoMadurez = 12   // an olive database passed step 70043
@@ -32,15 +33,16 @@ enum ResultadoActualizacion : short {
 
 // Brings BD (open, writable; its crop NoCultivo) to the current structure.
 // Ventana is true when the working window's start-up calls it (the intro
-// window then shows "Actualizando base de datos..."). Reports nothing and
-// never raises.
+// window then shows "Actualizando base de datos..."). Never raises. A step
+// that fails stops the run (the steps done stay recorded, so the next run
+// resumes): the failure is shown and ActualizacionDetenida returned.
 short ActualizaEstructuraBD(BDatos &BD, short NoCultivo, bool Ventana);
 
 // Mends the yes/no columns of every table of BD that lack the default False
 // (databases made before the columns had it): Null becomes False, any other
 // non-zero value True (-1), and the column gets the default. The default
-// records the mend, so a mended table is not read again. Raises ErrorBD; a
-// table's mend is one transaction.
+// records the mend, so a mended table is not read again. Raises ErrorBD; the
+// mend of all tables is one transaction.
 void ReparaColumnasSiNo(BDatos &BD);
 
 // True when zRELPARCELAS_SIG3 can be read and has a row.

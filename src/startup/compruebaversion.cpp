@@ -94,6 +94,8 @@ short CompruebaVersionBD(BDatos &BD, short, Progreso &Avance)
 
     if (VersionEntre(UltActBD, QStringLiteral("0.60"), QStringLiteral("0.99"))) {
         const short r = ActualizaEstructuraBD(BD, NoCultivoActual, true);
+        if (r == ActualizacionDetenida)
+            return VersionNoUsable;
         if (r == ActualizacionNovedades)
             resultado = VersionNovedades;
         else if (r == ActualizacionAvisoMadurez)

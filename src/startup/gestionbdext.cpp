@@ -25,13 +25,6 @@ public:
     ErrorNulo() : std::runtime_error("Uso no válido de Null") {}
 };
 
-QString descripcion(const std::exception &e)
-{
-    if (const auto *bd = dynamic_cast<const ErrorBD *>(&e))
-        return bd->Description();
-    return QString::fromUtf8(e.what());
-}
-
 // Sets a field of the current row; a value the field refuses is logged and
 // left out.
 template<typename T>
@@ -96,14 +89,15 @@ short CompruebaVersionBDext(BDatos &BD, short NoCultivo)
             Mensajes::MsgBox(MensajeVersionAntigua(), Mensajes::vbInformation);
             return 0;
         }
-        if (VersionEntre(ultAct, QStringLiteral("0.60"), QStringLiteral("0.99")))
-            ActualizaEstructuraBD(BD, NoCultivo, false);
+        if (VersionEntre(ultAct, QStringLiteral("0.60"), QStringLiteral("0.99"))
+            && ActualizaEstructuraBD(BD, NoCultivo, false) == ActualizacionDetenida)
+            return 0;
         RepararFechasBDext(BD);
         BorraTratamientosIncompletos(BD);
         IndexaTiposOperacion(BD);
         return 1;
     } catch (const std::exception &e) {
-        Mensajes::MsgBox(descripcion(e), Mensajes::vbOKOnly);
+        Mensajes::MsgBox(DescripcionError(e), Mensajes::vbOKOnly);
         return 0;
     }
 }

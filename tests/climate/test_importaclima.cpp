@@ -3,6 +3,9 @@
 #include "climate/importaclima.h"
 #include "core/progreso.h"
 
+#include "matanza.h"
+#include "vfsfallos.h"
+
 namespace {
 
 class ImportaClima : public PruebaClima
@@ -111,6 +114,58 @@ TEST_F(ImportaClima, AFailureInTheMiddleLeavesTheStationYearWhole)
     EXPECT_EQ(Dias(), (QStringList{QStringLiteral("1|10|~"), QStringLiteral("2|21|12")}));
     EXPECT_EQ(FilasOtra(QStringLiteral("SELECT Anio FROM ESTACIONANIO WHERE CodEstac = 'E0042'")),
               QStringList{QStringLiteral("2008")});
+}
+
+// A disk fault at any call of the import of a year's file: the year is in
+// whole with the dates of its days and "Importados" is said, or none of it
+// is and the file is named with the reason. The rows held before stay; a
+// failed fill of the older rows' dates is told.
+TEST_F(ImportaClima, UnFalloDeDiscoNoDejaDiasSinFecha)
+{
+    QStringList dias;
+    for (int d = 1; d <= 366; ++d)
+        dias << QStringLiteral("%1,%2,%3").arg(d).arg(d % 30).arg(d % 7);
+    FicheroE0042(QStringLiteral("a.VCL"), dias);
+    const QString fichero = QDir(Subcarpeta()).filePath(QStringLiteral("a.VCL"));
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    bytes.replace("\"E0042\",2008", "\"E0050\",2008");
+    Fichero(QStringLiteral("a.VCL"), bytes);
+    const QStringList antes = Dias();
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            EnParcelas({QStringLiteral("DELETE FROM DATOS WHERE CODESTAC = 'E0050'"),
+                        QStringLiteral("DELETE FROM ESTACIONANIO WHERE CODESTAC = 'E0050'"),
+                        QStringLiteral("DELETE FROM ESTACIONES WHERE CODESTAC = 'E0050'"),
+                        QStringLiteral("UPDATE DATOS SET DiaJut = Null, Fecha = Null")});
+            Mensajes::LimpiaGuion();
+        },
+        [&] { Importa(false); },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+            EXPECT_EQ(Dias(), antes);
+            const QStringList textos = TextosMensajes();
+            ASSERT_FALSE(textos.isEmpty());
+            const QStringList nuevos = FilasOtra(QStringLiteral(
+                "SELECT COUNT(*), COUNT(Fecha), COUNT(DiaJut) FROM DATOS WHERE CODESTAC = 'E0050'"));
+            if (textos.last() == QStringLiteral("Importados ficheros de clima")) {
+                EXPECT_EQ(nuevos, QStringList{QStringLiteral("366|366|366")});
+            } else {
+                EXPECT_EQ(nuevos, QStringList{QStringLiteral("0|0|0")});
+                EXPECT_TRUE(textos[0].contains(QLatin1String("a.VCL no se ha importado: ")) && textos[0].contains("disco"))
+                    << qPrintable(textos[0]);
+            }
+            // Older rows left without their dates are told.
+            if (FilasOtra(QStringLiteral("SELECT COUNT(*) FROM DATOS WHERE DiaJut Is Null")) != QStringList{"0"}) {
+                EXPECT_TRUE(textos.join('\n').contains(
+                    QStringLiteral("No se han podido calcular las fechas de los días de clima: ")))
+                    << qPrintable(textos.join('\n'));
+            }
+        });
+    EXPECT_GT(llamadas, 10);
 }
 
 TEST_F(ImportaClima, AFolderWithoutClimateFilesSaysSo)

@@ -2,6 +2,7 @@
 #include "platform/carpetaprograma.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
+#include "vfsfallos.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@ QString g_carpetaAjustesPrueba;
 
 int main(int argc, char **argv)
 {
+    // The fault tests' file layer, before any database opens.
+    VfsFallos::Registra();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("PARVEL_SHARE_DIR"))

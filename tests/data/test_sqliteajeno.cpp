@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sqlite3.h>
+
 namespace {
 
 const QString Extension = QStringLiteral(PARVEL_EXTENSION_JET);
@@ -99,6 +101,45 @@ TEST_F(PruebaSqliteAjeno, LasBasesDeReferenciaEstanSanas)
         EXPECT_TRUE(sin.texto == QLatin1String("ok") || refusaPorLaColacion(sin))
             << b.toStdString() << ": " << sin.texto.toStdString();
     }
+}
+
+// Installed as one file in the rollback journal's mode: the shell reads each
+// reference database from a folder nobody may write (a write-protected stick,
+// the installed share/parvel), while the program's own working copy takes the
+// log when it opens it.
+TEST_F(PruebaSqliteAjeno, LasBasesDeReferenciaSeLeenDesdeSoloLectura)
+{
+    const QDir carpeta(CarpetaProgramaConstruida());
+    const QStringList bases = carpeta.entryList({QStringLiteral("*.MDB"), QStringLiteral("*.mdb"), QStringLiteral("*.ejp")},
+                                                QDir::Files, QDir::Name);
+    ASSERT_FALSE(bases.isEmpty());
+    const QString protegida = Ruta(QStringLiteral("protegida"));
+    ASSERT_TRUE(QDir().mkpath(protegida));
+    for (const QString &b : bases) {
+        const QString ruta = QDir(protegida).filePath(b);
+        ASSERT_TRUE(QFile::copy(carpeta.filePath(b), ruta)) << b.toStdString();
+        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    QFile::setPermissions(protegida, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    for (const QString &b : bases) {
+        const QString ruta = QDir(protegida).filePath(b);
+        const Salida s = sqlite3(ruta, true,
+                                 {QStringLiteral("PRAGMA journal_mode"), QStringLiteral("PRAGMA integrity_check"),
+                                  QStringLiteral("SELECT count(*) > 0 FROM sqlite_master")});
+        EXPECT_TRUE(s.ok && s.texto == QLatin1String("delete\nok\n1")) << b.toStdString() << ": " << s.texto.toStdString();
+    }
+    EXPECT_EQ(QDir(protegida).entryList(QDir::Files).size(), bases.size());
+    QFile::setPermissions(protegida, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const QString trabajo = copia(QStringLiteral("PVLOlivo4.MDB"));
+    BDatos bd;
+    ASSERT_EQ(bd.AbrirGrupo(trabajo, false), 1);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(bd.Handle(), "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "wal");
+    sqlite3_finalize(st);
+    bd.Cerrar();
 }
 
 // A lookup by an accented name in another case finds the row through the

@@ -7,6 +7,7 @@
 #include "solapes.h"
 #include "sondapuesta.h"
 #include "ventanamodal.h"
+#include "vfsfallos.h"
 
 #include "app/instalaventanas.h"
 #include "core/basesdatos.h"
@@ -31,6 +32,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -429,37 +431,102 @@ TEST_F(FrmExpImp, TablasOpcionalesUnaAUna)
     }
 }
 
-// Killed at any moment of an export over the same file, the file is the
-// old export or the new one, whole, and the parcel database keeps its marks.
+// An export over an earlier one at the path the user gave: killed at any
+// moment, that file is the earlier export or the new one, whole, and the
+// parcel database keeps its marks.
 TEST_F(FrmExpImp, MatadoEnMedioNoQuedaNadaAMedias)
 {
-    const QString destino = Ruta("matado.MDB");
+    // The child's own fixture folder is not the parent's: the path comes
+    // from the parent's parcel database.
+    const auto destinoDe = [](const QString &parcelas) {
+        return QFileInfo(parcelas).dir().filePath(QStringLiteral("matado.MDB"));
+    };
+    OpcionesExport o;
+    o.AgendaCuadernos = o.Listas = true;
+    const QList<clParametros> nueva = SeleccionBailen({QStringLiteral("P1"), QStringLiteral("P3")});
     EscribeSiEsHijo([&](const QString &ruta, int) {
         static BDatos b;
         if (!b.EstaAbierta() && b.AbrirGrupo(ruta, false) != 1)
             throw std::runtime_error("no se abre");
-        const QList<clParametros> sel = SeleccionBailen({QStringLiteral("P1"), QStringLiteral("P3")});
-        OpcionesExport o;
-        o.AgendaCuadernos = o.Listas = true;
-        if (!ExportaBDIntercambio(b, sel, 2024, Plantilla(), destino, o, SinProgreso()).Hecha)
+        if (!ExportaBDIntercambio(b, nueva, 2024, Plantilla(), destinoDe(ruta), o, SinProgreso()).Hecha)
             throw std::runtime_error("no se exporta");
     });
+    const QString destino = destinoDe(Globales::RutaBDParcelas);
+    ASSERT_TRUE(ExportaBDIntercambio(bd, SeleccionBailen({QStringLiteral("P3")}), 2024, Plantilla(), destino, o,
+                                     SinProgreso())
+                    .Hecha);
     CierraSiAbierta(bd);
     EXPECT_GE(MataEnMedio(Globales::RutaBDParcelas, 8,
                           [&](BDatos &b) {
                               EXPECT_EQ(FilasTexto(b, "SELECT CODPARCELA, ANIO FROM D_PARCELAS WHERE MARCA = True"),
                                         QStringList{"P2|2023"});
-                              if (!QFile::exists(destino))
-                                  return;
                               BDatos e;
                               ASSERT_EQ(e.AbrirGrupo(destino, false), 1);
                               EXPECT_EQ(Integridad(e), "ok");
-                              EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA FROM D_PARCELAS ORDER BY 1"),
-                                        (QStringList{"P1", "P3"}));
-                              EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA FROM D_OPC"), QStringList{"P1"});
+                              const QStringList parcelas = FilasTexto(e, "SELECT CODPARCELA FROM D_PARCELAS ORDER BY 1");
+                              if (parcelas == QStringList{"P3"}) {
+                                  EXPECT_TRUE(FilasTexto(e, "SELECT CODPARCELA FROM D_OPC").isEmpty());
+                              } else {
+                                  EXPECT_EQ(parcelas, (QStringList{"P1", "P3"}));
+                                  EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA FROM D_OPC"), QStringList{"P1"});
+                              }
                               e.Cerrar();
                           }),
               2);
+}
+
+// The same export under a disk fault at each of its calls: the earlier
+// export stays as it was, byte for byte, and the failure is told; or the
+// new one is in place, whole. The parcel database keeps its rows and marks.
+TEST_F(FrmExpImp, FalloDeDiscoConservaLaExportacionAnterior)
+{
+    OpcionesExport o;
+    o.AgendaCuadernos = o.Listas = true;
+    const QString destino = Ruta("anterior.MDB");
+    ASSERT_TRUE(
+        ExportaBDIntercambio(bd, SeleccionBailen({QStringLiteral("P3")}), 2024, Plantilla(), destino, o, SinProgreso())
+            .Hecha);
+    const QString huellaAnterior = Huella(destino);
+    const QString guardada = Ruta("anterior.guardada");
+    ASSERT_TRUE(QFile::copy(destino, guardada));
+    const QStringList parcelasAntes = Filas("SELECT CODIGOPT, ANIO, DATO1, MARCA FROM D_PARCELAS ORDER BY 1, 2");
+    ResultadoExport r;
+    int conservadas = 0;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            r = ResultadoExport();
+            Mensajes::LimpiaGuion();
+            QFile::remove(destino);
+            ASSERT_TRUE(QFile::copy(guardada, destino));
+        },
+        [&] {
+            r = ExportaBDIntercambio(bd, SeleccionBailen({QStringLiteral("P1"), QStringLiteral("P3")}), 2024,
+                                     Plantilla(), destino, o, SinProgreso());
+        },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), "ok");
+            EXPECT_EQ(Filas("SELECT CODIGOPT, ANIO, DATO1, MARCA FROM D_PARCELAS ORDER BY 1, 2"), parcelasAntes);
+            EXPECT_FALSE(QFile::exists(destino + ".parcial"));
+            if (r.Hecha && r.Fallos.isEmpty()) {
+                BDatos e;
+                ASSERT_EQ(e.AbrirGrupo(destino, false), 1);
+                EXPECT_EQ(Integridad(e), "ok");
+                EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA FROM D_PARCELAS ORDER BY 1"), (QStringList{"P1", "P3"}));
+                EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA FROM D_OPC"), QStringList{"P1"});
+                e.Cerrar();
+            } else {
+                ++conservadas;
+                EXPECT_FALSE(r.Hecha) << qPrintable(r.Fallos.join('\n'));
+                EXPECT_EQ(Huella(destino), huellaAnterior);
+                // The reason may come first, from the open of the new file.
+                const QString dicho = (TextosMostrados() << r.Error).join('\n');
+                EXPECT_TRUE(dicho.contains("disco") && r.Error.endsWith("Se conserva sin cambios el fichero anterior."))
+                    << qPrintable(dicho);
+            }
+        });
+    EXPECT_GT(llamadas, 20);
+    EXPECT_GT(conservadas, 0);
 }
 
 // The alert-network export: one file per province with an address, without

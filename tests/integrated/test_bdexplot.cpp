@@ -1,7 +1,9 @@
 #include "pruebagi.h"
 
 #include "huellas.h"
+#include "matanza.h"
 #include "mensajesmostrados.h"
+#include "vfsfallos.h"
 
 #include "integrated/bdexplot.h"
 #include "integrated/copiaaniogi.h"
@@ -194,6 +196,56 @@ TEST_F(BDExplotPrueba, ReconstruirElAnioLoReemplazaExactamente)
     EXPECT_EQ(gi.ActualizaAnioGI(2024), 2);
     EXPECT_EQ(Volcado(gi.BD, 2024), primera);
     EXPECT_EQ(FilasTexto(gi.BD, "SELECT DATO1 FROM D_PARCELAS WHERE ANIO = 2020"), QStringList{"Otro año"});
+}
+
+// The rebuild of a year under a disk fault at each of its calls: the year
+// stays as it was and the failure is told in Spanish, or the rebuild is
+// there whole; the other years are kept either way.
+TEST_F(BDExplotPrueba, UnFalloDeDiscoDejaElAnioComoEstaba)
+{
+    BDExplot gi;
+    Prepara(gi);
+    Mensajes::Responde(Mensajes::vbNo);
+    ASSERT_EQ(gi.ActualizaAnioGI(2024), 2);
+    const QStringList hecha = Volcado(gi.BD, 2024);
+    short r = 0;
+    QStringList antes;
+    int dichas = 0;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            EjecutaSentencias(gi.BD, {"DELETE FROM D_PARCELAS WHERE ANIO = 2024 AND CODIGOPT = '" + P2 + "'",
+                                      "DELETE FROM D_PARCELAS WHERE ANIO = 2020",
+                                      "INSERT INTO D_PARCELAS (CODIGOPT, ANIO, DATO1) VALUES ('" + P1
+                                          + "', 2020, 'Otro año')"});
+            antes = Volcado(gi.BD, 2024);
+            Mensajes::LimpiaGuion();
+            Mensajes::Responde(Mensajes::vbNo);
+        },
+        [&] { r = gi.ActualizaAnioGI(2024); },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(gi.BD), QStringLiteral("ok"));
+            EXPECT_EQ(FilasTexto(gi.BD, "SELECT DATO1 FROM D_PARCELAS WHERE ANIO = 2020"), QStringList{"Otro año"});
+            QStringList avisos;
+            // The icon bits: a question is not a warning (whose bits hold
+            // the question's).
+            for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
+                if ((m.estilo & 0x70) != Mensajes::vbQuestion)
+                    avisos << m.texto;
+            if (r == 2) {
+                EXPECT_EQ(Volcado(gi.BD, 2024), hecha);
+                EXPECT_TRUE(avisos.isEmpty()) << qPrintable(avisos.join('\n'));
+            } else {
+                ++dichas;
+                EXPECT_EQ(r, 0);
+                EXPECT_EQ(Volcado(gi.BD, 2024), antes);
+                ASSERT_FALSE(avisos.isEmpty());
+                EXPECT_TRUE(avisos.join('\n').contains(QStringLiteral("disco"))) << qPrintable(avisos.join('\n'));
+                EXPECT_FALSE(avisos.join('\n').contains(QStringLiteral("Error reservado")));
+            }
+        });
+    EXPECT_GT(llamadas, 20);
+    EXPECT_GT(dichas, 0);
 }
 
 // Reuse or make anew: reused as it is; made anew (only the new year) when

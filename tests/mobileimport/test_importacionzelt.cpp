@@ -1,3 +1,4 @@
+#include "vfsfallos.h"
 #include "carpetasinescritura.h"
 #include "limitetamano.h"
 #include "matanza.h"
@@ -343,6 +344,70 @@ TEST_F(ImportacionZELTPrueba, MatadaEnMedioDejaLaBaseComoEstaba)
     }
     ASSERT_EQ(completa.value(1), "D_PARCELAS=2");
     EXPECT_GE(MataEnMedio(ruta, 8, [&](BDatos &b) { EXPECT_EQ(Cuentas(b), completa); }), 2);
+}
+
+// The import under a disk fault at each of its calls, over an earlier
+// operator database at the user's path: that file stays as it was and the
+// failure names the file and its reason, or the new one is there whole.
+TEST_F(ImportacionZELTPrueba, UnFalloDeDiscoSeDiceYDejaLaBaseAnterior)
+{
+    const QString ruta = Ruta(QStringLiteral("OPI.MDB"));
+    const QString guardada = Ruta(QStringLiteral("OPI.anterior"));
+    {
+        BDatos b;
+        Vacia(b, guardada);
+        b.Cerrar();
+    }
+    const QByteArray anterior = Huella(guardada);
+    QStringList completa;
+    bool hecho = false;
+    QString error;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            QFile::remove(ruta);
+            ASSERT_TRUE(QFile::copy(guardada, ruta));
+            error.clear();
+            Mensajes::LimpiaGuion();
+        },
+        [&] {
+            ImportacionZELT imp(modelo, ventana);
+            hecho = EscribeBDOperador(Plantilla(), ruta, bd, imp, SinProgreso(), error);
+            if (completa.isEmpty() && hecho) {
+                BDatos b;
+                if (b.AbrirGrupo(ruta, false) == 1) {
+                    completa = Cuentas(b);
+                    b.Cerrar();
+                }
+            }
+        },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Carpeta(ruta).filter(QStringLiteral("OPI.MDB")), QStringList{"OPI.MDB"});
+            if (hecho) {
+                BDatos b;
+                ASSERT_EQ(b.AbrirGrupo(ruta, false), 1);
+                EXPECT_EQ(Integridad(b), QStringLiteral("ok"));
+                EXPECT_EQ(Cuentas(b), completa);
+                b.Cerrar();
+            } else {
+                EXPECT_EQ(Huella(ruta), anterior);
+                // A new file that does not open is told by its open, with
+                // the reason; any other failure names the file and why.
+                const QStringList dichos = TextosMostrados();
+                if (!dichos.isEmpty()) {
+                    EXPECT_EQ(dichos, QStringList{QStringLiteral("No se puede abrir el archivo '") + ruta
+                                                  + QStringLiteral("': error de disco o de red.")})
+                        << qPrintable(error);
+                } else {
+                    const QString principio = QStringLiteral("No se ha podido crear el fichero ")
+                                              + QDir::toNativeSeparators(ruta) + QStringLiteral(": ");
+                    EXPECT_TRUE(error.startsWith(principio) && error.contains(QStringLiteral("disco")))
+                        << qPrintable(error);
+                }
+            }
+        });
+    ASSERT_EQ(completa.value(1), "D_PARCELAS=2");
+    EXPECT_GT(llamadas, 20);
 }
 
 namespace {

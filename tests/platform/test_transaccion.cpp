@@ -1,5 +1,7 @@
 #include "entornoprueba.h"
+#include "bdprueba_comun.h"
 #include "logcapturado.h"
+#include "vfsfallos.h"
 
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
@@ -237,3 +239,64 @@ TEST_F(PruebaTransaccion, FalloToleradoQuedaEnElLog)
 }
 
 } // namespace
+
+namespace {
+
+// Many rows, each its own nested transaction whose failure the work
+// tolerates, inside one transaction, with a cache so small that the rows
+// reach the disk before the commit.
+struct FilasEnTandas {
+    bool hecha = false;
+    QString error;
+    void Corre(BDatos &bd)
+    {
+        hecha = false;
+        error.clear();
+        try {
+            Transaccion todas(bd);
+            for (int i = 0; i < 150; ++i) {
+                try {
+                    Transaccion fila(bd);
+                    bd.Ejecutar(QStringLiteral("INSERT INTO T (COD) VALUES (?)"),
+                                {QString::number(i) + QString(400, QLatin1Char('x'))});
+                    fila.Confirma();
+                } catch (const ErrorBD &) {
+                }
+            }
+            todas.Confirma();
+            hecha = true;
+        } catch (const ErrorBD &e) {
+            error = e.Description();
+        }
+    }
+};
+
+} // namespace
+
+// A disk fault that makes the engine undo the whole transaction: the rows
+// after it do not slip in on their own, the commit fails with the disk's
+// reason, and the next transaction works.
+TEST_F(PruebaTransaccion, UnFalloDeDiscoDeshaceTodoYLoDice)
+{
+    ASSERT_EQ(sqlite3_exec(bd.Handle(), "PRAGMA cache_size = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+    FilasEnTandas trabajo;
+    int fallidas = 0;
+    VfsFallos::RecorreFallos([&] { bd.Ejecutar(QStringLiteral("DELETE FROM T")); }, [&] { trabajo.Corre(bd); },
+                             [&](int n) {
+                                 SCOPED_TRACE(n);
+                                 const QString filas = FilasTexto(bd, "SELECT COUNT(*) FROM T").value(0);
+                                 if (trabajo.hecha) {
+                                     EXPECT_EQ(filas, "150");
+                                 } else {
+                                     ++fallidas;
+                                     EXPECT_EQ(filas, "0");
+                                     EXPECT_TRUE(trabajo.error.contains(QStringLiteral("disco")))
+                                         << qPrintable(trabajo.error);
+                                 }
+                                 Transaccion t(bd);
+                                 anade(QStringLiteral("z"));
+                                 t.Confirma();
+                                 EXPECT_EQ(FilasTexto(bd, "SELECT COUNT(*) FROM T WHERE COD = 'z'").value(0), "1");
+                             });
+    EXPECT_GT(fallidas, 0);
+}

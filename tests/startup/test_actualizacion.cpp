@@ -8,6 +8,11 @@
 #include "core/versionbd.h"
 #include "model/sqlmodelo.h"
 #include "platform/jetfunciones.h"
+#include "platform/mensajes.h"
+
+#include "matanza.h"
+#include "mensajesmostrados.h"
+#include "vfsfallos.h"
 
 #include <sqlite3.h>
 
@@ -121,58 +126,107 @@ INSTANTIATE_TEST_SUITE_P(
         CasoNivel{11, "siJ", "70004", "70005 70006 70007 M 70009 70011 70014 70060 70062", 0, "siN", "70062"},
         CasoNivel{18, "siN", "70009", "70010 70011 70014 70060 70062", 0, "siN", "70062"}));
 
+// An olive database of an old level, before the enclosure table and the
+// climate day codes.
+class ActualizacionAntigua : public BDPrueba
+{
+protected:
+    void PreparaOlivoAntiguo()
+    {
+        PreparaCultivo(2);
+        NoDatoSuperficie = 5;
+        PreparaBD(QStringLiteral("siC"), QString(), true);
+        Ejecuta({QStringLiteral("UPDATE 0VERSION SET LASTACT = '0.75'"),
+                 QStringLiteral("INSERT INTO zRELPARCELAS_SIG2 (CODIGOPT, AÑOC, CODPROVINCIA, CODTERMINO, POLIGONO, "
+                                "PARCELA, RECINTO, SUBRECINTO, VIEJO) VALUES ('23-001-P1', 2019, '23', '001', '001', "
+                                "'00012', '00123', '00', 'x')"),
+                 QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO, DATO1, "
+                                "DATO5) VALUES ('23-001-P1', '23', '001', 'P1', 2019, 'Los Olivos', '3,5')"),
+                 QStringLiteral("INSERT INTO D_MUESTREOS (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DATO1, DATO12) VALUES "
+                                "('23-001-P1', 2019, 'U', 10, 20)"),
+                 QStringLiteral("INSERT INTO D_MUESTREOS (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DATO1, DATO12) VALUES "
+                                "('23-001-P1', 2019, 'F', 10, 20)"),
+                 QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DATO2, DATO7, DATO14) VALUES "
+                                "('23-001-P1', 2019, 'FERTILI', 'FOLIAR', '30', '15-15-15')"),
+                 QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DATOCLAVE, DATO1, DATO14) VALUES "
+                                "('23-001-P1', 2019, 'TRATFA0', '1', 'Orden 1', '100')"),
+                 QStringLiteral("INSERT INTO DATOS (CODESTAC, ANIO, DIAJUL) VALUES ('E1', 2019, 32)"),
+                 QStringLiteral("DROP TABLE B_MEDIAS2"), QStringLiteral("DROP TABLE X_MEDIAS2")});
+        // The columns the steps add are missing at this level.
+        ASSERT_FALSE(m_bd.ExisteColumna(QStringLiteral("TEMPmezclaMA"), QStringLiteral("MA06")));
+        ASSERT_FALSE(m_bd.ExisteColumna(QStringLiteral("DATOS"), QStringLiteral("DiaJut")));
+    }
+    // The state every step leaves.
+    void CompruebaOlivoActualizado()
+    {
+        EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("LASTACT")), QStringLiteral("0.60"));
+        EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("NUEVOCODIGO")), QStringLiteral("siN"));
+        EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("ESTADO")), QStringLiteral("70062"));
+        for (const auto &[tabla, columna] : {std::pair{"TEMPmezclaMA", "MA06"}, {"D_OPC", "DATO20"}, {"DATOS", "Fecha"},
+                                             {"DATOS", "DiaJut"}, {"zRELPARCELAS_SIG3", "GRUPOCT"},
+                                             {"B_MEDIAS2", "MINPARCELAS"}, {"X_MEDIAS2", "CODIGOPT"}})
+            EXPECT_TRUE(m_bd.ExisteColumna(QString::fromLatin1(tabla), QString::fromLatin1(columna))) << tabla << "." << columna;
+
+        // Enclosures: copied from the earlier table with the last two characters
+        // of RECINTO, stamped with the crop.
+        EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGOPT, POLIGONO, PARCELA, RECINTO, GRUPOCT FROM zRELPARCELAS_SIG3")),
+                  QStringList{QStringLiteral("23-001-P1|001|00012|23|2")});
+        EXPECT_EQ(Valor(QStringLiteral("SELECT CODPARCELA_old FROM D_PARCELAS")), QStringLiteral("2"));
+        // Olive samplings of type U moved once; other types untouched.
+        EXPECT_EQ(Filas(QStringLiteral("SELECT TIPOMUESTREO, DATO1, DATO12, DATO16 FROM D_MUESTREOS ORDER BY TIPOMUESTREO")),
+                  (QStringList{QStringLiteral("F|10|20|<Null>"), QStringLiteral("U|20|<Null>|10")}));
+        // Fertiliser spelling and dose, treated surface.
+        EXPECT_EQ(Valor(QStringLiteral("SELECT DATO2, DATO6 FROM D_OPC WHERE TIPOMUESTREO = 'FERTILI'")),
+                  QStringLiteral("Foliar|200"));
+        EXPECT_EQ(Valor(QStringLiteral("SELECT DATO13 FROM D_OPC WHERE TIPOMUESTREO = 'TRATFA0'")), QStringLiteral("3,5"));
+        // Climate day codes.
+        EXPECT_EQ(Valor(QStringLiteral("SELECT DiaJut, Year(Fecha), Month(Fecha), Day(Fecha) FROM DATOS")),
+                  QStringLiteral("43496|2019|2|1"));
+    }
+};
+
 // The enclosure table of a database from before it, the shapes added by the
 // steps and the data moved, from the oldest letter to the current level.
-TEST_F(BDPrueba, ActualizacionOlivoDesdeNivelAntiguo)
+TEST_F(ActualizacionAntigua, ActualizacionOlivoDesdeNivelAntiguo)
 {
-    PreparaCultivo(2);
-    NoDatoSuperficie = 5;
-    PreparaBD(QStringLiteral("siC"), QString(), true);
-    Ejecuta({QStringLiteral("UPDATE 0VERSION SET LASTACT = '0.75'"),
-             QStringLiteral("INSERT INTO zRELPARCELAS_SIG2 (CODIGOPT, AÑOC, CODPROVINCIA, CODTERMINO, POLIGONO, "
-                            "PARCELA, RECINTO, SUBRECINTO, VIEJO) VALUES ('23-001-P1', 2019, '23', '001', '001', "
-                            "'00012', '00123', '00', 'x')"),
-             QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO, DATO1, "
-                            "DATO5) VALUES ('23-001-P1', '23', '001', 'P1', 2019, 'Los Olivos', '3,5')"),
-             QStringLiteral("INSERT INTO D_MUESTREOS (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DATO1, DATO12) VALUES "
-                            "('23-001-P1', 2019, 'U', 10, 20)"),
-             QStringLiteral("INSERT INTO D_MUESTREOS (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DATO1, DATO12) VALUES "
-                            "('23-001-P1', 2019, 'F', 10, 20)"),
-             QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DATO2, DATO7, DATO14) VALUES "
-                            "('23-001-P1', 2019, 'FERTILI', 'FOLIAR', '30', '15-15-15')"),
-             QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DATOCLAVE, DATO1, DATO14) VALUES "
-                            "('23-001-P1', 2019, 'TRATFA0', '1', 'Orden 1', '100')"),
-             QStringLiteral("INSERT INTO DATOS (CODESTAC, ANIO, DIAJUL) VALUES ('E1', 2019, 32)"),
-             QStringLiteral("DROP TABLE B_MEDIAS2"), QStringLiteral("DROP TABLE X_MEDIAS2")});
-    // The columns the steps add are missing at this level.
-    ASSERT_FALSE(m_bd.ExisteColumna(QStringLiteral("TEMPmezclaMA"), QStringLiteral("MA06")));
-    ASSERT_FALSE(m_bd.ExisteColumna(QStringLiteral("DATOS"), QStringLiteral("DiaJut")));
-
+    PreparaOlivoAntiguo();
     EXPECT_EQ(ActualizaEstructuraBD(m_bd, 2, false), ActualizacionAvisoMadurez);
+    CompruebaOlivoActualizado();
+}
 
-    EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("LASTACT")), QStringLiteral("0.60"));
-    EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("NUEVOCODIGO")), QStringLiteral("siN"));
-    EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("ESTADO")), QStringLiteral("70062"));
-    for (const auto &[tabla, columna] : {std::pair{"TEMPmezclaMA", "MA06"}, {"D_OPC", "DATO20"}, {"DATOS", "Fecha"},
-                                         {"DATOS", "DiaJut"}, {"zRELPARCELAS_SIG3", "GRUPOCT"},
-                                         {"B_MEDIAS2", "MINPARCELAS"}, {"X_MEDIAS2", "CODIGOPT"}})
-        EXPECT_TRUE(m_bd.ExisteColumna(QString::fromLatin1(tabla), QString::fromLatin1(columna))) << tabla << "." << columna;
-
-    // Enclosures: copied from the earlier table with the last two characters
-    // of RECINTO, stamped with the crop.
-    EXPECT_EQ(Filas(QStringLiteral("SELECT CODIGOPT, POLIGONO, PARCELA, RECINTO, GRUPOCT FROM zRELPARCELAS_SIG3")),
-              QStringList{QStringLiteral("23-001-P1|001|00012|23|2")});
-    EXPECT_EQ(Valor(QStringLiteral("SELECT CODPARCELA_old FROM D_PARCELAS")), QStringLiteral("2"));
-    // Olive samplings of type U moved once; other types untouched.
-    EXPECT_EQ(Filas(QStringLiteral("SELECT TIPOMUESTREO, DATO1, DATO12, DATO16 FROM D_MUESTREOS ORDER BY TIPOMUESTREO")),
-              (QStringList{QStringLiteral("F|10|20|<Null>"), QStringLiteral("U|20|<Null>|10")}));
-    // Fertiliser spelling and dose, treated surface.
-    EXPECT_EQ(Valor(QStringLiteral("SELECT DATO2, DATO6 FROM D_OPC WHERE TIPOMUESTREO = 'FERTILI'")),
-              QStringLiteral("Foliar|200"));
-    EXPECT_EQ(Valor(QStringLiteral("SELECT DATO13 FROM D_OPC WHERE TIPOMUESTREO = 'TRATFA0'")), QStringLiteral("3,5"));
-    // Climate day codes.
-    EXPECT_EQ(Valor(QStringLiteral("SELECT DiaJut, Year(Fecha), Month(Fecha), Day(Fecha) FROM DATOS")),
-              QStringLiteral("43496|2019|2|1"));
+// A disk fault at any call of the upgrade: it ends and says nothing, or it
+// stops, tells the user and leaves each step done with its record, so the
+// next run finishes it to the same state.
+TEST_F(ActualizacionAntigua, FalloDeDiscoSeDiceYSeReanuda)
+{
+    short r = 0;
+    int detenidas = 0;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            CierraSiAbierta(m_bd);
+            PreparaOlivoAntiguo();
+            Mensajes::LimpiaGuion();
+        },
+        [&] { r = ActualizaEstructuraBD(m_bd, 2, false); },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            const QStringList dichos = TomaTextosMostrados();
+            if (r == ActualizacionDetenida) {
+                ++detenidas;
+                ASSERT_EQ(dichos.size(), 1);
+                EXPECT_TRUE(dichos[0].startsWith("No se ha podido terminar la actualización de la base de datos"))
+                    << qPrintable(dichos[0]);
+                EXPECT_TRUE(dichos[0].contains("disco")) << qPrintable(dichos[0]);
+                EXPECT_EQ(Integridad(m_bd), QStringLiteral("ok"));
+                EXPECT_NE(ActualizaEstructuraBD(m_bd, 2, false), ActualizacionDetenida);
+                EXPECT_TRUE(TomaTextosMostrados().isEmpty());
+            } else {
+                EXPECT_TRUE(dichos.isEmpty()) << qPrintable(dichos.join('\n'));
+            }
+            CompruebaOlivoActualizado();
+        });
+    EXPECT_GT(llamadas, 20);
+    EXPECT_GT(detenidas, 0);
 }
 
 TEST_F(BDPrueba, ActualizacionCerealesSiembrasYListas)
@@ -292,7 +346,12 @@ TEST_F(BDPrueba, RegistroNoEscribibleDetieneLaActualizacion)
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     Pasos pasos;
-    EXPECT_EQ(ActualizaEstructuraBD(m_bd, 2, false), ActualizacionSinAviso);
+    Mensajes::LimpiaGuion();
+    EXPECT_EQ(ActualizaEstructuraBD(m_bd, 2, false), ActualizacionDetenida);
+    const QStringList dichos = TomaTextosMostrados();
+    ASSERT_EQ(dichos.size(), 1);
+    EXPECT_TRUE(dichos[0].startsWith("No se ha podido terminar la actualización de la base de datos"));
+    EXPECT_TRUE(dichos[0].contains("paso 70010")) << qPrintable(dichos[0]);
     EXPECT_EQ(pasos.Lista(), QStringLiteral("70010"));
     EXPECT_EQ(LeeCampoVersion(m_bd, QStringLiteral("ESTADO")), QStringLiteral("70009"));
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM Z_DATOS_OPC WHERE TIPOOPC = 'CUBIERI'")), cubiertas);

@@ -1,6 +1,7 @@
 #include "matanza.h"
 #include "mensajesmostrados.h"
 #include "pruebaweb.h"
+#include "vfsfallos.h"
 
 #include "core/cultivoactual.h"
 #include "core/diccionariocampos.h"
@@ -184,6 +185,49 @@ TEST_F(ImportacionWebPrueba, MatadaEnMedioDejaLaBaseEntera)
     bd.Cerrar();
     EXPECT_GE(MataEnMedio(ruta, 6, [&](BDatos &b) { EXPECT_EQ(Cuentas(b), completa); }), 2);
     ASSERT_EQ(bd.Abrir(ruta, QString()), 1);
+}
+
+// Under a disk fault at each call of the import into the open database:
+// the database holds the whole import or none of it, and a failure is told
+// with the disk's reason.
+TEST_F(ImportacionWebPrueba, UnFalloDeDiscoDejaLaBaseEnteraYSeDice)
+{
+    const QString ruta = RutaParcelas();
+    const QString guardada = Ruta(QStringLiteral("antes.mdb"));
+    const QStringList antes = Cuentas(bd);
+    bd.Cerrar();
+    ASSERT_TRUE(QFile::copy(ruta, guardada));
+    QStringList completa;
+    bool hecha = false;
+    QString error;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            CierraSiAbierta(bd);
+            QFile::remove(ruta);
+            ASSERT_TRUE(QFile::copy(guardada, ruta));
+            ASSERT_EQ(bd.Abrir(ruta, QString()), 1);
+            error.clear();
+            LimpiaMensajes();
+        },
+        [&] {
+            ImportacionWeb imp(lectura, op);
+            hecha = ImportaEnEstaBD(bd, imp, SinProgreso(), error);
+            if (completa.isEmpty() && hecha)
+                completa = Cuentas(bd);
+        },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+            if (hecha) {
+                EXPECT_EQ(Cuentas(bd), completa);
+            } else {
+                EXPECT_EQ(Cuentas(bd), antes);
+                const QString dicho = (TextosMostrados() << error).join(QLatin1Char('\n'));
+                EXPECT_TRUE(dicho.contains(QStringLiteral("disco"))) << qPrintable(dicho);
+            }
+        });
+    ASSERT_NE(completa, antes);
+    EXPECT_GT(llamadas, 10);
 }
 
 namespace {

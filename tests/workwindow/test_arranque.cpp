@@ -8,7 +8,9 @@
 #include "core/estadoinicio.h"
 #include "platform/ajustes.h"
 #include "platform/dialogoarchivo.h"
+#include "platform/errorbd.h"
 #include "platform/mensajes.h"
+#include "startup/actualizaestructura.h"
 #include "startup/frmintro.h"
 
 #include <QAction>
@@ -135,6 +137,27 @@ TEST_F(PruebaVentana, UnaBaseDeEstructuraAnteriorSeActualizaAlAbrir)
     ASSERT_NE(Abre(), nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
     EXPECT_EQ(Filas(bdUsuario, QStringLiteral("SELECT ESTADO, LASTVERS FROM 0VERSION")),
               QStringList{QStringLiteral("70062|AGR")});
+}
+
+// An upgrade stopped by the disk is told and ends the start-up as a
+// database that cannot be opened does; the step is left for the next start.
+TEST_F(PruebaVentana, UnaActualizacionDetenidaTerminaElArranque)
+{
+    EnBD(bdUsuario, {QStringLiteral("UPDATE 0VERSION SET ESTADO = '70061'")});
+    FijaControlActualizacion([](const QString &paso, int cambio) {
+        if (paso == QLatin1String("70062") && cambio == -1)
+            throw ErrorBD(ErrorBD::SinEspacio, QStringLiteral("No hay suficiente espacio en el disco."));
+    });
+    frmMain::Mostrar(QStringLiteral("Olivo"));
+    FijaControlActualizacion({});
+    EXPECT_EQ(frmMain::Instancia(), nullptr);
+    EXPECT_EQ(terminado, 1);
+    const QStringList dichos = TextosMostrados();
+    ASSERT_FALSE(dichos.isEmpty());
+    EXPECT_TRUE(dichos.last().startsWith(QStringLiteral("No se ha podido terminar la actualización de la base de datos "))
+                && dichos.last().contains(QStringLiteral("paso 70062: No hay suficiente espacio en el disco.")))
+        << qPrintable(dichos.join(QStringLiteral(" / ")));
+    EXPECT_EQ(Filas(bdUsuario, QStringLiteral("SELECT ESTADO FROM 0VERSION")), QStringList{QStringLiteral("70061")});
 }
 
 TEST_F(PruebaVentana, PrimeraVezCreaLaBaseDesdeElEjemploSinDialogoDeApertura)

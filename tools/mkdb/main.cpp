@@ -162,7 +162,11 @@ int main(int argc, char **argv)
 
     try {
         bd.CommitTrans();
-        bd.Cerrar();
+        // Installed as one file in the rollback journal's mode, which a
+        // reader opens from read-only media; the program's copies take the
+        // log when it opens them.
+        if (!bd.CerrarParaEntregar())
+            throw ErrorBD(ErrorBD::ErrorDisco, QStringLiteral("no queda en un solo fichero"));
     } catch (const ErrorBD &e) {
         error(QStringLiteral("%1: error %2: %3").arg(salida).arg(e.Number()).arg(e.Description()));
         borra(parcial);
