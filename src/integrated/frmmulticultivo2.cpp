@@ -38,6 +38,7 @@
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
+#include "platform/iconoprograma.h"
 
 #include <QAction>
 #include <QApplication>
@@ -280,7 +281,8 @@ bool frmMultiCultivo2::carga()
     // PreparaVentanaGI.
     Etiqueta(QStringLiteral("lblAños"))->setText(EtiqCampaniaCorta);
     Etiqueta(QStringLiteral("Label12"))->setText(EtiqCampaniaCorta);
-    setWindowIcon(QIcon(QPixmap::fromImage(ImagenCultivo(QStringLiteral("0ICPARVEL")))));
+    // The program icon "0ICPARVEL".
+    setWindowIcon(IconoPrograma());
     // On a wide screen it fills the height; the title bar stays on the
     // screen (the position is the frame's).
     if (const QScreen *pantalla = screen(); pantalla && TwipsDePixeles(pantalla->geometry().width()) > 19200) {

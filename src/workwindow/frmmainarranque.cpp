@@ -40,6 +40,7 @@
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
+#include "platform/iconoprograma.h"
 #include "startup/actclima.h"
 #include "startup/compruebaversion.h"
 #include "startup/frmindicesbd.h"
@@ -310,7 +311,8 @@ void frmMain::preparaVentana()
     ColocaEnPantalla(geo);
     MuestraAviso(QStringLiteral("DEF"));
     ponTituloVentana();
-    setWindowIcon(QIcon(QStringLiteral(":/ICOP%1").arg(NoCultivoActual, 2, 10, QLatin1Char('0'))));
+    // The program icon "0ICPARVEL".
+    setWindowIcon(IconoPrograma());
     if (CampoParcAsocMuestreo.isEmpty())
         if (HojaDatos *h = Hoja(3))
             h->OcultaParcelaAsociada();

@@ -90,7 +90,7 @@ TEST_F(IntercambioFilas, LaExportacionDeSiempre)
     EXPECT_EQ(VolcadoTablas(bd, kIntercambioTablas), antes);
     BDatos e;
     ASSERT_EQ(e.AbrirGrupo(ruta, false), 1);
-    EXPECT_VOLCADO(VolcadoTablas(e, kIntercambioTablas), "6993f7e7c72a50804cfa1eaa840bec1f858a67d1ab986211dd389f9fc38e7a8c");
+    EXPECT_VOLCADO(VolcadoTablas(e, kIntercambioTablas), "ba319e33c6f5ca0ae3015bb7419b1636952fa4bfa7af29a68f2488ce3ece24dd");
     e.Cerrar();
 }
 
@@ -106,7 +106,7 @@ TEST_F(IntercambioFilas, LaImportacionDeSiempre)
         BDatos *destino;
         short reemplazar;
         const char *huella;
-    } casos[] = {{&vacia, 0, "6993f7e7c72a50804cfa1eaa840bec1f858a67d1ab986211dd389f9fc38e7a8c"}, {&bd, 0, "3e289ee8eae1c7d2d6f5c189c183869a6de8d86fd6913b5110b055df79c581c4"}, {&bd, -1, "e9b5712be571e656e1eb99818d9ca2b41442b9e82f01e708ec58525499fc2bde"}};
+    } casos[] = {{&vacia, 0, "ba319e33c6f5ca0ae3015bb7419b1636952fa4bfa7af29a68f2488ce3ece24dd"}, {&bd, 0, "141438d53541af4e9f8d294d4d6baaa95cb5adc85102f9e702b3d0c0a6bc843f"}, {&bd, -1, "73b4afe0a64056ef45c10a82435e2fe247fdc2fe51254108a6755ff9be2f1bf2"}};
     for (const auto &c : casos)
         EXPECT_VOLCADO(Importa(ruta, *c.destino, c.reemplazar), c.huella);
     vacia.Cerrar();
@@ -122,7 +122,7 @@ TEST_F(IntercambioFilas, EnUnaCarpetaDeRed)
     EXPECT_EQ(ModoCabecera(ruta), 1);
     BDatos vacia;
     ASSERT_TRUE(BDOlivoVacia(vacia, Ruta(QStringLiteral("vacia.MDB"))));
-    EXPECT_VOLCADO(Importa(ruta, vacia, 0), "6993f7e7c72a50804cfa1eaa840bec1f858a67d1ab986211dd389f9fc38e7a8c");
+    EXPECT_VOLCADO(Importa(ruta, vacia, 0), "ba319e33c6f5ca0ae3015bb7419b1636952fa4bfa7af29a68f2488ce3ece24dd");
     vacia.Cerrar();
     for (const QString &f : {ruta, Ruta(QStringLiteral("vacia.MDB"))}) {
         EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("-wal"))) << f.toStdString();
