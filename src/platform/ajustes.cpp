@@ -177,6 +177,18 @@ void avisaSinGuardar(const QString &archivo, const QString &motivo)
                      Mensajes::vbExclamation);
 }
 
+// Why the store's lock on the file could not be taken.
+QString motivoCerrojo(const QLockFile &cerrojo, const QString &archivo)
+{
+    if (cerrojo.error() == QLockFile::LockFailedError)
+        return QStringLiteral("otro programa tiene bloqueado el archivo");
+    const QString motivo = MotivoSinEscribir(QFileInfo(archivo).absolutePath(), 1);
+    if (!motivo.isEmpty())
+        return motivo;
+    return QStringLiteral("no se ha podido crear su archivo de bloqueo '%1'")
+        .arg(QDir::toNativeSeparators(archivo + QStringLiteral(".lock")));
+}
+
 // Files the store cannot read, by size and time of change when told: the
 // user hears of each once.
 QHash<QString, QPair<qint64, qint64>> &avisadosIlegibles()
@@ -240,7 +252,8 @@ bool preparaArchivo(const QString &archivo)
     quitaCerrojoMuerto(archivo);
     QLockFile cerrojo(archivo + QStringLiteral(".lock"));
     if (!cerrojo.tryLock(5000)) {
-        avisaIlegible(archivo, QStringLiteral("está en otra codificación y otro programa lo tiene bloqueado"));
+        avisaIlegible(archivo, QStringLiteral("está en otra codificación y no se ha podido convertir a UTF-8 (%1)")
+                                   .arg(motivoCerrojo(cerrojo, archivo)));
         return false;
     }
     if (legible) {
@@ -409,10 +422,7 @@ void cambia(const QString &archivo, const std::function<bool(QSettings &, QMap<Q
     quitaCerrojoMuerto(archivo);
     QLockFile cerrojo(archivo + QStringLiteral(".lock"));
     if (!cerrojo.tryLock(5000)) {
-        const QString motivo = cerrojo.error() == QLockFile::LockFailedError
-            ? QString()
-            : MotivoSinEscribir(QFileInfo(archivo).absolutePath(), 1);
-        avisaSinGuardar(archivo, motivo.isEmpty() ? QStringLiteral("otro programa tiene bloqueado el archivo") : motivo);
+        avisaSinGuardar(archivo, motivoCerrojo(cerrojo, archivo));
         return;
     }
     QMap<QString, QVariant> valores;

@@ -1,0 +1,290 @@
+#include "fallodisco.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<bool> g_armado{false};
+std::atomic<int> g_cuenta{0};
+std::atomic<bool> g_fallado{false};
+int g_n = 0;
+int g_error = 0;
+std::mutex g_mutex;
+std::string g_carpeta;
+
+template <typename F>
+F real(const char *nombre)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, nombre));
+}
+
+bool bajo(const char *ruta)
+{
+    if (!ruta)
+        return false;
+    std::lock_guard l(g_mutex);
+    const size_t n = g_carpeta.size();
+    return std::strncmp(ruta, g_carpeta.c_str(), n) == 0 && (ruta[n] == '\0' || ruta[n] == '/');
+}
+
+bool bajoFd(int fd)
+{
+    char enlace[64], ruta[PATH_MAX];
+    std::snprintf(enlace, sizeof enlace, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(enlace, ruta, sizeof ruta - 1);
+    if (n <= 0)
+        return false;
+    ruta[n] = '\0';
+    return bajo(ruta);
+}
+
+// True when this call is the one to fail (errno is then set).
+bool falla(bool seCuenta)
+{
+    if (!seCuenta)
+        return false;
+    const int c = ++g_cuenta;
+    if (c != g_n)
+        return false;
+    g_fallado = true;
+    errno = g_error;
+    return true;
+}
+
+bool fallaFd(int fd)
+{
+    return g_armado && falla(bajoFd(fd));
+}
+
+bool fallaRuta(const char *ruta)
+{
+    return g_armado && falla(bajo(ruta));
+}
+
+bool escribe(int flags)
+{
+    return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
+}
+
+mode_t modo(int flags, va_list &args)
+{
+    return (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
+}
+
+} // namespace
+
+void FalloDisco::Arma(const QString &carpeta, int n, int error)
+{
+    {
+        std::lock_guard l(g_mutex);
+        g_carpeta = QFile::encodeName(carpeta).toStdString();
+        while (g_carpeta.size() > 1 && g_carpeta.back() == '/')
+            g_carpeta.pop_back();
+    }
+    g_n = n;
+    g_error = error;
+    g_cuenta = 0;
+    g_fallado = false;
+    g_armado = true;
+}
+
+int FalloDisco::Desarma()
+{
+    g_armado = false;
+    return g_cuenta;
+}
+
+bool FalloDisco::Fallado()
+{
+    return g_fallado;
+}
+
+extern "C" {
+
+int open(const char *ruta, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t m = modo(flags, args);
+    va_end(args);
+    if (escribe(flags) && fallaRuta(ruta))
+        return -1;
+    return real<int (*)(const char *, int, ...)>("open")(ruta, flags, m);
+}
+
+int open64(const char *ruta, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t m = modo(flags, args);
+    va_end(args);
+    if (escribe(flags) && fallaRuta(ruta))
+        return -1;
+    return real<int (*)(const char *, int, ...)>("open64")(ruta, flags, m);
+}
+
+int openat(int dir, const char *ruta, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t m = modo(flags, args);
+    va_end(args);
+    if (escribe(flags) && ruta[0] == '/' && fallaRuta(ruta))
+        return -1;
+    return real<int (*)(int, const char *, int, ...)>("openat")(dir, ruta, flags, m);
+}
+
+int openat64(int dir, const char *ruta, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t m = modo(flags, args);
+    va_end(args);
+    if (escribe(flags) && ruta[0] == '/' && fallaRuta(ruta))
+        return -1;
+    return real<int (*)(int, const char *, int, ...)>("openat64")(dir, ruta, flags, m);
+}
+
+int mkstemp(char *plantilla)
+{
+    if (fallaRuta(plantilla))
+        return -1;
+    return real<int (*)(char *)>("mkstemp")(plantilla);
+}
+
+int mkostemp(char *plantilla, int flags)
+{
+    if (fallaRuta(plantilla))
+        return -1;
+    return real<int (*)(char *, int)>("mkostemp")(plantilla, flags);
+}
+
+ssize_t write(int fd, const void *datos, size_t n)
+{
+    if (fallaFd(fd))
+        return -1;
+    return real<ssize_t (*)(int, const void *, size_t)>("write")(fd, datos, n);
+}
+
+ssize_t pwrite(int fd, const void *datos, size_t n, off_t pos)
+{
+    if (fallaFd(fd))
+        return -1;
+    return real<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite")(fd, datos, n, pos);
+}
+
+ssize_t pwrite64(int fd, const void *datos, size_t n, off64_t pos)
+{
+    if (fallaFd(fd))
+        return -1;
+    return real<ssize_t (*)(int, const void *, size_t, off64_t)>("pwrite64")(fd, datos, n, pos);
+}
+
+ssize_t writev(int fd, const struct iovec *v, int n)
+{
+    if (fallaFd(fd))
+        return -1;
+    return real<ssize_t (*)(int, const struct iovec *, int)>("writev")(fd, v, n);
+}
+
+int fsync(int fd)
+{
+    if (fallaFd(fd))
+        return -1;
+    return real<int (*)(int)>("fsync")(fd);
+}
+
+int fdatasync(int fd)
+{
+    if (fallaFd(fd))
+        return -1;
+    return real<int (*)(int)>("fdatasync")(fd);
+}
+
+int ftruncate(int fd, off_t n)
+{
+    if (fallaFd(fd))
+        return -1;
+    return real<int (*)(int, off_t)>("ftruncate")(fd, n);
+}
+
+int ftruncate64(int fd, off64_t n)
+{
+    if (fallaFd(fd))
+        return -1;
+    return real<int (*)(int, off64_t)>("ftruncate64")(fd, n);
+}
+
+// A close that fails has closed the descriptor all the same, as on Linux.
+int close(int fd)
+{
+    const bool f = fallaFd(fd);
+    const int r = real<int (*)(int)>("close")(fd);
+    if (f) {
+        errno = g_error;
+        return -1;
+    }
+    return r;
+}
+
+int rename(const char *de, const char *a)
+{
+    if (g_armado && falla(bajo(de) || bajo(a)))
+        return -1;
+    return real<int (*)(const char *, const char *)>("rename")(de, a);
+}
+
+int renameat(int dirDe, const char *de, int dirA, const char *a)
+{
+    if (g_armado && falla((de && de[0] == '/' && bajo(de)) || (a && a[0] == '/' && bajo(a))))
+        return -1;
+    return real<int (*)(int, const char *, int, const char *)>("renameat")(dirDe, de, dirA, a);
+}
+
+int renameat2(int dirDe, const char *de, int dirA, const char *a, unsigned flags)
+{
+    if (g_armado && falla((de && de[0] == '/' && bajo(de)) || (a && a[0] == '/' && bajo(a))))
+        return -1;
+    return real<int (*)(int, const char *, int, const char *, unsigned)>("renameat2")(dirDe, de, dirA, a, flags);
+}
+
+size_t fwrite(const void *datos, size_t tam, size_t n, FILE *f)
+{
+    if (fallaFd(::fileno(f)))
+        return 0;
+    return real<size_t (*)(const void *, size_t, size_t, FILE *)>("fwrite")(datos, tam, n, f);
+}
+
+int fflush(FILE *f)
+{
+    if (f && fallaFd(::fileno(f)))
+        return EOF;
+    return real<int (*)(FILE *)>("fflush")(f);
+}
+
+int fclose(FILE *f)
+{
+    const bool fallo = f && fallaFd(::fileno(f));
+    const int r = real<int (*)(FILE *)>("fclose")(f);
+    if (fallo) {
+        errno = g_error;
+        return EOF;
+    }
+    return r;
+}
+
+} // extern "C"
