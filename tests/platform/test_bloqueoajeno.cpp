@@ -17,8 +17,6 @@
 
 namespace {
 
-using namespace bloqueosajenos;
-
 class BloqueoAjeno : public EntornoPrueba
 {
 };
@@ -33,15 +31,15 @@ TEST_F(BloqueoAjeno, NiEsperaNiCambiaLosArchivosDeOtros)
     int n = 0;
     for (const auto &carpeta : carpetas) {
         const SondaPuesta sonda(carpeta.magia, carpeta.tipo);
-        for (const Caso &c : casos()) {
+        for (const bloqueosajenos::Caso &c : bloqueosajenos::casos()) {
             SCOPED_TRACE(std::string(carpeta.nombre) + ": " + c.nombre);
             if (c.soloRoot && ::geteuid() != 0)
                 continue;
             const QString ruta = Ruta(QStringLiteral("Fincas%1.mdb").arg(++n));
             ASSERT_TRUE(BDatos::CreaBaseDatos(ruta));
             const QString huella = Huella(ruta);
-            const Puesto p = Prepara(c, BloqueoBD::RutaLdb(ruta));
-            const QString r = EnHijoConPlazo(15000, [&] { return Lectores(ruta); });
+            const bloqueosajenos::Puesto p = bloqueosajenos::Prepara(c, BloqueoBD::RutaLdb(ruta));
+            const QString r = bloqueosajenos::EnHijoConPlazo(15000, [&] { return bloqueosajenos::Lectores(ruta); });
             EXPECT_NE(r, QStringLiteral("(colgado)"));
             const QStringList lineas = r.split(QLatin1Char('\n'));
             // The database opens: to write, but from a network folder
@@ -60,7 +58,7 @@ TEST_F(BloqueoAjeno, NiEsperaNiCambiaLosArchivosDeOtros)
             EXPECT_TRUE(lineas.contains(ocupado ? QStringLiteral("bloqueo 0") : QStringLiteral("bloqueo 1"))) << r.toStdString();
             EXPECT_TRUE(lineas.contains(c.titularVivo ? QStringLiteral("en uso 1") : QStringLiteral("en uso 0"))) << r.toStdString();
             EXPECT_EQ(Huella(ruta), huella);
-            CompruebaYQuita(p);
+            bloqueosajenos::CompruebaYQuita(p);
         }
     }
 }
@@ -71,14 +69,14 @@ TEST_F(BloqueoAjeno, NiEsperaNiCambiaLosArchivosDeOtros)
 TEST_F(BloqueoAjeno, LosTestigosQueNadieTieneSeQuitan)
 {
     const auto crea = [](const QString &ruta, bool viejo) {
-        escribe(ruta, QByteArray());
+        bloqueosajenos::escribe(ruta, QByteArray());
         if (viejo) {
             const struct timespec hace[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
             ::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), hace, AT_SYMLINK_NOFOLLOW);
         }
     };
-    const QString suelto = nuevoTestigo(), tenido = nuevoTestigo(), reciente = nuevoTestigo(), enlace = nuevoTestigo(),
-                  ajeno = nuevoTestigo(), otroNombre = QStringLiteral("/tmp/.parvel-ldb-no-es-hex");
+    const QString suelto = bloqueosajenos::nuevoTestigo(), tenido = bloqueosajenos::nuevoTestigo(), reciente = bloqueosajenos::nuevoTestigo(), enlace = bloqueosajenos::nuevoTestigo(),
+                  ajeno = bloqueosajenos::nuevoTestigo(), otroNombre = QStringLiteral("/tmp/.parvel-ldb-no-es-hex");
     crea(suelto, true);
     crea(tenido, true);
     crea(reciente, false);
