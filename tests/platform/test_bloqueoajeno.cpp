@@ -125,4 +125,33 @@ TEST_F(BloqueoAjeno, LosTestigosQueNadieTieneSeQuitan)
         ::unlink(QFile::encodeName(r).constData());
 }
 
+// A FIFO at the name of the database's journal, log or shared-memory index
+// would hold the engine's open of it for good: the database is not opened,
+// and the user is told what is in the way. The FIFO stays.
+TEST_F(BloqueoAjeno, UnFifoJuntoALaBaseDeDatosNoDetieneLaApertura)
+{
+    int n = 0;
+    for (const char *cola : {"-journal", "-wal", "-shm"}) {
+        SCOPED_TRACE(cola);
+        const QString ruta = Ruta(QStringLiteral("Junto%1.mdb").arg(++n));
+        ASSERT_TRUE(BDatos::CreaBaseDatos(ruta));
+        const QString fifo = ruta + QLatin1String(cola);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+        const QString r = bloqueosajenos::EnHijoConPlazo(15000, [&] {
+            Mensajes::LimpiaGuion();
+            BDatos bd;
+            QString dicho = QString::number(bd.AbrirGrupo(ruta, true));
+            for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
+                dicho += QLatin1Char('\n') + m.texto;
+            return dicho;
+        });
+        const QStringList lineas = r.split(QLatin1Char('\n'));
+        ASSERT_EQ(lineas.size(), 2) << r.toStdString();
+        EXPECT_EQ(lineas.at(0), QStringLiteral("0"));
+        EXPECT_TRUE(lineas.at(1).contains(QStringLiteral("'%1', que no es un archivo").arg(fifo))) << r.toStdString();
+        EXPECT_EQ(bloqueosajenos::tipo(fifo), mode_t(S_IFIFO));
+        ::unlink(QFile::encodeName(fifo).constData());
+    }
+}
+
 } // namespace
