@@ -428,7 +428,7 @@ void cambia(const QString &archivo, const std::function<bool(QSettings &, QMap<Q
     QMap<QString, QVariant> valores;
     {
         QSettings s(archivo, QSettings::IniFormat);
-        if (s.status() != QSettings::NoError) {
+        if (s.status() == QSettings::AccessError) {
             avisaSinGuardar(archivo, QStringLiteral("el archivo no se puede leer"));
             return;
         }

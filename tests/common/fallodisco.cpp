@@ -123,7 +123,8 @@ int open(const char *ruta, int flags, ...)
     va_end(args);
     if (escribe(flags) && fallaRuta(ruta))
         return -1;
-    return real<int (*)(const char *, int, ...)>("open")(ruta, flags, m);
+    static const auto real_ = real<int (*)(const char *, int, ...)>("open");
+    return real_(ruta, flags, m);
 }
 
 int open64(const char *ruta, int flags, ...)
@@ -134,7 +135,8 @@ int open64(const char *ruta, int flags, ...)
     va_end(args);
     if (escribe(flags) && fallaRuta(ruta))
         return -1;
-    return real<int (*)(const char *, int, ...)>("open64")(ruta, flags, m);
+    static const auto real_ = real<int (*)(const char *, int, ...)>("open64");
+    return real_(ruta, flags, m);
 }
 
 int openat(int dir, const char *ruta, int flags, ...)
@@ -145,7 +147,8 @@ int openat(int dir, const char *ruta, int flags, ...)
     va_end(args);
     if (escribe(flags) && ruta[0] == '/' && fallaRuta(ruta))
         return -1;
-    return real<int (*)(int, const char *, int, ...)>("openat")(dir, ruta, flags, m);
+    static const auto real_ = real<int (*)(int, const char *, int, ...)>("openat");
+    return real_(dir, ruta, flags, m);
 }
 
 int openat64(int dir, const char *ruta, int flags, ...)
@@ -156,84 +159,96 @@ int openat64(int dir, const char *ruta, int flags, ...)
     va_end(args);
     if (escribe(flags) && ruta[0] == '/' && fallaRuta(ruta))
         return -1;
-    return real<int (*)(int, const char *, int, ...)>("openat64")(dir, ruta, flags, m);
+    static const auto real_ = real<int (*)(int, const char *, int, ...)>("openat64");
+    return real_(dir, ruta, flags, m);
 }
 
 int mkstemp(char *plantilla)
 {
     if (fallaRuta(plantilla))
         return -1;
-    return real<int (*)(char *)>("mkstemp")(plantilla);
+    static const auto real_ = real<int (*)(char *)>("mkstemp");
+    return real_(plantilla);
 }
 
 int mkostemp(char *plantilla, int flags)
 {
     if (fallaRuta(plantilla))
         return -1;
-    return real<int (*)(char *, int)>("mkostemp")(plantilla, flags);
+    static const auto real_ = real<int (*)(char *, int)>("mkostemp");
+    return real_(plantilla, flags);
 }
 
 ssize_t write(int fd, const void *datos, size_t n)
 {
     if (fallaFd(fd))
         return -1;
-    return real<ssize_t (*)(int, const void *, size_t)>("write")(fd, datos, n);
+    static const auto real_ = real<ssize_t (*)(int, const void *, size_t)>("write");
+    return real_(fd, datos, n);
 }
 
 ssize_t pwrite(int fd, const void *datos, size_t n, off_t pos)
 {
     if (fallaFd(fd))
         return -1;
-    return real<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite")(fd, datos, n, pos);
+    static const auto real_ = real<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite");
+    return real_(fd, datos, n, pos);
 }
 
 ssize_t pwrite64(int fd, const void *datos, size_t n, off64_t pos)
 {
     if (fallaFd(fd))
         return -1;
-    return real<ssize_t (*)(int, const void *, size_t, off64_t)>("pwrite64")(fd, datos, n, pos);
+    static const auto real_ = real<ssize_t (*)(int, const void *, size_t, off64_t)>("pwrite64");
+    return real_(fd, datos, n, pos);
 }
 
 ssize_t writev(int fd, const struct iovec *v, int n)
 {
     if (fallaFd(fd))
         return -1;
-    return real<ssize_t (*)(int, const struct iovec *, int)>("writev")(fd, v, n);
+    static const auto real_ = real<ssize_t (*)(int, const struct iovec *, int)>("writev");
+    return real_(fd, v, n);
 }
 
 int fsync(int fd)
 {
     if (fallaFd(fd))
         return -1;
-    return real<int (*)(int)>("fsync")(fd);
+    static const auto real_ = real<int (*)(int)>("fsync");
+    return real_(fd);
 }
 
 int fdatasync(int fd)
 {
     if (fallaFd(fd))
         return -1;
-    return real<int (*)(int)>("fdatasync")(fd);
+    static const auto real_ = real<int (*)(int)>("fdatasync");
+    return real_(fd);
 }
 
 int ftruncate(int fd, off_t n)
 {
     if (fallaFd(fd))
         return -1;
-    return real<int (*)(int, off_t)>("ftruncate")(fd, n);
+    static const auto real_ = real<int (*)(int, off_t)>("ftruncate");
+    return real_(fd, n);
 }
 
 int ftruncate64(int fd, off64_t n)
 {
     if (fallaFd(fd))
         return -1;
-    return real<int (*)(int, off64_t)>("ftruncate64")(fd, n);
+    static const auto real_ = real<int (*)(int, off64_t)>("ftruncate64");
+    return real_(fd, n);
 }
 
 // A close that fails has closed the descriptor all the same, as on Linux.
 int close(int fd)
 {
     const bool f = fallaFd(fd);
-    const int r = real<int (*)(int)>("close")(fd);
+    static const auto real_ = real<int (*)(int)>("close");
+    const int r = real_(fd);
     if (f) {
         errno = g_error;
         return -1;
@@ -245,41 +260,47 @@ int rename(const char *de, const char *a)
 {
     if (g_armado && falla(bajo(de) || bajo(a)))
         return -1;
-    return real<int (*)(const char *, const char *)>("rename")(de, a);
+    static const auto real_ = real<int (*)(const char *, const char *)>("rename");
+    return real_(de, a);
 }
 
 int renameat(int dirDe, const char *de, int dirA, const char *a)
 {
     if (g_armado && falla((de && de[0] == '/' && bajo(de)) || (a && a[0] == '/' && bajo(a))))
         return -1;
-    return real<int (*)(int, const char *, int, const char *)>("renameat")(dirDe, de, dirA, a);
+    static const auto real_ = real<int (*)(int, const char *, int, const char *)>("renameat");
+    return real_(dirDe, de, dirA, a);
 }
 
 int renameat2(int dirDe, const char *de, int dirA, const char *a, unsigned flags)
 {
     if (g_armado && falla((de && de[0] == '/' && bajo(de)) || (a && a[0] == '/' && bajo(a))))
         return -1;
-    return real<int (*)(int, const char *, int, const char *, unsigned)>("renameat2")(dirDe, de, dirA, a, flags);
+    static const auto real_ = real<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
+    return real_(dirDe, de, dirA, a, flags);
 }
 
 size_t fwrite(const void *datos, size_t tam, size_t n, FILE *f)
 {
     if (fallaFd(::fileno(f)))
         return 0;
-    return real<size_t (*)(const void *, size_t, size_t, FILE *)>("fwrite")(datos, tam, n, f);
+    static const auto real_ = real<size_t (*)(const void *, size_t, size_t, FILE *)>("fwrite");
+    return real_(datos, tam, n, f);
 }
 
 int fflush(FILE *f)
 {
     if (f && fallaFd(::fileno(f)))
         return EOF;
-    return real<int (*)(FILE *)>("fflush")(f);
+    static const auto real_ = real<int (*)(FILE *)>("fflush");
+    return real_(f);
 }
 
 int fclose(FILE *f)
 {
     const bool fallo = f && fallaFd(::fileno(f));
-    const int r = real<int (*)(FILE *)>("fclose")(f);
+    static const auto real_ = real<int (*)(FILE *)>("fclose");
+    const int r = real_(f);
     if (fallo) {
         errno = g_error;
         return EOF;
