@@ -14,6 +14,7 @@
 #include "platform/archivoentero.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
+#include "platform/motivoescritura.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -306,12 +307,13 @@ void frmGraficas::guardaImagen()
             QBuffer memoria(&bytes);
             memoria.open(QIODevice::WriteOnly);
             QImageWriter escritor(&memoria, sufijo.toLatin1());
-            QString error;
-            if (!escritor.write(capturaGrafica().convertToFormat(QImage::Format_RGB32)))
-                Mensajes::MsgBox(QStringLiteral("No se ha podido guardar la imagen en ") + ruta,
+            const int e = escritor.write(capturaGrafica().convertToFormat(QImage::Format_RGB32))
+                ? EscribeArchivoEntero(ruta, bytes)
+                : -1;
+            if (e != 0)
+                Mensajes::MsgBox(QStringLiteral("No se ha podido guardar la imagen en ") + ruta
+                                     + (e > 0 ? QStringLiteral(": ") + MotivoError(e, QFileInfo(ruta).absolutePath()) : QString()),
                                  Mensajes::vbExclamation);
-            else if (!GuardaArchivoEntero(ruta, bytes, error))
-                Mensajes::MsgBox(error, Mensajes::vbExclamation);
         }
     }
     toolbar();

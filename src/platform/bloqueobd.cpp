@@ -318,12 +318,13 @@ constexpr qint64 kEdadTestigoNuevo = 10;
 void quitaTestigosSueltos()
 {
     const QString prefijo = QFileInfo(rutaTestigo(QByteArray())).fileName();
-    const QStringList nombres = QDir(QStringLiteral("/tmp")).entryList({prefijo + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList nombres
+        = QDir(QStringLiteral("/tmp")).entryList({prefijo + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
     const qint64 ahora = qint64(::time(nullptr));
     for (const QString &n : nombres) {
         const QString testigo = n.mid(prefijo.size());
         const bool hex = !testigo.isEmpty() && testigo.size() <= 64
-            && std::all_of(testigo.begin(), testigo.end(), [](QChar ch) { return ch.isDigit() || (ch.toLower() >= u'a' && ch.toLower() <= u'f'); });
+            && std::all_of(testigo.begin(), testigo.end(), [](QChar ch) { return ch.unicode() < 0x80 && std::isxdigit(ch.unicode()); });
         struct stat st {};
         const QByteArray ruta = QFile::encodeName(rutaTestigo(testigo.toLatin1()));
         if (hex && ::lstat(ruta.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
