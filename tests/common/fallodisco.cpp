@@ -82,7 +82,7 @@ bool escribe(int flags)
 
 mode_t modo(int flags, va_list &args)
 {
-    return (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
+    return ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) ? mode_t(va_arg(args, int)) : 0;
 }
 
 } // namespace
