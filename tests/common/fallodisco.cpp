@@ -127,16 +127,14 @@ int open(const char *ruta, int flags, ...)
     return real_(ruta, flags, m);
 }
 
+// The same call as open on a 64-bit system.
 int open64(const char *ruta, int flags, ...)
 {
     va_list args;
     va_start(args, flags);
     const mode_t m = modo(flags, args);
     va_end(args);
-    if (escribe(flags) && fallaRuta(ruta))
-        return -1;
-    static const auto real_ = real<int (*)(const char *, int, ...)>("open64");
-    return real_(ruta, flags, m);
+    return open(ruta, flags, m);
 }
 
 int openat(int dir, const char *ruta, int flags, ...)
@@ -157,10 +155,7 @@ int openat64(int dir, const char *ruta, int flags, ...)
     va_start(args, flags);
     const mode_t m = modo(flags, args);
     va_end(args);
-    if (escribe(flags) && ruta[0] == '/' && fallaRuta(ruta))
-        return -1;
-    static const auto real_ = real<int (*)(int, const char *, int, ...)>("openat64");
-    return real_(dir, ruta, flags, m);
+    return openat(dir, ruta, flags, m);
 }
 
 int mkstemp(char *plantilla)

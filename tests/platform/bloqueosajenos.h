@@ -7,6 +7,7 @@
 // it. Each case runs the lock file's readers in a child with a deadline.
 
 #include "huellas.h"
+#include "limitetamano.h"
 
 #include "platform/bdatos.h"
 #include "platform/bloqueobd.h"
@@ -174,36 +175,7 @@ inline void CompruebaYQuita(const Puesto &p, const QByteArray &victima = "datos 
 // "(colgado)" when it had not ended after ms (it is then killed).
 inline QString EnHijoConPlazo(int ms, const std::function<QString()> &Trabajo)
 {
-    int tubo[2];
-    if (::pipe(tubo) != 0)
-        return QStringLiteral("(sin hijo)");
-    const pid_t hijo = ::fork();
-    if (hijo == 0) {
-        ::close(tubo[0]);
-        const QByteArray r = Trabajo().toUtf8();
-        (void)!::write(tubo[1], r.constData(), size_t(r.size()));
-        ::_exit(0);
-    }
-    ::close(tubo[1]);
-    QElapsedTimer reloj;
-    reloj.start();
-    int estado = 0;
-    while (::waitpid(hijo, &estado, WNOHANG) == 0) {
-        if (reloj.elapsed() > ms) {
-            ::kill(hijo, SIGKILL);
-            ::waitpid(hijo, &estado, 0);
-            ::close(tubo[0]);
-            return QStringLiteral("(colgado)");
-        }
-        ::usleep(20 * 1000);
-    }
-    QByteArray r;
-    char trozo[4096];
-    ssize_t n;
-    while ((n = ::read(tubo[0], trozo, sizeof trozo)) > 0)
-        r.append(trozo, n);
-    ::close(tubo[0]);
-    return QString::fromUtf8(r);
+    return EnHijo([] {}, ms, Trabajo);
 }
 
 // Every reader of the lock file on the database `ruta`: who holds it, the
