@@ -11,10 +11,13 @@
 #include "model/clopcscultivo.h"
 #include "core/basesdatos.h"
 #include "core/filtrosteclas_ventanas.h"
+#include "platform/archivoentero.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
+#include "platform/motivoescritura.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
@@ -299,9 +302,17 @@ void frmGraficas::guardaImagen()
             sufijo = QStringLiteral("bmp");
         }
         if (DialogoArchivo::ConfirmaReemplazo(ruta, QStringLiteral("El fichero ya existe. ¿Reemplazar?"))) {
-            QImageWriter escritor(ruta, sufijo.toLatin1());
-            if (!escritor.write(capturaGrafica().convertToFormat(QImage::Format_RGB32)))
-                Mensajes::MsgBox(QStringLiteral("No se ha podido guardar la imagen en ") + ruta,
+            // Made in memory and written whole: a failed write keeps the old picture.
+            QByteArray bytes;
+            QBuffer memoria(&bytes);
+            memoria.open(QIODevice::WriteOnly);
+            QImageWriter escritor(&memoria, sufijo.toLatin1());
+            const int e = escritor.write(capturaGrafica().convertToFormat(QImage::Format_RGB32))
+                ? EscribeArchivoEntero(ruta, bytes)
+                : -1;
+            if (e != 0)
+                Mensajes::MsgBox(QStringLiteral("No se ha podido guardar la imagen en ") + ruta
+                                     + (e > 0 ? QStringLiteral(": ") + MotivoError(e, QFileInfo(ruta).absolutePath()) : QString()),
                                  Mensajes::vbExclamation);
         }
     }

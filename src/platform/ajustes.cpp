@@ -1,5 +1,6 @@
 #include "ajustes.h"
 
+#include "archivoentero.h"
 #include "mensajes.h"
 #include "motivoescritura.h"
 #include "textoajeno.h"
@@ -10,7 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
-#include <QSaveFile>
+#include <QMap>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
@@ -20,6 +21,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -76,68 +78,88 @@ QHash<QString, QPair<qint64, qint64>> &vistos()
     return v;
 }
 
+// The length of the well-formed UTF-8 sequence at b[i], or 0.
+int secuenciaUtf8(const QByteArray &b, qsizetype i)
+{
+    const uchar c = uchar(b.at(i));
+    int n = 0;
+    char32_t minimo = 0, cp = 0;
+    if (c >= 0xc2 && c <= 0xdf) {
+        n = 2; minimo = 0x80; cp = c & 0x1f;
+    } else if (c >= 0xe0 && c <= 0xef) {
+        n = 3; minimo = 0x800; cp = c & 0x0f;
+    } else if (c >= 0xf0 && c <= 0xf4) {
+        n = 4; minimo = 0x10000; cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + n > b.size())
+        return 0;
+    for (int k = 1; k < n; ++k) {
+        const uchar s = uchar(b.at(i + k));
+        if ((s & 0xc0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (s & 0x3f);
+    }
+    if (cp < minimo || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
+        return 0;
+    return n;
+}
+
+// A UTF-8 file a Windows editor changed keeps its UTF-8 text beside the
+// bytes it added in its code page: each part is read as what it is.
+QString utf8YWindows1252(const QByteArray &b)
+{
+    QString t;
+    t.reserve(b.size());
+    for (qsizetype i = 0; i < b.size();) {
+        const uchar c = uchar(b.at(i));
+        if (c < 0x80) {
+            t += QChar(c);
+            ++i;
+        } else if (const int n = secuenciaUtf8(b, i)) {
+            t += QString::fromUtf8(b.constData() + i, n);
+            i += n;
+        } else {
+            t += Windows1252::Caracter(c);
+            ++i;
+        }
+    }
+    return t;
+}
+
+// Whether the bytes hold a well-formed UTF-8 sequence of more than a byte.
+bool conUtf8(const QByteArray &b)
+{
+    for (qsizetype i = 0; i < b.size(); ++i)
+        if (uchar(b.at(i)) >= 0x80 && secuenciaUtf8(b, i))
+            return true;
+    return false;
+}
+
 // The text of an INI file an editor saved in another encoding (UTF-16, a
-// Windows or MS-DOS code page), as TextoAjeno reads it; a single-byte text
-// of no clear code page as Windows-1252. Null for a file the store reads as
-// it is; legible false for one that cannot be read.
+// Windows or MS-DOS code page), as TextoAjeno reads it; a UTF-8 file with
+// bytes of a code page among its own, each part as what it is; a
+// single-byte text of no clear code page as Windows-1252. Null for a file
+// the store reads as it is; legible false for one that cannot be read.
 QString enOtraCodificacion(const QByteArray &b, bool &legible)
 {
     QString texto, motivo;
     auto leida = TextoAjeno::Codificacion::Utf8;
     legible = TextoAjeno::Lee(b, texto, motivo, &leida);
-    if (!legible && (leida == TextoAjeno::Codificacion::Windows1252 || leida == TextoAjeno::Codificacion::Msdos850)) {
-        legible = true;
-        return Windows1252::Decodifica(b);
-    }
     if (legible && leida == TextoAjeno::Codificacion::Utf8)
         return QString();
+    if (leida == TextoAjeno::Codificacion::Windows1252 || leida == TextoAjeno::Codificacion::Msdos850) {
+        if (conUtf8(b)) {
+            legible = true;
+            return utf8YWindows1252(b);
+        }
+        if (!legible) {
+            legible = true;
+            return Windows1252::Decodifica(b);
+        }
+    }
     return texto.isNull() ? QStringLiteral("") : texto;
-}
-
-// The store reads its files as UTF-8 and writes them back whole: a file in
-// another encoding would read as empty and be written over with nothing of
-// it. Such a file is written again in UTF-8 with the same text, and one that
-// cannot be read is set aside under another name, and the user told, before
-// the store opens it. False while the file stays in another encoding (it
-// could not be written again): the store then leaves it alone.
-bool preparaArchivo(const QString &archivo)
-{
-    const QFileInfo fi(archivo);
-    if (!fi.isFile())
-        return true;
-    const QPair<qint64, qint64> marca{fi.size(), fi.lastModified().toMSecsSinceEpoch()};
-    if (vistos().value(archivo) == marca)
-        return true;
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray b = f.readAll();
-    f.close();
-    bool legible = true;
-    const QString texto = enOtraCodificacion(b, legible);
-    if (texto.isNull()) {
-        vistos().insert(archivo, marca);
-        return true;
-    }
-    quitaCerrojoMuerto(archivo);
-    QLockFile cerrojo(archivo + QStringLiteral(".lock"));
-    if (!cerrojo.tryLock(5000))
-        return false;
-    if (legible) {
-        QSaveFile nuevo(archivo);
-        const QByteArray utf8 = texto.toUtf8();
-        return nuevo.open(QIODevice::WriteOnly) && nuevo.write(utf8) == utf8.size() && nuevo.commit();
-    }
-    QString apartado = archivo + QStringLiteral(".ilegible");
-    for (int n = 2; QFileInfo::exists(apartado); ++n)
-        apartado = archivo + QStringLiteral(".ilegible-%1").arg(n);
-    if (!QFile::rename(archivo, apartado))
-        return false;
-    Mensajes::MsgBox(QStringLiteral("No se ha podido leer el archivo de configuración '%1': se ha apartado como "
-                                    "'%2' y el programa sigue sin la configuración que guardaba.")
-                         .arg(QDir::toNativeSeparators(archivo), QDir::toNativeSeparators(apartado)),
-                     Mensajes::vbExclamation);
-    return true;
 }
 
 // Files whose last save failed, told once until a save of them works.
@@ -161,27 +183,271 @@ void avisaSinGuardar(const QString &archivo, const QString &motivo)
                      Mensajes::vbExclamation);
 }
 
-// Whether the folder takes a file of the size the store writes (about
-// bytes). The store does not tell a write cut short by a full disk, and
-// writes the file cut: it is only asked to write what fits.
-bool cabe(const QString &archivo, qint64 bytes)
+// Why the store's lock on the file could not be taken.
+QString motivoCerrojo(const QLockFile &cerrojo, const QString &archivo)
 {
-    const QString motivo = MotivoSinEscribir(QFileInfo(archivo).absolutePath(), bytes);
-    if (motivo.isEmpty())
-        return true;
-    avisaSinGuardar(archivo, motivo);
-    return false;
+    if (cerrojo.error() == QLockFile::LockFailedError)
+        return QStringLiteral("otro programa tiene bloqueado el archivo");
+    const QString motivo = MotivoSinEscribir(QFileInfo(archivo).absolutePath(), 1);
+    if (!motivo.isEmpty())
+        return motivo;
+    return QStringLiteral("no se ha podido crear su archivo de bloqueo '%1'")
+        .arg(QDir::toNativeSeparators(archivo + QStringLiteral(".lock")));
 }
 
-// Writes what the store holds of the file.
-void guarda(QSettings &s, const QString &archivo)
+// Files the store cannot read, by size and time of change when told: the
+// user hears of each once.
+QHash<QString, QPair<qint64, qint64>> &avisadosIlegibles()
 {
+    static QHash<QString, QPair<qint64, qint64>> v;
+    return v;
+}
+
+// Why a file of the store cannot be read as it is; "" when it can (or is
+// not there).
+QString motivoIlegible(const QString &archivo)
+{
+    QFile f(archivo);
+    if (!QFileInfo(archivo).exists() || f.open(QIODevice::ReadOnly))
+        return QString();
+    return f.error() == QFileDevice::PermissionsError ? QStringLiteral("no tiene permiso para leerlo")
+                                                      : f.errorString();
+}
+
+void avisaIlegible(const QString &archivo, const QString &motivo)
+{
+    const QFileInfo fi(archivo);
+    const QPair<qint64, qint64> marca{fi.size(), fi.lastModified().toMSecsSinceEpoch()};
+    if (avisadosIlegibles().value(archivo) == marca)
+        return;
+    avisadosIlegibles().insert(archivo, marca);
+    Mensajes::MsgBox(QStringLiteral("No se ha podido leer el archivo de configuración '%1': %2. El programa sigue sin "
+                                    "la configuración que guardaba, y no lo cambia.")
+                         .arg(QDir::toNativeSeparators(archivo), motivo),
+                     Mensajes::vbExclamation);
+}
+
+// The store reads its files as UTF-8: a file in another encoding would
+// read as empty and be written over with nothing of it. Such a file is
+// written again in UTF-8 with the same text, and one that cannot be read
+// is set aside under another name, and the user told, before the store
+// opens it. False while the file cannot be read as it is (it could not be
+// opened, or stays in another encoding): the user is told, and the store
+// leaves it alone.
+bool preparaArchivo(const QString &archivo)
+{
+    const QFileInfo fi(archivo);
+    if (!fi.exists())
+        return true;
+    const QPair<qint64, qint64> marca{fi.size(), fi.lastModified().toMSecsSinceEpoch()};
+    if (vistos().value(archivo) == marca)
+        return true;
+    QFile f(archivo);
+    if (!fi.isFile() || !f.open(QIODevice::ReadOnly)) {
+        avisaIlegible(archivo, fi.isFile() ? motivoIlegible(archivo) : QStringLiteral("no es un archivo"));
+        return false;
+    }
+    const QByteArray b = f.readAll();
+    f.close();
+    bool legible = true;
+    const QString texto = enOtraCodificacion(b, legible);
+    if (texto.isNull()) {
+        vistos().insert(archivo, marca);
+        return true;
+    }
     quitaCerrojoMuerto(archivo);
-    s.sync();
-    if (s.status() != QSettings::AccessError)
+    QLockFile cerrojo(archivo + QStringLiteral(".lock"));
+    if (!cerrojo.tryLock(5000)) {
+        avisaIlegible(archivo, QStringLiteral("está en otra codificación y no se ha podido convertir a UTF-8 (%1)")
+                                   .arg(motivoCerrojo(cerrojo, archivo)));
+        return false;
+    }
+    if (legible) {
+        const int e = EscribeArchivoEntero(archivo, texto.toUtf8());
+        if (e != 0)
+            avisaIlegible(archivo, QStringLiteral("está en otra codificación y no se ha podido convertir a UTF-8 (%1)")
+                                       .arg(MotivoError(e, fi.absolutePath())));
+        return e == 0;
+    }
+    QString apartado = archivo + QStringLiteral(".ilegible");
+    for (int n = 2; QFileInfo::exists(apartado); ++n)
+        apartado = archivo + QStringLiteral(".ilegible-%1").arg(n);
+    if (!QFile::rename(archivo, apartado)) {
+        avisaIlegible(archivo, QStringLiteral("no es texto, y no se ha podido apartar (%1)")
+                                   .arg(MotivoError(errno, fi.absolutePath())));
+        return false;
+    }
+    Mensajes::MsgBox(QStringLiteral("No se ha podido leer el archivo de configuración '%1': se ha apartado como "
+                                    "'%2' y el programa sigue sin la configuración que guardaba.")
+                         .arg(QDir::toNativeSeparators(archivo), QDir::toNativeSeparators(apartado)),
+                     Mensajes::vbExclamation);
+    return true;
+}
+
+// The INI text QSettings writes and reads back, for the kinds of value it
+// reads from a file: text, lists of texts (bare commas), byte arrays.
+void claveIni(const QString &clave, QByteArray &r)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    for (QChar qc : clave) {
+        const char16_t c = qc.unicode();
+        if (c == u'/') {
+            r += '\\';
+        } else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
+                   || c == u'-' || c == u'.') {
+            r += char(c);
+        } else if (c <= 0xff) {
+            r += '%';
+            r += hex[c >> 4];
+            r += hex[c & 0xf];
+        } else {
+            r += "%U";
+            for (int d = 12; d >= 0; d -= 4)
+                r += hex[(c >> d) & 0xf];
+        }
+    }
+}
+
+void textoIni(const QString &t, QByteArray &r)
+{
+    const bool crudo = t.startsWith(QLatin1String("@ByteArray(")) || t.startsWith(QLatin1String("@Variant("));
+    const qsizetype inicio = r.size();
+    bool comillas = false, hexSigue = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c == u';' || c == u',' || c == u'=')
+            comillas = true;
+        const bool esHex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        if (hexSigue && esHex) {
+            r += "\\x" + QByteArray::number(uint(c), 16);
+            continue;
+        }
+        hexSigue = false;
+        switch (c) {
+        case u'\0': r += "\\0"; hexSigue = true; break;
+        case u'\a': r += "\\a"; break;
+        case u'\b': r += "\\b"; break;
+        case u'\f': r += "\\f"; break;
+        case u'\n': r += "\\n"; break;
+        case u'\r': r += "\\r"; break;
+        case u'\t': r += "\\t"; break;
+        case u'\v': r += "\\v"; break;
+        case u'"':
+        case u'\\':
+            r += '\\';
+            r += char(c);
+            break;
+        default:
+            if (c <= 0x1f || (c >= 0x7f && crudo)) {
+                r += "\\x" + QByteArray::number(uint(c), 16);
+                hexSigue = true;
+            } else if (!crudo && t.at(i).isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
+                r += t.mid(i, 2).toUtf8();
+                ++i;
+            } else if (!crudo) {
+                r += QString(t.at(i)).toUtf8();
+            } else {
+                r += char(c);
+            }
+        }
+    }
+    if (comillas || (inicio < r.size() && (r.at(inicio) == ' ' || r.back() == ' '))) {
+        r.insert(inicio, '"');
+        r += '"';
+    }
+}
+
+QString comoTextoIni(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        return QStringLiteral("@Invalid()");
+    case QMetaType::QByteArray:
+        return QStringLiteral("@ByteArray(") + QString::fromLatin1(v.toByteArray()) + QLatin1Char(')');
+    default: {
+        const QString t = v.toString();
+        if (t.contains(QChar::Null))
+            return QStringLiteral("@String(") + t + QLatin1Char(')');
+        return t.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + t : t;
+    }
+    }
+}
+
+// The whole file for the values, by key of QSettings ("grupo/clave").
+QByteArray textoArchivo(const QMap<QString, QVariant> &valores)
+{
+    QMap<QString, QList<QPair<QString, QVariant>>> secciones;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        const qsizetype barra = it.key().indexOf(QLatin1Char('/'));
+        secciones[barra < 0 ? QString() : it.key().left(barra)].append(
+            {barra < 0 ? it.key() : it.key().mid(barra + 1), it.value()});
+    }
+    QByteArray r;
+    for (auto s = secciones.cbegin(); s != secciones.cend(); ++s) {
+        QByteArray cabecera;
+        claveIni(s.key(), cabecera);
+        if (cabecera.isEmpty())
+            cabecera = "General";
+        else if (cabecera.compare("general", Qt::CaseInsensitive) == 0)
+            cabecera.prepend('%');
+        if (!r.isEmpty())
+            r += '\n';
+        r += '[' + cabecera + "]\n";
+        for (const auto &[clave, valor] : s.value()) {
+            claveIni(clave, r);
+            r += '=';
+            if (valor.typeId() == QMetaType::QStringList) {
+                const QStringList lista = valor.toStringList();
+                if (lista.isEmpty())
+                    r += "@Invalid()";
+                for (qsizetype i = 0; i < lista.size(); ++i) {
+                    if (i > 0)
+                        r += ", ";
+                    textoIni(comoTextoIni(lista.at(i)), r);
+                }
+            } else {
+                textoIni(comoTextoIni(valor), r);
+            }
+            r += '\n';
+        }
+    }
+    return r;
+}
+
+// Changes the file through cambio, which gets the store's view of it and
+// the values by key, and writes it whole: a new file replaces it only once
+// every byte is on the disk, so a failure keeps the file as it was. The
+// user is told when it cannot be written. QSettings itself is only read:
+// its own save keeps a file cut short by a failed last write.
+void cambia(const QString &archivo, const std::function<bool(QSettings &, QMap<QString, QVariant> &)> &cambio)
+{
+    if (!preparaArchivo(archivo)) {
+        avisaSinGuardar(archivo, QStringLiteral("el archivo no se puede leer"));
+        return;
+    }
+    quitaCerrojoMuerto(archivo);
+    QLockFile cerrojo(archivo + QStringLiteral(".lock"));
+    if (!cerrojo.tryLock(5000)) {
+        avisaSinGuardar(archivo, motivoCerrojo(cerrojo, archivo));
+        return;
+    }
+    QMap<QString, QVariant> valores;
+    {
+        QSettings s(archivo, QSettings::IniFormat);
+        if (s.status() == QSettings::AccessError) {
+            avisaSinGuardar(archivo, QStringLiteral("el archivo no se puede leer"));
+            return;
+        }
+        for (const QString &k : s.allKeys())
+            valores.insert(k, s.value(k));
+        if (!cambio(s, valores))
+            return;
+    }
+    const int e = EscribeArchivoEntero(archivo, textoArchivo(valores));
+    if (e == 0)
         sinGuardar().remove(archivo);
     else
-        avisaSinGuardar(archivo, QStringLiteral("no se puede escribir en el archivo"));
+        avisaSinGuardar(archivo, MotivoError(e, QFileInfo(archivo).absolutePath()));
 }
 
 // QSettings reads "/" and "\" in a group or key as a level separator, so they
@@ -272,7 +538,8 @@ QString Ajustes::GetSetting(const QString &app, const QString &seccion, const QS
                             const QString &porDefecto)
 {
     const QString archivo = Archivo(app);
-    preparaArchivo(archivo);
+    if (!preparaArchivo(archivo))
+        return porDefecto;
     QSettings s(archivo, QSettings::IniFormat);
     const QStringList grupos = s.childGroups();
     const QString grupo = nombreGuardado(grupos, seccion);
@@ -290,51 +557,46 @@ void Ajustes::SaveSetting(const QString &app, const QString &seccion, const QStr
                           const QString &valor)
 {
     QDir().mkpath(Carpeta());
-    const QString archivo = Archivo(app);
-    const qint64 bytes = QFileInfo(archivo).size() + 3 * (seccion.size() + clave.size() + valor.size()) + 64;
-    if (!preparaArchivo(archivo)) {
-        avisaSinGuardar(archivo, QStringLiteral("el archivo está en otra codificación y no se ha podido convertir"));
-        return;
-    }
-    if (!cabe(archivo, bytes))
-        return;
-    QSettings s(archivo, QSettings::IniFormat);
-    s.beginGroup(nombreGuardado(s.childGroups(), seccion));
-    s.setValue(nombreGuardado(s.childKeys(), clave), valor);
-    s.endGroup();
-    guarda(s, archivo);
+    cambia(Archivo(app), [&](QSettings &s, QMap<QString, QVariant> &valores) {
+        const QString grupo = nombreGuardado(s.childGroups(), seccion);
+        s.beginGroup(grupo);
+        const QString k = nombreGuardado(s.childKeys(), clave);
+        s.endGroup();
+        const QString ruta = grupo + QLatin1Char('/') + k;
+        if (valores.contains(ruta) && valores.value(ruta).typeId() == QMetaType::QString
+            && valores.value(ruta).toString() == valor)
+            return false;
+        valores.insert(ruta, valor);
+        return true;
+    });
 }
 
 void Ajustes::DeleteSetting(const QString &app, const QString &seccion, const QString &clave)
 {
-    const QString archivo = Archivo(app);
-    if (!preparaArchivo(archivo)) {
-        avisaSinGuardar(archivo, QStringLiteral("el archivo está en otra codificación y no se ha podido convertir"));
-        return;
-    }
-    QSettings s(archivo, QSettings::IniFormat);
-    const QStringList grupos = s.childGroups();
-    const QString grupo = nombreGuardado(grupos, seccion);
-    if (!grupos.contains(grupo) || !cabe(archivo, QFileInfo(archivo).size()))
-        return;
-    if (clave.isEmpty()) {
-        s.remove(grupo);
-    } else {
+    cambia(Archivo(app), [&](QSettings &s, QMap<QString, QVariant> &valores) {
+        const QStringList grupos = s.childGroups();
+        const QString grupo = nombreGuardado(grupos, seccion);
+        if (!grupos.contains(grupo))
+            return false;
+        const QString prefijo = grupo + QLatin1Char('/');
+        if (clave.isEmpty()) {
+            valores.removeIf([&](const auto &it) { return it.key().startsWith(prefijo); });
+            return true;
+        }
         s.beginGroup(grupo);
         const QStringList claves = s.childKeys();
         const QString k = nombreGuardado(claves, clave);
-        if (claves.contains(k))
-            s.remove(k);
         s.endGroup();
-    }
-    guarda(s, archivo);
+        return claves.contains(k) && valores.remove(prefijo + k) > 0;
+    });
 }
 
 QList<Ajustes::Par> Ajustes::GetAllSettings(const QString &app, const QString &seccion)
 {
     QList<Par> r;
     const QString archivo = Archivo(app);
-    preparaArchivo(archivo);
+    if (!preparaArchivo(archivo))
+        return r;
     QSettings s(archivo, QSettings::IniFormat);
     const QStringList grupos = s.childGroups();
     const QString grupo = nombreGuardado(grupos, seccion);

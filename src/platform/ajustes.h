@@ -9,8 +9,9 @@
 // Each application name is one INI file (organisation "Parvel") and each
 // section one group of it. Sections and keys are found ignoring case, as in
 // the Windows registry; any character may appear in them.
-// Values are kept as text and read back exactly as written. Failures to write
-// are ignored, as the callers expect.
+// Values are kept as text and read back exactly as written. A save replaces
+// the file only with a whole new one; when it fails, or the file cannot be
+// read, the user is told (once while it lasts) and the callers go on.
 class Ajustes
 {
 public:

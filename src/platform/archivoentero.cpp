@@ -49,6 +49,40 @@ int cierra(int fd, int e)
     return e;
 }
 
+// Readers that keep a parsed copy of a file (the settings store does) read
+// it again only when its size or time of change differ: a new file of the
+// same size is given a time later than the one it replaces.
+void posteriorAlAnterior(int fd, const QByteArray &destino)
+{
+    struct stat viejo {}, nuevo {};
+    if (::stat(destino.constData(), &viejo) != 0 || ::fstat(fd, &nuevo) != 0 || viejo.st_size != nuevo.st_size)
+        return;
+    const auto ms = [](const struct timespec &t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; };
+    if (ms(nuevo.st_mtim) > ms(viejo.st_mtim))
+        return;
+    const qint64 t = ms(viejo.st_mtim) + 1;
+    const struct timespec tiempos[2] = {{0, UTIME_OMIT}, {time_t(t / 1000), long(t % 1000) * 1000000}};
+    ::futimens(fd, tiempos);
+}
+
+// Moves the flushed file nombre over Ruta and flushes the folder, so the
+// new name survives a power cut; the errno of a failure, or 0. A folder
+// that cannot be flushed (some network file systems) is not a failure.
+int sustituye(const QByteArray &nombre, const QString &Ruta)
+{
+    const QFileInfo fi(Ruta);
+    if (::rename(nombre.constData(), QFile::encodeName(fi.absoluteFilePath()).constData()) != 0)
+        return errno;
+    const int dir = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return 0;
+    int e = ::fsync(dir) == 0 ? 0 : errno;
+    if (e == EINVAL || e == EBADF || e == ENOTSUP || e == EOPNOTSUPP || e == EACCES)
+        e = 0;
+    ::close(dir);
+    return e;
+}
+
 // Whether the file ends as a whole file of its kind does: a zip (without a
 // comment) with the 22-byte end of its central directory, a PDF with its
 // end mark (a line end may follow).
@@ -115,14 +149,12 @@ QString TextoFalloEscritura(const QString &Ruta, int Errno)
     }
 }
 
-bool GuardaArchivoEntero(const QString &Ruta, const QByteArray &Datos, QString &Error)
+int EscribeArchivoEntero(const QString &Ruta, const QByteArray &Datos)
 {
     QByteArray nombre;
     const int fd = creaProvisional(Ruta, nombre);
-    if (fd < 0) {
-        Error = TextoFalloEscritura(Ruta, errno);
-        return false;
-    }
+    if (fd < 0)
+        return errno ? errno : EIO;
     int e = 0;
     const char *p = Datos.constData();
     qint64 resta = Datos.size();
@@ -134,18 +166,29 @@ bool GuardaArchivoEntero(const QString &Ruta, const QByteArray &Datos, QString &
             e = errno;
             break;
         }
+        if (n == 0) {
+            e = EIO;
+            break;
+        }
         p += n;
         resta -= n;
     }
+    if (e == 0)
+        posteriorAlAnterior(fd, QFile::encodeName(QFileInfo(Ruta).absoluteFilePath()));
     e = cierra(fd, e);
-    if (e == 0 && ::rename(nombre.constData(), QFile::encodeName(QFileInfo(Ruta).absoluteFilePath()).constData()) != 0)
-        e = errno;
-    if (e != 0) {
+    if (e == 0)
+        e = sustituye(nombre, Ruta);
+    if (e != 0)
         ::unlink(nombre.constData());
+    return e;
+}
+
+bool GuardaArchivoEntero(const QString &Ruta, const QByteArray &Datos, QString &Error)
+{
+    const int e = EscribeArchivoEntero(Ruta, Datos);
+    if (e != 0)
         Error = TextoFalloEscritura(Ruta, e);
-        return false;
-    }
-    return true;
+    return e == 0;
 }
 
 ArchivoProvisional::ArchivoProvisional(const QString &Ruta) : m_ruta(Ruta)
@@ -176,13 +219,13 @@ bool ArchivoProvisional::Confirma(Formato Tipo)
         return false;
     }
     int e = 0;
-    const int fd = ::open(nombre.constData(), O_RDONLY);
+    const int fd = ::open(nombre.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         e = errno ? errno : ENOENT;
     else
         e = cierra(fd, 0);
-    if (e == 0 && ::rename(nombre.constData(), QFile::encodeName(QFileInfo(m_ruta).absoluteFilePath()).constData()) != 0)
-        e = errno;
+    if (e == 0)
+        e = sustituye(nombre, m_ruta);
     if (e != 0) {
         Descarta(e);
         return false;

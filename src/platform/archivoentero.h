@@ -9,9 +9,12 @@
 // when anything fails (a full disk, a folder that cannot be written) the file
 // that was there stays as it was and no part-written file is left.
 
-// Writes Datos as the file Ruta. False with Error set (TextoFalloEscritura)
-// when the file could not be written whole.
+// Writes Datos as the file Ruta, then flushes its folder. False with Error
+// set (TextoFalloEscritura) when the file could not be written whole.
 bool GuardaArchivoEntero(const QString &Ruta, const QByteArray &Datos, QString &Error);
+// The same, for callers with their own message: the system's error number
+// of the failure, or 0 when the file was written.
+int EscribeArchivoEntero(const QString &Ruta, const QByteArray &Datos);
 
 // For writers that make the file themselves (PDF, spreadsheet, zip): they
 // write into Provisional(), beside the target; Confirma then checks that the

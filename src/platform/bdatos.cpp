@@ -618,6 +618,12 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         error = QStringLiteral("No se encuentra el archivo '%1'.").arg(ruta);
         return 0;
     }
+    // Before anything (the engine included) opens what lies beside the file.
+    if (const QString junto = DuenoLog::NoArchivoJunto(ruta); !junto.isEmpty()) {
+        error = DuenoLog::TextoNoArchivoJunto(ruta, junto);
+        m_rechazoRed = true;
+        return 0;
+    }
     const bool red = SistemaArchivos::EsRed(ruta);
     // The lock file says who else writes the file. From a network folder
     // this open holds it while it may write. A file held by another
@@ -860,8 +866,8 @@ short BDatos::AbrirGrupo(const QString &DBName, bool msgErr)
     return abreSinClave(DBName, msgErr, false);
 }
 
-// Why a file in a network folder cannot be used is always said: no later
-// message of the caller would tell.
+// Why a file in a network folder (or beside something that is not a file)
+// cannot be used is always said: no later message of the caller would tell.
 short BDatos::abreSinClave(const QString &ruta, bool msgErr, bool lectura)
 {
     QString error;

@@ -141,7 +141,7 @@ private:
     friend class LecturaAdjunta;
 
     // Sets m_rechazoRed when the file was refused for what its network
-    // folder allows.
+    // folder allows, or for what lies beside it.
     short abre(const QString &ruta, const QString &clave, bool conClave, QString &error, bool lectura = false);
     short abreSinClave(const QString &ruta, bool msgErr, bool lectura);
     void requiereAbierta() const;

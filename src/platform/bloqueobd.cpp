@@ -107,6 +107,49 @@ bool campos(const QByteArray &contenido, QHash<QByteArray, QByteArray> &c)
     return hex && c.contains("arranque") && c.contains("dispositivo");
 }
 
+// Opens for reading a regular file that anyone who may write in its folder
+// could have put there; -1 with errno (EINVAL for anything but a regular
+// file). A FIFO or a device is not opened: the open would wait for a writer,
+// on a network folder in the server, where a non-blocking open does not
+// reach. Nor is a link followed.
+int abreAjeno(const QByteArray &ruta)
+{
+    struct stat antes {}, abierto {};
+    if (::lstat(ruta.constData(), &antes) != 0)
+        return -1;
+    if (!S_ISREG(antes.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    const int fd = ::open(ruta.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &abierto) != 0 || !S_ISREG(abierto.st_mode) || abierto.st_ino != antes.st_ino
+        || abierto.st_dev != antes.st_dev) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+// Deletes a witness in /tmp that nobody holds: only one of this user's,
+// a regular file still at its name, locked while it goes so that nobody
+// joins it meanwhile. A file of another user or of another kind stays.
+void quitaTestigoSuelto(const QString &ruta)
+{
+    const QByteArray nombre = QFile::encodeName(ruta);
+    const int fd = abreAjeno(nombre);
+    if (fd < 0)
+        return;
+    struct stat abierto {}, enRuta {};
+    if (::fstat(fd, &abierto) == 0 && abierto.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && ::lstat(nombre.constData(), &enRuta) == 0 && enRuta.st_dev == abierto.st_dev
+        && enRuta.st_ino == abierto.st_ino)
+        ::unlink(nombre.constData());
+    ::close(fd);
+}
+
 enum class Clase { Ninguno, Vacio, Marca, Reclamo, Otro };
 
 // What lies at the lock file's name. One that another computer is just
@@ -114,7 +157,7 @@ enum class Clase { Ninguno, Vacio, Marca, Reclamo, Otro };
 Clase lee(const QString &ldb, QByteArray &contenido)
 {
     for (int intento = 0;; ++intento) {
-        const int fd = ::open(QFile::encodeName(ldb).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        const int fd = abreAjeno(QFile::encodeName(ldb));
         if (fd < 0)
             return errno == ENOENT ? Clase::Ninguno : Clase::Otro;
         struct stat st;
@@ -151,7 +194,7 @@ Clase lee(const QString &ldb, QByteArray &contenido)
 // A flock some process holds on the file.
 bool cerrojoTomado(const QString &ruta)
 {
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = abreAjeno(QFile::encodeName(ruta));
     if (fd < 0)
         return false;
     const bool tomado = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
@@ -248,7 +291,7 @@ int tomaTestigo(const QString &ruta, bool nuevo)
 {
     const QByteArray nombre = QFile::encodeName(ruta);
     const int fd = nuevo ? ::open(nombre.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644)
-                         : ::open(nombre.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+                         : abreAjeno(nombre);
     if (fd < 0)
         return -1;
     if (::flock(fd, LOCK_SH) != 0) {
@@ -258,12 +301,36 @@ int tomaTestigo(const QString &ruta, bool nuevo)
     // Joined: the witness must still be the one at the name (its last
     // holder deletes it before letting it go).
     struct stat enRuta, abierto;
-    if (!nuevo && (::stat(nombre.constData(), &enRuta) != 0 || ::fstat(fd, &abierto) != 0
+    if (!nuevo && (::lstat(nombre.constData(), &enRuta) != 0 || ::fstat(fd, &abierto) != 0
                    || enRuta.st_dev != abierto.st_dev || enRuta.st_ino != abierto.st_ino)) {
         ::close(fd);
         return -1;
     }
     return fd;
+}
+
+// A witness is made an instant before its lock is taken: one younger than
+// this may be in the making.
+constexpr qint64 kEdadTestigoNuevo = 10;
+
+// The witnesses of this user's runs that were killed stay in /tmp: each one
+// nobody holds goes when a lock file is taken.
+void quitaTestigosSueltos()
+{
+    const QString prefijo = QFileInfo(rutaTestigo(QByteArray())).fileName();
+    const QStringList nombres
+        = QDir(QStringLiteral("/tmp")).entryList({prefijo + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    const qint64 ahora = qint64(::time(nullptr));
+    for (const QString &n : nombres) {
+        const QString testigo = n.mid(prefijo.size());
+        const bool hex = !testigo.isEmpty() && testigo.size() <= 64
+            && std::all_of(testigo.begin(), testigo.end(), [](QChar ch) { return ch.unicode() < 0x80 && std::isxdigit(ch.unicode()); });
+        struct stat st {};
+        const QByteArray ruta = QFile::encodeName(rutaTestigo(testigo.toLatin1()));
+        if (hex && ::lstat(ruta.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+            && ahora - qint64(st.st_mtime) > kEdadTestigoNuevo)
+            quitaTestigoSuelto(QFile::decodeName(ruta));
+    }
 }
 
 enum class Paso { Hecha, EnUso, NoReclamo, Error };
@@ -311,6 +378,7 @@ Paso toma(const QString &ldb, bool unirse, Titular &titular, const QByteArray &d
         ++it->usos;
         return Paso::Hecha;
     }
+    quitaTestigosSueltos();
     for (int intento = 0; intento < 10; ++intento) {
         Reclamo r;
         if (crea(ldb, r)) {
@@ -340,9 +408,7 @@ Paso toma(const QString &ldb, bool unirse, Titular &titular, const QByteArray &d
             if (clase == Clase::Reclamo) {
                 QHash<QByteArray, QByteArray> c;
                 campos(contenido, c);
-                const QString testigo = rutaTestigo(c.value("testigo"));
-                if (QFileInfo(testigo).isFile() && !cerrojoTomado(testigo))
-                    QFile::remove(testigo);
+                quitaTestigoSuelto(rutaTestigo(c.value("testigo")));
             }
             continue;
         case Estado::EsteEquipo:
@@ -390,8 +456,8 @@ void suelta(const QString &ldb, bool bloqueo)
         if (r.testigo >= 0) {
             struct stat enRuta, abierto;
             const QByteArray nombre = QFile::encodeName(r.rutaTestigo);
-            if (::stat(nombre.constData(), &enRuta) == 0 && ::fstat(r.testigo, &abierto) == 0
-                && enRuta.st_dev == abierto.st_dev && enRuta.st_ino == abierto.st_ino)
+            if (::lstat(nombre.constData(), &enRuta) == 0 && ::fstat(r.testigo, &abierto) == 0
+                && enRuta.st_dev == abierto.st_dev && enRuta.st_ino == abierto.st_ino && abierto.st_uid == ::geteuid())
                 ::unlink(nombre.constData());
         }
     }
@@ -444,7 +510,7 @@ bool BloqueoBD::Adquiere(const QString &RutaBD)
     }
     // Somebody's file of that name: its lock stands for the database's,
     // and the file is only read.
-    const int fd = ::open(QFile::encodeName(ldb).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = abreAjeno(QFile::encodeName(ldb));
     if (fd < 0)
         return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

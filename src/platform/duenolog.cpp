@@ -385,6 +385,24 @@ int ganchoSoloNota(void *dato, sqlite3 *db, const char *base, int)
 
 } // namespace
 
+QString NoArchivoJunto(const QString &ruta)
+{
+    for (const char *cola : {"-journal", "-wal", "-shm"}) {
+        const QString junto = ruta + QLatin1String(cola);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(junto).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return junto;
+    }
+    return QString();
+}
+
+QString TextoNoArchivoJunto(const QString &ruta, const QString &junto)
+{
+    return QStringLiteral("No se abre la base de datos '%1': junto a ella hay '%2', que no es un archivo (lo ha "
+                          "dejado otro programa o usuario). Quítelo de la carpeta para poder abrirla.")
+        .arg(QDir::toNativeSeparators(ruta), QDir::toNativeSeparators(junto));
+}
+
 bool OtroProcesoUsa(const QString &ruta)
 {
     const QByteArray shm = QFile::encodeName(ruta + QStringLiteral("-shm"));

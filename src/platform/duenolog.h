@@ -31,6 +31,14 @@ Dueno DelDiario(const QString &ruta);
 // another process uses it.
 Dueno DelRegistro(const QString &ruta);
 
+// The first of the journal, log and shared-memory index beside ruta that is
+// there but is not a regular file (a FIFO or a device, which anyone who may
+// write in the folder can leave, would hold every open of it for good; a
+// link leads elsewhere); "" when none. Nothing is opened.
+QString NoArchivoJunto(const QString &ruta);
+// What the user is told of such a name: the database is not opened.
+QString TextoNoArchivoJunto(const QString &ruta, const QString &junto);
+
 // Another process has the file's log open: it holds its lock on the
 // shared-memory index beside the log (locks of this process do not count).
 bool OtroProcesoUsa(const QString &ruta);

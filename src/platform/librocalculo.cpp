@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <cerrno>
 #include <optional>
 
 #include <unzip.h>
@@ -155,13 +156,18 @@ bool LibroCalculo::Fecha(int fila, int columna, const QDateTime &momento, bool c
 bool LibroCalculo::Cierra(QString &error)
 {
     if (d->libro) {
+        errno = 0;
         const lxw_error cierre = workbook_close(d->libro);
+        // The zip's failed write leaves the system's error number.
+        const int motivo = errno;
         d->libro = nullptr;
         d->hoja = nullptr;
         // A failed write of the zip (a full disk, a file size limit) is
         // told as such; libxlsxwriter's own words for it say nothing of it.
+        const bool deArchivo = cierre == LXW_ERROR_CREATING_XLSX_FILE || cierre == LXW_ERROR_CREATING_TMPFILE
+            || cierre == LXW_ERROR_ZIP_FILE_OPERATION || cierre == LXW_ERROR_ZIP_FILE_ADD || cierre == LXW_ERROR_ZIP_CLOSE;
         if (d->error.isEmpty() && cierre != LXW_NO_ERROR) {
-            d->provisional->Descarta();
+            d->provisional->Descarta(deArchivo && motivo != 0 ? motivo : -1);
             if (d->provisional->Error() != TextoFalloEscritura(d->ruta, 0))
                 d->falla(d->provisional->Error());
         } else if (d->error.isEmpty() && !libroEntero(d->provisional->Provisional())) {

@@ -1,5 +1,6 @@
 // The notebook's document file: pictures in order, written whole or not at all.
 
+#include "fallodisco.h"
 #include "limitetamano.h"
 #include "platform/archivoentero.h"
 #include "documentoprueba.h"
@@ -11,6 +12,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -108,4 +111,43 @@ TEST(DocumentoCE, UnDiscoLlenoConservaElDocumentoAnterior)
     EXPECT_EQ(r, TextoFalloEscritura(ruta, ENOSPC));
     EXPECT_EQ(PaginasDocumento(EntradasZip(ruta)), QList<QByteArray>{png(Qt::red)});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("c.doc")});
+}
+
+// The Nth call of the document's writing to the disk failing (a write, a
+// flush, the close, the move into place, the folder's flush), for a spread
+// of N over all of them and the last:
+// the earlier document stays whole, or the new one is whole in its place;
+// one kept is never given as written, and nothing is left beside it.
+TEST(DocumentoCE, UnFalloEnCualquierLlamadaConservaElDocumentoAnterior)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("c.doc"));
+    const QList<QByteArray> antes{png(Qt::red)}, nuevo{png(Qt::green), png(Qt::blue)};
+    QString error;
+    ASSERT_TRUE(EscribeDocumentoCE(ruta, antes, error));
+    FalloDisco::Arma(dir.path(), 0, 0);
+    ASSERT_TRUE(EscribeDocumentoCE(ruta, nuevo, error));
+    const int llamadas = FalloDisco::Desarma();
+    ASSERT_GE(llamadas, 5);
+    QList<int> enes;
+    for (int n = 1; n < llamadas; n += std::max(1, llamadas / 24))
+        enes << n;
+    enes << llamadas;
+    for (const int n : std::as_const(enes)) {
+        for (const int e : {ENOSPC, EIO}) {
+            SCOPED_TRACE(QStringLiteral("llamada %1 de %2, errno %3").arg(n).arg(llamadas).arg(e).toStdString());
+            ASSERT_TRUE(EscribeDocumentoCE(ruta, antes, error));
+            FalloDisco::Arma(dir.path(), n, e);
+            error.clear();
+            const bool escrito = EscribeDocumentoCE(ruta, nuevo, error);
+            FalloDisco::Desarma();
+            const QList<QByteArray> paginas = PaginasDocumento(EntradasZip(ruta));
+            EXPECT_TRUE(paginas == antes || paginas == nuevo);
+            if (paginas == antes) {
+                EXPECT_FALSE(escrito);
+                EXPECT_TRUE(error.startsWith(QStringLiteral("No se ha podido guardar el archivo "))) << error.toStdString();
+            }
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("c.doc")});
+        }
+    }
 }

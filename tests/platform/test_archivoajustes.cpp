@@ -3,10 +3,12 @@
 
 #include "carpetasinescritura.h"
 #include "entornoprueba.h"
+#include "fallodisco.h"
 #include "huellas.h"
 #include "limitetamano.h"
 
 #include "platform/ajustes.h"
+#include "platform/bdatos.h"
 #include "platform/mensajes.h"
 
 #include <QDir>
@@ -14,9 +16,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSettings>
 #include <QStringEncoder>
 
+#include <cerrno>
 #include <csignal>
+#include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -222,6 +228,191 @@ TEST_F(ArchivoAjustes, UnGuardadoQueElDiscoRechazaSeDice)
     Mensajes::LimpiaGuion();
     Ajustes::SaveSetting(Ajustes::Programa(), QStringLiteral("Olivo"), QStringLiteral("fechaDef"), QStringLiteral("x"));
     EXPECT_EQ(Mostrados(), QStringList{esperado.arg(QDir::toNativeSeparators(Ini()), carpeta.Motivo())});
+}
+
+// A save of the settings whose Nth call to the disk fails (a write, the
+// flush, the close, the move into place, the folder's flush), for every N
+// of it, keeps the file whole: the earlier file, or the new one once it
+// was in place; an earlier file kept is always said. Through a setting
+// saved, and through a database closed, which notes it in the settings.
+TEST_F(ArchivoAjustes, UnFalloEnCualquierLlamadaDelGuardadoConservaElArchivo)
+{
+    const QList<QPair<QString, QString>> anteriores = {
+        {QStringLiteral("Olivo/fechaDef"), QStringLiteral("15/03/2024")},
+        {QStringLiteral("Olivo/NomParcIni"), QStringLiteral("Viña del Año; \"La Ñora\", 2ª")},
+        {QStringLiteral("Multicultivo/NoCultivo"), QStringLiteral("7")},
+    };
+    for (const auto &[clave, valor] : anteriores)
+        Ajustes::SaveSetting(Ajustes::Programa(), clave.section(u'/', 0, 0), clave.section(u'/', 1), valor);
+    const QByteArray antes = Lee(Ini());
+    const QString ruta = Ruta(QStringLiteral("Fincas.mdb"));
+    ASSERT_TRUE(BDatos::CreaBaseDatos(ruta));
+
+    std::optional<BDatos> bd;
+    const struct {
+        const char *nombre;
+        std::function<void()> prepara, guarda;
+        std::function<bool()> guardado;
+    } escrituras[] = {
+        {"un ajuste", [] {},
+         [] { Ajustes::SaveSetting(Ajustes::Programa(), QStringLiteral("Olivo"), QStringLiteral("ModoBusca"), QStringLiteral("-1")); },
+         [] { return Ajustes::GetSetting(Ajustes::Programa(), QStringLiteral("Olivo"), QStringLiteral("ModoBusca")) == u"-1"; }},
+        {"el cierre de una base de datos",
+         [&] {
+             bd.emplace();
+             ASSERT_EQ(bd->AbrirGrupo(ruta, false), 1);
+         },
+         [&] { bd.reset(); },
+         [&] { return Lee(Ini()) != antes; }},
+    };
+    for (const auto &w : escrituras) {
+        for (const int error : {ENOSPC, EIO}) {
+            SCOPED_TRACE(std::string(w.nombre) + (error == ENOSPC ? ", disco lleno" : ", error de E/S"));
+            int llamadas = 0;
+            for (int n = 1; n < 200; ++n) {
+                SCOPED_TRACE(n);
+                Escribe(Ini(), antes);
+                w.prepara();
+                Mensajes::LimpiaGuion();
+                FalloDisco::Arma(Ajustes::Carpeta(), n, error);
+                w.guarda();
+                const int hechas = FalloDisco::Desarma();
+                const bool fallado = FalloDisco::Fallado();
+                const bool viejo = Lee(Ini()) == antes;
+                bool completos = w.guardado();
+                for (const auto &[clave, valor] : anteriores)
+                    completos = completos
+                        && Ajustes::GetSetting(Ajustes::Programa(), clave.section(u'/', 0, 0), clave.section(u'/', 1)) == valor;
+                EXPECT_TRUE(viejo || completos) << Lee(Ini()).toStdString();
+                EXPECT_EQ(QDir(Ajustes::Carpeta()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Parvel.ini")});
+                if (!fallado) {
+                    EXPECT_TRUE(completos);
+                    EXPECT_TRUE(Mostrados().isEmpty()) << Mostrados().join(u'\n').toStdString();
+                    llamadas = hechas;
+                    break;
+                }
+                if (viejo) {
+                    ASSERT_EQ(Mostrados().size(), 1);
+                    EXPECT_TRUE(Mostrados().at(0).startsWith(
+                        QStringLiteral("No se ha podido guardar la configuración del programa en '%1': ").arg(Ini())))
+                        << Mostrados().at(0).toStdString();
+                    // The store's lock file (written first) gives no reason.
+                    if (error == ENOSPC && !Mostrados().at(0).contains(QStringLiteral("bloqueo"))) {
+                        EXPECT_TRUE(Mostrados().at(0).contains(QStringLiteral("el disco está lleno")))
+                            << Mostrados().at(0).toStdString();
+                    }
+                }
+                // The next save that works clears the failure.
+                w.prepara();
+                w.guarda();
+            }
+            EXPECT_GE(llamadas, 5);
+        }
+    }
+}
+
+// Whatever the text, a saved setting reads back as it was typed, through
+// QSettings' own reading of the file, and the settings another program
+// wrote there (lists of texts, byte arrays) stay as they were.
+TEST_F(ArchivoAjustes, CadaAjusteGuardadoSeLeeComoSeEscribio)
+{
+    {
+        QSettings ajeno(Ini(), QSettings::IniFormat);
+        ajeno.setValue(QStringLiteral("Ajeno/lista"), QStringList{QStringLiteral("uno"), QStringLiteral("dos, tres"), QStringLiteral("@x")});
+        ajeno.setValue(QStringLiteral("Ajeno/bytes"), QByteArray("\x01\xff" "abc", 5));
+        ajeno.setValue(QStringLiteral("sinSeccion"), QStringLiteral("suelta"));
+    }
+    const struct {
+        const char *seccion, *clave, *valor;
+    } casos[] = {
+        {"Olivo", "vacío", ""},
+        {"Olivo", "espacios", "  delante y detrás  "},
+        {"Olivo", "separadores", "a,b;c=d"},
+        {"Olivo", "comillas", "\"La Ñora\" y \\barra\\"},
+        {"Olivo", "arroba", "@Variant(no)"},
+        {"Olivo", "controles", "tab\tsalto\nretorno\r\x01" "fin"},
+        {"Olivo", "hex tras control", "\x01" "abc"},
+        {"Olivo", "Ruta/Con\\Barras %25", "/home/ana/Ñandú/€ 😀"},
+        {"General", "clave", "sección llamada General"},
+        {"Sección/Ñ", "Año", "2ª"},
+    };
+    for (const auto &c : casos)
+        Ajustes::SaveSetting(Ajustes::Programa(), QString::fromUtf8(c.seccion), QString::fromUtf8(c.clave), QString::fromUtf8(c.valor));
+    for (const auto &c : casos)
+        EXPECT_EQ(Ajustes::GetSetting(Ajustes::Programa(), QString::fromUtf8(c.seccion), QString::fromUtf8(c.clave), QStringLiteral("(falta)")),
+                  QString::fromUtf8(c.valor))
+            << c.seccion << "/" << c.clave;
+    const QSettings ajeno(Ini(), QSettings::IniFormat);
+    EXPECT_EQ(ajeno.value(QStringLiteral("Ajeno/lista")).toStringList(),
+              (QStringList{QStringLiteral("uno"), QStringLiteral("dos, tres"), QStringLiteral("@x")}));
+    EXPECT_EQ(ajeno.value(QStringLiteral("Ajeno/bytes")).toByteArray(), QByteArray("\x01\xff" "abc", 5));
+    EXPECT_EQ(ajeno.value(QStringLiteral("sinSeccion")).toString(), QStringLiteral("suelta"));
+    EXPECT_EQ(ajeno.childGroups().size(), 4);
+    Ajustes::DeleteSetting(Ajustes::Programa(), QStringLiteral("olivo"), QStringLiteral("ARROBA"));
+    Ajustes::DeleteSetting(Ajustes::Programa(), QStringLiteral("sección/ñ"));
+    EXPECT_EQ(Ajustes::GetSetting(Ajustes::Programa(), QStringLiteral("Olivo"), QStringLiteral("arroba"), QStringLiteral("-")), QStringLiteral("-"));
+    EXPECT_TRUE(Ajustes::GetAllSettings(Ajustes::Programa(), QStringLiteral("Sección/Ñ")).isEmpty());
+    EXPECT_EQ(Ajustes::GetAllSettings(Ajustes::Programa(), QStringLiteral("Olivo")).size(), 7);
+    EXPECT_TRUE(Mostrados().isEmpty());
+}
+
+// A UTF-8 file where a Windows editor typed one more value in its code page
+// keeps both: the UTF-8 text as it was and the editor's letters; a save
+// writes both back in UTF-8.
+TEST_F(ArchivoAjustes, UnArchivoUtf8ConBytesDeOtroEditorConservaSuTexto)
+{
+    const QByteArray bytes = "[Olivo]\nNomParcIni=Vi\xc3\xb1" "a del A\xc3\xb1o\nRutaBD=/home/ana/\xc3\x91" "and\xc3\xba/Fincas.mdb\n"
+                             "Finca=Ca\xf1" "ada \x80 Real\n";
+    Escribe(Ini(), bytes);
+    const auto lee = [](const char *clave) {
+        return Ajustes::GetSetting(Ajustes::Programa(), QStringLiteral("Olivo"), QString::fromLatin1(clave));
+    };
+    EXPECT_EQ(lee("NomParcIni"), QStringLiteral("Viña del Año"));
+    EXPECT_EQ(lee("RutaBD"), QStringLiteral("/home/ana/Ñandú/Fincas.mdb"));
+    EXPECT_EQ(lee("Finca"), QStringLiteral("Cañada € Real"));
+    Ajustes::SaveSetting(Ajustes::Programa(), QStringLiteral("Olivo"), QStringLiteral("ModoBusca"), QStringLiteral("1"));
+    EXPECT_EQ(lee("RutaBD"), QStringLiteral("/home/ana/Ñandú/Fincas.mdb"));
+    const QByteArray escrito = Lee(Ini());
+    EXPECT_TRUE(escrito.contains("RutaBD=/home/ana/\xc3\x91" "and\xc3\xba/Fincas.mdb")) << escrito.toStdString();
+    EXPECT_TRUE(escrito.contains("Finca=Ca\xc3\xb1" "ada \xe2\x82\xac Real")) << escrito.toStdString();
+    EXPECT_TRUE(Mostrados().isEmpty());
+}
+
+// A settings file the store cannot read, or cannot convert from UTF-16
+// (its folder may not be written), is said at the first reading, once, and
+// no save writes over it.
+TEST_F(ArchivoAjustes, UnArchivoQueNoSePuedeLeerNiConvertirSeDice)
+{
+    ASSERT_TRUE(QDir().mkpath(Ini()));
+    EXPECT_EQ(Ajustes::GetSetting(Ajustes::Programa(), QStringLiteral("Olivo"), QStringLiteral("fechaDef"), QStringLiteral("-")),
+              QStringLiteral("-"));
+    Ajustes::GetSetting(Ajustes::Programa(), QStringLiteral("Olivo"), QStringLiteral("fechaDef"));
+    EXPECT_EQ(Mostrados(), QStringList{QStringLiteral("No se ha podido leer el archivo de configuración '%1': no es un "
+                                                      "archivo. El programa sigue sin la configuración que guardaba, y "
+                                                      "no lo cambia.").arg(Ini())});
+    ASSERT_TRUE(QDir(Ini()).removeRecursively());
+
+    Mensajes::LimpiaGuion();
+    QStringEncoder cod(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const QByteArray utf16 = cod(QStringLiteral("[Olivo]\r\nfechaDef=15/03/2024\r\n"));
+    Escribe(Ini(), utf16);
+    RestauraEscritura restaura{Ajustes::Carpeta()};
+    if (::geteuid() == 0)
+        restaura.inmutable = FijaInmutable(Ajustes::Carpeta(), true);
+    else
+        ASSERT_TRUE(QFile::setPermissions(Ajustes::Carpeta(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (::geteuid() == 0 && !restaura.inmutable)
+        GTEST_SKIP() << "no folder can be kept from the superuser here";
+    Ajustes::GetSetting(Ajustes::Programa(), QStringLiteral("Olivo"), QStringLiteral("fechaDef"));
+    Ajustes::GetSetting(Ajustes::Programa(), QStringLiteral("Olivo"), QStringLiteral("fechaDef"));
+    ASSERT_EQ(Mostrados().size(), 1);
+    EXPECT_TRUE(Mostrados().at(0).startsWith(QStringLiteral("No se ha podido leer el archivo de configuración '%1': está "
+                                                            "en otra codificación y no se ha podido convertir a UTF-8 (")
+                                                 .arg(Ini())))
+        << Mostrados().at(0).toStdString();
+    Ajustes::SaveSetting(Ajustes::Programa(), QStringLiteral("Olivo"), QStringLiteral("ModoBusca"), QStringLiteral("1"));
+    EXPECT_EQ(Lee(Ini()), utf16);
+    EXPECT_EQ(Mostrados().size(), 2);
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 // part-written file and says why.
 
 #include "entornoprueba.h"
+#include "fallodisco.h"
 #include "limitetamano.h"
 
 #include "platform/archivoentero.h"
+#include "platform/impresora.h"
 #include "platform/librocalculo.h"
 #include "platform/librolectura.h"
 
@@ -14,9 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,6 +155,119 @@ TEST_F(ArchivoEntero, UnLibroQueNoCabeConservaElLibroAnterior)
                          + QDir::toNativeSeparators(Ruta(QStringLiteral("no_existe/libro.xlsx")))
                          + QStringLiteral(": no existe la carpeta ")
                          + QDir::toNativeSeparators(Ruta(QStringLiteral("no_existe"))) + QLatin1Char('.'));
+}
+
+// Each file writer, with the Nth call of its writing to the disk failing
+// (a write, a flush, the close, the move into place, the folder's flush):
+// for every N of a short writer and a spread of N for a long one, the file
+// there before stays whole, or the new one is whole in its place; a kept
+// file is never reported as saved, and no part-written file is left.
+TEST_F(ArchivoEntero, UnFalloEnCualquierLlamadaConservaElArchivoAnterior)
+{
+    QByteArray texto;
+    for (int i = 0; i < 3000; ++i)
+        texto += QStringLiteral("Parcela %1;Olivar de la Vega;%2,5\r\n").arg(i).arg(i % 97).toLatin1();
+    const struct {
+        const char *nombre, *archivo;
+        std::function<QString(const QString &)> escribe; // "" when it says it saved
+        std::function<bool(const QString &)> nuevo;      // the file is the whole new one
+    } escritores[] = {
+        {"texto", "listado.csv",
+         [&](const QString &ruta) {
+             QString error;
+             return GuardaArchivoEntero(ruta, texto, error) ? QString() : error;
+         },
+         [&](const QString &ruta) {
+             QFile f(ruta);
+             return f.open(QIODevice::ReadOnly) && f.readAll() == texto;
+         }},
+        {"libro", "parcelas.xlsx",
+         [](const QString &ruta) {
+             LibroCalculo libro(ruta);
+             libro.NuevaHoja(QStringLiteral("Parcelas"));
+             for (int f = 0; f < 1500; ++f) {
+                 libro.Texto(f, 0, QStringLiteral("Parcela %1 de Olivar de la Vega").arg(f));
+                 libro.Numero(f, 1, f * 0.5);
+             }
+             QString error;
+             return libro.Cierra(error) ? QString() : error;
+         },
+         [](const QString &ruta) {
+             QString error;
+             const auto l = LibroLectura::Abre(ruta, &error);
+             return l && l->Texto(1, 1500, 1) == QStringLiteral("Parcela 1499 de Olivar de la Vega")
+                 && l->Valor(1, 1, 2) == QVariant(0.0) && l->Valor(1, 1500, 2) == QVariant(749.5);
+         }},
+        {"pdf", "cuaderno.pdf",
+         [](const QString &ruta) {
+             QPrinter impresora(QPrinter::HighResolution);
+             impresora.setOutputFormat(QPrinter::PdfFormat);
+             impresora.setOutputFileName(ruta);
+             const auto salida = SalidaPdf::Para(&impresora);
+             if (!salida->Error().isEmpty())
+                 return salida->Error();
+             {
+                 QPainter p(&impresora);
+                 for (int hoja = 0; hoja < 12; ++hoja) {
+                     if (hoja > 0)
+                         impresora.newPage();
+                     for (int l = 0; l < 60; ++l)
+                         p.drawText(100, 100 + l * 120, QStringLiteral("Hoja %1, línea %2: tratamiento de la parcela").arg(hoja).arg(l));
+                 }
+             }
+             return salida->Confirma() ? QString() : salida->Error();
+         },
+         [](const QString &ruta) {
+             QFile f(ruta);
+             if (!f.open(QIODevice::ReadOnly))
+                 return false;
+             const QByteArray b = f.readAll();
+             return b.startsWith("%PDF-") && b.trimmed().endsWith("%%EOF") && b.count("/Type /Page\n") + b.count("/Type /Page ") >= 12;
+         }},
+    };
+    for (const auto &e : escritores) {
+        SCOPED_TRACE(e.nombre);
+        const QString carpeta = Ruta(QString::fromLatin1(e.nombre));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        const QString ruta = QDir(carpeta).filePath(QString::fromLatin1(e.archivo));
+        const QByteArray viejo = "contenido anterior;1;2\r\n";
+        const auto ponViejo = [&] {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(viejo);
+        };
+        ponViejo();
+        FalloDisco::Arma(carpeta, 0, 0);
+        ASSERT_EQ(e.escribe(ruta), QString());
+        const int llamadas = FalloDisco::Desarma();
+        ASSERT_TRUE(e.nuevo(ruta));
+        ASSERT_GE(llamadas, 4);
+        QList<int> enes;
+        for (int n = 1; n <= llamadas; n += std::max(1, llamadas / 24))
+            enes << n;
+        if (enes.last() != llamadas)
+            enes << llamadas;
+        for (const int n : std::as_const(enes)) {
+            for (const int error : {ENOSPC, EIO}) {
+                SCOPED_TRACE(QStringLiteral("llamada %1 de %2, errno %3").arg(n).arg(llamadas).arg(error).toStdString());
+                ponViejo();
+                FalloDisco::Arma(carpeta, n, error);
+                const QString dicho = e.escribe(ruta);
+                FalloDisco::Desarma();
+                const bool esViejo = [&] {
+                    QFile f(ruta);
+                    return f.open(QIODevice::ReadOnly) && f.readAll() == viejo;
+                }();
+                const bool esNuevo = !esViejo && e.nuevo(ruta);
+                EXPECT_TRUE(esViejo || esNuevo);
+                if (esViejo) {
+                    EXPECT_TRUE(dicho.startsWith(QStringLiteral("No se ha podido guardar el archivo ") + QDir::toNativeSeparators(ruta)))
+                        << dicho.toStdString();
+                }
+                EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QString::fromLatin1(e.archivo)});
+            }
+        }
+    }
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 // with its own settings, that uses the program's database layer on its
 // mount.
 
+#include "bloqueosajenos.h"
 #include "entornoprueba.h"
 #include "matanza.h"
 
 #include "platform/bdatos.h"
 #include "platform/bloqueobd.h"
+#include "platform/enusootroequipo.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 #include "platform/sistemaarchivos.h"
@@ -634,6 +636,37 @@ TEST_F(DosEquipos, ElQueMurioGuardandoDejaElArchivo)
     EXPECT_LE(enArchivo.size(), hechas.size() + 1);
     EXPECT_EQ(shell(m_bd, QStringLiteral("SELECT N FROM C")), QString::number(enArchivo.size()));
     EXPECT_EQ(QDir(m_carpeta->Comun()).entryList(QDir::Files), QStringList{QStringLiteral("Parcelas.ejp")});
+}
+
+// Files another user put in the shared folder, or in /tmp, where the
+// program looks for who holds the file: the open from a computer neither
+// waits on them (a FIFO would hold the server's open for good) nor changes
+// them. A FIFO at the lock file's name leaves the file to be read only, and
+// says why.
+TEST_F(DosEquipos, LosArchivosDeOtrosNiDetienenNiSeTocan)
+{
+    PREPARA_O_SALTA();
+    const QString ldbServidor = BloqueoBD::RutaLdb(m_bd);
+    for (const bloqueosajenos::Caso &c : bloqueosajenos::casos()) {
+        SCOPED_TRACE(c.nombre);
+        if (c.soloRoot && ::geteuid() != 0)
+            continue;
+        const QString huella = Huella(m_bd);
+        const bloqueosajenos::Puesto p = bloqueosajenos::Prepara(c, ldbServidor);
+        const QString r = bloqueosajenos::EnHijoConPlazo(20000, [&] { return bloqueosajenos::Lectores(En(1)); });
+        ASSERT_NE(r, QStringLiteral("(colgado)"));
+        const QStringList lineas = r.split(QLatin1Char('\n'));
+        if (p.tipoLdb == S_IFIFO) {
+            EXPECT_TRUE(lineas.contains(QStringLiteral("abierta 1 lectura"))) << r.toStdString();
+            EXPECT_TRUE(lineas.contains(QStringLiteral("mensaje ") + TextoBDSinBloqueoRed(En(1), BloqueoBD::RutaLdb(En(1)))))
+                << r.toStdString();
+        } else {
+            EXPECT_TRUE(lineas.contains(QStringLiteral("abierta 1 escritura")) || lineas.contains(QStringLiteral("abierta 1 lectura")))
+                << r.toStdString();
+        }
+        EXPECT_EQ(Huella(m_bd), huella);
+        bloqueosajenos::CompruebaYQuita(p);
+    }
 }
 
 } // namespace
