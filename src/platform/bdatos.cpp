@@ -762,7 +762,10 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
             sqlite3_close_v2(db);
             return 0;
         } else if (!red) {
-            sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+            // The log is synced at every commit, so that a save reported
+            // done survives a power cut, also while it is not yet written
+            // into the file.
+            sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
             if (aparte)
                 sqlite3_wal_autocheckpoint(db, 0);
         }
