@@ -674,6 +674,8 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     };
     if (red && !soloLectura && !SistemaArchivos::Bloquea(QFileInfo(ruta).absolutePath()))
         return rechazaRed(TextoCarpetaSinBloqueos(ruta));
+    // Last written by this program: its indexes follow the program's rules.
+    const bool escritaAqui = yaComprobada(ruta) || DuenoLog::ComoLaDejo(ruta);
     sqlite3 *db = nullptr;
     if (!soloLectura) {
         const QByteArray utf8 = QFile::encodeName(ruta);
@@ -808,6 +810,17 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
                 qCWarning(lcFallos).noquote() << ruta << "se lee con su regla de comparación antigua:" << porque;
             JetFunciones::RegistraNocaseComoJet(db);
         }
+    }
+    // Another SQLite tool may have written its rows by a rule of its own
+    // for the name JET, out of the program's order: the indexes are made
+    // again, or the file is refused as damaged when it cannot be written.
+    if (!escritaAqui && !danada && !ColacionEsquema::IndicesEnOrden(db)) {
+        sanas().remove(marcaProceso(ruta));
+        if (soloLectura || !ColacionEsquema::RehaceIndices(db)) {
+            error = TextoBDDanada(ruta);
+            return 0;
+        }
+        qCWarning(lcFallos).noquote() << ruta << "tenía índices en el orden de otra regla de comparación: rehechos";
     }
     m_con = std::move(con);
     return 1;

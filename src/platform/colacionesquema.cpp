@@ -2,7 +2,12 @@
 
 #include "comparacionjet.h"
 
+#include <QByteArray>
 #include <QList>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -288,6 +293,157 @@ Resultado Convierte(sqlite3 *db, QString &error)
     }
     sqlite3_exec(db, "PRAGMA legacy_alter_table=OFF", nullptr, nullptr, nullptr);
     return ok ? Resultado::Convertida : Resultado::Fallida;
+}
+
+
+namespace {
+
+// The rules the program defines, by name.
+bool reglaPropia(const char *coleccion)
+{
+    return coleccion && (sqlite3_stricmp(coleccion, "JET") == 0 || sqlite3_stricmp(coleccion, "NOCASE") == 0);
+}
+
+// A key column of an index: its place in the row read, its order and
+// rule (propia: the program's; binaria: bytes; neither: not compared).
+struct Clave {
+    bool desc = false;
+    bool propia = false;
+    bool binaria = false;
+};
+
+// The engine's order of two stored values of a key column.
+int compara(sqlite3_value *a, sqlite3_value *b, const Clave &k)
+{
+    const auto clase = [](int t) { return t == SQLITE_NULL ? 0 : t == SQLITE_TEXT ? 2 : t == SQLITE_BLOB ? 3 : 1; };
+    const int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
+    if (clase(ta) != clase(tb))
+        return clase(ta) < clase(tb) ? -1 : 1;
+    switch (clase(ta)) {
+    case 0:
+        return 0;
+    case 1:
+        if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) {
+            const sqlite3_int64 x = sqlite3_value_int64(a), y = sqlite3_value_int64(b);
+            return x < y ? -1 : x > y;
+        } else {
+            const double x = sqlite3_value_double(a), y = sqlite3_value_double(b);
+            return x < y ? -1 : x > y;
+        }
+    case 2: {
+        const void *x = sqlite3_value_text(a);
+        const void *y = sqlite3_value_text(b);
+        const int nx = sqlite3_value_bytes(a), ny = sqlite3_value_bytes(b);
+        if (k.propia)
+            return ComparacionJet::comparaColacion(nullptr, nx, x, ny, y);
+        if (!k.binaria)
+            return 0;
+        const int c = std::memcmp(x, y, size_t(std::min(nx, ny)));
+        return c ? c : (nx < ny ? -1 : nx > ny);
+    }
+    default: {
+        const int nx = sqlite3_value_bytes(a), ny = sqlite3_value_bytes(b);
+        const int c = std::memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b), size_t(std::min(nx, ny)));
+        return c ? c : (nx < ny ? -1 : nx > ny);
+    }
+    }
+}
+
+QByteArray nombreSql(const char *n)
+{
+    return '"' + QByteArray(n).replace('"', "\"\"") + '"';
+}
+
+// Whether the index holds its entries in the order of its keys' rules;
+// true too for one that is not read here (an expression or partial index,
+// or none with a key under the program's rule).
+bool indiceEnOrden(sqlite3 *db, const char *indice, const char *tabla, bool parcial)
+{
+    std::vector<Clave> claves;
+    QByteArray columnas;
+    bool conPropia = false, legible = !parcial;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT cid, name, desc, coll FROM pragma_index_xinfo(?1) WHERE key", -1, &st, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return true;
+    }
+    sqlite3_bind_text(st, 1, indice, -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const char *nombre = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+        const char *coleccion = reinterpret_cast<const char *>(sqlite3_column_text(st, 3));
+        if (sqlite3_column_int(st, 0) < 0 || !nombre) {
+            legible = false;
+            continue;
+        }
+        Clave k;
+        k.desc = sqlite3_column_int(st, 2) != 0;
+        k.propia = reglaPropia(coleccion);
+        k.binaria = coleccion && sqlite3_stricmp(coleccion, "BINARY") == 0;
+        conPropia = conPropia || k.propia;
+        claves.push_back(k);
+        columnas += (columnas.isEmpty() ? "" : ", ") + nombreSql(nombre);
+    }
+    sqlite3_finalize(st);
+    if (!legible || !conPropia || claves.empty())
+        return true;
+    // Read from the index alone, in its order.
+    const QByteArray sql = "SELECT " + columnas + " FROM " + nombreSql(tabla) + " INDEXED BY " + nombreSql(indice);
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return true;
+    }
+    const int n = int(claves.size());
+    std::vector<sqlite3_value *> antes(size_t(n), nullptr);
+    bool enOrden = true;
+    while (enOrden && sqlite3_step(st) == SQLITE_ROW) {
+        int c = 0;
+        for (int i = 0; i < n && c == 0 && antes[0]; ++i) {
+            c = compara(antes[size_t(i)], sqlite3_column_value(st, i), claves[size_t(i)]);
+            if (claves[size_t(i)].desc)
+                c = -c;
+        }
+        enOrden = c <= 0;
+        for (int i = 0; i < n; ++i) {
+            sqlite3_value_free(antes[size_t(i)]);
+            antes[size_t(i)] = sqlite3_value_dup(sqlite3_column_value(st, i));
+        }
+    }
+    for (sqlite3_value *v : antes)
+        sqlite3_value_free(v);
+    sqlite3_finalize(st);
+    return enOrden;
+}
+
+} // namespace
+
+bool IndicesEnOrden(sqlite3 *db)
+{
+    struct Indice {
+        QByteArray nombre, tabla;
+        bool parcial;
+    };
+    std::vector<Indice> indices;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT m.name, m.tbl_name, l.partial FROM sqlite_master m, pragma_index_list(m.tbl_name) l "
+                           "WHERE m.type = 'index' AND l.name = m.name",
+                           -1, &st, nullptr)
+        == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            indices.push_back({reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                               reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
+                               sqlite3_column_int(st, 2) != 0});
+    sqlite3_finalize(st);
+    for (const Indice &i : indices)
+        if (!indiceEnOrden(db, i.nombre.constData(), i.tabla.constData(), i.parcial))
+            return false;
+    return true;
+}
+
+bool RehaceIndices(sqlite3 *db)
+{
+    return sqlite3_exec(db, "REINDEX JET; REINDEX NOCASE", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 } // namespace ColacionEsquema
