@@ -1640,7 +1640,11 @@ int main(int argc, char **argv)
         if (frmMain *w = abreVentana()) {
             const qint64 antes = QFileInfo(caida + QStringLiteral("-wal")).size();
             w->Bd().BeginTrans();
-            w->Bd().Ejecutar(QStringLiteral("UPDATE D_OPC SET DATO12 = DATO12"));
+            for (const char *tabla : {"D_OPC", "D_MUESTREOS", "D_PARCELAS"}) {
+                w->Bd().Ejecutar(QStringLiteral("UPDATE %1 SET ANIO = ANIO").arg(QLatin1String(tabla)));
+                if (QFileInfo(caida + QStringLiteral("-wal")).size() > antes)
+                    break;
+            }
             if (QFileInfo(caida + QStringLiteral("-wal")).size() <= antes)
                 std::fprintf(stderr, "el guardado a medias no llegó al registro de cambios\n");
         }

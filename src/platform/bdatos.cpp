@@ -315,14 +315,14 @@ bool yaComprobada(const QString &ruta)
 }
 
 // The engine's quick check of the file, unless it needs none.
-bool integra(sqlite3 *db, const QString &ruta)
+ComprobacionAparte::Resultado integra(sqlite3 *db, const QString &ruta)
 {
     if (yaComprobada(ruta))
-        return true;
-    const bool ok = ComprobacionRapida(db) == ComprobacionAparte::Sana;
-    if (ok)
+        return ComprobacionAparte::Sana;
+    const ComprobacionAparte::Resultado r = ComprobacionRapida(db);
+    if (r == ComprobacionAparte::Sana)
         sanas().insert(marcaProceso(ruta));
-    return ok;
+    return r;
 }
 
 // The file alone, without the log beside it, passes the engine's check: it
@@ -553,7 +553,10 @@ std::shared_ptr<Conexion> abreCopia(const QString &ruta, const QString &clave, b
         sqlite3_close_v2(db);
         return nullptr;
     }
-    const bool danada = ComprobacionRapida(db) != ComprobacionAparte::Sana;
+    // The copy's indexes written by another tool's rule are made again.
+    const ComprobacionAparte::Resultado comprobada = ComprobacionRapida(db);
+    const bool danada = comprobada != ComprobacionAparte::Sana
+        && !(comprobada == ComprobacionAparte::Desordenada && ColacionEsquema::RehaceIndices(db));
     sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
     JetFunciones::Registra(db);
     if (!compruebaClave(db, conClave ? clave : QString())) {
@@ -674,8 +677,6 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     };
     if (red && !soloLectura && !SistemaArchivos::Bloquea(QFileInfo(ruta).absolutePath()))
         return rechazaRed(TextoCarpetaSinBloqueos(ruta));
-    // Last written by this program: its indexes follow the program's rules.
-    const bool escritaAqui = yaComprobada(ruta) || DuenoLog::ComoLaDejo(ruta);
     sqlite3 *db = nullptr;
     if (!soloLectura) {
         const QByteArray utf8 = QFile::encodeName(ruta);
@@ -712,7 +713,10 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     // wait: what this connection writes stays in the log until the file is
     // found whole (a rollback journal writes into the file at once).
     const bool aparte = sinLogAjeno && !soloLectura && !red && leido == SQLITE_OK && !yaComprobada(ruta);
-    const bool danada = leido != SQLITE_OK || (!aparte && !integra(db, ruta));
+    const ComprobacionAparte::Resultado comprobada =
+        leido != SQLITE_OK || aparte ? ComprobacionAparte::Sana : integra(db, ruta);
+    const bool desordenada = comprobada == ComprobacionAparte::Desordenada;
+    const bool danada = leido != SQLITE_OK || (comprobada != ComprobacionAparte::Sana && !desordenada);
     // A log beside the file that is not its own (the file alone is whole,
     // with the log it is damaged) is never applied: it is set aside as
     // "<file>-wal.no-aplicado", a message says so, and the file opens as it
@@ -811,15 +815,15 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
             JetFunciones::RegistraNocaseComoJet(db);
         }
     }
-    // Another SQLite tool may have written its rows by a rule of its own
-    // for the name JET, out of the program's order: the indexes are made
-    // again, or the file is refused as damaged when it cannot be written.
-    if (!escritaAqui && !danada && !ColacionEsquema::IndicesEnOrden(db)) {
-        sanas().remove(marcaProceso(ruta));
+    // Another SQLite tool wrote rows by a rule of its own for the name JET,
+    // out of the program's order: the indexes are made again, or the file
+    // is refused as damaged when it cannot be written.
+    if (desordenada) {
         if (soloLectura || !ColacionEsquema::RehaceIndices(db)) {
             error = TextoBDDanada(ruta);
             return 0;
         }
+        sanas().insert(marcaProceso(ruta));
         qCWarning(lcFallos).noquote() << ruta << "tenía índices en el orden de otra regla de comparación: rehechos";
     }
     m_con = std::move(con);
@@ -890,11 +894,13 @@ void ComprobarDespues(BDatos &bd, QObject *contexto, std::function<void()> siDan
             if (!c || !c->db)
                 return;
             c->tomaComprobacion(r);
+            const bool danada = c->danada;
             // The connection is not held while the owner is told: it may close it.
             c.reset();
             if (r == ComprobacionAparte::Sana)
                 sanas().insert(marca);
-            else if (r == ComprobacionAparte::Danada && contexto && siDanada)
+            else if ((r == ComprobacionAparte::Danada || (r == ComprobacionAparte::Desordenada && danada)) && contexto
+                     && siDanada)
                 siDanada();
         });
 }

@@ -606,17 +606,6 @@ Dueno DelRegistro(const QString &ruta)
     return OtroProcesoUsa(ruta) ? Dueno::Desconocido : Dueno::Ajeno;
 }
 
-bool ComoLaDejo(const QString &ruta)
-{
-    QByteArray bd;
-    {
-        const std::lock_guard<std::mutex> l(g_mutexNotas);
-        bd = notas(ruta).bd;
-    }
-    const QByteArray nota = leeNota(ruta);
-    return nota == kEscribiendo || (!nota.isEmpty() && nota.left(nota.indexOf('|')) == identidad(bd));
-}
-
 QString Aparta(const QString &ruta, const QString &cola)
 {
     const QString log = ruta + cola;

@@ -35,9 +35,6 @@ Dueno DelDiario(const QString &ruta);
 // longer holds the noted save, or while another process uses it.
 Dueno DelRegistro(const QString &ruta);
 
-// The file is as this program last wrote it, by its note.
-bool ComoLaDejo(const QString &ruta);
-
 // Another process has the file's log open: it holds its lock on the
 // shared-memory index beside the log (locks of this process do not count).
 bool OtroProcesoUsa(const QString &ruta);

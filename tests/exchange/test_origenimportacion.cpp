@@ -5,11 +5,14 @@
 
 #include "exchange/origenimportacion.h"
 #include "platform/bdatos.h"
+#include "platform/comprobacionaparte.h"
 #include "platform/errorbd.h"
 #include "platform/jetfunciones.h"
 #include "platform/mensajes.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -108,24 +111,11 @@ TEST_F(OrigenImportacionPrueba, ElFicheroElegidoQuedaComoLlego)
 // none, compares by a rule of its own (here bytes, as DB Browser for SQLite
 // does on "Proceed"): two agenda rows written so sit out of the index's
 // order, where a lookup by the program's rule does not find them. The
-// program's open finds it out and makes the indexes again; the import's
-// read of the file as it is refuses it as damaged until then.
+// program's open finds it out with its check of the file, whether it runs
+// at the open or apart after it, and makes the indexes again; the import,
+// which reads the file as it is, refuses it as damaged until then.
 TEST_F(OrigenImportacionPrueba, IndicesEscritosPorOtraReglaSeRehacen)
 {
-    const QString ruta = Ruta(QStringLiteral("Otra regla.ejp"));
-    ASSERT_TRUE(BDatos::CreaBaseDatos(ruta));
-    {
-        BDatos bd;
-        ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
-        bd.Ejecutar(QStringLiteral("CREATE TABLE D_AGENDA2 (CODIGO TEXT(100) NOT NULL, TIPODATO SHORT)"));
-        bd.Ejecutar(QStringLiteral("CREATE UNIQUE INDEX PorNombre ON D_AGENDA2 (CODIGO, TIPODATO)"));
-        bd.BeginTrans();
-        for (int i = 0; i < 300; ++i)
-            bd.Ejecutar(QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO) VALUES (?, 1)"),
-                        {QStringLiteral("%1 Persona %2").arg(QChar(u'A' + i % 26)).arg(i, 3, 10, QLatin1Char('0'))});
-        bd.CommitTrans();
-        bd.Cerrar();
-    }
     const QString alvaro = QStringLiteral("Álvaro Núñez Gil");
     const QString nombres[] = {alvaro, QStringLiteral("ángela ruiz")};
     const auto cuenta = [](sqlite3 *db, const QString &nombre) {
@@ -137,50 +127,77 @@ TEST_F(OrigenImportacionPrueba, IndicesEscritosPorOtraReglaSeRehacen)
         sqlite3_finalize(st);
         return r;
     };
-    {
+    // The agenda written by the program, then two rows by the other tool.
+    const auto escrita = [&](const QString &ruta) {
+        EXPECT_TRUE(BDatos::CreaBaseDatos(ruta));
+        BDatos bd;
+        EXPECT_EQ(bd.AbrirGrupo(ruta, false), 1);
+        bd.Ejecutar(QStringLiteral("CREATE TABLE D_AGENDA2 (CODIGO TEXT(100) NOT NULL, TIPODATO SHORT)"));
+        bd.Ejecutar(QStringLiteral("CREATE UNIQUE INDEX PorNombre ON D_AGENDA2 (CODIGO, TIPODATO)"));
+        bd.BeginTrans();
+        for (int i = 0; i < 300; ++i)
+            bd.Ejecutar(QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO) VALUES (?, 1)"),
+                        {QStringLiteral("%1 Persona %2").arg(QChar(u'A' + i % 26)).arg(i, 3, 10, QLatin1Char('0'))});
+        bd.CommitTrans();
+        bd.Cerrar();
         sqlite3 *otra = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &otra), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &otra), SQLITE_OK);
         const auto bytes = [](void *, int na, const void *a, int nb, const void *b) {
             const int c = std::memcmp(a, b, size_t(std::min(na, nb)));
             return c ? c : na - nb;
         };
-        ASSERT_EQ(sqlite3_create_collation(otra, "JET", SQLITE_UTF8, nullptr, bytes), SQLITE_OK);
+        EXPECT_EQ(sqlite3_create_collation(otra, "JET", SQLITE_UTF8, nullptr, bytes), SQLITE_OK);
         for (const QString &n : nombres) {
             const QByteArray sql = "INSERT INTO D_AGENDA2 (CODIGO, TIPODATO) VALUES ('" + n.toUtf8() + "', 1)";
-            ASSERT_EQ(sqlite3_exec(otra, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(otra, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         }
         sqlite3_close(otra);
-    }
-    // The fault: by the program's rule the rows written so are not found.
-    {
+        // The fault: by the program's rule the rows written so are not found.
         sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         JetFunciones::RegistraColacion(db);
         EXPECT_EQ(cuenta(db, alvaro), 0);
         sqlite3_close(db);
-    }
+    };
 
-    Mensajes::LimpiaGuion();
-    {
-        OrigenImportacion o;
-        EXPECT_EQ(o.Abre(ruta), 0);
-        EXPECT_EQ(TextosMostrados(), QStringList{TextoBDDanada(ruta)});
-    }
-
-    Mensajes::LimpiaGuion();
-    {
-        BDatos bd;
-        ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
-        EXPECT_FALSE(bd.Danada());
-        EXPECT_EQ(::Integridad(bd), QStringLiteral("ok"));
-        for (const QString &n : nombres) {
-            EXPECT_EQ(cuenta(bd.Handle(), n), 1) << n.toStdString();
-            EXPECT_EQ(cuenta(bd.Handle(), n.toUpper()), 1) << n.toStdString();
+    for (const bool aparte : {false, true}) {
+        SCOPED_TRACE(aparte ? "comprobación aparte" : "comprobación al abrir");
+        const QString ruta = Ruta(aparte ? QStringLiteral("Otra regla 2.ejp") : QStringLiteral("Otra regla.ejp"));
+        escrita(ruta);
+        Mensajes::LimpiaGuion();
+        {
+            OrigenImportacion o;
+            EXPECT_EQ(o.Abre(ruta), 0);
+            EXPECT_EQ(TextosMostrados(), QStringList{TextoBDDanada(ruta)});
         }
-        bd.Cerrar();
-    }
-    EXPECT_TRUE(TextosMostrados().isEmpty());
-    {
+
+        Mensajes::LimpiaGuion();
+        {
+            BDatos bd;
+            if (aparte) {
+                {
+                    const SinEsperarComprobacion sinEsperar;
+                    ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+                }
+                QObject dueno;
+                ComprobarDespues(bd, &dueno, [] {});
+                ASSERT_TRUE(ComprobacionPendiente(bd));
+                QElapsedTimer t;
+                t.start();
+                while (ComprobacionPendiente(bd) && t.elapsed() < 20000)
+                    QCoreApplication::processEvents();
+            } else {
+                ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+            }
+            EXPECT_FALSE(bd.Danada());
+            EXPECT_EQ(::Integridad(bd), QStringLiteral("ok"));
+            for (const QString &n : nombres) {
+                EXPECT_EQ(cuenta(bd.Handle(), n), 1) << n.toStdString();
+                EXPECT_EQ(cuenta(bd.Handle(), n.toUpper()), 1) << n.toStdString();
+            }
+            bd.Cerrar();
+        }
+        EXPECT_TRUE(TextosMostrados().isEmpty());
         OrigenImportacion o;
         ASSERT_EQ(o.Abre(ruta), 1) << TextosMostrados().join('|').toStdString();
         EXPECT_EQ(cuenta(o.BD().Handle(), alvaro), 1);
