@@ -252,8 +252,13 @@ void sincronizaCarpeta(const QByteArray &carpeta)
 // cut says nothing.
 QByteArray lineaNota(const QByteArray &v)
 {
-    const QByteArray suma = QCryptographicHash::hash(v, QCryptographicHash::Md5).toHex().left(16);
-    return (v + ' ' + suma).leftJustified(kTamNota - 1, ' ', true) + '\n';
+    // FNV-1a, 64 bits.
+    quint64 h = 0xcbf29ce484222325ull;
+    for (const char c : v)
+        h = (h ^ quint8(c)) * 0x100000001b3ull;
+    char suma[24];
+    std::snprintf(suma, sizeof suma, " %016llx", static_cast<unsigned long long>(h));
+    return (v + suma).leftJustified(kTamNota - 1, ' ', true) + '\n';
 }
 
 // Writes the note v; g_mutexNotas held. A durable note is on the disk when
