@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <sqlite3.h>
@@ -312,40 +313,48 @@ struct Clave {
     bool binaria = false;
 };
 
+// A stored value of a key column, kept from the row before.
+struct Valor {
+    int clase = 0;  // 0 Null, 1 number, 2 text, 3 blob: the engine's order
+    bool entero = false;
+    sqlite3_int64 i = 0;
+    double d = 0;
+    std::string bytes;
+
+    void toma(sqlite3_stmt *st, int col)
+    {
+        const int t = sqlite3_column_type(st, col);
+        clase = t == SQLITE_NULL ? 0 : t == SQLITE_TEXT ? 2 : t == SQLITE_BLOB ? 3 : 1;
+        entero = t == SQLITE_INTEGER;
+        if (clase == 1) {
+            i = sqlite3_column_int64(st, col);
+            d = sqlite3_column_double(st, col);
+        } else if (clase >= 2) {
+            const void *p = clase == 2 ? static_cast<const void *>(sqlite3_column_text(st, col)) : sqlite3_column_blob(st, col);
+            bytes.assign(static_cast<const char *>(p), size_t(sqlite3_column_bytes(st, col)));
+        }
+    }
+};
+
 // The engine's order of two stored values of a key column.
-int compara(sqlite3_value *a, sqlite3_value *b, const Clave &k)
+int compara(const Valor &a, const Valor &b, const Clave &k)
 {
-    const auto clase = [](int t) { return t == SQLITE_NULL ? 0 : t == SQLITE_TEXT ? 2 : t == SQLITE_BLOB ? 3 : 1; };
-    const int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
-    if (clase(ta) != clase(tb))
-        return clase(ta) < clase(tb) ? -1 : 1;
-    switch (clase(ta)) {
+    if (a.clase != b.clase)
+        return a.clase < b.clase ? -1 : 1;
+    switch (a.clase) {
     case 0:
         return 0;
     case 1:
-        if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) {
-            const sqlite3_int64 x = sqlite3_value_int64(a), y = sqlite3_value_int64(b);
-            return x < y ? -1 : x > y;
-        } else {
-            const double x = sqlite3_value_double(a), y = sqlite3_value_double(b);
-            return x < y ? -1 : x > y;
-        }
-    case 2: {
-        const void *x = sqlite3_value_text(a);
-        const void *y = sqlite3_value_text(b);
-        const int nx = sqlite3_value_bytes(a), ny = sqlite3_value_bytes(b);
-        if (k.propia)
-            return ComparacionJet::comparaColacion(nullptr, nx, x, ny, y);
-        if (!k.binaria)
+        if (a.entero && b.entero)
+            return a.i < b.i ? -1 : a.i > b.i;
+        return a.d < b.d ? -1 : a.d > b.d;
+    default:
+        if (a.clase == 2 && k.propia)
+            return ComparacionJet::comparaColacion(nullptr, int(a.bytes.size()), a.bytes.data(), int(b.bytes.size()),
+                                                   b.bytes.data());
+        if (a.clase == 2 && !k.binaria)
             return 0;
-        const int c = std::memcmp(x, y, size_t(std::min(nx, ny)));
-        return c ? c : (nx < ny ? -1 : nx > ny);
-    }
-    default: {
-        const int nx = sqlite3_value_bytes(a), ny = sqlite3_value_bytes(b);
-        const int c = std::memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b), size_t(std::min(nx, ny)));
-        return c ? c : (nx < ny ? -1 : nx > ny);
-    }
+        return a.bytes.compare(b.bytes) < 0 ? -1 : a.bytes.compare(b.bytes) > 0;
     }
 }
 
@@ -393,24 +402,24 @@ bool indiceEnOrden(sqlite3 *db, const char *indice, const char *tabla, bool parc
         sqlite3_finalize(st);
         return true;
     }
-    const int n = int(claves.size());
-    std::vector<sqlite3_value *> antes(size_t(n), nullptr);
-    bool enOrden = true;
-    while (enOrden && sqlite3_step(st) == SQLITE_ROW) {
+    const size_t n = claves.size();
+    // The row before and this one, taken in turns.
+    std::vector<Valor> filas[2] = {std::vector<Valor>(n), std::vector<Valor>(n)};
+    bool enOrden = true, primera = true;
+    for (int f = 0; enOrden && sqlite3_step(st) == SQLITE_ROW; f ^= 1, primera = false) {
+        std::vector<Valor> &esta = filas[f];
+        const std::vector<Valor> &antes = filas[f ^ 1];
         int c = 0;
-        for (int i = 0; i < n && c == 0 && antes[0]; ++i) {
-            c = compara(antes[size_t(i)], sqlite3_column_value(st, i), claves[size_t(i)]);
-            if (claves[size_t(i)].desc)
-                c = -c;
+        for (size_t i = 0; i < n; ++i) {
+            esta[i].toma(st, int(i));
+            if (!primera && c == 0) {
+                c = compara(antes[i], esta[i], claves[i]);
+                if (claves[i].desc)
+                    c = -c;
+            }
         }
         enOrden = c <= 0;
-        for (int i = 0; i < n; ++i) {
-            sqlite3_value_free(antes[size_t(i)]);
-            antes[size_t(i)] = sqlite3_value_dup(sqlite3_column_value(st, i));
-        }
     }
-    for (sqlite3_value *v : antes)
-        sqlite3_value_free(v);
     sqlite3_finalize(st);
     return enOrden;
 }
