@@ -43,7 +43,8 @@
 //   exchange_import_vs_raw  that exchange database imported into an empty one / the same, attached
 // and the absolute start-up, search and report times, the first start of the
 // generated file, the start of a copy of it whose first start was killed as
-// soon as its window showed (restart_after_crash_ms) and the peak memory. PARVEL_BENCH_TAMANO sets the
+// soon as its window showed, in the middle of a save (restart_after_crash_ms),
+// and the peak memory. PARVEL_BENCH_TAMANO sets the
 // parcel-campaigns of the database (50,000 when unset) for a quick run.
 // Each figure over its limit (kLimites) is told as "FUERA DE LÍMITE", as is
 // each benchmark that failed, and the program then ends with 1.
@@ -1631,11 +1632,22 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Parvel"));
 
     // A run of its own that starts the program on a file and is killed as
-    // soon as the window shows (see restart_after_crash_ms).
+    // soon as the window shows, in the middle of a save whose pages have
+    // begun to reach the log (see restart_after_crash_ms).
     if (const QString caida = qEnvironmentVariable("PARVEL_BENCH_CAIDA"); !caida.isEmpty()) {
         g_parcelas = caida;
         prepara(qEnvironmentVariable("PARVEL_BENCH_CAIDA_CARPETA"));
-        abreVentana();
+        if (frmMain *w = abreVentana()) {
+            const qint64 antes = QFileInfo(caida + QStringLiteral("-wal")).size();
+            w->Bd().BeginTrans();
+            for (const char *tabla : {"D_OPC", "D_MUESTREOS", "D_PARCELAS"}) {
+                w->Bd().Ejecutar(QStringLiteral("UPDATE %1 SET ANIO = ANIO").arg(QLatin1String(tabla)));
+                if (QFileInfo(caida + QStringLiteral("-wal")).size() > antes)
+                    break;
+            }
+            if (QFileInfo(caida + QStringLiteral("-wal")).size() <= antes)
+                std::fprintf(stderr, "el guardado a medias no llegó al registro de cambios\n");
+        }
         std::fflush(nullptr);
         ::raise(SIGKILL);
     }
@@ -1756,7 +1768,7 @@ int main(int argc, char **argv)
     cierraVentana();
 
     // The start of the copy after its first start was killed as soon as the
-    // window showed, its indexes just built.
+    // window showed, its indexes just built, during a save.
     qint64 msTrasCaida = -1;
     {
         QProcess hijo;

@@ -46,6 +46,19 @@ QString columnaAgenda(BDatos &BD, int d)
     return columnaComprobada(BD, CamposAgenda[size_t(d)][1]);
 }
 
+// A batch waits for the disk once: its parcels, each in a transaction of
+// its own, go inside one transaction of the whole batch.
+class Lote
+{
+public:
+    explicit Lote(BDatos &BD) : m_memoria(BD), m_transaccion(BD) {}
+    void Confirma() { m_transaccion.Confirma(); }
+
+private:
+    DeshacerEnMemoria m_memoria;
+    Transaccion m_transaccion;
+};
+
 // Runs the work of one parcel in its own transaction and counts it.
 template<typename F>
 void porParcela(BDatos &BD, ResultadoLote &r, const QString &clave, F &&trabajo)
@@ -197,6 +210,7 @@ ResultadoLote AbreCampaniaParcelas(BDatos &BD, const QList<ParcelaMarcada> &Parc
         codApi = LeeValorTabla(BD, QStringLiteral("D_OPIs"), QStringLiteral("CODOPI"), Operador,
                                QStringLiteral("AÑOC"), QString(), AnioNuevo, QStringLiteral("CODAPI"));
     }
+    Lote lote(BD);
     for (const ParcelaMarcada &p : Parcelas) {
         porParcela(BD, r, p.CodigoPT, [&] {
             Recordset ya = BD.AbreStatic(QStringLiteral("SELECT CODIGOPT FROM D_PARCELAS WHERE CODIGOPT = ? AND ANIO = ?"),
@@ -249,6 +263,7 @@ ResultadoLote AbreCampaniaParcelas(BDatos &BD, const QList<ParcelaMarcada> &Parc
         if (Avance)
             Avance();
     }
+    lote.Confirma();
     return r;
 }
 
@@ -282,6 +297,7 @@ ResultadoLote AnadeParcelasCuaderno(BDatos &BD, const QStringList &Claves, short
                                                     Codigo.left(11), QStringLiteral("TIPODATO"), QString(), 22,
                                                     QStringLiteral("DATO1"));
 
+    Lote lote(BD);
     for (const QString &clave : Claves) {
         porParcela(BD, r, clave, [&] {
             Recordset rs = BD.AbreStatic(QStringLiteral("SELECT * FROM D_PARCELAS WHERE CODIGOPT = ? ORDER BY ANIO"),
@@ -331,6 +347,7 @@ ResultadoLote AnadeParcelasCuaderno(BDatos &BD, const QStringList &Claves, short
         if (Avance)
             Avance();
     }
+    lote.Confirma();
     return r;
 }
 
@@ -342,6 +359,7 @@ ResultadoLote IntroduceDatoParcelas(BDatos &BD, const QStringList &Claves, short
         throw ErrorBD(ErrorBD::ColumnaNoEncontrada, QStringLiteral("Elemento no encontrado en esta colección: ") + Columna);
     CompruebaColumna(BD, kParcelas, Columna);
     ResultadoLote r;
+    Lote lote(BD);
     for (const QString &clave : Claves) {
         porParcela(BD, r, clave, [&] {
             BD.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET ") + NombreSQL(Columna)
@@ -353,5 +371,6 @@ ResultadoLote IntroduceDatoParcelas(BDatos &BD, const QStringList &Claves, short
         if (Avance)
             Avance();
     }
+    lote.Confirma();
     return r;
 }

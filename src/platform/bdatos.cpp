@@ -337,14 +337,14 @@ bool yaComprobada(const QString &ruta)
 }
 
 // The engine's quick check of the file, unless it needs none.
-bool integra(sqlite3 *db, const QString &ruta)
+ComprobacionAparte::Resultado integra(sqlite3 *db, const QString &ruta)
 {
     if (yaComprobada(ruta))
-        return true;
-    const bool ok = ComprobacionRapida(db) == ComprobacionAparte::Sana;
-    if (ok)
+        return ComprobacionAparte::Sana;
+    const ComprobacionAparte::Resultado r = ComprobacionRapida(db);
+    if (r == ComprobacionAparte::Sana)
         sanas().insert(marcaProceso(ruta));
-    return ok;
+    return r;
 }
 
 // The file alone, without the log beside it, passes the engine's check: it
@@ -575,7 +575,10 @@ std::shared_ptr<Conexion> abreCopia(const QString &ruta, const QString &clave, b
         sqlite3_close_v2(db);
         return nullptr;
     }
-    const bool danada = ComprobacionRapida(db) != ComprobacionAparte::Sana;
+    // The copy's indexes written by another tool's rule are made again.
+    const ComprobacionAparte::Resultado comprobada = ComprobacionRapida(db);
+    const bool danada = comprobada != ComprobacionAparte::Sana
+        && !(comprobada == ComprobacionAparte::Desordenada && ColacionEsquema::RehaceIndices(db));
     sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
     JetFunciones::Registra(db);
     if (!compruebaClave(db, conClave ? clave : QString())) {
@@ -741,7 +744,10 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     // writes its header, and nothing is written into a file not found whole.
     const bool aparte = sinLogAjeno && !soloLectura && !red && leido == SQLITE_OK && !yaComprobada(ruta)
                         && esWal(cabeceraDe(db));
-    const bool danada = leido != SQLITE_OK || (!aparte && !integra(db, ruta));
+    const ComprobacionAparte::Resultado comprobada =
+        leido != SQLITE_OK || aparte ? ComprobacionAparte::Sana : integra(db, ruta);
+    const bool desordenada = comprobada == ComprobacionAparte::Desordenada;
+    const bool danada = leido != SQLITE_OK || (comprobada != ComprobacionAparte::Sana && !desordenada);
     // A log beside the file that is not its own (the file alone is whole,
     // with the log it is damaged) is never applied: it is set aside as
     // "<file>-wal.no-aplicado", a message says so, and the file opens as it
@@ -793,7 +799,10 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
             sqlite3_close_v2(db);
             return 0;
         } else if (!red) {
-            sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+            // The log is synced at every commit, so that a save reported
+            // done survives a power cut, also while it is not yet written
+            // into the file.
+            sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
             if (aparte)
                 sqlite3_wal_autocheckpoint(db, 0);
         }
@@ -836,6 +845,17 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
                 qCWarning(lcFallos).noquote() << ruta << "se lee con su regla de comparación antigua:" << porque;
             JetFunciones::RegistraNocaseComoJet(db);
         }
+    }
+    // Another SQLite tool wrote rows by a rule of its own for the name JET,
+    // out of the program's order: the indexes are made again, or the file
+    // is refused as damaged when it cannot be written.
+    if (desordenada) {
+        if (soloLectura || !ColacionEsquema::RehaceIndices(db)) {
+            error = TextoBDDanada(ruta);
+            return 0;
+        }
+        sanas().insert(marcaProceso(ruta));
+        qCWarning(lcFallos).noquote() << ruta << "tenía índices en el orden de otra regla de comparación: rehechos";
     }
     m_con = std::move(con);
     return 1;
@@ -905,11 +925,13 @@ void ComprobarDespues(BDatos &bd, QObject *contexto, std::function<void()> siDan
             if (!c || !c->db)
                 return;
             c->tomaComprobacion(r);
+            const bool danada = c->danada;
             // The connection is not held while the owner is told: it may close it.
             c.reset();
             if (r == ComprobacionAparte::Sana)
                 sanas().insert(marca);
-            else if (r == ComprobacionAparte::Danada && contexto && siDanada)
+            else if ((r == ComprobacionAparte::Danada || (r == ComprobacionAparte::Desordenada && danada)) && contexto
+                     && siDanada)
                 siDanada();
         });
 }

@@ -2,7 +2,13 @@
 
 #include "comparacionjet.h"
 
+#include <QByteArray>
 #include <QList>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -288,6 +294,165 @@ Resultado Convierte(sqlite3 *db, QString &error)
     }
     sqlite3_exec(db, "PRAGMA legacy_alter_table=OFF", nullptr, nullptr, nullptr);
     return ok ? Resultado::Convertida : Resultado::Fallida;
+}
+
+
+namespace {
+
+// The rules the program defines, by name.
+bool reglaPropia(const char *coleccion)
+{
+    return coleccion && (sqlite3_stricmp(coleccion, "JET") == 0 || sqlite3_stricmp(coleccion, "NOCASE") == 0);
+}
+
+// A key column of an index: its place in the row read, its order and
+// rule (propia: the program's; binaria: bytes; neither: not compared).
+struct Clave {
+    bool desc = false;
+    bool propia = false;
+    bool binaria = false;
+};
+
+// A stored value of a key column, kept from the row before.
+struct Valor {
+    int clase = 0;  // 0 Null, 1 number, 2 text, 3 blob: the engine's order
+    bool entero = false;
+    sqlite3_int64 i = 0;
+    double d = 0;
+    std::string bytes;
+
+    void toma(sqlite3_stmt *st, int col)
+    {
+        const int t = sqlite3_column_type(st, col);
+        clase = t == SQLITE_NULL ? 0 : t == SQLITE_TEXT ? 2 : t == SQLITE_BLOB ? 3 : 1;
+        entero = t == SQLITE_INTEGER;
+        if (clase == 1) {
+            i = sqlite3_column_int64(st, col);
+            d = sqlite3_column_double(st, col);
+        } else if (clase >= 2) {
+            const void *p = clase == 2 ? static_cast<const void *>(sqlite3_column_text(st, col)) : sqlite3_column_blob(st, col);
+            bytes.assign(static_cast<const char *>(p), size_t(sqlite3_column_bytes(st, col)));
+        }
+    }
+};
+
+// The engine's order of two stored values of a key column.
+int compara(const Valor &a, const Valor &b, const Clave &k)
+{
+    if (a.clase != b.clase)
+        return a.clase < b.clase ? -1 : 1;
+    switch (a.clase) {
+    case 0:
+        return 0;
+    case 1:
+        if (a.entero && b.entero)
+            return a.i < b.i ? -1 : a.i > b.i;
+        return a.d < b.d ? -1 : a.d > b.d;
+    default:
+        if (a.clase == 2 && k.propia)
+            return ComparacionJet::comparaColacion(nullptr, int(a.bytes.size()), a.bytes.data(), int(b.bytes.size()),
+                                                   b.bytes.data());
+        if (a.clase == 2 && !k.binaria)
+            return 0;
+        return a.bytes.compare(b.bytes) < 0 ? -1 : a.bytes.compare(b.bytes) > 0;
+    }
+}
+
+QByteArray nombreSql(const char *n)
+{
+    return '"' + QByteArray(n).replace('"', "\"\"") + '"';
+}
+
+// Whether the index holds its entries in the order of its keys' rules;
+// true too for one that is not read here (an expression or partial index,
+// or none with a key under the program's rule).
+bool indiceEnOrden(sqlite3 *db, const char *indice, const char *tabla, bool parcial)
+{
+    std::vector<Clave> claves;
+    QByteArray columnas;
+    bool conPropia = false, legible = !parcial;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT cid, name, desc, coll FROM pragma_index_xinfo(?1) WHERE key", -1, &st, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return true;
+    }
+    sqlite3_bind_text(st, 1, indice, -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const char *nombre = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+        const char *coleccion = reinterpret_cast<const char *>(sqlite3_column_text(st, 3));
+        if (sqlite3_column_int(st, 0) < 0 || !nombre) {
+            legible = false;
+            continue;
+        }
+        Clave k;
+        k.desc = sqlite3_column_int(st, 2) != 0;
+        k.propia = reglaPropia(coleccion);
+        k.binaria = coleccion && sqlite3_stricmp(coleccion, "BINARY") == 0;
+        conPropia = conPropia || k.propia;
+        claves.push_back(k);
+        columnas += (columnas.isEmpty() ? "" : ", ") + nombreSql(nombre);
+    }
+    sqlite3_finalize(st);
+    if (!legible || !conPropia || claves.empty())
+        return true;
+    // Read from the index alone, in its order.
+    const QByteArray sql = "SELECT " + columnas + " FROM " + nombreSql(tabla) + " INDEXED BY " + nombreSql(indice);
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return true;
+    }
+    const size_t n = claves.size();
+    // The row before and this one, taken in turns.
+    std::vector<Valor> filas[2] = {std::vector<Valor>(n), std::vector<Valor>(n)};
+    bool enOrden = true, primera = true;
+    for (int f = 0; enOrden && sqlite3_step(st) == SQLITE_ROW; f ^= 1, primera = false) {
+        std::vector<Valor> &esta = filas[f];
+        const std::vector<Valor> &antes = filas[f ^ 1];
+        int c = 0;
+        for (size_t i = 0; i < n; ++i) {
+            esta[i].toma(st, int(i));
+            if (!primera && c == 0) {
+                c = compara(antes[i], esta[i], claves[i]);
+                if (claves[i].desc)
+                    c = -c;
+            }
+        }
+        enOrden = c <= 0;
+    }
+    sqlite3_finalize(st);
+    return enOrden;
+}
+
+} // namespace
+
+bool IndicesEnOrden(sqlite3 *db)
+{
+    struct Indice {
+        QByteArray nombre, tabla;
+        bool parcial;
+    };
+    std::vector<Indice> indices;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT m.name, m.tbl_name, l.partial FROM sqlite_master m, pragma_index_list(m.tbl_name) l "
+                           "WHERE m.type = 'index' AND l.name = m.name",
+                           -1, &st, nullptr)
+        == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            indices.push_back({reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                               reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
+                               sqlite3_column_int(st, 2) != 0});
+    sqlite3_finalize(st);
+    for (const Indice &i : indices)
+        if (!indiceEnOrden(db, i.nombre.constData(), i.tabla.constData(), i.parcial))
+            return false;
+    return true;
+}
+
+bool RehaceIndices(sqlite3 *db)
+{
+    return sqlite3_exec(db, "REINDEX JET; REINDEX NOCASE", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 } // namespace ColacionEsquema

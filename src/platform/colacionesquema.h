@@ -30,4 +30,14 @@ Resultado Convierte(sqlite3 *db, QString &error);
 // comments) as "COLLATE JET".
 QString ConJet(const QString &sql);
 
+// Another SQLite tool that registers its own rule under the name JET (or
+// NOCASE) writes its rows into the indexes in that rule's order, where the
+// program's lookups do not find them. True while every index of a text
+// column under the program's rule holds its entries in that rule's order:
+// each such index is read through once, in its own order.
+bool IndicesEnOrden(sqlite3 *db);
+// Rebuilds the indexes under the program's rules; false when the engine
+// refused.
+bool RehaceIndices(sqlite3 *db);
+
 } // namespace ColacionEsquema

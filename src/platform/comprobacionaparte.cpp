@@ -1,5 +1,6 @@
 #include "comprobacionaparte.h"
 
+#include "colacionesquema.h"
 #include "jetfunciones.h"
 
 #include <QFile>
@@ -84,5 +85,7 @@ ComprobacionAparte::Resultado ComprobacionRapida(sqlite3 *db)
     else if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
         r = ComprobacionAparte::Danada;
     sqlite3_finalize(st);
+    if (r == ComprobacionAparte::Sana && !ColacionEsquema::IndicesEnOrden(db))
+        r = ComprobacionAparte::Desordenada;
     return r;
 }

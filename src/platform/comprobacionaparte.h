@@ -19,7 +19,10 @@ struct sqlite3;
 class ComprobacionAparte
 {
 public:
-    enum Resultado { EnCurso, Sana, Danada, SinResultado };
+    // Desordenada: whole, but an index of text holds its entries in
+    // another rule's order than the program's (another SQLite tool wrote
+    // them); its lookups miss rows until the indexes are made again.
+    enum Resultado { EnCurso, Sana, Danada, SinResultado, Desordenada };
 
     // Starts the check of the file at ruta. alTerminar runs in the creating
     // thread, from its event loop, once the check has a result; never after
@@ -50,7 +53,8 @@ private:
     std::thread m_hilo;
 };
 
-// The engine's quick check of the file of an open connection, run now.
+// The engine's quick check of the file of an open connection, and the order
+// of its indexes of text, run now.
 ComprobacionAparte::Resultado ComprobacionRapida(sqlite3 *db);
 
 // While one lives, the opens of this thread through BDatos (other than for

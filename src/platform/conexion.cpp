@@ -1,5 +1,6 @@
 #include "conexion.h"
 
+#include "colacionesquema.h"
 #include "comprobacionaparte.h"
 #include "esquemabd.h"
 
@@ -328,6 +329,12 @@ void Conexion::vuelcaLog(bool enModoDiario)
 
 void Conexion::tomaComprobacion(int resultado)
 {
+    // Indexes another tool wrote by its own rule are made again by the
+    // program's before anything more is read or written through them.
+    if (resultado == ComprobacionAparte::Desordenada)
+        resultado = db && !soloLectura && sqlite3_get_autocommit(db) && ColacionEsquema::RehaceIndices(db)
+                        ? ComprobacionAparte::Sana
+                        : ComprobacionAparte::Danada;
     if (resultado == ComprobacionAparte::Sana) {
         sinComprobar = false;
         if (db) {

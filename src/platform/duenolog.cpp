@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -65,6 +66,9 @@ QString clave(const QString &ruta)
 struct MarcaIndice {
     unsigned char sal[8] = {};
     quint32 escrito = 0, intentado = 0;
+    // The log's last save: its last frame and the log's checksum there.
+    quint32 marcos = 0;
+    quint32 suma[2] = {0, 0};
     bool operator==(const MarcaIndice &o) const
     {
         return std::memcmp(sal, o.sal, sizeof sal) == 0 && escrito == o.escrito && intentado == o.intentado;
@@ -78,9 +82,6 @@ struct MarcaIndice {
 struct Notas {
     QByteArray bd, wal, nota;
     int fdNota = -1;
-    int fdWal = -1;
-    dev_t dispositivoWal = 0;
-    ino_t nodoWal = 0;
     // The file as the last note after a save found it, under that mark of
     // the index.
     QByteArray bdNotada;
@@ -116,50 +117,189 @@ QByteArray identidad(const QByteArray &ruta)
     return ::stat(ruta.constData(), &f) == 0 ? identidad(f) : QByteArrayLiteral("-");
 }
 
-// The note's text of the log: its identity and the salts of its header.
-QByteArray textoLog(const struct stat &w, const char *sal)
+// The log's header and frames as its file holds them.
+class Log
 {
-    return identidad(w) + ':' + QByteArray(sal, 8).toHex();
-}
-
-// The log as it is now: its size, time of change and the salts of its
-// header, which change each time the log starts again. Another run that
-// writes into the log after this one changes it. The log is read through
-// the descriptor kept while it is the same file.
-QByteArray estadoLog(Notas &n)
-{
-    struct stat w {};
-    if (::stat(n.wal.constData(), &w) != 0)
-        return QByteArrayLiteral("-");
-    if (n.fdWal >= 0 && (w.st_dev != n.dispositivoWal || w.st_ino != n.nodoWal)) {
-        ::close(n.fdWal);
-        n.fdWal = -1;
+public:
+    explicit Log(const QByteArray &ruta) : m_f(QFile::decodeName(ruta))
+    {
+        if (!m_f.open(QIODevice::ReadOnly))
+            return;
+        m_h = m_f.read(32);
+        if (m_h.size() < 32 || (be32(m_h, 0) & ~1u) != 0x377f0682u)
+            return;
+        m_grande = (be32(m_h, 0) & 1u) != 0;
+        m_pagina = be32(m_h, 8);
+        if (m_pagina < 512 || m_pagina > 65536 || (m_pagina & (m_pagina - 1)) != 0)
+            return;
+        quint32 suma[2] = {0, 0};
+        sumaDe(m_h.left(24), suma);
+        m_valido = suma[0] == be32(m_h, 24) && suma[1] == be32(m_h, 28);
     }
-    if (n.fdWal < 0) {
-        n.fdWal = ::open(n.wal.constData(), O_RDONLY | O_CLOEXEC);
-        struct stat abierto {};
-        if (n.fdWal >= 0 && ::fstat(n.fdWal, &abierto) == 0) {
-            n.dispositivoWal = abierto.st_dev;
-            n.nodoWal = abierto.st_ino;
+
+    // The header is whole: the engine reads the frames after it.
+    bool valido() const { return m_valido; }
+    qint64 pagina() const { return m_pagina; }
+    // The salts of the header, which change each time the log starts again.
+    QByteArray sal() const { return m_h.mid(16, 8); }
+    // The checksum of the header, which the first frame's goes on from.
+    void sumaCabecera(quint32 s[2]) const
+    {
+        s[0] = be32(m_h, 24);
+        s[1] = be32(m_h, 28);
+    }
+    // Frame i (from 1), its header and page; false past the end.
+    bool marco(quint32 i, QByteArray &m)
+    {
+        if (!m_valido || i == 0 || !m_f.seek(32 + qint64(i - 1) * (24 + m_pagina)))
+            return false;
+        m = m_f.read(24 + m_pagina);
+        return m.size() == 24 + m_pagina;
+    }
+    // The frames from `desde` on while they are whole (their salts the
+    // header's, their checksums going on from sumaAntes, the checksum
+    // before them): f(i, frame) for each, until it returns false.
+    template<typename F>
+    void recorre(quint32 desde, const quint32 sumaAntes[2], F f)
+    {
+        quint32 suma[2] = {sumaAntes[0], sumaAntes[1]};
+        QByteArray m;
+        for (quint32 i = desde; marco(i, m); ++i) {
+            if (m.mid(8, 8) != sal())
+                return;
+            sumaDe(m.left(8), suma);
+            sumaDe(m.mid(24), suma);
+            if (suma[0] != be32(m, 16) || suma[1] != be32(m, 20) || !f(i, m))
+                return;
         }
     }
-    char h[8];
-    if (n.fdWal >= 0 && ::pread(n.fdWal, h, sizeof h, 16) == qsizetype(sizeof h))
-        return textoLog(w, h);
-    return identidad(w);
+    // The last save the log holds whole: its last frame (0 for none) and
+    // the checksum there.
+    quint32 ultimoGuardado(quint32 suma[2])
+    {
+        quint32 ultimo = 0;
+        sumaCabecera(suma);
+        const quint32 inicio[2] = {suma[0], suma[1]};
+        recorre(1, inicio, [&](quint32 i, const QByteArray &m) {
+            if (be32(m, 4) != 0) {
+                ultimo = i;
+                suma[0] = be32(m, 16);
+                suma[1] = be32(m, 20);
+            }
+            return true;
+        });
+        return ultimo;
+    }
+
+private:
+    // The log's checksum over b, going on from s (the log's byte order).
+    void sumaDe(const QByteArray &b, quint32 s[2]) const
+    {
+        for (qsizetype i = 0; i + 8 <= b.size(); i += 8) {
+            quint32 x0, x1;
+            if (m_grande) {
+                x0 = be32(b, i);
+                x1 = be32(b, i + 4);
+            } else {
+                x0 = qFromLittleEndian<quint32>(b.constData() + i);
+                x1 = qFromLittleEndian<quint32>(b.constData() + i + 4);
+            }
+            s[0] += x0 + s[1];
+            s[1] += x1 + s[0];
+        }
+    }
+
+    QFile m_f;
+    QByteArray m_h;
+    bool m_grande = false, m_valido = false;
+    qint64 m_pagina = 0;
+};
+
+// The note's text of a save in the log: the log's salts, the save's last
+// frame and the log's checksum there. The checksum goes over every frame
+// before it, so while the log holds that frame so, it holds every save up
+// to it as it was noted.
+QByteArray textoLog(const char *sal, quint32 marcos, const quint32 suma[2])
+{
+    char b[32];
+    std::snprintf(b, sizeof b, ":%u:%08x%08x", unsigned(marcos), unsigned(suma[0]), unsigned(suma[1]));
+    return QByteArray(sal, 8).toHex() + b;
 }
 
-// Writes the note v; g_mutexNotas held.
-void escribeNota(Notas &n, const QByteArray &v)
+// The log as it is now, by its last whole save; "-" without a log the
+// engine reads.
+QByteArray estadoLog(const Notas &n)
 {
+    Log log(n.wal);
+    if (!log.valido())
+        return QByteArrayLiteral("-");
+    quint32 suma[2];
+    const quint32 marcos = log.ultimoGuardado(suma);
+    return textoLog(log.sal().constData(), marcos, suma);
+}
+
+// Syncs the folder's list of names.
+void sincronizaCarpeta(const QByteArray &carpeta)
+{
+    const int fd = ::open(carpeta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The note's line: v with a checksum of it, so that a note torn by a power
+// cut says nothing.
+QByteArray lineaNota(const QByteArray &v)
+{
+    // FNV-1a, 64 bits.
+    quint64 h = 0xcbf29ce484222325ull;
+    for (const char c : v)
+        h = (h ^ quint8(c)) * 0x100000001b3ull;
+    char suma[24];
+    std::snprintf(suma, sizeof suma, " %016llx", static_cast<unsigned long long>(h));
+    return (v + suma).leftJustified(kTamNota - 1, ' ', true) + '\n';
+}
+
+// Writes the note v; g_mutexNotas held. A durable note is on the disk when
+// this returns: written beside the old one, synced, put in its place and
+// its folder synced. Any other is written over the old one and not
+// synced: lost at a power cut, the one before it speaks.
+void escribeNota(Notas &n, const QByteArray &v, bool durable)
+{
+    const QByteArray b = lineaNota(v);
+    const QString carpeta = QFileInfo(QFile::decodeName(n.nota)).absolutePath();
+    const auto abre = [&](const QByteArray &ruta, int modo) {
+        int fd = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | modo, 0600);
+        if (fd < 0 && errno == ENOENT && QDir().mkpath(carpeta)) {
+            sincronizaCarpeta(QFile::encodeName(QFileInfo(carpeta).absolutePath()));
+            fd = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | modo, 0600);
+        }
+        return fd;
+    };
+    if (durable) {
+        if (n.fdNota >= 0) {
+            ::close(n.fdNota);
+            n.fdNota = -1;
+        }
+        const QByteArray nueva = n.nota + ".nueva";
+        const int fd = abre(nueva, O_TRUNC);
+        if (fd < 0)
+            return;
+        const bool ok = ::write(fd, b.constData(), size_t(b.size())) == b.size() && ::fsync(fd) == 0;
+        ::close(fd);
+        if (!ok || ::rename(nueva.constData(), n.nota.constData()) != 0) {
+            ::unlink(nueva.constData());
+            ::unlink(n.nota.constData());
+        }
+        sincronizaCarpeta(QFile::encodeName(carpeta));
+        return;
+    }
     if (n.fdNota < 0) {
-        n.fdNota = ::open(n.nota.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        if (n.fdNota < 0 && errno == ENOENT && QDir().mkpath(QFileInfo(QFile::decodeName(n.nota)).absolutePath()))
-            n.fdNota = ::open(n.nota.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        n.fdNota = abre(n.nota, 0);
         if (n.fdNota < 0)
             return;
     }
-    const QByteArray b = v.leftJustified(kTamNota - 1, ' ', true) + '\n';
     // A note that may be torn says nothing.
     if (::pwrite(n.fdNota, b.constData(), size_t(b.size()), 0) != b.size()) {
         ::close(n.fdNota);
@@ -173,7 +313,8 @@ void escribeNota(Notas &n, const QByteArray &v)
 void anotaEn(Notas &n, bool escribiendo)
 {
     const std::lock_guard<std::mutex> l(g_mutexNotas);
-    escribeNota(n, escribiendo ? kEscribiendo : identidad(n.bd) + '|' + estadoLog(n));
+    n.conMarca = false;
+    escribeNota(n, escribiendo ? kEscribiendo : identidad(n.bd) + '|' + estadoLog(n), true);
 }
 
 // The mark of the index of the log the connection writes, read from the
@@ -199,6 +340,8 @@ bool marcaIndice(sqlite3 *db, const char *base, MarcaIndice &m)
     std::memcpy(&version, h, 4);
     if (version != 3007000 || h[12] == 0 || std::memcmp(h, h + kCabecera, kCabecera) != 0)
         return false;
+    std::memcpy(&m.marcos, h + 16, 4);
+    std::memcpy(m.suma, h + 24, 8);
     std::memcpy(m.sal, h + 32, 8);
     std::memcpy(&m.escrito, h + 96, 4);
     std::memcpy(&m.intentado, h + 128, 4);
@@ -208,16 +351,18 @@ bool marcaIndice(sqlite3 *db, const char *base, MarcaIndice &m)
 // The note after a save of the connection. In the log's mode the file
 // changes only by a checkpoint, which moves the index's mark: while the
 // mark is the one of the last such note, the file is as that note found
-// it, and the log's salts are the index's (the log's header holds them as
-// the index does).
+// it, and the log's last save is the index's. Such a note is not synced:
+// lost at a power cut, the one before it names an earlier save of the same
+// log. Once the mark moved (a checkpoint, the log started again), the note
+// is synced.
 void anotaGuardado(Notas &n, sqlite3 *db, const char *base)
 {
     const std::lock_guard<std::mutex> l(g_mutexNotas);
     MarcaIndice m;
     const bool conMarca = marcaIndice(db, base, m);
-    struct stat w {};
-    if (conMarca && n.conMarca && m == n.marca && ::stat(n.wal.constData(), &w) == 0) {
-        escribeNota(n, n.bdNotada + '|' + textoLog(w, reinterpret_cast<const char *>(m.sal)));
+    const QByteArray log = textoLog(reinterpret_cast<const char *>(m.sal), m.marcos, m.suma);
+    if (conMarca && n.conMarca && m == n.marca) {
+        escribeNota(n, n.bdNotada + '|' + log, false);
         return;
     }
     // The mark is read before the file: a checkpoint that starts in
@@ -225,7 +370,7 @@ void anotaGuardado(Notas &n, sqlite3 *db, const char *base)
     n.bdNotada = identidad(n.bd);
     n.marca = m;
     n.conMarca = conMarca;
-    escribeNota(n, n.bdNotada + '|' + estadoLog(n));
+    escribeNota(n, n.bdNotada + '|' + (conMarca ? log : estadoLog(n)), true);
 }
 
 // The notes of ruta; null without the application, when the settings
@@ -255,16 +400,11 @@ QByteArray leeNota(const QString &ruta)
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
     const QByteArray b = f.read(kTamNota + 1);
-    return b.size() == kTamNota && b.endsWith('\n') ? b.trimmed() : QByteArray();
-}
-
-// The file and its log as they are now, as a note writes them.
-QByteArray estadoAhora(const QString &ruta, QByteArray *archivo)
-{
-    const std::lock_guard<std::mutex> l(g_mutexNotas);
-    Notas &n = notas(ruta);
-    *archivo = identidad(n.bd);
-    return estadoLog(n);
+    if (b.size() != kTamNota || !b.endsWith('\n'))
+        return QByteArray();
+    const QByteArray t = b.trimmed();
+    const QByteArray v = t.left(t.lastIndexOf(' '));
+    return lineaNota(v) == b ? v : QByteArray();
 }
 
 // Reads from the file through the engine's own file, so that no descriptor
@@ -298,69 +438,31 @@ QByteArray cabecera(const QString &ruta)
     return ok && b.startsWith(QByteArray("SQLite format 3", 16)) ? b : QByteArray();
 }
 
-// The log's checksum over b, going on from s (the log's byte order).
-void sumaLog(const QByteArray &b, bool grande, quint32 s[2])
-{
-    for (qsizetype i = 0; i + 8 <= b.size(); i += 8) {
-        quint32 x0, x1;
-        if (grande) {
-            x0 = be32(b, i);
-            x1 = be32(b, i + 4);
-        } else {
-            x0 = qFromLittleEndian<quint32>(b.constData() + i);
-            x1 = qFromLittleEndian<quint32>(b.constData() + i + 4);
-        }
-        s[0] += x0 + s[1];
-        s[1] += x1 + s[0];
-    }
-}
-
 // Whether the file holds what a checkpoint of the log beside it writes: the
 // checkpoint copies each page of the log's saves, in the order of the
 // pages, so a file a checkpoint started on holds the first of them as the
 // log has it. A copy put over the file holds that page as it was before.
-bool escritoDesdeElLog(const QString &ruta)
+bool escritoDesdeElLog(Log &log, const QString &ruta)
 {
-    QFile w(ruta + QStringLiteral("-wal"));
-    if (!w.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray h = w.read(32);
-    if (h.size() < 32)
-        return false;
-    const bool grande = (be32(h, 0) & 1u) != 0;
-    const qint64 pagina = be32(h, 8);
-    if (pagina < 512 || pagina > 65536 || (pagina & (pagina - 1)) != 0)
-        return false;
-    quint32 suma[2] = {0, 0};
-    sumaLog(h.left(24), grande, suma);
-    if (suma[0] != be32(h, 24) || suma[1] != be32(h, 28))
-        return false;
     // The pages of the saves the log holds whole, each at its last frame.
-    QMap<quint32, qint64> ultimas, pendientes;
-    for (qint64 desde = 32;; desde += 24 + pagina) {
-        const QByteArray marco = w.read(24 + pagina);
-        if (marco.size() < 24 + pagina || marco.mid(8, 8) != h.mid(16, 8))
-            break;
-        sumaLog(marco.left(8), grande, suma);
-        sumaLog(marco.mid(24), grande, suma);
-        if (suma[0] != be32(marco, 16) || suma[1] != be32(marco, 20))
-            break;
-        pendientes.insert(be32(marco, 0), desde + 24);
-        if (be32(marco, 4) != 0) {
+    QMap<quint32, quint32> ultimas, pendientes;
+    quint32 suma[2];
+    log.sumaCabecera(suma);
+    log.recorre(1, suma, [&](quint32 i, const QByteArray &m) {
+        pendientes.insert(be32(m, 0), i);
+        if (be32(m, 4) != 0) {
             for (auto it = pendientes.cbegin(); it != pendientes.cend(); ++it)
                 ultimas.insert(it.key(), it.value());
             pendientes.clear();
         }
-    }
-    if (ultimas.isEmpty() || ultimas.firstKey() == 0)
+        return true;
+    });
+    QByteArray m;
+    if (ultimas.isEmpty() || ultimas.firstKey() == 0 || !log.marco(ultimas.first(), m))
         return false;
-    const quint32 primera = ultimas.firstKey();
-    if (!w.seek(ultimas.first()))
-        return false;
-    const QByteArray enLog = w.read(pagina);
+    const qint64 pagina = log.pagina();
     QByteArray enArchivo(pagina, '\0');
-    return enLog.size() == pagina && leeArchivo(ruta, {{qint64(primera - 1) * pagina, &enArchivo}})
-        && enArchivo == enLog;
+    return leeArchivo(ruta, {{qint64(ultimas.firstKey() - 1) * pagina, &enArchivo}}) && enArchivo == m.mid(24);
 }
 
 // After each save: a checkpoint every 1000 pages, and the note.
@@ -468,32 +570,59 @@ Dueno DelDiario(const QString &ruta)
 
 Dueno DelRegistro(const QString &ruta)
 {
-    QFile w(ruta + QStringLiteral("-wal"));
-    // A log of a header alone holds no change.
-    if (w.size() <= 32 || !w.open(QIODevice::ReadOnly))
+    QByteArray wal, bd;
+    {
+        const std::lock_guard<std::mutex> l(g_mutexNotas);
+        const Notas &n = notas(ruta);
+        wal = n.wal;
+        bd = n.bd;
+    }
+    if (QFileInfo(QFile::decodeName(wal)).size() == 0)
         return Dueno::Desconocido;
-    const QByteArray h = w.read(4);
-    w.close();
-    if (h.size() < 4 || (be32(h, 0) & ~1u) != 0x377f0682u)
-        return Dueno::Desconocido;
+    Log log(wal);
+    // A log the engine reads no save from changes nothing, whoever wrote it.
+    quint32 suma[2];
+    const auto sinGuardados = [&] { return !log.valido() || log.ultimoGuardado(suma) == 0; };
     const QByteArray nota = leeNota(ruta);
-    if (nota.isEmpty())
-        return Dueno::Desconocido;
     if (nota == kEscribiendo)
         return Dueno::Suyo;
-    // The note speaks only for the log as this program left it: a log that
-    // another run wrote into since (another user's, whose notes are not
-    // here) may have been written into the file too.
-    const qsizetype barra = nota.indexOf('|');
-    QByteArray archivo;
-    if (barra < 0 || nota.mid(barra + 1) != estadoAhora(ruta, &archivo))
-        return Dueno::Desconocido;
-    if (nota.left(barra) == archivo)
+    // The note names the file and a save of the log. Frames after that save
+    // that make no whole save (one cut short by a crash) are dropped by the
+    // engine.
+    const QList<QByteArray> partes = nota.split('|');
+    const QList<QByteArray> guardado = partes.size() == 2 ? partes.at(1).split(':') : QList<QByteArray>();
+    bool hallado = false, despues = false;
+    if (guardado.size() == 3 && guardado.at(2).size() == 16 && log.valido()
+        && QByteArray::fromHex(guardado.at(0)) == log.sal()) {
+        bool ok[3] = {};
+        const quint32 marcos = guardado.at(1).toUInt(&ok[0]);
+        const quint32 notada[2] = {guardado.at(2).left(8).toUInt(&ok[1], 16), guardado.at(2).mid(8).toUInt(&ok[2], 16)};
+        QByteArray m;
+        if (ok[0] && ok[1] && ok[2] && marcos == 0) {
+            log.sumaCabecera(suma);
+            hallado = suma[0] == notada[0] && suma[1] == notada[1];
+        } else if (ok[0] && ok[1] && ok[2]) {
+            hallado = log.marco(marcos, m) && be32(m, 4) != 0 && m.mid(8, 8) == log.sal() && be32(m, 16) == notada[0]
+                && be32(m, 20) == notada[1];
+        }
+        // A whole save after the noted one was made by a run that noted it
+        // elsewhere (another user's), which may have written into the file.
+        if (hallado)
+            log.recorre(marcos + 1, notada, [&](quint32, const QByteArray &f) {
+                despues = be32(f, 4) != 0;
+                return !despues;
+            });
+    }
+    if (!hallado)
+        return sinGuardados() ? Dueno::Suyo : Dueno::Desconocido;
+    if (partes.at(0) == identidad(bd))
         return Dueno::Suyo;
+    if (despues)
+        return Dueno::Desconocido;
     // The file changed under the log as noted: replaced by a copy, or
     // written from the log by another user's checkpoint (one that died
     // before it could start the log again).
-    if (escritoDesdeElLog(ruta))
+    if (escritoDesdeElLog(log, ruta))
         return Dueno::Suyo;
     // Asked last: a descriptor of the index closed here drops the locks this
     // process holds on it.

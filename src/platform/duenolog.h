@@ -14,11 +14,15 @@ struct sqlite3;
 // every change of that mode raises. The log holds nothing of the file's own
 // state, so the program notes the file's size and time of change each time
 // it writes into it (when it opens it, after each save, at each checkpoint
-// and when it closes it), with the log's own state, in a note of the user's
-// settings folder. A log is the file's own while the file is as noted; it
-// is another's while the log is as noted and the file is not. A log written
-// into since by a run that keeps its notes elsewhere (another user's) is
-// neither: the note does not speak for it.
+// and when it closes it), with the log's last save, in a note of the user's
+// settings folder. A log that holds the noted save is the file's own while
+// the file is as noted; it is another's while the file is not. A log with
+// a later save, made by a run that keeps its notes elsewhere (another
+// user's), is neither: the note does not speak for it. A save cut half-way
+// by a crash is no save: the engine drops it. The notes that say the file
+// changed (a checkpoint about to write into it, the file after it) are on
+// the disk before the program goes on, so that a power cut leaves a note
+// that speaks for what is there.
 namespace DuenoLog {
 
 enum class Dueno { Suyo, Ajeno, Desconocido };
@@ -26,9 +30,9 @@ enum class Dueno { Suyo, Ajeno, Desconocido };
 // The journal beside ruta, when one would be rolled back into the file.
 // Desconocido without such a journal.
 Dueno DelDiario(const QString &ruta);
-// The log beside ruta, when it holds changes; Desconocido without one,
-// without a note of the file, when the log changed since the note, or while
-// another process uses it.
+// The log beside ruta: Suyo also for one the engine reads no save from;
+// Desconocido without one, without a note of the file, when the log no
+// longer holds the noted save, or while another process uses it.
 Dueno DelRegistro(const QString &ruta);
 
 // The first of the journal, log and shared-memory index beside ruta that is

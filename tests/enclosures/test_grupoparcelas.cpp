@@ -10,6 +10,8 @@
 
 #include <stdexcept>
 
+#include <sqlite3.h>
+
 using namespace Globales;
 
 namespace {
@@ -179,6 +181,37 @@ TEST_F(GrupoParcelas, AnadirAlCuadernoPorParcelaSinBorrarNadaSiFalla)
     EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT DATO5 FROM D_PARCELAS WHERE ANIO = 2023 AND CODIGOPT = '") + J1
                     + QStringLiteral("'")),
               QStringList{QStringLiteral("01/23-00033-23-0001")});
+}
+
+// A batch waits for the disk once however many parcels it holds: each of
+// the three commits once, with a parcel refused among the others.
+TEST_F(GrupoParcelas, CadaLoteConfirmaUnaVez)
+{
+    Rechaza(QStringLiteral("t5"), QStringLiteral("UPDATE"), QStringLiteral("D_PARCELAS"),
+            QStringLiteral("NEW.CODIGOPT = '") + J2 + QStringLiteral("'"));
+    int confirmaciones = 0;
+    sqlite3_commit_hook(
+        bd.Handle(), [](void *n) { return ++*static_cast<int *>(n), 0; }, &confirmaciones);
+    bool leido = false;
+    const struct {
+        const char *nombre;
+        std::function<ResultadoLote()> lote;
+        int hechas;
+    } casos[] = {
+        {"nueva campaña", [&] { return AbreCampaniaParcelas(bd, TresDe2023(), 2025, false, QString()); }, 3},
+        {"al cuaderno",
+         [&] { return AnadeParcelasCuaderno(bd, {J1, J2, J3}, 2024, QStringLiteral("01/23-00033-24-0002"), &leido); },
+         2},
+        {"un dato", [&] { return IntroduceDatoParcelas(bd, {J1, J2, J3}, 2024, QStringLiteral("DATO11"), QStringLiteral("X")); },
+         2},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        confirmaciones = 0;
+        EXPECT_EQ(c.lote().Hechas, c.hechas);
+        EXPECT_EQ(confirmaciones, 1);
+    }
+    sqlite3_commit_hook(bd.Handle(), nullptr, nullptr);
 }
 
 TEST_F(GrupoParcelas, CuadernoIlegibleNoBorraElTitular)

@@ -82,8 +82,8 @@ protected:
 };
 
 // The mode follows the file system of the file: the log on this computer's
-// own disks, the rollback journal (and full syncs) wherever other computers
-// may reach the file or the kind is not known.
+// own disks, the rollback journal wherever other computers may reach the
+// file or the kind is not known; full syncs in both.
 TEST_F(BDRed, ModoSegunElSistemaDeArchivos)
 {
     struct Caso {
@@ -124,7 +124,7 @@ TEST_F(BDRed, ModoSegunElSistemaDeArchivos)
         ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
         EXPECT_FALSE(bd.SoloLectura());
         EXPECT_EQ(redPragma(bd.Handle(), "PRAGMA journal_mode"), QLatin1String(c.modo));
-        EXPECT_EQ(redPragma(bd.Handle(), "PRAGMA synchronous"), red ? QStringLiteral("2") : QStringLiteral("1"));
+        EXPECT_EQ(redPragma(bd.Handle(), "PRAGMA synchronous"), QStringLiteral("2"));
         bd.Ejecutar("UPDATE T SET NOMBRE = 'cambiada' WHERE COD = '002'");
         EXPECT_EQ(QFileInfo::exists(ruta + QStringLiteral("-wal")), !red);
         bd.Cerrar();

@@ -10,6 +10,7 @@
 
 #include "platform/ajustes.h"
 #include "platform/bdatos.h"
+#include "platform/comprobacionaparte.h"
 #include "platform/jetfunciones.h"
 #include "platform/mensajes.h"
 
@@ -386,6 +387,64 @@ TEST_F(LogAjeno, UnCierreDeOtroUsuarioMuertoNoApartaElRegistro)
         const QString ruta = conRegistro();
         ASSERT_GE(otroCierra(ruta, cierreUs * i / kMuertes), 0);
         comprueba(ruta);
+    }
+}
+
+// A run killed in the middle of a save whose pages had begun to reach the
+// log, after the note of its last save: the unfinished save is dropped by
+// the engine, so the log is still the file's own and a start leaves the
+// file's check for later (it does not hold up the window). Beside a copy
+// restored over the file the same log is still set aside.
+TEST_F(LogAjeno, UnGuardadoAMediasNoDetieneElArranque)
+{
+    for (const bool restaura : {false, true}) {
+        SCOPED_TRACE(restaura ? "copia restaurada" : "el propio archivo");
+        const QString ruta = LogCreaBase(restaura ? QStringLiteral("m1.mdb") : QStringLiteral("m2.mdb"), 400);
+        const QString copia = ruta + QStringLiteral(".copia");
+        LogRestaura(ruta, copia, true);
+        const QString wal = ruta + QStringLiteral("-wal");
+        int tubo[2];
+        ASSERT_EQ(::pipe(tubo), 0);
+        LogMuereTrasEscribir([&] {
+            auto *bd = new BDatos;
+            if (bd->AbrirGrupo(ruta, false) != 1)
+                return;
+            bd->Ejecutar(QStringLiteral("UPDATE T SET NOMBRE = 'guardada' WHERE COD = '0001'"));
+            const qint64 guardado = QFileInfo(wal).size();
+            bd->BeginTrans();
+            for (int i = 0; i < 20000 && QFileInfo(wal).size() <= guardado; ++i)
+                bd->Ejecutar(QStringLiteral("INSERT INTO T (COD, NOMBRE) VALUES (?, ?)"),
+                             {QStringLiteral("M%1").arg(i), QString(190, QLatin1Char('m'))});
+            const char llegado = QFileInfo(wal).size() > guardado ? 's' : 'n';
+            (void)!::write(tubo[1], &llegado, 1);
+        });
+        ::close(tubo[1]);
+        char llegado = 0;
+        EXPECT_EQ(::read(tubo[0], &llegado, 1), 1);
+        ::close(tubo[0]);
+        ASSERT_EQ(llegado, 's') << "the unfinished save wrote nothing into the log";
+        if (restaura)
+            LogRestaura(copia, ruta, false);
+
+        Mensajes::LimpiaGuion();
+        BDatos bd;
+        {
+            const SinEsperarComprobacion sinEsperar;
+            ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+        }
+        QObject dueno;
+        ComprobarDespues(bd, &dueno, [] {});
+        EXPECT_FALSE(bd.Danada());
+        EXPECT_EQ(LogValor(bd, QStringLiteral("SELECT COUNT(*) FROM T")), QStringLiteral("400"));
+        if (restaura) {
+            EXPECT_EQ(LogMostrados(), QStringList{LogTextoApartado(ruta, wal + QStringLiteral(".no-aplicado"))});
+            EXPECT_NE(LogValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '0001'")), QStringLiteral("guardada"));
+        } else {
+            EXPECT_TRUE(ComprobacionPendiente(bd));
+            EXPECT_TRUE(LogMostrados().isEmpty());
+            EXPECT_EQ(LogValor(bd, QStringLiteral("SELECT NOMBRE FROM T WHERE COD = '0001'")), QStringLiteral("guardada"));
+        }
+        bd.Cerrar();
     }
 }
 
