@@ -17,6 +17,8 @@
 //   elemento LISTA|TEXTO     click on the row of a list that holds TEXTO
 //   dobleelemento LISTA|TEXTO
 //   marca LISTA|TEXTO        ticks the box of the row that holds TEXTO
+//   cabecera LISTA|TEXTO     click on the column header of a list that holds
+//                            TEXTO
 //   menu TEXTO               click on the entry of the shown menu
 //   teclas K [K...]          key presses (xdotool names: ctrl+a Return Tab)
 //   escribe TEXTO            types TEXTO into the control with the focus
@@ -72,6 +74,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,11 +87,13 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTextStream>
 #include <QThread>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -561,6 +566,40 @@ bool marca(const QString &lista, const QString &texto)
     return true;
 }
 
+// A click on the header section of a list whose title holds texto.
+bool pulsaCabecera(const QString &lista, const QString &texto)
+{
+    QPoint p;
+    const bool hay = esperaQue([&] {
+        return enPrograma([&] {
+            auto *v = qobject_cast<QAbstractItemView *>(control(lista));
+            QHeaderView *h = nullptr;
+            if (auto *t = qobject_cast<QTreeView *>(v))
+                h = t->header();
+            else if (auto *t = qobject_cast<QTableView *>(v))
+                h = t->horizontalHeader();
+            if (!h || !h->isVisible())
+                return false;
+            for (int c = 0; c < h->count(); ++c) {
+                if (h->isSectionHidden(c) || !v->model()->headerData(c, Qt::Horizontal).toString().contains(texto))
+                    continue;
+                const int x = h->sectionViewportPosition(c) + h->sectionSize(c) / 2;
+                if (x < 0 || x >= h->viewport()->width())
+                    return false;
+                p = aPantalla(h->viewport(), QPoint(x, h->viewport()->height() / 2));
+                return true;
+            }
+            return false;
+        });
+    });
+    if (!hay) {
+        falla(QStringLiteral("la lista '%1' no tiene a la vista la columna '%2'").arg(lista, texto));
+        return false;
+    }
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
+                    QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
 bool pulsaMenu(const QString &texto)
 {
     QPoint p;
@@ -761,6 +800,8 @@ void ejecuta(const QString &linea)
         pulsaElemento(a, b, 2);
     } else if (orden == QLatin1String("marca")) {
         marca(a, b);
+    } else if (orden == QLatin1String("cabecera")) {
+        pulsaCabecera(a, b);
     } else if (orden == QLatin1String("menu")) {
         pulsaMenu(resto);
     } else if (orden == QLatin1String("teclas")) {
