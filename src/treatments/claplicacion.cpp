@@ -422,8 +422,8 @@ QString clAplicacion::DosisCubaProducto(BDatos &BD, int NoProducto) const
     }
     if (!(cantidad > 0))
         return QString();
-    return QLatin1Char('(') + TextoNumero(cantidad) + QLatin1Char(' ') + palabra + QStringLiteral(" para cuba ")
-           + TextoNumero(cuba) + QStringLiteral(" L)");
+    return QLatin1Char('(') + TextoSimple(cantidad) + QLatin1Char(' ') + palabra + QStringLiteral(" para cuba ")
+           + TextoSimple(cuba) + QStringLiteral(" L)");
 }
 
 // ---- Writing
