@@ -308,10 +308,12 @@ void frmHojaClima::construyePaneles()
     m_cmbNewProvincia->setGeometry(PixelesDeTwips(2040, 450, 3000, 330));
     fila(QStringLiteral("Nombre Estación:"), 930);
     m_txtDesEstacion = new QLineEdit(nueva);
+    m_txtDesEstacion->setObjectName(QStringLiteral("txtDesEstacion"));
     m_txtDesEstacion->setMaxLength(30);
     m_txtDesEstacion->setGeometry(PixelesDeTwips(2040, 900, 3000, 330));
     fila(QStringLiteral("Código Estación:"), 1380);
     m_txtCodEstacion = new QLineEdit(nueva);
+    m_txtCodEstacion->setObjectName(QStringLiteral("txtCodEstacion"));
     m_txtCodEstacion->setMaxLength(10);
     // The code proposed from the name fills the box: entered by a click too,
     // it is selected whole, so that a code typed takes its place.

@@ -249,13 +249,6 @@ QString TextoNumero(float valor)
     return textoCorto(valor, Globales::SepDecimal);
 }
 
-QString TextoSimple(float valor)
-{
-    if (!std::isfinite(valor))
-        return TextoNumero(valor);
-    return TextoNumero(QString::number(double(valor), 'g', 7).toDouble());
-}
-
 bool EsNumerico(const QString &texto, const QString &sepDecimal)
 {
     const QString t = texto.trimmed();

@@ -65,9 +65,6 @@ QString TextoNumero(double valor, const QString &sepDecimal);
 QString TextoNumero(double valor);
 QString TextoNumero(float valor, const QString &sepDecimal);
 QString TextoNumero(float valor);
-// The default text of a single-precision number: valor to 7 significant
-// digits, then as TextoNumero ("1,666667" for 5/3).
-QString TextoSimple(float valor);
 
 // True when texto (blanks around it ignored) is a number in the system's
 // format: an optional sign, digits, and optionally sepDecimal followed by

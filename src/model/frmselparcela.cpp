@@ -196,6 +196,7 @@ void frmSelParcela::construye()
         new QLabel(QStringLiteral("Puede hacer clic sobre cualquier cabecera de columna para ordenar por ese criterio"), this));
 
     m_lvwParcelas = new QTreeWidget(this);
+    m_lvwParcelas->setObjectName(QStringLiteral("lvwParcelas"));
     m_lvwParcelas->setRootIsDecorated(false);
     m_lvwParcelas->setAllColumnsShowFocus(true);
     m_lvwParcelas->setUniformRowHeights(true);
