@@ -13,11 +13,11 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -284,7 +284,8 @@ TEST_F(PruebaMensajes, CajaRealConBotonesEnEspanol)
         icono = box->icon();
         titulo = box->windowTitle();
         texto = box->text();
-        QTest::keyClick(box, Qt::Key_N);
+        QKeyEvent n(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
+        QApplication::sendEvent(box, &n);
         QTimer::singleShot(2000, box, [box] { box->done(0); });
     });
     espera.start();
