@@ -319,10 +319,11 @@ TEST_F(FrmResumen, InformeFitosanitarioDelGrupoYSuIndiceSemanal)
         EXPECT_EQ(semanas->topLevelItem(38)->text(colMosca + 1), "1,000");
         EXPECT_EQ(semanas->topLevelItem(39)->text(colMosca + 1), "");
         EXPECT_EQ(Escritorio::Abiertos().size(), 1);
-        // The report of every object over the last week (23 to 29 December,
-        // no treatment) stays shown, and the period is the campaign again.
-        EXPECT_EQ(semanas->topLevelItem(52)->text(0), "23/12/2024");
-        EXPECT_TRUE(l->isVisible());
+        // The report of every object over the last week (from 30 December,
+        // no treatment) stays, shown as the uses ticked above, and the period
+        // is the campaign again.
+        EXPECT_EQ(semanas->topLevelItem(52)->text(0), "30/12/2024");
+        EXPECT_TRUE(w.findChild<QTreeWidget *>("lvwMAplaga2")->isVisible());
         ASSERT_EQ(l->topLevelItemCount(), 2);
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(Fila(l, i)[2], "") << Fila(l, i)[0].toStdString();
