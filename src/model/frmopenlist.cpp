@@ -143,6 +143,7 @@ void frmOpenList::construye()
     m_modelo->FijaErrorEscritura([this](const ErrorBD &e) { errorRejilla(e.Number(), e.Description()); });
 
     m_fraBotones = new QWidget(this);
+    m_fraBotones->setObjectName(QStringLiteral("fraBotones"));
     auto *botones = new QHBoxLayout(m_fraBotones);
     botones->setContentsMargins(0, 0, 0, 0);
     m_cmdNuevo = new QPushButton(QStringLiteral("Nuevo"), m_fraBotones);
@@ -249,6 +250,7 @@ QWidget *frmOpenList::construyePagina(int n)
         fila->addLayout(col);
         (n == 3 ? m_cmbProductos2 : m_cmbProductos) = c;
         (n == 3 ? m_lblInfoMA : m_lblInfoProducto) = l;
+        l->setObjectName(n == 3 ? QStringLiteral("lblInfoMA") : QStringLiteral("lblInfoProducto"));
         break;
     }
     case 5:
@@ -278,9 +280,11 @@ QWidget *frmOpenList::construyePagina(int n)
 void frmOpenList::construyePanelValor()
 {
     m_fraStdEdit = new QGroupBox(QStringLiteral("Nuevo"), this);
+    m_fraStdEdit->setObjectName(QStringLiteral("fraStdEdit"));
     auto *v = new QVBoxLayout(m_fraStdEdit);
     m_lblDatoEntrada = new QLabel(m_fraStdEdit);
     m_txtEntrada = new QLineEdit(m_fraStdEdit);
+    m_txtEntrada->setObjectName(QStringLiteral("txtEntrada"));
     m_txtEntrada->setMaxLength(100);
     m_cmdAceptarValor = new QPushButton(QStringLiteral("Aceptar"), m_fraStdEdit);
     m_cmdCancelarValor = new QPushButton(QStringLiteral("Cancelar"), m_fraStdEdit);
@@ -304,8 +308,10 @@ void frmOpenList::construyePanelValor()
 void frmOpenList::construyePanelMateria()
 {
     m_fraEditMA = new QGroupBox(QStringLiteral("Nuevo"), this);
+    m_fraEditMA->setObjectName(QStringLiteral("fraEditMA"));
     auto *g = new QGridLayout(m_fraEditMA);
     m_txtFormulado = new QLineEdit(m_fraEditMA);
+    m_txtFormulado->setObjectName(QStringLiteral("txtFormulado"));
     m_txtFormulado->setMaxLength(255);
     FiltroTeclas::Instala(m_txtFormulado, FiltroTeclas::Mayus);
     m_txtNoAutorizado = new QLineEdit(m_fraEditMA);

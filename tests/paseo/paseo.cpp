@@ -24,6 +24,8 @@
 //   escribe TEXTO            types TEXTO into the control with the focus
 //   foco CONTROL             waits until CONTROL has the keyboard focus
 //   marcada CONTROL          the box or button CONTROL is ticked
+//   oculto CONTROL           no control of that name or text is shown in the
+//                            current window (waits for it)
 //   ve CONTROL|TEXTO         the control shows TEXTO (waits for it)
 //   fila LISTA|N|TEXTO       row N (from 1) of a list reads TEXTO in its first
 //                            column (waits for it)
@@ -566,6 +568,13 @@ bool marca(const QString &lista, const QString &texto)
     return true;
 }
 
+// Waits until the current window shows no control named or showing nombre.
+void oculto(const QString &nombre)
+{
+    if (!esperaQue([&] { return enPrograma([&] { return control(nombre) == nullptr; }); }, 5000))
+        falla(QStringLiteral("'%1' sigue a la vista").arg(nombre));
+}
+
 // A click on the header section of a list whose title holds texto.
 bool pulsaCabecera(const QString &lista, const QString &texto)
 {
@@ -800,6 +809,8 @@ void ejecuta(const QString &linea)
         pulsaElemento(a, b, 2);
     } else if (orden == QLatin1String("marca")) {
         marca(a, b);
+    } else if (orden == QLatin1String("oculto")) {
+        oculto(resto);
     } else if (orden == QLatin1String("cabecera")) {
         pulsaCabecera(a, b);
     } else if (orden == QLatin1String("menu")) {
