@@ -26,6 +26,8 @@
 //   marcada CONTROL          the box or button CONTROL is ticked
 //   oculto CONTROL           no control of that name or text is shown in the
 //                            current window (waits for it)
+//   entero CONTROL           the text box shows its whole text, none of it
+//                            scrolled out of sight
 //   ve CONTROL|TEXTO         the control shows TEXTO (waits for it)
 //   fila LISTA|N|TEXTO       row N (from 1) of a list reads TEXTO in its first
 //                            column (waits for it)
@@ -575,6 +577,30 @@ void oculto(const QString &nombre)
         falla(QStringLiteral("'%1' sigue a la vista").arg(nombre));
 }
 
+// The text box nombre has room for its whole text: its width less the
+// frame and the box's own margins of 2 pixels a side.
+void textoEntero(const QString &nombre)
+{
+    QString fallo;
+    if (!esperaQue(
+            [&] {
+                fallo = enPrograma([&] {
+                    const auto *e = qobject_cast<const QLineEdit *>(control(nombre));
+                    if (!e)
+                        return QStringLiteral("no es una caja de texto a la vista");
+                    const int marco = e->hasFrame() ? 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+                    const QMargins m = e->textMargins();
+                    const int sitio = e->width() - marco - m.left() - m.right() - 4;
+                    const int pide = e->fontMetrics().horizontalAdvance(e->text());
+                    return pide <= sitio ? QString()
+                                         : QStringLiteral("\"%1\" pide %2 px y tiene %3").arg(e->text()).arg(pide).arg(sitio);
+                });
+                return fallo.isEmpty();
+            },
+            3000))
+        falla(QStringLiteral("'%1' no muestra su texto entero: %2").arg(nombre, fallo));
+}
+
 // A click on the header section of a list whose title holds texto.
 bool pulsaCabecera(const QString &lista, const QString &texto)
 {
@@ -809,6 +835,8 @@ void ejecuta(const QString &linea)
         pulsaElemento(a, b, 2);
     } else if (orden == QLatin1String("marca")) {
         marca(a, b);
+    } else if (orden == QLatin1String("entero")) {
+        textoEntero(resto);
     } else if (orden == QLatin1String("oculto")) {
         oculto(resto);
     } else if (orden == QLatin1String("cabecera")) {
