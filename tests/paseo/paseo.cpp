@@ -28,6 +28,8 @@
 //                            current window (waits for it)
 //   entero CONTROL           the text box shows its whole text, none of it
 //                            scrolled out of sight
+//   cabeceras LISTA          every column title of the list shows whole,
+//                            within the list's width
 //   ve CONTROL|TEXTO         the control shows TEXTO (waits for it)
 //   fila LISTA|N|TEXTO       row N (from 1) of a list reads TEXTO in its first
 //                            column (waits for it)
@@ -601,6 +603,38 @@ void textoEntero(const QString &nombre)
         falla(QStringLiteral("'%1' no muestra su texto entero: %2").arg(nombre, fallo));
 }
 
+// Every shown column title of a list fits its section, and every section
+// lies within the list's width.
+void cabecerasEnteras(const QString &lista)
+{
+    QStringList fallo;
+    if (!esperaQue(
+            [&] {
+                fallo = enPrograma([&] {
+                    const auto *t = qobject_cast<const QTreeView *>(control(lista));
+                    if (!t)
+                        return QStringList{QStringLiteral("no es una lista a la vista")};
+                    const QHeaderView *h = t->header();
+                    const int margen = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+                    QStringList r;
+                    for (int c = 0; c < h->count(); ++c) {
+                        if (h->isSectionHidden(c) || h->sectionSize(c) == 0)
+                            continue;
+                        const QString texto = t->model()->headerData(c, Qt::Horizontal).toString();
+                        const int pide = h->fontMetrics().horizontalAdvance(texto) + margen;
+                        if (pide > h->sectionSize(c))
+                            r << QStringLiteral("\"%1\" pide %2 px y tiene %3").arg(texto).arg(pide).arg(h->sectionSize(c));
+                        if (h->sectionViewportPosition(c) + h->sectionSize(c) > h->viewport()->width())
+                            r << QStringLiteral("\"%1\" sale de la lista").arg(texto);
+                    }
+                    return r;
+                });
+                return fallo.isEmpty();
+            },
+            3000))
+        falla(QStringLiteral("las cabeceras de '%1' no caben: %2").arg(lista, fallo.join(QStringLiteral("; "))));
+}
+
 // A click on the header section of a list whose title holds texto.
 bool pulsaCabecera(const QString &lista, const QString &texto)
 {
@@ -835,6 +869,8 @@ void ejecuta(const QString &linea)
         pulsaElemento(a, b, 2);
     } else if (orden == QLatin1String("marca")) {
         marca(a, b);
+    } else if (orden == QLatin1String("cabeceras")) {
+        cabecerasEnteras(resto);
     } else if (orden == QLatin1String("entero")) {
         textoEntero(resto);
     } else if (orden == QLatin1String("oculto")) {
