@@ -138,10 +138,13 @@ bool AnalizaLecturas(const FicheroTermo &Fichero, const std::array<QString, 3> &
             ++enRacha;
             const int minutos = MinutosEntre(inicio, instante);
             const QString texto = duracion(minutos);
-            r.Nivel = minutos >= kMinutosLargo ? SeCumplen10h : SeCumplen;
+            const bool larga = minutos >= kMinutosLargo;
+            r.Nivel = larga ? SeCumplen10h : SeCumplen;
             r.Observaciones = enRacha == 1 ? QStringLiteral("inicio cond.: ") + kSeCumplen + condiciones
                                            : texto + QLatin1Char(' ') + kSeCumplen + condiciones;
-            if (dia && dia->Minutos < minutos) {
+            // A date of ten hours or more keeps what its last reading that
+            // far into a run wrote; below that, its longest run.
+            if (dia && (larga || dia->Nivel < SeCumplen || (dia->Nivel == SeCumplen && dia->Minutos < minutos))) {
                 dia->Nivel = r.Nivel;
                 dia->Minutos = minutos;
                 dia->HorasMin = texto;

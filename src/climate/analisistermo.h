@@ -39,7 +39,7 @@ struct ResultadoDiaTermo {
     QString HorasMin;     // the longest run's duration text
     QString Intervalo;    // its start " a " the reading where it was measured
     QString Condiciones;
-    int Minutos = -1;     // the longest run's minutes, -1 when none
+    int Minutos = -1;     // the shown run's minutes, -1 when none
 };
 
 struct AnalisisTermo {

@@ -327,11 +327,16 @@ void frmHojaClima::construyePaneles()
     m_cmbNewProvincia->setGeometry(PixelesDeTwips(2040, 450, 3000, 330));
     fila(QStringLiteral("Nombre Estación:"), 930);
     m_txtDesEstacion = new QLineEdit(nueva);
+    m_txtDesEstacion->setObjectName(QStringLiteral("txtDesEstacion"));
     m_txtDesEstacion->setMaxLength(30);
     m_txtDesEstacion->setGeometry(PixelesDeTwips(2040, 900, 3000, 330));
     fila(QStringLiteral("Código Estación:"), 1380);
     m_txtCodEstacion = new QLineEdit(nueva);
+    m_txtCodEstacion->setObjectName(QStringLiteral("txtCodEstacion"));
     m_txtCodEstacion->setMaxLength(10);
+    // The code proposed from the name fills the box: entered by a click too,
+    // it is selected whole, so that a code typed takes its place.
+    m_txtCodEstacion->installEventFilter(this);
     m_txtCodEstacion->setGeometry(PixelesDeTwips(2040, 1350, 1800, 330));
     auto *fraAnio = new QGroupBox(nueva);
     fraAnio->setGeometry(PixelesDeTwips(180, 1800, 3660, 780));
@@ -831,6 +836,10 @@ void frmHojaClima::borraCelda()
 
 bool frmHojaClima::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == m_txtCodEstacion && evento->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, m_txtCodEstacion, [c = m_txtCodEstacion] { c->selectAll(); });
+        return false;
+    }
     if (objeto == m_grid && evento->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Delete) {
         // Keys typed into an open editor go to the editor, not here.

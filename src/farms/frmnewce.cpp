@@ -117,6 +117,8 @@ void frmNewCE::construye()
     m_txtTitular->setObjectName(QStringLiteral("txtTitular"));
     m_txtTitular->setReadOnly(true);
     m_txtTitular->installEventFilter(this);
+    // Room for a holder's whole name.
+    m_txtTitular->setMinimumWidth(m_txtTitular->fontMetrics().averageCharWidth() * 40);
     g->addWidget(m_txtTitular, 3, 1, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Cif/Nif Titular:"), m_fraCodigo), 4, 0);
     m_txtCifNifTit = new QLineEdit(m_fraCodigo);
@@ -326,6 +328,7 @@ void frmNewCE::eligeTitular()
 void frmNewCE::tomaTitular(const QString &nombre, const QString &cif)
 {
     m_txtTitular->setText(nombre);
+    m_txtTitular->setCursorPosition(0);
     m_txtCifNifTit->setText(cif);
     if (m_chkModoCE->isChecked())
         m_txtCod[2]->setText(cif);

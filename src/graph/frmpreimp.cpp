@@ -489,14 +489,12 @@ void frmPreImp::imprimir()
 
 void frmPreImp::done(int r)
 {
-    // Only an accepted layout becomes the new default.
-    if (r == QDialog::Accepted) {
-        AjustesParvel::MrgXIMP.Guarda(textoMedida(m_med.MargenX));
-        AjustesParvel::MrgYIMP.Guarda(textoMedida(m_med.MargenY));
-        AjustesParvel::AnchoImp.Guarda(textoMedida(m_med.Ancho));
-        AjustesParvel::AltoImp.Guarda(textoMedida(m_med.Alto));
-        AjustesParvel::Orientacion.Guarda(m_orientacion);
-    }
+    // The layout shown becomes the new default, accepted or not.
+    AjustesParvel::MrgXIMP.Guarda(textoMedida(m_med.MargenX));
+    AjustesParvel::MrgYIMP.Guarda(textoMedida(m_med.MargenY));
+    AjustesParvel::AnchoImp.Guarda(textoMedida(m_med.Ancho));
+    AjustesParvel::AltoImp.Guarda(textoMedida(m_med.Alto));
+    AjustesParvel::Orientacion.Guarda(m_orientacion);
     QDialog::done(r);
 }
 

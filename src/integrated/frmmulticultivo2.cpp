@@ -626,6 +626,9 @@ void frmMultiCultivo2::construyePanelParcela()
                              QStringLiteral("Parcela"), QStringLiteral("Recinto"), QStringLiteral("Subrecinto"),
                              QStringLiteral("Total Recinto (Ha)"), QStringLiteral("Cultivado en Recinto (Ha)"),
                              QStringLiteral("Zona Vulnerable"), QStringLiteral("Uso SIGPAC")});
+    // The parcel's own surface is read only for a notebook's enclosures: here
+    // the column would stay empty.
+    m_lvwRefParcSIG->setColumnHidden(1, true);
     etiqueta(QString(), m_fraDatosP, QStringLiteral("lblSuperficies"), m_etiquetas);
     m_lvwHistParc = new QTreeWidget(m_central);
     m_lvwHistParc->setObjectName(QStringLiteral("lvwHistParc"));
@@ -806,6 +809,8 @@ void frmMultiCultivo2::leeDatosParcela()
             auto *item = new QTreeWidgetItem(m_lvwRefParcSIG, QStringList{f.texto} + f.columnas);
             item->setData(0, Qt::UserRole, f.clave);
         }
+        for (int c = 0; c < m_lvwRefParcSIG->columnCount(); ++c)
+            m_lvwRefParcSIG->resizeColumnToContents(c);
         Etiqueta(QStringLiteral("lblSuperficies"))
             ->setText(QStringLiteral(" TOTAL") + recintos.TextoTotales(QStringLiteral("en Parcela")) + QLatin1Char(' '));
         Etiqueta(QStringLiteral("lblSistGI"))->setText(texto(rs, CampoSistemaGI));

@@ -596,13 +596,18 @@ void frmImpZELT::reject()
 // that fails.
 bool frmImpZELT::compruebaDatos()
 {
+    // A tab shown by a check is no tab click: the print button stays as it is.
+    const auto muestraPestana = [this](int i) {
+        const QSignalBlocker bloqueo(m_tabs);
+        m_tabs->setCurrentIndex(i);
+    };
     if (m_lvwParc->topLevelItemCount() == 0) {
-        m_tabs->setCurrentIndex(2);
+        muestraPestana(2);
         Mensajes::MsgBox(QStringLiteral("No hay parcelas para importar"), Mensajes::vbOKOnly);
         return false;
     }
-    const auto falta = [this](QLineEdit *caja, const QString &texto) {
-        m_tabs->setCurrentIndex(0);
+    const auto falta = [this, &muestraPestana](QLineEdit *caja, const QString &texto) {
+        muestraPestana(0);
         caja->setStyleSheet(QStringLiteral("background-color: rgb(255, 0, 0);"));
         Mensajes::MsgBox(texto, Mensajes::vbInformation);
         caja->setStyleSheet(m_txtAnio->styleSheet());

@@ -16,25 +16,20 @@
 
 namespace {
 
-// The length of each record's layout. An enclosure goes on past its
-// length with the parcel code's last piece, of any length.
+// The length of each record's layout. An enclosure has none: it goes on
+// with the parcel code's last piece, of any length.
 constexpr int kLargoSOL = 502;
 constexpr int kLargoPRO = 235;
 constexpr int kLargoSER = 313;
 constexpr int kLargoUHC = 57;
-constexpr int kLargoEXP = 204;
 constexpr int kLargoPAT = 58;
 
-// A record of another length than its layout's would read every later
-// field shifted.
-QString largoErroneo(qsizetype largo, int layout, bool abierto = false)
+// A record longer than its layout would read every later field shifted.
+// A shorter one is read by position: the fields past its end are empty, as
+// editors leave a record whose last fields are blank.
+QString largoExcesivo(qsizetype largo, int layout)
 {
-    if (largo < layout)
-        return QStringLiteral("el registro está incompleto: tiene %1 caracteres y debe tener %2%3")
-            .arg(largo)
-            .arg(layout)
-            .arg(abierto ? QStringLiteral(" o más") : QString());
-    if (!abierto && largo > layout)
+    if (largo > layout)
         return QStringLiteral("el registro es demasiado largo: tiene %1 caracteres y debe tener %2").arg(largo).arg(layout);
     return QString();
 }
@@ -272,15 +267,18 @@ bool LectorZELT::lee(const QByteArray &contenido, ModeloZELT &modelo)
 bool LectorZELT::leeCabecera(const QString &l, Estado &e)
 {
     OperadorZELT &o = e.m.Operador;
-    const QString largo = largoErroneo(l.size(), kLargoSOL);
+    const QString largo = largoExcesivo(l.size(), kLargoSOL);
     if (!largo.isEmpty())
         return rechaza(e, largo);
-    // The operator's code and name come from here: a header that does not
-    // give them would make an operator nobody can tell.
+    // Without a province of application nothing of the header is read; the
+    // records still are, with an empty operator.
     const QString prov = campo(l, 501, 2);
-    if (!provinciaValida(prov))
-        return rechaza(e, QStringLiteral("el código de provincia de la solicitud (\"") + prov
-                              + QStringLiteral("\") no es válido"));
+    if (!provinciaValida(prov)) {
+        m_avisos.append({QStringLiteral("Error al leer Código Provincia"), Mensajes::vbExclamation});
+        return true;
+    }
+    // The operator's name comes from here: a header that does not give it
+    // would make an operator nobody can tell.
     if (recortado(l, 14, 40).isEmpty())
         return rechaza(e, QStringLiteral("falta el nombre del solicitante"));
     o.Leido = true;
@@ -346,7 +344,7 @@ bool LectorZELT::leeCabecera(const QString &l, Estado &e)
 
 bool LectorZELT::leePRO(const QString &l, Estado &e)
 {
-    if (const QString largo = largoErroneo(l.size(), kLargoPRO); !largo.isEmpty())
+    if (const QString largo = largoExcesivo(l.size(), kLargoPRO); !largo.isEmpty())
         return rechaza(e, largo);
     ProductorZELT p;
     p.Codigo = campo(l, 4, 4);
@@ -382,7 +380,7 @@ bool LectorZELT::leePRO(const QString &l, Estado &e)
 
 bool LectorZELT::leeSER(const QString &l, Estado &e)
 {
-    if (const QString largo = largoErroneo(l.size(), kLargoSER); !largo.isEmpty())
+    if (const QString largo = largoExcesivo(l.size(), kLargoSER); !largo.isEmpty())
         return rechaza(e, largo);
     TecnicoZELT t;
     const QString codigo = recortado(l, 4, 4);
@@ -410,7 +408,7 @@ bool LectorZELT::leeSER(const QString &l, Estado &e)
 
 bool LectorZELT::leeUHC(const QString &l, Estado &e)
 {
-    if (const QString largo = largoErroneo(l.size(), kLargoUHC); !largo.isEmpty())
+    if (const QString largo = largoExcesivo(l.size(), kLargoUHC); !largo.isEmpty())
         return rechaza(e, largo);
     const QString codigo = recortado(l, 4, 4);
     const QString clave = QStringLiteral("K") + codigo;
@@ -428,8 +426,6 @@ QString LectorZELT::superficieTexto(double valor) const
 
 bool LectorZELT::leeEXP(const QString &l, int fila, Estado &e)
 {
-    if (const QString largo = largoErroneo(l.size(), kLargoEXP, true); !largo.isEmpty())
-        return rechaza(e, largo);
     RecintoZELT r;
     r.Fila = fila;
     r.Clave = QStringLiteral("K") + QString::number(fila);
@@ -496,7 +492,7 @@ bool LectorZELT::leeEXP(const QString &l, int fila, Estado &e)
 
 bool LectorZELT::leePAT(const QString &l, int fila, Estado &e)
 {
-    if (const QString largo = largoErroneo(l.size(), kLargoPAT); !largo.isEmpty())
+    if (const QString largo = largoExcesivo(l.size(), kLargoPAT); !largo.isEmpty())
         return rechaza(e, largo);
     RecintoZELT r;
     r.Fila = fila;

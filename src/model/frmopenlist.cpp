@@ -143,6 +143,7 @@ void frmOpenList::construye()
     m_modelo->FijaErrorEscritura([this](const ErrorBD &e) { errorRejilla(e.Number(), e.Description()); });
 
     m_fraBotones = new QWidget(this);
+    m_fraBotones->setObjectName(QStringLiteral("fraBotones"));
     auto *botones = new QHBoxLayout(m_fraBotones);
     botones->setContentsMargins(0, 0, 0, 0);
     m_cmdNuevo = new QPushButton(QStringLiteral("Nuevo"), m_fraBotones);
@@ -229,17 +230,29 @@ QWidget *frmOpenList::construyePagina(int n)
         m_cmbDatOpc = combo(170);
         break;
     case 3:
-        etiqueta(QStringLiteral("Tipo Producto:"));
-        m_cmbProductos2 = combo(220);
-        m_lblInfoMA = enlace(QStringLiteral("Ver Información materia activa"), pagina);
-        fila->addWidget(m_lblInfoMA);
+    case 4: {
+        // The link under the product type: beside it, it would reach under
+        // the buttons laid over the page's right part.
+        auto *col = new QVBoxLayout;
+        col->setSpacing(2);
+        auto *tipo = new QHBoxLayout;
+        tipo->addWidget(new QLabel(QStringLiteral("Tipo Producto:"), pagina));
+        auto *c = new QComboBox(pagina);
+        c->setMinimumWidth(220);
+        c->setMaxVisibleItems(20);
+        tipo->addWidget(c);
+        tipo->addStretch();
+        col->addLayout(tipo);
+        QLabel *l = enlace(n == 3 ? QStringLiteral("Ver Información materia activa")
+                                  : QStringLiteral("Ver Información producto"),
+                           pagina);
+        col->addWidget(l);
+        fila->addLayout(col);
+        (n == 3 ? m_cmbProductos2 : m_cmbProductos) = c;
+        (n == 3 ? m_lblInfoMA : m_lblInfoProducto) = l;
+        l->setObjectName(n == 3 ? QStringLiteral("lblInfoMA") : QStringLiteral("lblInfoProducto"));
         break;
-    case 4:
-        etiqueta(QStringLiteral("Tipo Producto:"));
-        m_cmbProductos = combo(220);
-        m_lblInfoProducto = enlace(QStringLiteral("Ver Información producto"), pagina);
-        fila->addWidget(m_lblInfoProducto);
-        break;
+    }
     case 5:
         etiqueta(QStringLiteral("Dato Parcela:"));
         m_cmbMaquinaria = combo(300);
@@ -267,9 +280,11 @@ QWidget *frmOpenList::construyePagina(int n)
 void frmOpenList::construyePanelValor()
 {
     m_fraStdEdit = new QGroupBox(QStringLiteral("Nuevo"), this);
+    m_fraStdEdit->setObjectName(QStringLiteral("fraStdEdit"));
     auto *v = new QVBoxLayout(m_fraStdEdit);
     m_lblDatoEntrada = new QLabel(m_fraStdEdit);
     m_txtEntrada = new QLineEdit(m_fraStdEdit);
+    m_txtEntrada->setObjectName(QStringLiteral("txtEntrada"));
     m_txtEntrada->setMaxLength(100);
     m_cmdAceptarValor = new QPushButton(QStringLiteral("Aceptar"), m_fraStdEdit);
     m_cmdCancelarValor = new QPushButton(QStringLiteral("Cancelar"), m_fraStdEdit);
@@ -286,13 +301,17 @@ void frmOpenList::construyePanelValor()
     connect(m_cmdAceptarValor, &QPushButton::clicked, this, &frmOpenList::aceptarValor);
     connect(m_txtEntrada, &QLineEdit::returnPressed, this, &frmOpenList::aceptarValor);
     connect(m_cmdCancelarValor, &QPushButton::clicked, this, [this] { cerrarPanel(m_fraStdEdit); });
+    // Esc cancels while the panel is shown.
+    m_cmdCancelarValor->setShortcut(QKeySequence(Qt::Key_Escape));
 }
 
 void frmOpenList::construyePanelMateria()
 {
     m_fraEditMA = new QGroupBox(QStringLiteral("Nuevo"), this);
+    m_fraEditMA->setObjectName(QStringLiteral("fraEditMA"));
     auto *g = new QGridLayout(m_fraEditMA);
     m_txtFormulado = new QLineEdit(m_fraEditMA);
+    m_txtFormulado->setObjectName(QStringLiteral("txtFormulado"));
     m_txtFormulado->setMaxLength(255);
     FiltroTeclas::Instala(m_txtFormulado, FiltroTeclas::Mayus);
     m_txtNoAutorizado = new QLineEdit(m_fraEditMA);
@@ -315,6 +334,8 @@ void frmOpenList::construyePanelMateria()
     m_fraEditMA->setAutoFillBackground(true);
     m_fraEditMA->hide();
     connect(m_cmdAceptarMA, &QPushButton::clicked, this, &frmOpenList::aceptarMateria);
+    connect(m_txtFormulado, &QLineEdit::returnPressed, this, &frmOpenList::aceptarMateria);
+    connect(m_txtNoAutorizado, &QLineEdit::returnPressed, this, &frmOpenList::aceptarMateria);
     connect(m_cmdCancelarMA, &QPushButton::clicked, this, [this] { cerrarPanel(m_fraEditMA); });
 }
 

@@ -196,6 +196,7 @@ void frmSelParcela::construye()
         new QLabel(QStringLiteral("Puede hacer clic sobre cualquier cabecera de columna para ordenar por ese criterio"), this));
 
     m_lvwParcelas = new QTreeWidget(this);
+    m_lvwParcelas->setObjectName(QStringLiteral("lvwParcelas"));
     m_lvwParcelas->setRootIsDecorated(false);
     m_lvwParcelas->setAllColumnsShowFocus(true);
     m_lvwParcelas->setUniformRowHeights(true);
@@ -206,8 +207,9 @@ void frmSelParcela::construye()
     for (int i = 0; i < 6; ++i)
         m_lvwParcelas->setColumnWidth(i, PixelesDeTwips(anchos[i]));
     AnchoSegunContenido(m_lvwParcelas);
+    // Sorted by OrdenaListView on a click: a view's own sorting, switched
+    // off, would make its headers unclickable.
     m_lvwParcelas->header()->setSectionsClickable(true);
-    m_lvwParcelas->setSortingEnabled(false);
     principal->addWidget(m_lvwParcelas, 1);
 
     auto *abajo = new QHBoxLayout;
@@ -381,7 +383,6 @@ void frmSelParcela::busca(const QString &campo, const QString &valor)
         m_motor.MarcasHechas = false;
         return;
     }
-    m_lvwParcelas->setSortingEnabled(false);
     m_lvwParcelas->clear();
     m_lblTotal->clear();
     QList<FilaVista> filas;

@@ -7,10 +7,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QQueue>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +74,24 @@ QString tomaRuta(DialogoArchivo::Llamada llamada)
     return g.rutas.isEmpty() ? QString() : g.rutas.dequeue();
 }
 
+// Shows the dialog; the chosen file, or "" when cancelled. In the dialog's
+// own detail list the name takes the room left and the other columns the
+// width of their titles and contents, the dialog wide enough for them all.
+QString eligeFichero(QFileDialog &d)
+{
+    if (auto *t = d.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *h = t->header();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < h->count(); ++c)
+            h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        d.resize(std::max(d.width(), 820), std::max(d.height(), 460));
+    }
+    if (d.exec() != QDialog::Accepted)
+        return QString();
+    return d.selectedFiles().value(0);
+}
+
 } // namespace
 
 QString DialogoArchivo::FiltroQt(const QString &filtroVB)
@@ -107,7 +129,10 @@ QString DialogoArchivo::Abrir(QWidget *padre, const QString &titulo, const QStri
 {
     if (guion().instalado)
         return tomaRuta({TipoAbrir, titulo, carpeta, filtro, QString()});
-    return QFileDialog::getOpenFileName(padre, titulo, carpetaQt(carpeta), FiltroQt(filtro));
+    QFileDialog d(padre, titulo, carpetaQt(carpeta), FiltroQt(filtro));
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::ExistingFile);
+    return eligeFichero(d);
 }
 
 QString DialogoArchivo::Guardar(QWidget *padre, const QString &titulo, const QString &carpeta,
@@ -118,8 +143,14 @@ QString DialogoArchivo::Guardar(QWidget *padre, const QString &titulo, const QSt
     QString inicio = carpetaQt(QFileInfo(nombre).isAbsolute() ? QStringLiteral("/") : carpeta);
     if (!nombre.isEmpty())
         inicio = QDir(inicio).filePath(nombre);
-    return QFileDialog::getSaveFileName(padre, titulo, inicio, FiltroQt(filtro), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    const QFileInfo propuesta(inicio);
+    QFileDialog d(padre, titulo, nombre.isEmpty() ? inicio : propuesta.absolutePath(), FiltroQt(filtro));
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    d.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!nombre.isEmpty())
+        d.selectFile(propuesta.fileName());
+    return eligeFichero(d);
 }
 
 bool DialogoArchivo::ConfirmaReemplazo(const QString &ruta, const QString &pregunta)

@@ -45,6 +45,8 @@ QString textoMostrado(const QString &texto)
     return t;
 }
 
+// "S" and "N" answer a question: the box takes a button's mnemonic
+// without Alt.
 QString textoBoton(int respuesta)
 {
     switch (respuesta) {
@@ -53,8 +55,8 @@ QString textoBoton(int respuesta)
     case Mensajes::vbAbort: return QStringLiteral("Anular");
     case Mensajes::vbRetry: return QStringLiteral("Reintentar");
     case Mensajes::vbIgnore: return QStringLiteral("Omitir");
-    case Mensajes::vbYes: return QStringLiteral("Sí");
-    case Mensajes::vbNo: return QStringLiteral("No");
+    case Mensajes::vbYes: return QStringLiteral("&Sí");
+    case Mensajes::vbNo: return QStringLiteral("&No");
     }
     return QString();
 }

@@ -562,12 +562,17 @@ void frmResumen::campania()
 
 void frmResumen::campaniaCompleta()
 {
+    ponCampaniaCompleta();
+    vaciaListas();
+}
+
+void frmResumen::ponCampaniaCompleta()
+{
     QDate ini = m_dtp[0]->date(), fin = m_dtp[1]->date();
     PeriodoCampania(m_c.Anio, ini, fin);
     m_dtp[0]->setDate(ini);
     m_dtp[1]->setDate(fin);
     muestraTotalDias();
-    vaciaListas();
 }
 
 void frmResumen::cambiaPeriodo(int indice)

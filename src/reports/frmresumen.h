@@ -66,6 +66,8 @@ private:
     void grupo();
     void campania();
     void campaniaCompleta();
+    // The whole campaign as period, the lists left as they are.
+    void ponCampaniaCompleta();
     void cambiaPeriodo(int indice);
     bool leePeriodo();
     void muestraTotalDias();

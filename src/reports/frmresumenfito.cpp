@@ -26,6 +26,7 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -242,12 +243,22 @@ void frmResumen::indiceFrecuencia()
         Alinea(new QTreeWidgetItem(l, QStringList{s.Inicio.toString(QStringLiteral("dd/MM/yyyy"))} + s.Celdas), 1);
     for (int c = 0; c < titulos.size(); ++c)
         l->resizeColumnToContents(c);
-    for (QTreeWidget *x : {m_lvw[2], m_lvwMAplaga[0], m_lvwMAplaga[1]})
-        x->setVisible(false);
     l->setVisible(true);
+    // The report of every object over the last week stays in its list.
+    if (!semanas.isEmpty()) {
+        m_cmbObjeto->setCurrentIndex(0);
+        m_dtp[0]->setDate(semanas.last().Inicio);
+        if (m_chkd7->isChecked()) {
+            const QDate f = semanas.last().Inicio.addDays(6);
+            m_dtp[1]->setDate(std::min(f, m_dtp[1]->maximumDate()));
+        }
+        if (leePeriodo())
+            calculaFito();
+    }
     const QString ruta = ListadoACsvEn(ListadoDe(l), RutaCsv());
     if (!ruta.isEmpty())
         AbreDocumento(ruta);
+    ponCampaniaCompleta();
 }
 
 void frmResumen::exportaIF()

@@ -310,7 +310,8 @@ QList<SemanaFito> IndiceFrecuenciaSemanal(BDatos &BD, ParametrosFito p, const QD
                                           bool Hasta7, const QDate &Limite)
 {
     const auto diaJes = [](const QDate &d) { return d.year() * 1000 + d.dayOfYear(); };
-    // The weeks as DIAJES ranges, ascending and never overlapping.
+    // The weeks as DIAJES ranges, ascending by first day; without Hasta7
+    // every week runs to the period's end.
     struct Semana {
         QDate inicio;
         int desde, hasta;
@@ -318,23 +319,15 @@ QList<SemanaFito> IndiceFrecuenciaSemanal(BDatos &BD, ParametrosFito p, const QD
     std::vector<Semana> semanas;
     int desde = 0, hasta = -1;
     for (QDate d = Ini; d <= Fin; d = d.addDays(7)) {
-        const QDate fin = std::min(d.addDays(6), Hasta7 ? Limite : Fin);
+        const QDate fin = Hasta7 ? std::min(d.addDays(6), Limite) : Fin;
         semanas.push_back({d, diaJes(d), diaJes(fin)});
         if (semanas.size() == 1)
             desde = semanas.back().desde;
         hasta = std::max(hasta, semanas.back().hasta);
     }
-    const auto semanaDe = [&](int dia) -> int {
-        auto it = std::upper_bound(semanas.begin(), semanas.end(), dia,
-                                   [](int x, const Semana &s) { return x < s.desde; });
-        if (it == semanas.begin())
-            return -1;
-        --it;
-        return dia <= it->hasta ? int(it - semanas.begin()) : -1;
-    };
 
-    // Per object the treatments (parcel and day) of each week, in one query
-    // over the whole period.
+    // Per object the days of its treatments (one per parcel and day), in one
+    // query over the whole period, then counted week by week.
     std::vector<std::vector<qint64>> cuenta(size_t(p.Objetos.size()), std::vector<qint64>(semanas.size(), 0));
     bool avisado = false;
     for (int o = 0; o < p.Objetos.size(); ++o) {
@@ -355,11 +348,13 @@ QList<SemanaFito> IndiceFrecuenciaSemanal(BDatos &BD, ParametrosFito p, const QD
                                          + QStringLiteral(" AND D_OPC.DATO9 = ? GROUP BY D_PARCELAS.CODPROVINCIA, "
                                                           "D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA, D_OPC.DIAJES"),
                                      v);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const int s = semanaDe(rs.Field(0).toInt());
-            if (s >= 0)
-                ++cuenta[size_t(o)][size_t(s)];
-        }
+        std::vector<int> dias;
+        for (; !rs.Eof(); rs.MoveNext())
+            dias.push_back(rs.Field(0).toInt());
+        std::sort(dias.begin(), dias.end());
+        for (size_t i = 0; i < semanas.size(); ++i)
+            cuenta[size_t(o)][i] = std::upper_bound(dias.begin(), dias.end(), semanas[i].hasta)
+                                   - std::lower_bound(dias.begin(), dias.end(), semanas[i].desde);
     }
 
     QList<SemanaFito> r;

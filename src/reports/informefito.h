@@ -64,7 +64,7 @@ ResultadoFito CalculaInformeFito(BDatos &BD, const ParametrosFito &p);
 
 // The weekly treatment frequency: one row per week from Ini to Fin, the
 // week of first day D ending on D + 6 (Hasta7 true; at most Limite) or on
-// the earlier of D + 6 and Fin, so weeks never overlap. Per object two
+// Fin, so that without Hasta7 each row runs to the period's end. Per object two
 // cells: its treatments per parcel that week and the running sum from the
 // first week ("##0.000"), both empty for a week without treatments.
 struct SemanaFito {

@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 using namespace Globales;
@@ -382,6 +383,18 @@ short clAplicacion::LeeDPructosOrden()
     return 1;
 }
 
+namespace {
+
+// The default text of a single-precision number: 7 significant digits.
+QString textoSimple(float valor)
+{
+    if (!std::isfinite(valor))
+        return TextoNumero(valor);
+    return TextoNumero(QString::number(double(valor), 'g', 7).toDouble());
+}
+
+} // namespace
+
 QString clAplicacion::DosisCubaProducto(BDatos &BD, int NoProducto) const
 {
     if (NoProducto < 1 || NoProducto > int(m_productos.size()))
@@ -422,8 +435,8 @@ QString clAplicacion::DosisCubaProducto(BDatos &BD, int NoProducto) const
     }
     if (!(cantidad > 0))
         return QString();
-    return QLatin1Char('(') + TextoNumero(cantidad) + QLatin1Char(' ') + palabra + QStringLiteral(" para cuba ")
-           + TextoNumero(cuba) + QStringLiteral(" L)");
+    return QLatin1Char('(') + textoSimple(cantidad) + QLatin1Char(' ') + palabra + QStringLiteral(" para cuba ")
+           + textoSimple(cuba) + QStringLiteral(" L)");
 }
 
 // ---- Writing

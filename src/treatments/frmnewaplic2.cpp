@@ -228,10 +228,8 @@ void frmNewAplic2::construye()
     }
     connect(m_txt[13], &QLineEdit::textEdited, this, [this] { cambiaSuperficie(13); });
     connect(m_txt[14], &QLineEdit::textEdited, this, [this] { cambiaSuperficie(14); });
-    // The order date shows its year whole: a two-digit year section takes
-    // only the last digit typed into it, so a typed date would be stored in
-    // another year without a word.
-    m_dtpOrden = Fecha(m_fraDatos, QStringLiteral("dd/MM/yyyy"), QStringLiteral("dtpOrden"));
+    // A typed date is read whole by the date typing, a four-digit year too.
+    m_dtpOrden = Fecha(m_fraDatos, QStringLiteral("dd/MM/yy"), QStringLiteral("dtpOrden"));
     // An order date left as the application date follows it when the
     // application date changes; one the user set apart stays.
     connect(m_dtpFAplic, &QDateEdit::dateChanged, this, [this](const QDate &nueva) {

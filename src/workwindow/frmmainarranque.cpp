@@ -88,6 +88,9 @@ void frmMain::abre(short modoArbol)
         return;
     }
     w->show();
+    // Without a window manager nothing else gives it the keyboard.
+    w->raise();
+    w->activateWindow();
 }
 
 QString frmMain::Mostrar(const QString &NombreCultivo)

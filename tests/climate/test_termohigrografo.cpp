@@ -209,16 +209,25 @@ TEST_F(Termo, TheTimeBetweenReadingsCountsInTheRun)
     }
 }
 
-TEST_F(Termo, ALongDateKeepsItsLongestRun)
+// A date of ten hours or more shows the last reading that was ten hours
+// or more into a run, even when an earlier run of the date was longer; a
+// shorter run after it changes nothing.
+TEST_F(Termo, ALongDateShowsItsLastLongRun)
 {
     // An eleven-hour run up to midnight, then a ten-hour one on the same date.
     QList<QByteArray> g;
     QList<L> serie = Horas("14/06/2023", 13, 23, g);
     serie << L{"15/06/2023 00:00", "20", "95"} << L{"15/06/2023 01:00", "10", "95"};
     serie += Horas("15/06/2023", 2, 12, g);
-    const AnalisisTermo a = Analiza(Serie(serie));
-    EXPECT_EQ(Dia(a.Dias[1]), QStringLiteral("3|11 h; 00 min|14/06/2023 13:00:00 a 15/06/2023"));
+    AnalisisTermo a = Analiza(Serie(serie));
+    EXPECT_EQ(Dia(a.Dias[1]), QStringLiteral("3|10 h; 00 min|15/06/2023 02:00:00 a 15/06/2023 12:00:00"));
     EXPECT_EQ(a.Lecturas.last().Nivel, SeCumplen10h);
+
+    serie << L{"15/06/2023 13:00", "10", "95"};
+    serie += Horas("15/06/2023", 14, 16, g);
+    a = Analiza(Serie(serie));
+    EXPECT_EQ(Dia(a.Dias[1]), QStringLiteral("3|10 h; 00 min|15/06/2023 02:00:00 a 15/06/2023 12:00:00"));
+    EXPECT_EQ(a.Lecturas.last().Nivel, SeCumplen);
 }
 
 TEST_F(Termo, ThresholdsMustBeNumbersInTheUsersFormat)

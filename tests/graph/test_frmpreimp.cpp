@@ -62,7 +62,7 @@ protected:
 
 } // namespace
 
-TEST_F(FrmPreImp, AbreConLasMedidasRecordadasYSalirNoGuardaNada)
+TEST_F(FrmPreImp, AbreConLasMedidasRecordadasYSalirLasRecuerda)
 {
     AjustesParvel::AnchoImp.Guarda(QStringLiteral("150"));
     AjustesParvel::MrgXIMP.Guarda(QStringLiteral("20"));
@@ -79,10 +79,15 @@ TEST_F(FrmPreImp, AbreConLasMedidasRecordadasYSalirNoGuardaNada)
         EXPECT_EQ(w.findChild<QSlider *>("sldMrg1")->value(), 35);
         Pulsa(w, "Salir");
     });
+    // Nothing handed back, but the measures shown are the next defaults.
     EXPECT_EQ(r, 0);
     EXPECT_EQ((std::array<short, 4>{mx, my, alto, ancho}), (std::array<short, 4>{1, 2, 3, 4}));
-    EXPECT_EQ(AjustesParvel::MrgXIMP.Lee(), "20");
+    EXPECT_EQ(AjustesParvel::MrgXIMP.Lee(), "35");
     EXPECT_EQ(AjustesParvel::AnchoImp.Lee(), "150");
+    Presenta([](frmPreImp &w) {
+        EXPECT_EQ(Caja(w, "txtMrg1")->text(), "35");
+        Pulsa(w, "Salir");
+    });
 }
 
 TEST_F(FrmPreImp, ImprimirDevuelveLasMedidasEnTwipsYLasRecuerda)

@@ -247,6 +247,10 @@ TEST_F(VentanaGI, ConstruyeElAnioYMuestraArbolYPaneles)
     EXPECT_EQ(Texto(w, "lblTitular"), "Ana Ruiz Gómez");
     EXPECT_EQ(w->cmbParcelas()->currentText(), "Olivar Norte 001-00012-01-001");
     EXPECT_EQ(w->lvwRefParcSIG()->topLevelItemCount(), 1);
+    // Every enclosure text whole; the parcel surface, not read here, hidden.
+    for (const QString &c : CeldasCortadas(w->lvwRefParcSIG()))
+        ADD_FAILURE() << qPrintable(c);
+    EXPECT_TRUE(w->lvwRefParcSIG()->isColumnHidden(1));
     EXPECT_TRUE(Texto(w, "lblSuperficies").startsWith(" TOTAL")) << qPrintable(Texto(w, "lblSuperficies"));
     EXPECT_TRUE(Texto(w, "lblSuperficies").contains("2,5")) << qPrintable(Texto(w, "lblSuperficies"));
     ASSERT_EQ(w->lvwHistParc()->topLevelItemCount(), 2);

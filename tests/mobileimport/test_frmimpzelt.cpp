@@ -432,6 +432,9 @@ TEST_F(ImportaVentana, LoQueDetieneLaImportacion)
         EXPECT_EQ(TextosMostrados(), QStringList{"Debe rellenar el Nº Inscripción en Registro de Operadores (5 dígitos)"});
         EXPECT_EQ(Mensajes::Mostrados().value(0).estilo, Mensajes::vbInformation);
         EXPECT_EQ(v.TabStrip1()->currentIndex(), 0);
+        // A tab shown by the check is no tab click: "Imprimir" stays as the
+        // read left it.
+        EXPECT_TRUE(v.cmdImprimir()->isEnabled());
         EXPECT_EQ(v.focusWidget(), v.txtCod(2));
         EXPECT_TRUE(v.txtCod(2)->styleSheet().isEmpty());
         QTest::keyClicks(v.txtCod(2), QStringLiteral("3"));

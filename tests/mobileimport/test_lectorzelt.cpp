@@ -383,9 +383,8 @@ TEST_F(LectorZELTPrueba, LasVersionesAceptadas)
 }
 
 // The province of application is two digits from 00 to 52; another one
-// stops the header's reading, but not the file's.
-// A header whose province of application does not read would give an
-// operator code such as "/-00077": the file is refused at line 1.
+// stops the header's reading, said with a warning, but not the file's: the
+// records are read, with an empty operator.
 TEST_F(LectorZELTPrueba, LaProvinciaDeLaSolicitud)
 {
     for (const QString prov : {"00", "52", "41", "53", "5A", "0A", "  ", "-1"}) {
@@ -395,19 +394,70 @@ TEST_F(LectorZELTPrueba, LaProvinciaDeLaSolicitud)
         f[0] = s.Linea();
         const Lectura r = Lee(f, Contexto(2));
         const bool valida = prov == "00" || prov == "52" || prov == "41";
-        EXPECT_EQ(r.ok, valida) << prov.toStdString();
-        EXPECT_TRUE(r.avisos.isEmpty());
+        ASSERT_TRUE(r.ok) << prov.toStdString() << r.error.toStdString();
+        EXPECT_EQ(r.m.Recintos.size(), 5) << prov.toStdString();
+        EXPECT_FALSE(r.m.Productores.isEmpty()) << prov.toStdString();
         if (valida) {
+            EXPECT_TRUE(r.avisos.isEmpty());
             EXPECT_TRUE(r.m.Operador.Leido);
+            EXPECT_EQ(r.m.Operador.CodProvincia, prov);
             EXPECT_NE(r.m.Productor(QStringLiteral("K0000")), nullptr);
-            EXPECT_EQ(r.m.Recintos.size(), 5);
             continue;
         }
-        EXPECT_EQ(r.error, QStringLiteral("La estructura del fichero no es correcta\rLínea 1, registro SOL: el código de "
-                                          "provincia de la solicitud (\"")
-                               + prov + QStringLiteral("\") no es válido"));
-        EXPECT_TRUE(r.m.Recintos.isEmpty());
+        ASSERT_EQ(r.avisos.size(), 1) << prov.toStdString();
+        EXPECT_EQ(r.avisos[0].texto, "Error al leer Código Provincia");
+        EXPECT_EQ(r.avisos[0].estilo, Mensajes::vbExclamation);
+        EXPECT_FALSE(r.m.Operador.Leido) << prov.toStdString();
+        EXPECT_EQ(r.m.Operador.NombreCompleto, "");
+        EXPECT_EQ(r.m.Operador.CodProvincia, "");
+        EXPECT_EQ(r.m.Productor(QStringLiteral("K0000")), nullptr) << prov.toStdString();
     }
+}
+
+// Records are read by position: a line that ends early, as editors leave
+// one whose last fields are blank, gives those fields empty.
+TEST_F(LectorZELTPrueba, LosRegistrosCortosSeLeenPorPosicion)
+{
+    const auto sinBlancosAlFinal = [](QString l, int desde) {
+        l.replace(desde - 1, l.size() - desde + 1, QString(l.size() - desde + 1, QLatin1Char(' ')));
+        while (l.endsWith(QLatin1Char(' ')))
+            l.chop(1);
+        return l;
+    };
+    Solicitante s;
+    s.cif = QStringLiteral("G41123456");
+    Pasto pasto;
+    pasto.subrecinto.clear();
+    const QString pat = sinBlancosAlFinal(pasto.Linea(), 57);
+    // The fax (227-235) blank and cut: 226 characters of 235.
+    const QString pro = sinBlancosAlFinal(Productor(QStringLiteral("0001"), QStringLiteral("F"), QStringLiteral("ANA"),
+                                                    QStringLiteral("RUIZ"), QStringLiteral("SOLA")),
+                                          227);
+    ASSERT_EQ(pro.size(), 226);
+    const QString ser = sinBlancosAlFinal(Tecnico(QStringLiteral("0007"), QStringLiteral("E"), QStringLiteral("ROSA"),
+                                                  QStringLiteral("VERA"), QStringLiteral("LUZ")),
+                                          255);
+    const QString cabecera = sinBlancosAlFinal(s.Linea(), 470).left(502);
+    const Lectura r = Lee({s.Linea(), LineaVersion(QStringLiteral("1.0.6")), ser, pro, pat}, Contexto(14));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(r.avisos.isEmpty());
+    const ProductorZELT *p = r.m.Productor(QStringLiteral("K0001"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Telefono, "953111111");
+    EXPECT_EQ(p->Fax, "");
+    ASSERT_EQ(r.m.Tecnicos.size(), 1);
+    EXPECT_EQ(r.m.Tecnicos[0].Texto, "VERA LUZ, ROSA");
+    ASSERT_EQ(r.m.Recintos.size(), 1);
+    EXPECT_EQ(r.m.Recintos[0].Subrecinto, "");
+    EXPECT_EQ(r.m.Recintos[0].TextoSuperficie, "10,5");
+
+    // A header cut before the province of application has none.
+    const Lectura sinProvincia = Lee({cabecera, LineaVersion(QStringLiteral("1.0.6")), ser, pro, pat}, Contexto(14));
+    ASSERT_TRUE(sinProvincia.ok) << sinProvincia.error.toStdString();
+    ASSERT_EQ(sinProvincia.avisos.size(), 1);
+    EXPECT_EQ(sinProvincia.avisos[0].texto, "Error al leer Código Provincia");
+    EXPECT_FALSE(sinProvincia.m.Operador.Leido);
+    EXPECT_EQ(sinProvincia.m.Recintos.size(), 1);
 }
 
 // One file as each program saves it: the app's own Windows-1252, a text
@@ -500,16 +550,12 @@ TEST_F(LectorZELTPrueba, LosFicherosRechazados)
         f.removeAt(pos);
         return f;
     };
-    QStringList cortado = base;
-    cortado[10] = QString(cortado[10]).left(150);
     Solicitante sinNombre;
     sinNombre.nombre.clear();
     sinNombre.apellido1.clear();
     sinNombre.apellido2.clear();
     QStringList cabeceraSinNombre = base;
     cabeceraSinNombre[0] = sinNombre.Linea();
-    QStringList cabeceraCorta = base;
-    cabeceraCorta[0].chop(2);
     // A field two characters wider than its layout shifts the rest.
     QStringList productorLargo = base;
     productorLargo[2].insert(20, QStringLiteral("  "));
@@ -540,17 +586,11 @@ TEST_F(LectorZELTPrueba, LosFicherosRechazados)
          enLinea(10, "EXP", "el recinto es de un productor (0001) que no está en una línea anterior")},
         {"técnico desconocido", con(10, otroTecnico.Linea()), 2,
          enLinea(11, "EXP", "el recinto nombra un técnico (0009) que no está en una línea anterior")},
-        {"recinto cortado", cortado, 2, enLinea(11, "EXP", "el registro está incompleto: tiene 150 caracteres y debe tener 204 o más")},
-        {"productor cortado", con(3, QStringLiteral("PRO01")), 2, enLinea(4, "PRO", "el registro está incompleto: tiene 5 caracteres y debe tener 235")},
         {"dos técnicos en dehesa", {vadad.Linea(), LineaVersion("1.0.5"), vadadSer, vadadPro, vadadSer}, 14,
          enLinea(5, "SER", "en Dehesa el fichero sólo puede traer un técnico")},
         {"pastos sin técnico", {vadad.Linea(), LineaVersion("1.0.5"), vadadPro, pasto}, 14,
          enLinea(4, "PAT", "el recinto de pastos necesita el técnico 0001 en una línea anterior")},
-        {"pastos cortados", {vadad.Linea(), LineaVersion("1.0.5"), vadadSer, vadadPro, pasto.left(40)}, 14,
-         enLinea(5, "PAT", "el registro está incompleto: tiene 40 caracteres y debe tener 58")},
         {"cabecera sin nombre", cabeceraSinNombre, 2, enLinea(1, "SOL", "falta el nombre del solicitante")},
-        {"cabecera corta", cabeceraCorta, 2,
-         enLinea(1, "SOL", "el registro está incompleto: tiene 500 caracteres y debe tener 502")},
         {"productor largo", productorLargo, 2,
          enLinea(3, "PRO", "el registro es demasiado largo: tiene 237 caracteres y debe tener 235")},
     };

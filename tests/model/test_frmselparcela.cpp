@@ -313,11 +313,16 @@ TEST_F(FrmSelParcela, OrdenPorColumnasYDobleClic)
                 r << ventana.lvwParcelas()->topLevelItem(i)->text(c);
             return r;
         };
-        emit h->sectionClicked(2);
+        // A click on the header, as the user gives it.
+        const auto clic = [&](int c) {
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+        };
+        clic(2);
         EXPECT_EQ(columna(2), (QStringList{QStringLiteral("Ador"), QStringLiteral("Palma"), QStringLiteral("Valencia")}));
-        emit h->sectionClicked(2);
+        clic(2);
         EXPECT_EQ(columna(2), (QStringList{QStringLiteral("Valencia"), QStringLiteral("Palma"), QStringLiteral("Ador")}));
-        emit h->sectionClicked(3);
+        clic(3);
         EXPECT_EQ(columna(3), (QStringList{QStringLiteral("2021"), QStringLiteral("2021"), QStringLiteral("2022")}));
         QTreeWidgetItem *fila = ventana.lvwParcelas()->topLevelItem(2);
         ventana.lvwParcelas()->setCurrentItem(fila);

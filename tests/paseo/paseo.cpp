@@ -17,6 +17,8 @@
 //   elemento LISTA|TEXTO     click on the row of a list that holds TEXTO
 //   dobleelemento LISTA|TEXTO
 //   marca LISTA|TEXTO        ticks the box of the row that holds TEXTO
+//   cabecera LISTA|TEXTO     click on the column header of a list that holds
+//                            TEXTO
 //   menu TEXTO               click on the entry of the shown menu
 //   barra TEXTO              click on the entry of the current window's
 //                            menu bar
@@ -24,6 +26,12 @@
 //   escribe TEXTO            types TEXTO into the control with the focus
 //   foco CONTROL             waits until CONTROL has the keyboard focus
 //   marcada CONTROL          the box or button CONTROL is ticked
+//   oculto CONTROL           no control of that name or text is shown in the
+//                            current window (waits for it)
+//   entero CONTROL           the text box shows its whole text, none of it
+//                            scrolled out of sight
+//   cabeceras LISTA          every column title of the list shows whole,
+//                            within the list's width
 //   ve CONTROL|TEXTO         the control shows TEXTO (waits for it)
 //   fila LISTA|N|TEXTO       row N (from 1) of a list reads TEXTO in its first
 //                            column (waits for it)
@@ -81,6 +89,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,11 +103,13 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTextStream>
 #include <QThread>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -591,6 +602,103 @@ bool marca(const QString &lista, const QString &texto)
     return true;
 }
 
+// Waits until the current window shows no control named or showing nombre.
+void oculto(const QString &nombre)
+{
+    if (!esperaQue([&] { return enPrograma([&] { return control(nombre) == nullptr; }); }, 5000))
+        falla(QStringLiteral("'%1' sigue a la vista").arg(nombre));
+}
+
+// The text box nombre has room for its whole text: its width less the
+// frame and the box's own margins of 2 pixels a side.
+void textoEntero(const QString &nombre)
+{
+    QString fallo;
+    if (!esperaQue(
+            [&] {
+                fallo = enPrograma([&] {
+                    const auto *e = qobject_cast<const QLineEdit *>(control(nombre));
+                    if (!e)
+                        return QStringLiteral("no es una caja de texto a la vista");
+                    const int marco = e->hasFrame() ? 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+                    const QMargins m = e->textMargins();
+                    const int sitio = e->width() - marco - m.left() - m.right() - 4;
+                    const int pide = e->fontMetrics().horizontalAdvance(e->text());
+                    return pide <= sitio ? QString()
+                                         : QStringLiteral("\"%1\" pide %2 px y tiene %3").arg(e->text()).arg(pide).arg(sitio);
+                });
+                return fallo.isEmpty();
+            },
+            3000))
+        falla(QStringLiteral("'%1' no muestra su texto entero: %2").arg(nombre, fallo));
+}
+
+// Every shown column title of a list fits its section, and every section
+// lies within the list's width.
+void cabecerasEnteras(const QString &lista)
+{
+    QStringList fallo;
+    if (!esperaQue(
+            [&] {
+                fallo = enPrograma([&] {
+                    const auto *t = qobject_cast<const QTreeView *>(control(lista));
+                    if (!t)
+                        return QStringList{QStringLiteral("no es una lista a la vista")};
+                    const QHeaderView *h = t->header();
+                    const int margen = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+                    QStringList r;
+                    for (int c = 0; c < h->count(); ++c) {
+                        if (h->isSectionHidden(c) || h->sectionSize(c) == 0)
+                            continue;
+                        const QString texto = t->model()->headerData(c, Qt::Horizontal).toString();
+                        const int pide = h->fontMetrics().horizontalAdvance(texto) + margen;
+                        if (pide > h->sectionSize(c))
+                            r << QStringLiteral("\"%1\" pide %2 px y tiene %3").arg(texto).arg(pide).arg(h->sectionSize(c));
+                        if (h->sectionViewportPosition(c) + h->sectionSize(c) > h->viewport()->width())
+                            r << QStringLiteral("\"%1\" sale de la lista").arg(texto);
+                    }
+                    return r;
+                });
+                return fallo.isEmpty();
+            },
+            3000))
+        falla(QStringLiteral("las cabeceras de '%1' no caben: %2").arg(lista, fallo.join(QStringLiteral("; "))));
+}
+
+// A click on the header section of a list whose title holds texto.
+bool pulsaCabecera(const QString &lista, const QString &texto)
+{
+    QPoint p;
+    const bool hay = esperaQue([&] {
+        return enPrograma([&] {
+            auto *v = qobject_cast<QAbstractItemView *>(control(lista));
+            QHeaderView *h = nullptr;
+            if (auto *t = qobject_cast<QTreeView *>(v))
+                h = t->header();
+            else if (auto *t = qobject_cast<QTableView *>(v))
+                h = t->horizontalHeader();
+            if (!h || !h->isVisible())
+                return false;
+            for (int c = 0; c < h->count(); ++c) {
+                if (h->isSectionHidden(c) || !v->model()->headerData(c, Qt::Horizontal).toString().contains(texto))
+                    continue;
+                const int x = h->sectionViewportPosition(c) + h->sectionSize(c) / 2;
+                if (x < 0 || x >= h->viewport()->width())
+                    return false;
+                p = aPantalla(h->viewport(), QPoint(x, h->viewport()->height() / 2));
+                return true;
+            }
+            return false;
+        });
+    });
+    if (!hay) {
+        falla(QStringLiteral("la lista '%1' no tiene a la vista la columna '%2'").arg(lista, texto));
+        return false;
+    }
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
+                    QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
 bool pulsaMenu(const QString &texto)
 {
     QPoint p;
@@ -871,6 +979,14 @@ void ejecuta(const QString &linea)
         pulsaElemento(a, b, 2);
     } else if (orden == QLatin1String("marca")) {
         marca(a, b);
+    } else if (orden == QLatin1String("cabeceras")) {
+        cabecerasEnteras(resto);
+    } else if (orden == QLatin1String("entero")) {
+        textoEntero(resto);
+    } else if (orden == QLatin1String("oculto")) {
+        oculto(resto);
+    } else if (orden == QLatin1String("cabecera")) {
+        pulsaCabecera(a, b);
     } else if (orden == QLatin1String("menu")) {
         pulsaMenu(resto);
     } else if (orden == QLatin1String("barra")) {

@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -264,8 +265,8 @@ TEST_F(PruebaMensajes, CajaRealConBotonesEnEspanol)
     QStringList textos;
     QString porDefecto, titulo, texto;
     QMessageBox::Icon icono = QMessageBox::NoIcon;
-    // Waits for the box, reads it and presses "No" (or closes it, so that the
-    // test never hangs).
+    // Waits for the box, reads it and presses the key "N" (or closes it, so
+    // that the test never hangs).
     QTimer espera;
     espera.setInterval(10);
     QObject::connect(&espera, &QTimer::timeout, [&] {
@@ -277,28 +278,24 @@ TEST_F(PruebaMensajes, CajaRealConBotonesEnEspanol)
         std::sort(botones.begin(), botones.end(), [](QAbstractButton *x, QAbstractButton *y) {
             return x->mapToGlobal(QPoint()).x() < y->mapToGlobal(QPoint()).x();
         });
-        QAbstractButton *no = nullptr;
-        for (QAbstractButton *b : botones) {
+        for (QAbstractButton *b : botones)
             textos.append(b->text());
-            if (b->text() == QStringLiteral("No"))
-                no = b;
-        }
         porDefecto = box->defaultButton() ? box->defaultButton()->text() : QString();
         icono = box->icon();
         titulo = box->windowTitle();
         texto = box->text();
-        if (no)
-            no->click();
-        else
-            box->done(0);
+        QKeyEvent n(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
+        QApplication::sendEvent(box, &n);
+        QTimer::singleShot(2000, box, [box] { box->done(0); });
     });
     espera.start();
     const int r = Mensajes::MsgBox(QStringLiteral("¿Guardar\rcambios?"),
                                    Mensajes::vbYesNoCancel | Mensajes::vbExclamation | Mensajes::vbDefaultButton2);
     Mensajes::InstalaGuion();
     EXPECT_EQ(r, Mensajes::vbNo);
-    EXPECT_EQ(textos, (QStringList{QStringLiteral("Sí"), QStringLiteral("No"), QStringLiteral("Cancelar")}));
-    EXPECT_EQ(porDefecto, QStringLiteral("No"));
+    // "S" and "N" answer it.
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("&Sí"), QStringLiteral("&No"), QStringLiteral("Cancelar")}));
+    EXPECT_EQ(porDefecto, QStringLiteral("&No"));
     EXPECT_EQ(icono, QMessageBox::Warning);
     EXPECT_EQ(titulo, QStringLiteral("Parvel"));
     EXPECT_EQ(texto, QStringLiteral("¿Guardar\ncambios?"));

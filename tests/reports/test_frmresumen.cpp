@@ -302,6 +302,9 @@ TEST_F(FrmResumen, InformeFitosanitarioDelGrupoYSuIndiceSemanal)
         ASSERT_TRUE(if2->isVisible());
         Escritorio::LimpiaAbiertos();
         Mensajes::LimpiaGuion();
+        const QList<QDateEdit *> periodo = w.findChildren<QDateEdit *>();
+        ASSERT_EQ(periodo.size(), 2);
+        const QDate ini = periodo[0]->date(), fin = periodo[1]->date();
         if2->click();
         for (const auto &t : Mensajes::Mostrados())
             ADD_FAILURE() << t.texto.toStdString();
@@ -316,6 +319,17 @@ TEST_F(FrmResumen, InformeFitosanitarioDelGrupoYSuIndiceSemanal)
         EXPECT_EQ(semanas->topLevelItem(38)->text(colMosca + 1), "1,000");
         EXPECT_EQ(semanas->topLevelItem(39)->text(colMosca + 1), "");
         EXPECT_EQ(Escritorio::Abiertos().size(), 1);
+        // The report of every object over the last week (from 30 December,
+        // no treatment) stays, shown as the uses ticked above, and the period
+        // is the campaign again.
+        EXPECT_EQ(semanas->topLevelItem(52)->text(0), "30/12/2024");
+        EXPECT_TRUE(w.findChild<QTreeWidget *>("lvwMAplaga2")->isVisible());
+        ASSERT_EQ(l->topLevelItemCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(Fila(l, i)[2], "") << Fila(l, i)[0].toStdString();
+        EXPECT_EQ(objeto->currentIndex(), 0);
+        EXPECT_EQ(periodo[0]->date(), ini);
+        EXPECT_EQ(periodo[1]->date(), fin);
         GuardaCaptura(w, "frmresumen_if2.png");
     });
 }

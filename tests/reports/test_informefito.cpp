@@ -230,7 +230,7 @@ TEST_F(InformeFito, UnObjetoDaLasSeriesDeLaGraficaConElResto)
     EXPECT_EQ(FilasTexto(bd, "SELECT Count(*) FROM sqlite_temp_master"), QStringList{"0"});
 }
 
-TEST_F(InformeFito, IndiceSemanalSinSolaparSemanas)
+TEST_F(InformeFito, IndiceSemanalPorSemanasOHastaElFinDelPeriodo)
 {
     p.Objetos = {"Mosca", "Prays"};
     const QDate ini(2024, 1, 1), fin(2024, 1, 20), limite(3000, 12, 31);
@@ -242,12 +242,14 @@ TEST_F(InformeFito, IndiceSemanalSinSolaparSemanas)
     EXPECT_EQ(con7[1].Celdas, (QStringList{"0,400", "0,700", "", ""}));
     EXPECT_EQ(con7[2].Inicio, QDate(2024, 1, 15));
     EXPECT_EQ(con7[2].Celdas, (QStringList{"0,200", "0,900", "", ""}));
-    // Without the seven-day option each week still ends after seven days
-    // (the last one at the period's end), so no treatment counts twice.
+    // Without the seven-day option each row runs from its first day to the
+    // period's end: days 1-20, 8-20 and 15-20 (9, 6 and 2 treatments).
     const QList<SemanaFito> sin7 = IndiceFrecuenciaSemanal(bd, p, ini, fin, false, limite);
     ASSERT_EQ(sin7.size(), 3);
-    EXPECT_EQ(sin7[1].Celdas, con7[1].Celdas);
-    EXPECT_EQ(sin7[2].Celdas, con7[2].Celdas);
+    EXPECT_EQ(sin7[0].Celdas, (QStringList{"0,900", "0,900", "", ""}));
+    EXPECT_EQ(sin7[1].Celdas, (QStringList{"0,600", "1,500", "", ""}));
+    EXPECT_EQ(sin7[2].Inicio, QDate(2024, 1, 15));
+    EXPECT_EQ(sin7[2].Celdas, (QStringList{"0,200", "1,700", "", ""}));
     // One day: one row.
     EXPECT_EQ(IndiceFrecuenciaSemanal(bd, p, ini, ini, false, limite).size(), 1);
 }
@@ -279,7 +281,7 @@ TEST_F(IndiceSemanalEjemplo, CifrasDelEjemploDeOlivo)
     const QString mosca = "Mosca del olivo (Bactrocera oleae)", prays = "Prays (Prays oleae)";
     p.Objetos = {mosca, prays, "Repilo (Venturia oleaginea)"};
     const QList<SemanaFito> r =
-        IndiceFrecuenciaSemanal(bd, p, QDate(2023, 9, 18), QDate(2024, 9, 30), false, QDate(3000, 1, 1));
+        IndiceFrecuenciaSemanal(bd, p, QDate(2023, 9, 18), QDate(2024, 9, 30), true, QDate(3000, 1, 1));
     ASSERT_EQ(r.size(), 55);
     QMap<int, QStringList> llenas;
     for (int i = 0; i < r.size(); ++i) {

@@ -304,6 +304,9 @@ TEST_F(Tratamientos, DosisPorCubaSegunUnidadYCausasDeVacio)
     const Caso casos[] = {
         {"kilos por hectárea", QStringLiteral("2"), QStringLiteral("Kg-l/Ha"), x, QStringLiteral("800"),
          QStringLiteral("(2,5 kg-L para cuba 1000 L)")},
+        // 2 × 1000 / 1200: seven significant digits, as a single's text.
+        {"un tercio", QStringLiteral("2"), QStringLiteral("Kg-l/Ha"), x, QStringLiteral("1200"),
+         QStringLiteral("(1,666667 kg-L para cuba 1000 L)")},
         {"porcentaje", QStringLiteral("0,5"), QStringLiteral("%"), x, QString(), QStringLiteral("(5 L para cuba 1000 L)")},
         {"por litro", QStringLiteral("3"), QStringLiteral("cc-g/L"), QStringLiteral("MARCA Y ¦ ROMA-200"), QString(),
          QStringLiteral("(600 cc-g para cuba 200 L)")},
