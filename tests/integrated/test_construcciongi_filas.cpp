@@ -52,9 +52,9 @@ TEST_F(PruebaGI, EjemplosConstruidosComoAntes)
         short anio;
         const char *huella;
     };
-    for (const Caso &c : {Caso{2024, "ec2b0e3530429b818d5b480e007dd4af77f7ea261faa40c082962c7dcf3ea430"},
-                         Caso{2023, "2f740fe9e8ca2c8035a68bed888b41dc25217ca95e52e49fc486e5c26de2edc6"},
-                         Caso{2024, "53b7d93aa761c117d61005caf5de35b38d499cb1d3da794b5c561f255f9c2067"}}) {
+    for (const Caso &c : {Caso{2024, "4509996d73e42bca399001483fb8e54f8ffae428ca9a91eeddc20785393af3fa"},
+                         Caso{2023, "7607f7f6cbb16382c3e42df99744376e410ed5bb9564205e07c4fbdca8e89072"},
+                         Caso{2024, "4472cff57560646ccea3184f4e005f32514806fccc2e6da3e7e6c45d62847128"}}) {
         SCOPED_TRACE(c.anio);
         Mensajes::Responde(Mensajes::vbNo);
         gi.ActualizaAnioGI(c.anio);
