@@ -9,7 +9,10 @@ namespace {
 
 QString Comun(BDatos &BD, const CriteriosInforme &c, const QString &Tipo, QVariantList &v)
 {
-    QString s = QStringLiteral(" FROM D_PARCELAS INNER JOIN D_MUESTREOS ON "
+    // The parcels are read first, in the order of their index, and their
+    // samplings through theirs: the rows come grouped by parcel, with no
+    // sort of every sampling read.
+    QString s = QStringLiteral(" FROM D_PARCELAS CROSS JOIN D_MUESTREOS ON "
                                "(D_PARCELAS.CODPROVINCIA = D_MUESTREOS.CODPROVINCIA) AND "
                                "(D_PARCELAS.CODTERMINO = D_MUESTREOS.CODTERMINO) AND "
                                "(D_PARCELAS.CODPARCELA = D_MUESTREOS.CODPARCELA) AND "
