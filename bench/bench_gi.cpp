@@ -601,7 +601,7 @@ int main(int argc, char **argv)
     ImprimeFigura("gi_build_peak_memory_mb", g_picoMb, 0);
     ImprimeFigura("gi_build_vs_raw", r.Razon("gi_build", "gi_build_raw"));
     ImprimeFigura("gi_build_growth", r.Razon("gi_build", "gi_build_half"));
-    return CompruebaLimites(r, {{"gi_build_vs_raw", 3}, {"gi_build_growth", 2.5}, {"gi_build_peak_memory_mb", 200}})
+    return CompruebaLimites(r, {{"gi_build_vs_raw", 2}, {"gi_build_growth", 2.5}, {"gi_build_peak_memory_mb", 200}})
                ? 0
                : 1;
 }
