@@ -1,8 +1,9 @@
 // The yearly build of the combined database of integrated management from
 // three crop databases (Olivo, Dehesa and Almendro, each holding a third of
-// the parcel-campaigns, in distinct municipalities; generated from the crop's
-// own example, or from the olive one where the crop's lacks the rows the
-// generator copies), in one run:
+// the parcel-campaigns of the year the build reads, in distinct
+// municipalities; generated from the crop's own example, or from the olive
+// one where the crop's lacks the rows the generator copies), in one run, each
+// build repeated, the repetitions interleaved, the median kept:
 //   gi_build_vs_raw   BDExplot::ActualizaAnioGI into the combined database just made from its template / the same
 //                     rows by bare SQLite: each crop database attached, one INSERT … SELECT a table with the
 //                     build's filters, the holders' names through an index of the agenda, and the register's
@@ -13,7 +14,7 @@
 // also has the engine check each crop file whole). A tenth of each crop's
 // parcels lack the holder's tax number: the build rejects them. Each figure
 // over its limit is told as "FUERA DE LÍMITE", and the program then ends with 1. PARVEL_BENCH_TAMANO sets the parcel-campaigns of the
-// three databases together (50,000 when unset); PARVEL_BENCH_CARPETA keeps them.
+// three databases together in that year (50,000 when unset); PARVEL_BENCH_CARPETA keeps them.
 #include "generador.h"
 #include "recogedor.h"
 
@@ -539,7 +540,10 @@ int main(int argc, char **argv)
             BaseGenerada gen;
             gen.municipios = 67;
             gen.primerMunicipio = i * gen.municipios;
-            gen.porMunicipio = std::max(2, (tamano > 0 ? tamano : 50000) / (3 * gen.municipios * gen.campanias));
+            // The parcels in the campaign the build reads and those after it
+            // (the example's notebook is of the last).
+            gen.campanias = 1 + BDExplot::DesfaseCampania(kCultivos[i].numero);
+            gen.porMunicipio = std::max(2, (tamano > 0 ? tamano : 50000) / (3 * gen.municipios));
             gen.parcelasCuaderno = 200;
             if (mitad)
                 gen.porMunicipio = std::max(1, gen.porMunicipio / 2);
@@ -582,9 +586,10 @@ int main(int argc, char **argv)
     }
 
     const auto ms = benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("gi_build", BM_gi_build)->Unit(ms)->Iterations(1);
-    benchmark::RegisterBenchmark("gi_build_half", BM_gi_build_half)->Unit(ms)->Iterations(1);
-    benchmark::RegisterBenchmark("gi_build_raw", BM_gi_build_raw)->Unit(ms)->Iterations(2);
+    benchmark::RegisterBenchmark("gi_build", BM_gi_build)->Unit(ms)->Iterations(1)->Repetitions(3);
+    benchmark::RegisterBenchmark("gi_build_half", BM_gi_build_half)->Unit(ms)->Iterations(1)->Repetitions(3);
+    benchmark::RegisterBenchmark("gi_build_raw", BM_gi_build_raw)->Unit(ms)->Iterations(1)->Repetitions(3);
+    Entrelaza(argc, argv);
     benchmark::Initialize(&argc, argv);
     Recogedor r;
     benchmark::RunSpecifiedBenchmarks(&r);
@@ -596,7 +601,7 @@ int main(int argc, char **argv)
     ImprimeFigura("gi_build_peak_memory_mb", g_picoMb, 0);
     ImprimeFigura("gi_build_vs_raw", r.Razon("gi_build", "gi_build_raw"));
     ImprimeFigura("gi_build_growth", r.Razon("gi_build", "gi_build_half"));
-    return CompruebaLimites(r, {{"gi_build_vs_raw", 3}, {"gi_build_growth", 2.5}, {"gi_build_peak_memory_mb", 200}})
+    return CompruebaLimites(r, {{"gi_build_vs_raw", 2}, {"gi_build_growth", 2.5}, {"gi_build_peak_memory_mb", 200}})
                ? 0
                : 1;
 }

@@ -563,15 +563,15 @@ void RegistraIntercambio(const QString &carpeta, const QString &parcelas, int an
     const auto ms = benchmark::kMillisecond;
     for (int i = 0; i < 2; ++i) {
         const char *mitad = i == 0 ? "" : "_half";
-        benchmark::RegisterBenchmark((std::string("mobile_import") + mitad).c_str(), BM_mobile_import)->Arg(i)->Unit(ms)->Iterations(3);
-        benchmark::RegisterBenchmark((std::string("mobile_import_raw") + mitad).c_str(), BM_mobile_import_raw)->Arg(i)->Unit(ms)->Iterations(3);
-        benchmark::RegisterBenchmark((std::string("web_import") + mitad).c_str(), BM_web_import)->Arg(i)->Unit(ms)->Iterations(3);
-        benchmark::RegisterBenchmark((std::string("web_import_raw") + mitad).c_str(), BM_web_import_raw)->Arg(i)->Unit(ms)->Iterations(3);
+        benchmark::RegisterBenchmark((std::string("mobile_import") + mitad).c_str(), BM_mobile_import)->Arg(i)->Unit(ms)->Iterations(1)->Repetitions(5);
+        benchmark::RegisterBenchmark((std::string("mobile_import_raw") + mitad).c_str(), BM_mobile_import_raw)->Arg(i)->Unit(ms)->Iterations(1)->Repetitions(5);
+        benchmark::RegisterBenchmark((std::string("web_import") + mitad).c_str(), BM_web_import)->Arg(i)->Unit(ms)->Iterations(1)->Repetitions(5);
+        benchmark::RegisterBenchmark((std::string("web_import_raw") + mitad).c_str(), BM_web_import_raw)->Arg(i)->Unit(ms)->Iterations(1)->Repetitions(5);
     }
-    benchmark::RegisterBenchmark("exchange_export", BM_exchange_export)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("exchange_export_raw", BM_exchange_export_raw)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("exchange_import", BM_exchange_import)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("exchange_import_raw", BM_exchange_import_raw)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("exchange_export", BM_exchange_export)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("exchange_export_raw", BM_exchange_export_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("exchange_import", BM_exchange_import)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("exchange_import_raw", BM_exchange_import_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
 }
 
 void ImprimeIntercambio(const Recogedor &r)

@@ -1,7 +1,9 @@
 // Figures of the program at scale against bare SQLite, on one generated
-// parcel database (50,000 parcel-campaigns, 2,000,000 dated records), in one run:
-//   open_vs_raw    the working window's start-up to a filled tree / the same reads as bare queries: every
-//                  select the start-up ran (recorded once) run again on bare connections, rows read
+// parcel database (50,000 parcel-campaigns, 2,000,000 dated records), in one run;
+// PARVEL_BENCH_FORMA=asociacion gives it a grower association's shape (25,000
+// parcels in two campaigns) instead of 5,000 parcels in ten. Each benchmark is
+// repeated, its repetitions interleaved with the others' in a random order, and
+// its median kept:
 //   search_vs_raw  the parcel search by an operation datum in every campaign / one bare join giving the
 //                  listed rows (the records of the type read through the index by type and campaign)
 //   search_values_vs_raw  the search's list of values of an operation datum in every campaign / one bare
@@ -209,35 +211,6 @@ void terminaEnVentana(benchmark::State &state, const char *error)
     cierraVentana();
 }
 
-// The selects run on every connection while recording, with their values
-// bound, and the file each ran on.
-struct Lectura {
-    QByteArray archivo;
-    QByteArray sql;
-};
-std::vector<Lectura> g_lecturas;
-bool g_grabando = false;
-
-int anotaSentencia(unsigned, void *, void *p, void *)
-{
-    if (!g_grabando)
-        return 0;
-    auto *st = static_cast<sqlite3_stmt *>(p);
-    if (!sqlite3_stmt_readonly(st) || sqlite3_column_count(st) == 0)
-        return 0;
-    char *sql = sqlite3_expanded_sql(st);
-    if (sql && qstrnicmp(sql, "SELECT", 6) == 0)
-        g_lecturas.push_back({QByteArray(sqlite3_db_filename(sqlite3_db_handle(st), "main")), QByteArray(sql)});
-    sqlite3_free(sql);
-    return 0;
-}
-
-int vigilaConexion(sqlite3 *db, const char **, const struct sqlite3_api_routines *)
-{
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, anotaSentencia, nullptr);
-    return SQLITE_OK;
-}
-
 sqlite3 *abreCruda(const QString &ruta)
 {
     sqlite3 *db = nullptr;
@@ -293,32 +266,6 @@ void BM_open(benchmark::State &state)
             state.SkipWithError("la ventana no se abrió con el árbol lleno");
             break;
         }
-    }
-}
-
-// The reads of the start-up as bare queries: each select it ran, on a bare
-// connection to the same file (with the Jet functions and collation the
-// statements name), every row and column read.
-void BM_open_raw(benchmark::State &state)
-{
-    if (g_lecturas.empty()) {
-        state.SkipWithError("no se grabó el arranque");
-        return;
-    }
-    for (auto _ : state) {
-        QHash<QByteArray, sqlite3 *> conexiones;
-        qint64 s = 0;
-        for (const Lectura &l : g_lecturas) {
-            sqlite3 *&db = conexiones[l.archivo];
-            if (!db) {
-                db = abreCruda(QFile::decodeName(l.archivo));
-                JetFunciones::Registra(db);
-            }
-            s += consultaCruda(db, l.sql.constData());
-        }
-        for (sqlite3 *db : std::as_const(conexiones))
-            sqlite3_close(db);
-        benchmark::DoNotOptimize(s);
     }
 }
 
@@ -1657,12 +1604,20 @@ int main(int argc, char **argv)
     const QString carpeta = qEnvironmentVariable("PARVEL_BENCH_CARPETA", tmp.path());
     QDir().mkpath(carpeta);
     BaseGenerada gen;
+    const bool asociacion = qEnvironmentVariable("PARVEL_BENCH_FORMA") == QLatin1String("asociacion");
+    if (asociacion) {
+        gen.porMunicipio = 125;
+        gen.campanias = 2;
+    }
     const int tamano = qEnvironmentVariableIntValue("PARVEL_BENCH_TAMANO");
     if (tamano > 0)
         gen.porMunicipio = std::max(3, tamano / (gen.municipios * gen.campanias));
+    std::printf("forma: %d parcelas x %d campañas\n", gen.municipios * gen.porMunicipio, gen.campanias);
     g_parcelasCampania = qint64(gen.municipios) * gen.porMunicipio;
-    g_parcelas = carpeta + QStringLiteral("/Parcelas%1x%2.mdb").arg(gen.municipios * gen.porMunicipio * gen.campanias)
-                                                                 .arg(gen.registros);
+    g_parcelas = carpeta + QStringLiteral("/Parcelas%1x%2x%3.mdb")
+                               .arg(gen.municipios * gen.porMunicipio)
+                               .arg(gen.campanias)
+                               .arg(gen.registros);
     const QString origen = QStringLiteral(PARVEL_SHARE_DIR_CONSTRUIDA);
     if (!QFileInfo::exists(g_parcelas) || qEnvironmentVariableIsEmpty("PARVEL_BENCH_CARPETA")) {
         QElapsedTimer t;
@@ -1684,14 +1639,11 @@ int main(int argc, char **argv)
         QFile::remove(caida + QLatin1String(cola));
     QFile::copy(g_parcelas, caida);
     prepara(carpeta);
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(vigilaConexion));
-    // The first start-up of the run is recorded; it also derives the
-    // auxiliary password's key, once for the whole run.
+    // The first start-up of the run; it also derives the auxiliary
+    // password's key, once for the whole run.
     QElapsedTimer primera;
     primera.start();
-    g_grabando = true;
     abreVentana();
-    g_grabando = false;
     const qint64 msPrimera = primera.elapsed();
     cierraVentana();
     // That start left the whole-file check to the background and closed
@@ -1701,55 +1653,53 @@ int main(int argc, char **argv)
         BDatos bd;
         bd.AbrirGrupo(g_parcelas, false);
     }
-    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(vigilaConexion));
-    std::fprintf(stderr, "el arranque hizo %zu lecturas\n", g_lecturas.size());
     preparaIndice();
     preparaCuaderno(carpeta);
     preparaAgenda();
     RegistraIntercambio(carpeta, g_parcelas, kAnio, g_parcelasCampania);
 
     const auto ms = benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("open", BM_open)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("open_raw", BM_open_raw)->Unit(ms)->MinTime(0.5);
-    benchmark::RegisterBenchmark("search", BM_search)->Unit(ms)->MinTime(1.0);
-    benchmark::RegisterBenchmark("search_raw", BM_search_raw)->Unit(ms)->MinTime(1.0);
-    benchmark::RegisterBenchmark("search_values", BM_search_values)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("search_values_raw", BM_search_values_raw)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("search_mark", BM_search_mark)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("search_mark_raw", BM_search_mark_raw)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("node", BM_node)->Unit(ms)->MinTime(0.5);
-    benchmark::RegisterBenchmark("node_raw", BM_node_raw)->Unit(ms)->MinTime(0.5);
-    benchmark::RegisterBenchmark("lookup", BM_lookup)->Unit(ms)->MinTime(0.5);
-    benchmark::RegisterBenchmark("lookup_raw", BM_lookup_raw)->Unit(ms)->MinTime(0.5);
-    benchmark::RegisterBenchmark("edit", BM_edit)->Unit(ms)->MinTime(1.0);
-    benchmark::RegisterBenchmark("edit_raw", BM_edit_raw)->Unit(ms)->MinTime(1.0);
-    benchmark::RegisterBenchmark("treatment", BM_treatment)->Unit(ms)->Iterations(20);
-    benchmark::RegisterBenchmark("treatment_raw", BM_treatment_raw)->Unit(ms)->Iterations(20);
-    benchmark::RegisterBenchmark("weekly", BM_weekly)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("weekly_raw", BM_weekly_raw)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("sampling", BM_sampling)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("sampling_raw", BM_sampling_raw)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("average", BM_average)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("average_raw", BM_average_raw)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("parcel", BM_parcel)->Unit(ms)->MinTime(1.0);
-    benchmark::RegisterBenchmark("parcel_raw", BM_parcel_raw)->Unit(ms)->MinTime(1.0);
+    benchmark::RegisterBenchmark("open", BM_open)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("search", BM_search)->Unit(ms)->MinTime(1.0)->Repetitions(3);
+    benchmark::RegisterBenchmark("search_raw", BM_search_raw)->Unit(ms)->MinTime(1.0)->Repetitions(3);
+    benchmark::RegisterBenchmark("search_values", BM_search_values)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("search_values_raw", BM_search_values_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("search_mark", BM_search_mark)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("search_mark_raw", BM_search_mark_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("node", BM_node)->Unit(ms)->MinTime(0.5)->Repetitions(3);
+    benchmark::RegisterBenchmark("node_raw", BM_node_raw)->Unit(ms)->MinTime(0.5)->Repetitions(3);
+    benchmark::RegisterBenchmark("lookup", BM_lookup)->Unit(ms)->MinTime(0.5)->Repetitions(3);
+    benchmark::RegisterBenchmark("lookup_raw", BM_lookup_raw)->Unit(ms)->MinTime(0.5)->Repetitions(3);
+    benchmark::RegisterBenchmark("edit", BM_edit)->Unit(ms)->MinTime(1.0)->Repetitions(3);
+    benchmark::RegisterBenchmark("edit_raw", BM_edit_raw)->Unit(ms)->MinTime(1.0)->Repetitions(3);
+    benchmark::RegisterBenchmark("treatment", BM_treatment)->Unit(ms)->Iterations(10)->Repetitions(3);
+    benchmark::RegisterBenchmark("treatment_raw", BM_treatment_raw)->Unit(ms)->Iterations(10)->Repetitions(3);
+    benchmark::RegisterBenchmark("weekly", BM_weekly)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("weekly_raw", BM_weekly_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("sampling", BM_sampling)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("sampling_raw", BM_sampling_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("average", BM_average)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("average_raw", BM_average_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("parcel", BM_parcel)->Unit(ms)->MinTime(1.0)->Repetitions(3);
+    benchmark::RegisterBenchmark("parcel_raw", BM_parcel_raw)->Unit(ms)->MinTime(1.0)->Repetitions(3);
     for (const PestanaBanco &p : kPestanas) {
         const QByteArray nombre = QByteArray("sheet_") + p.nombre;
-        benchmark::RegisterBenchmark(nombre.constData(), BM_sheet, p.indice)->Unit(ms)->MinTime(0.5);
-        benchmark::RegisterBenchmark((nombre + "_raw").constData(), BM_sheet_raw, p.indice)->Unit(ms)->MinTime(0.5);
+        benchmark::RegisterBenchmark(nombre.constData(), BM_sheet, p.indice)->Unit(ms)->MinTime(0.5)->Repetitions(3);
+        benchmark::RegisterBenchmark((nombre + "_raw").constData(), BM_sheet_raw, p.indice)->Unit(ms)->MinTime(0.5)->Repetitions(3);
     }
-    benchmark::RegisterBenchmark("treatment_open", BM_treatment_open)->Unit(ms)->UseManualTime()->Iterations(10);
-    benchmark::RegisterBenchmark("treatment_open_raw", BM_treatment_open_raw)->Unit(ms)->MinTime(0.3);
-    benchmark::RegisterBenchmark("agenda", BM_agenda)->Unit(ms)->Iterations(5);
-    benchmark::RegisterBenchmark("agenda_raw", BM_agenda_raw)->Unit(ms)->MinTime(0.5);
-    benchmark::RegisterBenchmark("graph", BM_graph)->Unit(ms)->Iterations(5);
-    benchmark::RegisterBenchmark("graph_raw", BM_graph_raw)->Unit(ms)->MinTime(0.5);
-    benchmark::RegisterBenchmark("phyto", BM_phyto)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("phyto_raw", BM_phyto_raw)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("periodic", BM_periodic)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("periodic_raw", BM_periodic_raw)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("notebook", BM_notebook)->Unit(ms)->Iterations(3);
-    benchmark::RegisterBenchmark("notebook_raw", BM_notebook_raw)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark("treatment_open", BM_treatment_open)->Unit(ms)->UseManualTime()->Iterations(5)->Repetitions(3);
+    benchmark::RegisterBenchmark("treatment_open_raw", BM_treatment_open_raw)->Unit(ms)->MinTime(0.3)->Repetitions(3);
+    benchmark::RegisterBenchmark("agenda", BM_agenda)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("agenda_raw", BM_agenda_raw)->Unit(ms)->MinTime(0.5)->Repetitions(3);
+    benchmark::RegisterBenchmark("graph", BM_graph)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("graph_raw", BM_graph_raw)->Unit(ms)->MinTime(0.5)->Repetitions(3);
+    benchmark::RegisterBenchmark("phyto", BM_phyto)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("phyto_raw", BM_phyto_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("periodic", BM_periodic)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("periodic_raw", BM_periodic_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("notebook", BM_notebook)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("notebook_raw", BM_notebook_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
+    Entrelaza(argc, argv);
     benchmark::Initialize(&argc, argv);
     Recogedor r;
     benchmark::RunSpecifiedBenchmarks(&r);
@@ -1802,7 +1752,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: %.2f ms\n", qPrintable(it.key()), it.value());
     struct rusage uso {};
     getrusage(RUSAGE_SELF, &uso);
-    ImprimeFigura("open_vs_raw", r.Razon("open", "open_raw"));
     ImprimeFigura("search_vs_raw", r.Razon("search", "search_raw"));
     ImprimeFigura("node_vs_raw", r.Razon("node", "node_raw"));
     ImprimeFigura("lookup_vs_raw", r.Razon("lookup", "lookup_raw"));

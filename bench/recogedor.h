@@ -4,13 +4,17 @@
 
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
 #include <initializer_list>
+#include <vector>
 
-// Keeps the mean time of each benchmark; prints only why one failed.
+// Keeps the time of each benchmark: the median of its repetitions when it
+// has several, so that a repetition slowed by other work does not move it;
+// prints only why one failed.
 class Recogedor : public benchmark::BenchmarkReporter
 {
 public:
@@ -19,12 +23,18 @@ public:
     bool ReportContext(const Context &) override { return true; }
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &r : runs)
+        for (const Run &r : runs) {
+            const QString nombre = QString::fromStdString(r.run_name.function_name).section('/', 0, 0);
             if (r.error_occurred) {
                 std::fprintf(stderr, "%s: %s\n", r.benchmark_name().c_str(), r.error_message.c_str());
-                fallidos << QString::fromStdString(r.benchmark_name());
-            } else if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-                tiempos[QString::fromStdString(r.benchmark_name()).section('/', 0, 0)] = r.GetAdjustedRealTime();
+                fallidos << nombre;
+            } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                tiempos[nombre] = r.GetAdjustedRealTime();
+                m_medianas.insert(nombre);
+            } else if (r.run_type == Run::RT_Iteration && !m_medianas.contains(nombre)) {
+                tiempos[nombre] = r.GetAdjustedRealTime();
+            }
+        }
     }
     // Time of a over time of b; 0 when b did not run.
     double Razon(const char *a, const char *b) const
@@ -32,7 +42,24 @@ public:
         const double tb = tiempos.value(QString::fromLatin1(b));
         return tb > 0 ? tiempos.value(QString::fromLatin1(a)) / tb : 0.0;
     }
+
+private:
+    QSet<QString> m_medianas;
 };
+
+// The benchmarks run their repetitions interleaved in a random order, so
+// that both sides of a ratio see the same load; the figures are the
+// medians of the repetitions. Call before benchmark::Initialize.
+inline void Entrelaza(int &argc, char **&argv)
+{
+    static std::vector<char *> args;
+    static char entrelazado[] = "--benchmark_enable_random_interleaving=true";
+    args.assign(argv, argv + argc);
+    args.push_back(entrelazado);
+    args.push_back(nullptr);
+    argc = int(args.size()) - 1;
+    argv = args.data();
+}
 
 // The figures printed so far, by name.
 inline QMap<QString, double> &FigurasImpresas()

@@ -1,10 +1,9 @@
 #include "copiaaniogi.h"
 
-#include "insercionfilas.h"
-
 #include "core/diascampania.h"
 #include "core/numeros.h"
 
+#include "platform/copiadirecta.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 
@@ -12,6 +11,7 @@
 #include <QStringList>
 
 #include <charconv>
+#include <functional>
 
 namespace {
 
@@ -35,45 +35,78 @@ bool sinDia(const QVariant &v)
     return v.isNull() || v.toInt() == 0;
 }
 
-QStringList columnasDe(const Recordset &rs)
+// Streams the rows of a crop campaign of Tabla (Filtro, when given, narrows
+// them in SQL) into the same table of Destino. Fila gets each row read and
+// fills the values of Columnas, or returns false to leave it out; values of
+// columns the target lacks are dropped. A row the table refuses is left out;
+// an unreadable table gives none.
+void copiaCampania(BDatos &Origen, BDatos &Destino, const QString &Tabla, const QString &CampoAnio, short Anio,
+                   const QString &Filtro, const QStringList &Columnas,
+                   const std::function<bool(const CopiaDirecta &, QVariantList &)> &Fila)
 {
-    QStringList c;
-    for (int i = 0; i < rs.FieldCount(); ++i)
-        c << rs.FieldName(i);
-    return c;
-}
-
-QVariantList valoresDe(const Recordset &rs)
-{
-    QVariantList v;
-    v.reserve(rs.FieldCount());
-    for (int i = 0; i < rs.FieldCount(); ++i)
-        v << rs.Field(i);
-    return v;
-}
-
-// The rows of a crop campaign, read at once; an unreadable table gives none.
-bool abreCampania(BDatos &Origen, const QString &Tabla, const QString &CampoAnio, short Anio, Recordset &rs)
-{
+    // The target's own spelling of each name: no text from a row reaches SQL.
+    const QStringList reales = Destino.Columnas(Tabla);
+    QStringList destino;
+    QList<int> donde;
+    for (int i = 0; i < Columnas.size(); ++i)
+        for (const QString &r : reales)
+            if (r.compare(Columnas.at(i), Qt::CaseInsensitive) == 0) {
+                destino << r;
+                donde << i;
+                break;
+            }
+    if (destino.isEmpty())
+        return;
     try {
-        rs = Origen.AbreStatic(QStringLiteral("SELECT * FROM [") + Tabla + QStringLiteral("] WHERE [") + CampoAnio
-                                   + QStringLiteral("] = ?"),
-                               {int(Anio)});
-        return !rs.Eof();
+        QString sql = QStringLiteral("SELECT * FROM [") + Tabla + QStringLiteral("] WHERE [") + CampoAnio
+            + QStringLiteral("] = ?");
+        if (!Filtro.isEmpty())
+            sql += QStringLiteral(" AND (") + Filtro + QLatin1Char(')');
+        CopiaDirecta copia(Origen, sql, Destino, Tabla, {}, destino);
+        QVariantList v, alta;
+        for (copia.Lee({int(Anio)}); copia.HayFila(); copia.Siguiente()) {
+            v.clear();
+            if (!Fila(copia, v))
+                continue;
+            alta.clear();
+            for (int i : std::as_const(donde))
+                alta << v.value(i);
+            try {
+                copia.Anade(alta);
+            } catch (const ErrorBD &) {
+            }
+        }
     } catch (const ErrorBD &) {
         AnotaFallo();
-        return false;
     }
+}
+
+// The operation types every crop shares; treatments ("TRATF…") and other
+// records ("X…") go too, and "SUELTA" for every crop but 10.
+const QStringList &tiposFijos()
+{
+    static const QStringList fijos = {QStringLiteral("FERTILI"), QStringLiteral("SIEMBR2"), QStringLiteral("CONFYTM"),
+                                      QStringLiteral("RIEGO"),   QStringLiteral("LABOREO"), QStringLiteral("SOLARIZ"),
+                                      QStringLiteral("BIOFUMI"), QStringLiteral("OTRAS"),   QStringLiteral("PODA")};
+    return fijos;
+}
+
+// The rows of those types, as a condition of the crop's read (a superset:
+// the rows are checked one by one as well).
+QString condicionTiposCompartidos()
+{
+    QStringList lista;
+    for (const QString &t : tiposFijos() + QStringList{QStringLiteral("SUELTA")})
+        lista << QLatin1Char('\'') + t + QLatin1Char('\'');
+    return QStringLiteral("TIPOMUESTREO IN (") + lista.join(QStringLiteral(", "))
+        + QStringLiteral(") OR TIPOMUESTREO LIKE 'TRATF*' OR TIPOMUESTREO LIKE 'X*'");
 }
 
 } // namespace
 
 bool TipoOperacionCompartida(const QString &Tipo, short NoCultivo)
 {
-    static const QStringList fijos = {QStringLiteral("FERTILI"), QStringLiteral("SIEMBR2"), QStringLiteral("CONFYTM"),
-                                      QStringLiteral("RIEGO"),   QStringLiteral("LABOREO"), QStringLiteral("SOLARIZ"),
-                                      QStringLiteral("BIOFUMI"), QStringLiteral("OTRAS"),   QStringLiteral("PODA")};
-    if (fijos.contains(Tipo, Qt::CaseInsensitive))
+    if (tiposFijos().contains(Tipo, Qt::CaseInsensitive))
         return true;
     if (Tipo.startsWith(QStringLiteral("TRATF"), Qt::CaseInsensitive) || Tipo.startsWith(u'X', Qt::CaseInsensitive))
         return true;
@@ -133,45 +166,47 @@ void CopiaAnioBDext(BDatos &Origen, BDatos &Destino, const QString &Tabla, const
                     const QString &CampoAnio, short AnioOrigen, short AnioDestino, const QString &CampoCultivo,
                     short NoCultivo, const QSet<QString> &Marcadas)
 {
-    Recordset rs;
-    if (!abreCampania(Origen, Tabla, CampoAnio, AnioOrigen, rs))
-        return;
     const bool resto = Modo == QLatin1String("RESTO");
     const bool fichas = Modo == QLatin1String("FICHASCEcmn");
     const bool analisis = Modo == QLatin1String("ANALISISRESID");
-    QStringList columnas = columnasDe(rs);
+    QStringList columnas = Origen.Columnas(Tabla);
+    const int leidas = int(columnas.size());
     const int codigo = indice(columnas, QStringLiteral("CODIGOPT"));
     const int tipo = indice(columnas, QStringLiteral("TIPOMUESTREO"));
     const int dato1 = indice(columnas, QStringLiteral("DATO1"));
     const int clave = indice(columnas, QStringLiteral("DATOCLAVE"));
-    int anio = indice(columnas, CampoAnio);
+    const int anio = indice(columnas, CampoAnio);
     int cultivo = CampoCultivo.isEmpty() ? -1 : indice(columnas, CampoCultivo);
+    if (leidas == 0 || anio < 0 || (!resto && codigo < 0) || ((fichas || analisis) && tipo < 0))
+        return;
     if (!CampoCultivo.isEmpty() && cultivo < 0) {
         columnas << CampoCultivo;
         cultivo = int(columnas.size()) - 1;
     }
     const int superficies[] = {indice(columnas, QStringLiteral("SUPERFPI")), indice(columnas, QStringLiteral("SUPERFTotal"))};
-    if ((!resto && codigo < 0) || ((fichas || analisis) && tipo < 0))
-        return;
     const ColumnasDias dias(columnas);
-    InsercionFilas destino(Destino, Tabla, columnas);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QVariantList v = valoresDe(rs);
+    const QString filtro = fichas ? condicionTiposCompartidos()
+        : analisis                ? QStringLiteral("TIPOMUESTREO = 'RESIDUO'")
+                                  : QString();
+    copiaCampania(Origen, Destino, Tabla, CampoAnio, AnioOrigen, filtro, columnas,
+                  [&](const CopiaDirecta &fila, QVariantList &v) {
+        if (!resto && !Marcadas.contains(fila.Campo(codigo).toString()))
+            return false;
+        for (int i = 0; i < leidas; ++i)
+            v << fila.Campo(i);
         if (cultivo >= v.size())
             v << QVariant();
-        if (!resto && !Marcadas.contains(v[codigo].toString()))
-            continue;
         if (fichas) {
             const QString t = v[tipo].toString();
             if (!TipoOperacionCompartida(t, NoCultivo))
-                continue;
+                return false;
             // A treatment row without product, which the crop's own upkeep
             // would remove, is not brought in.
             if (t.startsWith(QStringLiteral("TRATF"), Qt::CaseInsensitive)
                 && ((dato1 >= 0 && v[dato1].isNull()) || (clave >= 0 && v[clave].isNull())))
-                continue;
+                return false;
         } else if (analisis && v[tipo].toString().compare(QStringLiteral("RESIDUO"), Qt::CaseInsensitive) != 0) {
-            continue;
+            return false;
         }
         dias.Repara(v);
         if (cultivo >= 0)
@@ -179,23 +214,19 @@ void CopiaAnioBDext(BDatos &Origen, BDatos &Destino, const QString &Tabla, const
         for (const int sup : superficies)
             if (sup >= 0 && !vacio(v[sup]))
                 v[sup] = SuperficieCopiada(v[sup], NoCultivo);
-        if (anio >= 0)
-            v[anio] = int(AnioDestino);
-        destino.Inserta(v);
-    }
+        v[anio] = int(AnioDestino);
+        return true;
+    });
 }
 
 void CopiaSiembrasBDext(BDatos &Origen, BDatos &Destino, short AnioOrigen, short AnioDestino, short NoCultivo,
                         const QSet<QString> &Marcadas)
 {
-    Recordset rs;
-    if (!abreCampania(Origen, QStringLiteral("D_OPC"), kCampania, AnioOrigen, rs))
-        return;
-    const QStringList origen = columnasDe(rs);
+    const QStringList origen = Origen.Columnas(QStringLiteral("D_OPC"));
     const int codigo = indice(origen, QStringLiteral("CODIGOPT"));
     const int tipo = indice(origen, QStringLiteral("TIPOMUESTREO"));
     const int dato1 = indice(origen, QStringLiteral("DATO1"));
-    if (codigo < 0 || tipo < 0 || dato1 < 0)
+    if (codigo < 0 || tipo < 0 || dato1 < 0 || indice(origen, kCampania) < 0)
         return;
     // The columns before DATO1, then the set ones and the seven data.
     QStringList columnas = origen.mid(0, dato1);
@@ -215,25 +246,25 @@ void CopiaSiembrasBDext(BDatos &Origen, BDatos &Destino, short AnioOrigen, short
     for (size_t i = 0; i < std::size(fuentes); ++i)
         datos[i] = indice(origen, QString::fromLatin1(fuentes[i]));
     const ColumnasDias dias(columnas);
-    InsercionFilas destino(Destino, QStringLiteral("D_OPC"), columnas);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString t = rs.Field(tipo).toString();
+    copiaCampania(Origen, Destino, QStringLiteral("D_OPC"), kCampania, AnioOrigen,
+                  QStringLiteral("TIPOMUESTREO IN ('SIEMBRA', 'RESIEMB')"), columnas,
+                  [&](const CopiaDirecta &fila, QVariantList &v) {
+        const QString t = fila.Campo(tipo).toString();
         if (t.compare(QStringLiteral("SIEMBRA"), Qt::CaseInsensitive) != 0
             && t.compare(QStringLiteral("RESIEMB"), Qt::CaseInsensitive) != 0)
-            continue;
-        if (!Marcadas.contains(rs.Field(codigo).toString()))
-            continue;
-        QVariantList v;
+            return false;
+        if (!Marcadas.contains(fila.Campo(codigo).toString()))
+            return false;
         for (int i = 0; i < dato1; ++i)
-            v << rs.Field(i);
+            v << fila.Campo(i);
         bool alguno = false;
         for (const int k : datos) {
-            const QVariant d = k >= 0 ? rs.Field(k) : QVariant();
+            const QVariant d = k >= 0 ? fila.Campo(k) : QVariant();
             alguno = alguno || !d.isNull();
             v << d;
         }
         if (!alguno)
-            continue;
+            return false;
         while (v.size() < columnas.size())
             v << QVariant();
         dias.Repara(v);
@@ -241,8 +272,8 @@ void CopiaSiembrasBDext(BDatos &Origen, BDatos &Destino, short AnioOrigen, short
         v[cultivoD] = int(NoCultivo);
         if (campD >= 0)
             v[campD] = int(AnioDestino);
-        destino.Inserta(v);
-    }
+        return true;
+    });
 }
 
 QString FechaSiembraParcela(BDatos &BD, const QString &CodigoPT, short Campania)

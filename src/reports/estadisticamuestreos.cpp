@@ -9,7 +9,10 @@ namespace {
 
 QString Comun(BDatos &BD, const CriteriosInforme &c, const QString &Tipo, QVariantList &v)
 {
-    QString s = QStringLiteral(" FROM D_PARCELAS INNER JOIN D_MUESTREOS ON "
+    // The parcels are read first, in the order of their index, and their
+    // samplings through theirs: the rows come grouped by parcel, with no
+    // sort of every sampling read.
+    QString s = QStringLiteral(" FROM D_PARCELAS CROSS JOIN D_MUESTREOS ON "
                                "(D_PARCELAS.CODPROVINCIA = D_MUESTREOS.CODPROVINCIA) AND "
                                "(D_PARCELAS.CODTERMINO = D_MUESTREOS.CODTERMINO) AND "
                                "(D_PARCELAS.CODPARCELA = D_MUESTREOS.CODPARCELA) AND "
@@ -78,24 +81,35 @@ QList<FilaEstadisticaMuestreo> CalculaMuestreos(BDatos &BD, BDatos &Aux, const C
         datos.push_back({d.Text(QStringLiteral("CODDATO")).mid(1, 2).toInt(), short(d.Field(QStringLiteral("Decimales")).toInt()),
                          d.Field(QStringLiteral("Precision")).toInt(), d.Text(QStringLiteral("DescDato"))});
     QList<FilaEstadisticaMuestreo> r;
+    if (datos.empty())
+        return r;
+    // One grouped query for every datum: per parcel its observations
+    // (values of 0 or more), then over the parcels the figures of all of
+    // them, the parcels observed and those where the datum was ever present.
     QVariantList v;
     const QString comun = Comun(BD, c, Tipo, v);
+    QStringList porParcela, total;
     for (const Dato &dato : datos) {
-        // One grouped query per datum: per parcel its observations (values
-        // of 0 or more), then over the parcels the figures of all of them,
-        // the parcels observed and those where the datum was ever present.
         const QString col = Columna(dato.n);
-        Recordset e = BD.AbreStatic(
-            QStringLiteral("SELECT Max(Mayor) AS Maximo, Sum(Suma) / Sum(Cuenta) AS Media, Min(Menor) AS Minimo, "
-                           "Sum(Cuenta) AS Observaciones, Sum(Ceros) AS NCeros, Count(*) AS Observadas, "
-                           "Sum(IIf(Mayor > 0, 1, 0)) AS Presentes FROM (SELECT Max(")
-                + col + QStringLiteral(") AS Mayor, Min(") + col + QStringLiteral(") AS Menor, Sum(") + col
-                + QStringLiteral(") AS Suma, Count(") + col + QStringLiteral(") AS Cuenta, Sum(IIf(") + col
-                + QStringLiteral(" = 0, 1, 0)) AS Ceros") + comun + QStringLiteral("AND ") + col
-                + QStringLiteral(" >= 0 GROUP BY D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA)"),
-            v);
+        const QString n = QString::number(dato.n);
+        const QString obs = QStringLiteral("IIf(") + col + QStringLiteral(" >= 0, ") + col + QStringLiteral(", Null)");
+        porParcela << QStringLiteral("Max(%1) AS Mayor%2, Min(%1) AS Menor%2, Sum(%1) AS Suma%2, Count(%1) AS Cuenta%2, "
+                                     "Sum(IIf(%3 = 0, 1, 0)) AS Ceros%2")
+                          .arg(obs, n, col);
+        total << QStringLiteral("Max(Mayor%1) AS Maximo%1, Sum(Suma%1) / Sum(Cuenta%1) AS Media%1, Min(Menor%1) AS "
+                                "Minimo%1, Sum(Cuenta%1) AS Observaciones%1, Sum(Ceros%1) AS NCeros%1, "
+                                "Sum(IIf(Cuenta%1 > 0, 1, 0)) AS Observadas%1, Sum(IIf(Mayor%1 > 0, 1, 0)) AS Presentes%1")
+                     .arg(n);
+    }
+    Recordset e = BD.AbreStatic(QStringLiteral("SELECT ") + total.join(QStringLiteral(", "))
+                                    + QStringLiteral(" FROM (SELECT ") + porParcela.join(QStringLiteral(", ")) + comun
+                                    + QStringLiteral("GROUP BY D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, "
+                                                     "D_PARCELAS.CODPARCELA)"),
+                                v);
+    for (const Dato &dato : datos) {
+        const QString n = QString::number(dato.n);
         const auto cuenta = [&](const char *campo) {
-            return e.Eof() ? qint64(0) : e.Field(QLatin1String(campo)).toLongLong();
+            return e.Eof() ? qint64(0) : e.Field(QLatin1String(campo) + n).toLongLong();
         };
         FilaEstadisticaMuestreo f;
         f.Clave = QStringLiteral("k") + QString::number(dato.n);
@@ -104,7 +118,7 @@ QList<FilaEstadisticaMuestreo> CalculaMuestreos(BDatos &BD, BDatos &Aux, const C
         const qint64 observaciones = cuenta("Observaciones");
         if (observaciones > 0) {
             auto valor = [&](const char *campo) {
-                return TextoNumero(Redondea(e.Field(QLatin1String(campo)).toFloat(), dato.dec, dato.prec));
+                return TextoNumero(Redondea(e.Field(QLatin1String(campo) + n).toFloat(), dato.dec, dato.prec));
             };
             f.Columnas[0] = valor("Maximo");
             f.Columnas[1] = valor("Media");
