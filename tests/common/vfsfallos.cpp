@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
+
+#include <sys/vfs.h>
 
 namespace VfsFallos {
 
@@ -60,7 +63,30 @@ int toca(Clase clase)
 struct Fichero {
     sqlite3_file base;
     sqlite3_file *real;
+    // On a local disk a sync is counted but not made (see xSync).
+    bool local;
 };
+
+// Whether the file lies on a local file system: not NFS, SMB or FUSE
+// (sshfs), whose syncs also carry the writes to the other computers.
+bool enDiscoLocal(const char *nombre)
+{
+    if (!nombre)
+        return true;
+    struct statfs fs {};
+    if (::statfs(nombre, &fs) != 0) {
+        // A file about to be made: its folder tells.
+        const char *barra = std::strrchr(nombre, '/');
+        if (!barra)
+            return true;
+        const std::string carpeta(nombre, size_t(barra - nombre));
+        if (::statfs(carpeta.empty() ? "/" : carpeta.c_str(), &fs) != 0)
+            return false;
+    }
+    constexpr long nfs = 0x6969, smb = 0x517b, cifs = 0xff534d42, smb2 = 0xfe534d42, fuse = 0x65735546;
+    const long t = long(fs.f_type);
+    return t != nfs && t != smb && t != cifs && t != smb2 && t != fuse;
+}
 
 sqlite3_file *real(sqlite3_file *f)
 {
@@ -93,6 +119,12 @@ int xSync(sqlite3_file *f, int flags)
 {
     if (const int rc = toca(Clase::Sincronia))
         return rc;
+    // The tests' databases are scratch files: on a local disk nothing waits
+    // for the platter. Whether a save reported done survives a power cut is
+    // the power-cut test's, with a layer of its own that holds the writes
+    // until their sync.
+    if (reinterpret_cast<Fichero *>(f)->local)
+        return SQLITE_OK;
     return real(f)->pMethods->xSync(real(f), flags);
 }
 int xFileSize(sqlite3_file *f, sqlite3_int64 *n)
@@ -153,6 +185,7 @@ int xOpen(sqlite3_vfs *, sqlite3_filename nombre, sqlite3_file *f, int flags, in
     auto *mio = reinterpret_cast<Fichero *>(f);
     mio->real = reinterpret_cast<sqlite3_file *>(mio + 1);
     mio->real->pMethods = nullptr;
+    mio->local = enDiscoLocal(nombre);
     const int rc = g_base->xOpen(g_base, nombre, mio->real, flags, salida);
     // A failed open leaves no methods: the engine then closes nothing.
     mio->base.pMethods = mio->real->pMethods ? &g_metodos : nullptr;
