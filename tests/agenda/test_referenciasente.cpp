@@ -7,7 +7,10 @@
 #include "core/cambioajeno.h"
 #include "matanza.h"
 #include "mensajesmostrados.h"
+#include "vfsfallos.h"
 #include "platform/mensajes.h"
+
+#include <QFile>
 
 #include <stdexcept>
 
@@ -399,4 +402,59 @@ TEST_F(GuardaConCopias, MatadoEnMedioNadaQuedaAMedias)
     });
     CierraSiAbierta(bd);
     EXPECT_GE(MataEnMedio(RutaParcelas(), 12, [&](BDatos &b) { CopiasCoinciden(b); }), 2);
+}
+
+// A disk fault at each call of a change of the holder's tax number: the
+// entity and every copy keep the old number, and the failure is told with the
+// disk's reason; or all of them have the new one. Nobody else's rows move.
+TEST_F(GuardaConCopias, UnFalloDeDiscoNoDejaCopiasAMedias)
+{
+    const QString ruta = RutaParcelas();
+    const QString guardada = Ruta(QStringLiteral("antes.mdb"));
+    const auto otros = [&] {
+        return Filas(QStringLiteral("SELECT CODIGOPT, ANIO, DATO2, DATO3, DATO5 FROM D_PARCELAS WHERE CODIGOPT <> 'A' "
+                                    "UNION ALL SELECT CODIGO, ANIO, DATO3, DATO9, '' FROM D_CUADERNOS WHERE DATO9 <> '%1' "
+                                    "ORDER BY 1, 2").arg(kCif))
+               << Filas(QStringLiteral("SELECT CifNifEXPL, NifUsuarProf FROM ExplUSUARPROF UNION ALL SELECT CifNifEXPL, "
+                                       "IDMAQUINA FROM ExplMAQUINAS WHERE CifNifEXPL <> '%1' ORDER BY 1, 2").arg(kCif));
+    };
+    const QStringList deOtros = otros();
+    const int filasAntes = Filas(QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS")).first().toInt();
+    CierraSiAbierta(bd);
+    ASSERT_TRUE(QFile::copy(ruta, guardada));
+    short hecho = 0;
+    int guardados = 0;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            CierraSiAbierta(bd);
+            QFile::remove(ruta);
+            ASSERT_TRUE(QFile::copy(guardada, ruta));
+            ASSERT_EQ(bd.Abrir(ruta, QString()), 1);
+            Mensajes::LimpiaGuion();
+            hecho = 0;
+        },
+        [&] {
+            Leido l = Lee(bd, kCif);
+            l.ente.SetDatoAgenda(4, kCifNuevo);
+            hecho = GuardaEnteConReferencias(bd, l.ente, l.clave, l.huella, kNombre, kCif);
+        },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+            CopiasCoinciden(bd);
+            EXPECT_EQ(otros(), deOtros);
+            EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS")).first().toInt(), filasAntes);
+            const QString cif = Filas(QStringLiteral("SELECT DATO4 FROM D_AGENDA2")).value(0);
+            if (hecho == 1) {
+                ++guardados;
+                EXPECT_EQ(cif, kCifNuevo);
+            } else {
+                EXPECT_EQ(hecho, 0);
+                EXPECT_EQ(cif, kCif);
+                const QString dicho = TextosMostrados().join(QLatin1Char('\n'));
+                EXPECT_TRUE(dicho.contains(QStringLiteral("disco"))) << qPrintable(dicho);
+            }
+        });
+    EXPECT_GT(llamadas, 5);
+    EXPECT_LT(guardados, llamadas);
 }
