@@ -2,10 +2,15 @@
 #include "treatments/claplicacion.h"
 
 #include "cultivoprueba.h"
+#include "matanza.h"
+#include "mensajesmostrados.h"
+#include "vfsfallos.h"
 
 #include "core/constantes.h"
 #include "core/diccionariocampos.h"
 #include "platform/mensajes.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -371,4 +376,59 @@ TEST_F(Tratamientos, TipoDeProductoYUltimoAbono)
     clProducto g;
     EXPECT_EQ(g.RellenaDeLastFertili(bd, QStringLiteral("NUNCA USADO")), 0);
     EXPECT_EQ(g.DatoF(4), QString());
+}
+
+// A disk fault at each call of the save of a treatment with its products and
+// a fertiliser: all its rows are there, or none with the disk's reason told;
+// the treatment saved before keeps its rows.
+TEST_F(Tratamientos, UnFalloDeDiscoGuardaTodoONadaYLoDice)
+{
+    clAplicacion antes = Tratamiento(QStringLiteral("1"));
+    antes.SetProducto(QString(), Producto(QStringLiteral("TRATFP1"), QStringLiteral("X"), QStringLiteral("SPINOSAD"),
+                                          QString(), QString()));
+    ASSERT_EQ(antes.GuardaAplicacion(bd), 1);
+    const QString todas = QStringLiteral("SELECT TIPOMUESTREO, DATOCLAVE, DATO1, DATO4 FROM D_OPC ORDER BY 1, 2");
+    const QStringList guardadas = Filas(todas);
+    ASSERT_EQ(guardadas.size(), 2);
+
+    clAplicacion a = Tratamiento(QStringLiteral("3"));
+    a.SetProducto(QString(), Producto(QStringLiteral("TRATFP1"), QStringLiteral("A"), QStringLiteral("DELTAMETRINA"),
+                                      QStringLiteral("0,5"), QStringLiteral("%")));
+    a.SetProducto(QString(), Producto(QStringLiteral("TRATFP2"), QStringLiteral("B"), QStringLiteral("COBRE"),
+                                      QStringLiteral("2"), QStringLiteral("Kg-l/Ha")));
+    a.SetFertiliz(QString(), Abono(QStringLiteral("UREA"), QStringLiteral("N")));
+
+    const QString ruta = RutaParcelas();
+    const QString guardada = Ruta(QStringLiteral("antes.mdb"));
+    CierraSiAbierta(bd);
+    ASSERT_TRUE(QFile::copy(ruta, guardada));
+    short hecho = 0;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            CierraSiAbierta(bd);
+            QFile::remove(ruta);
+            ASSERT_TRUE(QFile::copy(guardada, ruta));
+            ASSERT_EQ(bd.Abrir(ruta, QString()), 1);
+            Mensajes::LimpiaGuion();
+            hecho = -1;
+        },
+        [&] { hecho = a.GuardaAplicacion(bd); },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+            const QStringList filas = Filas(todas);
+            QStringList nuevas, viejas;
+            for (const QString &f : filas)
+                (f.contains(QLatin1String("|1|")) ? viejas : nuevas) << f;
+            EXPECT_EQ(viejas, guardadas);
+            if (hecho == 1) {
+                EXPECT_EQ(nuevas.size(), 4);
+            } else {
+                EXPECT_EQ(hecho, 0);
+                EXPECT_TRUE(nuevas.isEmpty()) << qPrintable(nuevas.join('\n'));
+                const QString dicho = TextosMostrados().join(QLatin1Char('\n'));
+                EXPECT_TRUE(dicho.contains(QStringLiteral("disco"))) << qPrintable(dicho);
+            }
+        });
+    EXPECT_GT(llamadas, 3);
 }
