@@ -7,6 +7,9 @@
 #include "platform/mensajes.h"
 
 #include "matanza.h"
+#include "vfsfallos.h"
+
+#include <QFile>
 
 #include <stdexcept>
 
@@ -388,4 +391,80 @@ TEST_F(CuadernoTitular, MatadoEnMedioCadaParcelaQuedaEntera)
         }
     });
     EXPECT_GE(muertes, 2);
+}
+
+// A disk fault at each call of a new campaign for three parcels moved to a
+// new notebook: each parcel is done whole (its row, its enclosures and the
+// notebook) exactly when it is counted done, a failure is told with the
+// disk's reason, and no row of the earlier campaigns moves.
+TEST_F(GrupoParcelas, UnFalloDeDiscoNoDejaParcelasAMedias)
+{
+    const QString anteriores = QStringLiteral(
+        "SELECT 'P', CODIGOPT, ANIO, DATO1, DATO5, DATO6 FROM D_PARCELAS WHERE ANIO <> 2025 UNION ALL "
+        "SELECT 'R', CODIGOPT, AÑOC, PARCELA, RECINTO, USO FROM zRELPARCELAS_SIG3 WHERE AÑOC <> 2025 UNION ALL "
+        "SELECT 'C', CODIGO, ANIO, DATO1, DATO3, DATO9 FROM D_CUADERNOS WHERE ANIO <> 2025 ORDER BY 1, 2, 3, 4, 5");
+    const QStringList antes = Filas(anteriores);
+    const QString ruta = RutaParcelas();
+    const QString guardada = Ruta(QStringLiteral("antes.mdb"));
+    CierraSiAbierta(bd);
+    ASSERT_TRUE(QFile::copy(ruta, guardada));
+    ResultadoLote r;
+    QString error;
+    bool devuelto = false;
+    int completas = 0;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            CierraSiAbierta(bd);
+            QFile::remove(ruta);
+            ASSERT_TRUE(QFile::copy(guardada, ruta));
+            ASSERT_EQ(bd.Abrir(ruta, QString()), 1);
+            r = ResultadoLote();
+            error.clear();
+            devuelto = false;
+        },
+        [&] {
+            try {
+                r = AbreCampaniaParcelas(bd, TresDe2023(), 2025, true, QStringLiteral("01/23-00099"));
+                devuelto = true;
+            } catch (const ErrorBD &e) {
+                error = e.Description();
+            }
+        },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+            EXPECT_EQ(Filas(anteriores), antes);
+            QStringList hechas;
+            for (const QString &j : {J1, J2, J3}) {
+                const int filas = Filas(QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS WHERE ANIO = 2025 AND CODIGOPT = '")
+                                        + j + QStringLiteral("'")).first().toInt();
+                const QStringList recintos = Filas(
+                    QStringLiteral("SELECT PARCELA, RECINTO, USO FROM zRELPARCELAS_SIG3 WHERE CODIGOPT = '") + j
+                    + QStringLiteral("' AND AÑOC = 2025"));
+                if (filas == 1) {
+                    hechas << j;
+                    EXPECT_EQ(recintos, Filas(QStringLiteral("SELECT PARCELA, RECINTO, USO FROM zRELPARCELAS_SIG3 WHERE "
+                                                             "CODIGOPT = '") + j + QStringLiteral("' AND AÑOC = 2023")));
+                } else {
+                    EXPECT_EQ(filas, 0);
+                    EXPECT_TRUE(recintos.isEmpty());
+                }
+            }
+            EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_CUADERNOS WHERE ANIO = 2025")).first(),
+                      hechas.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+            if (!devuelto) {
+                EXPECT_TRUE(hechas.isEmpty()) << qPrintable(hechas.join(' '));
+                EXPECT_TRUE(error.contains(QStringLiteral("disco"))) << qPrintable(error);
+                return;
+            }
+            EXPECT_EQ(r.Hechas, hechas.size()) << qPrintable(r.Texto());
+            for (const QString &j : {J1, J2, J3})
+                EXPECT_NE(hechas.contains(j), r.ClavesFallidas.contains(j)) << qPrintable(j);
+            if (r.Fallidas.isEmpty())
+                ++completas;
+            else
+                EXPECT_TRUE(r.Texto().contains(QStringLiteral("disco"))) << qPrintable(r.Texto());
+        });
+    EXPECT_GT(llamadas, 5);
+    EXPECT_LT(completas, llamadas);
 }
