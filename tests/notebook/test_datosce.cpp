@@ -3,6 +3,11 @@
 #include "notebook/datosce.h"
 #include "platform/errorbd.h"
 
+#include "matanza.h"
+#include "vfsfallos.h"
+
+#include <QFile>
+
 using namespace Globales;
 
 namespace {
@@ -114,4 +119,63 @@ TEST_F(DatosCE, GuardarQueFallaDejaLaFilaComoEstaba)
     EXPECT_THROW(GuardaDatosCE(bd, kCuaderno1, 2023, v), ErrorBD);
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO3 FROM D_CUADERNOS WHERE CODIGO = '%1'").arg(kCuaderno1)),
               QStringList{QStringLiteral("Ana Ruiz Paz")});
+}
+
+// A disk fault at each call of the save of a notebook's data, changed or
+// new: the notebook's row is as it was or as typed, with the disk's reason
+// raised for the window to tell; the other notebook stays whole.
+TEST_F(DatosCE, UnFalloDeDiscoDejaLaFilaComoEstabaOGuardada)
+{
+    const QString fila = QStringLiteral("SELECT ANIO, DATO1, DATO3, DATO4, DATO9, DATO10 FROM D_CUADERNOS WHERE CODIGO = '%1'");
+    const QStringList otro = Filas(fila.arg(kCuaderno2));
+    ASSERT_EQ(otro.size(), 1);
+    ValoresCE v;
+    ASSERT_TRUE(LeeDatosCE(bd, kCuaderno1, v));
+    v[3] = QStringLiteral("Otro Titular Núñez");
+    v[4].clear();
+    v[10] = QStringLiteral("01/02/2023");
+    const QString ruta = RutaParcelas();
+    const QString guardada = Ruta(QStringLiteral("antes.mdb"));
+    for (const QString &codigo : {kCuaderno1, QStringLiteral("AN/23-00012-23-0009")}) {
+        SCOPED_TRACE(codigo.toStdString());
+        const QStringList antes = Filas(fila.arg(codigo));
+        CierraSiAbierta(bd);
+        QFile::remove(guardada);
+        ASSERT_TRUE(QFile::copy(ruta, guardada));
+        QString error;
+        bool hecho = false;
+        int fallidos = 0;
+        const int llamadas = VfsFallos::RecorreFallos(
+            [&] {
+                CierraSiAbierta(bd);
+                QFile::remove(ruta);
+                ASSERT_TRUE(QFile::copy(guardada, ruta));
+                ASSERT_EQ(bd.Abrir(ruta, QString()), 1);
+                error.clear();
+                hecho = false;
+            },
+            [&] {
+                try {
+                    GuardaDatosCE(bd, codigo, 2023, v);
+                    hecho = true;
+                } catch (const ErrorBD &e) {
+                    error = e.Description();
+                }
+            },
+            [&](int n) {
+                SCOPED_TRACE(n);
+                EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+                EXPECT_EQ(Filas(fila.arg(kCuaderno2)), otro);
+                if (hecho) {
+                    EXPECT_EQ(Filas(fila.arg(codigo)),
+                              QStringList{QStringLiteral("2023|%1|Otro Titular Núñez|~|%2|01/02/2023").arg(v[1], v[9])});
+                } else {
+                    ++fallidos;
+                    EXPECT_EQ(Filas(fila.arg(codigo)), antes);
+                    EXPECT_TRUE(error.contains(QStringLiteral("disco"))) << qPrintable(error);
+                }
+            });
+        EXPECT_GT(llamadas, 2);
+        EXPECT_GT(fallidos, 0);
+    }
 }

@@ -4,6 +4,8 @@
 #include "pruebacuaderno.h"
 #include "textosmm.h"
 #include "ventanamodal.h"
+#include "vfsfallos.h"
+#include "matanza.h"
 
 #include "app/instalaventanas.h"
 #include "core/bdparcelas.h"
@@ -426,6 +428,61 @@ TEST_F(FrmCuaderno, EdicionConListaDeAgendaYRepresentanteEnParcelas)
     EXPECT_EQ(Filas(QStringLiteral("SELECT DATO4 FROM D_CUADERNOS WHERE CODIGO = '%1'").arg(kCuaderno1)),
               QStringList{QStringLiteral("Juan O'Neill")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT DATO4 FROM D_PARCELAS")), QStringList{QStringLiteral("Juan O'Neill")});
+}
+
+// A disk fault at each call of the save that ends an edit: the notebook
+// keeps its earlier representative, the disk's reason is shown and the panel
+// stays in edit with what was chosen; or the choice is saved and the edit
+// ends without a message. The other notebook stays whole.
+TEST_F(FrmCuaderno, GuardarConFalloDeDiscoSeAvisaYSigueEditando)
+{
+    EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, DATO4) VALUES "
+                               "('Juan O''Neill', 1, '22222222J', '22222222J')")});
+    const QString fila = QStringLiteral("SELECT ANIO, DATO1, DATO3, DATO4, DATO9 FROM D_CUADERNOS WHERE CODIGO = '%1'");
+    const QStringList antes = Filas(fila.arg(kCuaderno1)), otro = Filas(fila.arg(kCuaderno2));
+    const QStringList parcelas = Filas(QStringLiteral("SELECT CODIGOPT, ANIO, DATO4 FROM D_PARCELAS ORDER BY 1, 2"));
+    ASSERT_EQ(antes.size(), 1);
+    Mensajes::Responde(Mensajes::vbNo);
+    Abre(kCuaderno1, [&](frmCuadernExp *v) {
+        int avisados = 0;
+        const int llamadas = VfsFallos::RecorreFallos(
+            [&] {
+                EnParcelas({QStringLiteral("UPDATE D_CUADERNOS SET DATO4 = 'Luis Ruiz' WHERE CODIGO = '%1'")
+                                .arg(kCuaderno1)});
+                if (!v->txtDCuaderno(4)->isEnabled())
+                    QTest::mouseClick(v->fraFicha(), Qt::LeftButton, {}, QPoint(3, 3));
+                ASSERT_TRUE(v->txtDCuaderno(4)->isEnabled());
+                QTest::mouseClick(v->txtDCuaderno(4), Qt::LeftButton);
+                ASSERT_TRUE(v->lvwListaDPAg()->isVisible());
+                for (int i = 0; i < v->lvwListaDPAg()->topLevelItemCount(); ++i)
+                    if (v->lvwListaDPAg()->topLevelItem(i)->text(0) == QLatin1String("Juan O'Neill"))
+                        v->lvwListaDPAg()->setCurrentItem(v->lvwListaDPAg()->topLevelItem(i));
+                QTest::keyClick(v->lvwListaDPAg(), Qt::Key_Return);
+                ASSERT_EQ(v->txtDCuaderno(4)->text(), QStringLiteral("Juan O'Neill"));
+                Mensajes::LimpiaGuion();
+            },
+            [&] { v->Accion(QStringLiteral("Editar"))->trigger(); },
+            [&](int n) {
+                SCOPED_TRACE(n);
+                EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+                EXPECT_EQ(Filas(fila.arg(kCuaderno2)), otro);
+                const QStringList ahora = Filas(fila.arg(kCuaderno1));
+                if (ahora == antes) {
+                    ++avisados;
+                    const QString dicho = TextosMostrados().join(QLatin1Char('\n'));
+                    EXPECT_TRUE(dicho.contains(QStringLiteral("disco"))) << qPrintable(dicho);
+                    EXPECT_TRUE(v->txtDCuaderno(4)->isEnabled());
+                    EXPECT_EQ(v->txtDCuaderno(4)->text(), QStringLiteral("Juan O'Neill"));
+                } else {
+                    EXPECT_EQ(ahora.value(0).section(QLatin1Char('|'), 3, 3), QStringLiteral("Juan O'Neill"));
+                    EXPECT_TRUE(TextosMostrados().isEmpty()) << qPrintable(TextosMostrados().join('\n'));
+                    EXPECT_FALSE(v->txtDCuaderno(4)->isEnabled());
+                }
+            });
+        EXPECT_GT(llamadas, 2);
+        EXPECT_GT(avisados, 0);
+    });
+    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS")), QStringList{QString::number(parcelas.size())});
 }
 
 TEST_F(FrmCuaderno, DobleClicEnUnaParcelaLaDevuelve)

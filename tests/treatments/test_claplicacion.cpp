@@ -403,6 +403,7 @@ TEST_F(Tratamientos, UnFalloDeDiscoGuardaTodoONadaYLoDice)
     CierraSiAbierta(bd);
     ASSERT_TRUE(QFile::copy(ruta, guardada));
     short hecho = 0;
+    int fallidos = 0;
     const int llamadas = VfsFallos::RecorreFallos(
         [&] {
             CierraSiAbierta(bd);
@@ -424,6 +425,7 @@ TEST_F(Tratamientos, UnFalloDeDiscoGuardaTodoONadaYLoDice)
             if (hecho == 1) {
                 EXPECT_EQ(nuevas.size(), 4);
             } else {
+                ++fallidos;
                 EXPECT_EQ(hecho, 0);
                 EXPECT_TRUE(nuevas.isEmpty()) << qPrintable(nuevas.join('\n'));
                 const QString dicho = TextosMostrados().join(QLatin1Char('\n'));
@@ -431,4 +433,5 @@ TEST_F(Tratamientos, UnFalloDeDiscoGuardaTodoONadaYLoDice)
             }
         });
     EXPECT_GT(llamadas, 3);
+    EXPECT_GT(fallidos, 0);
 }
