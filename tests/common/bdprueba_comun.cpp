@@ -67,3 +67,9 @@ bool CopiaEscribible(const QString &origen, const QString &destino)
     QFile::setPermissions(destino, QFile::permissions(destino) | QFile::WriteOwner);
     return true;
 }
+
+bool ReabreCopia(BDatos &bd, const QString &copia, const QString &ruta)
+{
+    CierraSiAbierta(bd);
+    return CopiaEscribible(copia, ruta) && bd.Abrir(ruta, QString()) == 1;
+}

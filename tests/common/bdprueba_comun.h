@@ -28,3 +28,6 @@ void CierraSiAbierta(BDatos &bd);
 // Copies origen to destino (replacing it) and makes the copy writable; false
 // when it cannot be copied.
 bool CopiaEscribible(const QString &origen, const QString &destino);
+// Closes bd, puts a copy of copia at ruta and opens bd on it again: the state
+// before a write, afresh for each run. False when it cannot.
+bool ReabreCopia(BDatos &bd, const QString &copia, const QString &ruta);

@@ -414,10 +414,7 @@ TEST_F(GrupoParcelas, UnFalloDeDiscoNoDejaParcelasAMedias)
     int completas = 0;
     const int llamadas = VfsFallos::RecorreFallos(
         [&] {
-            CierraSiAbierta(bd);
-            QFile::remove(ruta);
-            ASSERT_TRUE(QFile::copy(guardada, ruta));
-            ASSERT_EQ(bd.Abrir(ruta, QString()), 1);
+            ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
             r = ResultadoLote();
             error.clear();
             devuelto = false;

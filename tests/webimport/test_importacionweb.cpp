@@ -202,10 +202,7 @@ TEST_F(ImportacionWebPrueba, UnFalloDeDiscoDejaLaBaseEnteraYSeDice)
     QString error;
     const int llamadas = VfsFallos::RecorreFallos(
         [&] {
-            CierraSiAbierta(bd);
-            QFile::remove(ruta);
-            ASSERT_TRUE(QFile::copy(guardada, ruta));
-            ASSERT_EQ(bd.Abrir(ruta, QString()), 1);
+            ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
             error.clear();
             LimpiaMensajes();
         },
