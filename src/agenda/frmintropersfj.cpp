@@ -178,6 +178,7 @@ void frmIntroPersFJ::construye()
     ordenTabulacion(true);
 
     m_lstSeleccion = new QListWidget(this);
+    m_lstSeleccion->setObjectName(QStringLiteral("lstSeleccion"));
     m_lstSeleccion->hide();
     m_lstSeleccion->installEventFilter(this);
     connect(m_lstSeleccion, &QListWidget::itemDoubleClicked, this, &frmIntroPersFJ::eligeDeLista);

@@ -519,7 +519,8 @@ void frmNewMultiParc2::llenaLista(const QString &columna, const QString &valor)
 {
     if (!m_listo)
         return;
-    m_lvwParcelas->setSortingEnabled(false);
+    // The rows stand in the order read; the view's own sorting stays off,
+    // as switching it off would make the headers unclickable.
     m_lvwParcelas->header()->setSortIndicatorShown(false);
     m_lvwParcelas->clear();
     CursorEspera espera;
@@ -692,7 +693,6 @@ void frmNewMultiParc2::abrir()
             r = AnadeParcelasCuaderno(*BD, claves, m_anioBusqueda, m_auxDato, &hecho, avance);
             break;
         default:
-            m_lvwParcelas->setSortingEnabled(false);
             r = IntroduceDatoParcelas(*BD, claves, m_anioBusqueda, m_cdDato, m_auxDato2, avance);
             break;
         }

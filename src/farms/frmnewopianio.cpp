@@ -888,7 +888,9 @@ void frmNewOPIanio::abrePanel(int modo)
 void frmNewOPIanio::llenaListaActualizacion(int modo, short anio)
 {
     m_lvwAdCE->clear();
-    m_lvwAdCE->setSortingEnabled(false);
+    // Rows in the order read; not setSortingEnabled(false), which would
+    // make the headers unclickable.
+    m_lvwAdCE->header()->setSortIndicatorShown(false);
     m_lvwAdCE->headerItem()->setText(3, modo == 1 ? QStringLiteral("Nuevo Cuaderno Explotación") : QString());
     if (anio <= 0)
         return;

@@ -67,6 +67,9 @@ void frmResumen::Columnas(QTreeWidget *l, std::initializer_list<ColumnaLista> co
     for (const auto &c : cols) {
         const int titulo = c.ancho > 0 ? l->fontMetrics().horizontalAdvance(QString::fromUtf8(c.titulo)) + 20 : 0;
         l->setColumnWidth(i, std::max(c.ancho / 15, titulo));
+        // A column of no width stays out of sight, not at the header's
+        // least width with its title cut.
+        l->setColumnHidden(i, c.ancho == 0);
         if (c.derecha)
             l->headerItem()->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
         ++i;
