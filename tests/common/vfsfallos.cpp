@@ -1,12 +1,14 @@
 #include "vfsfallos.h"
 
+#include "platform/sistemaarchivos.h"
+
+#include <QFileInfo>
+#include <QString>
+
 #include <sqlite3.h>
 
 #include <atomic>
 #include <cstring>
-#include <string>
-
-#include <sys/vfs.h>
 
 namespace VfsFallos {
 
@@ -67,25 +69,19 @@ struct Fichero {
     bool local;
 };
 
-// Whether the file lies on a local file system: not NFS, SMB or FUSE
-// (sshfs), whose syncs also carry the writes to the other computers.
+// Whether the file lies on this computer's own disk, as the program tells
+// it (by the real probe: a test may pass a local folder off as a network
+// one), for a file about to be made by its folder.
 bool enDiscoLocal(const char *nombre)
 {
     if (!nombre)
         return true;
-    struct statfs fs {};
-    if (::statfs(nombre, &fs) != 0) {
-        // A file about to be made: its folder tells.
-        const char *barra = std::strrchr(nombre, '/');
-        if (!barra)
-            return true;
-        const std::string carpeta(nombre, size_t(barra - nombre));
-        if (::statfs(carpeta.empty() ? "/" : carpeta.c_str(), &fs) != 0)
-            return false;
-    }
-    constexpr long nfs = 0x6969, smb = 0x517b, cifs = 0xff534d42, smb2 = 0xfe534d42, fuse = 0x65735546;
-    const long t = long(fs.f_type);
-    return t != nfs && t != smb && t != cifs && t != smb2 && t != fuse;
+    const QString ruta = QString::fromUtf8(nombre);
+    const SistemaArchivos::Sonda real = SistemaArchivos::SondaReal();
+    SistemaArchivos::Tipo t = real.tipo(ruta);
+    if (!t.leido)
+        t = real.tipo(QFileInfo(ruta).absolutePath());
+    return !SistemaArchivos::EsRed(t);
 }
 
 sqlite3_file *real(sqlite3_file *f)
