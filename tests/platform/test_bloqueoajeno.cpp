@@ -108,14 +108,16 @@ TEST_F(BloqueoAjeno, LosTestigosQueNadieTieneSeQuitan)
     BloqueoBD b;
     EXPECT_TRUE(b.Adquiere(ruta));
     b.Libera();
+
+    // Looked at while its run still holds it: once let go, an old witness
+    // is anybody's to remove (other programs taking a lock file meanwhile).
+    EXPECT_FALSE(QFileInfo::exists(suelto));
+    for (const QString &queda : {tenido, reciente, otroNombre})
+        EXPECT_TRUE(QFileInfo::exists(queda)) << queda.toStdString();
     ::kill(hijo, SIGKILL);
     ::waitpid(hijo, nullptr, 0);
     ::close(tubo[0]);
     ::close(tubo[1]);
-
-    EXPECT_FALSE(QFileInfo::exists(suelto));
-    for (const QString &queda : {tenido, reciente, otroNombre})
-        EXPECT_TRUE(QFileInfo::exists(queda)) << queda.toStdString();
     EXPECT_TRUE(QFileInfo(enlace).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(victima));
     if (::geteuid() == 0) {
