@@ -19,6 +19,8 @@
 //   marca LISTA|TEXTO        ticks the box of the row that holds TEXTO
 //   cabecera LISTA|TEXTO     click on the column header of a list that holds
 //                            TEXTO
+//   pestana BARRA|N          click on tab N (from 1) of a tab bar or a tabbed
+//                            control, captioned or not
 //   menu TEXTO               click on the entry of the shown menu
 //   barra TEXTO              click on the entry of the current window's
 //                            menu bar
@@ -103,6 +105,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -511,6 +514,42 @@ void vuelca(const QWidget *w, int nivel = 0)
 
 // ---- Orders
 
+// Where the pointer is on the display.
+QPoint punteroX()
+{
+    xcb_connection_t *c = conexionX();
+    if (!c)
+        return {-1, -1};
+    xcb_query_pointer_reply_t *r = xcb_query_pointer_reply(
+        c, xcb_query_pointer(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root), nullptr);
+    const QPoint p = r ? QPoint(r->root_x, r->root_y) : QPoint(-1, -1);
+    free(r);
+    return p;
+}
+
+// veces clicks at p. The pointer moves only when it is elsewhere (xdotool's
+// --sync waits for a move that never comes when it is already there), and a
+// click near the last one waits out the double-click interval, so that two
+// orders make two clicks, not one double click.
+bool clicEn(QPoint p, int veces)
+{
+    static QElapsedTimer desdeUltimo;
+    static QPoint ultimo(-1000, -1000);
+    const int intervalo = enPrograma([] { return QApplication::doubleClickInterval(); });
+    if (desdeUltimo.isValid() && (p - ultimo).manhattanLength() <= 10 && desdeUltimo.elapsed() <= intervalo)
+        duerme(int(intervalo - desdeUltimo.elapsed()) + 50);
+    QStringList args;
+    if (punteroX() != p)
+        args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(p.x())
+             << QString::number(p.y());
+    args << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(veces) << QStringLiteral("--delay")
+         << QStringLiteral("80") << QStringLiteral("1");
+    const bool hecho = xdotool(args);
+    ultimo = p;
+    desdeUltimo.start();
+    return hecho;
+}
+
 QPoint centroGlobal(QWidget *w, const QRect &zona)
 {
     if (auto *v = qobject_cast<QAbstractScrollArea *>(w); v && zona.isValid())
@@ -541,9 +580,7 @@ bool pulsa(const QString &nombre, int veces)
         falla(QStringLiteral("no hay control activo '%1'").arg(nombre));
         return false;
     }
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
-                    QString::number(p.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
-                    QString::number(veces), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+    return clicEn(p, veces);
 }
 
 bool pulsaElemento(const QString &lista, const QString &texto, int veces)
@@ -564,9 +601,7 @@ bool pulsaElemento(const QString &lista, const QString &texto, int veces)
         falla(QStringLiteral("la lista '%1' no tiene '%2'").arg(lista, texto));
         return false;
     }
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
-                    QString::number(p.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
-                    QString::number(veces), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+    return clicEn(p, veces);
 }
 
 // Ticks the box of the row of a list that holds texto.
@@ -593,8 +628,7 @@ bool marca(const QString &lista, const QString &texto)
         falla(QStringLiteral("la lista '%1' no tiene '%2'").arg(lista, texto));
         return false;
     }
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
+    clicEn(p, 1);
     if (!esperaQue([&] { return fila(marcada) && marcada; }, 5000)) {
         falla(QStringLiteral("la fila '%1' no quedó marcada").arg(texto));
         return false;
@@ -695,8 +729,35 @@ bool pulsaCabecera(const QString &lista, const QString &texto)
         falla(QStringLiteral("la lista '%1' no tiene a la vista la columna '%2'").arg(lista, texto));
         return false;
     }
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
-                    QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+    return clicEn(p, 1);
+}
+
+// A click on tab n (from 1) of the tab bar named barra, or of the tab bar
+// of the tabbed control so named.
+bool pulsaPestana(const QString &barra, int n)
+{
+    QPoint p;
+    const bool hay = esperaQue([&] {
+        return enPrograma([&] {
+            QWidget *w = control(barra);
+            auto *b = qobject_cast<QTabBar *>(w);
+            if (auto *t = qobject_cast<QTabWidget *>(w))
+                b = t->tabBar();
+            if (!b || !visibleEnPantalla(b) || n < 1 || n > b->count() || !b->isTabEnabled(n - 1)
+                || !b->isTabVisible(n - 1))
+                return false;
+            const QRect zona = b->tabRect(n - 1);
+            if (!b->rect().contains(zona.center()))
+                return false;
+            p = aPantalla(b, zona.center());
+            return true;
+        });
+    });
+    if (!hay) {
+        falla(QStringLiteral("no hay a la vista una pestaña %1 activa en '%2'").arg(n).arg(barra));
+        return false;
+    }
+    return clicEn(p, 1);
 }
 
 bool pulsaMenu(const QString &texto)
@@ -733,8 +794,7 @@ bool pulsaMenu(const QString &texto)
         falla(QStringLiteral("no hay entrada de menú '%1'").arg(texto));
         return false;
     }
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
-                    QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+    return clicEn(p, 1);
 }
 
 // Clicks the entry of the current window's menu bar that holds texto.
@@ -761,8 +821,7 @@ bool pulsaBarraMenu(const QString &texto)
         falla(QStringLiteral("no hay entrada de la barra de menús '%1'").arg(texto));
         return false;
     }
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
-                    QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+    return clicEn(p, 1);
 }
 
 void espera(const QString &titulo)
@@ -987,6 +1046,8 @@ void ejecuta(const QString &linea)
         oculto(resto);
     } else if (orden == QLatin1String("cabecera")) {
         pulsaCabecera(a, b);
+    } else if (orden == QLatin1String("pestana")) {
+        pulsaPestana(a, b.toInt());
     } else if (orden == QLatin1String("menu")) {
         pulsaMenu(resto);
     } else if (orden == QLatin1String("barra")) {
