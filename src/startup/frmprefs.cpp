@@ -39,6 +39,7 @@ frmPrefs::frmPrefs(QWidget *padre) : QDialog(padre)
     setFixedSize(PixelesDeTwips(165) * 2 + kAnchoPagina, PixelesDeTwips(450) + kAltoPagina + 56);
 
     TabPrefs = new QTabBar(this);
+    TabPrefs->setObjectName(QStringLiteral("TabPrefs"));
     TabPrefs->setGeometry(PixelesDeTwips(165), 4, kAnchoPagina, PixelesDeTwips(450) - 4);
     TabPrefs->addTab(QStringLiteral("Modo Lista Parcelas"));
     TabPrefs->setTabToolTip(0, QStringLiteral("Modo presentacion parcelas para seleccion"));
@@ -129,7 +130,8 @@ frmPrefs::frmPrefs(QWidget *padre) : QDialog(padre)
     cmdDummy->setGeometry(0, 0, 0, 0);
     cmdDummy->setAutoDefault(false);
 
-    connect(TabPrefs, &QTabBar::tabBarClicked, this, [this](int i) { cambiaPagina(i + 1); });
+    // A tab chosen by the mouse or by the keys shows its page.
+    connect(TabPrefs, &QTabBar::currentChanged, this, [this](int i) { cambiaPagina(i + 1); });
 
     ajustaPaginas();
     muestraValores();

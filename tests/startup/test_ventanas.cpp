@@ -284,7 +284,6 @@ TEST_F(Ventanas, OpcionesAceptarYCancelar)
         alAbrirse([](QDialog *d) {
             auto *p = static_cast<frmPrefs *>(d);
             p->Pestanas()->setCurrentIndex(2);
-            emit p->Pestanas()->tabBarClicked(2);
             pulsa(p->OpcionLista(4));
             QTest::mouseClick(p->BotonLocalizar(), Qt::LeftButton);
             EXPECT_EQ(p->Localizacion()->text(), QStringLiteral("/otra/Nueva.mdb"));
@@ -306,7 +305,7 @@ TEST_F(Ventanas, OpcionesAceptarYCancelar)
             EXPECT_TRUE(p->MarcoLocalizacion()->isVisibleTo(p->Pagina(3)));
             pulsa(p->OpcionLista(3));
             pulsa(p->OpcionSoloPPI(2));
-            emit p->Pestanas()->tabBarClicked(2);
+            p->Pestanas()->setCurrentIndex(2);
             EXPECT_TRUE(p->Pagina(3)->isVisible());
             EXPECT_FALSE(p->Pagina(1)->isVisible());
             captura(p, QStringLiteral("opciones"));
@@ -335,7 +334,7 @@ TEST_F(Ventanas, OpcionesAceptarYCancelar)
         frmPrefs f;
         alAbrirse([](QDialog *d) {
             auto *p = static_cast<frmPrefs *>(d);
-            emit p->Pestanas()->tabBarClicked(2);
+            p->Pestanas()->setCurrentIndex(2);
             EXPECT_TRUE(p->Explicacion(2)->text().contains(QStringLiteral("parcelas")));
             pulsa(p->OpcionBD(2));
             EXPECT_FALSE(p->MarcoLocalizacion()->isVisible());
