@@ -117,6 +117,7 @@ void frmOpenList::construye()
 {
     resize(1000, 680);
     m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("TabStrip1"));
     m_tabs->setExpanding(false);
     m_tabs->setDrawBase(false);
     const QStringList pestanas{QStringLiteral("Datos Parcela"), QStringLiteral("Operaciones - Analisis"),
@@ -134,6 +135,7 @@ void frmOpenList::construye()
     }
 
     m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setModel(m_modelo);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -211,8 +213,9 @@ QWidget *frmOpenList::construyePagina(int n)
     auto *fila = new QHBoxLayout(pagina);
     fila->setContentsMargins(6, 4, 6, 4);
     auto etiqueta = [&](const QString &t) { fila->addWidget(new QLabel(t, pagina)); };
-    auto combo = [&](int ancho) {
+    auto combo = [&](int ancho, const char *nombre) {
         auto *c = new QComboBox(pagina);
+        c->setObjectName(QString::fromLatin1(nombre));
         c->setMinimumWidth(ancho);
         c->setMaxVisibleItems(20);
         fila->addWidget(c);
@@ -221,13 +224,13 @@ QWidget *frmOpenList::construyePagina(int n)
     switch (n) {
     case 1:
         etiqueta(QStringLiteral("Dato Parcela:"));
-        m_cmbDatParcela = combo(300);
+        m_cmbDatParcela = combo(300, "cmbDatParcela");
         break;
     case 2:
         etiqueta(QStringLiteral("Operación:"));
-        m_cmbOpc = combo(170);
+        m_cmbOpc = combo(170, "cmbOpc");
         etiqueta(QStringLiteral("Dato:"));
-        m_cmbDatOpc = combo(170);
+        m_cmbDatOpc = combo(170, "cmbDatOpc");
         break;
     case 3:
     case 4: {
@@ -249,17 +252,18 @@ QWidget *frmOpenList::construyePagina(int n)
         col->addWidget(l);
         fila->addLayout(col);
         (n == 3 ? m_cmbProductos2 : m_cmbProductos) = c;
+        c->setObjectName(n == 3 ? QStringLiteral("cmbProductos2") : QStringLiteral("cmbProductos"));
         (n == 3 ? m_lblInfoMA : m_lblInfoProducto) = l;
         l->setObjectName(n == 3 ? QStringLiteral("lblInfoMA") : QStringLiteral("lblInfoProducto"));
         break;
     }
     case 5:
         etiqueta(QStringLiteral("Dato Parcela:"));
-        m_cmbMaquinaria = combo(300);
+        m_cmbMaquinaria = combo(300, "cmbMaquinaria");
         break;
     case 6:
         etiqueta(QStringLiteral("Especie:"));
-        m_cmbEspecies = combo(220);
+        m_cmbEspecies = combo(220, "cmbEspecies");
         etiqueta(QStringLiteral("<<< SELECCIONAR PRIMERO EL CULTIVO"));
         break;
     case 8: {
