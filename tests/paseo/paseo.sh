@@ -5,6 +5,9 @@
 # over the same home (a later run sees what the earlier ones wrote).
 # PARVEL_CAPTURAS names a folder for the pictures of every window.
 # PARVEL_SIN_GESTOR=1 runs the walk without a window manager.
+# PARVEL_IMPRESORA=1 gives the walk a printer: a print server of its own
+# (cupsd on a socket in the walk's folder) with one queue, "Pruebas", whose
+# jobs are written to @TMP@/cups/impreso.
 #
 # paseo.sh PASEO PROGRAMA CARPETA_DE_ORDENES ORDENES [ORDENES...]
 set -euo pipefail
@@ -18,10 +21,18 @@ for orden in Xvfb openbox xprop xdotool pdftotext; do
   command -v "$orden" >/dev/null || { echo "falta $orden (bash scripts/setup)"; exit 1; }
 done
 
+if [ "${PARVEL_IMPRESORA:-0}" = 1 ]; then
+  for orden in cupsd lpadmin lpstat; do
+    command -v "$orden" >/dev/null || [ -x "/usr/sbin/$orden" ] || { echo "falta $orden (bash scripts/setup)"; exit 1; }
+  done
+fi
+
 tmp=$(mktemp -d)
 xvfb=""
 gv=""
+cups=""
 fin() {
+  if [ -n "$cups" ]; then kill "$cups" 2>/dev/null || true; wait "$cups" 2>/dev/null || true; fi
   if [ -n "$gv" ]; then kill "$gv" 2>/dev/null || true; wait "$gv" 2>/dev/null || true; fi
   if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
   rm -rf "$tmp"
@@ -66,6 +77,50 @@ if [ "${PARVEL_SIN_GESTOR:-0}" != 1 ]; then
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
   done
+fi
+
+if [ "${PARVEL_IMPRESORA:-0}" = 1 ]; then
+  PATH=$PATH:/usr/sbin
+  c=$tmp/cups
+  mkdir -p "$c/spool" "$c/cache" "$c/state" "$c/tmp" "$c/log"
+  # Only the walk's own socket; no web pages, no looking for printers on
+  # the network, every file under the walk's folder.
+  cat >"$c/cupsd.conf" <<EOF
+Listen $c/sock
+LogLevel warn
+WebInterface No
+Browsing No
+<Location />
+Order allow,deny
+Allow all
+</Location>
+EOF
+  cat >"$c/cups-files.conf" <<EOF
+ServerRoot $c
+RequestRoot $c/spool
+CacheDir $c/cache
+StateDir $c/state
+TempDir $c/tmp
+AccessLog $c/log/access_log
+ErrorLog $c/log/error_log
+PageLog $c/log/page_log
+Printcap $c/printcap
+FileDevice Yes
+EOF
+  if [ "$(id -u)" -ne 0 ]; then
+    printf 'User %s\nGroup %s\nSystemGroup %s\n' "$(id -un)" "$(id -gn)" "$(id -gn)" >>"$c/cups-files.conf"
+  fi
+  chmod -R go-w "$c"
+  cupsd -f -c "$c/cupsd.conf" -s "$c/cups-files.conf" >"$c/log/salida" 2>&1 &
+  cups=$!
+  export CUPS_SERVER=$c/sock
+  for _ in $(seq 100); do
+    [ -S "$c/sock" ] && lpstat -r >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  lpadmin -p Pruebas -E -v "file://$c/impreso" -o printer-is-shared=false \
+    || { echo "no se pudo crear la impresora"; cat "$c/log/"*; exit 1; }
+  lpadmin -d Pruebas
 fi
 
 # The orders name the walk's folder as @TMP@, and the folder of their own
