@@ -405,15 +405,16 @@ void avisaApartado(const QString &ruta, const QString &apartado)
 // A journal or log beside the file that is not its own (a copy restored
 // over the file after a crash) is set aside before anything reads the file
 // through it; false when one could not be moved. delRegistro takes what was
-// found of the log.
-bool apartaLogsAjenos(const QString &ruta, DuenoLog::Dueno &delRegistro)
+// found of the log, enOrden whether the file and its log are as this
+// program left them in order.
+bool apartaLogsAjenos(const QString &ruta, DuenoLog::Dueno &delRegistro, bool &enOrden)
 {
     const struct {
         QString cola;
         DuenoLog::Dueno dueno;
     } logs[] = {
         {QStringLiteral("-journal"), DuenoLog::DelDiario(ruta)},
-        {QStringLiteral("-wal"), DuenoLog::DelRegistro(ruta)},
+        {QStringLiteral("-wal"), DuenoLog::DelRegistro(ruta, &enOrden)},
     };
     delRegistro = logs[1].dueno;
     for (const auto &l : logs) {
@@ -674,7 +675,8 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     if (sinReclamo)
         Mensajes::MsgBox(TextoBDSinBloqueoRed(ruta, BloqueoBD::RutaLdb(ruta)), Mensajes::vbExclamation);
     DuenoLog::Dueno delRegistro = DuenoLog::Dueno::Desconocido;
-    if (!apartaLogsAjenos(ruta, delRegistro)) {
+    bool dejadaEnOrden = false;
+    if (!apartaLogsAjenos(ruta, delRegistro, dejadaEnOrden)) {
         error = TextoBDDanada(ruta);
         return 0;
     }
@@ -746,7 +748,12 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
                         && esWal(cabeceraDe(db));
     const ComprobacionAparte::Resultado comprobada =
         leido != SQLITE_OK || aparte ? ComprobacionAparte::Sana : integra(db, ruta);
-    const bool desordenada = comprobada == ComprobacionAparte::Desordenada;
+    // The check left for later does not hold up reads through indexes that
+    // another program may have written by another rule: unless the file
+    // is as this program left it in order, its indexes of text are read
+    // through now, before anything else reads them.
+    const bool desordenada = comprobada == ComprobacionAparte::Desordenada
+        || (aparte && !dejadaEnOrden && !ColacionEsquema::IndicesEnOrden(db));
     const bool danada = leido != SQLITE_OK || (comprobada != ComprobacionAparte::Sana && !desordenada);
     // A log beside the file that is not its own (the file alone is whole,
     // with the log it is damaged) is never applied: it is set aside as
@@ -833,6 +840,9 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
             DuenoLog::CheckpointsAnotados(db, &con->ruta);
         else
             DuenoLog::GuardadosAnotados(db, &con->ruta);
+        // The notes say so when the indexes follow the program's rules.
+        if (!desordenada)
+            DuenoLog::EnOrden(ruta);
         DuenoLog::AnotaEscrita(ruta);
     }
     // A file written when its texts were declared NOCASE is brought over to
@@ -851,10 +861,14 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
     // is refused as damaged when it cannot be written.
     if (desordenada) {
         if (soloLectura || !ColacionEsquema::RehaceIndices(db)) {
+            // Closed as damaged: no note of its close speaks for it.
+            con->marcaDanada();
             error = TextoBDDanada(ruta);
             return 0;
         }
-        sanas().insert(marcaProceso(ruta));
+        DuenoLog::EnOrden(ruta);
+        if (!aparte)
+            sanas().insert(marcaProceso(ruta));
         qCWarning(lcFallos).noquote() << ruta << "tenía índices en el orden de otra regla de comparación: rehechos";
     }
     m_con = std::move(con);
@@ -933,7 +947,8 @@ void ComprobarDespues(BDatos &bd, QObject *contexto, std::function<void()> siDan
             else if ((r == ComprobacionAparte::Danada || (r == ComprobacionAparte::Desordenada && danada)) && contexto
                      && siDanada)
                 siDanada();
-        });
+        },
+        false);
 }
 
 bool ComprobacionPendiente(const BDatos &bd)

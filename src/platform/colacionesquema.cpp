@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace ColacionEsquema {
 
@@ -305,36 +307,29 @@ bool reglaPropia(const char *coleccion)
     return coleccion && (sqlite3_stricmp(coleccion, "JET") == 0 || sqlite3_stricmp(coleccion, "NOCASE") == 0);
 }
 
-// A key column of an index: its place in the row read, its order and
-// rule (propia: the program's; binaria: bytes; neither: not compared).
+// A key column of an index: its order and rule (propia: the program's;
+// binaria: bytes; neither: not compared).
 struct Clave {
     bool desc = false;
     bool propia = false;
     bool binaria = false;
 };
 
-// A stored value of a key column, kept from the row before.
+// A stored value of a key column as it lies in a row or an index entry.
 struct Valor {
     int clase = 0;  // 0 Null, 1 number, 2 text, 3 blob: the engine's order
     bool entero = false;
     sqlite3_int64 i = 0;
     double d = 0;
-    std::string bytes;
-
-    void toma(sqlite3_stmt *st, int col)
-    {
-        const int t = sqlite3_column_type(st, col);
-        clase = t == SQLITE_NULL ? 0 : t == SQLITE_TEXT ? 2 : t == SQLITE_BLOB ? 3 : 1;
-        entero = t == SQLITE_INTEGER;
-        if (clase == 1) {
-            i = sqlite3_column_int64(st, col);
-            d = sqlite3_column_double(st, col);
-        } else if (clase >= 2) {
-            const void *p = clase == 2 ? static_cast<const void *>(sqlite3_column_text(st, col)) : sqlite3_column_blob(st, col);
-            bytes.assign(static_cast<const char *>(p), size_t(sqlite3_column_bytes(st, col)));
-        }
-    }
+    const char *bytes = nullptr;
+    int n = 0;
 };
+
+int comparaBytes(const Valor &a, const Valor &b)
+{
+    const int c = std::memcmp(a.bytes, b.bytes, size_t(std::min(a.n, b.n)));
+    return c ? (c < 0 ? -1 : 1) : (a.n < b.n ? -1 : a.n > b.n);
+}
 
 // The engine's order of two stored values of a key column.
 int compara(const Valor &a, const Valor &b, const Clave &k)
@@ -350,38 +345,273 @@ int compara(const Valor &a, const Valor &b, const Clave &k)
         return a.d < b.d ? -1 : a.d > b.d;
     default:
         if (a.clase == 2 && k.propia)
-            return ComparacionJet::comparaColacion(nullptr, int(a.bytes.size()), a.bytes.data(), int(b.bytes.size()),
-                                                   b.bytes.data());
+            return ComparacionJet::comparaColacion(nullptr, a.n, a.bytes, b.n, b.bytes);
         if (a.clase == 2 && !k.binaria)
             return 0;
-        return a.bytes.compare(b.bytes) < 0 ? -1 : a.bytes.compare(b.bytes) > 0;
+        return comparaBytes(a, b);
     }
 }
+
+// The entries of one index in its order, each compared with the one before
+// by its keys' rules. The one before is kept in a buffer of its own.
+class Vecinos
+{
+public:
+    explicit Vecinos(const std::vector<Clave> &claves)
+        : m_claves(claves), m_antes(claves.size()), m_esta(claves.size())
+    {
+    }
+
+    Valor &valor(size_t i) { return m_esta[i]; }
+    // The entry whose values valor() holds comes after the one before (or
+    // is the first); its texts and blobs are kept, from the bytes of the
+    // entry at [desde, desde + n), which they point into.
+    bool sigue(const char *desde, int n)
+    {
+        int c = 0;
+        if (m_hay)
+            for (size_t i = 0; i < m_claves.size() && c == 0; ++i) {
+                c = compara(m_antes[i], m_esta[i], m_claves[i]);
+                if (m_claves[i].desc)
+                    c = -c;
+            }
+        if (c > 0)
+            return false;
+        m_guardado.assign(desde, size_t(n));
+        for (size_t i = 0; i < m_claves.size(); ++i) {
+            m_antes[i] = m_esta[i];
+            if (m_esta[i].clase >= 2)
+                m_antes[i].bytes = m_guardado.data() + (m_esta[i].bytes - desde);
+        }
+        m_hay = true;
+        return true;
+    }
+
+private:
+    const std::vector<Clave> &m_claves;
+    std::vector<Valor> m_antes, m_esta;
+    std::string m_guardado;
+    bool m_hay = false;
+};
 
 QByteArray nombreSql(const char *n)
 {
     return '"' + QByteArray(n).replace('"', "\"\"") + '"';
 }
 
-// Whether the index holds its entries in the order of its keys' rules;
-// true too for one that is not read here (an expression or partial index,
-// or none with a key under the program's rule).
-bool indiceEnOrden(sqlite3 *db, const char *indice, const char *tabla, bool parcial)
+// Reads an index from the pages of the file, through the engine's own file
+// (no descriptor of it is closed here), while the connection holds a read
+// of a file with no log of changes: the file is then what the connection
+// reads. A page or entry that is not as the file format has it, or an
+// entry that goes on in overflow pages, ends the reading as Ilegible.
+class PaginasIndice
 {
-    std::vector<Clave> claves;
-    QByteArray columnas;
+public:
+    enum Resultado { EnOrden, Desorden, Ilegible };
+
+    PaginasIndice(sqlite3_file *f, int tamPagina, int utiles, quint32 paginas)
+        : m_f(f), m_tam(tamPagina), m_utiles(utiles), m_paginas(paginas), m_niveles(kNiveles)
+    {
+    }
+
+    Resultado Recorre(quint32 raiz, Vecinos &v, size_t columnas)
+    {
+        m_visitadas = 0;
+        return recorre(raiz, 0, v, columnas);
+    }
+
+private:
+    static constexpr size_t kNiveles = 40;
+
+    static quint32 be16(const unsigned char *p) { return quint32(p[0]) << 8 | p[1]; }
+    static quint32 be32(const unsigned char *p) { return be16(p) << 16 | be16(p + 2); }
+
+    // A varint of the format at p, before fin; its length, 0 when cut.
+    static int varint(const unsigned char *p, const unsigned char *fin, quint64 &v)
+    {
+        v = 0;
+        for (int i = 0; i < 9 && p + i < fin; ++i) {
+            if (i == 8) {
+                v = (v << 8) | p[i];
+                return 9;
+            }
+            v = (v << 7) | (p[i] & 0x7f);
+            if (!(p[i] & 0x80))
+                return i + 1;
+        }
+        return 0;
+    }
+
+    // The values of the record at [p, p + n) into v; false when it is not
+    // a record of as many columns.
+    static bool valores(const unsigned char *p, int n, Vecinos &v, size_t columnas)
+    {
+        const unsigned char *fin = p + n;
+        quint64 cab = 0;
+        const int l = varint(p, fin, cab);
+        if (l == 0 || cab < quint64(l) || cab > quint64(n))
+            return false;
+        const unsigned char *tipo = p + l, *finCab = p + cab, *cuerpo = finCab;
+        size_t col = 0;
+        for (; tipo < finCab; ++col) {
+            quint64 t = 0;
+            const int k = varint(tipo, finCab, t);
+            if (k == 0 || col >= columnas)
+                return false;
+            tipo += k;
+            Valor &x = v.valor(col);
+            x.entero = false;
+            if (t == 0) {
+                x.clase = 0;
+                continue;
+            }
+            if (t >= 12) {
+                const quint64 largo = (t - 12) / 2;
+                if (largo > quint64(fin - cuerpo))
+                    return false;
+                x.clase = (t & 1) ? 2 : 3;
+                x.bytes = reinterpret_cast<const char *>(cuerpo);
+                x.n = int(largo);
+                cuerpo += largo;
+                continue;
+            }
+            static const int kLargos[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+            if (t > 9)
+                return false;
+            const int largo = kLargos[t];
+            if (largo > fin - cuerpo)
+                return false;
+            x.clase = 1;
+            if (t == 7) {
+                quint64 bits = 0;
+                for (int i = 0; i < 8; ++i)
+                    bits = bits << 8 | cuerpo[i];
+                std::memcpy(&x.d, &bits, sizeof x.d);
+            } else {
+                x.entero = true;
+                sqlite3_int64 e = t == 9 ? 1 : 0;
+                if (largo > 0) {
+                    e = sqlite3_int64(qint8(cuerpo[0]));
+                    for (int i = 1; i < largo; ++i)
+                        e = e * 256 + cuerpo[i];
+                }
+                x.i = e;
+                x.d = double(e);
+            }
+            cuerpo += largo;
+        }
+        return col == columnas && cuerpo == fin;
+    }
+
+    Resultado recorre(quint32 pagina, size_t nivel, Vecinos &v, size_t columnas)
+    {
+        if (nivel >= kNiveles || pagina < 2 || pagina > m_paginas || ++m_visitadas > m_paginas)
+            return Ilegible;
+        std::vector<unsigned char> &b = m_niveles[nivel];
+        b.resize(size_t(m_tam));
+        if (m_f->pMethods->xRead(m_f, b.data(), m_tam, sqlite3_int64(pagina - 1) * m_tam) != SQLITE_OK)
+            return Ilegible;
+        const unsigned char *h = b.data(), *fin = h + m_utiles;
+        const bool interior = h[0] == 0x02;
+        if (!interior && h[0] != 0x0A)
+            return Ilegible;
+        const quint32 celdas = be16(h + 3);
+        const quint32 cab = interior ? 12 : 8;
+        if (cab + 2 * celdas > quint32(m_utiles))
+            return Ilegible;
+        // The largest entry kept whole in its page.
+        const quint64 maximo = quint64((m_utiles - 12) * 64 / 255 - 23);
+        for (quint32 c = 0; c < celdas; ++c) {
+            const quint32 desde = be16(h + cab + 2 * c);
+            if (desde < cab + 2 * celdas || desde >= quint32(m_utiles))
+                return Ilegible;
+            const unsigned char *p = h + desde;
+            if (interior) {
+                if (fin - p < 4)
+                    return Ilegible;
+                const Resultado r = recorre(be32(p), nivel + 1, v, columnas);
+                if (r != EnOrden)
+                    return r;
+                p += 4;
+            }
+            quint64 largo = 0;
+            const int k = varint(p, fin, largo);
+            if (k == 0 || largo > maximo || largo > quint64(fin - p - k))
+                return Ilegible;
+            p += k;
+            if (!valores(p, int(largo), v, columnas))
+                return Ilegible;
+            if (!v.sigue(reinterpret_cast<const char *>(p), int(largo)))
+                return Desorden;
+        }
+        return interior ? recorre(be32(h + 8), nivel + 1, v, columnas) : EnOrden;
+    }
+
+    sqlite3_file *m_f;
+    int m_tam, m_utiles;
+    quint32 m_paginas;
+    quint64 m_visitadas = 0;
+    // A page of each level of the tree, kept while its children are read.
+    std::vector<std::vector<unsigned char>> m_niveles;
+};
+
+// The reader of the connection's file, when its pages are what it reads
+// (a file in UTF-8 with no log of changes beside it, read by a connection
+// that changed nothing in it): null otherwise.
+std::unique_ptr<PaginasIndice> lectorPaginas(sqlite3 *db)
+{
+    sqlite3_file *f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return nullptr;
+    const char *nombre = sqlite3_db_filename(db, "main");
+    if (!nombre || !*nombre)
+        return nullptr;
+    struct stat w {};
+    const QByteArray wal = QByteArray(nombre) + "-wal";
+    if (::stat(wal.constData(), &w) == 0 && w.st_size > 0)
+        return nullptr;
+    unsigned char cabecera[100];
+    if (f->pMethods->xRead(f, cabecera, sizeof cabecera, 0) != SQLITE_OK)
+        return nullptr;
+    const auto be = [&](int i, int n) {
+        quint32 v = 0;
+        for (int k = 0; k < n; ++k)
+            v = v << 8 | cabecera[i + k];
+        return v;
+    };
+    const int tam = be(16, 2) == 1 ? 65536 : int(be(16, 2));
+    const int utiles = tam - cabecera[20];
+    quint32 paginas = 0;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        paginas = quint32(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    if (be(56, 4) != 1 || tam < 512 || utiles < 480 || paginas == 0)
+        return nullptr;
+    return std::make_unique<PaginasIndice>(f, tam, utiles, paginas);
+}
+
+// The index's key columns in their order, its row's own key after them,
+// and the names to read them by; false for an index that is not read here
+// (an expression or partial index, or none with a key under the program's
+// rule).
+bool clavesDe(sqlite3 *db, const char *indice, bool parcial, std::vector<Clave> &claves, QByteArray &columnas)
+{
     bool conPropia = false, legible = !parcial;
     sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT cid, name, desc, coll FROM pragma_index_xinfo(?1) WHERE key", -1, &st, nullptr)
+    if (sqlite3_prepare_v2(db, "SELECT cid, name, desc, coll, key FROM pragma_index_xinfo(?1) ORDER BY seqno", -1, &st,
+                           nullptr)
         != SQLITE_OK) {
         sqlite3_finalize(st);
-        return true;
+        return false;
     }
     sqlite3_bind_text(st, 1, indice, -1, SQLITE_TRANSIENT);
     while (sqlite3_step(st) == SQLITE_ROW) {
+        const int cid = sqlite3_column_int(st, 0);
         const char *nombre = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
         const char *coleccion = reinterpret_cast<const char *>(sqlite3_column_text(st, 3));
-        if (sqlite3_column_int(st, 0) < 0 || !nombre) {
+        const bool clave = sqlite3_column_int(st, 4) != 0;
+        if (cid == -2 || (cid >= 0 && !nombre) || (clave && cid < 0)) {
             legible = false;
             continue;
         }
@@ -391,34 +621,51 @@ bool indiceEnOrden(sqlite3 *db, const char *indice, const char *tabla, bool parc
         k.binaria = coleccion && sqlite3_stricmp(coleccion, "BINARY") == 0;
         conPropia = conPropia || k.propia;
         claves.push_back(k);
-        columnas += (columnas.isEmpty() ? "" : ", ") + nombreSql(nombre);
+        columnas += (columnas.isEmpty() ? "" : ", ") + (cid < 0 ? QByteArray("rowid") : nombreSql(nombre));
     }
     sqlite3_finalize(st);
-    if (!legible || !conPropia || claves.empty())
-        return true;
-    // Read from the index alone, in its order.
+    return legible && conPropia && !claves.empty();
+}
+
+// The index read through the engine, in its order.
+bool enOrdenPorConsulta(sqlite3 *db, const char *tabla, const char *indice, const QByteArray &columnas, Vecinos &v,
+                        size_t n)
+{
+    sqlite3_stmt *st = nullptr;
     const QByteArray sql = "SELECT " + columnas + " FROM " + nombreSql(tabla) + " INDEXED BY " + nombreSql(indice);
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
         return true;
     }
-    const size_t n = claves.size();
-    // The row before and this one, taken in turns.
-    std::vector<Valor> filas[2] = {std::vector<Valor>(n), std::vector<Valor>(n)};
-    bool enOrden = true, primera = true;
-    for (int f = 0; enOrden && sqlite3_step(st) == SQLITE_ROW; f ^= 1, primera = false) {
-        std::vector<Valor> &esta = filas[f];
-        const std::vector<Valor> &antes = filas[f ^ 1];
-        int c = 0;
+    bool enOrden = true;
+    std::string fila;
+    while (enOrden && sqlite3_step(st) == SQLITE_ROW) {
+        // The row's texts and blobs side by side, as in an entry.
+        fila.clear();
         for (size_t i = 0; i < n; ++i) {
-            esta[i].toma(st, int(i));
-            if (!primera && c == 0) {
-                c = compara(antes[i], esta[i], claves[i]);
-                if (claves[i].desc)
-                    c = -c;
+            const int t = sqlite3_column_type(st, int(i));
+            if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
+                const void *p = t == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(st, int(i)))
+                                                 : sqlite3_column_blob(st, int(i));
+                fila.append(static_cast<const char *>(p), size_t(sqlite3_column_bytes(st, int(i))));
             }
         }
-        enOrden = c <= 0;
+        size_t desde = 0;
+        for (size_t i = 0; i < n; ++i) {
+            Valor &x = v.valor(i);
+            const int t = sqlite3_column_type(st, int(i));
+            x.clase = t == SQLITE_NULL ? 0 : t == SQLITE_TEXT ? 2 : t == SQLITE_BLOB ? 3 : 1;
+            x.entero = t == SQLITE_INTEGER;
+            if (x.clase == 1) {
+                x.i = sqlite3_column_int64(st, int(i));
+                x.d = sqlite3_column_double(st, int(i));
+            } else if (x.clase >= 2) {
+                x.n = sqlite3_column_bytes(st, int(i));
+                x.bytes = fila.data() + desde;
+                desde += size_t(x.n);
+            }
+        }
+        enOrden = v.sigue(fila.data(), int(fila.size()));
     }
     sqlite3_finalize(st);
     return enOrden;
@@ -430,24 +677,45 @@ bool IndicesEnOrden(sqlite3 *db)
 {
     struct Indice {
         QByteArray nombre, tabla;
+        quint32 raiz;
         bool parcial;
     };
     std::vector<Indice> indices;
+    // The pages stay as read while the read lasts.
+    const bool propia = sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db,
-                           "SELECT m.name, m.tbl_name, l.partial FROM sqlite_master m, pragma_index_list(m.tbl_name) l "
-                           "WHERE m.type = 'index' AND l.name = m.name",
+                           "SELECT m.name, m.tbl_name, m.rootpage, l.partial FROM sqlite_master m, "
+                           "pragma_index_list(m.tbl_name) l WHERE m.type = 'index' AND l.name = m.name",
                            -1, &st, nullptr)
         == SQLITE_OK)
         while (sqlite3_step(st) == SQLITE_ROW)
             indices.push_back({reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
                                reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
-                               sqlite3_column_int(st, 2) != 0});
+                               quint32(sqlite3_column_int64(st, 2)), sqlite3_column_int(st, 3) != 0});
     sqlite3_finalize(st);
-    for (const Indice &i : indices)
-        if (!indiceEnOrden(db, i.nombre.constData(), i.tabla.constData(), i.parcial))
-            return false;
-    return true;
+    const std::unique_ptr<PaginasIndice> paginas = propia ? lectorPaginas(db) : nullptr;
+    bool enOrden = true;
+    for (const Indice &i : indices) {
+        std::vector<Clave> claves;
+        QByteArray columnas;
+        if (!clavesDe(db, i.nombre.constData(), i.parcial, claves, columnas))
+            continue;
+        Vecinos v(claves);
+        const PaginasIndice::Resultado r =
+            paginas ? paginas->Recorre(i.raiz, v, claves.size()) : PaginasIndice::Ilegible;
+        if (r == PaginasIndice::Desorden)
+            enOrden = false;
+        else if (r == PaginasIndice::Ilegible) {
+            Vecinos deNuevo(claves);
+            enOrden = enOrdenPorConsulta(db, i.tabla.constData(), i.nombre.constData(), columnas, deNuevo, claves.size());
+        }
+        if (!enOrden)
+            break;
+    }
+    if (propia)
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return enOrden;
 }
 
 bool RehaceIndices(sqlite3 *db)

@@ -7,8 +7,8 @@
 
 #include <sqlite3.h>
 
-ComprobacionAparte::ComprobacionAparte(const QString &ruta, std::function<void(Resultado)> alTerminar)
-    : m_ruta(QFile::encodeName(ruta)), m_alTerminar(std::move(alTerminar))
+ComprobacionAparte::ComprobacionAparte(const QString &ruta, std::function<void(Resultado)> alTerminar, bool conOrden)
+    : m_ruta(QFile::encodeName(ruta)), m_alTerminar(std::move(alTerminar)), m_conOrden(conOrden)
 {
     // The result is looked for from the event loop, so that no call crosses
     // from the checking thread.
@@ -59,7 +59,7 @@ void ComprobacionAparte::corre()
     Resultado r = SinResultado;
     if (rc == SQLITE_OK && !m_parar) {
         sqlite3_busy_timeout(db, 2000);
-        r = ComprobacionRapida(db);
+        r = ComprobacionRapida(db, m_conOrden);
     }
     {
         const std::lock_guard<std::mutex> l(m_mutex);
@@ -70,7 +70,7 @@ void ComprobacionAparte::corre()
     m_resultado = m_parar ? SinResultado : r;
 }
 
-ComprobacionAparte::Resultado ComprobacionRapida(sqlite3 *db)
+ComprobacionAparte::Resultado ComprobacionRapida(sqlite3 *db, bool conOrden)
 {
     // The indexes of text columns are read through the JET collation.
     JetFunciones::RegistraColacion(db);
@@ -85,7 +85,7 @@ ComprobacionAparte::Resultado ComprobacionRapida(sqlite3 *db)
     else if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
         r = ComprobacionAparte::Danada;
     sqlite3_finalize(st);
-    if (r == ComprobacionAparte::Sana && !ColacionEsquema::IndicesEnOrden(db))
+    if (conOrden && r == ComprobacionAparte::Sana && !ColacionEsquema::IndicesEnOrden(db))
         r = ComprobacionAparte::Desordenada;
     return r;
 }

@@ -24,10 +24,11 @@ public:
     // them); its lookups miss rows until the indexes are made again.
     enum Resultado { EnCurso, Sana, Danada, SinResultado, Desordenada };
 
-    // Starts the check of the file at ruta. alTerminar runs in the creating
-    // thread, from its event loop, once the check has a result; never after
-    // the object is destroyed. It must not destroy the object.
-    ComprobacionAparte(const QString &ruta, std::function<void(Resultado)> alTerminar);
+    // Starts the check of the file at ruta (conOrden: with the order of its
+    // indexes of text). alTerminar runs in the creating thread, from its
+    // event loop, once the check has a result; never after the object is
+    // destroyed. It must not destroy the object.
+    ComprobacionAparte(const QString &ruta, std::function<void(Resultado)> alTerminar, bool conOrden = true);
     // Stops a check still running and waits for its thread.
     ~ComprobacionAparte();
     ComprobacionAparte(const ComprobacionAparte &) = delete;
@@ -44,6 +45,7 @@ private:
 
     QByteArray m_ruta;
     std::function<void(Resultado)> m_alTerminar;
+    bool m_conOrden;
     std::atomic<Resultado> m_resultado{EnCurso};
     std::atomic<bool> m_parar{false};
     std::mutex m_mutex;       // guards m_db against the interruption
@@ -53,15 +55,17 @@ private:
     std::thread m_hilo;
 };
 
-// The engine's quick check of the file of an open connection, and the order
-// of its indexes of text, run now.
-ComprobacionAparte::Resultado ComprobacionRapida(sqlite3 *db);
+// The engine's quick check of the file of an open connection, and, with
+// conOrden, the order of its indexes of text, run now.
+ComprobacionAparte::Resultado ComprobacionRapida(sqlite3 *db, bool conOrden = true);
 
 // While one lives, the opens of this thread through BDatos (other than for
 // reading only) of a file with no log beside it leave its whole-file check,
 // when due, for ComprobarDespues, so that the open is not held up. Until the
 // check finds the file whole, what is written waits in the log beside the
-// file, and a close with changes waits for the check.
+// file, and a close with changes waits for the check. The order of the
+// file's indexes of text is not left for later: unless the file is as this
+// program left it, they are read through at the open.
 class SinEsperarComprobacion
 {
 public:

@@ -298,7 +298,7 @@ void Conexion::cierra(bool enModoDiario)
     if (sinComprobar) {
         std::unique_ptr<ComprobacionAparte> c = std::move(comprobacion);
         if (!danada && QFileInfo(ruta + QStringLiteral("-wal")).size() > 0)
-            tomaComprobacion(c ? c->Espera() : ComprobacionRapida(db));
+            tomaComprobacion(c ? c->Espera() : ComprobacionRapida(db, false));
     }
     // A damaged or read-only file is not written, not even by the checkpoint.
     if (!soloLectura && !danada)

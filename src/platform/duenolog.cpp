@@ -30,6 +30,8 @@ namespace {
 
 const QString kCarpetaNotas = QStringLiteral("ArchivosEscritos");
 const QByteArray kEscribiendo = QByteArrayLiteral("escribiendo");
+// The last part of a note of a file whose indexes follow the program's rules.
+const QByteArray kEnOrden = QByteArrayLiteral("orden");
 constexpr int kPaginasCheckpoint = 1000;
 // A note is written whole in one write of this size, so that a run ended
 // at any moment leaves the last note or the one before.
@@ -87,6 +89,8 @@ struct Notas {
     QByteArray bdNotada;
     MarcaIndice marca;
     bool conMarca = false;
+    // The indexes of the file the notes speak of are in the program's order.
+    bool enOrden = false;
 };
 
 std::mutex g_mutexNotas;
@@ -308,13 +312,19 @@ void escribeNota(Notas &n, const QByteArray &v, bool durable)
     }
 }
 
+// What a note of the file adds when its indexes are in order.
+QByteArray conOrden(const Notas &n)
+{
+    return n.enOrden ? '|' + kEnOrden : QByteArray();
+}
+
 // The note of the file and its log as they are now, or that a checkpoint
 // is writing into the file.
 void anotaEn(Notas &n, bool escribiendo)
 {
     const std::lock_guard<std::mutex> l(g_mutexNotas);
     n.conMarca = false;
-    escribeNota(n, escribiendo ? kEscribiendo : identidad(n.bd) + '|' + estadoLog(n), true);
+    escribeNota(n, escribiendo ? kEscribiendo : identidad(n.bd) + '|' + estadoLog(n) + conOrden(n), true);
 }
 
 // The mark of the index of the log the connection writes, read from the
@@ -362,7 +372,7 @@ void anotaGuardado(Notas &n, sqlite3 *db, const char *base)
     const bool conMarca = marcaIndice(db, base, m);
     const QByteArray log = textoLog(reinterpret_cast<const char *>(m.sal), m.marcos, m.suma);
     if (conMarca && n.conMarca && m == n.marca) {
-        escribeNota(n, n.bdNotada + '|' + log, false);
+        escribeNota(n, n.bdNotada + '|' + log + conOrden(n), false);
         return;
     }
     // The mark is read before the file: a checkpoint that starts in
@@ -370,7 +380,7 @@ void anotaGuardado(Notas &n, sqlite3 *db, const char *base)
     n.bdNotada = identidad(n.bd);
     n.marca = m;
     n.conMarca = conMarca;
-    escribeNota(n, n.bdNotada + '|' + (conMarca ? log : estadoLog(n)), true);
+    escribeNota(n, n.bdNotada + '|' + (conMarca ? log : estadoLog(n)) + conOrden(n), true);
 }
 
 // The notes of ruta; null without the application, when the settings
@@ -568,7 +578,10 @@ Dueno DelDiario(const QString &ruta)
     return be32(bd, 28) == paginasAntes ? Dueno::Suyo : Dueno::Ajeno;
 }
 
-Dueno DelRegistro(const QString &ruta)
+// DelRegistro; enOrden tells whether the file and its log are as the last
+// note of a file in order left them: the file as noted, and the log without
+// a whole save but those noted.
+static Dueno delRegistro(const QString &ruta, bool &enOrden)
 {
     QByteArray wal, bd;
     {
@@ -577,20 +590,24 @@ Dueno DelRegistro(const QString &ruta)
         wal = n.wal;
         bd = n.bd;
     }
-    if (QFileInfo(QFile::decodeName(wal)).size() == 0)
+    const QByteArray nota = leeNota(ruta);
+    const QList<QByteArray> partes = nota.split('|');
+    // The note of a file in order that is still as noted.
+    const bool notadaEnOrden = partes.size() == 3 && partes.at(2) == kEnOrden && partes.at(0) == identidad(bd);
+    if (QFileInfo(QFile::decodeName(wal)).size() == 0) {
+        enOrden = notadaEnOrden;
         return Dueno::Desconocido;
+    }
     Log log(wal);
     // A log the engine reads no save from changes nothing, whoever wrote it.
     quint32 suma[2];
     const auto sinGuardados = [&] { return !log.valido() || log.ultimoGuardado(suma) == 0; };
-    const QByteArray nota = leeNota(ruta);
     if (nota == kEscribiendo)
         return Dueno::Suyo;
     // The note names the file and a save of the log. Frames after that save
     // that make no whole save (one cut short by a crash) are dropped by the
     // engine.
-    const QList<QByteArray> partes = nota.split('|');
-    const QList<QByteArray> guardado = partes.size() == 2 ? partes.at(1).split(':') : QList<QByteArray>();
+    const QList<QByteArray> guardado = partes.size() >= 2 ? partes.at(1).split(':') : QList<QByteArray>();
     bool hallado = false, despues = false;
     if (guardado.size() == 3 && guardado.at(2).size() == 16 && log.valido()
         && QByteArray::fromHex(guardado.at(0)) == log.sal()) {
@@ -613,8 +630,12 @@ Dueno DelRegistro(const QString &ruta)
                 return !despues;
             });
     }
-    if (!hallado)
-        return sinGuardados() ? Dueno::Suyo : Dueno::Desconocido;
+    if (!hallado) {
+        const bool sin = sinGuardados();
+        enOrden = sin && notadaEnOrden;
+        return sin ? Dueno::Suyo : Dueno::Desconocido;
+    }
+    enOrden = notadaEnOrden && !despues;
     if (partes.at(0) == identidad(bd))
         return Dueno::Suyo;
     if (despues)
@@ -627,6 +648,15 @@ Dueno DelRegistro(const QString &ruta)
     // Asked last: a descriptor of the index closed here drops the locks this
     // process holds on it.
     return OtroProcesoUsa(ruta) ? Dueno::Desconocido : Dueno::Ajeno;
+}
+
+Dueno DelRegistro(const QString &ruta, bool *enOrden)
+{
+    bool orden = false;
+    const Dueno d = delRegistro(ruta, orden);
+    if (enOrden)
+        *enOrden = orden;
+    return d;
 }
 
 QString Aparta(const QString &ruta, const QString &cola)
@@ -650,6 +680,14 @@ void AnotaEscrita(const QString &ruta)
 void AnotaEscribiendo(const QString &ruta)
 {
     anota(ruta, true);
+}
+
+void EnOrden(const QString &ruta)
+{
+    if (Notas *n = notasDe(ruta)) {
+        const std::lock_guard<std::mutex> l(g_mutexNotas);
+        n->enOrden = true;
+    }
 }
 
 void CheckpointsAnotados(sqlite3 *db, const QString *ruta)

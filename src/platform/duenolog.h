@@ -33,7 +33,10 @@ Dueno DelDiario(const QString &ruta);
 // The log beside ruta: Suyo also for one the engine reads no save from;
 // Desconocido without one, without a note of the file, when the log no
 // longer holds the noted save, or while another process uses it.
-Dueno DelRegistro(const QString &ruta);
+// enOrden, when given, tells whether the file and its log are still as the
+// notes of a file in order (EnOrden) left them, so that nobody else wrote
+// into them since.
+Dueno DelRegistro(const QString &ruta, bool *enOrden = nullptr);
 
 // The first of the journal, log and shared-memory index beside ruta that is
 // there but is not a regular file (a FIFO or a device, which anyone who may
@@ -57,6 +60,9 @@ QString Aparta(const QString &ruta, const QString &cola);
 // write into it (until the next note, any log beside it is its own).
 void AnotaEscrita(const QString &ruta);
 void AnotaEscribiendo(const QString &ruta);
+// The notes of ruta from now on say that its indexes follow the program's
+// rules (each save of the program keeps them so).
+void EnOrden(const QString &ruta);
 
 // Installs on a connection that writes ruta in the log's mode the
 // checkpoints of every 1000 pages, each noted, and the note of every save,

@@ -19,6 +19,8 @@ std::atomic<int> g_objetivo{0};
 std::atomic<int> g_codigo{0};
 std::atomic<int> g_fallado{0};
 Codigo g_tipo = Codigo::Variado;
+// Bytes read from database files by the engine in each thread.
+thread_local qint64 t_leidos = 0;
 
 sqlite3_vfs *g_base = nullptr;
 sqlite3_vfs g_vfs;
@@ -67,6 +69,8 @@ struct Fichero {
     sqlite3_file *real;
     // On a local disk a sync is counted but not made (see xSync).
     bool local;
+    // A database file (not its log, journal or a temporary file).
+    bool deBase;
 };
 
 // Whether the file lies on this computer's own disk, as the program tells
@@ -97,6 +101,8 @@ int xClose(sqlite3_file *f)
 }
 int xRead(sqlite3_file *f, void *p, int n, sqlite3_int64 o)
 {
+    if (reinterpret_cast<Fichero *>(f)->deBase)
+        t_leidos += n;
     return real(f)->pMethods->xRead(real(f), p, n, o);
 }
 int xWrite(sqlite3_file *f, const void *p, int n, sqlite3_int64 o)
@@ -182,6 +188,7 @@ int xOpen(sqlite3_vfs *, sqlite3_filename nombre, sqlite3_file *f, int flags, in
     mio->real = reinterpret_cast<sqlite3_file *>(mio + 1);
     mio->real->pMethods = nullptr;
     mio->local = enDiscoLocal(nombre);
+    mio->deBase = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     const int rc = g_base->xOpen(g_base, nombre, mio->real, flags, salida);
     // A failed open leaves no methods: the engine then closes nothing.
     mio->base.pMethods = mio->real->pMethods ? &g_metodos : nullptr;
@@ -306,6 +313,11 @@ void Desarma()
 int Llamadas()
 {
     return g_cuenta.load();
+}
+
+qint64 LeidosDeBases()
+{
+    return t_leidos;
 }
 
 bool HaFallado()

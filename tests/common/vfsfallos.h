@@ -6,6 +6,8 @@
 // engine touches goes through it: databases, their logs and journals, and the
 // engine's temporary files.
 
+#include <QtGlobal>
+
 #include <functional>
 
 namespace VfsFallos {
@@ -27,6 +29,9 @@ void Arma(int n, Codigo codigo = Codigo::Variado);
 void Desarma();
 // The calls counted since the last Arma.
 int Llamadas();
+// The bytes this thread's connections have read from database files (not
+// from their logs or journals) since the thread began.
+qint64 LeidosDeBases();
 // Whether the armed call has failed.
 bool HaFallado();
 // The engine's code of the failure of the last Arma (0 before it failed).

@@ -2,6 +2,7 @@
 #include "huellas.h"
 #include "matanza.h"
 #include "mensajesmostrados.h"
+#include "otraregla.h"
 
 #include "exchange/origenimportacion.h"
 #include "platform/bdatos.h"
@@ -111,9 +112,9 @@ TEST_F(OrigenImportacionPrueba, ElFicheroElegidoQuedaComoLlego)
 // none, compares by a rule of its own (here bytes, as DB Browser for SQLite
 // does on "Proceed"): two agenda rows written so sit out of the index's
 // order, where a lookup by the program's rule does not find them. The
-// program's open finds it out with its check of the file, whether it runs
-// at the open or apart after it, and makes the indexes again; the import,
-// which reads the file as it is, refuses it as damaged until then.
+// program's open finds it out and makes the indexes again, also when it
+// leaves the rest of its check of the file for later; the import, which
+// reads the file as it is, refuses it as damaged until then.
 TEST_F(OrigenImportacionPrueba, IndicesEscritosPorOtraReglaSeRehacen)
 {
     const QString alvaro = QStringLiteral("Álvaro Núñez Gil");
@@ -140,13 +141,8 @@ TEST_F(OrigenImportacionPrueba, IndicesEscritosPorOtraReglaSeRehacen)
                         {QStringLiteral("%1 Persona %2").arg(QChar(u'A' + i % 26)).arg(i, 3, 10, QLatin1Char('0'))});
         bd.CommitTrans();
         bd.Cerrar();
-        sqlite3 *otra = nullptr;
-        EXPECT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &otra), SQLITE_OK);
-        const auto bytes = [](void *, int na, const void *a, int nb, const void *b) {
-            const int c = std::memcmp(a, b, size_t(std::min(na, nb)));
-            return c ? c : na - nb;
-        };
-        EXPECT_EQ(sqlite3_create_collation(otra, "JET", SQLITE_UTF8, nullptr, bytes), SQLITE_OK);
+        sqlite3 *otra = AbreConOtraRegla(ruta);
+        EXPECT_NE(otra, nullptr);
         for (const QString &n : nombres) {
             const QByteArray sql = "INSERT INTO D_AGENDA2 (CODIGO, TIPODATO) VALUES ('" + n.toUtf8() + "', 1)";
             EXPECT_EQ(sqlite3_exec(otra, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
@@ -179,6 +175,9 @@ TEST_F(OrigenImportacionPrueba, IndicesEscritosPorOtraReglaSeRehacen)
                     const SinEsperarComprobacion sinEsperar;
                     ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
                 }
+                // Found before the check apart has ended.
+                for (const QString &n : nombres)
+                    EXPECT_EQ(cuenta(bd.Handle(), n), 1) << n.toStdString();
                 QObject dueno;
                 ComprobarDespues(bd, &dueno, [] {});
                 ASSERT_TRUE(ComprobacionPendiente(bd));

@@ -1,6 +1,7 @@
 #include "pruebaventana.h"
 
 #include "huellas.h"
+#include "otraregla.h"
 
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
@@ -62,6 +63,35 @@ TEST_F(PruebaVentana, ArrancaEnLaBaseDeEjemploYMuestraSuPrimeraParcela)
     EXPECT_EQ(pestanas, (QStringList{QStringLiteral("Datos Parcela"), QStringLiteral("Datos Muestreos"),
                                      QStringLiteral("Aplicaciones"), QStringLiteral("Operaciones"),
                                      QStringLiteral("Análisis"), QStringLiteral("Otras")}));
+}
+
+// Two people written into the agenda by another SQLite tool that compares
+// the program's collation by bytes (DB Browser for SQLite does by a rule of
+// its own on "Proceed"): out of the index's order by the program's rule.
+// The start-up, which leaves the whole-file check for after the window
+// shows, finds them from its first read on.
+TEST_F(PruebaVentana, LaAgendaEscritaPorOtraHerramientaSeLeeEnteraAlArrancar)
+{
+    EnBD(bdUsuario, {});  // last closed by the program
+    sqlite3 *otra = AbreConOtraRegla(bdUsuario);
+    ASSERT_NE(otra, nullptr);
+    const QString nombres[] = {QStringLiteral("Álvaro Núñez Gil"), QStringLiteral("Ángela Ruiz Pérez")};
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray sql = "INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE) VALUES ('" + nombres[i].toUtf8()
+            + "', 1, 'X0000000" + QByteArray::number(i) + "')";
+        EXPECT_EQ(sqlite3_exec(otra, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_close(otra);
+
+    frmMain *w = Abre();
+    ASSERT_NE(w, nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
+    for (const QString &n : nombres)
+        for (const QString &escrito : {n, n.toUpper()}) {
+            Recordset rs = w->Bd().AbreStatic(
+                QStringLiteral("SELECT DATOCLAVE FROM D_AGENDA2 WHERE TIPODATO = 1 AND CODIGO = '%1'").arg(escrito));
+            EXPECT_FALSE(rs.Eof()) << qPrintable(escrito);
+        }
+    EXPECT_FALSE(w->Bd().Danada());
 }
 
 // Each database the start-up cannot use ends the program after its message.
