@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace {
 
 QString normal(const QString &ruta)
@@ -22,8 +25,40 @@ QString normal(const QString &ruta)
 
 } // namespace
 
-bool CopiaArchivoBD(const QString &Origen, const QString &Destino)
+namespace {
+
+// Copies origen to destino (made anew); 0, or the system's error number of
+// the read or write that failed (EIO when the system gave none).
+int copiaBytes(const QString &origen, const QString &destino)
 {
+    QFile de(origen), a(destino);
+    if (!de.open(QIODevice::ReadOnly))
+        return EIO;
+    if (!a.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return errno ? errno : EIO;
+    QByteArray bloque;
+    while (!de.atEnd()) {
+        bloque = de.read(1 << 20);
+        errno = 0;
+        if (bloque.isEmpty() && de.error() != QFileDevice::NoError)
+            return EIO;
+        if (a.write(bloque) != bloque.size())
+            return errno ? errno : EIO;
+    }
+    errno = 0;
+    if (!a.flush())
+        return errno ? errno : EIO;
+    a.close();
+    return a.error() == QFileDevice::NoError ? 0 : (errno ? errno : EIO);
+}
+
+} // namespace
+
+bool CopiaArchivoBD(const QString &Origen, const QString &Destino, int *Error)
+{
+    int sinError = 0;
+    int &error = Error ? *Error : sinError;
+    error = 0;
     const QString origen = normal(Origen);
     const QString destino = normal(Destino);
     if (!QFileInfo(origen).isFile() || destino.isEmpty())
@@ -40,10 +75,15 @@ bool CopiaArchivoBD(const QString &Origen, const QString &Destino)
     }
     const QString temporal = destino + QStringLiteral(".parvel-copia");
     QFile::remove(temporal);
-    if (!QFile::copy(origen, temporal))
+    error = copiaBytes(origen, temporal);
+    if (error != 0) {
+        QFile::remove(temporal);
         return false;
-    QFile::setPermissions(temporal, QFile::permissions(temporal) | escribible);
-    if ((QFileInfo::exists(destino) && !QFile::remove(destino)) || !QFile::rename(temporal, destino)) {
+    }
+    QFile::setPermissions(temporal, QFile::permissions(origen) | escribible);
+    // Over the file that was there, in one step.
+    if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(destino).constData()) != 0) {
+        error = errno;
         QFile::remove(temporal);
         return false;
     }

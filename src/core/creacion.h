@@ -25,5 +25,6 @@ bool EsBDUsuario(const QString &Ruta);
 // Copies a database file whole: a log the engine left beside it is first
 // brought into the file, and the copy is written beside its destination and
 // renamed into place, so a failure leaves no partial file. The copy is made
-// writable. Returns false on failure.
-bool CopiaArchivoBD(const QString &Origen, const QString &Destino);
+// writable. Returns false on failure, with the system's error number of a
+// failed write in Error when given (0 when the failure was not one).
+bool CopiaArchivoBD(const QString &Origen, const QString &Destino, int *Error = nullptr);

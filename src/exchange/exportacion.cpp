@@ -7,6 +7,7 @@
 #include "core/bdparcelas.h"
 #include "core/cambios.h"
 #include "core/copiatabla.h"
+#include "core/creacion.h"
 #include "core/cultivoactual.h"
 #include "core/numeros.h"
 #include "core/valortabla.h"
@@ -175,8 +176,12 @@ ResultadoExport ExportaBDIntercambio(BDatos &BDie, const QList<clParametros> &Se
     const QString parcial = Destino + QStringLiteral(".parcial");
     std::error_code ec;
     std::filesystem::remove(parcial.toStdString(), ec);
-    if (!QFile::copy(Plantilla, parcial)) {
-        r.Error = QStringLiteral("No se puede escribir el fichero ") + Destino;
+    if (int fallo = 0; !CopiaArchivoBD(Plantilla, parcial, &fallo)) {
+        r.Error = QStringLiteral("No se puede escribir el fichero ") + Destino
+                  + (fallo ? QStringLiteral(": ") + MotivoError(fallo, QFileInfo(Destino).absolutePath())
+                                 + QLatin1Char('.')
+                           : QString())
+                  + textoAnterior(Destino);
         return r;
     }
     QFile::setPermissions(parcial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);

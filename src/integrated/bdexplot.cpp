@@ -25,6 +25,7 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/motivoapertura.h"
 #include "platform/transaccion.h"
 
 #include <QDir>
@@ -394,7 +395,11 @@ short BDExplot::incorporaBDCultivo(short Y, short c)
             throw ConstruccionCancelada();
     }
     if (!AbreBDCultivoLectura(cultivo, ruta)) {
-        Mensajes::MsgBox(QStringLiteral("No se ha podido abrir/incorporar la Base de datos de ") + titulo,
+        // Why, unless the open told it already (a network folder's refusal)
+        // or the file never reached the engine (a Jet file not converted).
+        const QString motivo = cultivo.RechazadaEnRed() ? QString() : MotivoApertura(cultivo);
+        Mensajes::MsgBox(QStringLiteral("No se ha podido abrir/incorporar la Base de datos de ") + titulo
+                             + (motivo.isEmpty() ? QString() : QStringLiteral("\r") + motivo),
                          Mensajes::vbExclamation);
         return 0;
     }

@@ -448,8 +448,8 @@ bool EscribeBDNueva(const QString &Plantilla, const QString &Destino,
             + (motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo + QLatin1Char('.'));
     };
     borraBD(temporal);
-    if (!CopiaArchivoBD(Plantilla, temporal)) {
-        noCreado(QString());
+    if (int fallo = 0; !CopiaArchivoBD(Plantilla, temporal, &fallo)) {
+        noCreado(fallo ? MotivoError(fallo, carpeta) : QString());
         borraBD(temporal);
         return false;
     }

@@ -14,6 +14,7 @@
 #include "jetfunciones.h"
 #include "jetsql.h"
 #include "mensajes.h"
+#include "motivoapertura.h"
 #include "recordsetdatos.h"
 #include "sistemaarchivos.h"
 
@@ -604,9 +605,37 @@ std::shared_ptr<Conexion> abreCopia(const QString &ruta, const QString &clave, b
 
 } // namespace
 
+namespace {
+
+// Why each database object's last open failed, while it did.
+QHash<const BDatos *, QString> &motivosApertura()
+{
+    static QHash<const BDatos *, QString> m;
+    return m;
+}
+
+short anotaApertura(const BDatos *bd, short abierta, const QString &error)
+{
+    if (abierta)
+        motivosApertura().remove(bd);
+    else
+        motivosApertura().insert(bd, error);
+    return abierta;
+}
+
+} // namespace
+
+QString MotivoApertura(const BDatos &bd)
+{
+    return motivosApertura().value(&bd);
+}
+
 BDatos::BDatos() = default;
 
-BDatos::~BDatos() = default;
+BDatos::~BDatos()
+{
+    motivosApertura().remove(this);
+}
 
 short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QString &error, bool lectura)
 {
@@ -802,7 +831,10 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
             otroEquipo = true;
             sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
         } else if (rc != SQLITE_OK) {
-            error = textoApertura(rc, ruta, QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta));
+            // The file opened to be written: a journal or log that cannot
+            // be made beside it is the disk's fault, not the file's.
+            error = textoApertura(rc == SQLITE_CANTOPEN ? SQLITE_IOERR : rc, ruta,
+                                  QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta));
             sqlite3_close_v2(db);
             return 0;
         } else if (!red) {
@@ -878,21 +910,21 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
 short BDatos::Abrir(const QString &DBName, const QString &Clave)
 {
     QString error;
-    if (abre(DBName, Clave, true, error))
-        return 1;
-    Mensajes::MsgBox(error, Mensajes::vbOKOnly, QString());
-    return 0;
+    const short r = anotaApertura(this, abre(DBName, Clave, true, error), error);
+    if (!r)
+        Mensajes::MsgBox(error, Mensajes::vbOKOnly, QString());
+    return r;
 }
 
 short BDatos::AbrirCopia(const QString &Copia, const QString &Nombre)
 {
     QString error;
-    if (abre(Copia, QString(), true, error))
-        return 1;
+    const short r = abre(Copia, QString(), true, error);
     error.replace(QDir::toNativeSeparators(Copia), QDir::toNativeSeparators(Nombre));
     error.replace(Copia, Nombre);
-    Mensajes::MsgBox(error, Mensajes::vbOKOnly, QString());
-    return 0;
+    if (!anotaApertura(this, r, error))
+        Mensajes::MsgBox(error, Mensajes::vbOKOnly, QString());
+    return r;
 }
 
 short BDatos::AbrirGrupo(const QString &DBName, bool msgErr)
@@ -905,7 +937,7 @@ short BDatos::AbrirGrupo(const QString &DBName, bool msgErr)
 short BDatos::abreSinClave(const QString &ruta, bool msgErr, bool lectura)
 {
     QString error;
-    if (abre(ruta, QString(), false, error, lectura))
+    if (anotaApertura(this, abre(ruta, QString(), false, error, lectura), error))
         return 1;
     if (m_rechazoRed)
         Mensajes::MsgBox(error, Mensajes::vbExclamation);

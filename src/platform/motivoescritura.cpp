@@ -21,6 +21,8 @@ QString MotivoError(int error, const QString &carpeta)
         return QStringLiteral("no tiene permiso para escribir en la carpeta '%1'").arg(QDir::toNativeSeparators(carpeta));
     case EROFS:
         return QStringLiteral("la carpeta '%1' es de solo lectura").arg(QDir::toNativeSeparators(carpeta));
+    case EIO:
+        return QStringLiteral("error de disco o de red");
     default:
         return QStringLiteral("no se puede escribir en la carpeta '%1' (%2)")
             .arg(QDir::toNativeSeparators(carpeta), QString::fromLocal8Bit(std::strerror(error)));

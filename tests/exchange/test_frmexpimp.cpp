@@ -1,6 +1,7 @@
 #include "bdimportacion.h"
 #include "capturas.h"
 #include "cultivoprueba.h"
+#include "fallodisco.h"
 #include "huellas.h"
 #include "matanza.h"
 #include "mensajesmostrados.h"
@@ -41,6 +42,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 
 namespace {
@@ -526,6 +529,72 @@ TEST_F(FrmExpImp, FalloDeDiscoConservaLaExportacionAnterior)
             }
         });
     EXPECT_GT(llamadas, 20);
+    EXPECT_GT(conservadas, 0);
+}
+
+// The same export with the system's file calls in the user's folder
+// failing once, at each of them (spread), for a full disk and an
+// input/output error: the copy of the template, the engine's writes and
+// syncs, the close and the rename over the earlier file. That file stays as
+// it was, byte for byte, with the reason told, or the new one is in place,
+// whole; nothing is left beside it.
+TEST_F(FrmExpImp, FalloDelSistemaDeArchivosConservaLaExportacionAnterior)
+{
+    OpcionesExport o;
+    o.AgendaCuadernos = o.Listas = true;
+    const QString carpeta = Ruta("envios");
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString destino = carpeta + "/anterior.MDB";
+    ASSERT_TRUE(
+        ExportaBDIntercambio(bd, SeleccionBailen({QStringLiteral("P3")}), 2024, Plantilla(), destino, o, SinProgreso())
+            .Hecha);
+    const QString guardada = Ruta("anterior.guardada");
+    ASSERT_TRUE(QFile::copy(destino, guardada));
+    const QString huellaAnterior = Huella(destino);
+    const QStringList parcelasAntes = Filas("SELECT CODIGOPT, ANIO, DATO1, MARCA FROM D_PARCELAS ORDER BY 1, 2");
+    const auto prepara = [&] {
+        Mensajes::LimpiaGuion();
+        QFile::remove(destino);
+        ASSERT_TRUE(QFile::copy(guardada, destino));
+    };
+    const auto exporta = [&] {
+        return ExportaBDIntercambio(bd, SeleccionBailen({QStringLiteral("P1"), QStringLiteral("P3")}), 2024,
+                                    Plantilla(), destino, o, SinProgreso());
+    };
+    prepara();
+    FalloDisco::Arma(carpeta, 0, 0);
+    ASSERT_TRUE(exporta().Hecha);
+    const int llamadas = FalloDisco::Desarma();
+    ASSERT_GT(llamadas, 10);
+    int conservadas = 0;
+    const int veces = std::min(llamadas, 20);
+    for (int i = 0; i < veces; ++i) {
+        const int n = 1 + int((qint64(i) * llamadas) / veces);
+        for (const int error : {ENOSPC, EIO}) {
+            SCOPED_TRACE(QStringLiteral("llamada %1 de %2, errno %3").arg(n).arg(llamadas).arg(error).toStdString());
+            prepara();
+            FalloDisco::Arma(carpeta, n, error);
+            const ResultadoExport r = exporta();
+            FalloDisco::Desarma();
+            EXPECT_EQ(Filas("SELECT CODIGOPT, ANIO, DATO1, MARCA FROM D_PARCELAS ORDER BY 1, 2"), parcelasAntes);
+            EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"anterior.MDB"});
+            if (r.Hecha && r.Fallos.isEmpty()) {
+                BDatos e;
+                ASSERT_EQ(e.AbrirGrupo(destino, false), 1);
+                EXPECT_EQ(Integridad(e), "ok");
+                EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA FROM D_PARCELAS ORDER BY 1"), (QStringList{"P1", "P3"}));
+                EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA FROM D_OPC"), QStringList{"P1"});
+                e.Cerrar();
+                continue;
+            }
+            ++conservadas;
+            EXPECT_FALSE(r.Hecha) << qPrintable(r.Fallos.join('\n'));
+            EXPECT_EQ(Huella(destino), huellaAnterior);
+            const QString dicho = (TextosMostrados() << r.Error).join('\n');
+            EXPECT_TRUE(dicho.contains("disco") && r.Error.endsWith("Se conserva sin cambios el fichero anterior."))
+                << qPrintable(dicho);
+        }
+    }
     EXPECT_GT(conservadas, 0);
 }
 

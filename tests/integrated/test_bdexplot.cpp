@@ -279,25 +279,89 @@ TEST_F(BDExplotPrueba, ReutilizaOHaceDeNuevo)
 }
 
 // A crop database that cannot be opened, or made by an old version, is
-// reported and skipped; the other crops are built.
+// reported and skipped, an open that failed with its reason; the other
+// crops are built.
 TEST_F(BDExplotPrueba, CultivoQueNoSePuedeLeer)
 {
-    BDExplot gi;
-    Prepara(gi);
     const QString falta = Ruta(QStringLiteral("no-esta.mdb"));
-    gi.RutasBDCultivo[2] = falta;
+    const QString ajena = Ruta(QStringLiteral("texto.mdb"));
+    {
+        QFile f(ajena);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Esto no es una base de datos, sino un texto que alguien guardó con otro nombre.\n");
+    }
     BDatos vieja;
     ASSERT_EQ(vieja.Abrir(m_hueso, QString()), 1);
     EjecutaSentencias(vieja, {"UPDATE [0VERSION] SET LASTACT = '5.0'"});
     vieja.Cerrar();
-    EXPECT_EQ(gi.ActualizaAnioGI(2024), 0);
-    const QStringList textos = TomaTextosMostrados();
-    // Crop 1 comes before crop 2.
-    EXPECT_TRUE(textos.value(0).startsWith("La Base de datos es de una versión antigua del programa"));
-    EXPECT_EQ(textos.value(1), "No se ha podido actualizar/incorporar la Base de datos de Fr. Hueso");
-    EXPECT_EQ(textos.value(2), "Error abriendo base de datos " + falta);
-    EXPECT_EQ(textos.value(3), "No se ha podido abrir/incorporar la Base de datos de Olivo");
-    EXPECT_EQ(textos.size(), 4);
+    const struct {
+        QString ruta, motivo;
+    } casos[] = {
+        {falta, "No se encuentra el archivo '" + falta + "'."},
+        {ajena, "Formato de base de datos no reconocido '" + ajena + "'."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ruta.toStdString());
+        BDExplot gi;
+        Prepara(gi);
+        gi.RutasBDCultivo[2] = c.ruta;
+        EXPECT_EQ(gi.ActualizaAnioGI(2024), 0);
+        const QStringList textos = TomaTextosMostrados();
+        // Crop 1 comes before crop 2.
+        EXPECT_TRUE(textos.value(0).startsWith("La Base de datos es de una versión antigua del programa"));
+        EXPECT_EQ(textos.value(1), "No se ha podido actualizar/incorporar la Base de datos de Fr. Hueso");
+        EXPECT_EQ(textos.value(2), "Error abriendo base de datos " + c.ruta);
+        EXPECT_EQ(textos.value(3), "No se ha podido abrir/incorporar la Base de datos de Olivo\r" + c.motivo);
+        EXPECT_EQ(textos.size(), 4);
+        gi.Cierra();
+    }
+}
+
+// The build with a crop of an older structure, read from an upgraded copy
+// made in a temporary folder, under a disk fault at each call: both crops
+// are built, or the build stops or skips a crop saying why (the disk), and
+// the crop's file stays as it was.
+TEST_F(BDExplotPrueba, CultivoDeEstructuraAnteriorConFalloDeDisco)
+{
+    {
+        BDatos hueso;
+        ASSERT_EQ(hueso.Abrir(m_hueso, QString()), 1);
+        EjecutaSentencias(hueso, {QStringLiteral("UPDATE 0VERSION SET LASTACT = '0.60', ESTADO = '70050'")});
+        hueso.Cerrar();
+    }
+    const QString huella = Huella(m_hueso);
+    BDExplot gi;
+    Prepara(gi);
+    short r = 0;
+    int dichas = 0;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            Mensajes::LimpiaGuion();
+            Mensajes::Responde(Mensajes::vbNo);
+        },
+        [&] { r = gi.ActualizaAnioGI(2024); },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(gi.BD), QStringLiteral("ok"));
+            EXPECT_EQ(Huella(m_hueso), huella);
+            QStringList avisos;
+            for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
+                if ((m.estilo & 0x70) != Mensajes::vbQuestion)
+                    avisos << m.texto;
+            if (r == 2) {
+                EXPECT_TRUE(avisos.isEmpty()) << qPrintable(avisos.join('\n'));
+                EXPECT_EQ(FilasTexto(gi.BD, "SELECT COUNT(*) FROM D_PARCELAS WHERE CODPARCELA_old = 1 AND ANIO = 2024"),
+                          QStringList{"1"});
+            } else {
+                ++dichas;
+                ASSERT_FALSE(avisos.isEmpty());
+                EXPECT_TRUE(avisos.join('\n').contains(QStringLiteral("disco"))) << qPrintable(avisos.join('\n'));
+                EXPECT_FALSE(avisos.join('\n').contains(QStringLiteral("Error reservado")));
+            }
+        },
+        20);
+    EXPECT_GT(llamadas, 20);
+    EXPECT_GT(dichas, 0);
 }
 
 // Hortícolas: surfaces from m² to hectares, its "SUELTA" records left out,

@@ -1,10 +1,12 @@
 #include "vfsfallos.h"
 #include "carpetasinescritura.h"
+#include "fallodisco.h"
 #include "limitetamano.h"
 #include "matanza.h"
 #include "mensajesmostrados.h"
 #include "pruebazelt.h"
 #include "sondapuesta.h"
+#include "volcadotablas.h"
 
 #include "core/diccionariocampos.h"
 #include "core/estadoinicio.h"
@@ -20,6 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <memory>
 #include <stdexcept>
 
 using namespace Globales;
@@ -347,8 +351,11 @@ TEST_F(ImportacionZELTPrueba, MatadaEnMedioDejaLaBaseComoEstaba)
 }
 
 // The import under a disk fault at each of its calls, over an earlier
-// operator database at the user's path: that file stays as it was and the
-// failure names the file and its reason, or the new one is there whole.
+// operator database at the user's path, in the operator's mode and in the
+// VADAD mode with notebooks named by the holder's tax number: that file
+// stays as it was and the failure names the file and its reason, or the
+// new one is there whole, every row as an import without a fault writes it
+// and nothing more left out; the open database is only read.
 TEST_F(ImportacionZELTPrueba, UnFalloDeDiscoSeDiceYDejaLaBaseAnterior)
 {
     const QString ruta = Ruta(QStringLiteral("OPI.MDB"));
@@ -359,55 +366,153 @@ TEST_F(ImportacionZELTPrueba, UnFalloDeDiscoSeDiceYDejaLaBaseAnterior)
         b.Cerrar();
     }
     const QByteArray anterior = Huella(guardada);
-    QStringList completa;
-    bool hecho = false;
-    QString error;
-    const int llamadas = VfsFallos::RecorreFallos(
-        [&] {
-            QFile::remove(ruta);
-            ASSERT_TRUE(QFile::copy(guardada, ruta));
-            error.clear();
-            Mensajes::LimpiaGuion();
-        },
-        [&] {
-            ImportacionZELT imp(modelo, ventana);
-            hecho = EscribeBDOperador(Plantilla(), ruta, bd, imp, SinProgreso(), error);
-            if (completa.isEmpty() && hecho) {
-                BDatos b;
-                if (b.AbrirGrupo(ruta, false) == 1) {
-                    completa = Cuentas(b);
-                    b.Cerrar();
+    const QStringList origen = VolcadoTablas(bd, kTablas);
+    struct Modo {
+        const char *nombre;
+        QString convenio, modo, vadad;
+        bool ce;
+        int faltas;  // faults spread over the import
+    } modos[] = {
+        {"operador", QStringLiteral("Operador"), QStringLiteral("ZELT"), QString(), false, 40},
+        {"VADAD con cuadernos por NIF", QStringLiteral("VADAD"), QStringLiteral("VADAD"), QStringLiteral("SIERRA NORTE"),
+         true, 20},
+    };
+    for (const Modo &m : modos) {
+        SCOPED_TRACE(m.nombre);
+        TipoConvenio = m.convenio;
+        VentanaZELT v = ventana;
+        v.Convenio = m.convenio;
+        v.Modo = m.modo;
+        v.NombreVADAD = m.vadad;
+        v.ModoCE = m.ce;
+        QStringList completa, cuentas, omitidas;
+        bool hecho = false;
+        QString error;
+        std::unique_ptr<ImportacionZELT> imp;
+        const int llamadas = VfsFallos::RecorreFallos(
+            [&] {
+                QFile::remove(ruta);
+                ASSERT_TRUE(QFile::copy(guardada, ruta));
+                error.clear();
+                Mensajes::LimpiaGuion();
+            },
+            [&] {
+                imp = std::make_unique<ImportacionZELT>(modelo, v);
+                hecho = EscribeBDOperador(Plantilla(), ruta, bd, *imp, SinProgreso(), error);
+                if (completa.isEmpty() && hecho) {
+                    BDatos b;
+                    if (b.AbrirGrupo(ruta, false) == 1) {
+                        completa = VolcadoTablas(b, kTablas);
+                        cuentas = Cuentas(b);
+                        b.Cerrar();
+                    }
+                    omitidas = imp->Omitidas() + imp->Avisos();
                 }
-            }
-        },
-        [&](int n) {
-            SCOPED_TRACE(n);
-            EXPECT_EQ(Carpeta(ruta).filter(QStringLiteral("OPI.MDB")), QStringList{"OPI.MDB"});
+            },
+            [&](int n) {
+                SCOPED_TRACE(n);
+                EXPECT_EQ(Carpeta(ruta).filter(QStringLiteral("OPI.MDB")), QStringList{"OPI.MDB"});
+                EXPECT_EQ(VolcadoTablas(bd, kTablas), origen);
+                if (hecho) {
+                    BDatos b;
+                    ASSERT_EQ(b.AbrirGrupo(ruta, false), 1);
+                    EXPECT_EQ(Integridad(b), QStringLiteral("ok"));
+                    EXPECT_EQ(VolcadoTablas(b, kTablas), completa);
+                    b.Cerrar();
+                    EXPECT_EQ(imp->Omitidas() + imp->Avisos(), omitidas);
+                    EXPECT_TRUE(TextosMostrados().isEmpty()) << qPrintable(TextosMostrados().join('\n'));
+                } else {
+                    EXPECT_EQ(Huella(ruta), anterior);
+                    // A new file that does not open is told by its open, with
+                    // the reason; any other failure names the file and why.
+                    const QStringList dichos = TextosMostrados();
+                    if (!dichos.isEmpty()) {
+                        EXPECT_EQ(dichos, QStringList{QStringLiteral("No se puede abrir el archivo '") + ruta
+                                                      + QStringLiteral("': error de disco o de red.")})
+                            << qPrintable(error);
+                    } else {
+                        const QString principio = QStringLiteral("No se ha podido crear el fichero ")
+                                                  + QDir::toNativeSeparators(ruta) + QStringLiteral(": ");
+                        EXPECT_TRUE(error.startsWith(principio) && error.contains(QStringLiteral("disco")))
+                            << qPrintable(error);
+                    }
+                }
+            },
+            m.faltas);
+        ASSERT_EQ(cuentas.value(1), "D_PARCELAS=2");
+        EXPECT_GT(llamadas, 20);
+    }
+    TipoConvenio = QStringLiteral("Operador");
+}
+
+// The same import over the earlier file with the system's file calls in
+// its folder failing once, at each of them (spread), for a full disk and
+// an input/output error: the copy of the template, the engine's writes and
+// syncs, the close and the rename. The earlier file stays as it was and the
+// user is told the file and why, or the new one is there whole.
+TEST_F(ImportacionZELTPrueba, UnFalloDelSistemaDeArchivosSeDiceYDejaLaBaseAnterior)
+{
+    const QString carpeta = Ruta(QStringLiteral("destino"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString ruta = carpeta + QStringLiteral("/OPI.MDB");
+    const QString guardada = Ruta(QStringLiteral("OPI.anterior"));
+    {
+        BDatos b;
+        Vacia(b, guardada);
+        b.Cerrar();
+    }
+    const QByteArray anterior = Huella(guardada);
+    const auto prepara = [&] {
+        QFile::remove(ruta);
+        ASSERT_TRUE(QFile::copy(guardada, ruta));
+        Mensajes::LimpiaGuion();
+    };
+    QString error;
+    const auto importa = [&] {
+        ImportacionZELT imp(modelo, ventana);
+        return EscribeBDOperador(Plantilla(), ruta, bd, imp, SinProgreso(), error);
+    };
+    prepara();
+    FalloDisco::Arma(carpeta, 0, 0);
+    ASSERT_TRUE(importa()) << qPrintable(error);
+    const int llamadas = FalloDisco::Desarma();
+    QStringList completa;
+    {
+        BDatos b;
+        ASSERT_EQ(b.AbrirGrupo(ruta, false), 1);
+        completa = VolcadoTablas(b, kTablas);
+        b.Cerrar();
+    }
+    ASSERT_GT(llamadas, 10);
+    int conservadas = 0;
+    const int veces = std::min(llamadas, 20);
+    for (int i = 0; i < veces; ++i) {
+        const int n = 1 + int((qint64(i) * llamadas) / veces);
+        for (const int errno_ : {ENOSPC, EIO}) {
+            SCOPED_TRACE(QStringLiteral("llamada %1 de %2, errno %3").arg(n).arg(llamadas).arg(errno_).toStdString());
+            prepara();
+            error.clear();
+            FalloDisco::Arma(carpeta, n, errno_);
+            const bool hecho = importa();
+            FalloDisco::Desarma();
+            EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"OPI.MDB"});
             if (hecho) {
                 BDatos b;
                 ASSERT_EQ(b.AbrirGrupo(ruta, false), 1);
                 EXPECT_EQ(Integridad(b), QStringLiteral("ok"));
-                EXPECT_EQ(Cuentas(b), completa);
+                EXPECT_EQ(VolcadoTablas(b, kTablas), completa);
                 b.Cerrar();
-            } else {
-                EXPECT_EQ(Huella(ruta), anterior);
-                // A new file that does not open is told by its open, with
-                // the reason; any other failure names the file and why.
-                const QStringList dichos = TextosMostrados();
-                if (!dichos.isEmpty()) {
-                    EXPECT_EQ(dichos, QStringList{QStringLiteral("No se puede abrir el archivo '") + ruta
-                                                  + QStringLiteral("': error de disco o de red.")})
-                        << qPrintable(error);
-                } else {
-                    const QString principio = QStringLiteral("No se ha podido crear el fichero ")
-                                              + QDir::toNativeSeparators(ruta) + QStringLiteral(": ");
-                    EXPECT_TRUE(error.startsWith(principio) && error.contains(QStringLiteral("disco")))
-                        << qPrintable(error);
-                }
+                EXPECT_TRUE(TextosMostrados().isEmpty()) << qPrintable(TextosMostrados().join('\n'));
+                continue;
             }
-        });
-    ASSERT_EQ(completa.value(1), "D_PARCELAS=2");
-    EXPECT_GT(llamadas, 20);
+            ++conservadas;
+            EXPECT_EQ(Huella(ruta), anterior);
+            const QString dicho = (TextosMostrados() << error).join(QLatin1Char('\n'));
+            EXPECT_TRUE(dicho.contains(QDir::toNativeSeparators(ruta))) << qPrintable(dicho);
+            EXPECT_TRUE(dicho.contains(QStringLiteral("disco"))) << qPrintable(dicho);
+        }
+    }
+    EXPECT_GT(conservadas, 0);
 }
 
 namespace {

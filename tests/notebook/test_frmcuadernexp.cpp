@@ -485,6 +485,126 @@ TEST_F(FrmCuaderno, GuardarConFalloDeDiscoSeAvisaYSigueEditando)
     EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS")), QStringList{QString::number(parcelas.size())});
 }
 
+// The cover printed while editing, under a disk fault at each call of the
+// save that comes first: the save fails, is told with the disk's reason and
+// nothing is printed (no printer dialog, no page), the edit going on; or
+// the notebook is saved and its cover printed, the edit still on.
+TEST_F(FrmCuaderno, PortadaEnEdicionConFalloAlGuardarNoSeImprime)
+{
+    EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, DATO4) VALUES "
+                               "('Juan O''Neill', 1, '22222222J', '22222222J')")});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("portada.pdf"));
+    const QString fila = QStringLiteral("SELECT DATO4 FROM D_CUADERNOS WHERE CODIGO = '%1'").arg(kCuaderno1);
+    Mensajes::Responde(Mensajes::vbNo);
+    Abre(kCuaderno1, [&](frmCuadernExp *v) {
+        int dialogos = 0, impresas = 0, avisadas = 0;
+        const int llamadas = VfsFallos::RecorreFallos(
+            [&] {
+                EnParcelas({QStringLiteral("UPDATE D_CUADERNOS SET DATO4 = 'Luis Ruiz' WHERE CODIGO = '%1'")
+                                .arg(kCuaderno1)});
+                QFile::remove(pdf);
+                impresora.Responde(pdf);
+                dialogos = impresora.dialogos;
+                if (!v->txtDCuaderno(4)->isEnabled())
+                    QTest::mouseClick(v->fraFicha(), Qt::LeftButton, {}, QPoint(3, 3));
+                ASSERT_TRUE(v->txtDCuaderno(4)->isEnabled());
+                v->txtDCuaderno(4)->setText(QStringLiteral("Juan O'Neill"));
+                Mensajes::LimpiaGuion();
+            },
+            [&] { v->Accion(QStringLiteral("mnuImpPortada1"))->trigger(); },
+            [&](int n) {
+                SCOPED_TRACE(n);
+                EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+                EXPECT_TRUE(v->txtDCuaderno(4)->isEnabled());
+                EXPECT_EQ(v->txtDCuaderno(4)->text(), QStringLiteral("Juan O'Neill"));
+                if (Filas(fila) == QStringList{QStringLiteral("Luis Ruiz")}) {
+                    ++avisadas;
+                    const QString dicho = TextosMostrados().join(QLatin1Char('\n'));
+                    EXPECT_TRUE(dicho.contains(QStringLiteral("disco"))) << qPrintable(dicho);
+                    EXPECT_EQ(impresora.dialogos, dialogos);
+                    EXPECT_FALSE(QFile::exists(pdf));
+                } else {
+                    ++impresas;
+                    EXPECT_EQ(Filas(fila), QStringList{QStringLiteral("Juan O'Neill")});
+                    EXPECT_TRUE(TextosMostrados().isEmpty()) << qPrintable(TextosMostrados().join('\n'));
+                    EXPECT_EQ(impresora.dialogos, dialogos + 1);
+                    EXPECT_EQ(PaginasPdf(pdf), 1);
+                }
+            });
+        EXPECT_GT(llamadas, 2);
+        EXPECT_GT(avisadas, 0);
+        // Without a fault: saved, then printed.
+        if (impresas == 0) {
+            impresora.Responde(pdf);
+            v->Accion(QStringLiteral("mnuImpPortada1"))->trigger();
+            EXPECT_EQ(Filas(fila), QStringList{QStringLiteral("Juan O'Neill")});
+            EXPECT_EQ(PaginasPdf(pdf), 1);
+        }
+    });
+}
+
+// The representative chosen in the pick list, which writes it into the
+// parcels of the notebook's holder at once, under a disk fault at each call
+// of that write: every parcel has the new name, or none has and the
+// failure is told with the disk's reason; the window goes on.
+TEST_F(FrmCuaderno, RepresentanteEnParcelasConFalloDeDiscoSeAvisa)
+{
+    EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, DATO4) VALUES "
+                               "('Juan O''Neill', 1, '22222222J', '22222222J')")});
+    ASSERT_FALSE(Filas(QStringLiteral("SELECT CODIGOPT FROM D_PARCELAS")).isEmpty());
+    Mensajes::Responde(Mensajes::vbNo);
+    Abre(kCuaderno1, [&](frmCuadernExp *v) {
+        int avisadas = 0, escritas = 0;
+        const int llamadas = VfsFallos::RecorreFallos(
+            [&] {
+                EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO4 = 'Luis Ruiz'")});
+                if (!v->txtDCuaderno(4)->isEnabled())
+                    QTest::mouseClick(v->fraFicha(), Qt::LeftButton, {}, QPoint(3, 3));
+                ASSERT_TRUE(v->txtDCuaderno(4)->isEnabled());
+                QTest::mouseClick(v->txtDCuaderno(4), Qt::LeftButton);
+                ASSERT_TRUE(v->lvwListaDPAg()->isVisible());
+                for (int i = 0; i < v->lvwListaDPAg()->topLevelItemCount(); ++i)
+                    if (v->lvwListaDPAg()->topLevelItem(i)->text(0) == QLatin1String("Juan O'Neill"))
+                        v->lvwListaDPAg()->setCurrentItem(v->lvwListaDPAg()->topLevelItem(i));
+                Mensajes::LimpiaGuion();
+            },
+            [&] { QTest::keyClick(v->lvwListaDPAg(), Qt::Key_Return); },
+            [&](int n) {
+                SCOPED_TRACE(n);
+                EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+                EXPECT_EQ(v->txtDCuaderno(4)->text(), QStringLiteral("Juan O'Neill"));
+                EXPECT_FALSE(v->lvwListaDPAg()->isVisible());
+                const QStringList ahora = Filas(QStringLiteral("SELECT DISTINCT DATO4 FROM D_PARCELAS"));
+                if (ahora == QStringList{QStringLiteral("Luis Ruiz")}) {
+                    ++avisadas;
+                    const QString dicho = TextosMostrados().join(QLatin1Char('\n'));
+                    EXPECT_TRUE(dicho.startsWith(QStringLiteral("No se ha podido actualizar el representante en las "
+                                                                "parcelas: "))
+                                && dicho.contains(QStringLiteral("disco")))
+                        << qPrintable(dicho);
+                } else {
+                    ++escritas;
+                    EXPECT_EQ(ahora, QStringList{QStringLiteral("Juan O'Neill")});
+                    EXPECT_TRUE(TextosMostrados().isEmpty()) << qPrintable(TextosMostrados().join('\n'));
+                }
+            });
+        EXPECT_GT(llamadas, 0);
+        EXPECT_GT(avisadas, 0);
+        // Without a fault: written.
+        if (escritas == 0) {
+            QTest::mouseClick(v->txtDCuaderno(4), Qt::LeftButton);
+            for (int i = 0; i < v->lvwListaDPAg()->topLevelItemCount(); ++i)
+                if (v->lvwListaDPAg()->topLevelItem(i)->text(0) == QLatin1String("Juan O'Neill"))
+                    v->lvwListaDPAg()->setCurrentItem(v->lvwListaDPAg()->topLevelItem(i));
+            QTest::keyClick(v->lvwListaDPAg(), Qt::Key_Return);
+            EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT DATO4 FROM D_PARCELAS")),
+                      QStringList{QStringLiteral("Juan O'Neill")});
+        }
+        v->Accion(QStringLiteral("Editar"))->trigger();
+    });
+}
+
 TEST_F(FrmCuaderno, DobleClicEnUnaParcelaLaDevuelve)
 {
     struct Caso {
