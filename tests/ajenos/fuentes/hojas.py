@@ -1,5 +1,36 @@
-# Writes a flat ODS of typed cells: (label, cell-xml) per row.
-import sys
+# What the fixture makers share: a flat ODS of typed cells (fods and the cell
+# writers below), and LibreOffice and gnumeric run on it in the Spanish
+# locale (soffice, ssconvert).
+import os, subprocess, sys
+
+# A private LibreOffice profile in the Spanish locale (es-ES: decimal comma,
+# dd/mm/yyyy), so the saves do not depend on the machine's own settings.
+PERFIL_DIR = '/tmp/lo-perfil-ajenos'
+PERFIL = 'file://' + PERFIL_DIR
+def perfil():
+    if not os.path.exists(PERFIL_DIR + '/user/registrymodifications.xcu'):
+        os.makedirs(PERFIL_DIR + '/user', exist_ok=True)
+        item = ('<item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="%s" oor:op="fuse">'
+                '<value>es-ES</value></prop></item>')
+        open(PERFIL_DIR + '/user/registrymodifications.xcu', 'w').write(
+            '<?xml version="1.0" encoding="UTF-8"?>\n<oor:items xmlns:oor="http://openoffice.org/2001/registry" '
+            'xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">\n'
+            + item % 'ooSetupSystemLocale' + '\n' + item % 'ooLocale' + '\n</oor:items>\n')
+    return PERFIL
+
+# soffice --convert-to destino of each file, into the current folder;
+# entrada is an --infilter (a CSV's separator, quote and character set).
+def soffice(destino, *ficheros, entrada=None):
+    filtro = ['--infilter=' + entrada] if entrada else []
+    subprocess.run(['soffice', '-env:UserInstallation=' + perfil(), '--headless'] + filtro + ['--convert-to', destino]
+                   + list(ficheros), check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+def ssconvert(origen, destino, tipo, opciones=None):
+    extra = ['-O', opciones] if opciones else []
+    subprocess.run(['ssconvert', '--export-type=' + tipo] + extra + [origen, destino], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+# A flat ODS of typed cells: rows of cell-xml (the writers below).
 def fods(filas, nombre_hoja="Hoja1"):
     cab = '''<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
