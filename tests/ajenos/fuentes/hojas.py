@@ -81,3 +81,31 @@ def vacia():
     return '<table:table-cell/>'
 def logico(v):
     return '<table:table-cell office:value-type="boolean" office:boolean-value="%s"/>' % ('true' if v else 'false')
+
+# A flat ODS of several sheets: (name, rows of cell-xml) per sheet.
+def libro_fods(hojas):
+    partes = [fods(filas, nombre) for nombre, filas in hojas]
+    cabeza = partes[0][:partes[0].index('<table:table ')]
+    tablas = ''.join(p[p.index('<table:table '):p.index('</office:spreadsheet>')] for p in partes)
+    return cabeza + tablas + '</office:spreadsheet></office:body></office:document>\n'
+
+# A workbook by openpyxl (which saves no formula results): (name, rows) per
+# sheet, the sheets named in ocultas hidden, validacion (sheet, list
+# formula, cells) a drop-down list.
+def escribe_openpyxl(ruta, hojas, ocultas=(), validacion=None):
+    import openpyxl
+    from openpyxl.worksheet.datavalidation import DataValidation
+    wb = openpyxl.Workbook()
+    wb.remove(wb.active)
+    for nombre, filas in hojas:
+        ws = wb.create_sheet(nombre)
+        for fila in filas:
+            ws.append(fila)
+        if nombre in ocultas:
+            ws.sheet_state = 'hidden'
+    if validacion:
+        hoja, lista, celdas = validacion
+        dv = DataValidation(type='list', formula1=lista)
+        wb[hoja].add_data_validation(dv)
+        dv.add(celdas)
+    wb.save(ruta)

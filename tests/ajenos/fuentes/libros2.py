@@ -6,8 +6,7 @@
 import os, subprocess, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import openpyxl, xlsxwriter
-from openpyxl.worksheet.datavalidation import DataValidation
-from hojas import fods, t, n, f, vacia, soffice, ssconvert, perfil
+from hojas import fods, t, n, f, vacia, soffice, ssconvert, perfil, escribe_openpyxl
 
 CAB_R = ['CIF/NIF Productor', 'Nº Orden', 'Identificación', 'Provincia', 'Municipio', 'Polígono', 'Parcela', 'Recinto',
          'Subrecinto', 'Superficie', 'Unidad', 'Observaciones', 'NIF Técnico', 'Cultivo', 'Variedad', 'Cultivo C-1',
@@ -32,22 +31,6 @@ def cabecera(titulo, version, cab):
 #    xlsxwriter writes it (0 as every result), as gnumeric saves the
 #    openpyxl file again, and LibreOffice's export without a window of a
 #    flat ODS holding the results.
-def escribe_openpyxl(ruta, hojas, ocultas=(), validacion=None):
-    wb = openpyxl.Workbook()
-    wb.remove(wb.active)
-    for nombre, filas in hojas:
-        ws = wb.create_sheet(nombre)
-        for fila in filas:
-            ws.append(fila)
-        if nombre in ocultas:
-            ws.sheet_state = 'hidden'
-    if validacion:
-        hoja, lista, celdas = validacion
-        dv = DataValidation(type='list', formula1=lista)
-        wb[hoja].add_data_validation(dv)
-        dv.add(celdas)
-    wb.save(ruta)
-
 def escribe_xlsxwriter(ruta, hojas, formato_cp=None):
     wb = xlsxwriter.Workbook(ruta)
     cp = wb.add_format({'num_format': formato_cp}) if formato_cp else None

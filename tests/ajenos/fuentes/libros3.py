@@ -6,25 +6,7 @@
 import os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import openpyxl
-from hojas import fods, t, n, f, vacia, fecha, hora, soffice
-
-def libro_fods(hojas):
-    # Several sheets: fods() for the head, its tables joined.
-    partes = [fods(filas, nombre) for nombre, filas in hojas]
-    cabeza = partes[0][:partes[0].index('<table:table ')]
-    tablas = ''.join(p[p.index('<table:table '):p.index('</office:spreadsheet>')] for p in partes)
-    return cabeza + tablas + '</office:spreadsheet></office:body></office:document>\n'
-
-def escribe_openpyxl(ruta, hojas, ocultas=()):
-    wb = openpyxl.Workbook()
-    wb.remove(wb.active)
-    for nombre, filas in hojas:
-        ws = wb.create_sheet(nombre)
-        for fila in filas:
-            ws.append(fila)
-        if nombre in ocultas:
-            ws.sheet_state = 'hidden'
-    wb.save(ruta)
+from hojas import fods, libro_fods, t, n, f, vacia, fecha, hora, soffice, escribe_openpyxl
 
 # 1. The logger's readings (registrador-tecleado.fods) typed with openpyxl,
 #    reading 2's humidity as the formula =40+5.5, which openpyxl saves
