@@ -535,9 +535,11 @@ TEST_F(Termo, RandomAndCutFilesNeverCrashTheReaders)
 } // namespace
 
 // The logger's workbook typed with openpyxl, one humidity a formula
-// (=40+5.5) whose result openpyxl does not save: the reading stops there
-// naming the cell, rather than reading it empty. Opened by LibreOffice and
-// saved as Excel 97, the file holds the result (valores.txt).
+// (=40+5.5) whose result openpyxl does not save, and a date typed as a text
+// formula whose result LibreOffice's export without a window stores as 0:
+// the reading stops there naming the cell, rather than reading it empty or
+// 0. Opened by LibreOffice and saved as Excel 97, the first file holds the
+// result (valores.txt).
 TEST_F(Termo, AFormulaWithoutItsValueStopsTheWorkbookNamingTheCell)
 {
     const struct {
@@ -550,6 +552,10 @@ TEST_F(Termo, AFormulaWithoutItsValueStopsTheWorkbookNamingTheCell)
          QStringLiteral("Celda E3: Su valor es el de una fórmula que el fichero no guarda (ábralo y guárdelo de nuevo "
                         "en la hoja de cálculo)"),
          {QStringLiteral("1|15/03/2024|08:00:00|12,5|80")}},
+        {"registrador-formula-texto-libreoffice.xls", false,
+         QStringLiteral("Celda B4: Su valor es el de una fórmula que el fichero no guarda (ábralo y guárdelo de nuevo "
+                        "en la hoja de cálculo)"),
+         {QStringLiteral("1|15/03/2024|08:00:00|12,5|80"), QStringLiteral("2|15/03/2024|14:30:15|21,25|45,5")}},
         {"registrador-formulas-libreoffice.xls", true, QString(),
          {QStringLiteral("1|15/03/2024|08:00:00|12,5|80"), QStringLiteral("2|15/03/2024|14:30:15|21,25|45,5"),
           QStringLiteral("3|16/03/2024|08:00:00|10|85")}},

@@ -28,6 +28,18 @@ wb.save('registrador-formulas-openpyxl.xlsx')
 soffice('xls:MS Excel 97', 'registrador-formulas-openpyxl.xlsx')
 os.rename('registrador-formulas-openpyxl.xls', 'registrador-formulas-libreoffice.xls')
 
+#    The same readings typed into a flat ODS with reading 3's date as the
+#    text formula ="16/03/"&"2024" and the result LibreOffice keeps with it;
+#    LibreOffice's export without a window to Excel 97 stores 0 as that
+#    formula's result.
+textual = [[t('#'), t('Fecha'), t('Hora'), t('Temp. (°C)'), t('HR (%)')],
+           [n('1'), fecha('2024-03-15'), hora('PT08H00M00S'), n('12.5'), n('80')],
+           [n('2'), fecha('2024-03-15'), hora('PT14H30M15S'), n('21.25'), n('45.5')],
+           [n('3'), f('="16/03/"&"2024"', 'string', '16/03/2024'), hora('PT08H00M00S'), n('10'), n('85')]]
+open('registrador-formula-texto-tecleado.fods', 'w').write(fods(textual))
+soffice('xls:MS Excel 97', 'registrador-formula-texto-tecleado.fods')
+os.rename('registrador-formula-texto-tecleado.xls', 'registrador-formula-texto-libreoffice.xls')
+
 # 2. The logger's text form typed into a sheet (PLOT title, "#" headings,
 #    the readings, an empty row and a note of the used range below), saved
 #    by LibreOffice as text with tabs and every text cell between quotes;
