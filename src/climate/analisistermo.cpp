@@ -1,6 +1,7 @@
 #include "climate/analisistermo.h"
 
 #include "core/numeros.h"
+#include "platform/textoajeno.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -37,8 +38,10 @@ float NumeroLectura(const QString &Texto, bool ComaDecimal)
             t += c;
     qsizetype i = 0;
     QString numero;
-    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-        numero += t[i++];
+    if (i < t.size() && (t[i] == QLatin1Char('+') || TextoAjeno::EsMenos(t[i]))) {
+        numero += t[i] == QLatin1Char('+') ? QLatin1Char('+') : QLatin1Char('-');
+        ++i;
+    }
     bool digitos = false;
     while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
         numero += t[i++];

@@ -59,7 +59,8 @@ bool AnalizaLecturas(const FicheroTermo &Fichero, const std::array<QString, 3> &
 QString TextoCondiciones(const std::array<QString, 3> &Umbrales);
 
 // The number at the start of a reading's text: blanks, tabs and line feeds
-// skipped anywhere, an optional sign, digits and one decimal mark ("."; ","
+// skipped anywhere, an optional sign ("+", or "-" as TextoAjeno::EsMenos
+// tells it), digits and one decimal mark ("."; ","
 // too with comaDecimal); 0 when there are no digits.
 float NumeroLectura(const QString &Texto, bool ComaDecimal);
 

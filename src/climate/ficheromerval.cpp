@@ -56,6 +56,8 @@ QString CodigoEstacionMerval(const QString &titulo)
 std::optional<double> NumeroMerval(const QString &campo)
 {
     QString t = campo.trimmed();
+    if (!t.isEmpty() && TextoAjeno::EsMenos(t[0]))
+        t[0] = QLatin1Char('-');
     if (t.contains(QLatin1Char(','))) {
         static const QRegularExpression es(QStringLiteral("^[+-]?(\\d{1,3}(\\.\\d{3})+|\\d*),\\d*$"));
         if (!es.match(t).hasMatch())
@@ -157,10 +159,11 @@ LecturaMerval LeeFicheroMerval(const QByteArray &bytes, FicheroMerval &fichero, 
     for (int k = 2; k < titulos.size(); ++k)
         f.Columnas << titulos[k].trimmed().mid(f.CodEstacion.size());
     for (int i = 1; i < registros.size(); ++i) {
-        if (registros[i].trimmed().isEmpty())
-            continue;
         bool cerrado = true;
         const QStringList campos = CamposCsv(registros[i], f.Separador, &cerrado);
+        // An empty line, or a spreadsheet's empty row: separators alone.
+        if (std::all_of(campos.begin(), campos.end(), [](const QString &c) { return c.trimmed().isEmpty(); }))
+            continue;
         // A record with fewer fields than the header is cut or damaged; a
         // value past the headings belongs to none.
         if (campos.size() < titulos.size()) {

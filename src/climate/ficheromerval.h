@@ -15,7 +15,8 @@
 // is the field separator. A field between double quotes may hold the
 // separator (a decimal comma in a ","-separated file). Fields: the date dd/mm/yy (or yyyy), the day of the
 // year, then the value columns, titled by the station code followed by the
-// column's own code.
+// column's own code. A record of blanks and separators alone (a
+// spreadsheet's empty row) is skipped, as an empty line is.
 
 struct RegistroMerval {
     short Anio = 0;     // four digits
@@ -55,8 +56,8 @@ QString CodigoEstacionMerval(const QString &titulo);
 
 // A value field as a number: "." is the decimal point unless the field holds
 // a ",", which is then the decimal comma and its points group thousands
-// ("12,5" 12.5, "1.234,5" 1234.5, "12.5" 12.5). Empty for a field that is no
-// number.
+// ("12,5" 12.5, "1.234,5" 1234.5, "12.5" 12.5); a leading minus as
+// TextoAjeno::EsMenos tells it. Empty for a field that is no number.
 std::optional<double> NumeroMerval(const QString &campo);
 
 // The year of a dd/mm/yy date: "51"-"99" 1951-1999, "00"-"50" 2000-2050;

@@ -1,12 +1,15 @@
 #include "climate/ficherotermo.h"
 
 #include "core/constantes.h"
+#include "platform/camposcsv.h"
 #include "platform/librolectura.h"
 #include "platform/textoajeno.h"
 
 #include <QDate>
 #include <QFile>
 #include <QSet>
+
+#include <algorithm>
 
 
 namespace {
@@ -48,9 +51,24 @@ bool leeLineas(const QString &ruta, QStringList &r, QString &motivo)
     return true;
 }
 
+// The fields of a line: separated by tabs, a field between double quotes
+// as a spreadsheet writes a text cell.
+QStringList campos(const QString &linea)
+{
+    return CamposCsv(linea, QLatin1Char('\t'));
+}
+
 bool cabeceraTexto(const QStringList &l)
 {
-    return l.size() >= 2 && l.at(0).left(4).toUpper() == QLatin1String("PLOT") && l.at(1).startsWith(QLatin1Char('#'));
+    return l.size() >= 2 && campos(l.at(0)).at(0).left(4).toUpper() == QLatin1String("PLOT")
+           && campos(l.at(1)).at(0).startsWith(QLatin1Char('#'));
+}
+
+// Empty, or a spreadsheet's empty row: tabs with no reading between them.
+bool lineaVacia(const QStringList &campos)
+{
+    return std::all_of(campos.begin(), campos.begin() + std::min<qsizetype>(campos.size(), 5),
+                       [](const QString &c) { return c.trimmed().isEmpty(); });
 }
 
 // Adds one reading to the file's lists, keeping reading numbers unique and
@@ -147,9 +165,9 @@ short LeeFicheroTermoTXT(const QString &Ruta, FicheroTermo &Fichero, QString &Mo
         return 0;
     }
     for (qsizetype i = 2; i < l.size(); ++i) {
-        const QStringList campos = l.at(i).split(QLatin1Char('\t'));
-        if (campos.size() < 5) {
-            Motivo = l.at(i).trimmed().isEmpty()
+        const QStringList campos = ::campos(l.at(i));
+        if (campos.size() < 5 || lineaVacia(campos)) {
+            Motivo = lineaVacia(campos)
                          ? QStringLiteral("La línea %1 está vacía").arg(i + 1)
                          : QStringLiteral("La línea %1 no tiene los cinco datos de una lectura (número, fecha, hora, "
                                           "temperatura y humedad) separados por tabuladores")
@@ -182,6 +200,11 @@ bool LeeFicheroTermoXLS(const QString &Ruta, FicheroTermo &Fichero, QString &Err
     const LibroLectura &h = *libro;
     const int primera = celda(h, 0, 0).startsWith(QLatin1Char('#')) ? 1 : 2;
     for (int f = primera; f < h.UltimaFila(1); ++f) {
+        // A formula cell whose value the file does not hold would read empty.
+        if (const int c = h.ColumnaSinValor(1, f + 1, 1, 5)) {
+            Error = LibroLectura::AvisoFormulaSinValor(f + 1, c);
+            return false;
+        }
         const LecturaTermo l{celda(h, f, 0), celda(h, f, 1), celda(h, f, 2), celda(h, f, 3), celda(h, f, 4)};
         if (l.Numero.isEmpty())
             break;

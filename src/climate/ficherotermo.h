@@ -8,7 +8,9 @@
 //
 // Text form: line 1 begins with "PLOT" (any case), line 2 with "#"; then one
 // reading per line, its fields separated by tabs: reading number, date,
-// time, temperature, humidity (later fields ignored). In an encoding
+// time, temperature, humidity (later fields ignored). A field may stand
+// between double quotes, as a spreadsheet saves a text cell; a line of tabs
+// alone (a spreadsheet's empty row) is an empty line. In an encoding
 // TextoAjeno reads (Windows-1252, UTF-8, UTF-16, MS-DOS 850);
 // lines end at CR or CR LF, a LF alone does not end a line.
 //
@@ -61,8 +63,9 @@ short EsFicheroTermoXLS(const QString &Ruta);
 
 // Empties Fichero and fills it from the workbook. True when it was read to
 // its end; false with Error set when it could not be opened or stopped at a
-// repeated reading number (left out) or a returning date (kept). What was
-// read before stays.
+// repeated reading number (left out), a returning date (kept) or a row with
+// a formula whose value the file does not hold (left out, the cell named).
+// What was read before stays.
 bool LeeFicheroTermoXLS(const QString &Ruta, FicheroTermo &Fichero, QString &Error);
 
 // The text a workbook cell shows under the user's locale, from the kind and

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QXmlStreamReader>
 
 #include "lectorbiff.h"
@@ -769,6 +770,35 @@ bool LibroLectura::FormulaSinValor(int hoja, int fila, int columna) const
     return c && c->sinValor;
 }
 
+bool LibroLectura::BuscaTitulo(const std::function<bool(const QString &)> &es, int filas, int &hoja, int &fila) const
+{
+    for (hoja = 1; hoja <= NumHojas(); ++hoja)
+        for (fila = 1; fila <= filas; ++fila)
+            if (es(Texto(hoja, fila, 1)))
+                return true;
+    hoja = fila = 1;
+    return false;
+}
+
+QString LibroLectura::CeldasTitulo(int filas) const
+{
+    QStringList nombres;
+    for (int h = 1; h <= NumHojas(); ++h)
+        nombres << NombreHoja(h);
+    return QStringLiteral("las celdas A1 a A%1 de %2 %3")
+        .arg(filas)
+        .arg(nombres.size() == 1 ? QStringLiteral("la hoja") : QStringLiteral("las hojas"),
+             nombres.join(QStringLiteral(", ")));
+}
+
+int LibroLectura::ColumnaSinValor(int hoja, int fila, int desde, int hasta) const
+{
+    for (int c = desde; c <= hasta; ++c)
+        if (FormulaSinValor(hoja, fila, c))
+            return c;
+    return 0;
+}
+
 QString LibroLectura::NombreCelda(int fila, int columna)
 {
     QString letras;
@@ -781,6 +811,11 @@ QString LibroLectura::TextoFormulaSinValor()
 {
     return QStringLiteral("Su valor es el de una fórmula que el fichero no guarda (ábralo y guárdelo de nuevo en la "
                           "hoja de cálculo)");
+}
+
+QString LibroLectura::AvisoFormulaSinValor(int fila, int columna)
+{
+    return QStringLiteral("Celda ") + NombreCelda(fila, columna) + QStringLiteral(": ") + TextoFormulaSinValor();
 }
 
 QString LibroLectura::Texto(int hoja, int fila, int columna) const

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 // A workbook opened for reading: .xlsx (Office Open XML) and .xls (BIFF),
@@ -26,6 +27,15 @@ public:
     QString NombreHoja(int hoja) const;
     // The first sheet of that name (compared ignoring case), or 0.
     int BuscaHoja(const QString &nombre) const;
+    // The rows at the top of a sheet where templates look for their title.
+    static constexpr int FilasTitulo = 10;
+    // Looks in each sheet in turn, in column A of its first filas rows, for
+    // the title of a template: the first cell whose text es accepts gives
+    // its sheet and row. False when none does.
+    bool BuscaTitulo(const std::function<bool(const QString &)> &es, int filas, int &hoja, int &fila) const;
+    // What BuscaTitulo looked at: "las celdas A1 a A10 de la hoja Hoja1"
+    // ("de las hojas Listas, Productores" for more than one).
+    QString CeldasTitulo(int filas) const;
     // The last row and column holding a value; 0 for an empty sheet.
     int UltimaFila(int hoja) const;
     int UltimaColumna(int hoja) const;
@@ -43,10 +53,15 @@ public:
     // xlsxwriter), or stored as a number though the formula gives text
     // (LibreOffice's export run without a window).
     bool FormulaSinValor(int hoja, int fila, int columna) const;
+    // The first column from desde to hasta of the row where FormulaSinValor;
+    // 0 when none.
+    int ColumnaSinValor(int hoja, int fila, int desde, int hasta) const;
     // The cell's name as the spreadsheet shows it: "A1", "V12", "AB3".
     static QString NombreCelda(int fila, int columna);
     // What a reader says of a cell where FormulaSinValor.
     static QString TextoFormulaSinValor();
+    // "Celda V4: " followed by TextoFormulaSinValor.
+    static QString AvisoFormulaSinValor(int fila, int columna);
     // The value as a Spanish desktop shows it: numbers with "," as decimal
     // mark and no grouping, dates dd/mm/yyyy (with " hh:mm:ss" when the time
     // is not midnight), a time alone hh:mm:ss, logical cells "VERDADERO" or

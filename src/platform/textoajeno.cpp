@@ -147,3 +147,8 @@ bool TextoAjeno::Lee(QByteArrayView bytes, QString &texto, QString &motivo, Codi
         texto.append(lee(static_cast<unsigned char>(b)));
     return true;
 }
+
+bool TextoAjeno::EsMenos(QChar c)
+{
+    return c == QLatin1Char('-') || c == QChar(0x2212) || c == QChar(0x2013);
+}

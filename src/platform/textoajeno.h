@@ -29,4 +29,9 @@ bool Lee(QByteArrayView bytes, QString &Texto, QString &Motivo, Codificacion *Le
 // The character of a byte of the MS-DOS code page 850.
 QChar Caracter850(unsigned char byte);
 
+// True for a character other programs write as the sign of a negative
+// number: "-", the minus sign U+2212 (typographic saves, web pages) and the
+// en dash U+2013 (a word processor's correction of a typed "-").
+bool EsMenos(QChar c);
+
 } // namespace TextoAjeno

@@ -183,16 +183,22 @@ short ModeloPlantillaOtros::LeeHojaPlantillaExcel(const QString &Ruta, short n)
     }
     if (!m_libro)
         return 0;
-    if (m_libro->Texto(n, 1, 1) != CabeceraPlantillaOtros(n)) {
-        Mensajes::MsgBox(QStringLiteral("La cabecera de la plantilla Excel no coincide con la original"),
+    // The sheet whose column A holds the title near its top: a hidden sheet
+    // of lists or a sheet of instructions may come first.
+    const QString cabecera = CabeceraPlantillaOtros(n);
+    int h = 1, titulo = 1;
+    if (!m_libro->BuscaTitulo([&](const QString &t) { return t == cabecera; }, LibroLectura::FilasTitulo, h, titulo)) {
+        Mensajes::MsgBox(QStringLiteral("La cabecera de la plantilla Excel no coincide con la original\r\nSe ha "
+                                        "buscado «%1» en %2.")
+                             .arg(cabecera, m_libro->CeldasTitulo(LibroLectura::FilasTitulo)),
                          Mensajes::vbExclamation);
         return 0;
     }
     const LibroLectura &l = *m_libro;
     m_sinValor[n - 1].clear();
-    for (int r = 4; !l.Texto(n, r, 1).trimmed().isEmpty() || l.FormulaSinValor(n, r, 1); ++r) {
+    for (int r = titulo + 3; !l.Texto(h, r, 1).trimmed().isEmpty() || l.FormulaSinValor(h, r, 1); ++r) {
         const QString fila = QString::number(r);
-        QString clave = n == 1 ? ClaveFilaAgenda(l.Texto(n, r, 1), l.Texto(n, r, 3), fila) : QStringLiteral("k") + fila;
+        QString clave = n == 1 ? ClaveFilaAgenda(l.Texto(h, r, 1), l.Texto(h, r, 3), fila) : QStringLiteral("k") + fila;
         QString repetida;
         if (lista.AgregaFilaLista(clave, QStringLiteral("Fila ") + fila) != 1) {
             // A repeated entity is listed with its reason, not dropped.
@@ -203,19 +209,17 @@ short ModeloPlantillaOtros::LeeHojaPlantillaExcel(const QString &Ruta, short n)
         }
         const int i = lista.Busca(clave);
         for (int c = 1; c <= kColumnasLeidas; ++c) {
-            const QString t = l.Texto(n, r, c).trimmed();
+            const QString t = l.Texto(h, r, c).trimmed();
             if (!t.isEmpty())
                 lista[i].FijaColumna(c, t);
         }
         // A formula whose value the file does not hold refuses the row when
         // it is checked, whatever else the row lacks.
-        for (int c = 1; c <= (n == 2 ? 15 : kColumnasLeidas) && !m_sinValor[n - 1].contains(i); ++c)
-            if (l.FormulaSinValor(n, r, c))
-                m_sinValor[n - 1].insert(i, QStringLiteral("Celda ") + LibroLectura::NombreCelda(r, c)
-                                                + QStringLiteral(": ") + LibroLectura::TextoFormulaSinValor());
+        if (const int c = l.ColumnaSinValor(h, r, 1, n == 2 ? 15 : kColumnasLeidas))
+            m_sinValor[n - 1].insert(i, LibroLectura::AvisoFormulaSinValor(r, c));
         if (n == 2)
             for (int c = 13; c <= 15; ++c) {
-                const QString t = l.Texto(n, r, c).trimmed();
+                const QString t = l.Texto(h, r, c).trimmed();
                 if (!t.isEmpty())
                     lista[i].FijaColumna(13, t);
             }

@@ -94,10 +94,13 @@ public:
     const ListaPlantilla &Lista(int n) const { return m_listas.at(n - 1); }
     QHash<QString, clRecintosPA> ParcelasPlantilla;
 
-    // Reads sheet n of the workbook at Ruta into list n: 1 read, 0 when its
-    // A1 does not match ("La cabecera de la plantilla Excel no coincide con
-    // la original") or the file is not a workbook it can read (the reader's
-    // message, shown once for sheets 1 and 2 of one file).
+    // Reads sheet n of the template at Ruta into list n: the workbook's
+    // sheet whose column A holds that sheet's title in one of its first
+    // rows, its rows from three below the title. 1 read, 0 when no sheet
+    // holds the title ("La cabecera de la plantilla Excel no coincide con la
+    // original", with the sheets and cells looked at) or the file is not a
+    // workbook it can read (the reader's message, shown once for sheets 1
+    // and 2 of one file).
     short LeeHojaPlantillaExcel(const QString &Ruta, short n);
     // Checks the agenda and enclosure rows and groups the enclosures
     // without error into parcels.

@@ -29,13 +29,6 @@ bool PlantillaWeb::EsLibro(const QString &Ruta)
     return r.endsWith(QLatin1String(".XLS")) || r.endsWith(QLatin1String(".XLSX"));
 }
 
-namespace {
-
-// The rows of each sheet where the title is looked for.
-constexpr int kFilasTitulo = 10;
-
-} // namespace
-
 bool PlantillaWeb::Abre(const QString &Ruta, bool Libro, QString &Error)
 {
     m_libro = Libro;
@@ -79,25 +72,27 @@ void PlantillaWeb::fijaSeparador()
 
 bool PlantillaWeb::BuscaTitulo(const QString &Texto, QString &Buscado)
 {
-    const int hojas = m_libro ? (m_wb ? m_wb->NumHojas() : 0) : 1;
-    QStringList nombres;
-    for (int h = 1; h <= hojas; ++h) {
-        m_hoja = h;
-        for (m_filaTitulo = 1; m_filaTitulo <= kFilasTitulo; ++m_filaTitulo) {
-            if (Titulo().left(Texto.size()).toUpper() == Texto) {
-                fijaSeparador();
-                return true;
+    const auto es = [&](const QString &t) {
+        return (t.contains(QLatin1Char('"')) ? QuitaComillas(t) : t).left(Texto.size()).toUpper() == Texto;
+    };
+    bool hallado = false;
+    if (m_libro) {
+        hallado = m_wb && m_wb->BuscaTitulo(es, LibroLectura::FilasTitulo, m_hoja, m_filaTitulo);
+    } else {
+        m_hoja = m_filaTitulo = 1;
+        for (int f = 1; f <= LibroLectura::FilasTitulo && !hallado; ++f)
+            if (es(celda(f, 1))) {
+                m_filaTitulo = f;
+                hallado = true;
             }
-        }
-        if (m_libro)
-            nombres << m_wb->NombreHoja(h);
     }
-    m_hoja = m_filaTitulo = 1;
-    const QString donde = m_libro ? QStringLiteral("las celdas A1 a A%1 de %2 %3")
-                                        .arg(kFilasTitulo)
-                                        .arg(nombres.size() == 1 ? QStringLiteral("la hoja") : QStringLiteral("las hojas"),
-                                             nombres.join(QStringLiteral(", ")))
-                                  : QStringLiteral("las %1 primeras líneas del fichero").arg(kFilasTitulo);
+    if (hallado) {
+        fijaSeparador();
+        return true;
+    }
+    const int filas = LibroLectura::FilasTitulo;
+    const QString donde = m_libro && m_wb ? m_wb->CeldasTitulo(filas)
+                                          : QStringLiteral("las %1 primeras líneas del fichero").arg(filas);
     Buscado = QStringLiteral("Se ha buscado «%1» al principio de %2.").arg(Texto, donde);
     return false;
 }
@@ -177,11 +172,8 @@ bool PlantillaWeb::Fila(int Fila, const Formato &F, QStringList &Campos) const
 
 QString PlantillaWeb::CeldaSinValor(int Fila, const Formato &F) const
 {
-    if (m_libro && m_wb)
-        for (int c = 1; c <= F.Columnas; ++c)
-            if (m_wb->FormulaSinValor(m_hoja, Fila, c))
-                return LibroLectura::NombreCelda(Fila, c);
-    return QString();
+    const int c = m_libro && m_wb ? m_wb->ColumnaSinValor(m_hoja, Fila, 1, F.Columnas) : 0;
+    return c ? LibroLectura::NombreCelda(Fila, c) : QString();
 }
 
 bool PlantillaWeb::Linea(int Fila, const Formato &F, QString &Linea) const

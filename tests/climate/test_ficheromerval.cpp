@@ -32,7 +32,10 @@ TEST_F(FicheroMervalPrueba, StationCodesYearsAndNumbersAsTheFilesWriteThem)
         std::optional<double> valor;
     } numeros[] = {{"12,5", 12.5}, {"12.5", 12.5}, {"1.234,5", 1234.5}, {" -0,25 ", -0.25}, {"7", 7.0},
                    {"", std::nullopt}, {"abc", std::nullopt}, {"1,2,3", std::nullopt}, {"12.5x", std::nullopt},
-                   {"1.23,4", std::nullopt}};
+                   {"1.23,4", std::nullopt},
+                   // The minus sign and the en dash of typographic saves.
+                   {"\u2212""1,2", -1.2}, {" \u2013""0.5", -0.5}, {"\u2212", std::nullopt},
+                   {"\u2212\u2212""1", std::nullopt}};
     for (const auto &n : numeros)
         EXPECT_EQ(NumeroMerval(QString::fromUtf8(n.campo)), n.valor) << n.campo;
 
@@ -216,11 +219,14 @@ TEST_F(FicheroMervalPrueba, RandomAndCutFilesAreReadWholeOrNotAtAll)
 // The days of estacion-tecleado.csv typed into LibreOffice Calc (Spanish)
 // and saved as CSV with "," between fields: the decimals stand between
 // quotes, the headings bare or quoted; and as "Unicode" text by LibreOffice
-// and Excel (UTF-16 after its mark, tabs). Each value lands in its column.
+// and Excel (UTF-16 after its mark, tabs); and typed with empty rows between
+// and after the days, which LibreOffice saves as separators alone. Each
+// value lands in its column.
 TEST_F(FicheroMervalPrueba, FilesSavedByLibreOfficeWithCommasReadAsTyped)
 {
     for (const char *nombre : {"estacion-libreoffice-coma.csv", "estacion-libreoffice-coma-comillas.csv",
-                               "estacion-libreoffice-unicode.txt", "estacion-excel-unicode.csv"}) {
+                               "estacion-libreoffice-unicode.txt", "estacion-excel-unicode.csv",
+                               "estacion-vacias-libreoffice.csv"}) {
         SCOPED_TRACE(nombre);
         EnParcelas({QStringLiteral("DELETE FROM DATOS WHERE CODESTAC = 'CO042'")});
         const QString ruta = Fichero(QStringLiteral("Montoro.csv"), Ajeno(QString::fromLatin1(nombre)));
@@ -245,4 +251,12 @@ TEST_F(FicheroMervalPrueba, FilesSavedByLibreOfficeWithCommasReadAsTyped)
     EXPECT_EQ(error, QStringLiteral("La línea 2 tiene unas comillas sin cerrar"));
     EXPECT_EQ(LeeFicheroMerval("FECHA;DIA;E1TempMax\n01/01/08;1;3;4\n", f, error), LecturaMerval::RegistroNoValido);
     EXPECT_EQ(error, QStringLiteral("La línea 2 tiene más campos que la cabecera"));
+    // Separators and blanks alone are an empty row; a row with a blank date
+    // but a value is not.
+    ASSERT_EQ(LeeFicheroMerval("FECHA;DIA;E1TempMax\n;;\n01/01/08;1;3\n \t; ;\"\"\n", f, error),
+              LecturaMerval::Correcta)
+        << error.toStdString();
+    EXPECT_EQ(f.Registros.size(), 1);
+    EXPECT_EQ(LeeFicheroMerval("FECHA;DIA;E1TempMax\n01/01/08;1;3\n;;4\n", f, error), LecturaMerval::RegistroNoValido);
+    EXPECT_EQ(error, QStringLiteral("La línea 3 no tiene una fecha válida"));
 }

@@ -307,6 +307,13 @@ TEST_F(Termo, TextFilesOfEveryKind)
         {"sin PLOT", Txt({"#", r1}), 0, 0, {}, {}},
         {"vacío", QByteArray(), 0, 0, {}, {}},
         {"línea vacía al final", Txt({c1, c2, r1, r2, r3, ""}), 1, 0, tres, dos},
+        // A spreadsheet's empty row: tabs alone, or a note past column E.
+        {"fila vacía de una hoja", Txt({c1, c2, r1, "\t\t\t\t", r2, r3}), 1, 0, {QStringLiteral("1")}, {dos[0]}},
+        {"nota tras una fila vacía", Txt({c1, c2, r1, r2, r3, " \t\t\t\t\tNota"}), 1, 0, tres, dos},
+        // Text cells between quotes, as a spreadsheet may save them.
+        {"entre comillas",
+         Txt({"\"PLOT Titulo\"\t\t", "\"#\"\t\"Lectura\"", "\"1\"\t\"15/06/2023\"\t10:00:00\t20.5\t95", r2, r3}), 1, 1,
+         tres, dos},
         {"línea corta", Txt({c1, c2, r1, "2\t15/06/2023\t11:00", r3}), 1, 0, {QStringLiteral("1")}, {dos[0]}},
         {"número repetido", Txt({c1, c2, r1, "1\t15/06/2023\t11:00:00\t21\t96", r3}), 1, 0, {QStringLiteral("1")},
          {dos[0]}},
@@ -344,6 +351,22 @@ TEST_F(Termo, TextFilesOfEveryKind)
     EXPECT_FLOAT_EQ(NumeroLectura(f.Lecturas[0].Temperatura, false), 21.5f);
     EXPECT_EQ(InstanteLectura(f.Lecturas[0].Fecha, f.Lecturas[0].Hora),
               QDateTime(QDate(2023, 2, 1), QTime(9, 5), Qt::UTC));
+}
+
+// A reading's number as the file writes it; the sign as other programs
+// write it before a number.
+TEST_F(Termo, TheNumberOfAReading)
+{
+    const struct {
+        const char *texto;
+        bool coma;
+        float valor;
+    } casos[] = {{"21.5", false, 21.5f},  {" 2\n1.5", false, 21.5f}, {"-3.25", false, -3.25f},
+                 {"+4", false, 4.0f},     {"12,5", true, 12.5f},      {"12,5", false, 12.0f},
+                 {"\u2212""3,5", true, -3.5f}, {"\u2013""1.5", false, -1.5f}, {"\u2212", false, 0.0f},
+                 {"abc", false, 0.0f}};
+    for (const auto &c : casos)
+        EXPECT_FLOAT_EQ(NumeroLectura(QString::fromUtf8(c.texto), c.coma), c.valor) << c.texto;
 }
 
 // A workbook of the logger: the header rows given, then readings 1 to 3 of
@@ -510,6 +533,61 @@ TEST_F(Termo, RandomAndCutFilesNeverCrashTheReaders)
 }
 
 } // namespace
+
+// The logger's workbook typed with openpyxl, one humidity a formula
+// (=40+5.5) whose result openpyxl does not save, and a date typed as a text
+// formula whose result LibreOffice's export without a window stores as 0:
+// the reading stops there naming the cell, rather than reading it empty or
+// 0. Opened by LibreOffice and saved as Excel 97, the first file holds the
+// result (valores.txt).
+TEST_F(Termo, AFormulaWithoutItsValueStopsTheWorkbookNamingTheCell)
+{
+    const struct {
+        const char *nombre;
+        bool leido;
+        QString error;
+        QStringList lecturas;
+    } casos[] = {
+        {"registrador-formulas-openpyxl.xlsx", false,
+         QStringLiteral("Celda E3: Su valor es el de una fórmula que el fichero no guarda (ábralo y guárdelo de nuevo "
+                        "en la hoja de cálculo)"),
+         {QStringLiteral("1|15/03/2024|08:00:00|12,5|80")}},
+        {"registrador-formula-texto-libreoffice.xls", false,
+         QStringLiteral("Celda B4: Su valor es el de una fórmula que el fichero no guarda (ábralo y guárdelo de nuevo "
+                        "en la hoja de cálculo)"),
+         {QStringLiteral("1|15/03/2024|08:00:00|12,5|80"), QStringLiteral("2|15/03/2024|14:30:15|21,25|45,5")}},
+        {"registrador-formulas-libreoffice.xls", true, QString(),
+         {QStringLiteral("1|15/03/2024|08:00:00|12,5|80"), QStringLiteral("2|15/03/2024|14:30:15|21,25|45,5"),
+          QStringLiteral("3|16/03/2024|08:00:00|10|85")}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString ruta = RutaAjeno(QString::fromLatin1(c.nombre));
+        EXPECT_EQ(EsFicheroTermoXLS(ruta), 1);
+        FicheroTermo f;
+        QString error;
+        EXPECT_EQ(LeeFicheroTermoXLS(ruta, f, error), c.leido);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(Lecturas(f), c.lecturas);
+    }
+}
+
+// The logger's text typed into a sheet and saved by LibreOffice as text with
+// every text cell between quotes, an empty row and a note below the
+// readings (valores.txt): every reading as typed, up to the empty row.
+TEST_F(Termo, TextSavedByLibreOfficeWithQuotesReadsAsTyped)
+{
+    const QString ruta = RutaAjeno(QStringLiteral("registrador-libreoffice-comillas.txt"));
+    EXPECT_EQ(EsFicheroTermoTXT(ruta), 1);
+    FicheroTermo f;
+    QString motivo;
+    EXPECT_EQ(LeeFicheroTermoTXT(ruta, f, motivo), 0);
+    EXPECT_EQ(motivo, QStringLiteral("La línea 7 está vacía"));
+    EXPECT_EQ(Lecturas(f), (QStringList{QStringLiteral("1|15/03/2024|08:00:00|12,5|80"),
+                                        QStringLiteral("2|15/03/2024|14:30:15|21,25|45,5"),
+                                        QStringLiteral("3|16/03/2024|08:00:00|10|85"),
+                                        QStringLiteral("4|16/03/2024|14:30:00|19,75|50")}));
+}
 
 // A logger's readings typed into LibreOffice Calc (registrador-tecleado.fods,
 // see valores.txt), saved as Excel 97 and by gnumeric as Excel 5/95: dates

@@ -256,7 +256,10 @@ TEST_F(FrmImpXLS, AWrongAgendaHeadingDisablesTheImportAndANewTemplateIsHandedOut
         ASSERT_EQ(v.lvwLista(2)->topLevelItemCount(), 1);
         EXPECT_EQ(v.lvwLista(2)->topLevelItem(0)->text(14),
                   QStringLiteral("No se encuentra correspondencia para el CIF/NIF del Productor"));
-        EXPECT_EQ(TextosMensajes(), QStringList{"La cabecera de la plantilla Excel no coincide con la original"});
+        EXPECT_EQ(TextosMensajes(),
+                  QStringList{QStringLiteral("La cabecera de la plantilla Excel no coincide con la original\r\nSe ha "
+                                             "buscado «Plantilla Agenda Parvel vers. 1.0.0» en las celdas A1 a A10 de "
+                                             "las hojas Sheet1, Sheet2.")});
 
         DialogoArchivo::RespondeRuta(nuevaPlantilla);
         v.cmdNewExcel()->click();

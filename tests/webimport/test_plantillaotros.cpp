@@ -270,7 +270,10 @@ TEST_F(PruebaPlantilla, AForeignOrDamagedFileIsRefusedAndAWrongHeadingEmptiesIts
     EXPECT_EQ(m.LeeHojaPlantillaExcel(ruta, 2), 1);
     m.CompruebaFilasPlantilla();
     m.GeneraListaParcelas();
-    EXPECT_EQ(TextosMensajes(), QStringList{"La cabecera de la plantilla Excel no coincide con la original"});
+    EXPECT_EQ(TextosMensajes(),
+                  QStringList{QStringLiteral("La cabecera de la plantilla Excel no coincide con la original\r\nSe ha "
+                                             "buscado «Plantilla Agenda Parvel vers. 1.0.0» en las celdas A1 a A10 de "
+                                             "las hojas Sheet1, Sheet2.")});
     EXPECT_TRUE(m.Lista(1).isEmpty());
     ASSERT_EQ(m.Lista(2).size(), 1);
     EXPECT_EQ(m.Lista(2)[0].Columna(14), QStringLiteral("No se encuentra correspondencia para el CIF/NIF del Productor"));
@@ -377,4 +380,46 @@ TEST_F(PruebaPlantilla, AFormulaWithoutItsValueRefusesItsRowNamingTheCell)
     ASSERT_EQ(m.Lista(3).size(), 1);
     EXPECT_EQ(m.Lista(3)[0].Columna(5), QStringLiteral("1,5"));
     EXPECT_TRUE(m.Lista(1)[0].Marca.isEmpty()) << m.Lista(1)[0].Columna(14).toStdString();
+}
+
+// The template behind other sheets: openpyxl's with a hidden first sheet of
+// lists, and one typed with an instructions sheet first and the enclosures
+// before the agenda, their title under a note (A2), saved by LibreOffice as
+// Excel 97 (valores.txt). Each sheet is found by its title and read as
+// typed; a workbook with neither title names the sheets and cells looked at.
+TEST_F(PruebaPlantilla, EachSheetIsFoundByItsTitleWhereverItStands)
+{
+    for (const char *nombre : {"plantilla-otros-hoja-oculta-openpyxl.xlsx", "plantilla-otros-orden-libreoffice.xls"}) {
+        SCOPED_TRACE(nombre);
+        Mensajes::LimpiaGuion();
+        Lee(RutaAjeno(QString::fromLatin1(nombre)));
+        EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+        ASSERT_EQ(m.Lista(1).size(), 2);
+        EXPECT_EQ(Columnas(m.Lista(1)[0], 1, 7),
+                  (QStringList{QStringLiteral("P"), QStringLiteral("F"), QStringLiteral("12345678Z"),
+                               QStringLiteral("Ana"), QStringLiteral("Ruiz"), QStringLiteral("Gil"),
+                               QStringLiteral("C/ Real, 1")}));
+        EXPECT_EQ(m.Lista(1)[1].Columna(3), QStringLiteral("11111111H"));
+        for (const FilaPlantilla &f : m.Lista(1))
+            EXPECT_TRUE(f.Marca.isEmpty()) << f.Columna(14).toStdString();
+        ASSERT_EQ(m.Lista(2).size(), 2);
+        EXPECT_EQ(Columnas(m.Lista(2)[0], 1, 13),
+                  (QStringList{QStringLiteral("12345678Z"), QStringLiteral("1"), QStringLiteral("Huerta"),
+                               QStringLiteral("41"), QStringLiteral("91"), QStringLiteral("7"), QStringLiteral("123"),
+                               QStringLiteral("1"), QString(), QStringLiteral("1,25"), QStringLiteral("TA"),
+                               QStringLiteral("11111111H"), QStringLiteral("Avena")}));
+        for (const FilaPlantilla &f : m.Lista(2))
+            EXPECT_TRUE(f.Marca.isEmpty()) << f.Columna(14).toStdString();
+        ASSERT_EQ(m.Lista(3).size(), 1);
+        EXPECT_EQ(m.Lista(3)[0].Columna(5), QStringLiteral("1,75"));
+    }
+    Mensajes::LimpiaGuion();
+    Lee(RutaAjeno(QStringLiteral("plantilla-productores-hoja-oculta-openpyxl.xlsx")));
+    const QString buscado = QStringLiteral("La cabecera de la plantilla Excel no coincide con la original\r\nSe ha "
+                                           "buscado «%1» en las celdas A1 a A10 de las hojas Listas, Productores.");
+    EXPECT_EQ(TextosMensajes(), (QStringList{buscado.arg(QStringLiteral("Plantilla Agenda Parvel vers. 1.0.0")),
+                                             buscado.arg(QStringLiteral("Plantilla Parcelas OTROS Cultivos Parvel "
+                                                                        "vers. 1.0.0"))}));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(m.Lista(n).isEmpty());
 }

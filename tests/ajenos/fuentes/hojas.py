@@ -1,5 +1,36 @@
-# Writes a flat ODS of typed cells: (label, cell-xml) per row.
-import sys
+# What the fixture makers share: a flat ODS of typed cells (fods and the cell
+# writers below), and LibreOffice and gnumeric run on it in the Spanish
+# locale (soffice, ssconvert).
+import os, subprocess, sys
+
+# A private LibreOffice profile in the Spanish locale (es-ES: decimal comma,
+# dd/mm/yyyy), so the saves do not depend on the machine's own settings.
+PERFIL_DIR = '/tmp/lo-perfil-ajenos'
+PERFIL = 'file://' + PERFIL_DIR
+def perfil():
+    if not os.path.exists(PERFIL_DIR + '/user/registrymodifications.xcu'):
+        os.makedirs(PERFIL_DIR + '/user', exist_ok=True)
+        item = ('<item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="%s" oor:op="fuse">'
+                '<value>es-ES</value></prop></item>')
+        open(PERFIL_DIR + '/user/registrymodifications.xcu', 'w').write(
+            '<?xml version="1.0" encoding="UTF-8"?>\n<oor:items xmlns:oor="http://openoffice.org/2001/registry" '
+            'xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">\n'
+            + item % 'ooSetupSystemLocale' + '\n' + item % 'ooLocale' + '\n</oor:items>\n')
+    return PERFIL
+
+# soffice --convert-to destino of each file, into the current folder;
+# entrada is an --infilter (a CSV's separator, quote and character set).
+def soffice(destino, *ficheros, entrada=None):
+    filtro = ['--infilter=' + entrada] if entrada else []
+    subprocess.run(['soffice', '-env:UserInstallation=' + perfil(), '--headless'] + filtro + ['--convert-to', destino]
+                   + list(ficheros), check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+def ssconvert(origen, destino, tipo, opciones=None):
+    extra = ['-O', opciones] if opciones else []
+    subprocess.run(['ssconvert', '--export-type=' + tipo] + extra + [origen, destino], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+# A flat ODS of typed cells: rows of cell-xml (the writers below).
 def fods(filas, nombre_hoja="Hoja1"):
     cab = '''<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
@@ -50,3 +81,31 @@ def vacia():
     return '<table:table-cell/>'
 def logico(v):
     return '<table:table-cell office:value-type="boolean" office:boolean-value="%s"/>' % ('true' if v else 'false')
+
+# A flat ODS of several sheets: (name, rows of cell-xml) per sheet.
+def libro_fods(hojas):
+    partes = [fods(filas, nombre) for nombre, filas in hojas]
+    cabeza = partes[0][:partes[0].index('<table:table ')]
+    tablas = ''.join(p[p.index('<table:table '):p.index('</office:spreadsheet>')] for p in partes)
+    return cabeza + tablas + '</office:spreadsheet></office:body></office:document>\n'
+
+# A workbook by openpyxl (which saves no formula results): (name, rows) per
+# sheet, the sheets named in ocultas hidden, validacion (sheet, list
+# formula, cells) a drop-down list.
+def escribe_openpyxl(ruta, hojas, ocultas=(), validacion=None):
+    import openpyxl
+    from openpyxl.worksheet.datavalidation import DataValidation
+    wb = openpyxl.Workbook()
+    wb.remove(wb.active)
+    for nombre, filas in hojas:
+        ws = wb.create_sheet(nombre)
+        for fila in filas:
+            ws.append(fila)
+        if nombre in ocultas:
+            ws.sheet_state = 'hidden'
+    if validacion:
+        hoja, lista, celdas = validacion
+        dv = DataValidation(type='list', formula1=lista)
+        wb[hoja].add_data_validation(dv)
+        dv.add(celdas)
+    wb.save(ruta)

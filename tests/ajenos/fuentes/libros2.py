@@ -6,26 +6,7 @@
 import os, subprocess, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import openpyxl, xlsxwriter
-from openpyxl.worksheet.datavalidation import DataValidation
-from hojas import fods, t, n, f, vacia
-
-# A private LibreOffice profile in the Spanish locale (es-ES).
-PERFIL_DIR = '/tmp/lo-perfil-libros2'
-PERFIL = 'file://' + PERFIL_DIR
-if not os.path.exists(PERFIL_DIR + '/user/registrymodifications.xcu'):
-    os.makedirs(PERFIL_DIR + '/user', exist_ok=True)
-    item = ('<item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="%s" oor:op="fuse">'
-            '<value>es-ES</value></prop></item>')
-    open(PERFIL_DIR + '/user/registrymodifications.xcu', 'w').write(
-        '<?xml version="1.0" encoding="UTF-8"?>\n<oor:items xmlns:oor="http://openoffice.org/2001/registry" '
-        'xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">\n'
-        + item % 'ooSetupSystemLocale' + '\n' + item % 'ooLocale' + '\n</oor:items>\n')
-def soffice(destino, *ficheros):
-    subprocess.run(['soffice', '-env:UserInstallation=' + PERFIL, '--headless', '--convert-to', destino] + list(ficheros),
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-def ssconvert(origen, destino, tipo):
-    subprocess.run(['ssconvert', '--export-type=' + tipo, origen, destino], check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+from hojas import fods, t, n, f, vacia, soffice, ssconvert, perfil, escribe_openpyxl
 
 CAB_R = ['CIF/NIF Productor', 'Nº Orden', 'Identificación', 'Provincia', 'Municipio', 'Polígono', 'Parcela', 'Recinto',
          'Subrecinto', 'Superficie', 'Unidad', 'Observaciones', 'NIF Técnico', 'Cultivo', 'Variedad', 'Cultivo C-1',
@@ -50,22 +31,6 @@ def cabecera(titulo, version, cab):
 #    xlsxwriter writes it (0 as every result), as gnumeric saves the
 #    openpyxl file again, and LibreOffice's export without a window of a
 #    flat ODS holding the results.
-def escribe_openpyxl(ruta, hojas, ocultas=(), validacion=None):
-    wb = openpyxl.Workbook()
-    wb.remove(wb.active)
-    for nombre, filas in hojas:
-        ws = wb.create_sheet(nombre)
-        for fila in filas:
-            ws.append(fila)
-        if nombre in ocultas:
-            ws.sheet_state = 'hidden'
-    if validacion:
-        hoja, lista, celdas = validacion
-        dv = DataValidation(type='list', formula1=lista)
-        wb[hoja].add_data_validation(dv)
-        dv.add(celdas)
-    wb.save(ruta)
-
 def escribe_xlsxwriter(ruta, hojas, formato_cp=None):
     wb = xlsxwriter.Workbook(ruta)
     cp = wb.add_format({'num_format': formato_cp}) if formato_cp else None
@@ -139,4 +104,4 @@ escribe_openpyxl('plantilla-otros-formulas-openpyxl.xlsx', [('Agenda', agenda), 
 #    technician's postal code 04001 in a cell given the format 00000 of the
 #    Spanish locale.
 subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'tecleauno.py'),
-                os.path.abspath(sys.argv[1]), PERFIL], check=True)
+                os.path.abspath(sys.argv[1]), perfil()], check=True)
