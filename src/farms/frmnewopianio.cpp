@@ -345,6 +345,7 @@ void frmNewOPIanio::construyePanel()
                       {QStringLiteral("Explotación"), QStringLiteral("Titular Explotación"),
                        QStringLiteral("Cuaderno Explotación"), QStringLiteral("Nuevo Cuaderno Explotación")},
                       220);
+    m_lvwAdCE->setObjectName(QStringLiteral("lvwAdCE"));
     m_lvwAdCE->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lvwAdCE->setContextMenuPolicy(Qt::CustomContextMenu);
     p->addWidget(m_lvwAdCE, 1);

@@ -243,6 +243,15 @@ void frmImpZELT::construye()
     botones->addWidget(m_cmdAyuda);
     principal->addLayout(botones);
 
+    const std::pair<QWidget *, const char *> nombres[] = {
+        {m_txtFichero, "txtFichero"}, {m_cmdAbreFichero, "cmdAbreFichero"}, {m_tabs, "TabStrip1"},
+        {m_lvwProd, "lvwProd"},       {m_lvwParc, "lvwParc"},             {m_lvwRecin, "lvwRecin"},
+        {m_lvwServ, "lvwServ"},       {m_lvwExpl, "lvwExpl"},             {m_cmdImprimir, "cmdImprimir"},
+        {m_cmdImportar, "cmdImportar"}, {m_cmdCancelar, "cmdCancelar"}, {m_txtCod1, "txtCod1"},
+        {m_txtCod2, "txtCod2"},       {m_txtNomVADAD, "txtNomVADAD"}};
+    for (const auto &[w, nombre] : nombres)
+        w->setObjectName(QString::fromLatin1(nombre));
+
     connect(m_cmdAbreFichero, &QToolButton::clicked, this, [this] { eligeFichero(); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int i) { cambiaPestana(i + 1); });
     connect(m_cmdAvance, &QToolButton::clicked, this, [this] { pasaAnio(1); });

@@ -213,6 +213,7 @@ void frmCuadernExp::construyeFicha()
         fila->addWidget(m_cmdExcel[size_t(i)]);
         cp->addLayout(fila);
         QTreeWidget *l = lista(pagina, i == 1 ? colParcelas : colRecintos);
+        l->setObjectName(i == 1 ? QStringLiteral("lvwParcelas") : QStringLiteral("lvwRecintos"));
         cp->addWidget(l, 1);
         if (i == 1)
             m_lvwParcelas = l;

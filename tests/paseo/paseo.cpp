@@ -12,7 +12,8 @@
 //                            must not be blank
 //   cierra TITULO            waits until no shown window has that title
 //   clic CONTROL             click on a control of the current window: its
-//                            object name, or a text it shows
+//                            object name, a text it shows, its tip, or the
+//                            name of a tool bar button's action
 //   dobleclic CONTROL
 //   elemento LISTA|TEXTO     click on the row of a list that holds TEXTO
 //   dobleelemento LISTA|TEXTO
@@ -80,6 +81,7 @@
 #include "startup/frmintro.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -238,7 +240,7 @@ bool visibleEnPantalla(const QWidget *w)
 
 // A control of the current window by object name, then by the text it
 // shows (whole, then the first that holds it), then a button by its tip,
-// then a tab of a tab bar.
+// then a tool bar button by its action's name, then a tab of a tab bar.
 QWidget *control(const QString &nombre, QRect *zona = nullptr)
 {
     if (!actual)
@@ -259,6 +261,12 @@ QWidget *control(const QString &nombre, QRect *zona = nullptr)
     // A button known by its tip alone.
     for (QWidget *w : todos)
         if (visibleEnPantalla(w) && qobject_cast<QAbstractButton *>(w) && w->toolTip() == nombre)
+            return w;
+    // A tool bar button known by its action's name alone (a picture with
+    // no text or tip).
+    for (QWidget *w : todos)
+        if (auto *b = qobject_cast<QToolButton *>(w);
+            b && visibleEnPantalla(b) && b->defaultAction() && b->defaultAction()->objectName() == nombre)
             return w;
     for (QTabBar *b : actual->findChildren<QTabBar *>())
         for (int i = 0; i < b->count(); ++i)
