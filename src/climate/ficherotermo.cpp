@@ -16,17 +16,19 @@ namespace {
 
 // The lines of a text as the platform's line input reads them: each ends at
 // a CR or a CR LF; the text after the last line end is a last line when not
-// empty.
+// empty. A text without any CR was saved with Unix line ends (a spreadsheet
+// on Linux writes them): there a LF ends the line.
 QStringList lineas(const QString &texto)
 {
     QStringList r;
     QString actual;
+    const QChar fin = texto.contains(QLatin1Char('\r')) ? QLatin1Char('\r') : QLatin1Char('\n');
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const QChar c = texto.at(i);
-        if (c == QLatin1Char('\r')) {
+        if (c == fin) {
             r << actual;
             actual.clear();
-            if (i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('\n'))
+            if (fin == QLatin1Char('\r') && i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('\n'))
                 ++i;
         } else {
             actual += c;

@@ -302,7 +302,9 @@ TEST_F(Termo, TextFilesOfEveryKind)
         {"sin fin de línea al final", Txt({c1, c2, r1, r2}) + r3, 1, 1, tres, dos},
         {"plot en minúsculas", Txt({"plot", "#", r1}), 1, 1, {QStringLiteral("1")}, {dos[0]}},
         {"solo la cabecera", Txt({c1, c2}), 1, 1, {}, {}},
-        {"LF solo", Txt({c1, c2, r1}, "\n"), 0, 0, {}, {}},
+        // Saved with Unix line ends, as a spreadsheet on Linux does.
+        {"LF solo", Txt({c1, c2, r1, r2, r3}, "\n"), 1, 1, tres, dos},
+        {"LF solo y fila vacía", Txt({c1, c2, r1, "", r2}, "\n"), 1, 0, {QStringLiteral("1")}, {dos[0]}},
         {"segunda línea sin #", Txt({c1, "Lectura", r1}), 0, 0, {}, {}},
         {"sin PLOT", Txt({"#", r1}), 0, 0, {}, {}},
         {"vacío", QByteArray(), 0, 0, {}, {}},
