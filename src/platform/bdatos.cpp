@@ -873,9 +873,8 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
             DuenoLog::CheckpointsAnotados(db, &con->ruta);
         else
             DuenoLog::GuardadosAnotados(db, &con->ruta);
-        // The notes say so when the indexes follow the program's rules.
-        if (!desordenada)
-            DuenoLog::EnOrden(ruta);
+        // The notes say whether the indexes follow the program's rules.
+        DuenoLog::EnOrden(ruta, !desordenada);
         DuenoLog::AnotaEscrita(ruta);
     }
     // A file written when its texts were declared NOCASE is brought over to
@@ -899,7 +898,7 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
             error = TextoBDDanada(ruta);
             return 0;
         }
-        DuenoLog::EnOrden(ruta);
+        DuenoLog::EnOrden(ruta, true);
         if (!aparte)
             sanas().insert(marcaProceso(ruta));
         qCWarning(lcFallos).noquote() << ruta << "tenía índices en el orden de otra regla de comparación: rehechos";

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <atomic>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -409,8 +412,15 @@ class PaginasIndice
 public:
     enum Resultado { EnOrden, Desorden, Ilegible };
 
-    PaginasIndice(sqlite3_file *f, int tamPagina, int utiles, quint32 paginas)
-        : m_f(f), m_tam(tamPagina), m_utiles(utiles), m_paginas(paginas), m_niveles(kNiveles)
+    // The file's pages as the connection reads them.
+    struct Archivo {
+        sqlite3_file *f = nullptr;
+        int tamPagina = 0, utiles = 0;
+        quint32 paginas = 0;
+    };
+
+    explicit PaginasIndice(const Archivo &a)
+        : m_f(a.f), m_tam(a.tamPagina), m_utiles(a.utiles), m_paginas(a.paginas), m_niveles(kNiveles)
     {
     }
 
@@ -555,24 +565,24 @@ private:
     std::vector<std::vector<unsigned char>> m_niveles;
 };
 
-// The reader of the connection's file, when its pages are what it reads
-// (a file in UTF-8 with no log of changes beside it, read by a connection
-// that changed nothing in it): null otherwise.
-std::unique_ptr<PaginasIndice> lectorPaginas(sqlite3 *db)
+// The connection's file, when its pages are what it reads (a file in
+// UTF-8 with no log of changes beside it, read by a connection that
+// changed nothing in it); none otherwise.
+std::optional<PaginasIndice::Archivo> archivoDe(sqlite3 *db)
 {
     sqlite3_file *f = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
-        return nullptr;
+        return std::nullopt;
     const char *nombre = sqlite3_db_filename(db, "main");
     if (!nombre || !*nombre)
-        return nullptr;
+        return std::nullopt;
     struct stat w {};
     const QByteArray wal = QByteArray(nombre) + "-wal";
     if (::stat(wal.constData(), &w) == 0 && w.st_size > 0)
-        return nullptr;
+        return std::nullopt;
     unsigned char cabecera[100];
     if (f->pMethods->xRead(f, cabecera, sizeof cabecera, 0) != SQLITE_OK)
-        return nullptr;
+        return std::nullopt;
     const auto be = [&](int i, int n) {
         quint32 v = 0;
         for (int k = 0; k < n; ++k)
@@ -587,8 +597,8 @@ std::unique_ptr<PaginasIndice> lectorPaginas(sqlite3 *db)
         paginas = quint32(sqlite3_column_int64(st, 0));
     sqlite3_finalize(st);
     if (be(56, 4) != 1 || tam < 512 || utiles < 480 || paginas == 0)
-        return nullptr;
-    return std::make_unique<PaginasIndice>(f, tam, utiles, paginas);
+        return std::nullopt;
+    return PaginasIndice::Archivo{f, tam, utiles, paginas};
 }
 
 // The index's key columns in their order, its row's own key after them,
@@ -679,6 +689,9 @@ bool IndicesEnOrden(sqlite3 *db)
         QByteArray nombre, tabla;
         quint32 raiz;
         bool parcial;
+        std::vector<Clave> claves;
+        QByteArray columnas;
+        PaginasIndice::Resultado leido = PaginasIndice::Ilegible;
     };
     std::vector<Indice> indices;
     // The pages stay as read while the read lasts.
@@ -692,26 +705,43 @@ bool IndicesEnOrden(sqlite3 *db)
         while (sqlite3_step(st) == SQLITE_ROW)
             indices.push_back({reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
                                reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
-                               quint32(sqlite3_column_int64(st, 2)), sqlite3_column_int(st, 3) != 0});
+                               quint32(sqlite3_column_int64(st, 2)), sqlite3_column_int(st, 3) != 0, {}, {},
+                               PaginasIndice::Ilegible});
     sqlite3_finalize(st);
-    const std::unique_ptr<PaginasIndice> paginas = propia ? lectorPaginas(db) : nullptr;
-    bool enOrden = true;
-    for (const Indice &i : indices) {
-        std::vector<Clave> claves;
-        QByteArray columnas;
-        if (!clavesDe(db, i.nombre.constData(), i.parcial, claves, columnas))
+    indices.erase(std::remove_if(indices.begin(), indices.end(),
+                                 [db](Indice &i) { return !clavesDe(db, i.nombre.constData(), i.parcial, i.claves, i.columnas); }),
+                  indices.end());
+    // The pages of the indexes are read in a few threads at once, each
+    // index whole in one; the first disorder stops them all.
+    std::atomic<bool> desorden{false};
+    if (const std::optional<PaginasIndice::Archivo> archivo = propia ? archivoDe(db) : std::nullopt) {
+        std::atomic<size_t> siguiente{0};
+        const auto lee = [&] {
+            PaginasIndice paginas(*archivo);
+            for (size_t k = 0; !desorden.load() && (k = siguiente++) < indices.size();) {
+                Indice &i = indices[k];
+                Vecinos v(i.claves);
+                i.leido = paginas.Recorre(i.raiz, v, i.claves.size());
+                if (i.leido == PaginasIndice::Desorden)
+                    desorden = true;
+            }
+        };
+        const size_t hilos = std::min<size_t>({3, std::max(1u, std::thread::hardware_concurrency()), indices.size()});
+        std::vector<std::thread> otros;
+        for (size_t h = 1; h < hilos; ++h)
+            otros.emplace_back(lee);
+        lee();
+        for (std::thread &t : otros)
+            t.join();
+    }
+    // Those the pages could not tell are read through the engine.
+    bool enOrden = !desorden.load();
+    for (size_t k = 0; enOrden && k < indices.size(); ++k) {
+        Indice &i = indices[k];
+        if (i.leido != PaginasIndice::Ilegible)
             continue;
-        Vecinos v(claves);
-        const PaginasIndice::Resultado r =
-            paginas ? paginas->Recorre(i.raiz, v, claves.size()) : PaginasIndice::Ilegible;
-        if (r == PaginasIndice::Desorden)
-            enOrden = false;
-        else if (r == PaginasIndice::Ilegible) {
-            Vecinos deNuevo(claves);
-            enOrden = enOrdenPorConsulta(db, i.tabla.constData(), i.nombre.constData(), columnas, deNuevo, claves.size());
-        }
-        if (!enOrden)
-            break;
+        Vecinos v(i.claves);
+        enOrden = enOrdenPorConsulta(db, i.tabla.constData(), i.nombre.constData(), i.columnas, v, i.claves.size());
     }
     if (propia)
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);

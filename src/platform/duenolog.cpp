@@ -682,11 +682,11 @@ void AnotaEscribiendo(const QString &ruta)
     anota(ruta, true);
 }
 
-void EnOrden(const QString &ruta)
+void EnOrden(const QString &ruta, bool enOrden)
 {
     if (Notas *n = notasDe(ruta)) {
         const std::lock_guard<std::mutex> l(g_mutexNotas);
-        n->enOrden = true;
+        n->enOrden = enOrden;
     }
 }
 

@@ -60,9 +60,9 @@ QString Aparta(const QString &ruta, const QString &cola);
 // write into it (until the next note, any log beside it is its own).
 void AnotaEscrita(const QString &ruta);
 void AnotaEscribiendo(const QString &ruta);
-// The notes of ruta from now on say that its indexes follow the program's
-// rules (each save of the program keeps them so).
-void EnOrden(const QString &ruta);
+// The notes of ruta from now on say whether its indexes follow the
+// program's rules (each save of the program keeps them so).
+void EnOrden(const QString &ruta, bool enOrden);
 
 // Installs on a connection that writes ruta in the log's mode the
 // checkpoints of every 1000 pages, each noted, and the note of every save,

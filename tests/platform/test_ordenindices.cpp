@@ -194,6 +194,33 @@ TEST_F(OrdenIndices, LaDejadaPorElProgramaNoSeRecorreAlArrancar)
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
+// The other tool wrote the same name twice in other cases, which the
+// program's rule takes for one: the unique index cannot be made again, so
+// the file is refused as damaged, at every open, whether the start leaves
+// its check for later or not. The refusal leaves no note that would let a
+// later open take the file as the program left it.
+TEST_F(OrdenIndices, UnIndiceQueNoSePuedeRehacerSeRechazaSiempre)
+{
+    const QString ruta = agenda(QStringLiteral("Repetida.mdb"), 50);
+    sqlite3 *otra = AbreConOtraRegla(ruta);
+    ASSERT_NE(otra, nullptr);
+    for (const QString &n : {kAlvaro, kAlvaro.toUpper()}) {
+        const QByteArray sql = "INSERT INTO D_AGENDA2 (CODIGO, TIPODATO) VALUES ('" + n.toUtf8() + "', 1)";
+        EXPECT_EQ(sqlite3_exec(otra, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_close(otra);
+    for (const bool alArrancar : {false, false, true, true, false}) {
+        SCOPED_TRACE(alArrancar ? "al arrancar" : "abierta");
+        BDatos bd;
+        if (alArrancar) {
+            const SinEsperarComprobacion sinEsperar;
+            EXPECT_EQ(bd.AbrirGrupo(ruta, false), 0);
+        } else {
+            EXPECT_EQ(bd.AbrirGrupo(ruta, false), 0);
+        }
+    }
+}
+
 // The order of an index of many pages, read from the file's pages (no log
 // beside it) and through the engine (a log of changes beside it): values
 // of every kind, in keys ascending and descending, are in order as the

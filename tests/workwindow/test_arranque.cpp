@@ -10,6 +10,7 @@
 #include "platform/ajustes.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/errorbd.h"
+#include "platform/jetfunciones.h"
 #include "platform/mensajes.h"
 #include "startup/actualizaestructura.h"
 #include "startup/frmintro.h"
@@ -65,7 +66,7 @@ TEST_F(PruebaVentana, ArrancaEnLaBaseDeEjemploYMuestraSuPrimeraParcela)
                                      QStringLiteral("Análisis"), QStringLiteral("Otras")}));
 }
 
-// Two people written into the agenda by another SQLite tool that compares
+// People written into the agenda by another SQLite tool that compares
 // the program's collation by bytes (DB Browser for SQLite does by a rule of
 // its own on "Proceed"): out of the index's order by the program's rule.
 // The start-up, which leaves the whole-file check for after the window
@@ -75,22 +76,47 @@ TEST_F(PruebaVentana, LaAgendaEscritaPorOtraHerramientaSeLeeEnteraAlArrancar)
     EnBD(bdUsuario, {});  // last closed by the program
     sqlite3 *otra = AbreConOtraRegla(bdUsuario);
     ASSERT_NE(otra, nullptr);
-    const QString nombres[] = {QStringLiteral("Álvaro Núñez Gil"), QStringLiteral("Ángela Ruiz Pérez")};
-    for (int i = 0; i < 2; ++i) {
+    const QString nombres[] = {QStringLiteral("Álvaro Núñez Gil"), QStringLiteral("Beatriz López Sanz"),
+                               QStringLiteral("Zoe Martín Díaz"), QStringLiteral("Ángela Ruiz Pérez")};
+    for (int i = 0; i < 4; ++i) {
         const QByteArray sql = "INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE) VALUES ('" + nombres[i].toUtf8()
             + "', 1, 'X0000000" + QByteArray::number(i) + "')";
         EXPECT_EQ(sqlite3_exec(otra, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     }
     sqlite3_close(otra);
+    // Looked up through the index of names by the program's rule.
+    const auto hallados = [&](sqlite3 *db, const QString &nombre) {
+        sqlite3_stmt *st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db,
+                                     "SELECT count(*) FROM D_AGENDA2 INDEXED BY D_AGENDA2_TipoNombre "
+                                     "WHERE TIPODATO = 1 AND CODIGO = ?1",
+                                     -1, &st, nullptr),
+                  SQLITE_OK);
+        const QByteArray n = nombre.toUtf8();
+        sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        const int r = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        return r;
+    };
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(bdUsuario).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    JetFunciones::RegistraColacion(db);
+    // The fault: some of them are not found so.
+    int antes = 0;
+    for (const QString &n : nombres)
+        antes += hallados(db, n);
+    EXPECT_LT(antes, 4);
+    sqlite3_close(db);
 
     frmMain *w = Abre();
     ASSERT_NE(w, nullptr) << qPrintable(TextosMostrados().join(QStringLiteral(" / ")));
-    for (const QString &n : nombres)
-        for (const QString &escrito : {n, n.toUpper()}) {
-            Recordset rs = w->Bd().AbreStatic(
-                QStringLiteral("SELECT DATOCLAVE FROM D_AGENDA2 WHERE TIPODATO = 1 AND CODIGO = '%1'").arg(escrito));
-            EXPECT_FALSE(rs.Eof()) << qPrintable(escrito);
-        }
+    for (const QString &n : nombres) {
+        EXPECT_EQ(hallados(w->Bd().Handle(), n), 1) << qPrintable(n);
+        EXPECT_EQ(hallados(w->Bd().Handle(), n.toUpper()), 1) << qPrintable(n);
+        Recordset rs = w->Bd().AbreStatic(
+            QStringLiteral("SELECT DATOCLAVE FROM D_AGENDA2 WHERE TIPODATO = 1 AND CODIGO = '%1'").arg(n));
+        EXPECT_FALSE(rs.Eof()) << qPrintable(n);
+    }
     EXPECT_FALSE(w->Bd().Danada());
 }
 
