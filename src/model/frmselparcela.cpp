@@ -106,6 +106,7 @@ void frmSelParcela::construye()
 
     auto *arriba = new QHBoxLayout;
     m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("TabStrip1"));
     m_tabs->setFixedHeight(PixelesDeTwips(2700));
     const QStringList pestanas{QStringLiteral("Por Dato Parcela"), QStringLiteral("Por Dato Operación"),
                                QStringLiteral("Por Provincia-Campaña")};
@@ -122,7 +123,9 @@ void frmSelParcela::construye()
     {
         auto *g = new QGridLayout(m_fraCriterio[1]);
         m_cmbDatParc = combo(m_fraCriterio[1]);
+        m_cmbDatParc->setObjectName(QStringLiteral("cmbDatParc"));
         m_cmbValorDParc = combo(m_fraCriterio[1]);
+        m_cmbValorDParc->setObjectName(QStringLiteral("cmbValorDParc"));
         m_cmdSinDato = new QPushButton(QStringLiteral("Mostrar parcelas sin este dato relleno"), m_fraCriterio[1]);
         g->addWidget(new QLabel(QStringLiteral("Dato Parcela:"), m_fraCriterio[1]), 0, 0);
         g->addWidget(m_cmbDatParc, 0, 1);
@@ -164,10 +167,12 @@ void frmSelParcela::construye()
     campania->addSpacing(PixelesDeTwips(300));
     campania->addWidget(new QLabel(QStringLiteral("Buscar en campaña:"), this));
     m_cmbAñoC = new QComboBox(this);
+    m_cmbAñoC->setObjectName(QStringLiteral("cmbAñoC"));
     m_cmbAñoC->setMinimumWidth(PixelesDeTwips(2000));
     campania->addWidget(m_cmbAñoC);
     m_lblCiclo = new QLabel(QStringLiteral("Ciclo:"), this);
     m_cmbCiclo = new QComboBox(this);
+    m_cmbCiclo->setObjectName(QStringLiteral("cmbCiclo"));
     m_cmbCiclo->setToolTip(QStringLiteral("Seleccionar ciclo"));
     const QStringList ciclos{QStringLiteral(" Todos"), QStringLiteral("Ciclo 1"), QStringLiteral("Ciclo 2"),
                              QStringLiteral("Ciclo 3")};
@@ -183,11 +188,13 @@ void frmSelParcela::construye()
 
     auto *cuenta = new QHBoxLayout;
     m_lblTotal = new QLabel(this);
+    m_lblTotal->setObjectName(QStringLiteral("lblTotal"));
     QFont negrita = m_lblTotal->font();
     negrita.setBold(true);
     m_lblTotal->setFont(negrita);
     m_lblTotal->setMinimumWidth(PixelesDeTwips(3600));
     m_lblDescSeleccion = new QLabel(this);
+    m_lblDescSeleccion->setObjectName(QStringLiteral("lblDescSeleccion"));
     m_lblDescSeleccion->setWordWrap(true);
     cuenta->addWidget(m_lblTotal);
     cuenta->addWidget(m_lblDescSeleccion, 1);
