@@ -92,13 +92,18 @@ QList<FilaEstadisticaMuestreo> CalculaMuestreos(BDatos &BD, BDatos &Aux, const C
     for (const Dato &dato : datos) {
         const QString col = Columna(dato.n);
         const QString n = QString::number(dato.n);
-        const QString obs = QStringLiteral("IIf(") + col + QStringLiteral(" >= 0, ") + col + QStringLiteral(", Null)");
+        // A comparison is 1 or 0 and a division by 0 is Null, so x / (x >= 0)
+        // is x when it is 0 or more and Null otherwise, and Count(x / (x = 0))
+        // counts the zeros: no function call a row (IIf and Sum cost the
+        // most of the query).
+        const QString obs = QStringLiteral("(%1 / (%1 >= 0))").arg(col);
         porParcela << QStringLiteral("Max(%1) AS Mayor%2, Min(%1) AS Menor%2, Sum(%1) AS Suma%2, Count(%1) AS Cuenta%2, "
-                                     "Sum(IIf(%3 = 0, 1, 0)) AS Ceros%2")
+                                     "Count(%3 / (%3 = 0)) AS Ceros%2")
                           .arg(obs, n, col);
         total << QStringLiteral("Max(Mayor%1) AS Maximo%1, Sum(Suma%1) / Sum(Cuenta%1) AS Media%1, Min(Menor%1) AS "
                                 "Minimo%1, Sum(Cuenta%1) AS Observaciones%1, Sum(Ceros%1) AS NCeros%1, "
-                                "Sum(IIf(Cuenta%1 > 0, 1, 0)) AS Observadas%1, Sum(IIf(Mayor%1 > 0, 1, 0)) AS Presentes%1")
+                                "Count(Cuenta%1 / (Cuenta%1 > 0)) AS Observadas%1, "
+                                "Count(Mayor%1 / (Mayor%1 > 0)) AS Presentes%1")
                      .arg(n);
     }
     Recordset e = BD.AbreStatic(QStringLiteral("SELECT ") + total.join(QStringLiteral(", "))

@@ -1,26 +1,20 @@
 #include "informefito.h"
 
-#include "core/tablatrabajo.h"
-
 #include "core/consultas.h"
 #include "core/literales.h"
 #include "core/numeros.h"
 #include "platform/bdatos.h"
-#include "platform/errorbd.h"
+#include "platform/comparacionjet.h"
 #include "platform/mensajes.h"
-#include "platform/transaccion.h"
 
 #include <QHash>
 
 #include <algorithm>
-#include <functional>
+#include <vector>
 
 namespace {
 
-const QString ColumnasMA = QStringLiteral("CODPROVINCIA TEXT(2), CODTERMINO TEXT(3), CODPARCELA TEXT(18), "
-                                          "DIAJES LONG, DATO9 TEXT(75), DATO4 TEXT(75), CuentaMA LONG");
 const int MaxMezcla = 6;
-
 
 // The product lines of the type on the marked real parcels in the period.
 QString LineasMarcadas(const ParametrosFito &p, QVariantList &v)
@@ -31,64 +25,85 @@ QString LineasMarcadas(const ParametrosFito &p, QVariantList &v)
                          "AND D_OPC.TIPOMUESTREO = ? AND D_OPC.DIAJES >= ? AND D_OPC.DIAJES <= ? ");
 }
 
-// TEMPlineas: the product lines of the type on the marked real parcels in
-// the period, one row per parcel, day, object and DATO4 with their count,
-// read from the file once; TEMPma, TEMPma2 and each object's TEMP are
-// grouped from it.
-void CreaTablaLineas(BDatos &BD, const ParametrosFito &p)
+// Texts as the database compares them (case ignored, Spanish order).
+int Compara(const QString &a, const QString &b)
 {
-    CreaTablaTrabajo(BD, QStringLiteral("TEMPlineas"), ColumnasMA);
-    const QString campos = QStringLiteral("D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, D_OPC.DIAJES, "
-                                          "D_OPC.DATO9, D_OPC.DATO4");
-    QVariantList v;
-    BD.Ejecutar(QStringLiteral("INSERT INTO TEMPlineas SELECT ") + campos + QStringLiteral(", Count(*)")
-                    + LineasMarcadas(p, v) + QStringLiteral(" GROUP BY ") + campos,
-                v);
+    return ComparacionJet::compara(ComparacionJet::cursor(a), ComparacionJet::cursor(b));
 }
 
-// A line whose DATO4 is Null falls into neither table.
-void CreaTablasMA(BDatos &BD)
+bool Iguales(const QString &a, const QString &b)
 {
-    for (const auto &[tabla, condicion] : {std::pair{QStringLiteral("TEMPma"), QStringLiteral("NOT LIKE")},
-                                           std::pair{QStringLiteral("TEMPma2"), QStringLiteral("LIKE")}}) {
-        CreaTablaTrabajo(BD, tabla, ColumnasMA);
-        BD.Ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" SELECT * FROM TEMPlineas WHERE DATO4 ")
-                    + condicion + QStringLiteral(" '*+*'"));
-    }
+    return Compara(a, b) == 0;
 }
 
-// Each ingredient of a mixture line becomes a line of its own.
-void DesglosaMezclasMA(BDatos &BD)
+// A Null text sorts first, as in the database.
+int Compara(const QVariant &a, const QVariant &b)
 {
-    Recordset rs = BD.AbreStatic(QStringLiteral("SELECT * FROM TEMPma2"));
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    return Compara(a.toString(), b.toString());
+}
+
+// One distinct product line: its parcel (their ordinal in the reading,
+// parcels whose codes compare equal being one), day, object and DATO4.
+struct Linea {
+    int parcela;
+    int dia;
+    QString objeto;
+    QVariant ma;
+};
+
+bool LineaAntes(const Linea &a, const Linea &b)
+{
+    if (a.dia != b.dia)
+        return a.dia < b.dia;
+    if (const int c = Compara(a.objeto, b.objeto))
+        return c < 0;
+    return Compara(a.ma, b.ma) < 0;
+}
+
+bool MismaLinea(const Linea &a, const Linea &b)
+{
+    return a.dia == b.dia && Iguales(a.objeto, b.objeto) && Compara(a.ma, b.ma) == 0;
+}
+
+// The product lines of the type on the marked real parcels in the period,
+// one per parcel, day, object and DATO4, in that order. The marked parcels
+// are read first, in the order of their codes, and each one's lines through
+// its index.
+std::vector<Linea> LeeLineas(BDatos &BD, const ParametrosFito &p)
+{
+    Recordset rs = BD.AbreStatic(
+        QStringLiteral("SELECT D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA, D_OPC.DIAJES, "
+                       "D_OPC.DATO9, D_OPC.DATO4 FROM D_PARCELAS CROSS JOIN D_OPC ON ")
+            + JoinParcelasOPC()
+            + QStringLiteral(" WHERE D_PARCELAS.MARCA = True AND D_PARCELAS.CODTERMINO NOT LIKE '-*' "
+                             "AND +D_OPC.TIPOMUESTREO = ? AND +D_OPC.DIAJES >= ? AND +D_OPC.DIAJES <= ? "
+                             "ORDER BY D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA"),
+        {p.Tipo, p.DiaIni, p.DiaFin});
+    std::vector<Linea> r;
+    QString prov, term, parc;
+    int parcela = -1;
+    size_t desde = 0;
+    // A parcel's lines sorted and each distinct one kept once.
+    const auto cierra = [&] {
+        std::sort(r.begin() + std::ptrdiff_t(desde), r.end(), LineaAntes);
+        r.erase(std::unique(r.begin() + std::ptrdiff_t(desde), r.end(), MismaLinea), r.end());
+        desde = r.size();
+    };
     for (; !rs.Eof(); rs.MoveNext()) {
-        for (const QString &ma : SeparaMA(rs.Text(QStringLiteral("DATO4"))))
-            BD.Ejecutar(QStringLiteral("INSERT INTO TEMPma (CODPROVINCIA, CODTERMINO, CODPARCELA, DIAJES, DATO9, DATO4, "
-                                       "CuentaMA) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {rs.Field(QStringLiteral("CODPROVINCIA")), rs.Field(QStringLiteral("CODTERMINO")),
-                         rs.Field(QStringLiteral("CODPARCELA")), rs.Field(QStringLiteral("DIAJES")),
-                         rs.Field(QStringLiteral("DATO9")), ma, rs.Field(QStringLiteral("CuentaMA"))});
+        const QString pr = rs.Field(0).toString(), te = rs.Field(1).toString(), pa = rs.Field(2).toString();
+        if (parcela < 0 || !Iguales(pr, prov) || !Iguales(te, term) || !Iguales(pa, parc)) {
+            cierra();
+            prov = pr;
+            term = te;
+            parc = pa;
+            ++parcela;
+        }
+        r.push_back({parcela, rs.Field(3).toInt(), rs.Field(4).toString(), rs.Field(5)});
     }
-}
-
-// TEMP: one row per treatment (parcel and day; DIAJES keeps two years apart).
-// False when TEMP could not be made; nothing of the attempt stays.
-bool CreaTablaTratamientos(BDatos &BD, const QString &objeto)
-{
-    try {
-        EnTransaccion(BD, [&] {
-            CreaTablaTrabajo(BD, QStringLiteral("TEMP"),
-                        QStringLiteral("CODPROVINCIA TEXT(2), CODTERMINO TEXT(3), CODPARCELA TEXT(18), DIAJES LONG, "
-                                       "CuentaCODPARC LONG"));
-            BD.Ejecutar(QStringLiteral("INSERT INTO TEMP SELECT CODPROVINCIA, CODTERMINO, CODPARCELA, DIAJES, "
-                                       "Sum(CuentaMA) FROM TEMPlineas WHERE DATO9 = ? "
-                                       "GROUP BY CODPROVINCIA, CODTERMINO, CODPARCELA, DIAJES"),
-                        {objeto});
-        });
-    } catch (const ErrorBD &) {
-        return false;
-    }
-    return true;
+    cierra();
+    return r;
 }
 
 QString Tres(double v)
@@ -101,14 +116,19 @@ double Porciento(qint64 n, qint64 base)
     return base > 0 ? double(n) * 100.0 / double(base) : 0;
 }
 
-// Fills the figures of treated parcels; returns the treatments (rows of TEMP).
-qint64 TratamientosParcela(BDatos &BD, qint64 parcelas, FilaFito &f)
+// Fills the figures of treated parcels from the object's lines; returns the
+// treatments (one per parcel and day; DIAJES keeps two years apart).
+qint64 TratamientosParcela(const std::vector<const Linea *> &lineas, qint64 parcelas, FilaFito &f)
 {
     qint64 tratadas = 0, tratamientos = 0, conN[5] = {};
-    Recordset rs = BD.AbreStatic(QStringLiteral("SELECT Count(*) AS NoTratXparc FROM TEMP "
-                                                "GROUP BY CODPROVINCIA, CODTERMINO, CODPARCELA"));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const qint64 n = rs.Field(0).toLongLong();
+    for (size_t i = 0; i < lineas.size();) {
+        const int parcela = lineas[i]->parcela;
+        qint64 n = 0;
+        for (int dia = -1; i < lineas.size() && lineas[i]->parcela == parcela; ++i) {
+            if (lineas[i]->dia != dia)
+                ++n;
+            dia = lineas[i]->dia;
+        }
         ++tratadas;
         tratamientos += n;
         ++conN[std::min<qint64>(n, 5) - 1];
@@ -124,32 +144,73 @@ qint64 TratamientosParcela(BDatos &BD, qint64 parcelas, FilaFito &f)
     return tratadas > 0 ? tratamientos : 0;
 }
 
-void MAporAplicacion(BDatos &BD, const QString &objeto, qint64 tratamientos, FilaFito &f)
+// The active ingredients of each application (parcel and day) of the
+// object: a DATO4 with "+" gives each of its parts, one without gives
+// itself, a Null none; each application's in the database's order.
+std::vector<QStringList> Aplicaciones(const std::vector<const Linea *> &lineas)
 {
-    Recordset rs = BD.AbreStatic(QStringLiteral("SELECT Count(*) AS ContMA FROM TEMPma WHERE DATO9 = ? "
-                                                "GROUP BY CODPROVINCIA, CODTERMINO, CODPARCELA, DIAJES, DATO9"),
-                                 {objeto});
-    if (rs.Eof() || tratamientos <= 0)
+    std::vector<QStringList> r;
+    for (size_t i = 0; i < lineas.size();) {
+        const Linea &a = *lineas[i];
+        QStringList mas;
+        for (; i < lineas.size() && lineas[i]->parcela == a.parcela && lineas[i]->dia == a.dia; ++i) {
+            const QVariant &ma = lineas[i]->ma;
+            if (ma.isNull())
+                continue;
+            const QString t = ma.toString();
+            if (t.contains(QLatin1Char('+')))
+                mas << SeparaMA(t);
+            else
+                mas << t;
+        }
+        if (mas.isEmpty())
+            continue;
+        std::stable_sort(mas.begin(), mas.end(), [](const QString &x, const QString &y) { return Compara(x, y) < 0; });
+        r.push_back(mas);
+    }
+    return r;
+}
+
+void MAporAplicacion(const std::vector<QStringList> &aplicaciones, const QString &objeto, qint64 tratamientos,
+                     FilaFito &f)
+{
+    if (aplicaciones.empty() || tratamientos <= 0)
         return;
     qint64 conN[4] = {};
-    for (; !rs.Eof(); rs.MoveNext())
-        ++conN[std::min<qint64>(rs.Field(0).toLongLong(), 4) - 1];
+    for (const QStringList &mas : aplicaciones)
+        ++conN[std::min<qint64>(mas.size(), 4) - 1];
     f.Columnas[7] = objeto;
     for (int i = 0; i < 4; ++i)
         f.Columnas[8 + i] = FormatoPorcentaje(float(Porciento(conN[i], tratamientos)));
 }
 
-// The rows of a use list and, when wanted, its chart series.
-void ListaUsos(Recordset &rs, const QString &objeto, std::function<QString(const Recordset &)> nombre, int umbral,
-               bool conSerie, QList<UsoFito> &usos, SerieFito &serie)
+// The distinct values and their counts, in the order of the report: the
+// count descending then the value (OrdenPorcentaje), or the value alone. A
+// value stands as its first one among those equal to it.
+template <class T, class C>
+QList<std::pair<T, qint64>> Cuenta(std::vector<T> valores, C compara, bool porCuenta)
 {
-    QList<std::pair<QString, qint64>> filas;
-    qint64 total = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const qint64 n = rs.Field(QStringLiteral("Cuenta")).toLongLong();
-        filas << std::pair{nombre(rs), n};
-        total += n;
+    std::stable_sort(valores.begin(), valores.end(), [&](const T &a, const T &b) { return compara(a, b) < 0; });
+    QList<std::pair<T, qint64>> r;
+    for (size_t i = 0; i < valores.size();) {
+        size_t j = i + 1;
+        while (j < valores.size() && compara(valores[i], valores[j]) == 0)
+            ++j;
+        r << std::pair{valores[i], qint64(j - i)};
+        i = j;
     }
+    if (porCuenta)
+        std::stable_sort(r.begin(), r.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    return r;
+}
+
+// The rows of a use list and, when wanted, its chart series.
+void ListaUsos(const QList<std::pair<QString, qint64>> &filas, const QString &objeto, int umbral, bool conSerie,
+               QList<UsoFito> &usos, SerieFito &serie)
+{
+    qint64 total = 0;
+    for (const auto &f : filas)
+        total += f.second;
     if (filas.isEmpty())
         return;
     for (const auto &[n, c] : filas)
@@ -174,99 +235,60 @@ void ListaUsos(Recordset &rs, const QString &objeto, std::function<QString(const
     }
 }
 
-void LlenaTablaMezclas(BDatos &BD, const QString &objeto)
+// The ingredients of an application as the mixtures list keeps them: a
+// seventh and on go with the sixth.
+QStringList Mezcla(QStringList mas)
 {
-    const QString aplicacion = QStringLiteral("CODPROVINCIA, CODTERMINO, CODPARCELA, DIAJES");
-    // A day of one ingredient is a combination of one: all such days in one
-    // statement.
-    BD.Ejecutar(QStringLiteral("INSERT INTO TEMPmezclaMA (PARCELA, DIAJES, PLAGA, MA01) SELECT CODPROVINCIA & '-' & "
-                               "CODTERMINO & '-' & CODPARCELA, DIAJES, ?, Min(DATO4) FROM TEMPma WHERE DATO9 = ? "
-                               "GROUP BY ")
-                    + aplicacion + QStringLiteral(" HAVING Count(*) = 1"),
-                {objeto, objeto});
-    // The days of several, walked in order.
-    Recordset rs = BD.AbreStatic(QStringLiteral("SELECT T.CODPROVINCIA, T.CODTERMINO, T.CODPARCELA, T.DIAJES, T.DATO4 "
-                                                "FROM TEMPma AS T INNER JOIN (SELECT ")
-                                     + aplicacion + QStringLiteral(" FROM TEMPma WHERE DATO9 = ? GROUP BY ") + aplicacion
-                                     + QStringLiteral(" HAVING Count(*) > 1) AS G ON T.CODPROVINCIA = G.CODPROVINCIA "
-                                                      "AND T.CODTERMINO = G.CODTERMINO AND T.CODPARCELA = G.CODPARCELA "
-                                                      "AND T.DIAJES = G.DIAJES WHERE T.DATO9 = ? ORDER BY "
-                                                      "T.CODPROVINCIA, T.CODTERMINO, T.CODPARCELA, T.DIAJES, T.DATO4"),
-                                 {objeto, objeto});
-    QString parcela;
-    QVariant dia;
-    QStringList mas;
-    const auto guarda = [&] {
-        if (mas.isEmpty())
-            return;
-        // A seventh ingredient and on go with the sixth.
-        while (mas.size() > MaxMezcla)
-            mas[MaxMezcla - 1] += QStringLiteral(" + ") + mas.takeAt(MaxMezcla);
-        QVariantList v{parcela, dia, objeto};
-        for (int i = 0; i < MaxMezcla; ++i)
-            v << (i < mas.size() ? QVariant(mas[i]) : QVariant());
-        BD.Ejecutar(QStringLiteral("INSERT INTO TEMPmezclaMA (PARCELA, DIAJES, PLAGA, MA01, MA02, MA03, MA04, MA05, "
-                                   "MA06) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    v);
-        mas.clear();
-    };
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString p = rs.Text(QStringLiteral("CODPROVINCIA")) + QLatin1Char('-') + rs.Text(QStringLiteral("CODTERMINO"))
-            + QLatin1Char('-') + rs.Text(QStringLiteral("CODPARCELA"));
-        const QVariant d = rs.Field(QStringLiteral("DIAJES"));
-        if (p != parcela || d != dia) {
-            guarda();
-            parcela = p;
-            dia = d;
-        }
-        mas << rs.Text(QStringLiteral("DATO4"));
-    }
-    guarda();
+    while (mas.size() > MaxMezcla)
+        mas[MaxMezcla - 1] += QStringLiteral(" + ") + mas.takeAt(MaxMezcla);
+    return mas;
 }
 
-void CalculaObjeto(BDatos &BD, const ParametrosFito &p, const QString &objeto, bool conSerie, ResultadoFito &r)
+// Mixtures in the order of their ingredients, one missing before any.
+int ComparaMezclas(const QStringList &a, const QStringList &b)
+{
+    for (int i = 0; i < MaxMezcla; ++i) {
+        const bool fa = i >= a.size(), fb = i >= b.size();
+        if (fa || fb) {
+            if (fa != fb)
+                return fa ? -1 : 1;
+            continue;
+        }
+        if (const int c = Compara(a[i], b[i]))
+            return c;
+    }
+    return 0;
+}
+
+void CalculaObjeto(const std::vector<Linea> &todas, const ParametrosFito &p, const QString &objeto, bool conSerie,
+                   ResultadoFito &r)
 {
     FilaFito f;
     f.Objeto = objeto;
     for (int i = 0; i < 12; ++i)
         f.Columnas << QString();
-    // Without TEMP the figures of treated parcels stay empty.
-    qint64 tratamientos = 0;
-    if (CreaTablaTratamientos(BD, objeto))
-        tratamientos = TratamientosParcela(BD, p.NumParcelas, f);
-    else
-        Mensajes::MsgBox(QStringLiteral("Error al crear tabla temp"));
+    std::vector<const Linea *> lineas;
+    for (const Linea &l : todas)
+        if (Iguales(l.objeto, objeto))
+            lineas.push_back(&l);
+    const qint64 tratamientos = TratamientosParcela(lineas, p.NumParcelas, f);
+    const std::vector<QStringList> aplicaciones = Aplicaciones(lineas);
 
-    const QString orden = p.OrdenPorcentaje ? QStringLiteral(" ORDER BY Count(*) DESC, ") : QStringLiteral(" ORDER BY ");
-    {
-        Recordset rs = BD.AbreStatic(QStringLiteral("SELECT DATO4, Count(*) AS Cuenta FROM TEMPma WHERE DATO9 = ? "
-                                                    "GROUP BY DATO4")
-                                         + orden + QStringLiteral("DATO4"),
-                                     {objeto});
-        ListaUsos(rs, objeto, [](const Recordset &x) { return x.Text(QStringLiteral("DATO4")); }, p.Umbral, conSerie,
-                  r.UsosMA, r.SerieMA);
-    }
-    MAporAplicacion(BD, objeto, tratamientos, f);
-    LlenaTablaMezclas(BD, objeto);
-    {
-        const QString mas = QStringLiteral("MA01, MA02, MA03, MA04, MA05, MA06");
-        Recordset rs = BD.AbreStatic(QStringLiteral("SELECT ") + mas
-                                         + QStringLiteral(", Count(*) AS Cuenta FROM TEMPmezclaMA WHERE PLAGA = ? "
-                                                          "GROUP BY ")
-                                         + mas + orden + mas,
-                                     {objeto});
-        ListaUsos(rs, objeto,
-                  [](const Recordset &x) {
-                      QStringList partes;
-                      for (int i = 1; i <= MaxMezcla; ++i) {
-                          const QVariant v = x.Field(QStringLiteral("MA0") + QString::number(i));
-                          if (!v.isNull())
-                              partes << v.toString();
-                      }
-                      return partes.join(QStringLiteral(" + "));
-                  },
-                  p.Umbral, conSerie, r.UsosMezcla, r.SerieMezcla);
-    }
+    std::vector<QString> usos;
+    for (const QStringList &mas : aplicaciones)
+        usos.insert(usos.end(), mas.begin(), mas.end());
+    ListaUsos(Cuenta(std::move(usos), [](const QString &a, const QString &b) { return Compara(a, b); },
+                     p.OrdenPorcentaje),
+              objeto, p.Umbral, conSerie, r.UsosMA, r.SerieMA);
+    MAporAplicacion(aplicaciones, objeto, tratamientos, f);
+
+    std::vector<QStringList> mezclas;
+    for (const QStringList &mas : aplicaciones)
+        mezclas.push_back(Mezcla(mas));
+    QList<std::pair<QString, qint64>> filas;
+    for (const auto &[m, c] : Cuenta(std::move(mezclas), ComparaMezclas, p.OrdenPorcentaje))
+        filas << std::pair{m.join(QStringLiteral(" + ")), c};
+    ListaUsos(filas, objeto, p.Umbral, conSerie, r.UsosMezcla, r.SerieMezcla);
     r.Filas << f;
 }
 
@@ -286,23 +308,14 @@ QStringList SeparaMA(const QString &Texto)
 ResultadoFito CalculaInformeFito(BDatos &BD, const ParametrosFito &p)
 {
     ResultadoFito r;
-    EnTransaccion(BD, [&] {
-        CreaTablaLineas(BD, p);
-        CreaTablasMA(BD);
-        DesglosaMezclasMA(BD);
-        CreaTablaTrabajo(BD, QStringLiteral("TEMPmezclaMA"),
-                         QStringLiteral("PARCELA TEXT(25), DIAJES LONG, PLAGA TEXT(100), MA01 TEXT(100), MA02 TEXT(100), "
-                                        "MA03 TEXT(100), MA04 TEXT(100), MA05 TEXT(100), MA06 TEXT(100)"));
-        for (const QString &objeto : p.Objetos) {
-            if (objeto.isEmpty()) {
-                Mensajes::MsgBox(QStringLiteral("No hay plaga seleccionada"));
-                continue;
-            }
-            CalculaObjeto(BD, p, objeto, !p.TodosObjetos, r);
+    const std::vector<Linea> lineas = LeeLineas(BD, p);
+    for (const QString &objeto : p.Objetos) {
+        if (objeto.isEmpty()) {
+            Mensajes::MsgBox(QStringLiteral("No hay plaga seleccionada"));
+            continue;
         }
-    });
-    for (const char *tabla : {"TEMP", "TEMPlineas", "TEMPma", "TEMPma2", "TEMPmezclaMA"})
-        BorraTablaTrabajo(BD, QLatin1String(tabla));
+        CalculaObjeto(lineas, p, objeto, !p.TodosObjetos, r);
+    }
     return r;
 }
 

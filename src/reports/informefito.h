@@ -10,9 +10,7 @@ class BDatos;
 // The phytosanitary treatment report over the marked parcels: per treated
 // object the share of parcels treated, treatments per parcel and their
 // spread, ingredients per application, and the uses of each active
-// ingredient and of each mixture. The connection's work tables TEMPlineas,
-// TEMP, TEMPma, TEMPma2 and TEMPmezclaMA (CreaTablaTrabajo) hold the steps;
-// they go at the end.
+// ingredient and of each mixture, from one reading of the product lines.
 
 // The active ingredients of a DATO4 ("A + B + C"): each trimmed part, empty
 // ones left out; a text without "+" gives itself alone.
@@ -55,11 +53,8 @@ struct ResultadoFito {
     SerieFito SerieMA, SerieMezcla;
 };
 
-// The report over the objects given, in one transaction of the work tables.
-// An empty object shows "No hay plaga seleccionada" and is left out; when
-// TEMP cannot be made for an object, "Error al crear tabla temp" is shown
-// and its row keeps only the figures that do not need it. Any other failing
-// query raises ErrorBD and the work tables are left as before.
+// The report over the objects given. An empty object shows "No hay plaga
+// seleccionada" and is left out. A failing query raises ErrorBD.
 ResultadoFito CalculaInformeFito(BDatos &BD, const ParametrosFito &p);
 
 // The weekly treatment frequency: one row per week from Ini to Fin, the

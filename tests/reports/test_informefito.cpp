@@ -138,9 +138,9 @@ TEST_F(InformeFito, CifrasDeCadaObjetoSobreLasParcelasMarcadas)
     EXPECT_TRUE(r.SerieMA.Nombres.isEmpty());
 }
 
-// Each object is reported on its own: an empty one is left out, and one
-// whose TEMP cannot be made (a view of that name stands in the way) keeps
-// only the figures that do not need it; the objects after it still come.
+// Each object is reported on its own: an empty one is left out; the
+// objects after it still come, and a temporary object of the connection
+// named as a work table of old (a view TEMP) changes nothing.
 // Two users on one file: the work tables are each connection's own, so a
 // report never reads the other's rows nor spoils them.
 TEST_F(InformeFito, DosUsuariosNoCompartenTablasDeTrabajo)
@@ -175,13 +175,12 @@ TEST_F(InformeFito, AvisosPorObjetoYElCalculoSigue)
 {
     const QStringList mosca{"40,000", "1,000", "10,00", "20,00", "0", "0", "10,00", "Mosca",
                             "80,00", "0", "10,00", "10,00"};
-    const QStringList vacia(12, QString());
     const struct {
         bool tempBloqueada;
         QStringList avisos, fila0;
     } casos[] = {
         {false, {"No hay plaga seleccionada"}, mosca},
-        {true, {"Error al crear tabla temp", "No hay plaga seleccionada", "Error al crear tabla temp"}, vacia},
+        {true, {"No hay plaga seleccionada"}, mosca},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.tempBloqueada);
@@ -198,10 +197,52 @@ TEST_F(InformeFito, AvisosPorObjetoYElCalculoSigue)
         EXPECT_EQ(r.Filas[0].Objeto, "Mosca");
         EXPECT_EQ(r.Filas[1].Objeto, "Prays");
         EXPECT_EQ(r.Filas[0].Columnas, c.fila0);
-        // The uses do not need TEMP.
         EXPECT_EQ(Usos(r.UsosMA).first(), "Mosca|Dimetoato|53,33");
         EXPECT_EQ(Usos(r.UsosMA).last(2), (QStringList{"Prays|Fosmet|100,00", " ||"}));
     }
+}
+
+// "Repilo" (once written "repilo") on P06 to P10: P07 day 60 the same
+// Dimetoato line twice, day 61 a line without ingredient; P08 day 60
+// Azufre and Ácido + Azufre; P09 day 60 an empty ingredient, day 62
+// A + B + C with D + E + F + G (seven); P10 day 70 Azufre; P06 day 70
+// Azufre + Cobre.
+TEST_F(InformeFito, IngredientesRepetidosVaciosYEmpatesEnOrdenAlfabetico)
+{
+    Linea("P07", 60, "Dimetoato", "Repilo");
+    Linea("P07", 60, "Dimetoato", "Repilo");
+    ASSERT_TRUE(EjecutaSentencias(bd, {"INSERT INTO D_OPC VALUES ('41','087','P07',2024,61,2024061,'TRATFP1',"
+                                       "Null,'Repilo')"}));
+    Linea("P08", 60, "Azufre", "Repilo");
+    Linea("P08", 60, "Ácido + Azufre", "Repilo");
+    Linea("P09", 60, "", "Repilo");
+    Linea("P09", 62, "A + B + C", "Repilo");
+    Linea("P09", 62, "D + E + F + G", "Repilo");
+    Linea("P10", 70, "Azufre", "repilo");
+    Linea("P06", 70, "Azufre + Cobre", "Repilo");
+    p.Objetos = {"Repilo"};
+    const ResultadoFito r = CalculaInformeFito(bd, p);
+    ASSERT_EQ(r.Filas.size(), 1);
+    // 5 of 10 parcels, 7 treatments (P07 and P09 twice); 6 applications
+    // (P07's day 61 has none): three of one ingredient, one of two (P06),
+    // one of three (Ácido, Azufre, Azufre), one of seven; over the 7
+    // treatments.
+    EXPECT_EQ(r.Filas[0].Columnas, (QStringList{"50,000", "0,700", "30,00", "20,00", "0", "0", "0", "Repilo",
+                                                "42,86", "14,29", "14,29", "14,29"}));
+    // 15 uses: Azufre 4, each other 1 (the twin Dimetoato lines are one);
+    // equal counts in alphabetical order, the empty name first, "A" before
+    // "Ácido" before "Azufre".
+    EXPECT_EQ(Usos(r.UsosMA),
+              (QStringList{"Repilo|Azufre|26,67", "Repilo||6,67", "Repilo|A|6,67", "Repilo|Ácido|6,67",
+                           "Repilo|B|6,67", "Repilo|C|6,67", "Repilo|Cobre|6,67", "Repilo|D|6,67",
+                           "Repilo|Dimetoato|6,67", "Repilo|E|6,67", "Repilo|F|6,67", "Repilo|G|6,67", " ||"}));
+    // Six mixtures of one use each, by their ingredients: a mixture that
+    // ends sorts before a longer one; the seventh ingredient goes with the
+    // sixth.
+    EXPECT_EQ(Usos(r.UsosMezcla),
+              (QStringList{"Repilo||16,67", "Repilo|A + B + C + D + E + F + G|16,67",
+                           "Repilo|Ácido + Azufre + Azufre|16,67", "Repilo|Azufre|16,67",
+                           "Repilo|Azufre + Cobre|16,67", "Repilo|Dimetoato|16,67", " ||"}));
 }
 
 TEST_F(InformeFito, UnObjetoDaLasSeriesDeLaGraficaConElResto)
