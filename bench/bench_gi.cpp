@@ -547,20 +547,25 @@ int main(int argc, char **argv)
             gen.parcelasCuaderno = 200;
             if (mitad)
                 gen.porMunicipio = std::max(1, gen.porMunicipio / 2);
-            const QString ruta = carpeta + QStringLiteral("/%1_%2.mdb")
+            // Named by the generator's source, so a changed generator makes them again.
+            const QString ruta = carpeta + QStringLiteral("/%1_%2_%3.mdb")
                                                .arg(QLatin1String(kCultivos[i].clave))
-                                               .arg(gen.municipios * gen.porMunicipio * gen.campanias);
+                                               .arg(gen.municipios * gen.porMunicipio * gen.campanias)
+                                               .arg(QStringLiteral(PARVEL_BENCH_GENERADOR));
             g_rutas[mitad] << ruta;
             if (QFileInfo::exists(ruta) && !qEnvironmentVariableIsEmpty("PARVEL_BENCH_CARPETA"))
                 continue;
             QElapsedTimer t;
             t.start();
+            const QString hecha = ruta + QStringLiteral(".tmp");
             QString error = gen.Genera(origen + QLatin1Char('/') + QLatin1String(kCultivos[i].ejemplo),
-                                       origen + QStringLiteral("/PVCmn.MDB"), ruta);
+                                       origen + QStringLiteral("/PVCmn.MDB"), hecha);
             // An example without the rows the generator copies: the olive
             // one, whose structure every crop database shares.
             if (!error.isEmpty())
-                error = gen.Genera(origen + QStringLiteral("/PVLOlivo.ejp"), origen + QStringLiteral("/PVCmn.MDB"), ruta);
+                error = gen.Genera(origen + QStringLiteral("/PVLOlivo.ejp"), origen + QStringLiteral("/PVCmn.MDB"), hecha);
+            if (error.isEmpty() && !QFile::rename(hecha, ruta))
+                error = QStringLiteral("no se renombra ") + hecha;
             if (!error.isEmpty()) {
                 std::fprintf(stderr, "generador (%s): %s\n", kCultivos[i].ejemplo, qPrintable(error));
                 return 1;

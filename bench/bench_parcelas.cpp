@@ -47,7 +47,8 @@
 // generated file, the start of a copy of it whose first start was killed as
 // soon as its window showed, in the middle of a save (restart_after_crash_ms),
 // and the peak memory. PARVEL_BENCH_TAMANO sets the
-// parcel-campaigns of the database (50,000 when unset) for a quick run.
+// parcel-campaigns of the database (50,000 when unset) for a quick run;
+// PARVEL_BENCH_CARPETA keeps the generated database (a folder a shape).
 // Each figure over its limit (kLimites) is told as "FUERA DE LÍMITE", as is
 // each benchmark that failed, and the program then ends with 1.
 #include "bench_intercambio.h"
@@ -1599,10 +1600,9 @@ int main(int argc, char **argv)
         ::raise(SIGKILL);
     }
 
-    // PARVEL_BENCH_CARPETA keeps the generated database between runs.
+    // PARVEL_BENCH_CARPETA keeps the generated database between runs, one
+    // folder a shape; each run works on a fresh copy of it.
     QTemporaryDir tmp;
-    const QString carpeta = qEnvironmentVariable("PARVEL_BENCH_CARPETA", tmp.path());
-    QDir().mkpath(carpeta);
     BaseGenerada gen;
     const bool asociacion = qEnvironmentVariable("PARVEL_BENCH_FORMA") == QLatin1String("asociacion");
     if (asociacion) {
@@ -1614,30 +1614,43 @@ int main(int argc, char **argv)
         gen.porMunicipio = std::max(3, tamano / (gen.municipios * gen.campanias));
     std::printf("forma: %d parcelas x %d campañas\n", gen.municipios * gen.porMunicipio, gen.campanias);
     g_parcelasCampania = qint64(gen.municipios) * gen.porMunicipio;
-    g_parcelas = carpeta + QStringLiteral("/Parcelas%1x%2x%3.mdb")
+    const QString nombre = QStringLiteral("Parcelas%1x%2x%3")
                                .arg(gen.municipios * gen.porMunicipio)
                                .arg(gen.campanias)
                                .arg(gen.registros);
+    const QString carpeta = qEnvironmentVariableIsEmpty("PARVEL_BENCH_CARPETA")
+        ? tmp.path()
+        : qEnvironmentVariable("PARVEL_BENCH_CARPETA") + QLatin1Char('/') + nombre;
+    QDir().mkpath(carpeta);
+    g_parcelas = carpeta + QLatin1Char('/') + nombre + QStringLiteral(".mdb");
+    // The generated file, named by the generator's source.
+    const QString generada = carpeta + QStringLiteral("/generada-") + QStringLiteral(PARVEL_BENCH_GENERADOR)
+        + QStringLiteral(".mdb");
     const QString origen = QStringLiteral(PARVEL_SHARE_DIR_CONSTRUIDA);
-    if (!QFileInfo::exists(g_parcelas) || qEnvironmentVariableIsEmpty("PARVEL_BENCH_CARPETA")) {
-        QElapsedTimer t;
-        t.start();
+    QElapsedTimer fase;
+    fase.start();
+    if (!QFileInfo::exists(generada)) {
+        for (const QFileInfo &f : QDir(carpeta).entryInfoList({QStringLiteral("generada-*")}, QDir::Files))
+            QFile::remove(f.absoluteFilePath());
         const QString error = gen.Genera(origen + QStringLiteral("/PVLOlivo.ejp"), origen + QStringLiteral("/PVCmn.MDB"),
-                                         g_parcelas);
-        if (!error.isEmpty()) {
+                                         generada + QStringLiteral(".tmp"));
+        if (!error.isEmpty() || !QFile::rename(generada + QStringLiteral(".tmp"), generada)) {
             std::fprintf(stderr, "generador: %s\n", qPrintable(error));
             return 1;
         }
-        std::fprintf(stderr, "base generada en %.1f s\n", t.elapsed() / 1000.0);
+        std::fprintf(stderr, "base generada en %.1f s\n", fase.elapsed() / 1000.0);
     } else {
         gen.LeeMunicipios(origen + QStringLiteral("/PVCmn.MDB"));
     }
     g_municipios = gen.Municipios;
-    // A copy of the file as generated, for a first start cut by a crash.
+    // The file to work on, and a copy for a first start cut by a crash.
     const QString caida = carpeta + QStringLiteral("/TrasCaida.mdb");
-    for (const char *cola : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(caida + QLatin1String(cola));
-    QFile::copy(g_parcelas, caida);
+    for (const QString &f : {g_parcelas, caida}) {
+        for (const char *cola : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(f + QLatin1String(cola));
+        QFile::copy(generada, f);
+        QFile::setPermissions(f, QFile::permissions(f) | QFile::WriteOwner);
+    }
     prepara(carpeta);
     // The first start-up of the run; it also derives the auxiliary
     // password's key, once for the whole run.

@@ -292,6 +292,42 @@ void CalculaObjeto(const std::vector<Linea> &todas, const ParametrosFito &p, con
     r.Filas << f;
 }
 
+// The days of the treatments of each object at the positions given (one a
+// parcel and day, in no order) on the marked real parcels, in one pass: the
+// lines are read by the index of type and day in the file's order, and the
+// marked parcels once.
+std::vector<std::vector<int>> DiasTratados(BDatos &BD, const ParametrosFito &p, int desde, int hasta,
+                                           const std::vector<int> &objetos)
+{
+    QVariantList v;
+    QString cuales, marcas;
+    for (int o : objetos) {
+        cuales += (cuales.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1Char('?');
+        marcas += QStringLiteral(", Max(D_OPC.DATO9 = ?)");
+        v << p.Objetos[o];
+    }
+    QVariantList w = v;
+    w << p.Tipo << desde << hasta << v;
+    Recordset rs = BD.AbreStatic(
+        QStringLiteral("SELECT D_OPC.DIAJES") + marcas
+            + QStringLiteral(" FROM D_OPC WHERE D_OPC.rowid IN (SELECT rowid FROM D_OPC WHERE TIPOMUESTREO = ? AND "
+                             "DIAJES >= ? AND DIAJES <= ?) AND D_OPC.DATO9 IN (")
+            + cuales
+            + QStringLiteral(") AND (D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, D_OPC.CAMPAÑA) IN "
+                             "(SELECT CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO FROM D_PARCELAS WHERE MARCA = True "
+                             "AND CODTERMINO NOT LIKE '-*') "
+                             "GROUP BY D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, D_OPC.DIAJES"),
+        w);
+    std::vector<std::vector<int>> r(objetos.size());
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const int dia = rs.Field(0).toInt();
+        for (size_t k = 0; k < objetos.size(); ++k)
+            if (rs.Field(int(k) + 1).toInt() != 0)
+                r[k].push_back(dia);
+    }
+    return r;
+}
+
 } // namespace
 
 QStringList SeparaMA(const QString &Texto)
@@ -339,35 +375,23 @@ QList<SemanaFito> IndiceFrecuenciaSemanal(BDatos &BD, ParametrosFito p, const QD
         hasta = std::max(hasta, semanas.back().hasta);
     }
 
-    // Per object the days of its treatments (one per parcel and day), in one
-    // query over the whole period, then counted week by week.
+    // The days of each object's treatments (one per parcel and day), for
+    // every object in one pass over the period, then counted week by week.
     std::vector<std::vector<qint64>> cuenta(size_t(p.Objetos.size()), std::vector<qint64>(semanas.size(), 0));
-    bool avisado = false;
-    for (int o = 0; o < p.Objetos.size(); ++o) {
-        if (p.Objetos[o].isEmpty()) {
-            if (!avisado)
-                Mensajes::MsgBox(QStringLiteral("No hay plaga seleccionada"));
-            avisado = true;
-            continue;
+    std::vector<int> objetos;  // the non-empty objects, by position
+    for (int o = 0; o < p.Objetos.size(); ++o)
+        if (!p.Objetos[o].isEmpty())
+            objetos.push_back(o);
+    if (objetos.size() < size_t(p.Objetos.size()))
+        Mensajes::MsgBox(QStringLiteral("No hay plaga seleccionada"));
+    if (!objetos.empty() && hasta >= desde) {
+        std::vector<std::vector<int>> dias = DiasTratados(BD, p, desde, hasta, objetos);
+        for (size_t k = 0; k < objetos.size(); ++k) {
+            std::sort(dias[k].begin(), dias[k].end());
+            for (size_t i = 0; i < semanas.size(); ++i)
+                cuenta[size_t(objetos[k])][i] = std::upper_bound(dias[k].begin(), dias[k].end(), semanas[i].hasta)
+                                                - std::lower_bound(dias[k].begin(), dias[k].end(), semanas[i].desde);
         }
-        if (hasta < desde)
-            continue;
-        p.DiaIni = desde;
-        p.DiaFin = hasta;
-        QVariantList v;
-        const QString lineas = LineasMarcadas(p, v);
-        v << p.Objetos[o];
-        Recordset rs = BD.AbreStatic(QStringLiteral("SELECT D_OPC.DIAJES") + lineas
-                                         + QStringLiteral(" AND D_OPC.DATO9 = ? GROUP BY D_PARCELAS.CODPROVINCIA, "
-                                                          "D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA, D_OPC.DIAJES"),
-                                     v);
-        std::vector<int> dias;
-        for (; !rs.Eof(); rs.MoveNext())
-            dias.push_back(rs.Field(0).toInt());
-        std::sort(dias.begin(), dias.end());
-        for (size_t i = 0; i < semanas.size(); ++i)
-            cuenta[size_t(o)][i] = std::upper_bound(dias.begin(), dias.end(), semanas[i].hasta)
-                                   - std::lower_bound(dias.begin(), dias.end(), semanas[i].desde);
     }
 
     QList<SemanaFito> r;

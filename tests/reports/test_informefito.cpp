@@ -295,6 +295,29 @@ TEST_F(InformeFito, IndiceSemanalPorSemanasOHastaElFinDelPeriodo)
     EXPECT_EQ(IndiceFrecuenciaSemanal(bd, p, ini, ini, false, limite).size(), 1);
 }
 
+// Several objects counted together: a parcel-day with lines of two objects
+// counts for each, one written in other letters ("mosca") is the object's,
+// two lines of a day are one treatment, and an empty object is told once
+// and keeps its cells empty.
+TEST_F(InformeFito, IndiceSemanalDeVariosObjetosALaVez)
+{
+    Linea("P01", 3, "Fosmet", "Prays");
+    Linea("P01", 3, "Dimetoato", "mosca");
+    Linea("P01", 3, "Spinosad", "MOSCA");
+    Linea("P07", 4, "Fosmet", "Prays");
+    Linea("P11", 4, "Fosmet", "Prays");
+    p.Objetos = {"Mosca", "", "Prays"};
+    LimpiaMensajes();
+    const QList<SemanaFito> r =
+        IndiceFrecuenciaSemanal(bd, p, QDate(2024, 1, 1), QDate(2024, 1, 20), true, QDate(3000, 12, 31));
+    EXPECT_EQ(TextosMostrados(), QStringList{"No hay plaga seleccionada"});
+    ASSERT_EQ(r.size(), 3);
+    // Mosca: 4, 4 and 2 treatments; Prays: 2 in the first week.
+    EXPECT_EQ(r[0].Celdas, (QStringList{"0,400", "0,400", "", "", "0,200", "0,200"}));
+    EXPECT_EQ(r[1].Celdas, (QStringList{"0,400", "0,800", "", "", "", ""}));
+    EXPECT_EQ(r[2].Celdas, (QStringList{"0,200", "1,000", "", "", "", ""}));
+}
+
 
 // The example olive database, every parcel marked, insect treatments from
 // 18 September 2023 to 30 September 2024 (55 weeks from a Monday, across
