@@ -606,11 +606,12 @@ std::shared_ptr<Conexion> abreCopia(const QString &ruta, const QString &clave, b
 
 namespace {
 
-// Why each database object's last open failed, while it did.
+// Why each database object's last open failed, while it did. Never
+// destroyed: process-wide database objects outlive the function's statics.
 QHash<const BDatos *, QString> &motivosApertura()
 {
-    static QHash<const BDatos *, QString> m;
-    return m;
+    static auto *m = new QHash<const BDatos *, QString>;
+    return *m;
 }
 
 short anotaApertura(const BDatos *bd, short abierta, const QString &error)
