@@ -117,6 +117,20 @@ protected:
     }
     QString Plantilla() const { return QDir(CarpetaPrograma::Ruta()).filePath(QStringLiteral("PVLOlivo4.MDB")); }
 
+    // The earlier export, saved as guardada, put back at destino; no
+    // message shown yet.
+    void ReponeLaAnterior(const QString &guardada, const QString &destino)
+    {
+        Mensajes::LimpiaGuion();
+        QFile::remove(destino);
+        EXPECT_TRUE(QFile::copy(guardada, destino));
+    }
+    ResultadoExport ExportaP1YP3(const QString &destino, const OpcionesExport &o)
+    {
+        return ExportaBDIntercambio(bd, SeleccionBailen({QStringLiteral("P1"), QStringLiteral("P3")}), 2024,
+                                    Plantilla(), destino, o, SinProgreso());
+    }
+
     // After an export of P1 and P3 over an earlier one that a fault may
     // have stopped: the new file whole, or (true) the earlier one as it was,
     // byte for byte, and the disk's reason told.
@@ -521,14 +535,9 @@ TEST_F(FrmExpImp, FalloDeDiscoConservaLaExportacionAnterior)
     const int llamadas = VfsFallos::RecorreFallos(
         [&] {
             r = ResultadoExport();
-            Mensajes::LimpiaGuion();
-            QFile::remove(destino);
-            ASSERT_TRUE(QFile::copy(guardada, destino));
+            ReponeLaAnterior(guardada, destino);
         },
-        [&] {
-            r = ExportaBDIntercambio(bd, SeleccionBailen({QStringLiteral("P1"), QStringLiteral("P3")}), 2024,
-                                     Plantilla(), destino, o, SinProgreso());
-        },
+        [&] { r = ExportaP1YP3(destino, o); },
         [&](int n) {
             SCOPED_TRACE(n);
             EXPECT_EQ(Integridad(bd), "ok");
@@ -563,16 +572,7 @@ TEST_F(FrmExpImp, FalloDelSistemaDeArchivosConservaLaExportacionAnterior)
     ResultadoExport r;
     int conservadas = 0;
     const int llamadas = FalloDisco::Recorre(
-        carpeta,
-        [&] {
-            Mensajes::LimpiaGuion();
-            QFile::remove(destino);
-            ASSERT_TRUE(QFile::copy(guardada, destino));
-        },
-        [&] {
-            r = ExportaBDIntercambio(bd, SeleccionBailen({QStringLiteral("P1"), QStringLiteral("P3")}), 2024,
-                                     Plantilla(), destino, o, SinProgreso());
-        },
+        carpeta, [&] { ReponeLaAnterior(guardada, destino); }, [&] { r = ExportaP1YP3(destino, o); },
         [&](int n, int error) {
             SCOPED_TRACE(QStringLiteral("llamada %1, errno %2").arg(n).arg(error).toStdString());
             EXPECT_EQ(Filas("SELECT CODIGOPT, ANIO, DATO1, MARCA FROM D_PARCELAS ORDER BY 1, 2"), parcelasAntes);

@@ -69,6 +69,15 @@ protected:
         for (int i = 0; i < m.Parcelas.size(); ++i)
             v.Orden << i;
     }
+    // The new operator database at ruta: whole, every row as in completa.
+    void EsLaCompleta(const QString &ruta, const QStringList &completa)
+    {
+        BDatos b;
+        ASSERT_EQ(b.AbrirGrupo(ruta, false), 1);
+        EXPECT_EQ(Integridad(b), QStringLiteral("ok"));
+        EXPECT_EQ(VolcadoTablas(b, kTablas), completa);
+        b.Cerrar();
+    }
     QStringList Carpeta(const QString &ruta) const
     {
         return QDir(QFileInfo(ruta).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -414,11 +423,7 @@ TEST_F(ImportacionZELTPrueba, UnFalloDeDiscoSeDiceYDejaLaBaseAnterior)
                 EXPECT_EQ(Carpeta(ruta).filter(QStringLiteral("OPI.MDB")), QStringList{"OPI.MDB"});
                 EXPECT_EQ(VolcadoTablas(bd, kTablas), origen);
                 if (hecho) {
-                    BDatos b;
-                    ASSERT_EQ(b.AbrirGrupo(ruta, false), 1);
-                    EXPECT_EQ(Integridad(b), QStringLiteral("ok"));
-                    EXPECT_EQ(VolcadoTablas(b, kTablas), completa);
-                    b.Cerrar();
+                    EsLaCompleta(ruta, completa);
                     EXPECT_EQ(imp->Omitidas() + imp->Avisos(), omitidas);
                     EXPECT_TRUE(TextosMostrados().isEmpty()) << qPrintable(TextosMostrados().join('\n'));
                 } else {
@@ -489,11 +494,7 @@ TEST_F(ImportacionZELTPrueba, UnFalloDelSistemaDeArchivosSeDiceYDejaLaBaseAnteri
             SCOPED_TRACE(QStringLiteral("llamada %1, errno %2").arg(n).arg(errno_).toStdString());
             EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"OPI.MDB"});
             if (hecho) {
-                BDatos b;
-                ASSERT_EQ(b.AbrirGrupo(ruta, false), 1);
-                EXPECT_EQ(Integridad(b), QStringLiteral("ok"));
-                EXPECT_EQ(VolcadoTablas(b, kTablas), completa);
-                b.Cerrar();
+                EsLaCompleta(ruta, completa);
                 EXPECT_TRUE(TextosMostrados().isEmpty()) << qPrintable(TextosMostrados().join('\n'));
                 return;
             }
