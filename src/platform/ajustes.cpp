@@ -78,65 +78,6 @@ QHash<QString, QPair<qint64, qint64>> &vistos()
     return v;
 }
 
-// The length of the well-formed UTF-8 sequence at b[i], or 0.
-int secuenciaUtf8(const QByteArray &b, qsizetype i)
-{
-    const uchar c = uchar(b.at(i));
-    int n = 0;
-    char32_t minimo = 0, cp = 0;
-    if (c >= 0xc2 && c <= 0xdf) {
-        n = 2; minimo = 0x80; cp = c & 0x1f;
-    } else if (c >= 0xe0 && c <= 0xef) {
-        n = 3; minimo = 0x800; cp = c & 0x0f;
-    } else if (c >= 0xf0 && c <= 0xf4) {
-        n = 4; minimo = 0x10000; cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + n > b.size())
-        return 0;
-    for (int k = 1; k < n; ++k) {
-        const uchar s = uchar(b.at(i + k));
-        if ((s & 0xc0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (s & 0x3f);
-    }
-    if (cp < minimo || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
-        return 0;
-    return n;
-}
-
-// A UTF-8 file a Windows editor changed keeps its UTF-8 text beside the
-// bytes it added in its code page: each part is read as what it is.
-QString utf8YWindows1252(const QByteArray &b)
-{
-    QString t;
-    t.reserve(b.size());
-    for (qsizetype i = 0; i < b.size();) {
-        const uchar c = uchar(b.at(i));
-        if (c < 0x80) {
-            t += QChar(c);
-            ++i;
-        } else if (const int n = secuenciaUtf8(b, i)) {
-            t += QString::fromUtf8(b.constData() + i, n);
-            i += n;
-        } else {
-            t += Windows1252::Caracter(c);
-            ++i;
-        }
-    }
-    return t;
-}
-
-// Whether the bytes hold a well-formed UTF-8 sequence of more than a byte.
-bool conUtf8(const QByteArray &b)
-{
-    for (qsizetype i = 0; i < b.size(); ++i)
-        if (uchar(b.at(i)) >= 0x80 && secuenciaUtf8(b, i))
-            return true;
-    return false;
-}
-
 // The text of an INI file an editor saved in another encoding (UTF-16, a
 // Windows or MS-DOS code page), as TextoAjeno reads it; a UTF-8 file with
 // bytes of a code page among its own, each part as what it is; a
@@ -146,18 +87,12 @@ QString enOtraCodificacion(const QByteArray &b, bool &legible)
 {
     QString texto, motivo;
     auto leida = TextoAjeno::Codificacion::Utf8;
-    legible = TextoAjeno::Lee(b, texto, motivo, &leida);
+    legible = TextoAjeno::Lee(b, texto, motivo, &leida, TextoAjeno::BytesSueltos::EnWindows1252);
     if (legible && leida == TextoAjeno::Codificacion::Utf8)
         return QString();
-    if (leida == TextoAjeno::Codificacion::Windows1252 || leida == TextoAjeno::Codificacion::Msdos850) {
-        if (conUtf8(b)) {
-            legible = true;
-            return utf8YWindows1252(b);
-        }
-        if (!legible) {
-            legible = true;
-            return Windows1252::Decodifica(b);
-        }
+    if (!legible && (leida == TextoAjeno::Codificacion::Windows1252 || leida == TextoAjeno::Codificacion::Msdos850)) {
+        legible = true;
+        return Windows1252::Decodifica(b);
     }
     return texto.isNull() ? QStringLiteral("") : texto;
 }

@@ -608,7 +608,7 @@ std::shared_ptr<Conexion> abreCopia(const QString &ruta, const QString &clave, b
 namespace {
 
 // Why each database object's last open failed, while it did. Never
-// destroyed: database objects of static lifetime outlive any static here.
+// destroyed: process-wide database objects outlive the function's statics.
 QHash<const BDatos *, QString> &motivosApertura()
 {
     static auto *m = new QHash<const BDatos *, QString>;

@@ -78,6 +78,65 @@ bool utf16(QByteArrayView bytes, QStringConverter::Encoding e, QString &texto, Q
     return false;
 }
 
+// The length of the well-formed UTF-8 sequence at b[i], or 0.
+int secuenciaUtf8(QByteArrayView b, qsizetype i)
+{
+    const uchar c = uchar(b.at(i));
+    int n = 0;
+    char32_t minimo = 0, cp = 0;
+    if (c >= 0xc2 && c <= 0xdf) {
+        n = 2; minimo = 0x80; cp = c & 0x1f;
+    } else if (c >= 0xe0 && c <= 0xef) {
+        n = 3; minimo = 0x800; cp = c & 0x0f;
+    } else if (c >= 0xf0 && c <= 0xf4) {
+        n = 4; minimo = 0x10000; cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + n > b.size())
+        return 0;
+    for (int k = 1; k < n; ++k) {
+        const uchar s = uchar(b.at(i + k));
+        if ((s & 0xc0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (s & 0x3f);
+    }
+    if (cp < minimo || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
+        return 0;
+    return n;
+}
+
+// Each well-formed UTF-8 sequence as UTF-8, every other byte as
+// Windows-1252.
+QString utf8YWindows1252(QByteArrayView b)
+{
+    QString t;
+    t.reserve(b.size());
+    for (qsizetype i = 0; i < b.size();) {
+        const uchar c = uchar(b.at(i));
+        if (c < 0x80) {
+            t += QChar(c);
+            ++i;
+        } else if (const int n = secuenciaUtf8(b, i)) {
+            t += QString::fromUtf8(b.constData() + i, n);
+            i += n;
+        } else {
+            t += Windows1252::Caracter(c);
+            ++i;
+        }
+    }
+    return t;
+}
+
+// Whether the bytes hold a well-formed UTF-8 sequence of more than a byte.
+bool conUtf8(QByteArrayView b)
+{
+    for (qsizetype i = 0; i < b.size(); ++i)
+        if (uchar(b.at(i)) >= 0x80 && secuenciaUtf8(b, i))
+            return true;
+    return false;
+}
+
 } // namespace
 
 QChar TextoAjeno::Caracter850(unsigned char byte)
@@ -85,7 +144,7 @@ QChar TextoAjeno::Caracter850(unsigned char byte)
     return byte < 0x80 ? QChar(char16_t(byte)) : QChar(k850[byte - 0x80]);
 }
 
-bool TextoAjeno::Lee(QByteArrayView bytes, QString &texto, QString &motivo, Codificacion *leida)
+bool TextoAjeno::Lee(QByteArrayView bytes, QString &texto, QString &motivo, Codificacion *leida, BytesSueltos sueltos)
 {
     texto.clear();
     motivo.clear();
@@ -127,6 +186,11 @@ bool TextoAjeno::Lee(QByteArrayView bytes, QString &texto, QString &motivo, Codi
     // as the replacement character, as every editor shows it.
     if (!utf8.hasError() || marca)
         return true;
+    if (sueltos == BytesSueltos::EnWindows1252 && conUtf8(bytes)) {
+        fija(Codificacion::Windows1252);
+        texto = utf8YWindows1252(bytes);
+        return true;
+    }
 
     int malos1252 = 0, malos850 = 0;
     const int en1252 = parecido(bytes, caracter1252, malos1252);

@@ -24,7 +24,15 @@ enum class Codificacion { Utf8, Utf16LE, Utf16BE, Windows1252, Msdos850 };
 // reads as words (its names would be stored garbled). Leida, when given,
 // gets the encoding read (or tried, on failure: the code page that looked
 // likelier for a single-byte text).
-bool Lee(QByteArrayView bytes, QString &Texto, QString &Motivo, Codificacion *Leida = nullptr);
+//
+// A UTF-8 text with bytes among its own that are not UTF-8 reads, by
+// Sueltos, as the single-byte text it then is (the other programs' files:
+// read in the likelier code page or refused), or EnWindows1252 (a file of
+// the program's own that an editor of that code page changed) as its UTF-8
+// with each stray byte in Windows-1252, Leida giving Windows1252.
+enum class BytesSueltos { TextoDeUnaPagina, EnWindows1252 };
+bool Lee(QByteArrayView bytes, QString &Texto, QString &Motivo, Codificacion *Leida = nullptr,
+         BytesSueltos Sueltos = BytesSueltos::TextoDeUnaPagina);
 
 // The character of a byte of the MS-DOS code page 850.
 QChar Caracter850(unsigned char byte);

@@ -108,6 +108,28 @@ int FalloDisco::Desarma()
     return g_cuenta;
 }
 
+int FalloDisco::Recorre(const QString &carpeta, const std::function<void()> &Prepara,
+                        const std::function<void()> &Escribe, const std::function<void(int n, int error)> &Comprueba,
+                        int maximo)
+{
+    Prepara();
+    Arma(carpeta, 0, 0);
+    Escribe();
+    const int total = Desarma();
+    const int veces = total <= maximo ? total : maximo;
+    for (int i = 0; i < veces; ++i) {
+        const int n = total <= maximo ? i + 1 : 1 + int((static_cast<long long>(i) * total) / veces);
+        for (const int error : {ENOSPC, EIO}) {
+            Prepara();
+            Arma(carpeta, n, error);
+            Escribe();
+            Desarma();
+            Comprueba(n, error);
+        }
+    }
+    return total;
+}
+
 bool FalloDisco::Fallado()
 {
     return g_fallado;

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace FalloDisco {
 
 // From now on, the call number n (from 1) under carpeta fails with error
@@ -18,5 +20,14 @@ void Arma(const QString &carpeta, int n, int error);
 int Desarma();
 // Whether the Nth call has failed since Arma.
 bool Fallado();
+
+// Runs a write under a fault of the calls under carpeta: Prepara makes the
+// state before (a fresh one each time), Escribe is the write, run once
+// unarmed to count its calls, then with the call n failing for ENOSPC and
+// for EIO, n being every call or `maximo` spread over a longer write.
+// Comprueba(n, error) judges each faulted run. Returns the calls the
+// unarmed run made.
+int Recorre(const QString &carpeta, const std::function<void()> &Prepara, const std::function<void()> &Escribe,
+            const std::function<void(int n, int error)> &Comprueba, int maximo = 20);
 
 } // namespace FalloDisco

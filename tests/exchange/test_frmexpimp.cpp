@@ -117,6 +117,43 @@ protected:
     }
     QString Plantilla() const { return QDir(CarpetaPrograma::Ruta()).filePath(QStringLiteral("PVLOlivo4.MDB")); }
 
+    // The earlier export, saved as guardada, put back at destino; no
+    // message shown yet.
+    void ReponeLaAnterior(const QString &guardada, const QString &destino)
+    {
+        Mensajes::LimpiaGuion();
+        QFile::remove(destino);
+        EXPECT_TRUE(QFile::copy(guardada, destino));
+    }
+    ResultadoExport ExportaP1YP3(const QString &destino, const OpcionesExport &o)
+    {
+        return ExportaBDIntercambio(bd, SeleccionBailen({QStringLiteral("P1"), QStringLiteral("P3")}), 2024,
+                                    Plantilla(), destino, o, SinProgreso());
+    }
+
+    // After an export of P1 and P3 over an earlier one that a fault may
+    // have stopped: the new file whole, or (true) the earlier one as it was,
+    // byte for byte, and the disk's reason told.
+    bool ConservaLaAnterior(const ResultadoExport &r, const QString &destino, const QString &huellaAnterior)
+    {
+        if (r.Hecha && r.Fallos.isEmpty()) {
+            BDatos e;
+            EXPECT_EQ(e.AbrirGrupo(destino, false), 1);
+            EXPECT_EQ(Integridad(e), "ok");
+            EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA FROM D_PARCELAS ORDER BY 1"), (QStringList{"P1", "P3"}));
+            EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA FROM D_OPC"), QStringList{"P1"});
+            e.Cerrar();
+            return false;
+        }
+        EXPECT_FALSE(r.Hecha) << qPrintable(r.Fallos.join('\n'));
+        EXPECT_EQ(Huella(destino), huellaAnterior);
+        // The reason may come first, from the open of the new file.
+        const QString dicho = (TextosMostrados() << r.Error).join('\n');
+        EXPECT_TRUE(dicho.contains("disco") && r.Error.endsWith("Se conserva sin cambios el fichero anterior."))
+            << qPrintable(dicho);
+        return true;
+    }
+
     void Abre(const QString &tabla, std::function<void(frmExpImp &)> pasos, short anio = 2024)
     {
         ASSERT_FALSE(Ventanas().ExportaImprime.Vacia());
@@ -498,35 +535,15 @@ TEST_F(FrmExpImp, FalloDeDiscoConservaLaExportacionAnterior)
     const int llamadas = VfsFallos::RecorreFallos(
         [&] {
             r = ResultadoExport();
-            Mensajes::LimpiaGuion();
-            QFile::remove(destino);
-            ASSERT_TRUE(QFile::copy(guardada, destino));
+            ReponeLaAnterior(guardada, destino);
         },
-        [&] {
-            r = ExportaBDIntercambio(bd, SeleccionBailen({QStringLiteral("P1"), QStringLiteral("P3")}), 2024,
-                                     Plantilla(), destino, o, SinProgreso());
-        },
+        [&] { r = ExportaP1YP3(destino, o); },
         [&](int n) {
             SCOPED_TRACE(n);
             EXPECT_EQ(Integridad(bd), "ok");
             EXPECT_EQ(Filas("SELECT CODIGOPT, ANIO, DATO1, MARCA FROM D_PARCELAS ORDER BY 1, 2"), parcelasAntes);
             EXPECT_FALSE(QFile::exists(destino + ".parcial"));
-            if (r.Hecha && r.Fallos.isEmpty()) {
-                BDatos e;
-                ASSERT_EQ(e.AbrirGrupo(destino, false), 1);
-                EXPECT_EQ(Integridad(e), "ok");
-                EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA FROM D_PARCELAS ORDER BY 1"), (QStringList{"P1", "P3"}));
-                EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA FROM D_OPC"), QStringList{"P1"});
-                e.Cerrar();
-            } else {
-                ++conservadas;
-                EXPECT_FALSE(r.Hecha) << qPrintable(r.Fallos.join('\n'));
-                EXPECT_EQ(Huella(destino), huellaAnterior);
-                // The reason may come first, from the open of the new file.
-                const QString dicho = (TextosMostrados() << r.Error).join('\n');
-                EXPECT_TRUE(dicho.contains("disco") && r.Error.endsWith("Se conserva sin cambios el fichero anterior."))
-                    << qPrintable(dicho);
-            }
+            conservadas += ConservaLaAnterior(r, destino, huellaAnterior);
         });
     EXPECT_GT(llamadas, 20);
     EXPECT_GT(conservadas, 0);
@@ -552,49 +569,17 @@ TEST_F(FrmExpImp, FalloDelSistemaDeArchivosConservaLaExportacionAnterior)
     ASSERT_TRUE(QFile::copy(destino, guardada));
     const QString huellaAnterior = Huella(destino);
     const QStringList parcelasAntes = Filas("SELECT CODIGOPT, ANIO, DATO1, MARCA FROM D_PARCELAS ORDER BY 1, 2");
-    const auto prepara = [&] {
-        Mensajes::LimpiaGuion();
-        QFile::remove(destino);
-        ASSERT_TRUE(QFile::copy(guardada, destino));
-    };
-    const auto exporta = [&] {
-        return ExportaBDIntercambio(bd, SeleccionBailen({QStringLiteral("P1"), QStringLiteral("P3")}), 2024,
-                                    Plantilla(), destino, o, SinProgreso());
-    };
-    prepara();
-    FalloDisco::Arma(carpeta, 0, 0);
-    ASSERT_TRUE(exporta().Hecha);
-    const int llamadas = FalloDisco::Desarma();
-    ASSERT_GT(llamadas, 10);
+    ResultadoExport r;
     int conservadas = 0;
-    const int veces = std::min(llamadas, 20);
-    for (int i = 0; i < veces; ++i) {
-        const int n = 1 + int((qint64(i) * llamadas) / veces);
-        for (const int error : {ENOSPC, EIO}) {
-            SCOPED_TRACE(QStringLiteral("llamada %1 de %2, errno %3").arg(n).arg(llamadas).arg(error).toStdString());
-            prepara();
-            FalloDisco::Arma(carpeta, n, error);
-            const ResultadoExport r = exporta();
-            FalloDisco::Desarma();
+    const int llamadas = FalloDisco::Recorre(
+        carpeta, [&] { ReponeLaAnterior(guardada, destino); }, [&] { r = ExportaP1YP3(destino, o); },
+        [&](int n, int error) {
+            SCOPED_TRACE(QStringLiteral("llamada %1, errno %2").arg(n).arg(error).toStdString());
             EXPECT_EQ(Filas("SELECT CODIGOPT, ANIO, DATO1, MARCA FROM D_PARCELAS ORDER BY 1, 2"), parcelasAntes);
             EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"anterior.MDB"});
-            if (r.Hecha && r.Fallos.isEmpty()) {
-                BDatos e;
-                ASSERT_EQ(e.AbrirGrupo(destino, false), 1);
-                EXPECT_EQ(Integridad(e), "ok");
-                EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA FROM D_PARCELAS ORDER BY 1"), (QStringList{"P1", "P3"}));
-                EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA FROM D_OPC"), QStringList{"P1"});
-                e.Cerrar();
-                continue;
-            }
-            ++conservadas;
-            EXPECT_FALSE(r.Hecha) << qPrintable(r.Fallos.join('\n'));
-            EXPECT_EQ(Huella(destino), huellaAnterior);
-            const QString dicho = (TextosMostrados() << r.Error).join('\n');
-            EXPECT_TRUE(dicho.contains("disco") && r.Error.endsWith("Se conserva sin cambios el fichero anterior."))
-                << qPrintable(dicho);
-        }
-    }
+            conservadas += ConservaLaAnterior(r, destino, huellaAnterior);
+        });
+    EXPECT_GT(llamadas, 10);
     EXPECT_GT(conservadas, 0);
 }
 

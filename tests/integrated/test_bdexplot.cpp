@@ -45,6 +45,17 @@ QStringList Volcado(BDatos &bd, int anio)
     return r;
 }
 
+// The messages shown that are no question. By the icon bits: a question is
+// not a warning (whose bits hold the question's).
+QStringList Avisos()
+{
+    QStringList avisos;
+    for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
+        if ((m.estilo & 0x70) != Mensajes::vbQuestion)
+            avisos << m.texto;
+    return avisos;
+}
+
 class BDExplotPrueba : public PruebaGI
 {
 protected:
@@ -226,12 +237,7 @@ TEST_F(BDExplotPrueba, UnFalloDeDiscoDejaElAnioComoEstaba)
             SCOPED_TRACE(n);
             EXPECT_EQ(Integridad(gi.BD), QStringLiteral("ok"));
             EXPECT_EQ(FilasTexto(gi.BD, "SELECT DATO1 FROM D_PARCELAS WHERE ANIO = 2020"), QStringList{"Otro año"});
-            QStringList avisos;
-            // The icon bits: a question is not a warning (whose bits hold
-            // the question's).
-            for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
-                if ((m.estilo & 0x70) != Mensajes::vbQuestion)
-                    avisos << m.texto;
+            const QStringList avisos = Avisos();
             if (r == 2) {
                 EXPECT_EQ(Volcado(gi.BD, 2024), hecha);
                 EXPECT_TRUE(avisos.isEmpty()) << qPrintable(avisos.join('\n'));
@@ -344,10 +350,7 @@ TEST_F(BDExplotPrueba, CultivoDeEstructuraAnteriorConFalloDeDisco)
             SCOPED_TRACE(n);
             EXPECT_EQ(Integridad(gi.BD), QStringLiteral("ok"));
             EXPECT_EQ(Huella(m_hueso), huella);
-            QStringList avisos;
-            for (const Mensajes::Mostrado &m : Mensajes::Mostrados())
-                if ((m.estilo & 0x70) != Mensajes::vbQuestion)
-                    avisos << m.texto;
+            const QStringList avisos = Avisos();
             if (r == 2) {
                 EXPECT_TRUE(avisos.isEmpty()) << qPrintable(avisos.join('\n'));
                 EXPECT_EQ(FilasTexto(gi.BD, "SELECT COUNT(*) FROM D_PARCELAS WHERE CODPARCELA_old = 1 AND ANIO = 2024"),

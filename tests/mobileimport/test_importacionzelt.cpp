@@ -69,6 +69,15 @@ protected:
         for (int i = 0; i < m.Parcelas.size(); ++i)
             v.Orden << i;
     }
+    // The new operator database at ruta: whole, every row as in completa.
+    void EsLaCompleta(const QString &ruta, const QStringList &completa)
+    {
+        BDatos b;
+        ASSERT_EQ(b.AbrirGrupo(ruta, false), 1);
+        EXPECT_EQ(Integridad(b), QStringLiteral("ok"));
+        EXPECT_EQ(VolcadoTablas(b, kTablas), completa);
+        b.Cerrar();
+    }
     QStringList Carpeta(const QString &ruta) const
     {
         return QDir(QFileInfo(ruta).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -414,11 +423,7 @@ TEST_F(ImportacionZELTPrueba, UnFalloDeDiscoSeDiceYDejaLaBaseAnterior)
                 EXPECT_EQ(Carpeta(ruta).filter(QStringLiteral("OPI.MDB")), QStringList{"OPI.MDB"});
                 EXPECT_EQ(VolcadoTablas(bd, kTablas), origen);
                 if (hecho) {
-                    BDatos b;
-                    ASSERT_EQ(b.AbrirGrupo(ruta, false), 1);
-                    EXPECT_EQ(Integridad(b), QStringLiteral("ok"));
-                    EXPECT_EQ(VolcadoTablas(b, kTablas), completa);
-                    b.Cerrar();
+                    EsLaCompleta(ruta, completa);
                     EXPECT_EQ(imp->Omitidas() + imp->Avisos(), omitidas);
                     EXPECT_TRUE(TextosMostrados().isEmpty()) << qPrintable(TextosMostrados().join('\n'));
                 } else {
@@ -462,56 +467,45 @@ TEST_F(ImportacionZELTPrueba, UnFalloDelSistemaDeArchivosSeDiceYDejaLaBaseAnteri
         b.Cerrar();
     }
     const QByteArray anterior = Huella(guardada);
-    const auto prepara = [&] {
-        QFile::remove(ruta);
-        ASSERT_TRUE(QFile::copy(guardada, ruta));
-        Mensajes::LimpiaGuion();
-    };
     QString error;
-    const auto importa = [&] {
-        ImportacionZELT imp(modelo, ventana);
-        return EscribeBDOperador(Plantilla(), ruta, bd, imp, SinProgreso(), error);
-    };
-    prepara();
-    FalloDisco::Arma(carpeta, 0, 0);
-    ASSERT_TRUE(importa()) << qPrintable(error);
-    const int llamadas = FalloDisco::Desarma();
+    bool hecho = false;
     QStringList completa;
-    {
-        BDatos b;
-        ASSERT_EQ(b.AbrirGrupo(ruta, false), 1);
-        completa = VolcadoTablas(b, kTablas);
-        b.Cerrar();
-    }
-    ASSERT_GT(llamadas, 10);
     int conservadas = 0;
-    const int veces = std::min(llamadas, 20);
-    for (int i = 0; i < veces; ++i) {
-        const int n = 1 + int((qint64(i) * llamadas) / veces);
-        for (const int errno_ : {ENOSPC, EIO}) {
-            SCOPED_TRACE(QStringLiteral("llamada %1 de %2, errno %3").arg(n).arg(llamadas).arg(errno_).toStdString());
-            prepara();
+    const int llamadas = FalloDisco::Recorre(
+        carpeta,
+        [&] {
+            QFile::remove(ruta);
+            ASSERT_TRUE(QFile::copy(guardada, ruta));
+            Mensajes::LimpiaGuion();
             error.clear();
-            FalloDisco::Arma(carpeta, n, errno_);
-            const bool hecho = importa();
-            FalloDisco::Desarma();
+        },
+        [&] {
+            ImportacionZELT imp(modelo, ventana);
+            hecho = EscribeBDOperador(Plantilla(), ruta, bd, imp, SinProgreso(), error);
+            if (completa.isEmpty() && hecho) {
+                BDatos b;
+                if (b.AbrirGrupo(ruta, false) == 1) {
+                    completa = VolcadoTablas(b, kTablas);
+                    b.Cerrar();
+                }
+            }
+        },
+        [&](int n, int errno_) {
+            SCOPED_TRACE(QStringLiteral("llamada %1, errno %2").arg(n).arg(errno_).toStdString());
             EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"OPI.MDB"});
             if (hecho) {
-                BDatos b;
-                ASSERT_EQ(b.AbrirGrupo(ruta, false), 1);
-                EXPECT_EQ(Integridad(b), QStringLiteral("ok"));
-                EXPECT_EQ(VolcadoTablas(b, kTablas), completa);
-                b.Cerrar();
+                EsLaCompleta(ruta, completa);
                 EXPECT_TRUE(TextosMostrados().isEmpty()) << qPrintable(TextosMostrados().join('\n'));
-                continue;
+                return;
             }
             ++conservadas;
             EXPECT_EQ(Huella(ruta), anterior);
             const QString dicho = (TextosMostrados() << error).join(QLatin1Char('\n'));
             EXPECT_TRUE(dicho.contains(QDir::toNativeSeparators(ruta))) << qPrintable(dicho);
             EXPECT_TRUE(dicho.contains(QStringLiteral("disco"))) << qPrintable(dicho);
-        }
-    }
+        });
+    ASSERT_FALSE(completa.isEmpty()) << qPrintable(error);
+    EXPECT_GT(llamadas, 10);
     EXPECT_GT(conservadas, 0);
 }
 

@@ -117,6 +117,20 @@ QString TextoPdf(const QString &ruta)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Editing on, the pick list of datum 4 (the representative) open with
+// Juan O'Neill's row selected.
+void AbreListaRepresentante(frmCuadernExp *v)
+{
+    if (!v->txtDCuaderno(4)->isEnabled())
+        QTest::mouseClick(v->fraFicha(), Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_TRUE(v->txtDCuaderno(4)->isEnabled());
+    QTest::mouseClick(v->txtDCuaderno(4), Qt::LeftButton);
+    ASSERT_TRUE(v->lvwListaDPAg()->isVisible());
+    for (int i = 0; i < v->lvwListaDPAg()->topLevelItemCount(); ++i)
+        if (v->lvwListaDPAg()->topLevelItem(i)->text(0) == QLatin1String("Juan O'Neill"))
+            v->lvwListaDPAg()->setCurrentItem(v->lvwListaDPAg()->topLevelItem(i));
+}
+
 } // namespace
 
 // The dehesa example as it ships: its grower group's notebook shows the
@@ -449,14 +463,7 @@ TEST_F(FrmCuaderno, GuardarConFalloDeDiscoSeAvisaYSigueEditando)
             [&] {
                 EnParcelas({QStringLiteral("UPDATE D_CUADERNOS SET DATO4 = 'Luis Ruiz' WHERE CODIGO = '%1'")
                                 .arg(kCuaderno1)});
-                if (!v->txtDCuaderno(4)->isEnabled())
-                    QTest::mouseClick(v->fraFicha(), Qt::LeftButton, {}, QPoint(3, 3));
-                ASSERT_TRUE(v->txtDCuaderno(4)->isEnabled());
-                QTest::mouseClick(v->txtDCuaderno(4), Qt::LeftButton);
-                ASSERT_TRUE(v->lvwListaDPAg()->isVisible());
-                for (int i = 0; i < v->lvwListaDPAg()->topLevelItemCount(); ++i)
-                    if (v->lvwListaDPAg()->topLevelItem(i)->text(0) == QLatin1String("Juan O'Neill"))
-                        v->lvwListaDPAg()->setCurrentItem(v->lvwListaDPAg()->topLevelItem(i));
+                AbreListaRepresentante(v);
                 QTest::keyClick(v->lvwListaDPAg(), Qt::Key_Return);
                 ASSERT_EQ(v->txtDCuaderno(4)->text(), QStringLiteral("Juan O'Neill"));
                 Mensajes::LimpiaGuion();
@@ -559,14 +566,7 @@ TEST_F(FrmCuaderno, RepresentanteEnParcelasConFalloDeDiscoSeAvisa)
         const int llamadas = VfsFallos::RecorreFallos(
             [&] {
                 EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET DATO4 = 'Luis Ruiz'")});
-                if (!v->txtDCuaderno(4)->isEnabled())
-                    QTest::mouseClick(v->fraFicha(), Qt::LeftButton, {}, QPoint(3, 3));
-                ASSERT_TRUE(v->txtDCuaderno(4)->isEnabled());
-                QTest::mouseClick(v->txtDCuaderno(4), Qt::LeftButton);
-                ASSERT_TRUE(v->lvwListaDPAg()->isVisible());
-                for (int i = 0; i < v->lvwListaDPAg()->topLevelItemCount(); ++i)
-                    if (v->lvwListaDPAg()->topLevelItem(i)->text(0) == QLatin1String("Juan O'Neill"))
-                        v->lvwListaDPAg()->setCurrentItem(v->lvwListaDPAg()->topLevelItem(i));
+                AbreListaRepresentante(v);
                 Mensajes::LimpiaGuion();
             },
             [&] { QTest::keyClick(v->lvwListaDPAg(), Qt::Key_Return); },
@@ -593,10 +593,7 @@ TEST_F(FrmCuaderno, RepresentanteEnParcelasConFalloDeDiscoSeAvisa)
         EXPECT_GT(avisadas, 0);
         // Without a fault: written.
         if (escritas == 0) {
-            QTest::mouseClick(v->txtDCuaderno(4), Qt::LeftButton);
-            for (int i = 0; i < v->lvwListaDPAg()->topLevelItemCount(); ++i)
-                if (v->lvwListaDPAg()->topLevelItem(i)->text(0) == QLatin1String("Juan O'Neill"))
-                    v->lvwListaDPAg()->setCurrentItem(v->lvwListaDPAg()->topLevelItem(i));
+            AbreListaRepresentante(v);
             QTest::keyClick(v->lvwListaDPAg(), Qt::Key_Return);
             EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT DATO4 FROM D_PARCELAS")),
                       QStringList{QStringLiteral("Juan O'Neill")});

@@ -94,6 +94,39 @@ TEST(TextoAjeno, RechazaLoQueNoLeeEntero)
     }
 }
 
+// UTF-8 with a byte a Windows editor added: another program's file is a
+// single-byte text (here refused: its "Ã±" is no word), while one of the
+// program's own keeps its UTF-8 and reads the stray byte in Windows-1252.
+// Plain UTF-8, and a text of one code page without UTF-8, read the same
+// either way.
+TEST(TextoAjeno, BytesSueltosEntreUtf8)
+{
+    using Cod = TextoAjeno::Codificacion;
+    using Sueltos = TextoAjeno::BytesSueltos;
+    const struct {
+        const char *caso;
+        QByteArray bytes;
+        bool ajeno;          // read as another program's file
+        QString ajenoTexto;  // what it then gives
+        QString propio;      // read as the program's own
+    } casos[] = {
+        {"UTF-8 y un byte de 1252", QByteArray("Vi\xC3\xB1" "a Ca\xF1" "ada"), false, QString(),
+         QStringLiteral("Viña Cañada")},
+        {"solo UTF-8", QByteArray("Vi\xC3\xB1" "a"), true, QStringLiteral("Viña"), QStringLiteral("Viña")},
+        {"solo 1252", QByteArray("Ca\xF1" "ada"), true, QStringLiteral("Cañada"), QStringLiteral("Cañada")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QString texto, motivo;
+        EXPECT_EQ(TextoAjeno::Lee(c.bytes, texto, motivo), c.ajeno) << motivo.toStdString();
+        EXPECT_EQ(texto, c.ajenoTexto);
+        Cod leida = Cod::Utf16LE;
+        ASSERT_TRUE(TextoAjeno::Lee(c.bytes, texto, motivo, &leida, Sueltos::EnWindows1252)) << motivo.toStdString();
+        EXPECT_EQ(texto, c.propio);
+        EXPECT_EQ(leida, c.bytes == QByteArray("Vi\xC3\xB1" "a") ? Cod::Utf8 : Cod::Windows1252);
+    }
+}
+
 TEST(TextoAjeno, TablaDe850)
 {
     // The Spanish letters and signs at their bytes of the code page.
