@@ -714,6 +714,20 @@ void Recordset::Edit()
     d->modo = EnEdicion;
 }
 
+void Recordset::Relee()
+{
+    if (!d)
+        cerrado();
+    if (!d->actualizable)
+        soloLectura();
+    if (Eof() || Bof())
+        sinRegistro();
+    if (d->modo != SinEdicion)
+        CancelUpdate();
+    if (!d->borrada[size_t(d->pos)])
+        d->releeFila(d->pos);
+}
+
 void Recordset::AddNew()
 {
     if (!d)
