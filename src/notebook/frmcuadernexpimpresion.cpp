@@ -475,10 +475,9 @@ bool frmCuadernExp::hayCuadernoPortada()
         Mensajes::MsgBox(QStringLiteral("No hay seleccionada ninguna explotación"));
         return false;
     }
-    // The cover shows what the panel holds: an edit in progress is saved first.
-    if (m_editando)
-        guardaDatos();
-    return true;
+    // The cover shows what the panel holds: an edit in progress is saved
+    // first, and a cover of data that could not be saved is not printed.
+    return !m_editando || guardaDatos();
 }
 
 void frmCuadernExp::imprimePortada()
