@@ -265,6 +265,11 @@ TEST_F(FicheroMervalPrueba, UnFalloDeDiscoGuardaTodoONadaConSusFechas)
         });
     EXPECT_GT(llamadas, 3);
     EXPECT_GT(fallidos, 0);
+    // Without a fault the days come with their dates.
+    ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
+    EXPECT_EQ(ImportaFicheroClima(bd, fichero), QStringLiteral(": Importado hasta 20/01"));
+    EXPECT_EQ(FilasOtra(nuevas), (QStringList{QStringLiteral("36|36|36"), QStringLiteral("2|0|0"),
+                                             QStringLiteral("1|0|0")}));
 }
 
 } // namespace
