@@ -15,6 +15,8 @@
 #include "platform/transaccion.h"
 #include "platform/textoajeno.h"
 
+#include "startup/actclima.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -237,6 +239,7 @@ QString ImportaFicheroClima(BDatos &BD, const QString &Ruta)
                            QFileInfo(Ruta).fileName().section(QLatin1Char('.'), 0, 0).left(30), 0);
         short anioPrevio = 0;
         int ultimo = 0;
+        QList<short> anios;
         for (const RegistroMerval &r : f.Registros) {
             if (r.Anio != anioPrevio) {
                 AnadeEstacionOAnio(BD, QStringLiteral("ESTACIONANIO"), QString(), f.CodEstacion, QString(), r.Anio);
@@ -251,7 +254,13 @@ QString ImportaFicheroClima(BDatos &BD, const QString &Ruta)
                 valores << (v ? QVariant(RedondeaPar(*v * FactorColumnaMerval(columnas[k]), 1)) : QVariant());
             }
             alta.Anade(bd, valores);
+            if (anios.isEmpty() || anios.last() != r.Anio)
+                anios << r.Anio;
         }
+        // The days' dates go with the days: a failure leaves neither.
+        if (bd.Columnas(QStringLiteral("DATOS")).contains(QStringLiteral("DiaJut"), Qt::CaseInsensitive))
+            for (short anio : anios)
+                RellenaDiasClima(bd, f.CodEstacion, anio);
         t.Confirma();
         if (ultimo == 0)
             return QStringLiteral(": Error al leer datos ");

@@ -74,8 +74,9 @@ double FactorColumnaMerval(const QString &ColumnaDatos);
 
 // Imports one daily file (frmActCAP): the pseudo-municipality "-11" of the
 // station's province, the station (named after the file), its station-years
-// and one DATOS row per record with a day above 0, all but the first in one
-// transaction; days the tables hold stay as they were. Returns the outcome
+// and one DATOS row per record with a day above 0 with its date and day
+// code, all but the first in one transaction; days the tables hold stay as
+// they were. Returns the outcome
 // shown in the file's row: ": Importado hasta " and the file's last day,
 // ": Error al leer datos " when no record had a day, the path,
 // " -> Formato no válido: " and the reason for a file that is not one, a

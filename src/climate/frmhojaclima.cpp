@@ -1,6 +1,7 @@
 #include "frmhojaclima.h"
 
 #include "ajustesclima.h"
+#include "importaclima.h"
 #include "modelodatosclima.h"
 
 #include "core/apariencia_ventanas.h"
@@ -644,13 +645,20 @@ void frmHojaClima::guardaNuevaEstacion()
     const QString provincia = RellenaCeros(short(m_cmbNewProvincia->currentData().toInt()), 2);
     if (!bdClima())
         return;
-    if (m_txtDesEstacion->isEnabled()
-        && AnadeEstacionOAnio(*BDe, QStringLiteral("ESTACIONES"), provincia, codigo, nombre, 0) == 0) {
-        Mensajes::MsgBox(LeeLiteral(QStringLiteral("CLIMAHOERR01")), Mensajes::vbExclamation);
-        return;
-    }
-    if (AnadeEstacionOAnio(*BDe, QStringLiteral("ESTACIONANIO"), QString(), codigo, QString(), m_anioNuevo) == 0) {
-        Mensajes::MsgBox(LeeLiteral(QStringLiteral("CLIMAHOERR02")), Mensajes::vbExclamation);
+    // A new station and its first year are stored together or not at all.
+    const bool conEstacion = m_txtDesEstacion->isEnabled();
+    try {
+        EnTransaccion(*bdClima(), [&] {
+            if (conEstacion)
+                EscribeEstacionOAnio(*BDe, QStringLiteral("ESTACIONES"), provincia, codigo, nombre, 0);
+            EscribeEstacionOAnio(*BDe, QStringLiteral("ESTACIONANIO"), QString(), codigo, QString(), m_anioNuevo);
+        });
+    } catch (const ErrorBD &e) {
+        // A repeated key is what the literal names; any other refusal says why.
+        QString texto = LeeLiteral(conEstacion ? QStringLiteral("CLIMAHOERR01") : QStringLiteral("CLIMAHOERR02"));
+        if (e.Number() != ErrorBD::ClaveDuplicada)
+            texto += QStringLiteral("\r\n") + e.Description();
+        Mensajes::MsgBox(texto, Mensajes::vbExclamation);
         return;
     }
     m_recarga = false;
@@ -770,7 +778,7 @@ void frmHojaClima::importaDiarios()
     AjustesClima::DirImpMERVAL.Guarda(carpeta);
     if (Ventanas().ImportaDiariosClima(*BDe, carpeta) == 0)
         return;
-    CalculaDiaJutClima(*BDe);
+    CompletaFechasClima(*BDe);
     rellenaListas();
 }
 

@@ -114,6 +114,16 @@ QStringList FicherosVCL(const QString &Carpeta)
     return FicherosDeExtension(Carpeta, QStringLiteral("VCL"));
 }
 
+bool CompletaFechasClima(BDatos &BD)
+{
+    const QString error = CalculaDiaJutClima(BD);
+    if (error.isEmpty())
+        return true;
+    Mensajes::MsgBox(QStringLiteral("No se han podido calcular las fechas de los días de clima: ") + error,
+                     Mensajes::vbExclamation);
+    return false;
+}
+
 short ImportaCarpetaVCL(BDatos &BD, const QString &Carpeta, bool Reemplaza, Progreso &Avance,
                         const std::function<void(const QString &)> &AnadeLinea)
 {
@@ -121,7 +131,7 @@ short ImportaCarpetaVCL(BDatos &BD, const QString &Carpeta, bool Reemplaza, Prog
     if (ficheros.isEmpty()) {
         Mensajes::MsgBox(LeeLiteral(QStringLiteral("CLINO01")) + QLatin1Char(' ') + QDir::toNativeSeparators(Carpeta),
                          Mensajes::vbExclamation);
-        CalculaDiaJutClima(BD);
+        CompletaFechasClima(BD);
         return 0;
     }
     QStringList fallidos;
@@ -153,10 +163,7 @@ short ImportaCarpetaVCL(BDatos &BD, const QString &Carpeta, bool Reemplaza, Prog
             break;
         }
     }
-    const QString sinFechas = CalculaDiaJutClima(BD);
-    if (!sinFechas.isEmpty())
-        Mensajes::MsgBox(QStringLiteral("No se han podido calcular las fechas de los días de clima: ") + sinFechas,
-                         Mensajes::vbExclamation);
+    CompletaFechasClima(BD);
     if (fallidos.isEmpty())
         Mensajes::MsgBox(QStringLiteral("Importados ficheros de clima"), Mensajes::vbInformation);
     else

@@ -37,6 +37,10 @@ QStringList FicherosVCL(const QString &Carpeta);
 short ImportaCarpetaVCL(BDatos &BD, const QString &Carpeta, bool Reemplaza, Progreso &Avance,
                         const std::function<void(const QString &)> &AnadeLinea);
 
+// Fills the days' dates and day codes that are missing (CalculaDiaJutClima);
+// when that fails, a warning says so with the reason. False then.
+bool CompletaFechasClima(BDatos &BD);
+
 // The insert of one DATOS row: station, year, day and the values of the
 // columns given that are not empty (the first of each name).
 struct AltaDatos {

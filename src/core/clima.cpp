@@ -127,29 +127,36 @@ void LlenaProvinciasClima(BDatos &BD, ControlLista &Lista, bool)
     llenaProvinciasClima(BD, Lista);
 }
 
-short AnadeEstacionOAnio(BDatos &BD, const QString &Tabla, const QString &CodProvincia,
-                         const QString &CodEstacion, const QString &NomEstacion, short Anio)
+void EscribeEstacionOAnio(BDatos &BD, const QString &Tabla, const QString &CodProvincia,
+                          const QString &CodEstacion, const QString &NomEstacion, short Anio)
 {
     const bool estaciones = Tabla.compare(QLatin1String("ESTACIONES"), Qt::CaseInsensitive) == 0;
     const bool anios = Tabla.compare(QLatin1String("ESTACIONANIO"), Qt::CaseInsensitive) == 0;
     if (!estaciones && !anios)
-        return 0;
+        throw ErrorBD(ErrorBD::TablaNoEncontrada,
+                      QStringLiteral("No se encuentra la tabla de datos climáticos '%1'.").arg(Tabla));
+    // No row is read: the record set only adds one.
+    Recordset rs = BDTablasClima(BD).AbreDynamic(QStringLiteral("SELECT * FROM ")
+                                                 + (estaciones ? QStringLiteral("ESTACIONES")
+                                                               : QStringLiteral("ESTACIONANIO"))
+                                                 + QStringLiteral(" WHERE 1 = 0"));
+    rs.AddNew();
+    rs.SetField(QStringLiteral("CodEstac"), CodEstacion);
+    if (estaciones) {
+        rs.SetField(QStringLiteral("CodProvincia"), CodProvincia);
+        rs.SetField(QStringLiteral("DesEstac"), NomEstacion);
+    } else {
+        rs.SetField(QStringLiteral("Anio"), Anio);
+    }
+    rs.Update();
+    rs.Close();
+}
+
+short AnadeEstacionOAnio(BDatos &BD, const QString &Tabla, const QString &CodProvincia,
+                         const QString &CodEstacion, const QString &NomEstacion, short Anio)
+{
     try {
-        // No row is read: the record set only adds one.
-        Recordset rs = BDTablasClima(BD).AbreDynamic(QStringLiteral("SELECT * FROM ")
-                                                     + (estaciones ? QStringLiteral("ESTACIONES")
-                                                                   : QStringLiteral("ESTACIONANIO"))
-                                                     + QStringLiteral(" WHERE 1 = 0"));
-        rs.AddNew();
-        rs.SetField(QStringLiteral("CodEstac"), CodEstacion);
-        if (estaciones) {
-            rs.SetField(QStringLiteral("CodProvincia"), CodProvincia);
-            rs.SetField(QStringLiteral("DesEstac"), NomEstacion);
-        } else {
-            rs.SetField(QStringLiteral("Anio"), Anio);
-        }
-        rs.Update();
-        rs.Close();
+        EscribeEstacionOAnio(BD, Tabla, CodProvincia, CodEstacion, NomEstacion, Anio);
         return 1;
     } catch (const ErrorBD &) {
         return 0;

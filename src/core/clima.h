@@ -61,6 +61,10 @@ void LlenaProvinciasClima(BDatos &BD, ControlLista &Lista, bool NoUsado = false)
 // repeated key among the causes) or Tabla is another name. Never raises.
 short AnadeEstacionOAnio(BDatos &BD, const QString &Tabla, const QString &CodProvincia,
                          const QString &CodEstacion, const QString &NomEstacion, short Anio);
+// The same, raising ErrorBD when the row is refused (3022 for a repeated
+// key, 3078 for another table name), so that the caller can tell why.
+void EscribeEstacionOAnio(BDatos &BD, const QString &Tabla, const QString &CodProvincia,
+                          const QString &CodEstacion, const QString &NomEstacion, short Anio);
 
 // Deletes the rows of a station and year from Tabla ("DATOS" or
 // "ESTACIONANIO"), all or nothing. Another table name raises ErrorBD 3078.

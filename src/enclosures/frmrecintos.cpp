@@ -321,10 +321,10 @@ void frmRecintos::edita(int accion)
     } catch (const CambioAjeno &) {
         AvisaCambioAjeno();
         llena();
-    } catch (const ErrorBD &e) {
-        Mensajes::MsgBox(e.Description());
     } catch (const std::exception &e) {
-        Mensajes::MsgBox(QString::fromUtf8(e.what()));
+        // The stored set stays as it was.
+        Mensajes::MsgBox(QStringLiteral("No se han guardado los cambios de los recintos: ") + DescripcionError(e),
+                         Mensajes::vbExclamation);
     }
 }
 

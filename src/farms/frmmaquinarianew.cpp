@@ -373,10 +373,12 @@ bool frmMaquinariaNew::aceptaMaquina()
     clMaquina nueva = *m_maquina;
     nueva.Iniciar(texto(1), texto(2), texto(3), texto(4), texto(5), texto(6));
     QString error;
-    const Guardado hecho = m_modo == 1 ? (AnadeMaquina(*BD, m_icmbGrupoM->currentText(), nueva, error)
+    // The machine and its last revision are saved together.
+    const QString grupo = m_icmbGrupoM->currentText();
+    const Guardado hecho = m_modo == 1 ? (AnadeMaquina(*BD, grupo, nueva, error, texto(0))
                                               ? Guardado::Hecho
                                               : Guardado::Fallido)
-                                       : ModificaMaquina(*BD, m_anterior, nueva, error);
+                                       : ModificaMaquina(*BD, m_anterior, nueva, error, grupo, texto(0));
     if (hecho == Guardado::CambiadoPorOtro) {
         // The card closes; the register shows the machines as stored.
         AvisaCambioAjeno();
@@ -389,8 +391,6 @@ bool frmMaquinariaNew::aceptaMaquina()
         return false;
     }
     *m_maquina = nueva;
-    if (!texto(0).isEmpty())
-        AnadeRevisionDia(*BD, m_icmbGrupoM->currentText(), nueva, texto(0));
     return true;
 }
 

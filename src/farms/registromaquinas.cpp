@@ -96,6 +96,20 @@ bool escribe(BDatos &BD, QString &Error, F trabajo, const QString &duplicado = Q
     }
 }
 
+// A revision of the day holding only the day; one of that day already
+// there stays as it is. Other refusals raise.
+void anadeRevisionDia(BDatos &BD, const QString &Grupo, const clMaquina &Maquina, const QString &Fecha)
+{
+    try {
+        BD.Ejecutar(QStringLiteral("INSERT INTO D_MAQUINAREV2 (GRUPO, TIPO, MARCAMODID, FECHA, DIAJES) "
+                                   "VALUES (?, ?, ?, ?, ?)"),
+                    {Grupo, Maquina.TipoM, Maquina.Referencia(), Fecha, diaJesDeFecha(Fecha)});
+    } catch (const ErrorBD &e) {
+        if (e.Number() != ErrorBD::ClaveDuplicada)
+            throw;
+    }
+}
+
 } // namespace
 
 QString GrupoMaquinaria()
@@ -149,7 +163,8 @@ QList<FilaVista> FilasUsos(BDatos &BD, const clMaquina &Maquina, short Campania)
     return filas;
 }
 
-bool AnadeMaquina(BDatos &BD, const QString &Grupo, const clMaquina &Maquina, QString &Error)
+bool AnadeMaquina(BDatos &BD, const QString &Grupo, const clMaquina &Maquina, QString &Error,
+                  const QString &FechaRevision)
 {
     return escribe(BD, Error, [&] {
         if (identificadorDeOtra(BD, Maquina.IdentifM, nullptr)) {
@@ -163,11 +178,14 @@ bool AnadeMaquina(BDatos &BD, const QString &Grupo, const clMaquina &Maquina, QS
         fijaMaquina(rs, Maquina);
         rs.SetField(QStringLiteral("GRUPO"), Grupo);
         rs.Update();
+        if (!FechaRevision.isEmpty())
+            anadeRevisionDia(BD, Grupo, Maquina, FechaRevision);
         return true;
     });
 }
 
-Guardado ModificaMaquina(BDatos &BD, const clMaquina &Anterior, const clMaquina &Nueva, QString &Error)
+Guardado ModificaMaquina(BDatos &BD, const clMaquina &Anterior, const clMaquina &Nueva, QString &Error,
+                         const QString &Grupo, const QString &FechaRevision)
 {
     bool ajeno = false;
     const bool hecho = escribe(BD, Error, [&] {
@@ -199,6 +217,8 @@ Guardado ModificaMaquina(BDatos &BD, const clMaquina &Anterior, const clMaquina 
         if (Nueva.IdentifM != Anterior.IdentifM)
             BD.Ejecutar(QStringLiteral("UPDATE ExplMAQUINAS SET IDMAQUINA = ? WHERE IDMAQUINA = ?"),
                         {Nueva.IdentifM, Anterior.IdentifM});
+        if (!FechaRevision.isEmpty())
+            anadeRevisionDia(BD, Grupo, Nueva, FechaRevision);
         return true;
     });
     return hecho ? Guardado::Hecho : ajeno ? Guardado::CambiadoPorOtro : Guardado::Fallido;
@@ -206,11 +226,7 @@ Guardado ModificaMaquina(BDatos &BD, const clMaquina &Anterior, const clMaquina 
 
 void AnadeRevisionDia(BDatos &BD, const QString &Grupo, const clMaquina &Maquina, const QString &Fecha)
 {
-    Tolera({3022}, [&] {
-        BD.Ejecutar(QStringLiteral("INSERT INTO D_MAQUINAREV2 (GRUPO, TIPO, MARCAMODID, FECHA, DIAJES) "
-                                   "VALUES (?, ?, ?, ?, ?)"),
-                    {Grupo, Maquina.TipoM, Maquina.Referencia(), Fecha, diaJesDeFecha(Fecha)});
-    });
+    Tolera({3022}, [&] { anadeRevisionDia(BD, Grupo, Maquina, Fecha); });
 }
 
 bool GuardaRevision(BDatos &BD, short Modo, const QString &Grupo, const clMaquina &Maquina,

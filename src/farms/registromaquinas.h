@@ -30,9 +30,11 @@ QList<FilaVista> FilasRevisiones(BDatos &BD, const clMaquina &Maquina);
 // applicator. A read error ends the list with the rows so far.
 QList<FilaVista> FilasUsos(BDatos &BD, const clMaquina &Maquina, short Campania);
 
-// Adds the machine to D_MAQUINAS under Grupo. Refuses an identifier that
-// another machine already has.
-bool AnadeMaquina(BDatos &BD, const QString &Grupo, const clMaquina &Maquina, QString &Error);
+// Adds the machine to D_MAQUINAS under Grupo, with a revision of the day
+// FechaRevision (dd/mm/yyyy) when one is given, in one transaction. Refuses
+// an identifier that another machine already has.
+bool AnadeMaquina(BDatos &BD, const QString &Grupo, const clMaquina &Maquina, QString &Error,
+                  const QString &FechaRevision = QString());
 
 // The machine Anterior becomes Nueva (group kept): its D_MAQUINAS row, the
 // treatment rows and revisions that name it and, when the identifier
@@ -40,7 +42,10 @@ bool AnadeMaquina(BDatos &BD, const QString &Grupo, const clMaquina &Maquina, QS
 // another machine already has (Fallido). Anterior is the machine as read:
 // when its rows no longer hold those values, or are gone (another user
 // changed them), nothing is written and the result is CambiadoPorOtro.
-Guardado ModificaMaquina(BDatos &BD, const clMaquina &Anterior, const clMaquina &Nueva, QString &Error);
+// With FechaRevision, the revision of that day (AnadeRevisionDia, under
+// Grupo) goes in the same transaction.
+Guardado ModificaMaquina(BDatos &BD, const clMaquina &Anterior, const clMaquina &Nueva, QString &Error,
+                         const QString &Grupo = QString(), const QString &FechaRevision = QString());
 
 // A revision of the day holding only the day (the machine card's "last
 // revision"); a revision of that day that already exists stays as it is.

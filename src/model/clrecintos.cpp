@@ -306,6 +306,7 @@ void clRecintos::GuardaRecintos(BDatos &BD)
 {
     // The delete and the new rows go together: a refused row must not leave
     // the parcel-campaign without its enclosures.
+    QByteArray huella;
     EnTransaccion(BD, [&] {
         if (!HuellaLeida.isEmpty() && huellaParcela(BD, CodParcT, AñoC) != HuellaLeida)
             throw CambioAjeno();
@@ -330,8 +331,11 @@ void clRecintos::GuardaRecintos(BDatos &BD)
         }
         rs.Close();
         if (!HuellaLeida.isEmpty())
-            HuellaLeida = huellaParcela(BD, CodParcT, AñoC);
+            huella = huellaParcela(BD, CodParcT, AñoC);
     });
+    // Only a committed save is the state a later save compares with.
+    if (!HuellaLeida.isEmpty())
+        HuellaLeida = huella;
 }
 
 void clRecintos::EliminaRecinto(const QString &RecintoK)

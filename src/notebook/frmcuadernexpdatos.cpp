@@ -358,7 +358,8 @@ bool frmCuadernExp::guardaDatos()
         GuardaDatosCE(*BD, m_lblNombre->text(), m_anio, v);
         return true;
     } catch (const ErrorBD &e) {
-        Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
+        Mensajes::MsgBox(QStringLiteral("No se han guardado los datos del cuaderno: ") + e.Description(),
+                         Mensajes::vbExclamation);
         return false;
     }
 }

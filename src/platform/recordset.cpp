@@ -32,6 +32,18 @@ namespace {
     throw ErrorBD(3420, QStringLiteral("El objeto no es válido o ya no está establecido."));
 }
 
+// What editing or reading again the current row needs: an open dynaset on a
+// row.
+void exigeFilaDinamica(const RecordsetDatos *d, bool enFila)
+{
+    if (!d)
+        cerrado();
+    if (!d->actualizable)
+        soloLectura();
+    if (!enFila)
+        sinRegistro();
+}
+
 int dosCifras(const char *p)
 {
     return (p[0] - '0') * 10 + (p[1] - '0');
@@ -700,18 +712,22 @@ bool Recordset::Updatable() const
 
 void Recordset::Edit()
 {
-    if (!d)
-        cerrado();
-    if (!d->actualizable)
-        soloLectura();
-    if (Eof() || Bof())
-        sinRegistro();
+    exigeFilaDinamica(d.get(), d && !Eof() && !Bof());
     if (d->borrada[size_t(d->pos)])
         throw ErrorBD(ErrorBD::RegistroBorrado, QStringLiteral("El registro se ha eliminado."));
     if (d->buffer.size() != size_t(d->ncols))
         d->buffer.assign(size_t(d->ncols), QVariant());
     d->cambiado.assign(size_t(d->ncols), 0);
     d->modo = EnEdicion;
+}
+
+void Recordset::Relee()
+{
+    exigeFilaDinamica(d.get(), d && !Eof() && !Bof());
+    if (d->modo != SinEdicion)
+        CancelUpdate();
+    if (!d->borrada[size_t(d->pos)])
+        d->releeFila(d->pos);
 }
 
 void Recordset::AddNew()

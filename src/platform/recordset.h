@@ -71,6 +71,10 @@ public:
     void CancelUpdate();
     void Delete();
     ModoEdicion EditMode() const;
+    // Reads the current row again as the table holds it now (dynaset only),
+    // cancelling an edit: after a transaction that wrote through the set
+    // was undone. A row no longer there reads as deleted (3167 on Edit).
+    void Relee();
 
 private:
     friend class BDatos;

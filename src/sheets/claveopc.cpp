@@ -7,11 +7,18 @@
 
 namespace {
 
+// Writes the key; a refused write is cancelled and raises.
 void EscribeClave(Recordset &rs, const QString &clave)
 {
     rs.Edit();
-    rs.SetField(QStringLiteral("DATOCLAVE"), clave);
-    rs.Update();
+    try {
+        rs.SetField(QStringLiteral("DATOCLAVE"), clave);
+        rs.Update();
+    } catch (...) {
+        if (rs.EditMode() != Recordset::SinEdicion)
+            rs.CancelUpdate();
+        throw;
+    }
 }
 
 } // namespace
@@ -19,6 +26,7 @@ void EscribeClave(Recordset &rs, const QString &clave)
 ResultadoClave AplicaClaveOPC(BDatos &BD, Recordset &Registro, const QString &Texto)
 {
     const QString texto = Texto.trimmed();
+    QString nueva;
     try {
         if (Registro.Eof() || Registro.Bof())
             return ResultadoClave::SinCambio;
@@ -26,37 +34,31 @@ ResultadoClave AplicaClaveOPC(BDatos &BD, Recordset &Registro, const QString &Te
         if (texto.isEmpty()) {
             if (guardada == QLatin1String("---"))
                 return ResultadoClave::SinCambio;
-            EscribeClave(Registro, QStringLiteral("---"));
-            return ResultadoClave::Aceptada;
-        }
-        if (texto == guardada)
+            nueva = QStringLiteral("---");
+        } else if (texto == guardada) {
             return ResultadoClave::SinCambio;
-        // Keys compare ignoring case: a change of case alone is the same key.
-        if (texto.compare(guardada, Qt::CaseInsensitive) == 0) {
-            EscribeClave(Registro, texto);
-            return ResultadoClave::Aceptada;
-        }
-        const short anio = short(Registro.Text(QStringLiteral("DIAJES")).left(4).toInt());
-        // Every type, "OTRAS" too: the files keep no unique index that
-        // would refuse an equal key.
-        if (CuentaOPCsDia(BD, Registro.Text(QStringLiteral("CODPROVINCIA")), Registro.Text(QStringLiteral("CODTERMINO")),
-                          anio, Registro.Text(QStringLiteral("CODPARCELA")), Registro.Text(QStringLiteral("TIPOMUESTREO")),
-                          short(Registro.Field(QStringLiteral("DIAJUL")).toInt()), texto)
-            == 0) {
-            EscribeClave(Registro, texto);
-            return ResultadoClave::Aceptada;
+        } else if (texto.compare(guardada, Qt::CaseInsensitive) == 0) {
+            // Keys compare ignoring case: a change of case alone is the same key.
+            nueva = texto;
+        } else {
+            const short anio = short(Registro.Text(QStringLiteral("DIAJES")).left(4).toInt());
+            // Every type, "OTRAS" too: the files keep no unique index that
+            // would refuse an equal key.
+            if (CuentaOPCsDia(BD, Registro.Text(QStringLiteral("CODPROVINCIA")),
+                              Registro.Text(QStringLiteral("CODTERMINO")), anio,
+                              Registro.Text(QStringLiteral("CODPARCELA")), Registro.Text(QStringLiteral("TIPOMUESTREO")),
+                              short(Registro.Field(QStringLiteral("DIAJUL")).toInt()), texto)
+                == 0)
+                nueva = texto;
         }
     } catch (const std::exception &) {
-        if (Registro.EditMode() != Recordset::SinEdicion)
-            Registro.CancelUpdate();
         return ResultadoClave::SinCambio;
     }
-    Mensajes::MsgBox(LeeLiteral(QStringLiteral("MAINMSG06")), Mensajes::vbExclamation);
-    try {
-        EscribeClave(Registro, QStringLiteral("---"));
-    } catch (const std::exception &) {
-        if (Registro.EditMode() != Recordset::SinEdicion)
-            Registro.CancelUpdate();
+    if (!nueva.isEmpty()) {
+        EscribeClave(Registro, nueva);
+        return ResultadoClave::Aceptada;
     }
+    Mensajes::MsgBox(LeeLiteral(QStringLiteral("MAINMSG06")), Mensajes::vbExclamation);
+    EscribeClave(Registro, QStringLiteral("---"));
     return ResultadoClave::Rechazada;
 }

@@ -21,5 +21,8 @@ enum class ResultadoClave {
 
 // Applies the rule to the open operation, the current row of Registro (an
 // updatable set of D_OPC rows), for the key datum's text Texto (blanks
-// around it do not count). Writes only DATOCLAVE.
+// around it do not count). Writes only DATOCLAVE. An error while it checks
+// leaves the key as stored (SinCambio); a refused write of the key is
+// cancelled and raises ErrorBD, so that the caller neither keeps the datum
+// nor reports the record saved.
 ResultadoClave AplicaClaveOPC(BDatos &BD, Recordset &Registro, const QString &Texto);

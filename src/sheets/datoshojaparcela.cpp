@@ -8,6 +8,7 @@
 #include "model/camposcultivo.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/transaccion.h"
 
 #include <exception>
@@ -98,13 +99,14 @@ void DatosHojaParcela::Guarda(QStringList &Textos)
     if (!HayFila())
         return;
     const int n = std::min<int>(NumDatosParcela, int(Textos.size()) - 1);
-    // The row held, own changes made through it included, must still be
-    // the stored one.
-    Transaccion t(*m_bd);
-    if (huella() != HuellaRegistros(m_rec, m_columnas))
-        throw CambioAjeno();
-    m_rec.Edit();
+    bool escrito = false;
     try {
+        // The row held, own changes made through it included, must still be
+        // the stored one.
+        Transaccion t(*m_bd);
+        if (huella() != HuellaRegistros(m_rec, m_columnas))
+            throw CambioAjeno();
+        m_rec.Edit();
         bool restaura1 = false;
         for (int i = 1; i <= n; ++i) {
             const QString t = Textos[i].trimmed();
@@ -117,12 +119,19 @@ void DatosHojaParcela::Guarda(QStringList &Textos)
                 m_rec.SetField(Columna(i), QVariant());
         }
         m_rec.Update();
+        escrito = true;
         t.Confirma();
         if (restaura1)
             Textos[1] = Dato1Cargado;
     } catch (...) {
         if (m_rec.EditMode() != Recordset::SinEdicion)
             m_rec.CancelUpdate();
+        // The row held shows what was written before the transaction was
+        // undone: it is read again as stored, so that the next save compares
+        // with the stored row and a retry writes what is typed.
+        if (escrito && !Tolera([&] { m_rec.Relee(); }))
+            Suelta();
         throw;
     }
 }
+

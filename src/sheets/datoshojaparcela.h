@@ -31,8 +31,8 @@ public:
     // Writes Textos into the row held: each text without leading and
     // trailing blanks, an empty one as Null, except datum 1, which gets
     // Dato1Cargado back (in Textos too). Nothing without a row. A database
-    // error cancels the write, leaves the row and Textos as they were and
-    // raises ErrorBD. When the stored data DATO1 to DATOn are no longer
+    // error cancels the write, leaves the row as stored (read again when the
+    // commit was refused) and Textos as they were, and raises ErrorBD. When the stored data DATO1 to DATOn are no longer
     // those read (another user changed them) nothing is written and
     // CambioAjeno is raised; the caller reads the row again (Relee). The
     // row's other columns (the parcel's mark) do not count.

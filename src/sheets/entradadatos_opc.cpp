@@ -29,6 +29,7 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/transaccion.h"
 
 
 using namespace Globales;
@@ -256,11 +257,33 @@ void EntradaOPC::AceptaDato(int campo)
     Recordset *registro = m_entorno.RegistroOPC();
     if (!registro)
         return;
-    switch (AplicaClaveOPC(m_ventana.Bd(), *registro, m_ficha.Texto(campo))) {
-    case ResultadoClave::SinCambio:
+    // A new key is saved with the record's data, in one transaction.
+    ResultadoClave resultado = ResultadoClave::SinCambio;
+    bool guardado = true;
+    try {
+        Transaccion t(m_ventana.Bd());
+        resultado = AplicaClaveOPC(m_ventana.Bd(), *registro, m_ficha.Texto(campo));
+        if (resultado == ResultadoClave::Aceptada)
+            guardado = m_entorno.GuardaOperacion();
+        if (guardado)
+            t.Confirma();
+    } catch (const ErrorBD &e) {
+        Mensajes::MsgBox(QStringLiteral("No se han podido guardar los datos de la ficha.") + QStringLiteral("\r\n")
+                             + e.Description(),
+                         Mensajes::vbExclamation);
+        guardado = false;
+    }
+    if (!guardado) {
+        // Neither the key nor the datum is kept: the record shows what is stored.
+        Tolera([&] {
+            if (Recordset *r = m_entorno.RegistroOPC())
+                r->Relee();
+        });
         return;
+    }
+    switch (resultado) {
+    case ResultadoClave::SinCambio:
     case ResultadoClave::Aceptada:
-        m_entorno.GuardaOperacion();
         return;
     case ResultadoClave::Rechazada: {
         m_ficha.FijaTexto(campo, QString());

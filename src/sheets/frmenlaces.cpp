@@ -22,6 +22,7 @@
 #include "core/diascampania.h"
 #include "core/listas_ventanas.h"
 #include "platform/errorbd.h"
+#include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "platform/twips.h"
 #include "workwindow/avisos.h"
@@ -555,7 +556,9 @@ public:
             m_hoja.GuardaOperacion();
             return true;
         } catch (const std::exception &e) {
-            MuestraError(e);
+            Mensajes::MsgBox(QStringLiteral("No se han podido guardar los datos de la ficha.") + QStringLiteral("\r\n")
+                                 + DescripcionError(e),
+                             Mensajes::vbExclamation);
             return false;
         }
     }

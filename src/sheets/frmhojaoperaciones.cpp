@@ -14,6 +14,7 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/transaccion.h"
 #include "platform/twips.h"
 
 #include <QButtonGroup>
@@ -307,12 +308,28 @@ void frmHojaOperaciones::LeeDatosOPC()
 
 void frmHojaOperaciones::GuardaOperacion()
 {
-    aplicaDatoClave();
-    std::vector<std::pair<short, QString>> campos;
-    for (int n = 1; n <= MaxDatosOPC; ++n)
-        if (QLineEdit *e = m_campos->Valor(n); e && !e->isHidden())
-            campos.emplace_back(short(n), e->text());
-    m_registros.Guarda(campos);
+    try {
+        // The key and the data are saved together.
+        EnTransaccion(m_ventana.Bd(), [&] {
+            aplicaDatoClave();
+            std::vector<std::pair<short, QString>> campos;
+            for (int n = 1; n <= MaxDatosOPC; ++n)
+                if (QLineEdit *e = m_campos->Valor(n); e && !e->isHidden())
+                    campos.emplace_back(short(n), e->text());
+            m_registros.Guarda(campos);
+        });
+    } catch (...) {
+        ReleeRegistro();
+        throw;
+    }
+}
+
+void frmHojaOperaciones::ReleeRegistro()
+{
+    Recordset &rs = m_registros.Rec();
+    if (m_registros.Abierto() < 0 || !rs.IsOpen() || rs.Eof() || rs.Bof())
+        return;
+    Tolera([&] { rs.Relee(); });
 }
 
 // Every way of leaving the record saves it: the key-datum rule runs first,

@@ -77,6 +77,9 @@ public:
     // GuardaOperacion: writes the shown fields into the open record;
     // raises ErrorBD.
     void GuardaOperacion();
+    // Reads the open record again as stored, after a save whose
+    // transaction was undone (GuardaOperacion does it on a failure).
+    void ReleeRegistro();
 
     frmBarraRegistros &Barra() { return *m_barra; }
     frmHojaCampos &Campos() { return *m_campos; }

@@ -1,5 +1,8 @@
 #include "ajenos.h"
+#include "bdprueba_comun.h"
+#include "matanza.h"
 #include "pruebaclima.h"
+#include "vfsfallos.h"
 
 #include "climate/ficheromerval.h"
 
@@ -212,6 +215,64 @@ TEST_F(FicheroMervalPrueba, RandomAndCutFilesAreReadWholeOrNotAtAll)
             EXPECT_TRUE(buenas.contains(fila)) << n << " " << fila.toStdString();
         EnParcelas({QStringLiteral("DELETE FROM DATOS WHERE CODESTAC = 'E0099'")});
     }
+}
+
+// A disk fault at any call of the import of a daily file that runs into a
+// new year: the station, its two years and every day with its date and day
+// code are stored, or none of them and the file's row says the import
+// failed, with the disk's reason told. The station held before keeps its
+// days.
+TEST_F(FicheroMervalPrueba, UnFalloDeDiscoGuardaTodoONadaConSusFechas)
+{
+    QString texto = QStringLiteral("FECHA;DIA;Có042TempMax;Có042Radiacion\n");
+    for (int d = 350; d <= 365; ++d)
+        texto += QStringLiteral("%1/12/99;%2;%3;1\n").arg(d - 334).arg(d).arg(d % 20);
+    for (int d = 1; d <= 20; ++d)
+        texto += QStringLiteral("%1/01/00;%2;%3;2\n").arg(d, 2, 10, QLatin1Char('0')).arg(d).arg(d % 20);
+    const QString fichero = Fichero(QStringLiteral("Montoro.Diario.csv"), TextoPar(texto));
+    const QStringList antes = Dias();
+    const QString ruta = RutaParcelas();
+    const QString guardada = Ruta(QStringLiteral("antes.mdb"));
+    CierraSiAbierta(bd);
+    ASSERT_TRUE(QFile::copy(ruta, guardada));
+    QString salida;
+    int fallidos = 0;
+    const QString nuevas = QStringLiteral(
+        "SELECT COUNT(*), COUNT(Fecha), COUNT(DiaJut) FROM DATOS WHERE CODESTAC = 'CO042' "
+        "UNION ALL SELECT COUNT(*), 0, 0 FROM ESTACIONANIO WHERE CodEstac = 'CO042' "
+        "UNION ALL SELECT COUNT(*), 0, 0 FROM ESTACIONES WHERE CodEstac = 'CO042'");
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
+            Mensajes::LimpiaGuion();
+            salida.clear();
+        },
+        [&] { salida = ImportaFicheroClima(bd, fichero); },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+            EXPECT_EQ(Dias(), antes);
+            const QStringList filas = FilasOtra(nuevas);
+            if (salida == QLatin1String(": Importado hasta 20/01")) {
+                EXPECT_EQ(filas, (QStringList{QStringLiteral("36|36|36"), QStringLiteral("2|0|0"),
+                                              QStringLiteral("1|0|0")}));
+                EXPECT_TRUE(TextosMensajes().isEmpty()) << qPrintable(TextosMensajes().join('\n'));
+            } else {
+                ++fallidos;
+                EXPECT_EQ(salida, QStringLiteral(" -> Error al importar"));
+                EXPECT_EQ(filas, (QStringList{QStringLiteral("0|0|0"), QStringLiteral("0|0|0"),
+                                              QStringLiteral("0|0|0")}));
+                const QString dicho = TextosMensajes().join(QLatin1Char('\n'));
+                EXPECT_TRUE(dicho.contains(QStringLiteral("disco"))) << qPrintable(dicho);
+            }
+        });
+    EXPECT_GT(llamadas, 3);
+    EXPECT_GT(fallidos, 0);
+    // Without a fault the days come with their dates.
+    ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
+    EXPECT_EQ(ImportaFicheroClima(bd, fichero), QStringLiteral(": Importado hasta 20/01"));
+    EXPECT_EQ(FilasOtra(nuevas), (QStringList{QStringLiteral("36|36|36"), QStringLiteral("2|0|0"),
+                                             QStringLiteral("1|0|0")}));
 }
 
 } // namespace

@@ -1,9 +1,13 @@
+#include "bdprueba_comun.h"
 #include "capturas.h"
+#include "matanza.h"
 #include "pruebaclima.h"
+#include "vfsfallos.h"
 #include "ventanamodal.h"
 
 #include "app/instalaventanas.h"
 #include "climate/ajustesclima.h"
+#include "climate/frmactcap.h"
 #include "climate/frmhojaclima.h"
 #include "climate/modelodatosclima.h"
 #include "core/disponibilidad_ventanas.h"
@@ -21,6 +25,7 @@
 #include <QAbstractItemDelegate>
 #include <QTableView>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QCoreApplication>
 #include <QtTest/QTest>
 
@@ -462,6 +467,132 @@ TEST_F(HojaClima, CommandsWaitForTheirWindows)
                   (QStringList{QStringLiteral("Córdoba"), QStringLiteral("Jaén"), QStringLiteral("Sevilla")}));
         EXPECT_EQ(h.cmbEstac()->currentText(), QStringLiteral("Norte"));
     });
+}
+
+// The state before each faulted run: a fresh copy of the database as the
+// fixture left it.
+class HojaClimaFallos : public HojaClima
+{
+protected:
+    void SetUp() override
+    {
+        HojaClima::SetUp();
+        m_ruta = RutaParcelas();
+        m_copia = Ruta(QStringLiteral("antes.mdb"));
+    }
+    void Guarda()
+    {
+        CierraSiAbierta(bd);
+        ASSERT_TRUE(QFile::copy(m_ruta, m_copia));
+    }
+    void Repone()
+    {
+        ASSERT_TRUE(ReabreCopia(bd, m_copia, m_ruta));
+        Mensajes::LimpiaGuion();
+    }
+    QString m_ruta, m_copia;
+};
+
+// A disk fault at each call of the save of a new station: the station and
+// its first year are both stored and shown, or neither is and the refusal
+// says the disk's reason. The station held before keeps its year and days.
+TEST_F(HojaClimaFallos, UnaEstacionNuevaSeGuardaConSuAnioONadaYSeDice)
+{
+    const QStringList dias = Dias();
+    Guarda();
+    const QString nueva = QStringLiteral("SELECT CodProvincia, DesEstac FROM ESTACIONES WHERE CodEstac = 'SUR1' "
+                                         "UNION ALL SELECT 'año', Anio FROM ESTACIONANIO WHERE CodEstac = 'SUR1'");
+    const QString anio = QString::number(QDate::currentDate().year());
+    QString mostrada;
+    int fallidos = 0;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            Repone();
+            mostrada.clear();
+        },
+        [&] {
+            Abre([&](frmHojaClima &h) {
+                h.Boton(QStringLiteral("Nueva"))->trigger();
+                h.optNueva(0)->setChecked(true);
+                QTest::mouseClick(h.cmdAceptarOpt(), Qt::LeftButton);
+                QTest::keyClicks(h.txtDesEstacion(), QStringLiteral("Sur Nueva"));
+                h.txtCodEstacion()->selectAll();
+                QTest::keyClicks(h.txtCodEstacion(), QStringLiteral("SUR1"));
+                QTest::mouseClick(h.cmdAceptarNew(), Qt::LeftButton);
+                mostrada = h.cmbEstac()->currentText();
+            });
+        },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+            EXPECT_EQ(Dias(), dias);
+            const QStringList filas = FilasOtra(nueva);
+            const QString dicho = TextosMensajes().join(QLatin1Char('\n'));
+            if (filas.isEmpty()) {
+                ++fallidos;
+                EXPECT_TRUE(dicho.contains(QStringLiteral("No se ha podido dar de alta la estación climática"))
+                            && dicho.contains(QStringLiteral("disco")))
+                    << qPrintable(dicho);
+                EXPECT_NE(mostrada, QStringLiteral("Sur Nueva"));
+            } else {
+                EXPECT_EQ(filas, (QStringList{QStringLiteral("14|Sur Nueva"), QStringLiteral("año|") + anio}));
+                EXPECT_TRUE(dicho.isEmpty()) << qPrintable(dicho);
+                EXPECT_EQ(mostrada, QStringLiteral("Sur Nueva"));
+            }
+        });
+    EXPECT_GT(llamadas, 1);
+    EXPECT_GT(fallidos, 0);
+}
+
+// A disk fault at each call of the sheet's import of a daily file over
+// days stored without their dates: the file's days are stored whole with
+// their dates or not at all, and the older days get their dates or the
+// failure to fill them is told.
+TEST_F(HojaClimaFallos, LasFechasDeLosDiasSeCompletanOSeDiceQueNo)
+{
+    Fichero(QStringLiteral("Montoro.csv"), "FECHA;DIA;CO042TempMax\r\n01/01/08;1;12,5\r\n02/01/08;2;13\r\n");
+    EnParcelas({QStringLiteral("UPDATE DATOS SET DiaJut = Null, Fecha = Null")});
+    Ventanas().SeleccionCarpeta = [this](const QString &, const QString &) { return Subcarpeta(); };
+    const QStringList dias = Dias();
+    Guarda();
+    const QString fechas = QStringLiteral("SELECT CODESTAC, COUNT(*), COUNT(Fecha), COUNT(DiaJut) FROM DATOS "
+                                          "GROUP BY CODESTAC ORDER BY CODESTAC");
+    int fallidos = 0;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] { Repone(); },
+        [&] {
+            Abre([&](frmHojaClima &h) {
+                AlAbrirVentana<frmActCAP>([](frmActCAP *v) {
+                    QTRY_VERIFY(v->cmdTerminado()->isEnabled());
+                    QTest::mouseClick(v->cmdTerminado(), Qt::LeftButton);
+                });
+                h.Menu(QStringLiteral("mnuImpCAP"))->trigger();
+            });
+        },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+            EXPECT_EQ(Dias(), dias);
+            const QStringList filas = FilasOtra(fechas);
+            const QString dicho = TextosMensajes().join(QLatin1Char('\n'));
+            ASSERT_FALSE(filas.isEmpty());
+            // The file's days: all with their dates, or none.
+            if (filas.first().startsWith(QLatin1String("CO042"))) {
+                EXPECT_EQ(filas.first(), QStringLiteral("CO042|2|2|2"));
+            } else {
+                ++fallidos;
+                EXPECT_TRUE(dicho.contains(QStringLiteral("disco"))) << qPrintable(dicho);
+            }
+            // The older days: dated, or the failure told.
+            if (filas.last() != QLatin1String("E0042|3|3|3")) {
+                EXPECT_EQ(filas.last(), QStringLiteral("E0042|3|0|0"));
+                EXPECT_TRUE(dicho.contains(QStringLiteral("No se han podido calcular las fechas de los días de clima: "))
+                            && dicho.contains(QStringLiteral("disco")))
+                    << qPrintable(dicho);
+            }
+        });
+    EXPECT_GT(llamadas, 1);
+    EXPECT_GT(fallidos, 0);
 }
 
 } // namespace

@@ -1,4 +1,8 @@
 #include "ventanasrecintos.h"
+#include "bdprueba_comun.h"
+#include "matanza.h"
+#include "mensajesmostrados.h"
+#include "vfsfallos.h"
 #include "impresoraguionada.h"
 #include "logcapturado.h"
 
@@ -207,6 +211,55 @@ TEST_F(FrmRecintos, ParcelaSinRecintosYBorradoCompleto)
     EXPECT_EQ(r, 99);
     // A total of 0 keeps the parcel's surface.
     EXPECT_EQ(Superficie(2024), QStringLiteral("1,57"));
+}
+
+// A disk fault at each call of the delete of an enclosure in the window,
+// each from a fresh copy: the parcel keeps all its enclosures and the message
+// says they were not saved and why, or the enclosure is gone without a
+// message; either way the list shows what is stored.
+TEST_F(FrmRecintos, UnFalloDeDiscoAlEliminarDejaLosRecintosYLoDice)
+{
+    const QStringList antes = Recintos(J1, 2024);
+    ASSERT_FALSE(antes.isEmpty());
+    const QString ruta = bd.Ruta();
+    const QString guardada = Ruta(QStringLiteral("antes.mdb"));
+    CierraSiAbierta(bd);
+    ASSERT_TRUE(QFile::copy(ruta, guardada));
+    int fallidos = 0, mostrados = -1;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
+            Mensajes::LimpiaGuion();
+            mostrados = -1;
+        },
+        [&] {
+            AbreParcela(J1, 2024, [&](frmRecintos *v) {
+                QTreeWidget *l = v->lvwRefParcSIG();
+                l->setCurrentItem(l->topLevelItem(0));
+                Mensajes::Responde(Mensajes::vbYes);
+                v->cmdEliminar()->click();
+                mostrados = l->topLevelItemCount();
+            });
+        },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+            const QStringList ahora = Recintos(J1, 2024);
+            const QStringList dichos = TextosMensajes();
+            EXPECT_EQ(mostrados, ahora.size());
+            if (ahora == antes) {
+                ++fallidos;
+                const QString dicho = dichos.join(QLatin1Char('\n'));
+                EXPECT_TRUE(dicho.contains(QStringLiteral("No se han guardado los cambios de los recintos: "))
+                            && dicho.contains(QStringLiteral("disco")))
+                    << qPrintable(dicho);
+            } else {
+                EXPECT_EQ(ahora.size(), antes.size() - 1);
+                EXPECT_EQ(dichos, QStringList{QStringLiteral("¿Eliminar recinto seleccionado?")});
+            }
+        });
+    EXPECT_GT(llamadas, 1);
+    EXPECT_GT(fallidos, 0);
 }
 
 TEST_F(FrmRecintos, OtrosModosSoloMuestran)

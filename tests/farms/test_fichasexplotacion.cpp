@@ -3,7 +3,9 @@
 #include "farms/fichasexplotacion.h"
 
 #include "core/cambioajeno.h"
+#include "bdprueba_comun.h"
 #include "matanza.h"
+#include "vfsfallos.h"
 
 #include <stdexcept>
 
@@ -172,6 +174,79 @@ TEST_F(FichasExplotacion, OtroUsuarioCambioLasFilasEntretanto)
         EXPECT_EQ(Filas(c.consulta), antes);
         // Read again, the save goes through.
         EXPECT_EQ(c.guarda(c.huella(), error), Guardado::Hecho) << error.toStdString();
+    }
+}
+
+// A disk fault at each call of the save of each farm card (staff, machines,
+// a water point renamed, each from the rows' fingerprint read before): the
+// card's rows are replaced whole, or stay as they were with the disk's reason
+// told; then the same save, from the same reading, goes through.
+TEST_F(FichasExplotacion, UnFalloDeDiscoDejaLasFilasDeLaFichaEnterasOComoEstaban)
+{
+    struct Caso {
+        const char *tabla;
+        QString consulta;
+        std::function<QByteArray()> huella;
+        std::function<Guardado(const QByteArray &, QString &)> guarda;
+    } casos[] = {
+        {"ExplUSUARPROF", "SELECT * FROM ExplUSUARPROF ORDER BY 1, 2, 3",
+         [this] { return HuellaPersonalExplotacion(bd, Cif, 2024); },
+         [this](const QByteArray &h, QString &e) {
+             return GuardaPersonalExplotacion(bd, Cif, 2024, {QStringLiteral("33333333P"), QStringLiteral("44444444A")},
+                                              h, e);
+         }},
+        {"ExplMAQUINAS", "SELECT * FROM ExplMAQUINAS ORDER BY 1, 2",
+         [this] { return HuellaMaquinasExplotacion(bd, Cif); },
+         [this](const QByteArray &h, QString &e) {
+             return GuardaMaquinasExplotacion(bd, Cif, {{"R-2", "02/03/2021", QString(), QString()}}, h, e);
+         }},
+        {"ExplPtoAGUA", "SELECT * FROM ExplPtoAGUA ORDER BY 1, 2, 3, 4",
+         [this] { return HuellaPuntoAgua(bd, Cif, 2024, QStringLiteral("Pozo")); },
+         [this](const QByteArray &h, QString &e) {
+             return GuardaPuntoAgua(bd, Cif, 2024, QStringLiteral("Pozo"), QStringLiteral("Pozo Nuevo"),
+                                    {{Llano, "3", ""}, {Cerro, "", "Junto al camino"}}, h, e);
+         }},
+    };
+    const QString ruta = RutaParcelas();
+    const QString guardada = Ruta(QStringLiteral("antes.mdb"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tabla);
+        const QStringList antes = Filas(c.consulta);
+        CierraSiAbierta(bd);
+        ASSERT_TRUE(QFile::copy(ruta, guardada));
+        QByteArray leida;
+        Guardado hecho = Guardado::Fallido;
+        QString error;
+        QStringList despues;
+        int fallidos = 0;
+        const int llamadas = VfsFallos::RecorreFallos(
+            [&] {
+                ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
+                leida = c.huella();
+                error.clear();
+            },
+            [&] { hecho = c.guarda(leida, error); },
+            [&](int n) {
+                SCOPED_TRACE(n);
+                EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+                if (hecho != Guardado::Hecho) {
+                    ++fallidos;
+                    EXPECT_EQ(hecho, Guardado::Fallido);
+                    EXPECT_EQ(Filas(c.consulta), antes);
+                    EXPECT_TRUE(error.contains(QStringLiteral("disco"))) << qPrintable(error);
+                    EXPECT_EQ(c.guarda(leida, error), Guardado::Hecho) << qPrintable(error);
+                }
+                const QStringList ahora = Filas(c.consulta);
+                EXPECT_NE(ahora, antes);
+                if (despues.isEmpty())
+                    despues = ahora;
+                EXPECT_EQ(ahora, despues);
+            });
+        EXPECT_GT(llamadas, 1);
+        EXPECT_GT(fallidos, 0);
+        // The next card starts from the fixture's rows.
+        ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
+        ASSERT_TRUE(QFile::remove(guardada));
     }
 }
 

@@ -1,4 +1,8 @@
+#include "bdprueba_comun.h"
+#include "matanza.h"
+#include "mensajesmostrados.h"
 #include "pruebamaquinas.h"
+#include "vfsfallos.h"
 
 #include "model/clmaquina.h"
 #include "farms/registromaquinas.h"
@@ -298,4 +302,67 @@ TEST_F(Maquinas, BorrarUnaMaquinaDejaSusRevisionesYSusUsos)
     // A machine that is no longer there is a failure, said as such.
     EXPECT_FALSE(EliminaMaquina(bd, Maquina("Atomizador", "Fede 2000", "R-1"), error));
     EXPECT_EQ(error, QStringLiteral("No se encuentra la máquina en el registro"));
+}
+
+// A disk fault at each call of a machine card's save with its last revision,
+// new or a renamed machine: the machine and its revision are stored together
+// (the rename with every row that names it), or nothing changed and the
+// error says the disk's reason. The other machine's rows stay.
+TEST_F(Maquinas, UnFalloDeDiscoGuardaLaMaquinaConSuRevisionONada)
+{
+    const QStringList antes = Referencias();
+    const QString ruta = RutaParcelas();
+    const QString guardada = Ruta(QStringLiteral("antes.mdb"));
+    CierraSiAbierta(bd);
+    ASSERT_TRUE(QFile::copy(ruta, guardada));
+    struct Caso {
+        const char *nombre;
+        bool nueva;
+    };
+    for (const Caso c : {Caso{"nueva", true}, Caso{"renombrada", false}}) {
+        SCOPED_TRACE(c.nombre);
+        bool hecho = false;
+        QString error;
+        int fallidos = 0;
+        const int llamadas = VfsFallos::RecorreFallos(
+            [&] {
+                ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
+                hecho = false;
+                error.clear();
+            },
+            [&] {
+                if (c.nueva)
+                    hecho = AnadeMaquina(bd, GrupoMaquinaria(), Maquina("Nebulizador", "Otra", "R-9"), error,
+                                         QStringLiteral("01/06/2024"));
+                else
+                    hecho = ModificaMaquina(bd, Leida("Atomizador", "Fede 2000", "R-1"),
+                                            Maquina("Atomizador", "Fede 2000", "R-9"), error, GrupoMaquinaria(),
+                                            QStringLiteral("01/06/2024"))
+                            == Guardado::Hecho;
+            },
+            [&](int n) {
+                SCOPED_TRACE(n);
+                EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+                const QString referencia = c.nueva ? QStringLiteral("Otra ¦ R-9") : QStringLiteral("Fede 2000 ¦ R-9");
+                const QStringList fechas = FilasTexto(bd, QStringLiteral("SELECT FECHA FROM D_MAQUINAREV2 WHERE "
+                                                                         "MARCAMODID = '%1' ORDER BY DIAJES")
+                                                              .arg(referencia));
+                if (hecho) {
+                    EXPECT_TRUE(fechas.contains(QStringLiteral("01/06/2024"))) << qPrintable(fechas.join(' '));
+                    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_MAQUINAS WHERE IDMAQUINA = 'R-9'")),
+                              QStringList{QStringLiteral("1")});
+                    if (!c.nueva) {
+                        EXPECT_EQ(fechas.size(), 3);
+                        EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_OPC WHERE DATO6 = 'Fede 2000 ¦ R-1'")),
+                                  QStringList{QStringLiteral("0")});
+                    }
+                } else {
+                    ++fallidos;
+                    EXPECT_EQ(Referencias(), antes);
+                    EXPECT_TRUE(error.contains(QStringLiteral("disco"))) << qPrintable(error);
+                }
+            });
+        EXPECT_GT(llamadas, 1);
+        EXPECT_GT(fallidos, 0);
+    }
 }

@@ -1,4 +1,7 @@
+#include "bdprueba_comun.h"
+#include "matanza.h"
 #include "mensajesmostrados.h"
+#include "vfsfallos.h"
 #include "pruebaoperadores.h"
 
 #include "farms/clcuadernoexpl.h"
@@ -116,6 +119,48 @@ TEST_F(Operadores, CambioDeCodigoQueChocaNoDejaNada)
     e.NombreEnte = e.NombreApells();
     ASSERT_TRUE(GuardaOperador(bd, e, QStringLiteral("B23000001"), QStringLiteral("AN/23-00012"), error));
     EXPECT_EQ(Codigos(), antes);
+}
+
+// A disk fault at each call of an operator's code change: the operator,
+// its campaigns, notebooks, plans and parcels all hold the new code, or all
+// the old one and the error gives the disk's reason.
+TEST_F(Operadores, UnFalloDeDiscoEnElCambioDeCodigoNoDejaCodigosMezclados)
+{
+    const QStringList antes = Codigos();
+    ASSERT_TRUE(antes.join(' ').contains(QStringLiteral("AN/23-00012")));
+    const QString ruta = RutaParcelas();
+    const QString guardada = Ruta(QStringLiteral("antes.mdb"));
+    CierraSiAbierta(bd);
+    ASSERT_TRUE(QFile::copy(ruta, guardada));
+    bool hecho = false;
+    QString error;
+    int fallidos = 0;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
+            hecho = false;
+            error.clear();
+        },
+        [&] {
+            clEnteAgenda e = Operador();
+            e.SetDatoAgenda(16, QStringLiteral("AN/41-00012"));
+            hecho = GuardaOperador(bd, e, QStringLiteral("B23000001"), QStringLiteral("AN/23-00012"), error);
+        },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+            const QString ahora = Codigos().join(QLatin1Char(' '));
+            if (hecho) {
+                EXPECT_FALSE(ahora.contains(QStringLiteral("AN/23-00012"))) << qPrintable(ahora);
+                EXPECT_EQ(Codigos().size(), antes.size());
+            } else {
+                ++fallidos;
+                EXPECT_EQ(Codigos(), antes);
+                EXPECT_TRUE(error.contains(QStringLiteral("disco"))) << qPrintable(error);
+            }
+        });
+    EXPECT_GT(llamadas, 1);
+    EXPECT_GT(fallidos, 0);
 }
 
 TEST_F(Operadores, BorrarUnOperadorDejaLasOtrasEntidadesDeSuNombre)

@@ -1,4 +1,7 @@
 #include "bdmodelo.h"
+#include "bdprueba_comun.h"
+#include "matanza.h"
+#include "vfsfallos.h"
 
 #include "model/camposcultivo.h"
 #include "model/clparametros.h"
@@ -209,6 +212,62 @@ TEST_F(Recintos, UnaSobreFilasQueOtroUsuarioCambioNoEscribeNada)
                             "AND AÑOC = 2024"),
                   QStringList{ajeno == fila ? "2" : "1"});
     }
+}
+
+// A disk fault at each call of the save of a parcel-campaign's enclosures:
+// the new set is stored, or the old one stays and the error gives the disk's
+// reason; then the same save goes through, not taken for another user's
+// change (the rows' fingerprint is kept only once the save is committed).
+TEST_F(Recintos, UnFalloDeDiscoDejaLosRecintosAnterioresYSePuedeRepetir)
+{
+    const QString ruta = bd.Ruta();
+    const QString guardada = ruta + QStringLiteral(".antes");
+    const char *propias = "SELECT POLIGONO, RECINTO FROM zRELPARCELAS_SIG3 WHERE CODIGOPT = '41-087-001-00012-01-011' "
+                          "AND AÑOC = 2024 ORDER BY POLIGONO";
+    const char *otras = "SELECT CODIGOPT, AÑOC, POLIGONO, RECINTO FROM zRELPARCELAS_SIG3 WHERE NOT (CODIGOPT = "
+                        "'41-087-001-00012-01-011' AND AÑOC = 2024) ORDER BY 1, 2, 3";
+    const QStringList antes = Filas(bd, propias), deOtras = Filas(bd, otras);
+    ASSERT_EQ(antes.size(), 2);
+    CierraSiAbierta(bd);
+    ASSERT_TRUE(QFile::copy(ruta, guardada));
+    clRecintos s;
+    QString error;
+    bool hecho = false;
+    int fallidos = 0;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
+            s = clRecintos();
+            s.LeeRecintos(bd, "41-087-001-00012-01-011", "Uno", 2024);
+            ASSERT_EQ(s.oRecintos.Count(), 2);
+            s.EliminaRecinto("k1");
+            error.clear();
+            hecho = false;
+        },
+        [&] {
+            try {
+                s.GuardaRecintos(bd);
+                hecho = true;
+            } catch (const ErrorBD &e) {
+                error = e.Description();
+            }
+        },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+            EXPECT_EQ(Filas(bd, otras), deOtras);
+            if (hecho) {
+                EXPECT_EQ(Filas(bd, propias).size(), 1);
+                return;
+            }
+            ++fallidos;
+            EXPECT_EQ(Filas(bd, propias), antes);
+            EXPECT_TRUE(error.contains(QStringLiteral("disco"))) << qPrintable(error);
+            EXPECT_NO_THROW(s.GuardaRecintos(bd));
+            EXPECT_EQ(Filas(bd, propias).size(), 1);
+        });
+    EXPECT_GT(llamadas, 1);
+    EXPECT_GT(fallidos, 0);
 }
 
 TEST_F(Recintos, RecintosDeUnaUnidadDeCultivo)

@@ -444,10 +444,11 @@ TEST_F(FrmCuaderno, EdicionConListaDeAgendaYRepresentanteEnParcelas)
     EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT DATO4 FROM D_PARCELAS")), QStringList{QStringLiteral("Juan O'Neill")});
 }
 
-// A disk fault at each call of the save that ends an edit: the notebook
-// keeps its earlier representative, the disk's reason is shown and the panel
-// stays in edit with what was chosen; or the choice is saved and the edit
-// ends without a message. The other notebook stays whole.
+// A disk fault at each call of the save that ends an edit, or that comes
+// before the cover's preview while editing: the notebook keeps its earlier
+// representative, the disk's reason is shown, no cover is shown and the panel
+// stays in edit with what was chosen; or the choice is saved, the edit ends
+// (or the cover shows it) without a message. The other notebook stays whole.
 TEST_F(FrmCuaderno, GuardarConFalloDeDiscoSeAvisaYSigueEditando)
 {
     EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, DATO4) VALUES "
@@ -456,40 +457,61 @@ TEST_F(FrmCuaderno, GuardarConFalloDeDiscoSeAvisaYSigueEditando)
     const QStringList antes = Filas(fila.arg(kCuaderno1)), otro = Filas(fila.arg(kCuaderno2));
     const QStringList parcelas = Filas(QStringLiteral("SELECT CODIGOPT, ANIO, DATO4 FROM D_PARCELAS ORDER BY 1, 2"));
     ASSERT_EQ(antes.size(), 1);
-    Mensajes::Responde(Mensajes::vbNo);
-    Abre(kCuaderno1, [&](frmCuadernExp *v) {
-        int avisados = 0;
-        const int llamadas = VfsFallos::RecorreFallos(
-            [&] {
-                EnParcelas({QStringLiteral("UPDATE D_CUADERNOS SET DATO4 = 'Luis Ruiz' WHERE CODIGO = '%1'")
-                                .arg(kCuaderno1)});
-                AbreListaRepresentante(v);
-                QTest::keyClick(v->lvwListaDPAg(), Qt::Key_Return);
-                ASSERT_EQ(v->txtDCuaderno(4)->text(), QStringLiteral("Juan O'Neill"));
-                Mensajes::LimpiaGuion();
-            },
-            [&] { v->Accion(QStringLiteral("Editar"))->trigger(); },
-            [&](int n) {
-                SCOPED_TRACE(n);
-                EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
-                EXPECT_EQ(Filas(fila.arg(kCuaderno2)), otro);
-                const QStringList ahora = Filas(fila.arg(kCuaderno1));
-                if (ahora == antes) {
-                    ++avisados;
-                    const QString dicho = TextosMostrados().join(QLatin1Char('\n'));
-                    EXPECT_TRUE(dicho.contains(QStringLiteral("disco"))) << qPrintable(dicho);
-                    EXPECT_TRUE(v->txtDCuaderno(4)->isEnabled());
-                    EXPECT_EQ(v->txtDCuaderno(4)->text(), QStringLiteral("Juan O'Neill"));
-                } else {
-                    EXPECT_EQ(ahora.value(0).section(QLatin1Char('|'), 3, 3), QStringLiteral("Juan O'Neill"));
-                    EXPECT_TRUE(TextosMostrados().isEmpty()) << qPrintable(TextosMostrados().join('\n'));
-                    EXPECT_FALSE(v->txtDCuaderno(4)->isEnabled());
-                }
-            });
-        EXPECT_GT(llamadas, 2);
-        EXPECT_GT(avisados, 0);
-    });
-    EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS")), QStringList{QString::number(parcelas.size())});
+    for (const QString orden : {QStringLiteral("Editar"), QStringLiteral("PrevPort")}) {
+        SCOPED_TRACE(orden.toStdString());
+        const bool portada = orden == QLatin1String("PrevPort");
+        Mensajes::Responde(Mensajes::vbNo);
+        Abre(kCuaderno1, [&](frmCuadernExp *v) {
+            int avisados = 0;
+            const int llamadas = VfsFallos::RecorreFallos(
+                [&] {
+                    if (v->VistaPortada())
+                        v->close();
+                    EnParcelas({QStringLiteral("UPDATE D_CUADERNOS SET DATO4 = 'Luis Ruiz' WHERE CODIGO = '%1'")
+                                    .arg(kCuaderno1)});
+                    if (!v->txtDCuaderno(4)->isEnabled())
+                        QTest::mouseClick(v->fraFicha(), Qt::LeftButton, {}, QPoint(3, 3));
+                    ASSERT_TRUE(v->txtDCuaderno(4)->isEnabled());
+                    QTest::mouseClick(v->txtDCuaderno(4), Qt::LeftButton);
+                    ASSERT_TRUE(v->lvwListaDPAg()->isVisible());
+                    for (int i = 0; i < v->lvwListaDPAg()->topLevelItemCount(); ++i)
+                        if (v->lvwListaDPAg()->topLevelItem(i)->text(0) == QLatin1String("Juan O'Neill"))
+                            v->lvwListaDPAg()->setCurrentItem(v->lvwListaDPAg()->topLevelItem(i));
+                    QTest::keyClick(v->lvwListaDPAg(), Qt::Key_Return);
+                    ASSERT_EQ(v->txtDCuaderno(4)->text(), QStringLiteral("Juan O'Neill"));
+                    Mensajes::LimpiaGuion();
+                },
+                [&] { v->Accion(orden)->trigger(); },
+                [&](int n) {
+                    SCOPED_TRACE(n);
+                    EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+                    EXPECT_EQ(Filas(fila.arg(kCuaderno2)), otro);
+                    const QStringList ahora = Filas(fila.arg(kCuaderno1));
+                    if (ahora == antes) {
+                        ++avisados;
+                        const QString dicho = TextosMostrados().join(QLatin1Char('\n'));
+                        EXPECT_TRUE(dicho.contains(QStringLiteral("disco"))) << qPrintable(dicho);
+                        EXPECT_TRUE(dicho.contains(QStringLiteral("No se han guardado los datos del cuaderno")))
+                            << qPrintable(dicho);
+                        EXPECT_FALSE(v->VistaPortada());
+                        EXPECT_TRUE(v->txtDCuaderno(4)->isEnabled());
+                        EXPECT_EQ(v->txtDCuaderno(4)->text(), QStringLiteral("Juan O'Neill"));
+                    } else {
+                        EXPECT_EQ(ahora.value(0).section(QLatin1Char('|'), 3, 3), QStringLiteral("Juan O'Neill"));
+                        EXPECT_TRUE(TextosMostrados().isEmpty()) << qPrintable(TextosMostrados().join('\n'));
+                        EXPECT_EQ(v->VistaPortada(), portada);
+                        if (!portada)
+                            EXPECT_FALSE(v->txtDCuaderno(4)->isEnabled());
+                    }
+                });
+            if (v->VistaPortada())
+                v->close();
+            EXPECT_GT(llamadas, 2);
+            EXPECT_GT(avisados, 0);
+        });
+        EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS")), QStringList{QString::number(parcelas.size())});
+        EnParcelas({QStringLiteral("UPDATE D_CUADERNOS SET DATO4 = 'Luis Ruiz' WHERE CODIGO = '%1'").arg(kCuaderno1)});
+    }
 }
 
 // The cover printed while editing, under a disk fault at each call of the

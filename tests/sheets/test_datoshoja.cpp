@@ -15,11 +15,16 @@
 #include "model/camposcultivo.h"
 #include "model/parcelaactual.h"
 #include "platform/errorbd.h"
+#include "bdprueba_comun.h"
+#include "matanza.h"
 #include "mensajesmostrados.h"
+#include "vfsfallos.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include <memory>
 
 using namespace Globales;
 
@@ -250,6 +255,64 @@ TEST_F(DatosHoja, LaHojaConservaLoTecleadoSiElBloqueoNoPuedeGuardar)
     EXPECT_TRUE(hoja.Campos().Texto(11).isEmpty());
     hoja.Carga(Seleccion(baeza1, 2024));
     EXPECT_EQ(hoja.Campos().Texto(11), QStringLiteral("Los Llanos"));
+}
+
+// A disk fault at each call of the sheet's save: the datum is stored, or
+// the row is as before, the lock fails with the disk's reason and the sheet
+// keeps what was typed; saved again, it goes through (the row held is the
+// stored one, not what the undone save wrote). The other parcel stays.
+TEST_F(DatosHoja, UnFalloDeDiscoAlGuardarNoDejaLaFilaComoGuardada)
+{
+    const QString ruta = bd.Ruta();
+    const QString guardada = Ruta(QStringLiteral("antes.mdb"));
+    const QStringList antes = Fila(baeza1, 2024), otra = Fila(baeza2, 2024);
+    const QString dato11 = QStringLiteral("SELECT DATO11 FROM D_PARCELAS WHERE CODIGOPT = '%1' AND ANIO = 2024").arg(baeza1);
+    CierraSiAbierta(bd);
+    ASSERT_TRUE(QFile::copy(ruta, guardada));
+    std::unique_ptr<VentanaPrueba> ventana;
+    std::unique_ptr<frmHojaParcela> hoja;
+    bool guardado = false;
+    int fallidos = 0;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            hoja.reset();
+            ventana.reset();
+            RecDParc = nullptr;
+            ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
+            ventana = std::make_unique<VentanaPrueba>(bd);
+            hoja = std::make_unique<frmHojaParcela>(*ventana, nullptr);
+            ventana->Hoja = hoja.get();
+            ASSERT_EQ(hoja->Construye(), NumDatosParcela);
+            hoja->Carga(Seleccion(baeza1, 2024));
+            ventana->Desbloquea();
+            hoja->Campos().Valor(11)->setText(QStringLiteral("Los Llanos"));
+            Mensajes::LimpiaGuion();
+        },
+        [&] { guardado = ventana->Bloquea(); },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+            EXPECT_EQ(Fila(baeza2, 2024), otra);
+            if (guardado) {
+                EXPECT_EQ(Filas(dato11), QStringList{"Los Llanos"});
+                EXPECT_TRUE(ventana->Errores.isEmpty());
+                return;
+            }
+            ++fallidos;
+            EXPECT_EQ(Fila(baeza1, 2024), antes);
+            ASSERT_EQ(ventana->Errores.size(), 1);
+            EXPECT_TRUE(ventana->Errores[0].contains(QStringLiteral("disco"))) << qPrintable(ventana->Errores[0]);
+            EXPECT_TRUE(TextosMensajes().isEmpty()) << qPrintable(TextosMensajes().join('\n'));
+            EXPECT_EQ(hoja->Campos().Texto(11), QStringLiteral("Los Llanos"));
+            EXPECT_TRUE(ventana->Bloquea()) << qPrintable(ventana->Errores.join('\n'));
+            EXPECT_TRUE(TextosMensajes().isEmpty()) << qPrintable(TextosMensajes().join('\n'));
+            EXPECT_EQ(Filas(dato11), QStringList{"Los Llanos"});
+        });
+    hoja.reset();
+    ventana.reset();
+    RecDParc = nullptr;
+    EXPECT_GT(llamadas, 1);
+    EXPECT_GT(fallidos, 0);
 }
 
 TEST_F(DatosHoja, LasPaginasMuestranSusDatosYLaLineaDeAyuda)

@@ -1,5 +1,9 @@
 #include "test_entrada_entorno.h"
 
+#include "matanza.h"
+#include "mensajesmostrados.h"
+#include "vfsfallos.h"
+
 #include "core/textosql.h"
 #include "model/clopcscultivo.h"
 #include "platform/mensajes.h"
@@ -109,6 +113,77 @@ TEST_F(HojasConectadas, ListaYDatoClaveEnLaHoja)
         EXPECT_EQ(Caja(1)->text(), rechazada ? QString() : QString::fromLatin1(valor));
         EXPECT_EQ(Filas(QStringLiteral("SELECT DATOCLAVE FROM D_OPC WHERE DATO3 = '1,5'")),
                   QStringList{rechazada ? QStringLiteral("---") : QString::fromLatin1(valor)});
+    }
+}
+
+// A disk fault at each call of the save of a new key datum, picked from the
+// list (which saves the record at once) or typed and saved by the lock: the
+// key and the datum are stored together, or neither and the failure is told
+// with the disk's reason. After a failure the same save goes through: the
+// key refused by the failed save is not taken as kept. The other tillage
+// stays as it was.
+TEST_F(HojasConectadas, UnFalloDeDiscoNoDejaLaClaveSinSuDato)
+{
+    const QString fila = QStringLiteral("SELECT DATOCLAVE, DATO1, DATO3 FROM D_OPC WHERE CODIGOPT = '%1' AND DIAJUL = %2");
+    const QStringList otra = Filas(fila.arg(Parcela).arg(100));
+    const QStringList antes = Filas(fila.arg(Parcela).arg(110));
+    ASSERT_EQ(antes, QStringList{QStringLiteral("---|~|1,5")});
+    const QStringList despues{QStringLiteral("Gradeo|Gradeo|1,5")};
+    for (const bool lista : {true, false}) {
+        SCOPED_TRACE(lista ? "lista" : "tecleada");
+        int fallidos = 0;
+        bool guardada = false;
+        QString error;
+        const int llamadas = VfsFallos::RecorreFallos(
+            [&] {
+                Ejecuta({QStringLiteral("UPDATE D_OPC SET DATOCLAVE = '---', DATO1 = Null WHERE DIAJUL = 110")});
+                // Read afresh, as the fixture does: locked, so nothing is saved first.
+                ventana.desbloqueada = false;
+                operaciones->Carga(ventana.seleccion);
+                ventana.desbloqueada = true;
+                operaciones->HabilitaEdicion(true);
+                ASSERT_EQ(operaciones->Campos().Texto(3), QStringLiteral("1,5"));
+                Mensajes::LimpiaGuion();
+                error.clear();
+                guardada = false;
+            },
+            [&] {
+                if (lista) {
+                    QTest::mouseClick(Caja(1), Qt::LeftButton);
+                    QListWidget *l = operaciones->lstOpc();
+                    l->setCurrentItem(l->findItems(QStringLiteral("Gradeo"), Qt::MatchExactly).value(0));
+                    QTest::keyClick(l, Qt::Key_Return);
+                    guardada = TextosMensajes().isEmpty();
+                } else {
+                    Caja(1)->setText(QStringLiteral("Gradeo"));
+                    guardada = operaciones->Guarda(&error);
+                }
+            },
+            [&](int n) {
+                SCOPED_TRACE(n);
+                EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+                EXPECT_EQ(Filas(fila.arg(Parcela).arg(100)), otra);
+                const QStringList ahora = Filas(fila.arg(Parcela).arg(110));
+                if (guardada) {
+                    EXPECT_EQ(ahora, despues);
+                    EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
+                    return;
+                }
+                ++fallidos;
+                EXPECT_EQ(ahora, antes);
+                const QString dicho = lista ? TextosMensajes().join(QLatin1Char('\n')) : error;
+                EXPECT_TRUE(dicho.contains(QStringLiteral("disco"))) << qPrintable(dicho);
+                if (lista)
+                    EXPECT_TRUE(dicho.contains(QStringLiteral("No se han podido guardar los datos de la ficha")))
+                        << qPrintable(dicho);
+                // Saved again, the typed key goes in with its datum.
+                QString otraVez;
+                EXPECT_EQ(Caja(1)->text(), QStringLiteral("Gradeo"));
+                EXPECT_TRUE(operaciones->Guarda(&otraVez)) << qPrintable(otraVez);
+                EXPECT_EQ(Filas(fila.arg(Parcela).arg(110)), despues);
+            });
+        EXPECT_GT(llamadas, 1);
+        EXPECT_GT(fallidos, 0);
     }
 }
 

@@ -6,14 +6,17 @@
 
 #include "treatments/copiaficha.h"
 
+#include "bdprueba_comun.h"
 #include "cultivoprueba.h"
 #include "matanza.h"
+#include "vfsfallos.h"
 
 #include "model/registrosdia.h"
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -259,6 +262,67 @@ TEST_F(CopiaParcelas, UnaParcelaQueFallaQuedaSinCambios)
     EXPECT_EQ(Filas(Destino, QStringLiteral("DIAJUL = 102")), antes);
     EXPECT_EQ(copia.CopiaEnParcela(Parcela(otra), error), CopiaFicha::Resultado::Copiada);
     EXPECT_EQ(Filas(otra, QStringLiteral("DIAJUL = 102")).size(), 3);
+}
+
+// A disk fault at each call of the copy of a treatment with its products and
+// fertiliser to two parcels, the first replacing its own of that day: each
+// parcel gets the whole copy, or keeps what it had and the failure comes
+// back with the disk's reason. The source keeps its rows.
+TEST_F(CopiaParcelas, UnFalloDeDiscoDejaCadaParcelaEnteraOComoEstaba)
+{
+    const QString otra = QStringLiteral("23-050-003-00061-01-00");
+    EnParcelas({QStringLiteral("UPDATE D_OPC SET DIAJUL = 102, DIAJES = 2023102 WHERE CODIGOPT IN ('") + Destino
+                + "', '" + otra + QStringLiteral("') AND CAMPAÑA = 2023 AND DATO1 = '1'")});
+    const QString dia = QStringLiteral("DIAJUL = 102");
+    const QStringList origen = Filas(Origen, QStringLiteral("CAMPAÑA = 2023"));
+    const QStringList antes[] = {Filas(Destino, dia), Filas(otra, dia)};
+    ASSERT_EQ(antes[0].size(), 2);
+    const QString ruta = RutaParcelas();
+    const QString guardada = Ruta(QStringLiteral("antes.mdb"));
+    CierraSiAbierta(bd);
+    ASSERT_TRUE(QFile::copy(ruta, guardada));
+    std::unique_ptr<Recordset> rs;
+    std::unique_ptr<CopiaFicha> copia;
+    CopiaFicha::Resultado hecho[2];
+    QString error[2];
+    int fallidos = 0;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            copia.reset();
+            rs.reset();
+            ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
+            rs = std::make_unique<Recordset>(Tratamiento(2023, 102, QStringLiteral("1")));
+            copia = std::make_unique<CopiaFicha>(bd, true, 2023, *rs);
+            copia->ConfirmaSustitucion = [](const QString &) { return true; };
+            copia->Prepara();
+        },
+        [&] {
+            const QString destinos[] = {Destino, otra};
+            for (int i = 0; i < 2; ++i)
+                hecho[i] = copia->CopiaEnParcela(Parcela(destinos[i]), error[i]);
+        },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+            EXPECT_EQ(Filas(Origen, QStringLiteral("CAMPAÑA = 2023")), origen);
+            const QString destinos[] = {Destino, otra};
+            for (int i = 0; i < 2; ++i) {
+                const QStringList ahora = Filas(destinos[i], dia);
+                if (hecho[i] == CopiaFicha::Resultado::Copiada) {
+                    EXPECT_EQ(ahora.size(), 3) << i;
+                    EXPECT_EQ(ahora.filter(QStringLiteral("FERTILI")).size(), 1) << i;
+                } else {
+                    ++fallidos;
+                    EXPECT_EQ(hecho[i], CopiaFicha::Resultado::Fallida) << i;
+                    EXPECT_EQ(ahora, antes[i]) << i;
+                    EXPECT_TRUE(error[i].contains(QStringLiteral("disco"))) << qPrintable(error[i]);
+                }
+            }
+        });
+    copia.reset();
+    rs.reset();
+    EXPECT_GT(llamadas, 1);
+    EXPECT_GT(fallidos, 0);
 }
 
 TEST_F(CopiaParcelas, SinNumeroDeOrdenLibreNoSeCopia)
