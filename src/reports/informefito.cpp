@@ -28,6 +28,8 @@ QString LineasMarcadas(const ParametrosFito &p, QVariantList &v)
 // Texts as the database compares them (case ignored, Spanish order).
 int Compara(const QString &a, const QString &b)
 {
+    if (a == b)
+        return 0;
     return ComparacionJet::compara(ComparacionJet::cursor(a), ComparacionJet::cursor(b));
 }
 
@@ -185,19 +187,26 @@ void MAporAplicacion(const std::vector<QStringList> &aplicaciones, const QString
 }
 
 // The distinct values and their counts, in the order of the report: the
-// count descending then the value (OrdenPorcentaje), or the value alone. A
-// value stands as its first one among those equal to it.
+// count descending then the value (OrdenPorcentaje), or the value alone.
+// Equal texts are counted first, then those the database takes as equal
+// joined; a value stands as one of those equal to it.
 template <class T, class C>
-QList<std::pair<T, qint64>> Cuenta(std::vector<T> valores, C compara, bool porCuenta)
+QList<std::pair<T, qint64>> Cuenta(const std::vector<T> &valores, C compara, bool porCuenta)
 {
-    std::stable_sort(valores.begin(), valores.end(), [&](const T &a, const T &b) { return compara(a, b) < 0; });
+    QHash<T, qint64> iguales;
+    for (const T &v : valores)
+        ++iguales[v];
+    QList<std::pair<T, qint64>> distintos;
+    for (auto it = iguales.cbegin(); it != iguales.cend(); ++it)
+        distintos << std::pair{it.key(), it.value()};
+    std::sort(distintos.begin(), distintos.end(),
+              [&](const auto &a, const auto &b) { return compara(a.first, b.first) < 0; });
     QList<std::pair<T, qint64>> r;
-    for (size_t i = 0; i < valores.size();) {
-        size_t j = i + 1;
-        while (j < valores.size() && compara(valores[i], valores[j]) == 0)
-            ++j;
-        r << std::pair{valores[i], qint64(j - i)};
-        i = j;
+    for (const auto &d : distintos) {
+        if (!r.isEmpty() && compara(r.last().first, d.first) == 0)
+            r.last().second += d.second;
+        else
+            r << d;
     }
     if (porCuenta)
         std::stable_sort(r.begin(), r.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
@@ -277,8 +286,7 @@ void CalculaObjeto(const std::vector<Linea> &todas, const ParametrosFito &p, con
     std::vector<QString> usos;
     for (const QStringList &mas : aplicaciones)
         usos.insert(usos.end(), mas.begin(), mas.end());
-    ListaUsos(Cuenta(std::move(usos), [](const QString &a, const QString &b) { return Compara(a, b); },
-                     p.OrdenPorcentaje),
+    ListaUsos(Cuenta(usos, [](const QString &a, const QString &b) { return Compara(a, b); }, p.OrdenPorcentaje),
               objeto, p.Umbral, conSerie, r.UsosMA, r.SerieMA);
     MAporAplicacion(aplicaciones, objeto, tratamientos, f);
 
@@ -286,7 +294,7 @@ void CalculaObjeto(const std::vector<Linea> &todas, const ParametrosFito &p, con
     for (const QStringList &mas : aplicaciones)
         mezclas.push_back(Mezcla(mas));
     QList<std::pair<QString, qint64>> filas;
-    for (const auto &[m, c] : Cuenta(std::move(mezclas), ComparaMezclas, p.OrdenPorcentaje))
+    for (const auto &[m, c] : Cuenta(mezclas, ComparaMezclas, p.OrdenPorcentaje))
         filas << std::pair{m.join(QStringLiteral(" + ")), c};
     ListaUsos(filas, objeto, p.Umbral, conSerie, r.UsosMezcla, r.SerieMezcla);
     r.Filas << f;

@@ -334,9 +334,11 @@ TEST_F(FrmResumen, InformeFitosanitarioDelGrupoYSuIndiceSemanal)
     });
 }
 
-// A TEMP that cannot be made (a view of that name) is told object by
-// object, and every object still gets its row.
-TEST_F(FrmResumen, TablaTempQueNoSeCreaSeAvisaPorObjeto)
+// A temporary view of the connection named TEMP, as a work table of the
+// report was once named, changes nothing: no message, and each object of
+// the group's six parcels of Baeza (each treated once against Prays and
+// once against the olive fly in 2024) gets its row with its figures.
+TEST_F(FrmResumen, UnaVistaTempNoEstorbaAlInforme)
 {
     EnParcelas({"UPDATE D_PARCELAS SET MARCA = 0",
                 "INSERT INTO B_MEDIAS2 (CODMEDIA, DESCMEDIA, CODPROVINCIA, ANIO) VALUES ('G1', 'Baeza', '23', 2024)",
@@ -356,10 +358,11 @@ TEST_F(FrmResumen, TablaTempQueNoSeCreaSeAvisaPorObjeto)
         ASSERT_EQ(w.findChild<QComboBox *>("cmbObjeto")->count(), 3);
         Mensajes::LimpiaGuion();
         w.findChild<QPushButton *>("cmdCalcIF")->click();
-        EXPECT_EQ(TextosMostrados(), (QStringList{"Error al crear tabla temp", "Error al crear tabla temp"}));
+        EXPECT_EQ(TextosMostrados(), QStringList());
         auto *l = w.findChild<QTreeWidget *>("lvwDatos3");
         ASSERT_EQ(l->topLevelItemCount(), 2);
-        EXPECT_EQ(Fila(l, 0).mid(1, 2), (QStringList{"", ""}));
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(Fila(l, i).mid(1, 2), (QStringList{"100,000", "1,000"}));
     });
 }
 
