@@ -1619,11 +1619,16 @@ int main(int argc, char **argv)
                                .arg(gen.campanias)
                                .arg(gen.registros);
     const QString origen = QStringLiteral(PARVEL_SHARE_DIR_CONSTRUIDA);
-    if (!QFileInfo::exists(g_parcelas) || qEnvironmentVariableIsEmpty("PARVEL_BENCH_CARPETA")) {
+    // A kept folder holds the file as generated, never opened by the
+    // program: each run starts from a copy of it, so that its first start is
+    // a first start.
+    const bool guardada = !qEnvironmentVariableIsEmpty("PARVEL_BENCH_CARPETA");
+    const QString generada = guardada ? g_parcelas + QStringLiteral(".generada") : g_parcelas;
+    if (!guardada || !QFileInfo::exists(generada)) {
         QElapsedTimer t;
         t.start();
         const QString error = gen.Genera(origen + QStringLiteral("/PVLOlivo.ejp"), origen + QStringLiteral("/PVCmn.MDB"),
-                                         g_parcelas);
+                                         generada);
         if (!error.isEmpty()) {
             std::fprintf(stderr, "generador: %s\n", qPrintable(error));
             return 1;
@@ -1631,6 +1636,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "base generada en %.1f s\n", t.elapsed() / 1000.0);
     } else {
         gen.LeeMunicipios(origen + QStringLiteral("/PVCmn.MDB"));
+    }
+    if (guardada) {
+        for (const char *cola : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(g_parcelas + QLatin1String(cola));
+        if (!QFile::copy(generada, g_parcelas)) {
+            std::fprintf(stderr, "no se copia la base generada\n");
+            return 1;
+        }
     }
     g_municipios = gen.Municipios;
     // A copy of the file as generated, for a first start cut by a crash.
@@ -1808,7 +1821,7 @@ int main(int argc, char **argv)
                    {"first_open_ms", 5000},         {"restart_after_crash_ms", 1000},
                    {"sampling_stats_ms", 2000},     {"phyto_report_ms", 2000},     {"average_parcel_ms", 2000},
                    {"weekly_index_ms", 2000},       {"notebook_ms", 2000},         {"periodic_reports_ms", 2000},
-                   {"search_ms", 1000},             {"search_values_ms", 2000},    {"search_mark_ms", 2000},
+                   {"search_ms", 1000},             {"search_values_ms", 1000},    {"search_mark_ms", 1000},
                    {"parcel_ms", 50},               {"sheet_ms", 50},              {"treatment_open_ms", 100},
                    {"agenda_ms", 150},              {"graph_ms", 150},             {"open_ms", 300}})
                ? 0
