@@ -201,31 +201,17 @@ void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista &Lis
         Lista.AddItem(QStringLiteral("TODO"));
     CompruebaColumna(BD, QStringLiteral("D_OPC"), Columna);
     const QString col = QStringLiteral("D_OPC.") + NombreSQL(Columna);
-    // Without marks, a place or a period the records of the type are read
-    // first, through the index by type and campaign when there is one.
+    // Without a place or a period the records of the type lead the join.
     const bool todos = Modo != QLatin1String("Marcadas") && Modo != QLatin1String("Marcadas2")
                        && (CodProvincia == QLatin1String("-1") || CodProvincia.isEmpty()) && ModoTermino != 1
                        && ModoTermino != 2 && DiaIni <= 0;
-    if (todos) {
-        // The distinct values of the type's records first, each then looked
-        // for once on a real parcel: a join would look every record's parcel
-        // up, and most records share a few values.
-        const QString tipo = QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC)
-            + CondicionCampaniaOpc(Anio);
-        QString sql = QStringLiteral("SELECT V.Valor FROM (SELECT DISTINCT ") + col + QStringLiteral(" AS Valor FROM ")
-            + OpcPorTipo(BD) + tipo + QStringLiteral(" AND ") + col
-            + QStringLiteral(" <> '') AS V WHERE EXISTS (SELECT 1 FROM ") + OpcPorTipo(BD)
-            + QStringLiteral(" INNER JOIN D_PARCELAS ON ") + JoinParcelasOPC() + tipo + QStringLiteral(" AND ") + col
-            + QStringLiteral(" = V.Valor AND D_PARCELAS.CODTERMINO NOT LIKE '-*' ");
-        if (Anio != 0)
-            sql += QStringLiteral(" AND D_PARCELAS.ANIO = ") + NumeroSQL(int(Anio)) + QLatin1Char(' ');
-        anadeValores(BD, Lista, sql + QLatin1Char(')'));
-        return;
-    }
-    QString sql = QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral("  FROM D_PARCELAS INNER JOIN D_OPC ON ")
-        + JoinParcelasOPC() + QStringLiteral(" WHERE D_PARCELAS.CODTERMINO NOT LIKE '-*' ");
+    QString sql = QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral("  FROM D_PARCELAS INNER JOIN ")
+        + (todos ? OpcPorTipo(BD) : QStringLiteral("D_OPC")) + QStringLiteral(" ON ") + JoinParcelasOPC()
+        + QStringLiteral(" WHERE D_PARCELAS.CODTERMINO NOT LIKE '-*' ");
     if (Anio != 0)
         sql += QStringLiteral(" AND D_PARCELAS.ANIO = ") + NumeroSQL(int(Anio)) + QLatin1Char(' ');
+    if (todos)
+        sql += CondicionCampaniaOpc(Anio);
     if (Modo == QLatin1String("Marcadas") || Modo == QLatin1String("Marcadas2")) {
         sql += QStringLiteral(" AND D_PARCELAS.MARCA = True ");
     } else {
