@@ -1821,7 +1821,7 @@ int main(int argc, char **argv)
                    {"first_open_ms", 5000},         {"restart_after_crash_ms", 1000},
                    {"sampling_stats_ms", 2000},     {"phyto_report_ms", 2000},     {"average_parcel_ms", 2000},
                    {"weekly_index_ms", 2000},       {"notebook_ms", 2000},         {"periodic_reports_ms", 2000},
-                   {"search_ms", 1000},             {"search_values_ms", 2000},    {"search_mark_ms", 2000},
+                   {"search_ms", 1000},             {"search_values_ms", 1000},    {"search_mark_ms", 1000},
                    {"parcel_ms", 50},               {"sheet_ms", 50},              {"treatment_open_ms", 100},
                    {"agenda_ms", 150},              {"graph_ms", 150},             {"open_ms", 300}})
                ? 0

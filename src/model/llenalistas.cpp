@@ -155,6 +155,21 @@ short LlenaComboCamposDatos(ControlLista &Lista, bool SeleccionaPrimero, const Q
     return 1;
 }
 
+namespace {
+
+// Adds to the list every value of the first column that is not Null.
+void anadeValores(BDatos &BD, ControlLista &Lista, const QString &sql)
+{
+    Recordset rs = BD.AbreStatic(sql);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QVariant v = rs.Field(0);
+        if (!v.isNull())
+            Lista.AddItem(v.toString());
+    }
+}
+
+} // namespace
+
 void LlenaComboValoresDatoParc(BDatos &BD, ControlLista &Lista, const QString &Columna,
                                const QString &CodProvincia, const QString &CodTermino, short Anio)
 {
@@ -170,12 +185,7 @@ void LlenaComboValoresDatoParc(BDatos &BD, ControlLista &Lista, const QString &C
             sql += QStringLiteral(" AND CODTERMINO = ") + TextoSQL(CodTermino);
         if (Anio > 0)
             sql += QStringLiteral(" AND ANIO = ") + NumeroSQL(int(Anio));
-        Recordset rs = BD.AbreStatic(sql);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QVariant v = rs.Field(0);
-            if (!v.isNull())
-                Lista.AddItem(v.toString());
-        }
+        anadeValores(BD, Lista, sql);
     } catch (const std::exception &) {
         AnotaFallo();
     }
@@ -220,12 +230,7 @@ void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista &Lis
         sql += QStringLiteral(" AND D_OPC.DIAJES >= ") + NumeroSQL(DiaIni) + QStringLiteral(" AND D_OPC.DIAJES <= ")
             + NumeroSQL(DiaFin) + QLatin1Char(' ');
     sql += QStringLiteral(" AND ") + col + QStringLiteral(" <> '' ");
-    Recordset rs = BD.AbreStatic(sql);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QVariant v = rs.Field(0);
-        if (!v.isNull())
-            Lista.AddItem(v.toString());
-    }
+    anadeValores(BD, Lista, sql);
 }
 
 QString LeeCampoXOPC(const QString &TipoOPC, const QString &CampoClave, short ValorClave,

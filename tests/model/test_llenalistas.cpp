@@ -201,6 +201,8 @@ TEST_F(LlenaListas, ValoresDeUnDatoDeOperacionParaLaBusqueda)
     registro("250", "A1", 2022, "LABOREO", "'Arado'");
     registro("250", "A1", 2020, "RIEGO", "'Sin parcela'");
     registro("-01", "S1", 2022, "RIEGO", "'Sintético'");
+    // A value of a real parcel in another campaign, and of a synthetic one in this.
+    registro("-01", "S1", 2022, "RIEGO", "'manta'");
     ListaMemoria combo;
     const auto valores = [&](short anio) {
         LlenaComboValoresDatoOPC(bd, QStringLiteral("Busca"), combo, QStringLiteral("RIEGO"), QStringLiteral("DATO2"),
