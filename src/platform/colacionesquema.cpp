@@ -6,12 +6,11 @@
 #include <QList>
 
 #include <algorithm>
-#include <cstring>
 #include <atomic>
-#include <memory>
+#include <cstring>
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sqlite3.h>
