@@ -427,9 +427,10 @@ QImage Grafica::LeyendaPantalla(const OpcionesGrafica &O) const
     e.MultGrosorGraf = 1;
     AplicaFuente(L, O.FuentesGraf[1]);
     const short texto = ColorContraste(15, O.ColorFondoGraf);
+    // The entries start inside the box's one-pixel border, not under it.
     for (size_t i = 0; i < Curvas.size(); ++i) {
         AplicaFuente(L, O.FuentesGraf[1]);
-        DibujaLineaLeyenda(L, Curvas[i], short(i), a / 2, 0, 0, 0, 2 * a, texto, e, O);
+        DibujaLineaLeyenda(L, Curvas[i], short(i), std::round(a / 2), 0, 1, 1, 2 * a, texto, e, O);
     }
     DibujaBorde(L, 0, 0, img.width(), img.height(), O.OpcBoolGraf[8]);
     return img;

@@ -278,11 +278,19 @@ void frmImpZELTw::construye()
                                 {200, 100, 420, 300});
     hoja(QStringLiteral("Incidencias"), m_lvwIncid);
     principal->addWidget(m_tabs, 1);
+    m_cmbOPI->setObjectName(QStringLiteral("cmbOPI"));
+    m_lvwProd->setObjectName(QStringLiteral("lvwProd"));
+    m_lvwParc->setObjectName(QStringLiteral("lvwParc"));
+    m_lvwRecin->setObjectName(QStringLiteral("lvwRecin"));
+    m_lvwServ->setObjectName(QStringLiteral("lvwServ"));
+    m_lvwExpl->setObjectName(QStringLiteral("lvwExpl"));
+    m_lvwIncid->setObjectName(QStringLiteral("lvwIncid"));
 
     auto *abajo = new QHBoxLayout;
     m_imgIncid = new QLabel(this);
     m_imgIncid->setFixedSize(32, 32);
     m_lblMensaje1 = new QLabel(this);
+    m_lblMensaje1->setObjectName(QStringLiteral("lblMensaje1"));
     m_lblMensaje1->setWordWrap(true);
     m_cmdExpExc = boton(this, QStyle::SP_DialogSaveButton, QStringLiteral("Exportar a Excel"));
     m_cmdImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
@@ -316,6 +324,16 @@ void frmImpZELTw::construye()
     connect(m_lvwParc, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it) { parcelaElegida(it); });
     connect(m_lvwProd, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it) { muestraIncidenciaDe(it, 1); });
     connect(m_lvwExpl, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it) { muestraIncidenciaDe(it, 2); });
+    // The arrow keys choose a row as a click does; a list being filled does not.
+    const auto conTeclas = [this](QTreeWidget *lista, auto elegida) {
+        connect(lista, &QTreeWidget::currentItemChanged, this, [lista, elegida](QTreeWidgetItem *it) {
+            if (it && lista->hasFocus())
+                elegida(it);
+        });
+    };
+    conTeclas(m_lvwParc, [this](QTreeWidgetItem *it) { parcelaElegida(it); });
+    conTeclas(m_lvwProd, [this](QTreeWidgetItem *it) { muestraIncidenciaDe(it, 1); });
+    conTeclas(m_lvwExpl, [this](QTreeWidgetItem *it) { muestraIncidenciaDe(it, 2); });
     connect(m_lvwServ, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it) { servicioElegido(it); });
     OrdenaAlPulsar(m_lvwProd, &m_ultProd);
     OrdenaAlPulsar(m_lvwServ, &m_ultServ);

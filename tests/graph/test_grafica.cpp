@@ -292,6 +292,49 @@ TEST_F(GraficaPrueba, LaLeyendaEnPantallaTieneUnaLineaPorCurvaYBorrarLoVaciaTodo
     EXPECT_TRUE(g.NomFichGrafica.isEmpty());
 }
 
+TEST_F(GraficaPrueba, ElBordeDeLaLeyendaEnPantallaNoTapaSuTexto)
+{
+    // Texts that reach the top and the bottom of their line, without sample.
+    Curva c;
+    c.TipoGraf_C = 20;
+    c.Leyend_C = "ÁÉJg Jaé2023";
+    Curva d = c;
+    d.Leyend_C = "Ñgjy|";
+    g.Curvas = {c, d};
+    const QImage ley = g.LeyendaPantalla(opciones).convertToFormat(QImage::Format_ARGB32);
+    const QRgb fondo = ley.pixel(ley.width() - 3, ley.height() - 3);
+    const auto filasConTinta = [&](const QImage &img, int x0, int x1, int y0, int y1) {
+        QString filas;
+        for (int y = y0; y < y1; ++y) {
+            bool hay = false;
+            for (int x = x0; x < x1 && !hay; ++x)
+                hay = img.pixel(x, y) != fondo;
+            filas += hay ? QLatin1Char('#') : QLatin1Char('.');
+        }
+        return filas;
+    };
+    // The two lines drawn loose on a roomy picture, 20 pixels from its
+    // corner: the box shows each of their rows of ink, from just inside its
+    // border down.
+    QImage suelto(ley.width() + 40, ley.height() + 40, QImage::Format_ARGB32);
+    suelto.fill(fondo);
+    {
+        Lienzo l(&suelto, Lienzo::Pixeles);
+        AplicaFuente(l, opciones.FuentesGraf[1]);
+        const double a = std::round(l.TextHeight("X"));
+        l.SetForeColor(Qt::black);
+        for (int i = 0; i < 2; ++i) {
+            l.SetCurrentX(20);
+            l.SetCurrentY(20 + i * a);
+            l.Imprime(g.Curvas[i].Leyend_C, false);
+        }
+    }
+    const QString suelta = filasConTinta(suelto, 0, suelto.width(), 20, 20 + ley.height() - 2);
+    ASSERT_TRUE(suelta.startsWith(QLatin1Char('#'))) << suelta.toStdString();
+    EXPECT_EQ(filasConTinta(suelto, 0, suelto.width(), 0, 20), QString(20, QLatin1Char('.')));
+    EXPECT_EQ(filasConTinta(ley, 1, ley.width() - 1, 1, ley.height() - 1).toStdString(), suelta.toStdString());
+}
+
 TEST(GrupoEscalas, CadaMaximoSeOfreceUnaVezYSuCambioAlcanzaATodasSusCurvas)
 {
     Grafica g;
