@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -411,21 +412,27 @@ class PaginasIndice
 public:
     enum Resultado { EnOrden, Desorden, Ilegible };
 
-    // The file's pages as the connection reads them.
+    // The file's pages as the connection reads them. The engine's file
+    // object is not made to be used by two threads at once: its reads are
+    // made one at a time, under `lectura`.
     struct Archivo {
         sqlite3_file *f = nullptr;
         int tamPagina = 0, utiles = 0;
         quint32 paginas = 0;
+        std::mutex *lectura = nullptr;
     };
 
     explicit PaginasIndice(const Archivo &a)
-        : m_f(a.f), m_tam(a.tamPagina), m_utiles(a.utiles), m_paginas(a.paginas), m_niveles(kNiveles)
+        : m_f(a.f), m_lectura(a.lectura), m_tam(a.tamPagina), m_utiles(a.utiles), m_paginas(a.paginas),
+          m_niveles(kNiveles)
     {
     }
 
     Resultado Recorre(quint32 raiz, Vecinos &v, size_t columnas)
     {
-        m_visitadas = 0;
+        // A page met twice in one tree (a cycle, or two parents) is not
+        // of the format; each is read at most once.
+        m_vista.assign(size_t(m_paginas) + 1, false);
         return recorre(raiz, 0, v, columnas);
     }
 
@@ -514,11 +521,17 @@ private:
 
     Resultado recorre(quint32 pagina, size_t nivel, Vecinos &v, size_t columnas)
     {
-        if (nivel >= kNiveles || pagina < 2 || pagina > m_paginas || ++m_visitadas > m_paginas)
+        if (nivel >= kNiveles || pagina < 2 || pagina > m_paginas || m_vista[pagina])
             return Ilegible;
+        m_vista[pagina] = true;
         std::vector<unsigned char> &b = m_niveles[nivel];
         b.resize(size_t(m_tam));
-        if (m_f->pMethods->xRead(m_f, b.data(), m_tam, sqlite3_int64(pagina - 1) * m_tam) != SQLITE_OK)
+        int rc;
+        {
+            const std::lock_guard<std::mutex> cerrojo(*m_lectura);
+            rc = m_f->pMethods->xRead(m_f, b.data(), m_tam, sqlite3_int64(pagina - 1) * m_tam);
+        }
+        if (rc != SQLITE_OK)
             return Ilegible;
         const unsigned char *h = b.data(), *fin = h + m_utiles;
         const bool interior = h[0] == 0x02;
@@ -557,9 +570,10 @@ private:
     }
 
     sqlite3_file *m_f;
+    std::mutex *m_lectura;
     int m_tam, m_utiles;
     quint32 m_paginas;
-    quint64 m_visitadas = 0;
+    std::vector<bool> m_vista;
     // A page of each level of the tree, kept while its children are read.
     std::vector<std::vector<unsigned char>> m_niveles;
 };
@@ -595,9 +609,14 @@ std::optional<PaginasIndice::Archivo> archivoDe(sqlite3 *db)
     if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
         paginas = quint32(sqlite3_column_int64(st, 0));
     sqlite3_finalize(st);
-    if (be(56, 4) != 1 || tam < 512 || utiles < 480 || paginas == 0)
+    if (be(56, 4) != 1 || tam < 512 || tam > 65536 || (tam & (tam - 1)) != 0 || utiles < 480 || paginas == 0)
         return std::nullopt;
-    return PaginasIndice::Archivo{f, tam, utiles, paginas};
+    // No page past the end of the file, whatever its header says.
+    sqlite3_int64 bytes = 0;
+    if (f->pMethods->xFileSize(f, &bytes) != SQLITE_OK || bytes < tam)
+        return std::nullopt;
+    paginas = quint32(std::min<sqlite3_int64>(paginas, bytes / tam));
+    return PaginasIndice::Archivo{f, tam, utiles, paginas, nullptr};
 }
 
 // The index's key columns in their order, its row's own key after them,
@@ -648,7 +667,8 @@ bool enOrdenPorConsulta(sqlite3 *db, const char *tabla, const char *indice, cons
     }
     bool enOrden = true;
     std::string fila;
-    while (enOrden && sqlite3_step(st) == SQLITE_ROW) {
+    int rc = SQLITE_DONE;
+    while (enOrden && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         // The row's texts and blobs side by side, as in an entry.
         fila.clear();
         for (size_t i = 0; i < n; ++i) {
@@ -676,6 +696,9 @@ bool enOrdenPorConsulta(sqlite3 *db, const char *tabla, const char *indice, cons
         }
         enOrden = v.sigue(fila.data(), int(fila.size()));
     }
+    // An index the engine finds damaged is not taken as in order.
+    if (enOrden && ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB))
+        enOrden = false;
     sqlite3_finalize(st);
     return enOrden;
 }
@@ -696,24 +719,33 @@ bool IndicesEnOrden(sqlite3 *db)
     // The pages stay as read while the read lasts.
     const bool propia = sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT m.name, m.tbl_name, m.rootpage, l.partial FROM sqlite_master m, "
-                           "pragma_index_list(m.tbl_name) l WHERE m.type = 'index' AND l.name = m.name",
-                           -1, &st, nullptr)
-        == SQLITE_OK)
-        while (sqlite3_step(st) == SQLITE_ROW)
-            indices.push_back({reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
-                               reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
-                               quint32(sqlite3_column_int64(st, 2)), sqlite3_column_int(st, 3) != 0, {}, {},
-                               PaginasIndice::Ilegible});
+    int rc = sqlite3_prepare_v2(db,
+                                "SELECT m.name, m.tbl_name, m.rootpage, l.partial FROM sqlite_master m, "
+                                "pragma_index_list(m.tbl_name) l WHERE m.type = 'index' AND l.name = m.name",
+                                -1, &st, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        indices.push_back({reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
+                           reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
+                           quint32(sqlite3_column_int64(st, 2)), sqlite3_column_int(st, 3) != 0, {}, {},
+                           PaginasIndice::Ilegible});
+        rc = SQLITE_OK;
+    }
     sqlite3_finalize(st);
+    // A schema the engine finds damaged tells no order.
+    if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) {
+        if (propia)
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        return false;
+    }
     indices.erase(std::remove_if(indices.begin(), indices.end(),
                                  [db](Indice &i) { return !clavesDe(db, i.nombre.constData(), i.parcial, i.claves, i.columnas); }),
                   indices.end());
     // The pages of the indexes are read in a few threads at once, each
     // index whole in one; the first disorder stops them all.
     std::atomic<bool> desorden{false};
-    if (const std::optional<PaginasIndice::Archivo> archivo = propia ? archivoDe(db) : std::nullopt) {
+    if (std::optional<PaginasIndice::Archivo> archivo = propia ? archivoDe(db) : std::nullopt) {
+        std::mutex lectura;
+        archivo->lectura = &lectura;
         std::atomic<size_t> siguiente{0};
         const auto lee = [&] {
             PaginasIndice paginas(*archivo);

@@ -20,7 +20,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
 #include <functional>
+#include <optional>
+#include <random>
 
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -310,6 +313,154 @@ TEST_F(OrdenIndices, ElOrdenSeLeeDeLasPaginasYDelRegistro)
     sqlite3_close(otra);
     EXPECT_FALSE(enOrden(false));
     EXPECT_FALSE(enOrden(true));
+}
+
+// A file whose index pages are damaged, in structure or with stray bytes:
+// the order check never reads outside a page, never loops, and either
+// reads the index through the engine or does not take the file as in
+// order. A file truncated or with pages past its end neither.
+TEST_F(OrdenIndices, PaginasDanadasNoSeLeenFueraNiSinFin)
+{
+    const QString ruta = Ruta(QStringLiteral("Sana.db"));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+    JetFunciones::RegistraColacion(db);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA page_size=1024; CREATE TABLE T (A TEXT COLLATE JET, B INTEGER, C TEXT COLLATE JET);"
+                           "CREATE INDEX Nombre ON T (A, B); CREATE INDEX Otro ON T (C COLLATE BINARY, A DESC)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < 900; ++i) {
+        const QByteArray sql = QStringLiteral("INSERT INTO T VALUES ('%1 Núñez %2', %3, 'Ángela %4')")
+                                   .arg(QChar(u'a' + i % 26))
+                                   .arg(i)
+                                   .arg(i % 7)
+                                   .arg(i * 37 % 1000)
+                                   .toUtf8();
+        ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    std::vector<int> raices;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index' ORDER BY name", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        raices.push_back(sqlite3_column_int(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    ASSERT_EQ(raices.size(), 2u);
+
+    QFile fichero(ruta);
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    const QByteArray sana = fichero.readAll();
+    fichero.close();
+    constexpr int kPagina = 1024;
+    const int paginas = int(sana.size() / kPagina);
+    const auto pagina = [&](const QByteArray &b, int n) { return b.constData() + qsizetype(n - 1) * kPagina; };
+    const auto be16 = [](const char *p) { return int(quint8(p[0])) << 8 | quint8(p[1]); };
+    const auto pon32 = [](char *p, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            p[i] = char(v >> (24 - 8 * i));
+    };
+    // Both roots are interior pages over leaves.
+    for (int r : raices)
+        ASSERT_EQ(quint8(pagina(sana, r)[0]), 0x02) << r;
+    const int raiz = raices[0];
+    const quint32 hoja = quint32(quint8(pagina(sana, raiz)[8])) << 24 | quint32(quint8(pagina(sana, raiz)[9])) << 16
+        | quint32(quint8(pagina(sana, raiz)[10])) << 8 | quint8(pagina(sana, raiz)[11]);
+    const int primeraCelda = be16(pagina(sana, raiz) + 12);
+    // Every page of an index, leaves and interior ones.
+    std::vector<int> deIndice;
+    for (int n = 2; n <= paginas; ++n)
+        if (quint8(pagina(sana, n)[0]) == 0x02 || quint8(pagina(sana, n)[0]) == 0x0A)
+            deIndice.push_back(n);
+
+    // Runs the check on the bytes; its result, or none when the file
+    // does not open.
+    const auto comprueba = [&](const QByteArray &bytes) -> std::optional<bool> {
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        sqlite3 *lector = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &lector, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(lector);
+            return std::nullopt;
+        }
+        JetFunciones::RegistraColacion(lector);
+        QElapsedTimer reloj;
+        reloj.start();
+        const bool r = ColacionEsquema::IndicesEnOrden(lector);
+        EXPECT_LT(reloj.elapsed(), 2000);
+        sqlite3_close(lector);
+        return r;
+    };
+    ASSERT_EQ(comprueba(sana), std::optional<bool>(true));
+
+    const struct {
+        const char *caso;
+        std::function<void(QByteArray &)> dana;
+    } casos[] = {
+        {"raíz de tipo desconocido", [&](QByteArray &b) { b[qsizetype(raiz - 1) * kPagina] = char(0x07); }},
+        {"hijo derecho que es la propia raíz", [&](QByteArray &b) { pon32(b.data() + qsizetype(raiz - 1) * kPagina + 8, quint32(raiz)); }},
+        {"hijo pasado el final", [&](QByteArray &b) { pon32(b.data() + qsizetype(raiz - 1) * kPagina + 8, quint32(paginas + 1000)); }},
+        {"hijo 0xFFFFFFFF", [&](QByteArray &b) { pon32(b.data() + qsizetype(raiz - 1) * kPagina + primeraCelda, 0xFFFFFFFFu); }},
+        {"hijo de dos celdas a la vez", [&](QByteArray &b) { pon32(b.data() + qsizetype(raiz - 1) * kPagina + primeraCelda, hoja); }},
+        {"hoja hecha interior que apunta a su padre", [&](QByteArray &b) {
+             char *h = b.data() + qsizetype(hoja - 1) * kPagina;
+             h[0] = char(0x02);
+             pon32(h + 8, quint32(raiz));
+         }},
+        {"65535 celdas", [&](QByteArray &b) {
+             b[qsizetype(hoja - 1) * kPagina + 3] = char(0xFF);
+             b[qsizetype(hoja - 1) * kPagina + 4] = char(0xFF);
+         }},
+        {"celda fuera de la página", [&](QByteArray &b) {
+             b[qsizetype(hoja - 1) * kPagina + 8] = char(0xFF);
+             b[qsizetype(hoja - 1) * kPagina + 9] = char(0xF0);
+         }},
+        {"tamaño de celda enorme", [&](QByteArray &b) {
+             char *h = b.data() + qsizetype(hoja - 1) * kPagina;
+             std::memset(h + be16(h + 8), 0xFF, 9);
+         }},
+        {"cabecera del registro enorme", [&](QByteArray &b) {
+             char *h = b.data() + qsizetype(hoja - 1) * kPagina;
+             std::memset(h + be16(h + 8) + 1, 0xFF, 9);
+         }},
+        {"texto más largo que la celda", [&](QByteArray &b) {
+             char *h = b.data() + qsizetype(hoja - 1) * kPagina;
+             h[be16(h + 8) + 2] = char(0x7F);
+         }},
+        {"fichero cortado a la mitad", [&](QByteArray &b) { b.truncate(b.size() / 2 / kPagina * kPagina); }},
+        {"fichero cortado dentro de una página", [&](QByteArray &b) { b.truncate(b.size() - kPagina / 2); }},
+        {"cabecera con más páginas que el fichero", [&](QByteArray &b) { pon32(b.data() + 28, quint32(paginas * 50)); }},
+        {"páginas de 64 KiB en un fichero de 1 KiB", [&](QByteArray &b) {
+             b[16] = char(0x00);
+             b[17] = char(0x01);
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QByteArray b = sana;
+        c.dana(b);
+        // Damage of the tree's structure never passes as in order.
+        const std::optional<bool> r = comprueba(b);
+        EXPECT_NE(r, std::optional<bool>(true));
+    }
+
+    // Stray bytes over the index pages: anything but a crash or a hang.
+    std::mt19937 azar(91);
+    for (int vuelta = 0; vuelta < 300; ++vuelta) {
+        QByteArray b = sana;
+        const int veces = 1 + int(azar() % 12);
+        for (int k = 0; k < veces; ++k) {
+            const int n = deIndice[azar() % deIndice.size()];
+            const int en = vuelta % 3 == 0 ? int(azar() % 24) : int(azar() % kPagina);
+            b[qsizetype(n - 1) * kPagina + en] = char(azar());
+        }
+        SCOPED_TRACE(vuelta);
+        comprueba(b);
+    }
 }
 
 } // namespace
