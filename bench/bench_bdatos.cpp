@@ -2,8 +2,8 @@
 //   snapshot_vs_raw         AbreStatic read to the end / bare sqlite3_step loop
 //   dynaset_vs_raw_inserts  AddNew+Update each its own commit / bare insert each its own commit
 //   bulk_vs_raw_inserts     AddNew+Update in one transaction / bare insert in one transaction
-// A figure over its limit is told as "FUERA DE LÍMITE", and the program then
-// ends with 1.
+// each repeated, the repetitions interleaved, the median kept. A figure over
+// its limit is told as "FUERA DE LÍMITE", and the program then ends with 1.
 #include "platform/bdatos.h"
 #include "platform/jetfunciones.h"
 
@@ -23,7 +23,8 @@ namespace {
 
 QTemporaryDir *carpeta = nullptr;
 constexpr int kFilasLectura = 100000;
-constexpr int kFilasCommit = 20000;
+// Each its own commit, so each waits for the disk: few, in many repetitions.
+constexpr int kFilasCommit = 1000;
 constexpr int kFilasBloque = 100000;
 
 const char *const kCrea = "CREATE TABLE T (ID INTEGER, COD TEXT(20) COLLATE JET, NOMBRE TEXT(50) COLLATE JET, "
@@ -209,16 +210,20 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     carpeta = &dir;
-    benchmark::RegisterBenchmark("snapshot", BM_snapshot)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-    benchmark::RegisterBenchmark("snapshot_raw", BM_snapshot_raw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-    benchmark::RegisterBenchmark("dynaset_commit", BM_dynaset<false>)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("raw_commit", BM_raw<false>)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("dynaset_bulk", BM_dynaset<true>)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("raw_bulk", BM_raw<true>)->Unit(benchmark::kMillisecond)->Iterations(3);
+    const auto ms = benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("snapshot", BM_snapshot)->Unit(ms)->MinTime(0.5)->Repetitions(5);
+    benchmark::RegisterBenchmark("snapshot_raw", BM_snapshot_raw)->Unit(ms)->MinTime(0.5)->Repetitions(5);
+    benchmark::RegisterBenchmark("dynaset_commit", BM_dynaset<false>)->Unit(ms)->Iterations(1)->Repetitions(9);
+    benchmark::RegisterBenchmark("raw_commit", BM_raw<false>)->Unit(ms)->Iterations(1)->Repetitions(9);
+    benchmark::RegisterBenchmark("dynaset_bulk", BM_dynaset<true>)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("raw_bulk", BM_raw<true>)->Unit(ms)->Iterations(1)->Repetitions(5);
     codigos();
+    Entrelaza(argc, argv);
     benchmark::Initialize(&argc, argv);
     Recogedor r;
     benchmark::RunSpecifiedBenchmarks(&r);
+    for (auto it = r.tiempos.cbegin(); it != r.tiempos.cend(); ++it)
+        std::fprintf(stderr, "%s: %.2f ms\n", qPrintable(it.key()), it.value());
     ImprimeFigura("snapshot_vs_raw", r.Razon("snapshot", "snapshot_raw"));
     ImprimeFigura("dynaset_vs_raw_inserts", r.Razon("dynaset_commit", "raw_commit"));
     ImprimeFigura("bulk_vs_raw_inserts", r.Razon("dynaset_bulk", "raw_bulk"));
