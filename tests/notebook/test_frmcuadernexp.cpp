@@ -539,6 +539,62 @@ TEST_F(FrmCuaderno, GuardarConFalloDeDiscoSeAvisaYSigueEditando)
     }
 }
 
+// Closing the window while editing, under a disk fault at each call from
+// the window's opening to its close: after a failed save of the edit the
+// window stays, in edit with what was typed, the disk's reason told and the
+// notebook as it was; else the typed data are saved and the window closes.
+TEST_F(FrmCuaderno, CerrarEnEdicionConFalloAlGuardarNoCierra)
+{
+    const QString fila = QStringLiteral("SELECT DATO4 FROM D_CUADERNOS WHERE CODIGO = '%1'").arg(kCuaderno1);
+    struct Visto {
+        bool antesDeCerrar = false, abierta = false, editando = false;
+        QString texto, dicho;
+        QStringList guardado;
+    } visto;
+    int avisados = 0;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            EnParcelas({QStringLiteral("UPDATE D_CUADERNOS SET DATO4 = 'Luis Ruiz' WHERE CODIGO = '%1'")
+                            .arg(kCuaderno1)});
+            visto = Visto{};
+        },
+        [&] {
+            Mensajes::Responde(Mensajes::vbNo);
+            Abre(kCuaderno1, [&](frmCuadernExp *v) {
+                QTest::mouseClick(v->fraFicha(), Qt::LeftButton, {}, QPoint(3, 3));
+                ASSERT_TRUE(v->txtDCuaderno(4)->isEnabled());
+                v->txtDCuaderno(4)->setText(QStringLiteral("Juan O'Neill"));
+                Mensajes::LimpiaGuion();
+                visto.antesDeCerrar = VfsFallos::HaFallado();
+                v->close();
+                visto.abierta = v->isVisible();
+                visto.editando = v->txtDCuaderno(4)->isEnabled();
+                visto.texto = v->txtDCuaderno(4)->text();
+                visto.dicho = TextosMostrados().join(QLatin1Char('\n'));
+                visto.guardado = Filas(fila);
+            });
+        },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+            if (visto.antesDeCerrar)
+                return;
+            if (visto.abierta) {
+                ++avisados;
+                EXPECT_EQ(visto.guardado, QStringList{QStringLiteral("Luis Ruiz")});
+                EXPECT_TRUE(visto.dicho.contains(QStringLiteral("No se han guardado los datos del cuaderno")))
+                    << qPrintable(visto.dicho);
+                EXPECT_TRUE(visto.dicho.contains(QStringLiteral("disco"))) << qPrintable(visto.dicho);
+                EXPECT_TRUE(visto.editando);
+                EXPECT_EQ(visto.texto, QStringLiteral("Juan O'Neill"));
+            } else {
+                EXPECT_EQ(visto.guardado, QStringList{QStringLiteral("Juan O'Neill")});
+            }
+        });
+    EXPECT_GT(llamadas, 2);
+    EXPECT_GT(avisados, 0);
+}
+
 // The cover printed while editing, under a disk fault at each call of the
 // save that comes first: the save fails, is told with the disk's reason and
 // nothing is printed (no printer dialog, no page), the edit going on; or
