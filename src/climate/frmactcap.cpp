@@ -88,14 +88,25 @@ void frmActCAP::importa()
         m_lista->addTopLevelItem(fila);
     }
     m_lblStatus->setText(QStringLiteral("Importando ficheros"));
+    int fallidos = 0;
     for (int i = 0; i < m_lista->topLevelItemCount(); ++i) {
         QTreeWidgetItem *fila = m_lista->topLevelItem(i);
-        fila->setText(1, ImportaFicheroClima(*BD, QDir(m_carpeta).filePath(fila->text(0))));
+        const QString resultado = ImportaFicheroClima(*BD, QDir(m_carpeta).filePath(fila->text(0)));
+        fallidos += !resultado.startsWith(QLatin1String(": Importado hasta "));
+        fila->setText(1, resultado);
         fila->setCheckState(0, Qt::Checked);
         avance.Avanza(i + 1, m_lista->topLevelItemCount());
     }
     m_lblStatus->setText(QStringLiteral("Importación terminada"));
-    Mensajes::MsgBox(QStringLiteral("Terminada la importación de ficheros climáticos MERVAL"), Mensajes::vbInformation);
+    if (fallidos == 0)
+        Mensajes::MsgBox(QStringLiteral("Terminada la importación de ficheros climáticos MERVAL"),
+                         Mensajes::vbInformation);
+    else
+        Mensajes::MsgBox(QStringLiteral("Terminada la importación de ficheros climáticos MERVAL, pero no se han podido "
+                                        "importar %1 de los %2 ficheros; vea las observaciones de cada fichero.")
+                             .arg(fallidos)
+                             .arg(m_lista->topLevelItemCount()),
+                         Mensajes::vbExclamation);
     m_cmdTerminado->setEnabled(true);
     m_resultado = 1;
 }

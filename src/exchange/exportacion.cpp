@@ -12,6 +12,7 @@
 #include "core/numeros.h"
 #include "core/valortabla.h"
 #include "model/parcelas.h"
+#include "platform/archivoentero.h"
 #include "platform/mensajes.h"
 #include "platform/motivoescritura.h"
 #include "platform/transaccion.h"
@@ -223,11 +224,18 @@ ResultadoExport ExportaBDIntercambio(BDatos &BDie, const QList<clParametros> &Se
                   + r.Fallos.join(QStringLiteral("\r")) + textoAnterior(Destino);
         return r;
     }
-    std::filesystem::rename(parcial.toStdString(), Destino.toStdString(), ec);
-    if (ec) {
+    bool movido = false;
+    if (const int e = SustituyeArchivo(parcial, Destino, &movido)) {
+        const QString motivo = MotivoError(e, QFileInfo(Destino).absolutePath());
+        if (movido) {
+            r.Error = QStringLiteral("El fichero ") + Destino
+                      + QStringLiteral(" se ha escrito, pero no se ha podido asegurar en el disco: ") + motivo
+                      + QStringLiteral(". Repita la exportación.");
+            return r;
+        }
         descarta();
-        r.Error = QStringLiteral("No se puede escribir el fichero ") + Destino + QStringLiteral(": ")
-                  + MotivoError(ec.value(), QFileInfo(Destino).absolutePath()) + QLatin1Char('.') + textoAnterior(Destino);
+        r.Error = QStringLiteral("No se puede escribir el fichero ") + Destino + QStringLiteral(": ") + motivo
+                  + QLatin1Char('.') + textoAnterior(Destino);
         return r;
     }
     r.Hecha = true;

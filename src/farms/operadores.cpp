@@ -70,8 +70,9 @@ bool GuardaOperador(BDatos &BD, clEnteAgenda &Ente, const QString &ClavePrevia, 
             Error = QStringLiteral("Ya hay un operador con el código ") + nuevo;
             return false;
         }
-        if (Ente.GuardaEnteAgenda(BD, ClavePrevia, false) != 1) {
-            Error = QStringLiteral("No se han podido guardar los cambios");
+        QString motivo;
+        if (Ente.GuardaEnteAgenda(BD, ClavePrevia, false, &motivo) != 1) {
+            Error = QStringLiteral("No se han podido guardar los cambios: ") + motivo;
             return false;
         }
         if (CodigoAnterior.isEmpty() || CodigoAnterior == nuevo)

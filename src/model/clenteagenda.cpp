@@ -140,12 +140,17 @@ QString clEnteAgenda::LeeEnteAgenda(BDatos &BD, const QString &CampoBusca, const
     }
 }
 
-short clEnteAgenda::GuardaEnteAgenda(BDatos &BD, const QString &DClavePrev, bool MuestraErr)
+short clEnteAgenda::GuardaEnteAgenda(BDatos &BD, const QString &DClavePrev, bool MuestraErr, QString *Motivo)
 {
-    if (NombreEnte.trimmed().isEmpty()) {
+    const auto falla = [&](const QString &texto) -> short {
         if (MuestraErr)
-            Mensajes::MsgBox(QStringLiteral("La ficha necesita un nombre: no se ha guardado"), Mensajes::vbExclamation);
+            Mensajes::MsgBox(texto, Mensajes::vbExclamation);
+        if (Motivo)
+            *Motivo = texto;
         return 0;
+    };
+    if (NombreEnte.trimmed().isEmpty()) {
+        return falla(QStringLiteral("La ficha necesita un nombre: no se ha guardado"));
     }
     GeneraDClave();
     QList<QPair<QString, QVariant>> textos{{QStringLiteral("CODIGO"), NombreEnte},
@@ -155,9 +160,7 @@ short clEnteAgenda::GuardaEnteAgenda(BDatos &BD, const QString &DClavePrev, bool
         textos.append({columnaDato(n), m_datos[size_t(n - 1)]});
     QString largo;
     if (!CabenEnColumnas(BD, kTabla, textos, largo)) {
-        if (MuestraErr)
-            Mensajes::MsgBox(largo, Mensajes::vbExclamation);
-        return 0;
+        return falla(largo);
     }
     try {
         Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM D_AGENDA2 WHERE DATOCLAVE = ? AND TIPODATO = ?"),
@@ -177,15 +180,10 @@ short clEnteAgenda::GuardaEnteAgenda(BDatos &BD, const QString &DClavePrev, bool
         rs.Update();
         return 1;
     } catch (const ErrorBD &e) {
-        if (MuestraErr) {
-            if (e.Number() == ErrorBD::ClaveDuplicada)
-                Mensajes::MsgBox(QStringLiteral("Ficha repetida (puede que haya otro ") + NombreTipoAgenda(TipoEnte)
-                                     + QStringLiteral(" con el mismo nombre o CIF/NIF"),
-                                 Mensajes::vbExclamation);
-            else
-                Mensajes::MsgBox(e.Description(), Mensajes::vbExclamation);
-        }
-        return 0;
+        if (e.Number() == ErrorBD::ClaveDuplicada)
+            return falla(QStringLiteral("Ficha repetida (puede que haya otro ") + NombreTipoAgenda(TipoEnte)
+                         + QStringLiteral(" con el mismo nombre o CIF/NIF"));
+        return falla(e.Description());
     }
 }
 

@@ -38,8 +38,9 @@ public:
     // when there is none) with the key recomputed; a blank slot is stored as
     // Null. 1 saved; 0 for an empty or blank name, a text longer than its
     // column and on any database error, after a warning box when
-    // MuestraErr ("Ficha repetida …" for a repeated name or tax number).
-    short GuardaEnteAgenda(BDatos &BD, const QString &DClavePrev, bool MuestraErr);
+    // MuestraErr ("Ficha repetida …" for a repeated name or tax number);
+    // the same text goes to Motivo when given.
+    short GuardaEnteAgenda(BDatos &BD, const QString &DClavePrev, bool MuestraErr, QString *Motivo = nullptr);
 
     // DatoClave by the key rule.
     void GeneraDClave();

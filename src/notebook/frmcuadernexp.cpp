@@ -409,22 +409,26 @@ void frmCuadernExp::closeEvent(QCloseEvent *e)
     }
     if (m_fraOpImp->isVisible())
         cierraOpciones();
-    cierre();
+    if (!cierre()) {
+        e->ignore();
+        return;
+    }
     QDialog::closeEvent(e);
     done(QDialog::Rejected);
 }
 
-void frmCuadernExp::cierre()
+bool frmCuadernExp::cierre()
 {
     if (m_diseno == 1) {
         if (m_txtOrden->text() != m_ordenCargada)
             GuardaCampoVersion(*BD, QStringLiteral("ORDEN"), m_txtOrden->text());
-        if (m_editando)
-            editar();
+        if (!terminaEdicion())
+            return false;
         if (AjustesParvel::SeccionPosicion() != QLatin1String("Multicultivo"))
             AjustesParvel::RiegoLm2.Guarda(m_optRiego[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
     }
     BorraRegistrosNoAplica(*BD);
+    return true;
 }
 
 // ---- Notebook list
@@ -497,10 +501,8 @@ bool frmCuadernExp::pideClave()
 
 void frmCuadernExp::nuevoCuaderno()
 {
-    if (Ventanas().NuevoCuaderno.Vacia() || !pideClave())
+    if (Ventanas().NuevoCuaderno.Vacia() || !pideClave() || !terminaEdicion())
         return;
-    if (m_editando)
-        editar();
     QString codigo = m_cuadernoIni;
     if (m_modo == 2)
         m_anioNuevo = m_anio;
@@ -601,6 +603,14 @@ void frmCuadernExp::editar()
     } else {
         modoEdicion(true);
     }
+}
+
+bool frmCuadernExp::terminaEdicion()
+{
+    // A save that failed (and said why) keeps the edit with what was typed.
+    if (m_editando)
+        editar();
+    return !m_editando;
 }
 
 void frmCuadernExp::salir()

@@ -168,11 +168,13 @@ private:
     void anadeParcelas();
     void eliminaCuaderno();
     void editar();
+    // Ends an edit in progress, saving it; false when it goes on.
+    bool terminaEdicion();
     void salir();
     void eligeLogo(const QString &valor);
     void eligeFicheroLogo();
     void cargaLogoPI();
-    void cierre();
+    bool cierre();
 
     // Data panel and agenda links.
     bool configuraDatos();

@@ -622,8 +622,8 @@ void frmCuadernExp::botonAgenda(int i)
         Mensajes::MsgBox(QStringLiteral("Debe rellenar el dato antes"), Mensajes::vbInformation);
         return;
     }
-    if (m_editando)
-        editar();
+    if (!terminaEdicion())
+        return;
     Ventanas().Agenda(*BD, m_txtDato[size_t(i)]->text(), m_tipoAgenda[size_t(i)], false, QString());
     if (m_tipoAgenda[size_t(i)] == 6)
         cargaLogoEntidad();

@@ -65,22 +65,9 @@ void posteriorAlAnterior(int fd, const QByteArray &destino)
     ::futimens(fd, tiempos);
 }
 
-// Moves the flushed file nombre over Ruta and flushes the folder, so the
-// new name survives a power cut; the errno of a failure, or 0. A folder
-// that cannot be flushed (some network file systems) is not a failure.
 int sustituye(const QByteArray &nombre, const QString &Ruta)
 {
-    const QFileInfo fi(Ruta);
-    if (::rename(nombre.constData(), QFile::encodeName(fi.absoluteFilePath()).constData()) != 0)
-        return errno;
-    const int dir = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return 0;
-    int e = ::fsync(dir) == 0 ? 0 : errno;
-    if (e == EINVAL || e == EBADF || e == ENOTSUP || e == EOPNOTSUPP || e == EACCES)
-        e = 0;
-    ::close(dir);
-    return e;
+    return SustituyeArchivo(QFile::decodeName(nombre), Ruta);
 }
 
 // Whether the file ends as a whole file of its kind does: a zip (without a
@@ -123,6 +110,25 @@ int motivoCorto(const QByteArray &nombre)
 }
 
 } // namespace
+
+int SustituyeArchivo(const QString &Hecho, const QString &Ruta, bool *Movido)
+{
+    const QFileInfo fi(Ruta);
+    if (Movido)
+        *Movido = false;
+    if (::rename(QFile::encodeName(Hecho).constData(), QFile::encodeName(fi.absoluteFilePath()).constData()) != 0)
+        return errno;
+    if (Movido)
+        *Movido = true;
+    const int dir = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return 0;
+    int e = ::fsync(dir) == 0 ? 0 : errno;
+    if (e == EINVAL || e == EBADF || e == ENOTSUP || e == EOPNOTSUPP || e == EACCES)
+        e = 0;
+    ::close(dir);
+    return e;
+}
 
 QString TextoFalloEscritura(const QString &Ruta, int Errno)
 {

@@ -16,6 +16,12 @@ bool GuardaArchivoEntero(const QString &Ruta, const QByteArray &Datos, QString &
 // of the failure, or 0 when the file was written.
 int EscribeArchivoEntero(const QString &Ruta, const QByteArray &Datos);
 
+// Moves the finished, flushed file Hecho over Ruta and flushes the folder,
+// so the new name survives a power cut: the errno of a failure, or 0. A
+// folder that cannot be flushed (some network file systems) is not a
+// failure. Movido tells whether Hecho took the name.
+int SustituyeArchivo(const QString &Hecho, const QString &Ruta, bool *Movido = nullptr);
+
 // For writers that make the file themselves (PDF, spreadsheet, zip): they
 // write into Provisional(), beside the target; Confirma then checks that the
 // file was flushed to the disk and moves it over the target. Not confirmed,

@@ -189,8 +189,19 @@ TEST_F(VentanasClima, TheDailyFileImportRunsAsItShows)
         QTest::mouseClick(v.cmdTerminado(), Qt::LeftButton);
     });
     EXPECT_EQ(r, 1);
-    EXPECT_EQ(TextosMensajes(), QStringList{QStringLiteral("Terminada la importación de ficheros climáticos MERVAL")});
+    EXPECT_EQ(TextosMensajes(), QStringList{QStringLiteral("Terminada la importación de ficheros climáticos MERVAL, "
+                                                           "pero no se han podido importar 1 de los 2 ficheros; vea "
+                                                           "las observaciones de cada fichero.")});
     EXPECT_EQ(Dias(QStringLiteral("CO042")), (QStringList{QStringLiteral("1|12.5|~"), QStringLiteral("2|13|~")}));
+    // With every file imported, the plain message.
+    QFile::remove(Subcarpeta() + QStringLiteral("/otro.CSV"));
+    Mensajes::LimpiaGuion();
+    EnVentana<frmActCAP>([&] { return Ventanas().ImportaDiariosClima(bd, Subcarpeta()); },
+                         [&](frmActCAP &v) {
+                             QTRY_VERIFY(v.cmdTerminado()->isEnabled());
+                             QTest::mouseClick(v.cmdTerminado(), Qt::LeftButton);
+                         });
+    EXPECT_EQ(TextosMensajes(), QStringList{QStringLiteral("Terminada la importación de ficheros climáticos MERVAL")});
 }
 
 } // namespace

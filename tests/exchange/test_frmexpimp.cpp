@@ -27,6 +27,7 @@
 #include "platform/correo.h"
 #include "platform/dialogoarchivo.h"
 #include "platform/mensajes.h"
+#include "platform/motivoescritura.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -146,6 +147,14 @@ protected:
             return false;
         }
         EXPECT_FALSE(r.Hecha) << qPrintable(r.Fallos.join('\n'));
+        if (r.Error.contains("se ha escrito, pero no se ha podido asegurar en el disco")) {
+            // The folder's sync after the rename: the new file is in place.
+            BDatos e;
+            EXPECT_EQ(e.AbrirGrupo(destino, false), 1);
+            EXPECT_EQ(FilasTexto(e, "SELECT CODPARCELA FROM D_PARCELAS ORDER BY 1"), (QStringList{"P1", "P3"}));
+            e.Cerrar();
+            return false;
+        }
         EXPECT_EQ(Huella(destino), huellaAnterior);
         // The reason may come first, from the open of the new file.
         const QString dicho = (TextosMostrados() << r.Error).join('\n');
@@ -581,6 +590,17 @@ TEST_F(FrmExpImp, FalloDelSistemaDeArchivosConservaLaExportacionAnterior)
         });
     EXPECT_GT(llamadas, 10);
     EXPECT_GT(conservadas, 0);
+    // The call before the last (the folder's close) is its sync after the
+    // rename: its failure is told, not taken for a whole export.
+    ReponeLaAnterior(guardada, destino);
+    FalloDisco::Arma(carpeta, llamadas - 1, EIO);
+    r = ExportaP1YP3(destino, o);
+    EXPECT_TRUE(FalloDisco::Fallado());
+    FalloDisco::Desarma();
+    EXPECT_FALSE(r.Hecha);
+    EXPECT_EQ(r.Error, "El fichero " + destino + " se ha escrito, pero no se ha podido asegurar en el disco: "
+                           + MotivoError(EIO, carpeta) + ". Repita la exportación.");
+    EXPECT_FALSE(ConservaLaAnterior(r, destino, huellaAnterior));
 }
 
 // The alert-network export: one file per province with an address, without

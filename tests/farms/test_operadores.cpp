@@ -113,6 +113,14 @@ TEST_F(Operadores, CambioDeCodigoQueChocaNoDejaNada)
     EnParcelas({QStringLiteral("DELETE FROM D_AGENDA2 WHERE CODIGO = 'Otro'")});
     EXPECT_EQ(Codigos(), antes);
 
+    // A datum too long for its column: the reason comes with the failure.
+    e = Operador();
+    e.SetDatoAgenda(2, QString(300, QLatin1Char('x')));
+    EXPECT_FALSE(GuardaOperador(bd, e, QStringLiteral("B23000001"), QString(), error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No se han podido guardar los cambios: "))) << qPrintable(error);
+    EXPECT_GT(error.size(), int(qstrlen("No se han podido guardar los cambios: "))) << qPrintable(error);
+    EXPECT_EQ(Codigos(), antes);
+
     // The same code touches nothing else.
     e = Operador();
     e.SetDatoAgenda(1, QStringLiteral("Aceites del Sur SCA"));

@@ -445,10 +445,11 @@ TEST_F(FrmCuaderno, EdicionConListaDeAgendaYRepresentanteEnParcelas)
 }
 
 // A disk fault at each call of the save that ends an edit, or that comes
-// before the cover's preview while editing: the notebook keeps its earlier
-// representative, the disk's reason is shown, no cover is shown and the panel
-// stays in edit with what was chosen; or the choice is saved, the edit ends
-// (or the cover shows it) without a message. The other notebook stays whole.
+// before the cover's preview, the new-notebook dialog or the agenda while
+// editing: the notebook keeps its earlier representative, the disk's reason
+// is shown, nothing further opens and the panel stays in edit with what was
+// chosen; or the choice is saved, the edit ends (or the cover shows it)
+// without a message and the command goes on. The other notebook stays whole.
 TEST_F(FrmCuaderno, GuardarConFalloDeDiscoSeAvisaYSigueEditando)
 {
     EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, DATO4) VALUES "
@@ -457,9 +458,23 @@ TEST_F(FrmCuaderno, GuardarConFalloDeDiscoSeAvisaYSigueEditando)
     const QStringList antes = Filas(fila.arg(kCuaderno1)), otro = Filas(fila.arg(kCuaderno2));
     const QStringList parcelas = Filas(QStringLiteral("SELECT CODIGOPT, ANIO, DATO4 FROM D_PARCELAS ORDER BY 1, 2"));
     ASSERT_EQ(antes.size(), 1);
-    for (const QString orden : {QStringLiteral("Editar"), QStringLiteral("PrevPort")}) {
+    int nuevos = 0, agendas = 0;
+    Ventanas().NuevoCuaderno = [&](BDatos &, short, QString &) -> short {
+        ++nuevos;
+        return 0;
+    };
+    Ventanas().Agenda = [&](BDatos &, const QString &ente, short, bool, const QString &) -> short {
+        EXPECT_EQ(ente, QStringLiteral("Juan O'Neill"));
+        ++agendas;
+        return 0;
+    };
+    for (const QString orden : {QStringLiteral("Editar"), QStringLiteral("PrevPort"), QStringLiteral("Nuevo"),
+                                QStringLiteral("Agenda")}) {
         SCOPED_TRACE(orden.toStdString());
         const bool portada = orden == QLatin1String("PrevPort");
+        // What the command opens once the edit is saved.
+        int *abiertas = orden == QLatin1String("Nuevo") ? &nuevos : orden == QLatin1String("Agenda") ? &agendas : nullptr;
+        int antesAbiertas = 0;
         Mensajes::Responde(Mensajes::vbNo);
         Abre(kCuaderno1, [&](frmCuadernExp *v) {
             int avisados = 0;
@@ -480,8 +495,14 @@ TEST_F(FrmCuaderno, GuardarConFalloDeDiscoSeAvisaYSigueEditando)
                     QTest::keyClick(v->lvwListaDPAg(), Qt::Key_Return);
                     ASSERT_EQ(v->txtDCuaderno(4)->text(), QStringLiteral("Juan O'Neill"));
                     Mensajes::LimpiaGuion();
+                    antesAbiertas = abiertas ? *abiertas : 0;
                 },
-                [&] { v->Accion(orden)->trigger(); },
+                [&] {
+                    if (orden == QLatin1String("Agenda"))
+                        QTest::mouseClick(v->cmdAgenda(4), Qt::LeftButton);
+                    else
+                        v->Accion(orden)->trigger();
+                },
                 [&](int n) {
                     SCOPED_TRACE(n);
                     EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
@@ -496,12 +517,16 @@ TEST_F(FrmCuaderno, GuardarConFalloDeDiscoSeAvisaYSigueEditando)
                         EXPECT_FALSE(v->VistaPortada());
                         EXPECT_TRUE(v->txtDCuaderno(4)->isEnabled());
                         EXPECT_EQ(v->txtDCuaderno(4)->text(), QStringLiteral("Juan O'Neill"));
+                        if (abiertas)
+                            EXPECT_EQ(*abiertas, antesAbiertas);
                     } else {
                         EXPECT_EQ(ahora.value(0).section(QLatin1Char('|'), 3, 3), QStringLiteral("Juan O'Neill"));
                         EXPECT_TRUE(TextosMostrados().isEmpty()) << qPrintable(TextosMostrados().join('\n'));
                         EXPECT_EQ(v->VistaPortada(), portada);
                         if (!portada)
                             EXPECT_FALSE(v->txtDCuaderno(4)->isEnabled());
+                        if (abiertas)
+                            EXPECT_EQ(*abiertas, antesAbiertas + 1);
                     }
                 });
             if (v->VistaPortada())
@@ -512,6 +537,62 @@ TEST_F(FrmCuaderno, GuardarConFalloDeDiscoSeAvisaYSigueEditando)
         EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS")), QStringList{QString::number(parcelas.size())});
         EnParcelas({QStringLiteral("UPDATE D_CUADERNOS SET DATO4 = 'Luis Ruiz' WHERE CODIGO = '%1'").arg(kCuaderno1)});
     }
+}
+
+// Closing the window while editing, under a disk fault at each call from
+// the window's opening to its close: after a failed save of the edit the
+// window stays, in edit with what was typed, the disk's reason told and the
+// notebook as it was; else the typed data are saved and the window closes.
+TEST_F(FrmCuaderno, CerrarEnEdicionConFalloAlGuardarNoCierra)
+{
+    const QString fila = QStringLiteral("SELECT DATO4 FROM D_CUADERNOS WHERE CODIGO = '%1'").arg(kCuaderno1);
+    struct Visto {
+        bool antesDeCerrar = false, abierta = false, editando = false;
+        QString texto, dicho;
+        QStringList guardado;
+    } visto;
+    int avisados = 0;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            EnParcelas({QStringLiteral("UPDATE D_CUADERNOS SET DATO4 = 'Luis Ruiz' WHERE CODIGO = '%1'")
+                            .arg(kCuaderno1)});
+            visto = Visto{};
+        },
+        [&] {
+            Mensajes::Responde(Mensajes::vbNo);
+            Abre(kCuaderno1, [&](frmCuadernExp *v) {
+                QTest::mouseClick(v->fraFicha(), Qt::LeftButton, {}, QPoint(3, 3));
+                ASSERT_TRUE(v->txtDCuaderno(4)->isEnabled());
+                v->txtDCuaderno(4)->setText(QStringLiteral("Juan O'Neill"));
+                Mensajes::LimpiaGuion();
+                visto.antesDeCerrar = VfsFallos::HaFallado();
+                v->close();
+                visto.abierta = v->isVisible();
+                visto.editando = v->txtDCuaderno(4)->isEnabled();
+                visto.texto = v->txtDCuaderno(4)->text();
+                visto.dicho = TextosMostrados().join(QLatin1Char('\n'));
+                visto.guardado = Filas(fila);
+            });
+        },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+            if (visto.antesDeCerrar)
+                return;
+            if (visto.abierta) {
+                ++avisados;
+                EXPECT_EQ(visto.guardado, QStringList{QStringLiteral("Luis Ruiz")});
+                EXPECT_TRUE(visto.dicho.contains(QStringLiteral("No se han guardado los datos del cuaderno")))
+                    << qPrintable(visto.dicho);
+                EXPECT_TRUE(visto.dicho.contains(QStringLiteral("disco"))) << qPrintable(visto.dicho);
+                EXPECT_TRUE(visto.editando);
+                EXPECT_EQ(visto.texto, QStringLiteral("Juan O'Neill"));
+            } else {
+                EXPECT_EQ(visto.guardado, QStringList{QStringLiteral("Juan O'Neill")});
+            }
+        });
+    EXPECT_GT(llamadas, 2);
+    EXPECT_GT(avisados, 0);
 }
 
 // The cover printed while editing, under a disk fault at each call of the
