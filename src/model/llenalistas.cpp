@@ -205,6 +205,24 @@ void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista &Lis
     const bool todos = Modo != QLatin1String("Marcadas") && Modo != QLatin1String("Marcadas2")
                        && (CodProvincia == QLatin1String("-1") || CodProvincia.isEmpty()) && ModoTermino != 1
                        && ModoTermino != 2 && DiaIni <= 0;
+    const QString dias = DiaIni > 0 ? QStringLiteral(" AND D_OPC.DIAJES >= ") + NumeroSQL(DiaIni)
+            + QStringLiteral(" AND D_OPC.DIAJES <= ") + NumeroSQL(DiaFin) + QLatin1Char(' ')
+                                    : QString();
+    if (Modo == QLatin1String("Marcadas") || Modo == QLatin1String("Marcadas2")) {
+        // The lines of the type fetched in the file's order, the marked real
+        // parcels read once.
+        anadeValores(BD, Lista,
+                     QStringLiteral("SELECT DISTINCT ") + col
+                         + QStringLiteral(" FROM D_OPC WHERE D_OPC.rowid IN (SELECT rowid FROM D_OPC WHERE "
+                                          "D_OPC.TIPOMUESTREO = ")
+                         + TextoSQL(TipoOPC) + dias + QStringLiteral(") AND ") + col
+                         + QStringLiteral(" <> '' AND (D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, "
+                                          "D_OPC.CAMPAÑA) IN (SELECT CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO "
+                                          "FROM D_PARCELAS WHERE MARCA = True AND CODTERMINO NOT LIKE '-*'")
+                         + (Anio != 0 ? QStringLiteral(" AND ANIO = ") + NumeroSQL(int(Anio)) : QString())
+                         + QStringLiteral(")"));
+        return;
+    }
     QString sql = QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral("  FROM D_PARCELAS INNER JOIN ")
         + (todos ? OpcPorTipo(BD) : QStringLiteral("D_OPC")) + QStringLiteral(" ON ") + JoinParcelasOPC()
         + QStringLiteral(" WHERE D_PARCELAS.CODTERMINO NOT LIKE '-*' ");
@@ -212,24 +230,17 @@ void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista &Lis
         sql += QStringLiteral(" AND D_PARCELAS.ANIO = ") + NumeroSQL(int(Anio)) + QLatin1Char(' ');
     if (todos)
         sql += CondicionCampaniaOpc(Anio);
-    if (Modo == QLatin1String("Marcadas") || Modo == QLatin1String("Marcadas2")) {
-        sql += QStringLiteral(" AND D_PARCELAS.MARCA = True ");
-    } else {
-        if (CodProvincia != QLatin1String("-1") && !CodProvincia.isEmpty())
-            sql += QStringLiteral(" AND D_PARCELAS.CODPROVINCIA = ") + TextoSQL(CodProvincia) + QLatin1Char(' ');
-        if (ModoTermino == 1 && !CodTermino.startsWith(QLatin1Char('-'))) {
-            sql += QStringLiteral(" AND D_PARCELAS.CODTERMINO = ") + TextoSQL(CodTermino) + QLatin1Char(' ');
-        } else if (ModoTermino == 2) {
-            CompruebaColumna(BD, QStringLiteral("D_PARCELAS"), ColumnaParcela);
-            sql += QStringLiteral(" AND D_PARCELAS.") + NombreSQL(ColumnaParcela) + QStringLiteral(" = ")
-                + TextoSQL(ValorParcela) + QLatin1Char(' ');
-        }
+    if (CodProvincia != QLatin1String("-1") && !CodProvincia.isEmpty())
+        sql += QStringLiteral(" AND D_PARCELAS.CODPROVINCIA = ") + TextoSQL(CodProvincia) + QLatin1Char(' ');
+    if (ModoTermino == 1 && !CodTermino.startsWith(QLatin1Char('-'))) {
+        sql += QStringLiteral(" AND D_PARCELAS.CODTERMINO = ") + TextoSQL(CodTermino) + QLatin1Char(' ');
+    } else if (ModoTermino == 2) {
+        CompruebaColumna(BD, QStringLiteral("D_PARCELAS"), ColumnaParcela);
+        sql += QStringLiteral(" AND D_PARCELAS.") + NombreSQL(ColumnaParcela) + QStringLiteral(" = ")
+            + TextoSQL(ValorParcela) + QLatin1Char(' ');
     }
     sql += QStringLiteral(" AND D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC) + QLatin1Char(' ');
-    if (DiaIni > 0)
-        sql += QStringLiteral(" AND D_OPC.DIAJES >= ") + NumeroSQL(DiaIni) + QStringLiteral(" AND D_OPC.DIAJES <= ")
-            + NumeroSQL(DiaFin) + QLatin1Char(' ');
-    sql += QStringLiteral(" AND ") + col + QStringLiteral(" <> '' ");
+    sql += dias + QStringLiteral(" AND ") + col + QStringLiteral(" <> '' ");
     anadeValores(BD, Lista, sql);
 }
 

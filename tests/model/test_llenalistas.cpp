@@ -238,3 +238,44 @@ TEST_F(LlenaListas, CampoDeLaDescripcionDeUnDato)
     EXPECT_EQ(LeeCampoXOPC(QStringLiteral("NOESTA"), QStringLiteral("CODDATO"), 3, QStringLiteral("DESCDATO")), QString());
     EXPECT_EQ(LeeCampoXOPC(QStringLiteral("RIEGO"), QStringLiteral("CODDATO"), 9, QStringLiteral("DESCDATO")), QString());
 }
+
+// The reports' list of the marked parcels: a value once in the collation's
+// order, only from marked real parcels, of the campaign and period asked.
+TEST_F(LlenaListas, ValoresDeUnDatoDeOperacionDeLasMarcadas)
+{
+    AltaParcela(QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A1"), 2021, QStringLiteral("Huerta"));
+    AltaParcela(QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A1"), 2022, QStringLiteral("Huerta"));
+    AltaParcela(QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A2"), 2021, QStringLiteral("Campo"));
+    AltaParcela(QStringLiteral("46"), QStringLiteral("-01"), QStringLiteral("S1"), 2021, QStringLiteral("Sintética"));
+    const auto registro = [&](const char *term, const char *parc, short campania, short dia, const char *tipo,
+                              const char *valor) {
+        AltaRegistro(QStringLiteral("D_OPC"), QStringLiteral("46"), QString::fromUtf8(term), QString::fromUtf8(parc),
+                     campania, campania, dia, QString::fromUtf8(tipo), QStringLiteral("DATO9=") + QString::fromUtf8(valor));
+    };
+    registro("250", "A1", 2021, 10, "TRATFP1", "'Pulgón'");
+    registro("250", "A1", 2021, 20, "TRATFP1", "'Pulgón'");
+    registro("250", "A1", 2021, 30, "TRATFP1", "'araña'");
+    registro("250", "A1", 2021, 40, "TRATFP1", "''");
+    registro("250", "A1", 2021, 50, "TRATFP1", "Null");
+    registro("250", "A1", 2021, 60, "TRATFP2", "'Mosca'");
+    registro("250", "A1", 2022, 10, "TRATFP1", "'Oídio'");
+    registro("250", "A2", 2021, 10, "TRATFP1", "'Sin marca'");
+    registro("-01", "S1", 2021, 10, "TRATFP1", "'Sintética'");
+    Marca(QStringLiteral("46-250-A1"), 2021);
+    Marca(QStringLiteral("46-250-A1"), 2022);
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODTERMINO = '-01'")});
+    ListaMemoria combo;
+    const auto valores = [&](const char *modo, short anio, int desde, int hasta) {
+        LlenaComboValoresDatoOPC(bd, QString::fromUtf8(modo), combo, QStringLiteral("TRATFP1"), QStringLiteral("DATO9"),
+                                 QString(), QString(), anio, 3, QString(), QString(), desde, hasta);
+        return Entradas(combo).join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(valores("Marcadas", 0, 0, 0), QStringLiteral("TODO|araña|Oídio|Pulgón"));
+    EXPECT_EQ(valores("Marcadas2", 0, 0, 0), QStringLiteral("araña|Oídio|Pulgón"));
+    EXPECT_EQ(valores("Marcadas", 2021, 0, 0), QStringLiteral("TODO|araña|Pulgón"));
+    EXPECT_EQ(valores("Marcadas", 2021, 2021015, 2021030), QStringLiteral("TODO|araña|Pulgón"));
+    EXPECT_EQ(valores("Marcadas", 0, 2021025, 2021035), QStringLiteral("TODO|araña"));
+    // A case variant on another line of a marked parcel is listed once.
+    registro("250", "A1", 2021, 70, "TRATFP1", "'PULGÓN'");
+    EXPECT_EQ(valores("Marcadas", 2021, 0, 0).toUpper(), QStringLiteral("TODO|ARAÑA|PULGÓN"));
+}
