@@ -484,14 +484,7 @@ TEST_F(FrmCuaderno, GuardarConFalloDeDiscoSeAvisaYSigueEditando)
                         v->close();
                     EnParcelas({QStringLiteral("UPDATE D_CUADERNOS SET DATO4 = 'Luis Ruiz' WHERE CODIGO = '%1'")
                                     .arg(kCuaderno1)});
-                    if (!v->txtDCuaderno(4)->isEnabled())
-                        QTest::mouseClick(v->fraFicha(), Qt::LeftButton, {}, QPoint(3, 3));
-                    ASSERT_TRUE(v->txtDCuaderno(4)->isEnabled());
-                    QTest::mouseClick(v->txtDCuaderno(4), Qt::LeftButton);
-                    ASSERT_TRUE(v->lvwListaDPAg()->isVisible());
-                    for (int i = 0; i < v->lvwListaDPAg()->topLevelItemCount(); ++i)
-                        if (v->lvwListaDPAg()->topLevelItem(i)->text(0) == QLatin1String("Juan O'Neill"))
-                            v->lvwListaDPAg()->setCurrentItem(v->lvwListaDPAg()->topLevelItem(i));
+                    AbreListaRepresentante(v);
                     QTest::keyClick(v->lvwListaDPAg(), Qt::Key_Return);
                     ASSERT_EQ(v->txtDCuaderno(4)->text(), QStringLiteral("Juan O'Neill"));
                     Mensajes::LimpiaGuion();
