@@ -254,3 +254,11 @@ QString JoinParcelasOPC()
                           "D_OPC.CODTERMINO) AND ")
         + QStringLiteral("(D_PARCELAS.CODPARCELA = D_OPC.CODPARCELA) AND (D_PARCELAS.ANIO = D_OPC.CAMPAÑA) ");
 }
+
+QString OpcDeParcelasMarcadas(short Anio)
+{
+    return QStringLiteral("(D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, D_OPC.CAMPAÑA) IN "
+                          "(SELECT CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO FROM D_PARCELAS WHERE MARCA = True "
+                          "AND CODTERMINO NOT LIKE '-*'")
+        + (Anio != 0 ? QStringLiteral(" AND ANIO = ") + NumeroSQL(int(Anio)) : QString()) + QStringLiteral(") ");
+}

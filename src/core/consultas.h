@@ -72,3 +72,8 @@ short CompruebaMaquinas(BDatos &BD);
 
 // The join condition of a parcel-campaign row with its operations.
 QString JoinParcelasOPC();
+
+// The condition that an operation row belongs to a marked real parcel-campaign
+// (of campaign Anio, when not 0), as a lookup in the set of those parcels read
+// once, for queries that fetch the operation rows in the file's order.
+QString OpcDeParcelasMarcadas(short Anio = 0);

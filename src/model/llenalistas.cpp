@@ -216,11 +216,7 @@ void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista &Lis
                          + QStringLiteral(" FROM D_OPC WHERE D_OPC.rowid IN (SELECT rowid FROM D_OPC WHERE "
                                           "D_OPC.TIPOMUESTREO = ")
                          + TextoSQL(TipoOPC) + dias + QStringLiteral(") AND ") + col
-                         + QStringLiteral(" <> '' AND (D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, "
-                                          "D_OPC.CAMPAÑA) IN (SELECT CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO "
-                                          "FROM D_PARCELAS WHERE MARCA = True AND CODTERMINO NOT LIKE '-*'")
-                         + (Anio != 0 ? QStringLiteral(" AND ANIO = ") + NumeroSQL(int(Anio)) : QString())
-                         + QStringLiteral(")"));
+                         + QStringLiteral(" <> '' AND ") + OpcDeParcelasMarcadas(Anio));
         return;
     }
     QString sql = QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral("  FROM D_PARCELAS INNER JOIN ")

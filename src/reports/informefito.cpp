@@ -321,10 +321,8 @@ std::vector<std::vector<int>> DiasTratados(BDatos &BD, const ParametrosFito &p, 
             + QStringLiteral(" FROM D_OPC WHERE D_OPC.rowid IN (SELECT rowid FROM D_OPC WHERE TIPOMUESTREO = ? AND "
                              "DIAJES >= ? AND DIAJES <= ?) AND D_OPC.DATO9 IN (")
             + cuales
-            + QStringLiteral(") AND (D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, D_OPC.CAMPAÑA) IN "
-                             "(SELECT CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO FROM D_PARCELAS WHERE MARCA = True "
-                             "AND CODTERMINO NOT LIKE '-*') "
-                             "GROUP BY D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, D_OPC.DIAJES"),
+            + QStringLiteral(") AND ") + OpcDeParcelasMarcadas()
+            + QStringLiteral("GROUP BY D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, D_OPC.DIAJES"),
         w);
     std::vector<std::vector<int>> r(objetos.size());
     for (; !rs.Eof(); rs.MoveNext()) {
