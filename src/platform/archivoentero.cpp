@@ -65,11 +65,6 @@ void posteriorAlAnterior(int fd, const QByteArray &destino)
     ::futimens(fd, tiempos);
 }
 
-int sustituye(const QByteArray &nombre, const QString &Ruta)
-{
-    return SustituyeArchivo(QFile::decodeName(nombre), Ruta);
-}
-
 // Whether the file ends as a whole file of its kind does: a zip (without a
 // comment) with the 22-byte end of its central directory, a PDF with its
 // end mark (a line end may follow).
@@ -183,7 +178,7 @@ int EscribeArchivoEntero(const QString &Ruta, const QByteArray &Datos)
         posteriorAlAnterior(fd, QFile::encodeName(QFileInfo(Ruta).absoluteFilePath()));
     e = cierra(fd, e);
     if (e == 0)
-        e = sustituye(nombre, Ruta);
+        e = SustituyeArchivo(QFile::decodeName(nombre), Ruta);
     if (e != 0)
         ::unlink(nombre.constData());
     return e;
@@ -231,7 +226,7 @@ bool ArchivoProvisional::Confirma(Formato Tipo)
     else
         e = cierra(fd, 0);
     if (e == 0)
-        e = sustituye(nombre, m_ruta);
+        e = SustituyeArchivo(QFile::decodeName(nombre), m_ruta);
     if (e != 0) {
         Descarta(e);
         return false;
