@@ -238,19 +238,12 @@ TEST_F(FicheroMervalPrueba, UnFalloDeDiscoGuardaTodoONadaConSusFechas)
     CierraSiAbierta(bd);
     ASSERT_TRUE(QFile::copy(ruta, guardada));
     QString salida;
-    const QString nuevas = QStringLiteral(
-        "SELECT COUNT(*), COUNT(Fecha), COUNT(DiaJut) FROM DATOS WHERE CODESTAC = 'CO042' "
-        "UNION ALL SELECT COUNT(*), 0, 0 FROM ESTACIONANIO WHERE CodEstac = 'CO042' "
-        "UNION ALL SELECT COUNT(*), 0, 0 FROM ESTACIONES WHERE CodEstac = 'CO042'");
     for (const int cache : {0, 2}) {
         SCOPED_TRACE(cache);
         int fallidos = 0;
         const int llamadas = VfsFallos::RecorreFallos(
             [&] {
-                ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
-                if (cache > 0)
-                    EnSQLite(QStringLiteral("PRAGMA cache_size = %1").arg(cache).toUtf8().constData());
-                Mensajes::LimpiaGuion();
+                ASSERT_TRUE(Reabre(guardada, ruta, cache));
                 salida.clear();
             },
             [&] { salida = ImportaFicheroClima(bd, fichero); },
@@ -258,7 +251,7 @@ TEST_F(FicheroMervalPrueba, UnFalloDeDiscoGuardaTodoONadaConSusFechas)
                 SCOPED_TRACE(n);
                 EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
                 EXPECT_EQ(Dias(), antes);
-                const QStringList filas = FilasOtra(nuevas);
+                const QStringList filas = FilasEstacion(QStringLiteral("CO042"));
                 if (salida == QLatin1String(": Importado hasta 20/01")) {
                     EXPECT_EQ(filas, (QStringList{QStringLiteral("36|36|36"), QStringLiteral("2|0|0"),
                                                   QStringLiteral("1|0|0")}));
@@ -278,7 +271,7 @@ TEST_F(FicheroMervalPrueba, UnFalloDeDiscoGuardaTodoONadaConSusFechas)
     // Without a fault the days come with their dates.
     ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
     EXPECT_EQ(ImportaFicheroClima(bd, fichero), QStringLiteral(": Importado hasta 20/01"));
-    EXPECT_EQ(FilasOtra(nuevas), (QStringList{QStringLiteral("36|36|36"), QStringLiteral("2|0|0"),
+    EXPECT_EQ(FilasEstacion(QStringLiteral("CO042")), (QStringList{QStringLiteral("36|36|36"), QStringLiteral("2|0|0"),
                                              QStringLiteral("1|0|0")}));
 }
 

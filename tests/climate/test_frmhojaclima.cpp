@@ -470,9 +470,7 @@ TEST_F(HojaClima, CommandsWaitForTheirWindows)
 }
 
 // The state before each faulted run: a fresh copy of the database as the
-// fixture left it. A cache of a few pages makes the engine write during a
-// transaction, so that faults fall on its statements and not only on its
-// commit.
+// fixture left it.
 class HojaClimaFallos : public HojaClima
 {
 protected:
@@ -487,13 +485,7 @@ protected:
         CierraSiAbierta(bd);
         ASSERT_TRUE(QFile::copy(m_ruta, m_copia));
     }
-    void Repone(int cache = 0)
-    {
-        ASSERT_TRUE(ReabreCopia(bd, m_copia, m_ruta));
-        if (cache > 0)
-            EnSQLite(QStringLiteral("PRAGMA cache_size = %1").arg(cache).toUtf8().constData());
-        Mensajes::LimpiaGuion();
-    }
+    void Repone(int cache = 0) { ASSERT_TRUE(Reabre(m_copia, m_ruta, cache)); }
     QString m_ruta, m_copia;
 };
 
@@ -596,9 +588,8 @@ TEST_F(HojaClimaFallos, LasFechasDeLosDiasSeCompletanOSeDiceQueNo)
                     EXPECT_TRUE(dicho.contains(QStringLiteral("disco"))) << qPrintable(dicho);
                     EXPECT_FALSE(TextosMensajes().contains(QStringLiteral("Terminada la importación de ficheros climáticos MERVAL")))
                         << qPrintable(dicho);
-                    EXPECT_EQ(FilasOtra(QStringLiteral("SELECT CodEstac FROM ESTACIONES WHERE CodEstac = 'CO042' UNION ALL "
-                                                       "SELECT CodEstac FROM ESTACIONANIO WHERE CodEstac = 'CO042'")),
-                              QStringList());
+                    EXPECT_EQ(FilasEstacion(QStringLiteral("CO042")),
+                              (QStringList{QStringLiteral("0|0|0"), QStringLiteral("0|0|0"), QStringLiteral("0|0|0")}));
                 }
                 // The older days: dated, or the failure told.
                 if (filas.last() != QLatin1String("E0042|3|3|3")) {

@@ -4,7 +4,6 @@
 #include "climate/importaclima.h"
 #include "core/progreso.h"
 
-#include "bdprueba_comun.h"
 #include "matanza.h"
 #include "vfsfallos.h"
 
@@ -139,10 +138,6 @@ TEST_F(ImportaClima, UnFalloDeDiscoNoDejaDiasSinFecha)
     bytes.replace("\"E0042\",2008", "\"E0050\",2008");
     Fichero(QStringLiteral("a.VCL"), bytes);
     const QStringList antes = Dias();
-    const QString nuevas = QStringLiteral(
-        "SELECT COUNT(*), COUNT(Fecha), COUNT(DiaJut) FROM DATOS WHERE CODESTAC = 'E0050' "
-        "UNION ALL SELECT COUNT(*), 0, 0 FROM ESTACIONANIO WHERE CodEstac = 'E0050' "
-        "UNION ALL SELECT COUNT(*), 0, 0 FROM ESTACIONES WHERE CodEstac = 'E0050'");
     const QString ruta = RutaParcelas();
     const QString guardada = Ruta(QStringLiteral("antes.mdb"));
     EnParcelas({QStringLiteral("UPDATE DATOS SET DiaJut = Null, Fecha = Null")});
@@ -152,12 +147,7 @@ TEST_F(ImportaClima, UnFalloDeDiscoNoDejaDiasSinFecha)
         SCOPED_TRACE(cache);
         int fallidos = 0;
         const int llamadas = VfsFallos::RecorreFallos(
-            [&] {
-                ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
-                if (cache > 0)
-                    EnSQLite(QStringLiteral("PRAGMA cache_size = %1").arg(cache).toUtf8().constData());
-                Mensajes::LimpiaGuion();
-            },
+            [&] { ASSERT_TRUE(Reabre(guardada, ruta, cache)); },
             [&] { Importa(false); },
             [&](int n) {
                 SCOPED_TRACE(n);
@@ -165,7 +155,7 @@ TEST_F(ImportaClima, UnFalloDeDiscoNoDejaDiasSinFecha)
                 EXPECT_EQ(Dias(), antes);
                 const QStringList textos = TextosMensajes();
                 ASSERT_FALSE(textos.isEmpty());
-                const QStringList filas = FilasOtra(nuevas);
+                const QStringList filas = FilasEstacion(QStringLiteral("E0050"));
                 if (textos.last() == QStringLiteral("Importados ficheros de clima")) {
                     EXPECT_EQ(filas, (QStringList{QStringLiteral("366|366|366"), QStringLiteral("1|0|0"),
                                                   QStringLiteral("1|0|0")}));
