@@ -178,6 +178,47 @@ TEST_F(ImportaClima, UnFalloDeDiscoNoDejaDiasSinFecha)
     }
 }
 
+// A disk fault at any call of a file that replaces a held station-year (a
+// small cache, so that faults fall on the deletion and the statements after
+// it too): the year has its earlier days or the file's, never a mix or none,
+// with its station and year rows once each and the station's name as it
+// was; a failure is told with its reason.
+TEST_F(ImportaClima, UnFalloAlReemplazarDejaLosDiasAnterioresOLosNuevos)
+{
+    FicheroE0042(QStringLiteral("a.VCL"), {QStringLiteral("2,21,12"), QStringLiteral("3,22,13"),
+                                           QStringLiteral("4,23,14"), QStringLiteral("5,24,15")});
+    const QStringList antes = Dias();
+    const QStringList nuevos{QStringLiteral("2|21|12"), QStringLiteral("3|22|13"), QStringLiteral("4|23|14"),
+                             QStringLiteral("5|24|15")};
+    const QString ruta = RutaParcelas();
+    const QString guardada = Ruta(QStringLiteral("antes.mdb"));
+    CierraSiAbierta(bd);
+    ASSERT_TRUE(QFile::copy(ruta, guardada));
+    int fallidos = 0;
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] { ASSERT_TRUE(Reabre(guardada, ruta, 2)); }, [&] { Importa(true); },
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+            EXPECT_EQ(FilasOtra(QStringLiteral("SELECT CodProvincia, DesEstac FROM ESTACIONES WHERE CodEstac = 'E0042' "
+                                               "UNION ALL SELECT 'año', Anio FROM ESTACIONANIO WHERE CodEstac = 'E0042'")),
+                      (QStringList{QStringLiteral("14|Norte"), QStringLiteral("año|2008")}));
+            const QStringList textos = TextosMensajes();
+            ASSERT_FALSE(textos.isEmpty());
+            if (textos.last() == QStringLiteral("Importados ficheros de clima")) {
+                EXPECT_EQ(Dias(), nuevos);
+            } else {
+                ++fallidos;
+                EXPECT_EQ(Dias(), antes);
+                EXPECT_TRUE(textos[0].contains(QLatin1String("a.VCL no se ha importado: ")) && textos[0].contains("disco"))
+                    << qPrintable(textos[0]);
+            }
+        },
+        20);
+    EXPECT_GT(llamadas, 2);
+    EXPECT_GT(fallidos, 0);
+}
+
 // A station or station-year row refused for a reason other than being there
 // already (here a trigger) stops the file's import in both kinds of file:
 // none of its rows stays, the reason is told, and neither import says it
