@@ -236,7 +236,7 @@ QString ImportaFicheroClima(BDatos &BD, const QString &Ruta)
 
         Transaccion t(bd);
         AseguraEstacionOAnio(BD, QStringLiteral("ESTACIONES"), provincia, f.CodEstacion,
-                           QFileInfo(Ruta).fileName().section(QLatin1Char('.'), 0, 0).left(30), 0);
+                             QFileInfo(Ruta).fileName().section(QLatin1Char('.'), 0, 0).left(30), 0);
         short anioPrevio = 0;
         int ultimo = 0;
         QList<short> anios;
