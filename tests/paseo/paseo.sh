@@ -67,10 +67,17 @@ export HOME=$tmp/casa XDG_CONFIG_HOME=$tmp/casa/.config XDG_DATA_HOME=$tmp/casa/
 export PARVEL_SHARE_DIR=$tmp/programa
 export PARVEL_PASEO=$tmp
 export PARVEL_FBDIR=$tmp/fb
-# The desktop's opener of documents is the walk's own: it notes what it was
+# The desktop's opener of files is the walk's own: it notes the file it was
 # asked to open in @TMP@/abiertos and starts no program of the machine.
+# Anything else (a mail or web address) goes to the machine's opener.
 mkdir -p "$tmp/bin"
-printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s/abiertos"\n' "$tmp" >"$tmp/bin/xdg-open"
+cat >"$tmp/bin/xdg-open" <<EOF
+#!/bin/sh
+case "\$1" in
+  /*|file:*) printf '%s\\n' "\$1" >>"$tmp/abiertos"; exit 0 ;;
+esac
+$(command -v xdg-open >/dev/null && echo "exec $(command -v xdg-open) \"\$@\"" || echo "exit 3")
+EOF
 chmod +x "$tmp/bin/xdg-open"
 export PATH=$tmp/bin:$PATH
 unset SESSION_MANAGER XDG_SESSION_TYPE WAYLAND_DISPLAY
