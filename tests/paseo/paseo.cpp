@@ -38,6 +38,8 @@
 //   ve CONTROL|TEXTO         the control shows TEXTO (waits for it)
 //   fila LISTA|N|TEXTO       row N (from 1) of a list reads TEXTO in its first
 //                            column (waits for it)
+//   celdas LISTA|N|TEXTO     row N of a list reads TEXTO, its cells joined
+//                            by ";" (waits for it)
 //   actual LISTA|TEXTO       the current row of a list or tree shows TEXTO in
 //                            its current cell, and lies in sight (waits)
 //   responde MS|DURANTE      for DURANTE milliseconds the program answers
@@ -568,6 +570,12 @@ QPoint centroGlobal(QWidget *w, const QRect &zona)
         const int ancho = w->style()->pixelMetric(QStyle::PM_IndicatorWidth, &o, w);
         return aPantalla(w, QPoint(ancho / 2 + 1, w->height() / 2));
     }
+    // A frame takes a click on a spot none of its controls covers.
+    if (qobject_cast<QGroupBox *>(w) && !zona.isValid() && w->childAt(w->rect().center()))
+        for (int y = 4; y < w->height() - 4; y += 4)
+            for (int x = w->width() - 6; x > 4; x -= 8)
+                if (!w->childAt(x, y))
+                    return aPantalla(w, QPoint(x, y));
     return aPantalla(w, zona.isValid() ? zona.center() : w->rect().center());
 }
 
@@ -1083,7 +1091,8 @@ void ejecuta(const QString &linea)
             falla(QStringLiteral("'%1' no está marcada").arg(resto));
     } else if (orden == QLatin1String("ve")) {
         ve(a, b);
-    } else if (orden == QLatin1String("fila")) {
+    } else if (orden == QLatin1String("fila") || orden == QLatin1String("celdas")) {
+        const bool todas = orden == QLatin1String("celdas");
         const int n = b.section(QLatin1Char('|'), 0, 0).toInt();
         const QString texto = b.section(QLatin1Char('|'), 1);
         QString visto;
@@ -1094,8 +1103,12 @@ void ejecuta(const QString &linea)
                         if (!v)
                             return QStringLiteral("(no está)");
                         const QAbstractItemModel *m = v->model();
-                        return n >= 1 && n <= m->rowCount() ? m->index(n - 1, 0).data().toString()
-                                                            : QStringLiteral("(sin fila %1)").arg(n);
+                        if (n < 1 || n > m->rowCount())
+                            return QStringLiteral("(sin fila %1)").arg(n);
+                        QStringList celdas;
+                        for (int c = 0; c < (todas ? m->columnCount() : 1); ++c)
+                            celdas << m->index(n - 1, c).data().toString();
+                        return celdas.join(QLatin1Char(';'));
                     });
                     return visto == texto;
                 },
