@@ -35,6 +35,8 @@
 //                            scrolled out of sight
 //   cabeceras LISTA          every column title of the list shows whole,
 //                            within the list's width
+//   columnas LISTA|T1;T2...  the titles of the list's columns on show, in
+//                            their order on screen, are these (waits)
 //   ve CONTROL|TEXTO         the control shows TEXTO (waits for it)
 //   fila LISTA|N|TEXTO       row N (from 1) of a list reads TEXTO in its first
 //                            column (waits for it)
@@ -707,6 +709,25 @@ void cabecerasEnteras(const QString &lista)
         falla(QStringLiteral("las cabeceras de '%1' no caben: %2").arg(lista, fallo.join(QStringLiteral("; "))));
 }
 
+// The titles of the columns a list shows (not hidden, not of width 0), in
+// their order on screen, joined by ";".
+QString columnasVisibles(const QString &lista)
+{
+    return enPrograma([&] {
+        const auto *t = qobject_cast<const QTreeView *>(control(lista));
+        if (!t)
+            return QStringLiteral("(no es una lista a la vista)");
+        const QHeaderView *h = t->header();
+        QStringList r;
+        for (int v = 0; v < h->count(); ++v) {
+            const int c = h->logicalIndex(v);
+            if (!h->isSectionHidden(c) && h->sectionSize(c) > 0)
+                r << t->model()->headerData(c, Qt::Horizontal).toString();
+        }
+        return r.join(QLatin1Char(';'));
+    });
+}
+
 // A click on the header section of a list whose title holds texto.
 bool pulsaCabecera(const QString &lista, const QString &texto)
 {
@@ -1048,6 +1069,10 @@ void ejecuta(const QString &linea)
         marca(a, b);
     } else if (orden == QLatin1String("cabeceras")) {
         cabecerasEnteras(resto);
+    } else if (orden == QLatin1String("columnas")) {
+        QString vistas;
+        if (!esperaQue([&] { return (vistas = columnasVisibles(a)) == b; }, 3000))
+            falla(QStringLiteral("'%1' muestra las columnas '%2', no '%3'").arg(a, vistas, b));
     } else if (orden == QLatin1String("entero")) {
         textoEntero(resto);
     } else if (orden == QLatin1String("oculto")) {
