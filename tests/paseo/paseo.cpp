@@ -15,6 +15,8 @@
 //                            object name, a text it shows, its tip, or the
 //                            name of a tool bar button's action
 //   dobleclic CONTROL
+//   clicen CONTROL|X|Y       click at the point X,Y of a control (a picture
+//                            the program draws, without controls of its own)
 //   elemento LISTA|TEXTO     click on the row of a list that holds TEXTO
 //   dobleelemento LISTA|TEXTO
 //   marca LISTA|TEXTO        ticks the box of the row that holds TEXTO
@@ -593,6 +595,25 @@ bool pulsa(const QString &nombre, int veces)
     return clicEn(p, veces);
 }
 
+bool pulsaEnPunto(const QString &nombre, QPoint punto)
+{
+    QPoint p;
+    const bool hay = esperaQue([&] {
+        return enPrograma([&] {
+            QWidget *w = control(nombre);
+            if (!w || !w->isEnabled() || !w->rect().contains(punto))
+                return false;
+            p = aPantalla(w, punto);
+            return true;
+        });
+    });
+    if (!hay) {
+        falla(QStringLiteral("no hay control activo '%1' que contenga ese punto").arg(nombre));
+        return false;
+    }
+    return clicEn(p, 1);
+}
+
 bool pulsaElemento(const QString &lista, const QString &texto, int veces)
 {
     QPoint p;
@@ -1059,6 +1080,8 @@ void ejecuta(const QString &linea)
             falla(QStringLiteral("'%1' está abierta").arg(resto));
     } else if (orden == QLatin1String("clic")) {
         pulsa(resto, 1);
+    } else if (orden == QLatin1String("clicen")) {
+        pulsaEnPunto(a, QPoint(b.section(QLatin1Char('|'), 0, 0).toInt(), b.section(QLatin1Char('|'), 1).toInt()));
     } else if (orden == QLatin1String("dobleclic")) {
         pulsa(resto, 2);
     } else if (orden == QLatin1String("elemento")) {
