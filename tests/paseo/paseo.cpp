@@ -134,6 +134,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -575,16 +576,17 @@ QPoint centroGlobal(QWidget *w, const QRect &zona)
     return aPantalla(w, zona.isValid() ? zona.center() : w->rect().center());
 }
 
-bool pulsa(const QString &nombre, int veces)
+// A click on a control, or at a point of it when punto is given.
+bool pulsa(const QString &nombre, int veces, const std::optional<QPoint> &punto = std::nullopt)
 {
     QPoint p;
     const bool hay = esperaQue([&] {
         return enPrograma([&] {
             QRect zona;
             QWidget *w = control(nombre, &zona);
-            if (!w || !w->isEnabled())
+            if (!w || !w->isEnabled() || (punto && !w->rect().contains(*punto)))
                 return false;
-            p = centroGlobal(w, zona);
+            p = punto ? aPantalla(w, *punto) : centroGlobal(w, zona);
             return true;
         });
     });
@@ -593,25 +595,6 @@ bool pulsa(const QString &nombre, int veces)
         return false;
     }
     return clicEn(p, veces);
-}
-
-bool pulsaEnPunto(const QString &nombre, QPoint punto)
-{
-    QPoint p;
-    const bool hay = esperaQue([&] {
-        return enPrograma([&] {
-            QWidget *w = control(nombre);
-            if (!w || !w->isEnabled() || !w->rect().contains(punto))
-                return false;
-            p = aPantalla(w, punto);
-            return true;
-        });
-    });
-    if (!hay) {
-        falla(QStringLiteral("no hay control activo '%1' que contenga ese punto").arg(nombre));
-        return false;
-    }
-    return clicEn(p, 1);
 }
 
 bool pulsaElemento(const QString &lista, const QString &texto, int veces)
@@ -1081,7 +1064,7 @@ void ejecuta(const QString &linea)
     } else if (orden == QLatin1String("clic")) {
         pulsa(resto, 1);
     } else if (orden == QLatin1String("clicen")) {
-        pulsaEnPunto(a, QPoint(b.section(QLatin1Char('|'), 0, 0).toInt(), b.section(QLatin1Char('|'), 1).toInt()));
+        pulsa(a, 1, QPoint(b.section(QLatin1Char('|'), 0, 0).toInt(), b.section(QLatin1Char('|'), 1).toInt()));
     } else if (orden == QLatin1String("dobleclic")) {
         pulsa(resto, 2);
     } else if (orden == QLatin1String("elemento")) {
