@@ -15,6 +15,8 @@
 //                            object name, a text it shows, its tip, or the
 //                            name of a tool bar button's action
 //   dobleclic CONTROL
+//   clicen CONTROL|X|Y       click at the point X,Y of a control (a picture
+//                            the program draws, without controls of its own)
 //   elemento LISTA|TEXTO     click on the row of a list that holds TEXTO
 //   dobleelemento LISTA|TEXTO
 //   marca LISTA|TEXTO        ticks the box of the row that holds TEXTO
@@ -35,6 +37,8 @@
 //                            scrolled out of sight
 //   cabeceras LISTA          every column title of the list shows whole,
 //                            within the list's width
+//   columnas LISTA|T1;T2...  the titles of the list's columns on show, in
+//                            their order on screen, are these (waits)
 //   ve CONTROL|TEXTO         the control shows TEXTO (waits for it)
 //   fila LISTA|N|TEXTO       row N (from 1) of a list reads TEXTO in its first
 //                            column (waits for it)
@@ -132,6 +136,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -579,16 +584,17 @@ QPoint centroGlobal(QWidget *w, const QRect &zona)
     return aPantalla(w, zona.isValid() ? zona.center() : w->rect().center());
 }
 
-bool pulsa(const QString &nombre, int veces)
+// A click on a control, or at a point of it when punto is given.
+bool pulsa(const QString &nombre, int veces, const std::optional<QPoint> &punto = std::nullopt)
 {
     QPoint p;
     const bool hay = esperaQue([&] {
         return enPrograma([&] {
             QRect zona;
             QWidget *w = control(nombre, &zona);
-            if (!w || !w->isEnabled())
+            if (!w || !w->isEnabled() || (punto && !w->rect().contains(*punto)))
                 return false;
-            p = centroGlobal(w, zona);
+            p = punto ? aPantalla(w, *punto) : centroGlobal(w, zona);
             return true;
         });
     });
@@ -713,6 +719,25 @@ void cabecerasEnteras(const QString &lista)
             },
             3000))
         falla(QStringLiteral("las cabeceras de '%1' no caben: %2").arg(lista, fallo.join(QStringLiteral("; "))));
+}
+
+// The titles of the columns a list shows (not hidden, not of width 0), in
+// their order on screen, joined by ";".
+QString columnasVisibles(const QString &lista)
+{
+    return enPrograma([&] {
+        const auto *t = qobject_cast<const QTreeView *>(control(lista));
+        if (!t)
+            return QStringLiteral("(no es una lista a la vista)");
+        const QHeaderView *h = t->header();
+        QStringList r;
+        for (int v = 0; v < h->count(); ++v) {
+            const int c = h->logicalIndex(v);
+            if (!h->isSectionHidden(c) && h->sectionSize(c) > 0)
+                r << t->model()->headerData(c, Qt::Horizontal).toString();
+        }
+        return r.join(QLatin1Char(';'));
+    });
 }
 
 // A click on the header section of a list whose title holds texto.
@@ -1046,6 +1071,8 @@ void ejecuta(const QString &linea)
             falla(QStringLiteral("'%1' está abierta").arg(resto));
     } else if (orden == QLatin1String("clic")) {
         pulsa(resto, 1);
+    } else if (orden == QLatin1String("clicen")) {
+        pulsa(a, 1, QPoint(b.section(QLatin1Char('|'), 0, 0).toInt(), b.section(QLatin1Char('|'), 1).toInt()));
     } else if (orden == QLatin1String("dobleclic")) {
         pulsa(resto, 2);
     } else if (orden == QLatin1String("elemento")) {
@@ -1056,6 +1083,10 @@ void ejecuta(const QString &linea)
         marca(a, b);
     } else if (orden == QLatin1String("cabeceras")) {
         cabecerasEnteras(resto);
+    } else if (orden == QLatin1String("columnas")) {
+        QString vistas;
+        if (!esperaQue([&] { return (vistas = columnasVisibles(a)) == b; }, 3000))
+            falla(QStringLiteral("'%1' muestra las columnas '%2', no '%3'").arg(a, vistas, b));
     } else if (orden == QLatin1String("entero")) {
         textoEntero(resto);
     } else if (orden == QLatin1String("oculto")) {
