@@ -2,8 +2,12 @@
 //   snapshot_vs_raw         AbreStatic read to the end / bare sqlite3_step loop
 //   dynaset_vs_raw_inserts  AddNew+Update each its own commit / bare insert each its own commit
 //   bulk_vs_raw_inserts     AddNew+Update in one transaction / bare insert in one transaction
-// each repeated, the repetitions interleaved, the median kept. A figure over
-// its limit is told as "FUERA DE LÍMITE", and the program then ends with 1.
+// each repeated, the repetitions interleaved, the median kept. The reads and
+// the inserts in one transaction are work on the processor: their ratios are
+// of the CPU time the process spends, which other work on the machine moves
+// far less than the time taken; the inserts that each wait for the disk are
+// timed. A figure over its limit is told as "FUERA DE LÍMITE", and the
+// program then ends with 1.
 #include "platform/bdatos.h"
 #include "platform/jetfunciones.h"
 
@@ -211,22 +215,22 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     carpeta = &dir;
     const auto ms = benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("snapshot", BM_snapshot)->Unit(ms)->MinTime(0.5)->Repetitions(5);
-    benchmark::RegisterBenchmark("snapshot_raw", BM_snapshot_raw)->Unit(ms)->MinTime(0.5)->Repetitions(5);
+    benchmark::RegisterBenchmark("snapshot", BM_snapshot)->Unit(ms)->MeasureProcessCPUTime()->MinTime(0.5)->Repetitions(7);
+    benchmark::RegisterBenchmark("snapshot_raw", BM_snapshot_raw)->Unit(ms)->MeasureProcessCPUTime()->MinTime(0.5)->Repetitions(7);
     benchmark::RegisterBenchmark("dynaset_commit", BM_dynaset<false>)->Unit(ms)->Iterations(1)->Repetitions(9);
     benchmark::RegisterBenchmark("raw_commit", BM_raw<false>)->Unit(ms)->Iterations(1)->Repetitions(9);
-    benchmark::RegisterBenchmark("dynaset_bulk", BM_dynaset<true>)->Unit(ms)->Iterations(1)->Repetitions(5);
-    benchmark::RegisterBenchmark("raw_bulk", BM_raw<true>)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("dynaset_bulk", BM_dynaset<true>)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(7);
+    benchmark::RegisterBenchmark("raw_bulk", BM_raw<true>)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(7);
     codigos();
     Entrelaza(argc, argv);
     benchmark::Initialize(&argc, argv);
     Recogedor r;
     benchmark::RunSpecifiedBenchmarks(&r);
     for (auto it = r.tiempos.cbegin(); it != r.tiempos.cend(); ++it)
-        std::fprintf(stderr, "%s: %.2f ms\n", qPrintable(it.key()), it.value());
-    ImprimeFigura("snapshot_vs_raw", r.Razon("snapshot", "snapshot_raw"));
+        std::fprintf(stderr, "%s: %.2f ms (CPU %.2f ms)\n", qPrintable(it.key()), it.value(), r.cpu.value(it.key()));
+    ImprimeFigura("snapshot_vs_raw", r.RazonCpu("snapshot", "snapshot_raw"));
     ImprimeFigura("dynaset_vs_raw_inserts", r.Razon("dynaset_commit", "raw_commit"));
-    ImprimeFigura("bulk_vs_raw_inserts", r.Razon("dynaset_bulk", "raw_bulk"));
+    ImprimeFigura("bulk_vs_raw_inserts", r.RazonCpu("dynaset_bulk", "raw_bulk"));
     return CompruebaLimites(r, {{"snapshot_vs_raw", 1.5}, {"dynaset_vs_raw_inserts", 1.5}, {"bulk_vs_raw_inserts", 2}})
                ? 0
                : 1;

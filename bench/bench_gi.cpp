@@ -10,6 +10,8 @@
 //                     products authorised for the combined crop
 //   gi_build_growth   the build at full size over the build with half the parcels
 //   gi_build_peak_memory_mb  the peak resident memory of the first build
+// (the ratios of the CPU time the process spends, which other work on the
+// machine moves far less than the time taken: each build is one transaction)
 // and the absolute times (gi_build_first_ms: the first build of the run, which
 // also has the engine check each crop file whole). A tenth of each crop's
 // parcels lack the holder's tax number: the build rejects them. Each figure
@@ -47,6 +49,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 using namespace Globales;
 
@@ -591,9 +594,11 @@ int main(int argc, char **argv)
     }
 
     const auto ms = benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("gi_build", BM_gi_build)->Unit(ms)->Iterations(1)->Repetitions(3);
-    benchmark::RegisterBenchmark("gi_build_half", BM_gi_build_half)->Unit(ms)->Iterations(1)->Repetitions(3);
-    benchmark::RegisterBenchmark("gi_build_raw", BM_gi_build_raw)->Unit(ms)->Iterations(1)->Repetitions(3);
+    using Banco = void (*)(benchmark::State &);
+    for (const auto &[nombre, funcion] : {std::pair<const char *, Banco>{"gi_build", BM_gi_build},
+                                          std::pair<const char *, Banco>{"gi_build_half", BM_gi_build_half},
+                                          std::pair<const char *, Banco>{"gi_build_raw", BM_gi_build_raw}})
+        benchmark::RegisterBenchmark(nombre, funcion)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(5);
     Entrelaza(argc, argv);
     benchmark::Initialize(&argc, argv);
     Recogedor r;
@@ -604,8 +609,10 @@ int main(int argc, char **argv)
     // The first build of the session also checks each crop file whole.
     ImprimeFigura("gi_build_first_ms", double(g_msPrimera), 0);
     ImprimeFigura("gi_build_peak_memory_mb", g_picoMb, 0);
-    ImprimeFigura("gi_build_vs_raw", r.Razon("gi_build", "gi_build_raw"));
-    ImprimeFigura("gi_build_growth", r.Razon("gi_build", "gi_build_half"));
+    for (auto it = r.cpu.cbegin(); it != r.cpu.cend(); ++it)
+        std::fprintf(stderr, "%s: CPU %.0f ms\n", qPrintable(it.key()), it.value());
+    ImprimeFigura("gi_build_vs_raw", r.RazonCpu("gi_build", "gi_build_raw"));
+    ImprimeFigura("gi_build_growth", r.RazonCpu("gi_build", "gi_build_half"));
     return CompruebaLimites(r, {{"gi_build_vs_raw", 2}, {"gi_build_growth", 2.5}, {"gi_build_peak_memory_mb", 200}})
                ? 0
                : 1;

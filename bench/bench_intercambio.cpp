@@ -570,8 +570,9 @@ void RegistraIntercambio(const QString &carpeta, const QString &parcelas, int an
     }
     benchmark::RegisterBenchmark("exchange_export", BM_exchange_export)->Unit(ms)->Iterations(1)->Repetitions(5);
     benchmark::RegisterBenchmark("exchange_export_raw", BM_exchange_export_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
-    benchmark::RegisterBenchmark("exchange_import", BM_exchange_import)->Unit(ms)->Iterations(1)->Repetitions(5);
-    benchmark::RegisterBenchmark("exchange_import_raw", BM_exchange_import_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
+    // The import's ratio is of the CPU time the process spends (see ImprimeIntercambio).
+    benchmark::RegisterBenchmark("exchange_import", BM_exchange_import)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(7);
+    benchmark::RegisterBenchmark("exchange_import_raw", BM_exchange_import_raw)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(7);
 }
 
 void ImprimeIntercambio(const Recogedor &r)
@@ -581,7 +582,12 @@ void ImprimeIntercambio(const Recogedor &r)
     ImprimeFigura("web_import_vs_raw", r.Razon("web_import", "web_import_raw"));
     ImprimeFigura("web_import_growth", r.Razon("web_import", "web_import_half"));
     ImprimeFigura("exchange_export_vs_raw", r.Razon("exchange_export", "exchange_export_raw"));
-    ImprimeFigura("exchange_import_vs_raw", r.Razon("exchange_import", "exchange_import_raw"));
+    // Both sides of the import are one transaction of work on the processor:
+    // its ratio is of their CPU times, which other work on the machine moves
+    // far less than the time taken.
+    std::fprintf(stderr, "exchange_import: CPU %.0f ms, exchange_import_raw: CPU %.0f ms\n",
+                 r.cpu.value(QStringLiteral("exchange_import")), r.cpu.value(QStringLiteral("exchange_import_raw")));
+    ImprimeFigura("exchange_import_vs_raw", r.RazonCpu("exchange_import", "exchange_import_raw"));
     ImprimeFigura("mobile_import_ms", r.tiempos.value(QStringLiteral("mobile_import")), 0);
     ImprimeFigura("web_import_ms", r.tiempos.value(QStringLiteral("web_import")), 0);
     ImprimeFigura("exchange_export_ms", r.tiempos.value(QStringLiteral("exchange_export")), 0);

@@ -19,6 +19,9 @@ class Recogedor : public benchmark::BenchmarkReporter
 {
 public:
     QMap<QString, double> tiempos;
+    // The CPU time of each, likewise (the process's, all its threads, for a
+    // benchmark that measures it so).
+    QMap<QString, double> cpu;
     QStringList fallidos;  // the benchmarks that ended in error
     bool ReportContext(const Context &) override { return true; }
     void ReportRuns(const std::vector<Run> &runs) override
@@ -30,9 +33,11 @@ public:
                 fallidos << nombre;
             } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
                 tiempos[nombre] = r.GetAdjustedRealTime();
+                cpu[nombre] = r.GetAdjustedCPUTime();
                 m_medianas.insert(nombre);
             } else if (r.run_type == Run::RT_Iteration && !m_medianas.contains(nombre)) {
                 tiempos[nombre] = r.GetAdjustedRealTime();
+                cpu[nombre] = r.GetAdjustedCPUTime();
             }
         }
     }
@@ -41,6 +46,13 @@ public:
     {
         const double tb = tiempos.value(QString::fromLatin1(b));
         return tb > 0 ? tiempos.value(QString::fromLatin1(a)) / tb : 0.0;
+    }
+    // The same of their CPU times: the work each side does, which other work
+    // on the machine moves far less than the time it takes.
+    double RazonCpu(const char *a, const char *b) const
+    {
+        const double tb = cpu.value(QString::fromLatin1(b));
+        return tb > 0 ? cpu.value(QString::fromLatin1(a)) / tb : 0.0;
     }
 
 private:

@@ -35,38 +35,66 @@ bool sinDia(const QVariant &v)
     return v.isNull() || v.toInt() == 0;
 }
 
+// A row read by copiaCampania: its fields in the order of the source
+// table's columns.
+class FilaLeida
+{
+public:
+    FilaLeida(const CopiaDirecta &Copia, int Desde) : m_copia(Copia), m_desde(Desde) {}
+    QVariant Campo(int Indice) const { return m_copia.Campo(m_desde + Indice); }
+
+private:
+    const CopiaDirecta &m_copia;
+    int m_desde;
+};
+
 // Streams the rows of a crop campaign of Tabla (Filtro, when given, narrows
-// them in SQL) into the same table of Destino. Fila gets each row read and
-// fills the values of Columnas, or returns false to leave it out; values of
-// columns the target lacks are dropped. A row the table refuses is left out;
-// an unreadable table gives none.
+// them in SQL) into the same table of Destino. The source's columns of
+// Directas go in as read, in the engine, when the target has them; Fila gets
+// each row read and fills the values of Calculadas, or returns false to
+// leave it out; values of columns the target lacks are dropped. A row the
+// table refuses is left out; an unreadable table gives none.
 void copiaCampania(BDatos &Origen, BDatos &Destino, const QString &Tabla, const QString &CampoAnio, short Anio,
-                   const QString &Filtro, const QStringList &Columnas,
-                   const std::function<bool(const CopiaDirecta &, QVariantList &)> &Fila)
+                   const QString &Filtro, const QStringList &Directas, const QStringList &Calculadas,
+                   const std::function<bool(const FilaLeida &, QVariantList &)> &Fila)
 {
     // The target's own spelling of each name: no text from a row reaches SQL.
     const QStringList reales = Destino.Columnas(Tabla);
-    QStringList destino;
-    QList<int> donde;
-    for (int i = 0; i < Columnas.size(); ++i)
+    const auto real = [&](const QString &c) {
         for (const QString &r : reales)
-            if (r.compare(Columnas.at(i), Qt::CaseInsensitive) == 0) {
-                destino << r;
-                donde << i;
-                break;
-            }
-    if (destino.isEmpty())
+            if (r.compare(c, Qt::CaseInsensitive) == 0)
+                return r;
+        return QString();
+    };
+    QStringList leidas, directas, calculadas;
+    QList<int> donde;
+    for (const QString &c : Directas)
+        if (const QString r = real(c); !r.isEmpty()) {
+            leidas << QLatin1Char('[') + c + QLatin1Char(']');
+            directas << r;
+        }
+    for (int i = 0; i < Calculadas.size(); ++i)
+        if (const QString r = real(Calculadas.at(i)); !r.isEmpty()) {
+            calculadas << r;
+            donde << i;
+        }
+    if (directas.isEmpty() && calculadas.isEmpty())
         return;
     try {
-        QString sql = QStringLiteral("SELECT * FROM [") + Tabla + QStringLiteral("] WHERE [") + CampoAnio
-            + QStringLiteral("] = ?");
+        // The columns copied as read, then every column for Fila.
+        const int desde = int(leidas.size());
+        for (const QString &c : Origen.Columnas(Tabla))
+            leidas << QLatin1Char('[') + c + QLatin1Char(']');
+        QString sql = QStringLiteral("SELECT ") + leidas.join(QStringLiteral(", ")) + QStringLiteral(" FROM [") + Tabla
+            + QStringLiteral("] WHERE [") + CampoAnio + QStringLiteral("] = ?");
         if (!Filtro.isEmpty())
             sql += QStringLiteral(" AND (") + Filtro + QLatin1Char(')');
-        CopiaDirecta copia(Origen, sql, Destino, Tabla, {}, destino);
+        CopiaDirecta copia(Origen, sql, Destino, Tabla, directas, calculadas);
+        const FilaLeida fila(copia, desde);
         QVariantList v, alta;
         for (copia.Lee({int(Anio)}); copia.HayFila(); copia.Siguiente()) {
             v.clear();
-            if (!Fila(copia, v))
+            if (!Fila(fila, v))
                 continue;
             alta.clear();
             for (int i : std::as_const(donde))
@@ -125,9 +153,10 @@ struct ColumnasDias {
           camp(indice(Columnas, kCampania))
     {
     }
+    bool Completas() const { return jut >= 0 && ord >= 0 && or2 >= 0 && jes >= 0 && jul >= 0 && anio >= 0 && camp >= 0; }
     void Repara(QVariantList &Valores) const
     {
-        if (jut < 0 || ord < 0 || or2 < 0 || jes < 0 || jul < 0 || anio < 0 || camp < 0)
+        if (!Completas())
             return;
         if (!sinDia(Valores[jut]) && !sinDia(Valores[ord]) && !sinDia(Valores[or2]))
             return;
@@ -136,6 +165,18 @@ struct ColumnasDias {
         Valores[jut] = DiaJutDeDiaJes(Valores[jes].toInt());
         Valores[or2] = int(DiaOrden2(diaJul, a, short(Valores[camp].toInt())));
         Valores[ord] = int(DiaOrden(diaJul, a));
+    }
+    // DIAJUT, DIAORD and DIAOR2 of a row read, worked out again when due.
+    QVariantList Reparados(const FilaLeida &Fila) const
+    {
+        QVariantList v;
+        for (const int i : {jut, ord, or2, jes, jul, anio, camp})
+            v << Fila.Campo(i);
+        static const ColumnasDias enOrden(QStringList{QStringLiteral("DIAJUT"), QStringLiteral("DIAORD"),
+                                                      QStringLiteral("DIAOR2"), QStringLiteral("DIAJES"),
+                                                      QStringLiteral("DIAJUL"), QStringLiteral("ANIO"), kCampania});
+        enOrden.Repara(v);
+        return v.mid(0, 3);
     }
 };
 
@@ -169,52 +210,61 @@ void CopiaAnioBDext(BDatos &Origen, BDatos &Destino, const QString &Tabla, const
     const bool resto = Modo == QLatin1String("RESTO");
     const bool fichas = Modo == QLatin1String("FICHASCEcmn");
     const bool analisis = Modo == QLatin1String("ANALISISRESID");
-    QStringList columnas = Origen.Columnas(Tabla);
-    const int leidas = int(columnas.size());
+    const QStringList columnas = Origen.Columnas(Tabla);
     const int codigo = indice(columnas, QStringLiteral("CODIGOPT"));
     const int tipo = indice(columnas, QStringLiteral("TIPOMUESTREO"));
     const int dato1 = indice(columnas, QStringLiteral("DATO1"));
     const int clave = indice(columnas, QStringLiteral("DATOCLAVE"));
     const int anio = indice(columnas, CampoAnio);
-    int cultivo = CampoCultivo.isEmpty() ? -1 : indice(columnas, CampoCultivo);
-    if (leidas == 0 || anio < 0 || (!resto && codigo < 0) || ((fichas || analisis) && tipo < 0))
+    if (columnas.isEmpty() || anio < 0 || (!resto && codigo < 0) || ((fichas || analisis) && tipo < 0))
         return;
-    if (!CampoCultivo.isEmpty() && cultivo < 0) {
-        columnas << CampoCultivo;
-        cultivo = int(columnas.size()) - 1;
-    }
-    const int superficies[] = {indice(columnas, QStringLiteral("SUPERFPI")), indice(columnas, QStringLiteral("SUPERFTotal"))};
+    // The columns whose values change on the way: the year, the crop, the
+    // surfaces and the day codes; the others go in as read.
+    QStringList calculadas{columnas.at(anio)};
+    if (!CampoCultivo.isEmpty())
+        calculadas << CampoCultivo;
+    QList<int> superficies;
+    for (const char *c : {"SUPERFPI", "SUPERFTotal"})
+        if (const int i = indice(columnas, QString::fromLatin1(c)); i >= 0) {
+            superficies << i;
+            calculadas << columnas.at(i);
+        }
     const ColumnasDias dias(columnas);
+    const bool conDias = dias.Completas();
+    if (conDias)
+        calculadas << columnas.at(dias.jut) << columnas.at(dias.ord) << columnas.at(dias.or2);
+    QStringList directas;
+    for (const QString &c : columnas)
+        if (!calculadas.contains(c, Qt::CaseInsensitive))
+            directas << c;
     const QString filtro = fichas ? condicionTiposCompartidos()
         : analisis                ? QStringLiteral("TIPOMUESTREO = 'RESIDUO'")
                                   : QString();
-    copiaCampania(Origen, Destino, Tabla, CampoAnio, AnioOrigen, filtro, columnas,
-                  [&](const CopiaDirecta &fila, QVariantList &v) {
+    copiaCampania(Origen, Destino, Tabla, CampoAnio, AnioOrigen, filtro, directas, calculadas,
+                  [&](const FilaLeida &fila, QVariantList &v) {
         if (!resto && !Marcadas.contains(fila.Campo(codigo).toString()))
             return false;
-        for (int i = 0; i < leidas; ++i)
-            v << fila.Campo(i);
-        if (cultivo >= v.size())
-            v << QVariant();
         if (fichas) {
-            const QString t = v[tipo].toString();
+            const QString t = fila.Campo(tipo).toString();
             if (!TipoOperacionCompartida(t, NoCultivo))
                 return false;
             // A treatment row without product, which the crop's own upkeep
             // would remove, is not brought in.
             if (t.startsWith(QStringLiteral("TRATF"), Qt::CaseInsensitive)
-                && ((dato1 >= 0 && v[dato1].isNull()) || (clave >= 0 && v[clave].isNull())))
+                && ((dato1 >= 0 && fila.Campo(dato1).isNull()) || (clave >= 0 && fila.Campo(clave).isNull())))
                 return false;
-        } else if (analisis && v[tipo].toString().compare(QStringLiteral("RESIDUO"), Qt::CaseInsensitive) != 0) {
+        } else if (analisis && fila.Campo(tipo).toString().compare(QStringLiteral("RESIDUO"), Qt::CaseInsensitive) != 0) {
             return false;
         }
-        dias.Repara(v);
-        if (cultivo >= 0)
-            v[cultivo] = int(NoCultivo);
-        for (const int sup : superficies)
-            if (sup >= 0 && !vacio(v[sup]))
-                v[sup] = SuperficieCopiada(v[sup], NoCultivo);
-        v[anio] = int(AnioDestino);
+        v << int(AnioDestino);
+        if (!CampoCultivo.isEmpty())
+            v << int(NoCultivo);
+        for (const int sup : std::as_const(superficies)) {
+            const QVariant x = fila.Campo(sup);
+            v << (vacio(x) ? x : SuperficieCopiada(x, NoCultivo));
+        }
+        if (conDias)
+            v << dias.Reparados(fila);
         return true;
     });
 }
@@ -247,8 +297,8 @@ void CopiaSiembrasBDext(BDatos &Origen, BDatos &Destino, short AnioOrigen, short
         datos[i] = indice(origen, QString::fromLatin1(fuentes[i]));
     const ColumnasDias dias(columnas);
     copiaCampania(Origen, Destino, QStringLiteral("D_OPC"), kCampania, AnioOrigen,
-                  QStringLiteral("TIPOMUESTREO IN ('SIEMBRA', 'RESIEMB')"), columnas,
-                  [&](const CopiaDirecta &fila, QVariantList &v) {
+                  QStringLiteral("TIPOMUESTREO IN ('SIEMBRA', 'RESIEMB')"), {}, columnas,
+                  [&](const FilaLeida &fila, QVariantList &v) {
         const QString t = fila.Campo(tipo).toString();
         if (t.compare(QStringLiteral("SIEMBRA"), Qt::CaseInsensitive) != 0
             && t.compare(QStringLiteral("RESIEMB"), Qt::CaseInsensitive) != 0)
