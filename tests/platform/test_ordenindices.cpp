@@ -201,6 +201,44 @@ TEST_F(OrdenIndices, UnIndiceParcialDeOtraReglaSeRehaceAlAbrir)
     }
 }
 
+// The other tool writes while the program has the file open: neither the
+// program's next save nor its close vouches for those rows, so the next
+// start reads the indexes through, makes them again and finds the rows.
+TEST_F(OrdenIndices, LoQueOtroEscribeConLaBaseAbiertaNoLoAvalaElPrograma)
+{
+    const struct {
+        const char *caso;
+        bool alArrancar, guardaDespues;
+    } casos[] = {{"abierta al arrancar, guarda después", true, true},
+                 {"abierta al arrancar, sin guardar", true, false},
+                 {"abierta, guarda después", false, true},
+                 {"abierta, sin guardar", false, false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString ruta = agenda(QString::fromLatin1(c.caso) + QStringLiteral(".mdb"), 300);
+        {
+            BDatos bd;
+            if (c.alArrancar)
+                abreAlArrancar(bd, ruta);
+            else
+                ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+            sqlite3 *otra = AbreConOtraRegla(ruta);
+            ASSERT_NE(otra, nullptr);
+            escribeNombres(otra);
+            sqlite3_close(otra);
+            if (c.guardaDespues)
+                bd.Ejecutar(QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO) VALUES ('Guardada', 1)"));
+            bd.Cerrar();
+        }
+        BDatos bd;
+        abreAlArrancar(bd, ruta);
+        ASSERT_FALSE(bd.Danada());
+        for (const QString &n : {kAlvaro, kAngela})
+            EXPECT_EQ(cuenta(bd, n.toUpper()), 1) << n.toStdString();
+        bd.Cerrar();
+    }
+}
+
 // A file as the program left it is not read through again at the start:
 // after its own close, after a close that came before the check apart had
 // ended, and after the program died in the middle of a save. A file whose
