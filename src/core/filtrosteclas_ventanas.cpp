@@ -112,6 +112,14 @@ bool TecleoFecha::eventFilter(QObject *objeto, QEvent *evento)
     if (evento->type() != QEvent::KeyPress)
         return false;
     const auto *tecla = static_cast<QKeyEvent *>(evento);
+    if (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) {
+        // Tab leaves the box, as in any other field; the arrows move between
+        // its parts. Qt would step through the parts first.
+        const bool atras = tecla->key() == Qt::Key_Backtab || (tecla->modifiers() & Qt::ShiftModifier);
+        m_activo = false;
+        m_caja->setCurrentSectionIndex(atras ? 0 : m_caja->sectionCount() - 1);
+        return false;
+    }
     const QString texto = tecla->text();
     const bool cifra = texto.size() == 1 && texto.at(0).isDigit();
     const bool barra = texto == QLatin1String("/") || texto == QLatin1String("-") || texto == QLatin1String(".");
