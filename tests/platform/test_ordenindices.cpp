@@ -387,6 +387,13 @@ TEST_F(OrdenIndices, ElOrdenSeLeeDeLasPaginasYDelRegistro)
         }
         return r;
     };
+    // The indexes made again by the program's rule.
+    const auto rehace = [&] {
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+        JetFunciones::RegistraColacion(db);
+        ejecuta(db, "REINDEX JET");
+        sqlite3_close(db);
+    };
     EXPECT_TRUE(enOrden(false));
     EXPECT_TRUE(enOrden(true));
     sqlite3 *otra = AbreConOtraRegla(ruta);
@@ -395,10 +402,7 @@ TEST_F(OrdenIndices, ElOrdenSeLeeDeLasPaginasYDelRegistro)
     sqlite3_close(otra);
     EXPECT_FALSE(enOrden(false));
     EXPECT_FALSE(enOrden(true));
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
-    JetFunciones::RegistraColacion(db);
-    ejecuta(db, "REINDEX JET");
-    sqlite3_close(db);
+    rehace();
     EXPECT_TRUE(enOrden(false));
     otra = AbreConOtraRegla(ruta);
     ASSERT_NE(otra, nullptr);
@@ -407,10 +411,7 @@ TEST_F(OrdenIndices, ElOrdenSeLeeDeLasPaginasYDelRegistro)
     EXPECT_FALSE(enOrden(false));
     EXPECT_FALSE(enOrden(true));
     // The other tool's row in its log alone, the file in order.
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
-    JetFunciones::RegistraColacion(db);
-    ejecuta(db, "REINDEX JET");
-    sqlite3_close(db);
+    rehace();
     ASSERT_TRUE(enOrden(false));
     otra = AbreConOtraRegla(ruta);
     ASSERT_NE(otra, nullptr);
