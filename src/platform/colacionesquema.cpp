@@ -921,7 +921,7 @@ bool IndicesEnOrden(sqlite3 *db)
         lee();
         for (std::thread &t : otros)
             t.join();
-        // A commit or a restart of the log while the read began: the pages
+        // A commit or a restart of the log since the read began: the pages
         // read from it may not be the snapshot's. Read again through the
         // engine.
         if (antes && cabeceraLog(db) != antes) {
