@@ -1,6 +1,7 @@
 #include "colacionesquema.h"
 
 #include "comparacionjet.h"
+#include "duenolog.h"
 
 #include <QByteArray>
 #include <QList>
@@ -600,22 +601,12 @@ std::optional<CabeceraLog> cabeceraLog(sqlite3 *db)
     if (sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
         wal = sqlite3_stricmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "wal") == 0;
     sqlite3_finalize(st);
-    sqlite3_file *f = nullptr;
-    if (!wal || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods
-        || f->pMethods->iVersion < 2 || !f->pMethods->xShmMap)
+    unsigned char h[DuenoLog::kIndiceLeido];
+    if (!wal || !DuenoLog::IndiceDelLog(db, "main", h))
         return std::nullopt;
-    void volatile *region = nullptr;
-    if (f->pMethods->xShmMap(f, 0, 32768, 0, &region) != SQLITE_OK || !region)
-        return std::nullopt;
-    const volatile unsigned char *m = static_cast<const volatile unsigned char *>(region);
-    CabeceraLog a, b;
-    for (size_t i = 0; i < a.size(); ++i) {
-        a[i] = m[i];
-        b[i] = m[a.size() + i];
-    }
-    if (a != b || a[12] != 1)
-        return std::nullopt;
-    return a;
+    CabeceraLog c;
+    std::memcpy(c.data(), h, c.size());
+    return c;
 }
 
 quint32 be32(const unsigned char *p)
@@ -930,7 +921,7 @@ bool IndicesEnOrden(sqlite3 *db)
         lee();
         for (std::thread &t : otros)
             t.join();
-        // A commit or a restart of the log while the read began: the pages
+        // A commit or a restart of the log since the read began: the pages
         // read from it may not be the snapshot's. Read again through the
         // engine.
         if (antes && cabeceraLog(db) != antes) {

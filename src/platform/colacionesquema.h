@@ -34,10 +34,12 @@ QString ConJet(const QString &sql);
 // NOCASE) writes its rows into the indexes in that rule's order, where the
 // program's lookups do not find them. True while every index of a text
 // column under the program's rule holds its entries (and each entry's row
-// key) in that rule's order: each such index is read through once, in its
-// own order, from its pages in the file when no log lies beside it (a few
-// indexes at once), through the engine otherwise. The connection must not
-// be in a transaction with changes.
+// key) in that rule's order: each such index (a partial one holds the
+// rows that meet its condition) is read through once, in its own order,
+// from the pages the connection reads, the file's and those the log holds
+// for its snapshot (a few indexes at once), or through the engine where
+// the pages cannot tell. The connection must not be in a transaction with
+// changes.
 bool IndicesEnOrden(sqlite3 *db);
 // Rebuilds the indexes under the program's rules; false when the engine
 // refused.

@@ -365,28 +365,12 @@ void anotaEn(Notas &n, bool escribiendo)
     escribeNota(n, escribiendo ? kEscribiendo : identidad(n.bd) + '|' + estadoLog(n) + conOrden(n), true);
 }
 
-// The mark of the index of the log the connection writes, read from the
-// index as the engine maps it (no call into the system); false when the
+// The mark of the index of the log the connection writes; false when the
 // engine keeps none or its two copies of the header differ (being written).
 bool marcaIndice(sqlite3 *db, const char *base, MarcaIndice &m)
 {
-    sqlite3_file *f = nullptr;
-    if (sqlite3_file_control(db, base, SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods
-        || f->pMethods->iVersion < 2 || !f->pMethods->xShmMap)
-        return false;
-    // The first region of the index: its header twice, then the
-    // checkpoint's state.
-    constexpr int kRegion = 32768, kCabecera = 48, kLeidos = 136;
-    volatile void *p = nullptr;
-    if (f->pMethods->xShmMap(f, 0, kRegion, 0, &p) != SQLITE_OK || !p)
-        return false;
-    unsigned char h[kLeidos];
-    const volatile unsigned char *b = static_cast<const volatile unsigned char *>(p);
-    for (int i = 0; i < kLeidos; ++i)
-        h[i] = b[i];
-    quint32 version = 0;
-    std::memcpy(&version, h, 4);
-    if (version != 3007000 || h[12] == 0 || std::memcmp(h, h + kCabecera, kCabecera) != 0)
+    unsigned char h[kIndiceLeido];
+    if (!IndiceDelLog(db, base, h))
         return false;
     std::memcpy(&m.marcos, h + 16, 4);
     std::memcpy(m.suma, h + 24, 8);
@@ -535,6 +519,26 @@ int ganchoSoloNota(void *dato, sqlite3 *db, const char *base, int)
 }
 
 } // namespace
+
+bool IndiceDelLog(sqlite3 *db, const char *base, unsigned char (&h)[kIndiceLeido])
+{
+    sqlite3_file *f = nullptr;
+    if (sqlite3_file_control(db, base, SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods
+        || f->pMethods->iVersion < 2 || !f->pMethods->xShmMap)
+        return false;
+    // The first region of the index: its header twice, then the
+    // checkpoint's state.
+    constexpr int kRegion = 32768, kCabecera = 48;
+    volatile void *p = nullptr;
+    if (f->pMethods->xShmMap(f, 0, kRegion, 0, &p) != SQLITE_OK || !p)
+        return false;
+    const volatile unsigned char *b = static_cast<const volatile unsigned char *>(p);
+    for (int i = 0; i < kIndiceLeido; ++i)
+        h[i] = b[i];
+    quint32 version = 0;
+    std::memcpy(&version, h, 4);
+    return version == 3007000 && h[12] != 0 && std::memcmp(h, h + kCabecera, kCabecera) == 0;
+}
 
 QString NoArchivoJunto(const QString &ruta)
 {

@@ -46,6 +46,14 @@ QString NoArchivoJunto(const QString &ruta);
 // What the user is told of such a name: the database is not opened.
 QString TextoNoArchivoJunto(const QString &ruta, const QString &junto);
 
+// The first bytes of the log's shared index of a connection in the log's
+// mode, as the engine maps it (no call into the system): its header twice
+// (each commit and each restart of the log changes it), then the
+// checkpoint's state. False when the engine keeps none, or while a writer
+// is changing the header (its two copies differ).
+constexpr int kIndiceLeido = 136;
+bool IndiceDelLog(sqlite3 *db, const char *base, unsigned char (&h)[kIndiceLeido]);
+
 // Another process has the file's log open: it holds its lock on the
 // shared-memory index beside the log (locks of this process do not count).
 bool OtroProcesoUsa(const QString &ruta);

@@ -387,6 +387,13 @@ TEST_F(OrdenIndices, ElOrdenSeLeeDeLasPaginasYDelRegistro)
         }
         return r;
     };
+    // The indexes made again by the program's rule.
+    const auto rehace = [&] {
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+        JetFunciones::RegistraColacion(db);
+        ejecuta(db, "REINDEX JET");
+        sqlite3_close(db);
+    };
     EXPECT_TRUE(enOrden(false));
     EXPECT_TRUE(enOrden(true));
     sqlite3 *otra = AbreConOtraRegla(ruta);
@@ -395,10 +402,7 @@ TEST_F(OrdenIndices, ElOrdenSeLeeDeLasPaginasYDelRegistro)
     sqlite3_close(otra);
     EXPECT_FALSE(enOrden(false));
     EXPECT_FALSE(enOrden(true));
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
-    JetFunciones::RegistraColacion(db);
-    ejecuta(db, "REINDEX JET");
-    sqlite3_close(db);
+    rehace();
     EXPECT_TRUE(enOrden(false));
     otra = AbreConOtraRegla(ruta);
     ASSERT_NE(otra, nullptr);
@@ -407,10 +411,7 @@ TEST_F(OrdenIndices, ElOrdenSeLeeDeLasPaginasYDelRegistro)
     EXPECT_FALSE(enOrden(false));
     EXPECT_FALSE(enOrden(true));
     // The other tool's row in its log alone, the file in order.
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
-    JetFunciones::RegistraColacion(db);
-    ejecuta(db, "REINDEX JET");
-    sqlite3_close(db);
+    rehace();
     ASSERT_TRUE(enOrden(false));
     otra = AbreConOtraRegla(ruta);
     ASSERT_NE(otra, nullptr);
@@ -571,6 +572,68 @@ TEST_F(OrdenIndices, PaginasDanadasNoSeLeenFueraNiSinFin)
         }
         SCOPED_TRACE(vuelta);
         comprueba(b);
+    }
+}
+
+// A log beside the file with stray bytes in its frames or header: the
+// engine keeps the saves up to the first frame that fails its checksum,
+// and the check reads the pages of those alone, never outside the log nor
+// past its end. All the rows were written by the program's rule, so
+// whatever the engine keeps is in order.
+TEST_F(OrdenIndices, UnRegistroDanadoSoloDaSusGuardadosEnteros)
+{
+    const QString ruta = Ruta(QStringLiteral("ConRegistro.db"));
+    const QString wal = ruta + QStringLiteral("-wal");
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+    JetFunciones::RegistraColacion(db);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA page_size=1024; CREATE TABLE T (A TEXT COLLATE JET, B INTEGER);"
+                           "CREATE INDEX Nombre ON T (A, B); PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Many saves, each a few frames.
+    for (int i = 0; i < 60; ++i) {
+        const QByteArray sql = QStringLiteral("INSERT INTO T VALUES ('%1 Núñez %2', %3), ('Ángela %4', %3)")
+                                   .arg(QChar(u'a' + i % 26))
+                                   .arg(i)
+                                   .arg(i % 7)
+                                   .arg(i * 37 % 1000)
+                                   .toUtf8();
+        ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_close(db);
+    QFile f(ruta), g(wal);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const QByteArray archivo = f.readAll(), registro = g.readAll();
+    f.close();
+    g.close();
+    ASSERT_GT(registro.size(), 32 + 20 * (24 + 1024));
+    std::mt19937 azar(9191);
+    for (int vuelta = 0; vuelta < 120; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        QByteArray r = registro;
+        for (int k = 1 + int(azar() % 4); k > 0; --k)
+            r[qsizetype(vuelta % 10 == 0 ? azar() % 32 : azar() % quint32(r.size()))] = char(azar());
+        if (vuelta % 7 == 0)
+            r.truncate(r.size() - qsizetype(azar() % 2000));
+        QFile::remove(ruta + QStringLiteral("-shm"));
+        for (const auto &[nombre, bytes] : {std::pair{ruta, archivo}, std::pair{wal, r}}) {
+            QFile w(nombre);
+            ASSERT_TRUE(w.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            w.write(bytes);
+        }
+        sqlite3 *lector = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &lector), SQLITE_OK);
+        JetFunciones::RegistraColacion(lector);
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_TRUE(ColacionEsquema::IndicesEnOrden(lector));
+        EXPECT_LT(reloj.elapsed(), 2000);
+        sqlite3_db_config(lector, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close(lector);
     }
 }
 
