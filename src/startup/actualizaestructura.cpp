@@ -89,11 +89,7 @@ private:
                     const QString &nuevoCodigo = QString());
 
     bool antesDe(const QString &letra) const { return m_letra.compare(letra, Qt::CaseSensitive) < 0; }
-    void escribe(const QString &campo, const QString &valor)
-    {
-        if (!EscribeCampoVersion(m_bd, campo, valor))
-            throw std::runtime_error("registro de la actualización no escrito");
-    }
+    void escribe(const QString &campo, const QString &valor) { RegistraCampoVersion(m_bd, campo, valor); }
     Cambio sql(const QString &texto)
     {
         return [this, texto] { EjecutaEstructura(m_bd, texto); };

@@ -1,5 +1,6 @@
 #include "pruebagi.h"
 
+#include "fallodisco.h"
 #include "huellas.h"
 #include "matanza.h"
 #include "mensajesmostrados.h"
@@ -13,6 +14,7 @@
 #include "platform/ajustes.h"
 #include "platform/mensajes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -365,6 +367,68 @@ TEST_F(BDExplotPrueba, CultivoDeEstructuraAnteriorConFalloDeDisco)
         20);
     EXPECT_GT(llamadas, 20);
     EXPECT_GT(dichas, 0);
+}
+
+// The same crop with the disk failing where its upgraded copy is made (the
+// temporary folder): the copy's bytes, its engine's writes and its upgrade.
+// The crop is built, or skipped with the system's or the engine's reason;
+// the crop's file stays as it was.
+TEST_F(BDExplotPrueba, CopiaParaActualizarConFalloDeDisco)
+{
+    {
+        BDatos hueso;
+        ASSERT_EQ(hueso.Abrir(m_hueso, QString()), 1);
+        EjecutaSentencias(hueso, {QStringLiteral("UPDATE 0VERSION SET LASTACT = '0.60', ESTADO = '70050'")});
+        hueso.Cerrar();
+    }
+    const QString huella = Huella(m_hueso);
+    const QString temporal = Ruta(QStringLiteral("temporal"));
+    ASSERT_TRUE(QDir().mkpath(temporal));
+    const QByteArray tmpAntes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporal));
+    BDExplot gi;
+    Prepara(gi);
+    short r = 0;
+    int saltadas = 0;
+    bool copiaDicha = false;
+    const int llamadas = FalloDisco::Recorre(
+        temporal,
+        [&] {
+            Mensajes::LimpiaGuion();
+            Mensajes::Responde(Mensajes::vbNo);
+        },
+        [&] { r = gi.ActualizaAnioGI(2024); },
+        [&](int n, int error) {
+            SCOPED_TRACE(QStringLiteral("llamada %1, error %2").arg(n).arg(error).toStdString());
+            EXPECT_EQ(Integridad(gi.BD), QStringLiteral("ok"));
+            EXPECT_EQ(Huella(m_hueso), huella);
+            const QString avisos = Avisos().join('\n');
+            const QString hueso = FilasTexto(gi.BD, "SELECT COUNT(*) FROM D_PARCELAS WHERE CODPARCELA_old = 1 AND "
+                                                    "ANIO = 2024").value(0);
+            if (avisos.isEmpty()) {
+                EXPECT_EQ(r, 2);
+                EXPECT_EQ(hueso, QStringLiteral("1"));
+            } else {
+                // The disk's words, or the engine's where it found the copy's
+                // log beside it and could not open it for writing.
+                ++saltadas;
+                EXPECT_TRUE(avisos.contains(QStringLiteral("disco"))
+                            || avisos.contains(QStringLiteral("está en uso o es de solo lectura")))
+                    << qPrintable(avisos);
+                EXPECT_FALSE(avisos.contains(QStringLiteral("Error reservado"))) << qPrintable(avisos);
+                copiaDicha = copiaDicha || avisos.contains(QStringLiteral("para leerla.\rEl disco está lleno"))
+                             || avisos.contains(QStringLiteral("para leerla.\rError de disco o de red"));
+            }
+            EXPECT_EQ(QDir(temporal).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        });
+    if (tmpAntes.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpAntes);
+    EXPECT_GT(llamadas, 10);
+    EXPECT_GT(saltadas, 0);
+    // A copy that failed, told with the system's reason.
+    EXPECT_TRUE(copiaDicha);
 }
 
 // Hortícolas: surfaces from m² to hectares, its "SUELTA" records left out,
