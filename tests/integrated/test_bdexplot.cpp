@@ -1,20 +1,24 @@
 #include "pruebagi.h"
 
 #include "fallodisco.h"
+#include "fixturasjet.h"
 #include "huellas.h"
 #include "matanza.h"
 #include "mensajesmostrados.h"
 #include "vfsfallos.h"
 
+#include "integrated/bdcultivolectura.h"
 #include "integrated/bdexplot.h"
 #include "integrated/copiaaniogi.h"
 
 #include "core/clavesajustes.h"
+#include "core/registroventanas.h"
 #include "core/diascampania.h"
 #include "platform/ajustes.h"
 #include "platform/mensajes.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -429,6 +433,84 @@ TEST_F(BDExplotPrueba, CopiaParaActualizarConFalloDeDisco)
     EXPECT_GT(saltadas, 0);
     // A copy that failed, told with the system's reason.
     EXPECT_TRUE(copiaDicha);
+}
+
+// A crop kept as a Jet file is read through its conversion by the reader
+// program, here with the disk failing at each call of the conversion's
+// writes, the reader's and this program's: a conversion that fails is told
+// with the reason, and leaves nothing read later as the crop; one taken as
+// done is whole.
+TEST_F(BDExplotPrueba, CultivoJetConFalloDeDiscoEnLaConversion)
+{
+    SALTA_SIN_FIXTURAS_JET();
+    Ventanas() = RegistroVentanas();
+    const QString temporal = Ruta(QStringLiteral("temporal"));
+    ASSERT_TRUE(QDir().mkpath(temporal));
+    const QByteArray tmpAntes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporal));
+    BDExplot gi;
+    Prepara(gi);
+    int vez = 0;
+    QString jet;
+    int fallidas = 0;
+    bool conDisco = false;
+    FalloDisco::AlcanzaProgramas(true);
+    const int llamadas = FalloDisco::Recorre(
+        temporal,
+        [&] {
+            Mensajes::LimpiaGuion();
+            // A Jet file of its own each time: a conversion taken as done
+            // is kept for the session.
+            jet = Ruta(QStringLiteral("olivo-%1.mdb").arg(++vez));
+            ASSERT_TRUE(QFile::copy(QDir(CarpetaFixturasJet()).filePath(QStringLiteral("testV1997.mdb")), jet));
+            gi.RutasBDCultivo[2] = jet;
+            Mensajes::Responde(Mensajes::vbYes);
+            Mensajes::Responde(Mensajes::vbNo);
+        },
+        [&] { gi.ActualizaAnioGI(2024); },
+        [&](int n, int error) {
+            SCOPED_TRACE(QStringLiteral("llamada %1, error %2").arg(n).arg(error).toStdString());
+            const QString avisos = Avisos().join('\n');
+            EXPECT_EQ(Integridad(gi.BD), QStringLiteral("ok"));
+            // No reader's half-written file is left.
+            QDirIterator resto(temporal, {QStringLiteral(".parvel-conversion-*")},
+                               QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            EXPECT_FALSE(resto.hasNext());
+            // Read again with the disk sound: the copy kept, or a new
+            // conversion after the question.
+            Mensajes::LimpiaGuion();
+            Mensajes::Responde(Mensajes::vbYes);
+            BDatos leida;
+            ASSERT_EQ(AbreBDCultivoLectura(leida, jet, false), 1);
+            const bool guardada = Mensajes::Pendientes() == 1;
+            EXPECT_EQ(Integridad(leida), QStringLiteral("ok"));
+            EXPECT_EQ(FilasTexto(leida, "SELECT COUNT(*) FROM Table1"), QStringList{"2"});
+            leida.Cerrar();
+            if (!guardada) {
+                // The reader's refusal names the step that failed (the
+                // disk's words where the folder still refuses a write when it
+                // looks why), never the damaged-file text of a reader that
+                // ended without a word.
+                ++fallidas;
+                conDisco = conDisco || avisos.contains(QStringLiteral("disco"));
+                EXPECT_TRUE(avisos.startsWith(QStringLiteral("No se puede crear la base de datos"))
+                            || avisos.startsWith(QStringLiteral("No se puede abrir la base de datos"))
+                            || avisos.startsWith(QStringLiteral("No se puede convertir la base de datos"))
+                            || avisos.startsWith(QStringLiteral("No se ha podido escribir entera"))
+                            || avisos.startsWith(QStringLiteral("No se puede crear el archivo")))
+                    << qPrintable(avisos);
+                EXPECT_FALSE(avisos.contains(QStringLiteral("dañado"))) << qPrintable(avisos);
+            }
+        },
+        12);
+    FalloDisco::AlcanzaProgramas(false);
+    if (tmpAntes.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpAntes);
+    EXPECT_GT(llamadas, 10);
+    EXPECT_GT(fallidas, 0);
+    EXPECT_TRUE(conDisco);
 }
 
 // Hortícolas: surfaces from m² to hectares, its "SUELTA" records left out,
