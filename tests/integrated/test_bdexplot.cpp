@@ -116,7 +116,38 @@ protected:
         gi.LeeRutasBDCultivos();
     }
 
+    // Fr. Hueso at an older structure, which the build reads from an
+    // upgraded copy.
+    void HuesoDeEstructuraAnterior()
+    {
+        BDatos hueso;
+        ASSERT_EQ(hueso.Abrir(m_hueso, QString()), 1);
+        EjecutaSentencias(hueso, {QStringLiteral("UPDATE 0VERSION SET LASTACT = '0.60', ESTADO = '70050'")});
+        hueso.Cerrar();
+    }
+    // The temporary files of the test (the engine's, QTemporaryDir's) in
+    // folder "temporal" of its own folder, for the fault layer.
+    QString TemporalPropio()
+    {
+        const QString temporal = Ruta(QStringLiteral("temporal"));
+        QDir().mkpath(temporal);
+        m_tmpFijado = true;
+        m_tmpAntes = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporal));
+        return temporal;
+    }
+    void TearDown() override
+    {
+        if (m_tmpFijado && !m_tmpAntes.isNull())
+            qputenv("TMPDIR", m_tmpAntes);
+        else if (m_tmpFijado)
+            qunsetenv("TMPDIR");
+        PruebaGI::TearDown();
+    }
+
     QString m_olivo, m_hueso;
+    QByteArray m_tmpAntes;
+    bool m_tmpFijado = false;
 };
 
 // A build from two crop databases, table by table, with the values worked
@@ -335,12 +366,7 @@ TEST_F(BDExplotPrueba, CultivoQueNoSePuedeLeer)
 // the crop's file stays as it was.
 TEST_F(BDExplotPrueba, CultivoDeEstructuraAnteriorConFalloDeDisco)
 {
-    {
-        BDatos hueso;
-        ASSERT_EQ(hueso.Abrir(m_hueso, QString()), 1);
-        EjecutaSentencias(hueso, {QStringLiteral("UPDATE 0VERSION SET LASTACT = '0.60', ESTADO = '70050'")});
-        hueso.Cerrar();
-    }
+    ASSERT_NO_FATAL_FAILURE(HuesoDeEstructuraAnterior());
     const QString huella = Huella(m_hueso);
     BDExplot gi;
     Prepara(gi);
@@ -379,17 +405,9 @@ TEST_F(BDExplotPrueba, CultivoDeEstructuraAnteriorConFalloDeDisco)
 // the crop's file stays as it was.
 TEST_F(BDExplotPrueba, CopiaParaActualizarConFalloDeDisco)
 {
-    {
-        BDatos hueso;
-        ASSERT_EQ(hueso.Abrir(m_hueso, QString()), 1);
-        EjecutaSentencias(hueso, {QStringLiteral("UPDATE 0VERSION SET LASTACT = '0.60', ESTADO = '70050'")});
-        hueso.Cerrar();
-    }
+    ASSERT_NO_FATAL_FAILURE(HuesoDeEstructuraAnterior());
     const QString huella = Huella(m_hueso);
-    const QString temporal = Ruta(QStringLiteral("temporal"));
-    ASSERT_TRUE(QDir().mkpath(temporal));
-    const QByteArray tmpAntes = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temporal));
+    const QString temporal = TemporalPropio();
     BDExplot gi;
     Prepara(gi);
     short r = 0;
@@ -425,10 +443,6 @@ TEST_F(BDExplotPrueba, CopiaParaActualizarConFalloDeDisco)
             }
             EXPECT_EQ(QDir(temporal).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
         });
-    if (tmpAntes.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", tmpAntes);
     EXPECT_GT(llamadas, 10);
     EXPECT_GT(saltadas, 0);
     // A copy that failed, told with the system's reason.
@@ -444,10 +458,7 @@ TEST_F(BDExplotPrueba, CultivoJetConFalloDeDiscoEnLaConversion)
 {
     SALTA_SIN_FIXTURAS_JET();
     Ventanas() = RegistroVentanas();
-    const QString temporal = Ruta(QStringLiteral("temporal"));
-    ASSERT_TRUE(QDir().mkpath(temporal));
-    const QByteArray tmpAntes = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temporal));
+    const QString temporal = TemporalPropio();
     BDExplot gi;
     Prepara(gi);
     int vez = 0;
@@ -504,10 +515,6 @@ TEST_F(BDExplotPrueba, CultivoJetConFalloDeDiscoEnLaConversion)
         },
         12);
     FalloDisco::AlcanzaProgramas(false);
-    if (tmpAntes.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", tmpAntes);
     EXPECT_GT(llamadas, 10);
     EXPECT_GT(fallidas, 0);
     EXPECT_TRUE(conDisco);
