@@ -106,13 +106,14 @@ short CompruebaVersionBD(BDatos &BD, short, Progreso &Avance)
 
     // The upkeep, the indexes and the clean-up write on every start: a disk
     // that fails stops the start as it stops the upgrade (what is not done
-    // is done at the next one). Any other failure is passed over.
+    // is done at the next one). Any other failure is passed over; a damaged
+    // page met here is told by the caller, which goes on reading the file.
     const auto paraSiFallaDisco = [&](const QString &que, const std::function<void()> &trabajo) {
         try {
             trabajo();
         } catch (const ErrorBD &e) {
             AnotaFallo();
-            if (DetieneActualizacion(BD, e)) {
+            if (e.Number() == ErrorBD::SinEspacio || e.Number() == ErrorBD::ErrorDisco) {
                 AvisaActualizacionDetenida(BD, que + QStringLiteral(": ") + e.Description());
                 return false;
             }
