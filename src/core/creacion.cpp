@@ -25,11 +25,7 @@ QString normal(const QString &ruta)
 
 } // namespace
 
-namespace {
-
-// Copies origen to destino (made anew); 0, or the system's error number of
-// the read or write that failed (EIO when the system gave none).
-int copiaBytes(const QString &origen, const QString &destino)
+int CopiaBytes(const QString &origen, const QString &destino)
 {
     QFile de(origen), a(destino);
     if (!de.open(QIODevice::ReadOnly))
@@ -52,8 +48,6 @@ int copiaBytes(const QString &origen, const QString &destino)
     return a.error() == QFileDevice::NoError ? 0 : (errno ? errno : EIO);
 }
 
-} // namespace
-
 bool CopiaArchivoBD(const QString &Origen, const QString &Destino, int *Error)
 {
     int sinError = 0;
@@ -75,7 +69,7 @@ bool CopiaArchivoBD(const QString &Origen, const QString &Destino, int *Error)
     }
     const QString temporal = destino + QStringLiteral(".parvel-copia");
     QFile::remove(temporal);
-    error = copiaBytes(origen, temporal);
+    error = CopiaBytes(origen, temporal);
     if (error != 0) {
         QFile::remove(temporal);
         return false;

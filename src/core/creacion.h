@@ -28,3 +28,7 @@ bool EsBDUsuario(const QString &Ruta);
 // writable. Returns false on failure, with the system's error number of a
 // failed write in Error when given (0 when the failure was not one).
 bool CopiaArchivoBD(const QString &Origen, const QString &Destino, int *Error = nullptr);
+// Copies the bytes of Origen into a new file Destino (which must not exist);
+// 0, or the system's error number of the open, read or write that failed
+// (EIO when the system gave none). A failed copy may leave part of Destino.
+int CopiaBytes(const QString &Origen, const QString &Destino);

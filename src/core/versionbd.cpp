@@ -122,19 +122,24 @@ void LeeVersionBD(BDatos &BD)
     rs.Close();
 }
 
+void RegistraCampoVersion(BDatos &BD, const QString &Campo, const QString &Valor)
+{
+    Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM 0VERSION "));
+    rs.MoveLast();
+    rs.Edit();
+    try {
+        rs.SetField(Campo, Valor.isEmpty() ? QVariant() : QVariant(Valor));
+        rs.Update();
+    } catch (...) {
+        rs.CancelUpdate();
+        throw;
+    }
+}
+
 bool EscribeCampoVersion(BDatos &BD, const QString &Campo, const QString &Valor)
 {
     try {
-        Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM 0VERSION "));
-        rs.MoveLast();
-        rs.Edit();
-        try {
-            rs.SetField(Campo, Valor.isEmpty() ? QVariant() : QVariant(Valor));
-            rs.Update();
-        } catch (...) {
-            rs.CancelUpdate();
-            throw;
-        }
+        RegistraCampoVersion(BD, Campo, Valor);
         return true;
     } catch (const std::exception &) {
         return false;

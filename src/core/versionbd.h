@@ -26,3 +26,5 @@ QString LeeCampoVersion(BDatos &BD, const QString &Campo);
 
 // As GuardaCampoVersion, telling whether the column was written.
 bool EscribeCampoVersion(BDatos &BD, const QString &Campo, const QString &Valor);
+// The same, raising ErrorBD with the engine's reason when it is not.
+void RegistraCampoVersion(BDatos &BD, const QString &Campo, const QString &Valor);

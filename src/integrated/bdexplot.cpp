@@ -7,6 +7,7 @@
 #include "core/basesdatos.h"
 #include "core/clavesajustes.h"
 #include "core/copiatabla.h"
+#include "core/creacion.h"
 #include "core/diccionariocampos.h"
 #include "core/estadoinicio.h"
 #include "core/numeros.h"
@@ -26,6 +27,7 @@
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
 #include "platform/motivoapertura.h"
+#include "platform/motivoescritura.h"
 #include "platform/transaccion.h"
 
 #include <QDir>
@@ -475,34 +477,52 @@ void BDExplot::copiaMaquinas(BDatos &Cultivo)
 
 // Copies the crop database at Ruta into Carpeta, upgrades the copy's
 // structure and leaves it open in Cultivo for reading; false (after a
-// message naming the version) when the copy cannot be brought to the
+// message naming the version, and the system's or the engine's reason when
+// the upgrade did not tell one) when the copy cannot be brought to the
 // program's structure.
 bool BDExplot::copiaActualizada(BDatos &Cultivo, const QString &Ruta, short c, QTemporaryDir &Carpeta)
 {
     const QString copia = Carpeta.filePath(QStringLiteral("cultivo.mdb"));
     QString version;
-    bool hecha = Carpeta.isValid() && QFile::copy(Ruta, copia);
-    if (hecha && QFileInfo::exists(Ruta + QStringLiteral("-wal")))
-        hecha = QFile::copy(Ruta + QStringLiteral("-wal"), copia + QStringLiteral("-wal"));
+    QString motivo;
+    bool hecha = Carpeta.isValid();
+    if (!hecha)
+        motivo = Carpeta.errorString();
+    for (const QString &sufijo : {QString(), QStringLiteral("-wal")}) {
+        if (!hecha || (!sufijo.isEmpty() && !QFileInfo::exists(Ruta + sufijo)))
+            continue;
+        if (const int fallo = CopiaBytes(Ruta + sufijo, copia + sufijo)) {
+            hecha = false;
+            motivo = MotivoError(fallo, Carpeta.path());
+        }
+    }
     if (hecha) {
         QFile::setPermissions(copia, kSoloDueno);
         hecha = Cultivo.AbrirGrupo(copia, false) == 1;
+        if (!hecha)
+            motivo = MotivoApertura(Cultivo);
     }
     if (hecha) {
         version = TextoEstructura(Cultivo);
         hecha = CompruebaVersionBDext(Cultivo, c) == 1 && !EstructuraAnterior(Cultivo);
         Cultivo.Cerrar();
     }
-    if (hecha)
+    if (hecha) {
         hecha = Cultivo.AbrirLectura(copia, false) == 1;
+        if (!hecha)
+            motivo = MotivoApertura(Cultivo);
+    }
     if (!hecha) {
+        if (!motivo.isEmpty())
+            motivo[0] = motivo[0].toUpper();
         if (version.isEmpty() && Cultivo.AbrirLectura(Ruta, false)) {
             version = TextoEstructura(Cultivo);
             Cultivo.Cerrar();
         }
         Mensajes::MsgBox(QStringLiteral("La base de datos de ") + TituloCultivoN(c) + QStringLiteral(" (")
                              + QDir::toNativeSeparators(Ruta) + QStringLiteral(") es de una estructura anterior (")
-                             + version + QStringLiteral(") y no se ha podido actualizar para leerla."),
+                             + version + QStringLiteral(") y no se ha podido actualizar para leerla.")
+                             + (motivo.isEmpty() ? QString() : QStringLiteral("\r") + motivo),
                          Mensajes::vbExclamation);
     }
     return hecha;

@@ -1583,7 +1583,24 @@ bool BDatos::CreaBaseDatos(const QString &ruta)
                                      ? "CREATE TABLE MSysNueva (A INTEGER); DROP TABLE MSysNueva"
                                      : "PRAGMA journal_mode=WAL";
     ok = ok && sqlite3_exec(db, cabecera, nullptr, nullptr, nullptr) == SQLITE_OK;
+    // The log's mode is kept in the header: a header the disk refused leaves
+    // the mode as it was, with no error.
+    if (ok && !SistemaArchivos::EsRed(QFileInfo(ruta).absolutePath())) {
+        sqlite3_stmt *st = nullptr;
+        ok = sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK
+             && sqlite3_step(st) == SQLITE_ROW
+             && qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "wal") == 0;
+        sqlite3_finalize(st);
+    }
     sqlite3_close_v2(db);
+    if (ok) {
+        QFile f(ruta);
+        ok = f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+    }
+    // Nothing half made stays behind.
+    if (!ok)
+        for (const char *sufijo : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(ruta + QLatin1String(sufijo));
     return ok;
 }
 

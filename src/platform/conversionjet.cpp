@@ -1,5 +1,7 @@
 #include "conversionjet.h"
 
+#include "motivoescritura.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,6 +9,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -184,8 +188,13 @@ ConversionJet::Resultado ConversionJet::Convierte(const QString &origen, const Q
         return Resultado::Rechazada;
     }
     // A rename never replaces a file that appeared meanwhile.
+    errno = 0;
     if (!QFile::rename(parcial, destino)) {
-        error = QStringLiteral("No se puede crear el archivo '%1'.").arg(QDir::toNativeSeparators(destino));
+        const int fallo = errno;
+        error = QStringLiteral("No se puede crear el archivo '%1'").arg(QDir::toNativeSeparators(destino))
+            + (fallo && !QFileInfo::exists(destino) ? QStringLiteral(": ") + MotivoError(fallo, fd.absolutePath())
+                                                    : QString())
+            + QLatin1Char('.');
         return Resultado::Rechazada;
     }
     return Resultado::Hecha;

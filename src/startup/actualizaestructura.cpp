@@ -36,25 +36,6 @@ std::function<void(const QString &, int)> &controlActualizacion()
     return f;
 }
 
-bool esFalloDisco(const ErrorBD &e)
-{
-    return e.Number() == ErrorBD::SinEspacio || e.Number() == ErrorBD::ErrorDisco;
-}
-
-void ejecutaSinError(BDatos &bd, const QString &sql, std::source_location donde = std::source_location::current())
-{
-    try {
-        bd.Ejecutar(sql);
-    } catch (const ErrorBD &e) {
-        // A disk that fails stops the step; a table or column that is
-        // already there is what the statement wanted.
-        if (esFalloDisco(e))
-            throw;
-        AnotaFallo({ErrorBD::TablaExiste, ErrorBD::ColumnaExiste}, donde);
-    }
-}
-
-
 bool esUno(short cultivo, std::initializer_list<short> cultivos)
 {
     for (short c : cultivos)
@@ -89,7 +70,7 @@ private:
             trabajo();
         } catch (const ErrorBD &e) {
             AnotaFallo();
-            if (esFalloDisco(e) || m_bd.Danada())
+            if (DetieneActualizacion(m_bd, e))
                 detiene(nombre, e.Description());
         } catch (...) {
             AnotaFallo();
@@ -108,14 +89,10 @@ private:
                     const QString &nuevoCodigo = QString());
 
     bool antesDe(const QString &letra) const { return m_letra.compare(letra, Qt::CaseSensitive) < 0; }
-    void escribe(const QString &campo, const QString &valor)
-    {
-        if (!EscribeCampoVersion(m_bd, campo, valor))
-            throw std::runtime_error("registro de la actualización no escrito");
-    }
+    void escribe(const QString &campo, const QString &valor) { RegistraCampoVersion(m_bd, campo, valor); }
     Cambio sql(const QString &texto)
     {
-        return [this, texto] { ejecutaSinError(m_bd, texto); };
+        return [this, texto] { EjecutaEstructura(m_bd, texto); };
     }
 
     BDatos &m_bd;
@@ -392,12 +369,33 @@ short ActualizaEstructuraBD(BDatos &BD, short NoCultivo, bool Ventana)
     NoCultivoActual = cultivoAntes;
     if (motivo.isEmpty())
         return r;
+    AvisaActualizacionDetenida(BD, motivo);
+    return ActualizacionDetenida;
+}
+
+void AvisaActualizacionDetenida(BDatos &BD, const QString &Motivo)
+{
     Mensajes::MsgBox(QStringLiteral("No se ha podido terminar la actualización de la base de datos ")
-                         + QDir::toNativeSeparators(BD.Ruta()) + QStringLiteral(" (") + motivo
+                         + QDir::toNativeSeparators(BD.Ruta()) + QStringLiteral(" (") + Motivo
                          + QStringLiteral(").\rLos pasos ya hechos se conservan; la actualización seguirá la "
                                           "próxima vez que se abra."),
                      Mensajes::vbCritical);
-    return ActualizacionDetenida;
+}
+
+bool DetieneActualizacion(BDatos &BD, const ErrorBD &e)
+{
+    return e.Number() == ErrorBD::SinEspacio || e.Number() == ErrorBD::ErrorDisco || BD.Danada();
+}
+
+void EjecutaEstructura(BDatos &BD, const QString &Sql, std::source_location Donde)
+{
+    try {
+        BD.Ejecutar(Sql);
+    } catch (const ErrorBD &e) {
+        if (DetieneActualizacion(BD, e))
+            throw;
+        AnotaFallo({ErrorBD::TablaExiste, ErrorBD::ColumnaExiste}, Donde);
+    }
 }
 
 void ReparaColumnasSiNo(BDatos &BD)
@@ -447,7 +445,7 @@ bool ExisteTablaSIG3(BDatos &BD)
 
 void CreaTablaSIG3(BDatos &BD)
 {
-    ejecutaSinError(BD, QStringLiteral("CREATE TABLE zRELPARCELAS_SIG3 ") + QStringLiteral("(CODIGOPT TEXT(25), ")
+    EjecutaEstructura(BD, QStringLiteral("CREATE TABLE zRELPARCELAS_SIG3 ") + QStringLiteral("(CODIGOPT TEXT(25), ")
                             + QStringLiteral("AÑOC SHORT, ") + QStringLiteral("CODPROVINCIA TEXT(2), ")
                             + QStringLiteral("CODTERMINO TEXT(3), ") + QStringLiteral("POLIGONO TEXT(3), ")
                             + QStringLiteral("PARCELA TEXT(5), ") + QStringLiteral("RECINTO TEXT(5), ")
@@ -517,14 +515,14 @@ void CopiaRecintosSIG2(BDatos &BD)
 void AnadeColumnasDParcelas(BDatos &BD, short Primera, short Ultima)
 {
     for (int n = Primera; n <= Ultima; ++n)
-        ejecutaSinError(BD, QStringLiteral("ALTER TABLE D_PARCELAS ADD COLUMN DATO") + NumeroSQL(n)
+        EjecutaEstructura(BD, QStringLiteral("ALTER TABLE D_PARCELAS ADD COLUMN DATO") + NumeroSQL(n)
                                 + QStringLiteral(" TEXT(50); "));
 }
 
 void AnadeColumnasDOpc(BDatos &BD, short Primera, short Ultima)
 {
     for (int n = Primera; n <= Ultima; ++n)
-        ejecutaSinError(BD, QStringLiteral("ALTER TABLE D_OPC ADD COLUMN DATO") + NumeroSQL(n)
+        EjecutaEstructura(BD, QStringLiteral("ALTER TABLE D_OPC ADD COLUMN DATO") + NumeroSQL(n)
                                 + QStringLiteral(" TEXT(75); "));
 }
 
@@ -544,16 +542,16 @@ void AnadeColumnasCultivo(BDatos &BD, short NoCultivo)
 void MarcaCultivoTablas(BDatos &BD, short NoCultivo)
 {
     const QString n = NumeroSQL(int(NoCultivo)) + QStringLiteral(" ");
-    ejecutaSinError(BD, QStringLiteral("ALTER TABLE zRELPARCELAS_SIG3 ADD COLUMN GRUPOCT SHORT "));
-    ejecutaSinError(BD, QStringLiteral("UPDATE zRELPARCELAS_SIG3 SET zRELPARCELAS_SIG3.GRUPOCT = ") + n);
-    ejecutaSinError(BD, QStringLiteral("UPDATE D_PARCELAS SET D_PARCELAS.CODPARCELA_old = ") + n);
-    ejecutaSinError(BD, QStringLiteral("UPDATE D_OPC SET D_OPC.CODPARCELA_old = ") + n);
-    ejecutaSinError(BD, QStringLiteral("UPDATE D_MUESTREOS SET D_MUESTREOS.CODPARCELA_old = ") + n);
-    ejecutaSinError(BD, QStringLiteral("UPDATE D_ANALISIS SET D_ANALISIS.CODPARCELA_old = ") + n);
+    EjecutaEstructura(BD, QStringLiteral("ALTER TABLE zRELPARCELAS_SIG3 ADD COLUMN GRUPOCT SHORT "));
+    EjecutaEstructura(BD, QStringLiteral("UPDATE zRELPARCELAS_SIG3 SET zRELPARCELAS_SIG3.GRUPOCT = ") + n);
+    EjecutaEstructura(BD, QStringLiteral("UPDATE D_PARCELAS SET D_PARCELAS.CODPARCELA_old = ") + n);
+    EjecutaEstructura(BD, QStringLiteral("UPDATE D_OPC SET D_OPC.CODPARCELA_old = ") + n);
+    EjecutaEstructura(BD, QStringLiteral("UPDATE D_MUESTREOS SET D_MUESTREOS.CODPARCELA_old = ") + n);
+    EjecutaEstructura(BD, QStringLiteral("UPDATE D_ANALISIS SET D_ANALISIS.CODPARCELA_old = ") + n);
 }
 
 void AnadeColumnasClima(BDatos &BD)
 {
-    ejecutaSinError(BD, QStringLiteral("ALTER TABLE Datos ADD COLUMN Fecha DATETIME "));
-    ejecutaSinError(BD, QStringLiteral("ALTER TABLE Datos ADD COLUMN DiaJut LONG "));
+    EjecutaEstructura(BD, QStringLiteral("ALTER TABLE Datos ADD COLUMN Fecha DATETIME "));
+    EjecutaEstructura(BD, QStringLiteral("ALTER TABLE Datos ADD COLUMN DiaJut LONG "));
 }

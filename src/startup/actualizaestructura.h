@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/bdatos.h"
+#include "platform/errorbd.h"
 
 #include <QString>
 
 #include <functional>
+#include <source_location>
 
 // The stepwise structure upgrade of a parcel database.
 //
@@ -37,6 +39,20 @@ enum ResultadoActualizacion : short {
 // that fails stops the run (the steps done stay recorded, so the next run
 // resumes): the failure is shown and ActualizacionDetenida returned.
 short ActualizaEstructuraBD(BDatos &BD, short NoCultivo, bool Ventana);
+
+// Tells the user that the upgrade of BD stopped (Motivo: where and why) and
+// that the steps done are kept for the next open.
+void AvisaActualizacionDetenida(BDatos &BD, const QString &Motivo);
+
+// Whether failure e of a write to BD stops the upgrade: a disk that is full
+// or fails, or a damaged file.
+bool DetieneActualizacion(BDatos &BD, const ErrorBD &e);
+
+// Runs a statement that changes the structure of BD. A table or column that
+// is already there is what it wanted, any other refusal is logged and passed
+// over; a disk that fails, or a damaged file, raises ErrorBD.
+void EjecutaEstructura(BDatos &BD, const QString &Sql,
+                       std::source_location Donde = std::source_location::current());
 
 // Mends the yes/no columns of every table of BD that lack the default False
 // (databases made before the columns had it): Null becomes False, any other

@@ -19,6 +19,7 @@
 #include "platform/transaccion.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace Globales;
@@ -31,12 +32,13 @@ void ejecutaSinError(BDatos &bd, const QString &sql, std::source_location donde 
     Tolera({ErrorBD::TablaExiste, ErrorBD::ColumnaExiste}, [&] { bd.Ejecutar(sql); }, donde);
 }
 
-// Makes an index of tabla once; the engine names it tabla_nombre.
+// Makes an index of tabla once; the engine names it tabla_nombre. A key the
+// rows break is left out; a failing disk raises.
 void creaIndiceUnaVez(BDatos &bd, const QString &tabla, const QString &nombre, const QString &definicion,
                       bool unico = false)
 {
     if (!ExisteIndice(bd, tabla + QLatin1Char('_') + nombre))
-        ejecutaSinError(bd, QStringLiteral("CREATE ") + (unico ? QStringLiteral("UNIQUE ") : QString())
+        EjecutaEstructura(bd, QStringLiteral("CREATE ") + (unico ? QStringLiteral("UNIQUE ") : QString())
                                 + QStringLiteral("INDEX ") + nombre + QStringLiteral(" ON ") + tabla
                                 + QLatin1Char(' ') + definicion);
 }
@@ -102,19 +104,34 @@ short CompruebaVersionBD(BDatos &BD, short, Progreso &Avance)
             resultado = VersionAvisoMadurez;
     }
 
-    ActualizaXMuestreos(BD);
+    // The upkeep, the indexes and the clean-up write on every start: a disk
+    // that fails stops the start as it stops the upgrade (what is not done
+    // is done at the next one). Any other failure is passed over; a damaged
+    // page met here is told by the caller, which goes on reading the file.
+    const auto paraSiFallaDisco = [&](const QString &que, const std::function<void()> &trabajo) {
+        try {
+            trabajo();
+        } catch (const ErrorBD &e) {
+            AnotaFallo();
+            if (e.Number() == ErrorBD::SinEspacio || e.Number() == ErrorBD::ErrorDisco) {
+                AvisaActualizacionDetenida(BD, que + QStringLiteral(": ") + e.Description());
+                return false;
+            }
+        } catch (const std::exception &) {
+            AnotaFallo();
+        }
+        return true;
+    };
+    if (!paraSiFallaDisco(QStringLiteral("muestreos"), [&] { ActualizaXMuestreos(BD); }))
+        return VersionNoUsable;
     CuentaDatosMuestreo();
-
-    ejecutaSinError(BD, QStringLiteral("DELETE * FROM D_CUADERNOS WHERE CODIGO = '-' "));
-    ejecutaSinError(BD, QStringLiteral("DELETE * FROM D_CUADERNOS WHERE CODIGO = '' OR CODIGO Is Null "));
-    try {
-        CreaIndicesPrograma(BD, Avance);
-    } catch (const std::exception &) {
-    }
-    try {
-        BorraTratamientosIncompletos(BD);
-    } catch (const std::exception &) {
-    }
+    for (const QString &sql : {QStringLiteral("DELETE * FROM D_CUADERNOS WHERE CODIGO = '-' "),
+                               QStringLiteral("DELETE * FROM D_CUADERNOS WHERE CODIGO = '' OR CODIGO Is Null ")})
+        if (!paraSiFallaDisco(QStringLiteral("cuadernos"), [&] { BD.Ejecutar(sql); }))
+            return VersionNoUsable;
+    if (!paraSiFallaDisco(QStringLiteral("índices"), [&] { CreaIndicesPrograma(BD, Avance); })
+        || !paraSiFallaDisco(QStringLiteral("tratamientos incompletos"), [&] { BorraTratamientosIncompletos(BD); }))
+        return VersionNoUsable;
     return resultado;
 }
 
@@ -177,7 +194,7 @@ void CreaIndicesPrograma(BDatos &BD, Progreso &Avance)
     // The index of the records by type alone, made by earlier versions: those
     // by type and day and by type and campaign begin with it.
     if (ExisteIndice(BD, QStringLiteral("D_OPC_TipoMuestreo")))
-        ejecutaSinError(BD, QStringLiteral("DROP INDEX TipoMuestreo ON D_OPC"));
+        EjecutaEstructura(BD, QStringLiteral("DROP INDEX TipoMuestreo ON D_OPC"));
     // A database that has them all is not written further.
     if (faltan.empty())
         return;
@@ -194,7 +211,7 @@ void CreaIndicesPrograma(BDatos &BD, Progreso &Avance)
     // Without statistics the planner may leave the new indexes for a scan;
     // a sample of each index is enough for it.
     ejecutaSinError(BD, QStringLiteral("PRAGMA analysis_limit = 1000"));
-    ejecutaSinError(BD, QStringLiteral("ANALYZE"));
+    EjecutaEstructura(BD, QStringLiteral("ANALYZE"));
 }
 
 void BorraTratamientosIncompletos(BDatos &BD)
@@ -262,6 +279,10 @@ void ActualizaXMuestreos(BDatos &BD)
 
             ejecutaSinError(BD, QStringLiteral("DELETE * FROM X_MUESTREOS WHERE X_MUESTREOS.NoRDEN = '-1' "));
         });
+    } catch (const ErrorBD &e) {
+        AnotaFallo();
+        if (DetieneActualizacion(BD, e))
+            throw;
     } catch (const std::exception &) {
         AnotaFallo();
     }

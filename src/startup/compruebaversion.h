@@ -21,13 +21,16 @@ enum ResultadoVersionBD : short {
 // upgrade on a LASTACT from "0.60" to "0.99" (text order), then brings
 // X_MUESTREOS and B_MUESTREOS.NUMDATOS up to date and deletes incomplete
 // notebook and treatment rows; the indexes it makes report to Avance.
-// Never raises. NoUsado is kept for the callers' second value and is not
+// A failing disk in the upgrade or in the writes of every start (the
+// upkeep, the clean-up, the indexes) is told as a stopped upgrade and gives
+// VersionNoUsable. Never raises. NoUsado is kept for the callers' second value and is not
 // read.
 short CompruebaVersionBD(BDatos &BD, short NoUsado = 0, Progreso &Avance = SinProgreso());
 
 // X_MUESTREOS of BD against X_ELABORADOS and B_MUESTREOS of BDAux: new codes
 // added unchosen, NoRDEN rebuilt, codes no longer described removed. Every
-// failing statement is skipped; never raises.
+// failing statement is skipped; a failing disk raises ErrorBD (nothing of
+// the upkeep is kept).
 void ActualizaXMuestreos(BDatos &BD);
 
 // Rewrites B_MUESTREOS.NUMDATOS of BDAux from the count of X_ELABORADOS per
@@ -49,7 +52,8 @@ void BorraTratamientosIncompletos(BDatos &BD);
 // break is left out (logged). When any is missing, the index of the records
 // by type alone, which the others begin with, is dropped, each index made is
 // reported to Avance (n of the missing ones) and the planner's statistics
-// are gathered. Raises ErrorBD when the schema cannot be read.
+// are gathered. Raises ErrorBD when the schema cannot be read or the disk
+// fails (the indexes made before stay; the others are made next time).
 void CreaIndicesPrograma(BDatos &BD, Progreso &Avance);
 // The same, with no progress shown.
 void IndexaTiposOperacion(BDatos &BD);

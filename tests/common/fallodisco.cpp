@@ -11,20 +11,76 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <mutex>
+#include <new>
 #include <string>
+#include <vector>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
+#ifndef PARVEL_FALLODISCO_PROGRAMAS
+#define PARVEL_FALLODISCO_PROGRAMAS ""
+#endif
+
 namespace {
 
+// The count and the failure, in memory of this process or, while programs
+// started from it are reached, in a mapping shared with them: their calls
+// and this process's are counted as one.
+struct Cuenta {
+    std::atomic<int> llamadas{0};
+    std::atomic<bool> fallado{false};
+};
+Cuenta g_propia;
+Cuenta *g_cuenta = &g_propia;
+
 std::atomic<bool> g_armado{false};
-std::atomic<int> g_cuenta{0};
-std::atomic<bool> g_fallado{false};
 int g_n = 0;
 int g_error = 0;
 std::mutex g_mutex;
 std::string g_carpeta;
+
+// The variable that arms a started program: "n error mapping folder".
+constexpr const char *kVariable = "PARVEL_FALLODISCO";
+bool g_alcanzaProgramas = false;
+std::string g_mapeo;
+struct Entorno {
+    const char *nombre;
+    bool habia;
+    std::string valor;
+};
+std::vector<Entorno> g_entornoAntes;
+
+Cuenta *mapea(const std::string &ruta, bool crea)
+{
+    const int fd = ::open(ruta.c_str(), crea ? O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC : O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return nullptr;
+    void *m = MAP_FAILED;
+    if (!crea || ::ftruncate(fd, sizeof(Cuenta)) == 0)
+        m = ::mmap(nullptr, sizeof(Cuenta), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);
+    return m == MAP_FAILED ? nullptr : static_cast<Cuenta *>(m);
+}
+
+void fijaEntorno(const char *nombre, const std::string &valor)
+{
+    const char *antes = std::getenv(nombre);
+    g_entornoAntes.push_back({nombre, antes != nullptr, antes ? antes : ""});
+    ::setenv(nombre, valor.c_str(), 1);
+}
+
+void restauraEntorno()
+{
+    for (auto e = g_entornoAntes.rbegin(); e != g_entornoAntes.rend(); ++e) {
+        if (e->habia)
+            ::setenv(e->nombre, e->valor.c_str(), 1);
+        else
+            ::unsetenv(e->nombre);
+    }
+    g_entornoAntes.clear();
+}
 
 template <typename F>
 F real(const char *nombre)
@@ -57,10 +113,10 @@ bool falla(bool seCuenta)
 {
     if (!seCuenta)
         return false;
-    const int c = ++g_cuenta;
+    const int c = ++g_cuenta->llamadas;
     if (c != g_n)
         return false;
-    g_fallado = true;
+    g_cuenta->fallado = true;
     errno = g_error;
     return true;
 }
@@ -89,6 +145,7 @@ mode_t modo(int flags, va_list &args)
 
 void FalloDisco::Arma(const QString &carpeta, int n, int error)
 {
+    g_armado = false;
     {
         std::lock_guard l(g_mutex);
         g_carpeta = QFile::encodeName(carpeta).toStdString();
@@ -97,15 +154,46 @@ void FalloDisco::Arma(const QString &carpeta, int n, int error)
     }
     g_n = n;
     g_error = error;
-    g_cuenta = 0;
-    g_fallado = false;
+    g_cuenta = &g_propia;
+    if (g_alcanzaProgramas) {
+        if (g_mapeo.empty())
+            g_mapeo = "/dev/shm/parvel-fallodisco-" + std::to_string(::getpid());
+        if (Cuenta *compartida = mapea(g_mapeo, true)) {
+            new (compartida) Cuenta;
+            g_cuenta = compartida;
+            fijaEntorno(kVariable, std::to_string(n) + ' ' + std::to_string(error) + ' ' + g_mapeo + ' ' + g_carpeta);
+            const char *precarga = std::getenv("LD_PRELOAD");
+            fijaEntorno("LD_PRELOAD", std::string(PARVEL_FALLODISCO_PROGRAMAS)
+                                          + (precarga && *precarga ? std::string(":") + precarga : std::string()));
+            // A program built with the address checker lets the layer stand first.
+            const char *asan = std::getenv("ASAN_OPTIONS");
+            fijaEntorno("ASAN_OPTIONS", (asan && *asan ? std::string(asan) + ':' : std::string())
+                                            + "verify_asan_link_order=0");
+        }
+    }
+    g_cuenta->llamadas = 0;
+    g_cuenta->fallado = false;
     g_armado = true;
 }
 
 int FalloDisco::Desarma()
 {
     g_armado = false;
-    return g_cuenta;
+    restauraEntorno();
+    const int r = g_cuenta->llamadas;
+    if (g_cuenta != &g_propia) {
+        g_propia.llamadas = r;
+        g_propia.fallado = bool(g_cuenta->fallado);
+        ::munmap(g_cuenta, sizeof(Cuenta));
+        ::unlink(g_mapeo.c_str());
+        g_cuenta = &g_propia;
+    }
+    return r;
+}
+
+void FalloDisco::AlcanzaProgramas(bool si)
+{
+    g_alcanzaProgramas = si;
 }
 
 int FalloDisco::Recorre(const QString &carpeta, const std::function<void()> &Prepara,
@@ -132,8 +220,31 @@ int FalloDisco::Recorre(const QString &carpeta, const std::function<void()> &Pre
 
 bool FalloDisco::Fallado()
 {
-    return g_fallado;
+    return g_cuenta->fallado;
 }
+
+#ifdef PARVEL_FALLODISCO_EN_PROGRAMA
+// Loaded into a program started by a test that armed the layer: armed as
+// the test's process is, counting in the mapping it shares.
+__attribute__((constructor)) static void armaDesdeEntorno()
+{
+    const char *v = std::getenv(kVariable);
+    if (!v)
+        return;
+    int n = 0, error = 0;
+    char mapeo[PATH_MAX], carpeta[PATH_MAX];
+    if (std::sscanf(v, "%d %d %4095s %4095[^\n]", &n, &error, mapeo, carpeta) != 4)
+        return;
+    Cuenta *compartida = mapea(mapeo, false);
+    if (!compartida)
+        return;
+    g_cuenta = compartida;
+    g_carpeta = carpeta;
+    g_n = n;
+    g_error = error;
+    g_armado = true;
+}
+#endif
 
 extern "C" {
 

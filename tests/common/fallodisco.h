@@ -20,6 +20,11 @@ void Arma(const QString &carpeta, int n, int error);
 int Desarma();
 // Whether the Nth call has failed since Arma.
 bool Fallado();
+// With si, the programs this process starts while armed are reached too:
+// their calls under the folder are counted with this process's, and the Nth
+// of all fails, wherever it falls (the layer is loaded into them through
+// their environment). Until called with false.
+void AlcanzaProgramas(bool si);
 
 // Runs a write under a fault of the calls under carpeta: Prepara makes the
 // state before (a fresh one each time), Escribe is the write, run once

@@ -1,18 +1,24 @@
 #include "pruebagi.h"
 
+#include "fallodisco.h"
+#include "fixturasjet.h"
 #include "huellas.h"
 #include "matanza.h"
 #include "mensajesmostrados.h"
 #include "vfsfallos.h"
 
+#include "integrated/bdcultivolectura.h"
 #include "integrated/bdexplot.h"
 #include "integrated/copiaaniogi.h"
 
 #include "core/clavesajustes.h"
+#include "core/registroventanas.h"
 #include "core/diascampania.h"
 #include "platform/ajustes.h"
 #include "platform/mensajes.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -110,7 +116,38 @@ protected:
         gi.LeeRutasBDCultivos();
     }
 
+    // Fr. Hueso at an older structure, which the build reads from an
+    // upgraded copy.
+    void HuesoDeEstructuraAnterior()
+    {
+        BDatos hueso;
+        ASSERT_EQ(hueso.Abrir(m_hueso, QString()), 1);
+        EjecutaSentencias(hueso, {QStringLiteral("UPDATE 0VERSION SET LASTACT = '0.60', ESTADO = '70050'")});
+        hueso.Cerrar();
+    }
+    // The temporary files of the test (the engine's, QTemporaryDir's) in
+    // folder "temporal" of its own folder, for the fault layer.
+    QString TemporalPropio()
+    {
+        const QString temporal = Ruta(QStringLiteral("temporal"));
+        QDir().mkpath(temporal);
+        m_tmpFijado = true;
+        m_tmpAntes = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporal));
+        return temporal;
+    }
+    void TearDown() override
+    {
+        if (m_tmpFijado && !m_tmpAntes.isNull())
+            qputenv("TMPDIR", m_tmpAntes);
+        else if (m_tmpFijado)
+            qunsetenv("TMPDIR");
+        PruebaGI::TearDown();
+    }
+
     QString m_olivo, m_hueso;
+    QByteArray m_tmpAntes;
+    bool m_tmpFijado = false;
 };
 
 // A build from two crop databases, table by table, with the values worked
@@ -329,12 +366,7 @@ TEST_F(BDExplotPrueba, CultivoQueNoSePuedeLeer)
 // the crop's file stays as it was.
 TEST_F(BDExplotPrueba, CultivoDeEstructuraAnteriorConFalloDeDisco)
 {
-    {
-        BDatos hueso;
-        ASSERT_EQ(hueso.Abrir(m_hueso, QString()), 1);
-        EjecutaSentencias(hueso, {QStringLiteral("UPDATE 0VERSION SET LASTACT = '0.60', ESTADO = '70050'")});
-        hueso.Cerrar();
-    }
+    ASSERT_NO_FATAL_FAILURE(HuesoDeEstructuraAnterior());
     const QString huella = Huella(m_hueso);
     BDExplot gi;
     Prepara(gi);
@@ -365,6 +397,127 @@ TEST_F(BDExplotPrueba, CultivoDeEstructuraAnteriorConFalloDeDisco)
         20);
     EXPECT_GT(llamadas, 20);
     EXPECT_GT(dichas, 0);
+}
+
+// The same crop with the disk failing where its upgraded copy is made (the
+// temporary folder): the copy's bytes, its engine's writes and its upgrade.
+// The crop is built, or skipped with the system's or the engine's reason;
+// the crop's file stays as it was.
+TEST_F(BDExplotPrueba, CopiaParaActualizarConFalloDeDisco)
+{
+    ASSERT_NO_FATAL_FAILURE(HuesoDeEstructuraAnterior());
+    const QString huella = Huella(m_hueso);
+    const QString temporal = TemporalPropio();
+    BDExplot gi;
+    Prepara(gi);
+    short r = 0;
+    int saltadas = 0;
+    bool copiaDicha = false;
+    const int llamadas = FalloDisco::Recorre(
+        temporal,
+        [&] {
+            Mensajes::LimpiaGuion();
+            Mensajes::Responde(Mensajes::vbNo);
+        },
+        [&] { r = gi.ActualizaAnioGI(2024); },
+        [&](int n, int error) {
+            SCOPED_TRACE(QStringLiteral("llamada %1, error %2").arg(n).arg(error).toStdString());
+            EXPECT_EQ(Integridad(gi.BD), QStringLiteral("ok"));
+            EXPECT_EQ(Huella(m_hueso), huella);
+            const QString avisos = Avisos().join('\n');
+            const QString hueso = FilasTexto(gi.BD, "SELECT COUNT(*) FROM D_PARCELAS WHERE CODPARCELA_old = 1 AND "
+                                                    "ANIO = 2024").value(0);
+            if (avisos.isEmpty()) {
+                EXPECT_EQ(r, 2);
+                EXPECT_EQ(hueso, QStringLiteral("1"));
+            } else {
+                // The disk's words, or the engine's where it found the copy's
+                // log beside it and could not open it for writing.
+                ++saltadas;
+                EXPECT_TRUE(avisos.contains(QStringLiteral("disco"))
+                            || avisos.contains(QStringLiteral("está en uso o es de solo lectura")))
+                    << qPrintable(avisos);
+                EXPECT_FALSE(avisos.contains(QStringLiteral("Error reservado"))) << qPrintable(avisos);
+                copiaDicha = copiaDicha || avisos.contains(QStringLiteral("para leerla.\rEl disco está lleno"))
+                             || avisos.contains(QStringLiteral("para leerla.\rError de disco o de red"));
+            }
+            EXPECT_EQ(QDir(temporal).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        });
+    EXPECT_GT(llamadas, 10);
+    EXPECT_GT(saltadas, 0);
+    // A copy that failed, told with the system's reason.
+    EXPECT_TRUE(copiaDicha);
+}
+
+// A crop kept as a Jet file is read through its conversion by the reader
+// program, here with the disk failing at each call of the conversion's
+// writes, the reader's and this program's: a conversion that fails is told
+// with the reason, and leaves nothing read later as the crop; one taken as
+// done is whole.
+TEST_F(BDExplotPrueba, CultivoJetConFalloDeDiscoEnLaConversion)
+{
+    SALTA_SIN_FIXTURAS_JET();
+    Ventanas() = RegistroVentanas();
+    const QString temporal = TemporalPropio();
+    BDExplot gi;
+    Prepara(gi);
+    int vez = 0;
+    QString jet;
+    int fallidas = 0;
+    bool conDisco = false;
+    FalloDisco::AlcanzaProgramas(true);
+    const int llamadas = FalloDisco::Recorre(
+        temporal,
+        [&] {
+            Mensajes::LimpiaGuion();
+            // A Jet file of its own each time: a conversion taken as done
+            // is kept for the session.
+            jet = Ruta(QStringLiteral("olivo-%1.mdb").arg(++vez));
+            ASSERT_TRUE(QFile::copy(QDir(CarpetaFixturasJet()).filePath(QStringLiteral("testV1997.mdb")), jet));
+            gi.RutasBDCultivo[2] = jet;
+            Mensajes::Responde(Mensajes::vbYes);
+            Mensajes::Responde(Mensajes::vbNo);
+        },
+        [&] { gi.ActualizaAnioGI(2024); },
+        [&](int n, int error) {
+            SCOPED_TRACE(QStringLiteral("llamada %1, error %2").arg(n).arg(error).toStdString());
+            const QString avisos = Avisos().join('\n');
+            EXPECT_EQ(Integridad(gi.BD), QStringLiteral("ok"));
+            // No reader's half-written file is left.
+            QDirIterator resto(temporal, {QStringLiteral(".parvel-conversion-*")},
+                               QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            EXPECT_FALSE(resto.hasNext());
+            // Read again with the disk sound: the copy kept, or a new
+            // conversion after the question.
+            Mensajes::LimpiaGuion();
+            Mensajes::Responde(Mensajes::vbYes);
+            BDatos leida;
+            ASSERT_EQ(AbreBDCultivoLectura(leida, jet, false), 1);
+            const bool guardada = Mensajes::Pendientes() == 1;
+            EXPECT_EQ(Integridad(leida), QStringLiteral("ok"));
+            EXPECT_EQ(FilasTexto(leida, "SELECT COUNT(*) FROM Table1"), QStringList{"2"});
+            leida.Cerrar();
+            if (!guardada) {
+                // The reader's refusal names the step that failed (the
+                // disk's words where the folder still refuses a write when it
+                // looks why), never the damaged-file text of a reader that
+                // ended without a word.
+                ++fallidas;
+                conDisco = conDisco || avisos.contains(QStringLiteral("disco"));
+                EXPECT_TRUE(avisos.startsWith(QStringLiteral("No se puede crear la base de datos"))
+                            || avisos.startsWith(QStringLiteral("No se puede abrir la base de datos"))
+                            || avisos.startsWith(QStringLiteral("No se puede convertir la base de datos"))
+                            || avisos.startsWith(QStringLiteral("No se ha podido escribir entera"))
+                            || avisos.startsWith(QStringLiteral("No se puede crear el archivo")))
+                    << qPrintable(avisos);
+                EXPECT_FALSE(avisos.contains(QStringLiteral("dañado"))) << qPrintable(avisos);
+            }
+        },
+        12);
+    FalloDisco::AlcanzaProgramas(false);
+    EXPECT_GT(llamadas, 10);
+    EXPECT_GT(fallidas, 0);
+    EXPECT_TRUE(conDisco);
 }
 
 // Hortícolas: surfaces from m² to hectares, its "SUELTA" records left out,

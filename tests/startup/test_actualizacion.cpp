@@ -3,6 +3,8 @@
 #include "startup/actualizaestructura.h"
 #include "startup/compruebaversion.h"
 
+#include "core/basesdatos.h"
+#include "core/bdparcelas.h"
 #include "core/diccionariocampos.h"
 #include "core/progreso.h"
 #include "core/versionbd.h"
@@ -13,6 +15,7 @@
 #include "matanza.h"
 #include "mensajesmostrados.h"
 #include "vfsfallos.h"
+#include "volcadotablas.h"
 
 #include <sqlite3.h>
 
@@ -227,6 +230,60 @@ TEST_F(ActualizacionAntigua, FalloDeDiscoSeDiceYSeReanuda)
         });
     EXPECT_GT(llamadas, 20);
     EXPECT_GT(detenidas, 0);
+}
+
+// The working window's start-up check over an older database: the upgrade,
+// the indexes made on every start and the clean-up. A disk fault at any of
+// their calls stops the start and is told, or the check ends as it ends
+// unfaulted; a start after a stopped one leaves the database as an unfaulted
+// start does.
+TEST_F(ActualizacionAntigua, ArranqueConFalloDeDiscoSeDiceYSeReanuda)
+{
+    const auto prepara = [&] {
+        CierraSiAbierta(m_bd);
+        PreparaOlivoAntiguo();
+        Ejecuta({QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CAMPAÑA, TIPOMUESTREO, DATOCLAVE) VALUES "
+                                "('23-001-P1', 2019, 'TRATFA0', '2')"),
+                 QStringLiteral("INSERT INTO D_CUADERNOS (CODIGO) VALUES ('-')")});
+        VersionBDAux = QStringLiteral("7.0");
+        UltActBD = QStringLiteral("0.75");
+        NumUltActBD = 0.75f;
+        Mensajes::LimpiaGuion();
+    };
+    const auto estado = [&] {
+        return VolcadoTablas(m_bd, m_bd.Tablas())
+            + Filas(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"));
+    };
+    prepara();
+    ASSERT_EQ(CompruebaVersionBD(m_bd), VersionAvisoMadurez);
+    ASSERT_TRUE(TomaTextosMostrados().isEmpty());
+    const QStringList completo = estado();
+    ASSERT_TRUE(completo.contains(QStringLiteral("D_OPC_TipoDia")));
+    ASSERT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM D_OPC WHERE DATOCLAVE = '2'")), QStringLiteral("0"));
+
+    short r = 0;
+    QSet<QString> donde;
+    const int llamadas = VfsFallos::RecorreFallos(prepara, [&] { r = CompruebaVersionBD(m_bd); }, [&](int n) {
+        SCOPED_TRACE(n);
+        const QStringList dichos = TomaTextosMostrados();
+        if (r == VersionNoUsable) {
+            ASSERT_EQ(dichos.size(), 1);
+            EXPECT_TRUE(dichos[0].startsWith("No se ha podido terminar la actualización de la base de datos"))
+                << qPrintable(dichos[0]);
+            EXPECT_TRUE(dichos[0].contains("disco")) << qPrintable(dichos[0]);
+            donde << dichos[0].section(QLatin1Char('('), 1).section(QLatin1Char(':'), 0, 0).section(QLatin1Char(' '), 0, 0);
+            EXPECT_EQ(Integridad(m_bd), QStringLiteral("ok"));
+            EXPECT_NE(CompruebaVersionBD(m_bd), VersionNoUsable);
+            EXPECT_TRUE(TomaTextosMostrados().isEmpty());
+        } else {
+            EXPECT_EQ(r, VersionAvisoMadurez);
+            EXPECT_TRUE(dichos.isEmpty()) << qPrintable(dichos.join('\n'));
+        }
+        EXPECT_EQ(estado(), completo);
+    }, 30);
+    // Stopped in the steps and in the indexes.
+    EXPECT_TRUE(donde.contains(QStringLiteral("paso")) && donde.contains(QStringLiteral("índices")))
+        << qPrintable(QStringList(donde.begin(), donde.end()).join(' ')) << " de " << llamadas;
 }
 
 TEST_F(BDPrueba, ActualizacionCerealesSiembrasYListas)

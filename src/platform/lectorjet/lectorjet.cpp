@@ -10,6 +10,8 @@
 
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
+#include "platform/motivoapertura.h"
+#include "platform/motivoescritura.h"
 #include "platform/transaccion.h"
 
 #include <QByteArray>
@@ -44,6 +46,14 @@ namespace {
 {
     std::printf("ERROR %s\n", texto.simplified().toUtf8().constData());
     termina(2);
+}
+
+// ": " and why the folder cannot be written, then "."; "." alone when it
+// takes a write again.
+QString motivoDisco(const QString &carpeta)
+{
+    const QString motivo = MotivoSinEscribir(carpeta, 64 * 1024);
+    return motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo + QLatin1Char('.');
 }
 
 void informa(const char *clave, qint64 n)
@@ -411,16 +421,21 @@ int main(int argc, char **argv)
     // No table of a file holds more rows than the file has bytes: past that
     // the reader goes round a damaged chain of pages.
     const qint64 limiteFilas = QFileInfo(origen).size();
+    const QString carpeta = QFileInfo(destino).absolutePath();
     try {
         if (!BDatos::CreaBaseDatos(destino))
-            rechaza(QStringLiteral("No se puede crear la base de datos '%1'.").arg(destino));
+            rechaza(QStringLiteral("No se puede crear la base de datos '%1'").arg(destino) + motivoDisco(carpeta));
         BDatos bd;
         if (bd.AbrirGrupo(destino, false) != 1)
-            rechaza(QStringLiteral("No se puede abrir la base de datos '%1'.").arg(destino));
+            rechaza(QStringLiteral("No se puede abrir la base de datos '%1': %2").arg(destino, MotivoApertura(bd)));
         qint64 hecho = 0;
         for (Tabla &t : tablas)
             copiaTabla(mdb, bd, t, hecho, limiteFilas, fichero);
-        bd.Cerrar();
+        // Whole in its one file, or not done: the program takes the file
+        // alone.
+        if (!bd.CerrarParaEntregar())
+            rechaza(QStringLiteral("No se ha podido escribir entera la base de datos convertida de '%1'").arg(fichero)
+                    + motivoDisco(carpeta));
     } catch (const ErrorBD &e) {
         rechaza(QStringLiteral("No se puede convertir la base de datos '%1': %2").arg(fichero, e.Description()));
     }
