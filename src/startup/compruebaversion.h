@@ -2,6 +2,7 @@
 
 #include "core/progreso.h"
 #include "platform/bdatos.h"
+#include "platform/indicesaparte.h"
 
 #include <QString>
 
@@ -21,9 +22,12 @@ enum ResultadoVersionBD : short {
 // upgrade on a LASTACT from "0.60" to "0.99" (text order), then brings
 // X_MUESTREOS and B_MUESTREOS.NUMDATOS up to date and deletes incomplete
 // notebook and treatment rows; the indexes it makes report to Avance.
-// Never raises. NoUsado is kept for the callers' second value and is not
-// read.
-short CompruebaVersionBD(BDatos &BD, short NoUsado = 0, Progreso &Avance = SinProgreso());
+// With Despues, when BD's file can be indexed apart (PuedeIndexarAparte),
+// the indexes that only reports and searches read are left out and added
+// to it, for IndexaAparte once the window works. Never raises. NoUsado is
+// kept for the callers' second value and is not read.
+short CompruebaVersionBD(BDatos &BD, short NoUsado = 0, Progreso &Avance = SinProgreso(),
+                         std::vector<IndiceAparte> *Despues = nullptr);
 
 // X_MUESTREOS of BD against X_ELABORADOS and B_MUESTREOS of BDAux: new codes
 // added unchosen, NoRDEN rebuilt, codes no longer described removed. Every
@@ -41,7 +45,8 @@ void CuentaDatosMuestreo();
 void BorraTratamientosIncompletos(BDatos &BD);
 
 // Makes, once, the indexes the program reads through: the incomplete
-// treatments, the records of a type by day and by campaign, the samplings
+// treatments, the records of a type by day, by campaign and by the active
+// ingredient (DATO4, those that have one), the samplings
 // of a type by campaign, the places of a campaign, a farm notebook's and a
 // holder's parcels by campaign, and the unique keys of the samplings
 // (parcel key, campaign, type and day) and analyses (the same and DATOB1),
@@ -49,8 +54,10 @@ void BorraTratamientosIncompletos(BDatos &BD);
 // break is left out (logged). When any is missing, the index of the records
 // by type alone, which the others begin with, is dropped, each index made is
 // reported to Avance (n of the missing ones) and the planner's statistics
-// are gathered. Raises ErrorBD when the schema cannot be read.
-void CreaIndicesPrograma(BDatos &BD, Progreso &Avance);
+// are gathered. With Despues, those that can wait for the window (only
+// reports and searches read them) are not made but added to it, each as its
+// statement of the engine. Raises ErrorBD when the schema cannot be read.
+void CreaIndicesPrograma(BDatos &BD, Progreso &Avance, std::vector<IndiceAparte> *Despues = nullptr);
 // The same, with no progress shown.
 void IndexaTiposOperacion(BDatos &BD);
 
