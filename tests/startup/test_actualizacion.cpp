@@ -4,6 +4,7 @@
 #include "startup/compruebaversion.h"
 
 #include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
 #include "core/listamemoria.h"
 #include "model/buscadorparcelas.h"
 #include "model/llenalistas.h"
@@ -25,6 +26,7 @@
 #include <QThread>
 
 #include <stdexcept>
+#include <utility>
 
 using namespace Globales;
 
@@ -539,8 +541,10 @@ TEST_F(BDPrueba, IndicesDeDespuesLosLeeLaBusqueda)
         }
         return r;
     };
-    const QStringList esperado{"P1 1/2023", "P1 1/2024", "P3 3/2024", "marcadas 3", "cobre,spinosad",
-                               "P1 1/2024", "P3 3/2024", "marcadas 2", "cobre,spinosad"};
+    // The parcels listed by their code.
+    const short modo = std::exchange(ModoListadoParcelas, short(4));
+    const QStringList esperado{"1/2023", "1/2024", "3/2024", "marcadas 3", "cobre,spinosad",
+                               "1/2024", "3/2024", "marcadas 2", "cobre,spinosad"};
     EXPECT_EQ(busca(), esperado);
 
     std::vector<IndiceAparte> despues;
@@ -581,6 +585,7 @@ TEST_F(BDPrueba, IndicesDeDespuesLosLeeLaBusqueda)
             ++porIndice;
     // The two searches, their two markings and the two value lists.
     EXPECT_GE(porIndice, 6);
+    ModoListadoParcelas = modo;
 }
 
 // A database of an older version, with the index of the records by type
