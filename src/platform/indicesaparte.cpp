@@ -29,8 +29,11 @@ IndicesAparte::IndicesAparte(const QString &ruta, std::vector<IndiceAparte> indi
     QObject::connect(&m_vigia, &QTimer::timeout, &m_vigia, [this] { vigila(); });
     if (m_pendientes.empty())
         m_terminado = true;
-    else
+    else {
         m_vigia.start();
+        // The first look at once, from the event loop.
+        QTimer::singleShot(0, &m_vigia, [this] { vigila(); });
+    }
 }
 
 IndicesAparte::~IndicesAparte()

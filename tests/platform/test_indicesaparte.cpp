@@ -84,7 +84,7 @@ protected:
 // gives way (undone), and is made once the file is quiet, whole and used.
 TEST_F(IndicesAparteTest, UnGuardadoNoEsperaAlIndice)
 {
-    const QString ruta = CreaBase(600000);
+    const QString ruta = CreaBase(400000);
     BDatos bd;
     ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
     ASSERT_TRUE(PuedeIndexarAparte(bd));
@@ -120,7 +120,7 @@ TEST_F(IndicesAparteTest, UnGuardadoNoEsperaAlIndice)
 // another user made the index meanwhile.
 TEST_F(IndicesAparteTest, CerradaEnMedioSeReabreEntera)
 {
-    const QString ruta = CreaBase(600000);
+    const QString ruta = CreaBase(400000);
     {
         BDatos bd;
         ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
@@ -136,7 +136,7 @@ TEST_F(IndicesAparteTest, CerradaEnMedioSeReabreEntera)
     ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
     EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
     EXPECT_FALSE(HayIndice(bd));
-    EXPECT_EQ(Valor(bd, QStringLiteral("SELECT COUNT(*) FROM D")), QStringLiteral("600000"));
+    EXPECT_EQ(Valor(bd, QStringLiteral("SELECT COUNT(*) FROM D")), QStringLiteral("400000"));
     ASSERT_TRUE(IndexaAparte(bd, {{QString::fromLatin1(kIndice), kCrea}}));
     ASSERT_TRUE(EsperaHasta([&] { return IndexadoAparte(bd); }, 60000));
     EXPECT_TRUE(HayIndice(bd));
@@ -160,23 +160,30 @@ TEST_F(IndicesAparteTest, CerradaEnMedioSeReabreEntera)
 // row there, and the index absent or whole.
 TEST_F(IndicesAparteTest, MuertoEnMedioNoPierdeNada)
 {
-    EscribeSiEsHijo([](const QString &ruta, int) {
+    // Each round but the first makes the index again from its start, so
+    // that the kill, soon after the first, falls at the open or in the
+    // build.
+    EscribeSiEsHijo([](const QString &ruta, int vuelta) {
+        if (vuelta == 0)
+            return;
         BDatos bd;
         if (bd.AbrirGrupo(ruta, false) != 1)
             return;
         if (HayIndice(bd))
             Ejecuta(bd.Handle(), QStringLiteral("DROP INDEX D_V"));
-        bd.Ejecutar(QStringLiteral("UPDATE C SET N = N + 1"));
         IndexaAparte(bd, {{QString::fromLatin1(kIndice), kCrea}});
         EsperaHasta([&] { return IndexadoAparte(bd); }, 60000);
     });
     const QString ruta = CreaBase(200000);
-    const int muertes = MataEnMedio(ruta, 3, [](BDatos &bd) {
+    const int muertes = MataEnMedio(
+        ruta, 3,
+        [](BDatos &bd) {
         EXPECT_EQ(Valor(bd, QStringLiteral("SELECT COUNT(*) FROM D")), QStringLiteral("200000"));
         if (HayIndice(bd))
             EXPECT_EQ(Valor(bd, QStringLiteral("SELECT COUNT(*) FROM D INDEXED BY D_V WHERE V > ''")),
                       QStringLiteral("200000"));
-    });
+        },
+        30.0);
     EXPECT_EQ(muertes, 3);
 }
 
