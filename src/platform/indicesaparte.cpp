@@ -1,5 +1,6 @@
 #include "indicesaparte.h"
 
+#include "comprobacionaparte.h"
 #include "duenolog.h"
 #include "fallos.h"
 #include "jetfunciones.h"
@@ -38,14 +39,7 @@ IndicesAparte::IndicesAparte(const QString &ruta, std::vector<IndiceAparte> indi
 
 IndicesAparte::~IndicesAparte()
 {
-    m_parar = true;
-    {
-        const std::lock_guard<std::mutex> l(m_mutex);
-        if (m_db)
-            sqlite3_interrupt(m_db);
-    }
-    if (m_hilo.joinable())
-        m_hilo.join();
+    DetieneHilo(m_parar, m_mutex, m_db, m_hilo);
     if (m_db)
         sqlite3_close_v2(m_db);
 }
