@@ -81,6 +81,7 @@
 #include "reports/estadisticamuestreos.h"
 #include "reports/informefito.h"
 #include "reports/parcelamedia.h"
+#include "startup/compruebaversion.h"
 #include "sheets/frmbarraregistros.h"
 #include "sheets/frmhojaaplicaciones.h"
 #include "sheets/frmhojamuestreos.h"
@@ -1662,9 +1663,12 @@ int main(int argc, char **argv)
     // That start left the whole-file check to the background and closed
     // before it ended: the file is checked and closed whole here, so that the
     // starts timed below are later starts, as a user's are.
+    // The indexes that start left to be made behind the window are made
+    // here too, as a user's later starts find them.
     {
         BDatos bd;
         bd.AbrirGrupo(g_parcelas, false);
+        IndexaTiposOperacion(bd);
     }
     preparaIndice();
     preparaCuaderno(carpeta);

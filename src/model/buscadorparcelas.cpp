@@ -116,8 +116,13 @@ QString BuscadorParcelas::parcelasConDato(BDatos &db, const QString &campo, cons
     // The records are filtered first, in one pass, and only their
     // parcel-campaigns are looked up: a join lets the engine read every
     // record of every parcel through the parcel index instead.
+    // A value (not the lack of one) is found through the index of the
+    // datum when there is one.
+    QString opc = valor == SinDato ? QString() : OpcPorTipoDato(db, columnaReal(db, QStringLiteral("D_OPC"), campo));
+    if (opc.isEmpty())
+        opc = OpcPorTipo(db);
     return QStringLiteral("(SELECT DISTINCT D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, D_OPC.CAMPAÑA FROM ")
-        + OpcPorTipo(db) + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC)
+        + opc + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC)
         + CondicionCampaniaOpc(anio) + QStringLiteral(" AND ") + condicionDato(db, QStringLiteral("D_OPC"), campo, valor)
         + QStringLiteral(") AS O INNER JOIN D_PARCELAS ON (D_PARCELAS.CODPROVINCIA = O.CODPROVINCIA) AND "
                          "(D_PARCELAS.CODTERMINO = O.CODTERMINO) AND (D_PARCELAS.CODPARCELA = O.CODPARCELA) AND "

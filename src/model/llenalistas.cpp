@@ -219,6 +219,25 @@ void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista &Lis
                          + QStringLiteral(" <> '' AND ") + OpcDeParcelasMarcadas(Anio));
         return;
     }
+    const QString porDato = todos ? OpcPorTipoDato(BD, Columna) : QString();
+    if (!porDato.isEmpty()) {
+        // The datum's values of the type, read from its index alone, each
+        // kept when a record of a real parcel has it.
+        const QString campania = Anio != 0 ? QStringLiteral(" AND D_PARCELAS.ANIO = ") + NumeroSQL(int(Anio))
+                + CondicionCampaniaOpc(Anio)
+                                           : QString();
+        const QString tipo = QStringLiteral(" AND D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC) + QLatin1Char(' ');
+        anadeValores(BD, Lista,
+                     QStringLiteral("SELECT V.") + NombreSQL(Columna) + QStringLiteral(" FROM (SELECT DISTINCT ") + col
+                         + QStringLiteral(" FROM ") + porDato + QStringLiteral(" WHERE 1 = 1 ") + tipo
+                         + CondicionCampaniaOpc(Anio) + QStringLiteral(" AND ") + col
+                         + QStringLiteral(" <> '') AS V WHERE EXISTS (SELECT 1 FROM ") + porDato
+                         + QStringLiteral(" INNER JOIN D_PARCELAS ON ") + JoinParcelasOPC()
+                         + QStringLiteral(" WHERE D_PARCELAS.CODTERMINO NOT LIKE '-*' ") + campania + tipo
+                         + QStringLiteral(" AND ") + col + QStringLiteral(" = V.") + NombreSQL(Columna)
+                         + QStringLiteral(")"));
+        return;
+    }
     QString sql = QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral("  FROM D_PARCELAS INNER JOIN ")
         + (todos ? OpcPorTipo(BD) : QStringLiteral("D_OPC")) + QStringLiteral(" ON ") + JoinParcelasOPC()
         + QStringLiteral(" WHERE D_PARCELAS.CODTERMINO NOT LIKE '-*' ");

@@ -42,6 +42,17 @@ inline QString OpcPorTipo(BDatos &bd)
     return ExisteIndice(bd, indice) ? QStringLiteral("D_OPC INDEXED BY ") + indice : QStringLiteral("D_OPC");
 }
 
+// The operations table read through the index of the records of a type by
+// a datum (the type, the datum and the campaign, of the records that have
+// the datum) when the database has one for that column; "" otherwise. Only
+// for reads whose conditions name the type and leave out the records
+// without the datum (the column equal to or other than a value).
+inline QString OpcPorTipoDato(BDatos &bd, const QString &columna)
+{
+    const QString indice = QStringLiteral("D_OPC_Tipo") + columna.toUpper();
+    return ExisteIndice(bd, indice) ? QStringLiteral("D_OPC INDEXED BY ") + indice : QString();
+}
+
 // " AND D_OPC.CAMPAÑA = campaign " for a campaign above 0; "" for every
 // campaign.
 inline QString CondicionCampaniaOpc(short campania)

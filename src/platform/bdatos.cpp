@@ -11,6 +11,7 @@
 #include "errorbd.h"
 #include "esquemabd.h"
 #include "fallos.h"
+#include "indicesaparte.h"
 #include "jetfunciones.h"
 #include "jetsql.h"
 #include "mensajes.h"
@@ -987,6 +988,65 @@ bool ComprobacionPendiente(const BDatos &bd)
 {
     const std::shared_ptr<Conexion> con = conexionSinComprobar(bd);
     return con && !con->danada && con->comprobacion && !con->comprobacion->Avisada();
+}
+
+struct AccesoConexion {
+    static const std::shared_ptr<Conexion> &de(const BDatos &bd) { return bd.m_con; }
+};
+
+namespace {
+
+// The file is written by this connection alone in the log's mode, on a
+// local disk, and found whole so far.
+bool indexable(const Conexion &c)
+{
+    return c.db && !c.soloLectura && !c.danada && !c.diario && !c.red && !c.otroEquipo && !c.copia;
+}
+
+// The busy wait of a connection whose file is indexed apart: the build
+// gives way at once, and the wait is the one of every connection.
+int esperaCediendo(void *dato, int veces)
+{
+    if (IndicesAparte *i = static_cast<Conexion *>(dato)->indicesAparte.get())
+        i->Cede();
+    constexpr int kPausaMs = 5, kEsperaMs = 2000;
+    if (veces * kPausaMs >= kEsperaMs)
+        return 0;
+    sqlite3_sleep(kPausaMs);
+    return 1;
+}
+
+} // namespace
+
+bool PuedeIndexarAparte(const BDatos &bd)
+{
+    const std::shared_ptr<Conexion> &con = AccesoConexion::de(bd);
+    return con && indexable(*con);
+}
+
+bool IndexaAparte(BDatos &bd, std::vector<IndiceAparte> indices)
+{
+    const std::shared_ptr<Conexion> &con = AccesoConexion::de(bd);
+    if (!con || !indexable(*con))
+        return false;
+    const std::weak_ptr<Conexion> debil = con;
+    con->indicesAparte.reset();
+    con->indicesAparte = std::make_unique<IndicesAparte>(con->ruta, std::move(indices), [debil] {
+        const std::shared_ptr<Conexion> c = debil.lock();
+        if (!c || !indexable(*c))
+            return IndicesAparte::Dejar;
+        // Until the file is found whole nothing goes into it from the log,
+        // and a build in the log would only make it longer.
+        return c->sinComprobar ? IndicesAparte::Esperar : IndicesAparte::Seguir;
+    });
+    sqlite3_busy_handler(con->db, esperaCediendo, con.get());
+    return true;
+}
+
+bool IndexadoAparte(const BDatos &bd)
+{
+    const std::shared_ptr<Conexion> &con = AccesoConexion::de(bd);
+    return !con || !con->indicesAparte || con->indicesAparte->Terminado();
 }
 
 short BDatos::AbrirLectura(const QString &DBName, bool msgErr)

@@ -139,6 +139,7 @@ public:
 private:
     friend class CopiaDirecta;
     friend class LecturaAdjunta;
+    friend struct AccesoConexion;
 
     // Sets m_rechazoRed when the file was refused for what its network
     // folder allows, or for what lies beside it.

@@ -27,16 +27,21 @@ ComprobacionAparte::ComprobacionAparte(const QString &ruta, std::function<void(R
     m_vigia.start();
 }
 
+void DetieneHilo(std::atomic<bool> &parar, std::mutex &mutex, sqlite3 *const &db, std::thread &hilo)
+{
+    parar = true;
+    {
+        const std::lock_guard<std::mutex> l(mutex);
+        if (db)
+            sqlite3_interrupt(db);
+    }
+    if (hilo.joinable())
+        hilo.join();
+}
+
 ComprobacionAparte::~ComprobacionAparte()
 {
-    m_parar = true;
-    {
-        const std::lock_guard<std::mutex> l(m_mutex);
-        if (m_db)
-            sqlite3_interrupt(m_db);
-    }
-    if (m_hilo.joinable())
-        m_hilo.join();
+    DetieneHilo(m_parar, m_mutex, m_db, m_hilo);
 }
 
 ComprobacionAparte::Resultado ComprobacionAparte::Espera()

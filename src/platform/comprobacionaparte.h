@@ -55,6 +55,11 @@ private:
     std::thread m_hilo;
 };
 
+// Stops a thread that works on a connection of its own: parar is set, the
+// connection (read under mutex, null when closed) is interrupted, and the
+// thread waited for.
+void DetieneHilo(std::atomic<bool> &parar, std::mutex &mutex, sqlite3 *const &db, std::thread &hilo);
+
 // The engine's quick check of the file of an open connection, and, with
 // conOrden, the order of its indexes of text, run now.
 ComprobacionAparte::Resultado ComprobacionRapida(sqlite3 *db, bool conOrden = true);

@@ -2,6 +2,7 @@
 
 #include "colacionesquema.h"
 #include "comprobacionaparte.h"
+#include "indicesaparte.h"
 #include "esquemabd.h"
 
 #include "errorbd.h"
@@ -291,6 +292,9 @@ void Conexion::cierra(bool enModoDiario)
 {
     if (!db)
         return;
+    // A build apart is undone and its connection closed before this one
+    // writes the log into the file.
+    indicesAparte.reset();
     olvidaEsquema();
     for (sqlite3_stmt *st : std::as_const(cache))
         sqlite3_finalize(st);

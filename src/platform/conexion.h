@@ -14,6 +14,7 @@
 #include <vector>
 
 class ComprobacionAparte;
+class IndicesAparte;
 class QTemporaryDir;
 class ReclamoBD;
 struct sqlite3;
@@ -81,6 +82,9 @@ struct Conexion {
     // into it by itself and the file is not noted as closed whole.
     bool sinComprobar = false;
     std::unique_ptr<ComprobacionAparte> comprobacion;
+    // The indexes made apart on a connection of their own (IndexaAparte);
+    // stopped before the file is closed.
+    std::unique_ptr<IndicesAparte> indicesAparte;
     QHash<QString, sqlite3_stmt *> cache;
     std::unique_ptr<EsquemaBD> esquema; // column kinds for the translation
 

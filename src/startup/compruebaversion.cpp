@@ -88,7 +88,7 @@ QString MensajeVersionAntigua()
         + LineaContactoSoporte();
 }
 
-short CompruebaVersionBD(BDatos &BD, short, Progreso &Avance)
+short CompruebaVersionBD(BDatos &BD, short, Progreso &Avance, std::vector<IndiceAparte> *Despues)
 {
     short resultado = pruebaVersiones();
     if (resultado == VersionNoUsable)
@@ -129,7 +129,7 @@ short CompruebaVersionBD(BDatos &BD, short, Progreso &Avance)
                                QStringLiteral("DELETE * FROM D_CUADERNOS WHERE CODIGO = '' OR CODIGO Is Null ")})
         if (!paraSiFallaDisco(QStringLiteral("cuadernos"), [&] { BD.Ejecutar(sql); }))
             return VersionNoUsable;
-    if (!paraSiFallaDisco(QStringLiteral("índices"), [&] { CreaIndicesPrograma(BD, Avance); })
+    if (!paraSiFallaDisco(QStringLiteral("índices"), [&] { CreaIndicesPrograma(BD, Avance, Despues && PuedeIndexarAparte(BD) ? Despues : nullptr); })
         || !paraSiFallaDisco(QStringLiteral("tratamientos incompletos"), [&] { BorraTratamientosIncompletos(BD); }))
         return VersionNoUsable;
     return resultado;
@@ -144,6 +144,9 @@ const QString kTratamientoIncompleto = QStringLiteral("(DATO1 Is Null OR DATOCLA
 struct IndicePrograma {
     QString tabla, nombre, definicion;
     bool unico = false;
+    // Only reports and searches read through it, and it takes a while to
+    // make: it can be made once the window works.
+    bool aparte = false;
 };
 
 std::vector<IndicePrograma> indicesPrograma(BDatos &BD)
@@ -153,17 +156,24 @@ std::vector<IndicePrograma> indicesPrograma(BDatos &BD)
         {QStringLiteral("D_OPC"), QStringLiteral("TratamientosIncompletos"),
          QStringLiteral("(TIPOMUESTREO) WHERE ") + kTratamientoIncompleto},
         // The records of a type within a period (reports by week and period).
-        {QStringLiteral("D_OPC"), QStringLiteral("TipoDia"), QStringLiteral("(TIPOMUESTREO, DIAJES)")},
+        {QStringLiteral("D_OPC"), QStringLiteral("TipoDia"), QStringLiteral("(TIPOMUESTREO, DIAJES)"), false, true},
         // The records of a type in a campaign (the values of a datum on the
         // parcels of a campaign, as the report windows list them).
-        {QStringLiteral("D_OPC"), QStringLiteral("TipoCampania"), QStringLiteral("(TIPOMUESTREO, CAMPAÑA)")},
+        {QStringLiteral("D_OPC"), QStringLiteral("TipoCampania"), QStringLiteral("(TIPOMUESTREO, CAMPAÑA)"), false,
+         true},
         // The samplings of a type in a campaign (average parcels).
-        {QStringLiteral("D_MUESTREOS"), QStringLiteral("TipoCampania"), QStringLiteral("(TIPOMUESTREO, CAMPAÑA)")},
+        {QStringLiteral("D_MUESTREOS"), QStringLiteral("TipoCampania"), QStringLiteral("(TIPOMUESTREO, CAMPAÑA)"),
+         false, true},
         // The campaigns of the database and the places of a campaign (the
         // parcel tree and the selectors), read from the index alone, and the
         // parcels of a campaign whose key starts with a place's codes.
         {QStringLiteral("D_PARCELAS"), QStringLiteral("CampaniaLugar"),
          QStringLiteral("(ANIO, CODIGOPT, CODPROVINCIA, CODTERMINO)")}};
+    // The records of a type by the active ingredient of a treatment (the
+    // search of the parcels by it, and the list of its values).
+    if (BD.ExisteColumna(QStringLiteral("D_OPC"), QStringLiteral("DATO4")))
+        r.push_back({QStringLiteral("D_OPC"), QStringLiteral("TipoDATO4"),
+                     QStringLiteral("(TIPOMUESTREO, DATO4, CAMPAÑA) WHERE DATO4 Is Not Null"), false, true});
     // The parcels of a farm notebook in a campaign.
     const QString cuaderno = NoDatoCuaderno > 0 ? QStringLiteral("DATO%1").arg(NoDatoCuaderno) : QString();
     if (!cuaderno.isEmpty() && BD.ExisteColumna(QStringLiteral("D_PARCELAS"), cuaderno))
@@ -185,12 +195,19 @@ std::vector<IndicePrograma> indicesPrograma(BDatos &BD)
 
 } // namespace
 
-void CreaIndicesPrograma(BDatos &BD, Progreso &Avance)
+void CreaIndicesPrograma(BDatos &BD, Progreso &Avance, std::vector<IndiceAparte> *Despues)
 {
     std::vector<IndicePrograma> faltan;
-    for (IndicePrograma &i : indicesPrograma(BD))
-        if (!ExisteIndice(BD, i.tabla + QLatin1Char('_') + i.nombre))
+    for (IndicePrograma &i : indicesPrograma(BD)) {
+        const QString nombre = i.tabla + QLatin1Char('_') + i.nombre;
+        if (ExisteIndice(BD, nombre))
+            continue;
+        if (Despues && i.aparte)
+            Despues->push_back({nombre, QStringLiteral("CREATE INDEX IF NOT EXISTS \"") + nombre
+                                            + QStringLiteral("\" ON ") + i.tabla + QLatin1Char(' ') + i.definicion});
+        else
             faltan.push_back(std::move(i));
+    }
     // The index of the records by type alone, made by earlier versions: those
     // by type and day and by type and campaign begin with it.
     if (ExisteIndice(BD, QStringLiteral("D_OPC_TipoMuestreo")))

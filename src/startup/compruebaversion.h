@@ -2,6 +2,7 @@
 
 #include "core/progreso.h"
 #include "platform/bdatos.h"
+#include "platform/indicesaparte.h"
 
 #include <QString>
 
@@ -23,9 +24,12 @@ enum ResultadoVersionBD : short {
 // notebook and treatment rows; the indexes it makes report to Avance.
 // A failing disk in the upgrade or in the writes of every start (the
 // upkeep, the clean-up, the indexes) is told as a stopped upgrade and gives
-// VersionNoUsable. Never raises. NoUsado is kept for the callers' second value and is not
-// read.
-short CompruebaVersionBD(BDatos &BD, short NoUsado = 0, Progreso &Avance = SinProgreso());
+// VersionNoUsable. With Despues, when BD's file can be indexed apart
+// (PuedeIndexarAparte), the indexes that only reports and searches read are
+// left out and added to it, for IndexaAparte once the window works. Never
+// raises. NoUsado is kept for the callers' second value and is not read.
+short CompruebaVersionBD(BDatos &BD, short NoUsado = 0, Progreso &Avance = SinProgreso(),
+                         std::vector<IndiceAparte> *Despues = nullptr);
 
 // X_MUESTREOS of BD against X_ELABORADOS and B_MUESTREOS of BDAux: new codes
 // added unchosen, NoRDEN rebuilt, codes no longer described removed. Every
@@ -44,7 +48,8 @@ void CuentaDatosMuestreo();
 void BorraTratamientosIncompletos(BDatos &BD);
 
 // Makes, once, the indexes the program reads through: the incomplete
-// treatments, the records of a type by day and by campaign, the samplings
+// treatments, the records of a type by day, by campaign and by the active
+// ingredient (DATO4, those that have one), the samplings
 // of a type by campaign, the places of a campaign, a farm notebook's and a
 // holder's parcels by campaign, and the unique keys of the samplings
 // (parcel key, campaign, type and day) and analyses (the same and DATOB1),
@@ -52,9 +57,11 @@ void BorraTratamientosIncompletos(BDatos &BD);
 // break is left out (logged). When any is missing, the index of the records
 // by type alone, which the others begin with, is dropped, each index made is
 // reported to Avance (n of the missing ones) and the planner's statistics
-// are gathered. Raises ErrorBD when the schema cannot be read or the disk
-// fails (the indexes made before stay; the others are made next time).
-void CreaIndicesPrograma(BDatos &BD, Progreso &Avance);
+// are gathered. With Despues, those that can wait for the window (only
+// reports and searches read them) are not made but added to it, each as its
+// statement of the engine. Raises ErrorBD when the schema cannot be read or
+// the disk fails (the indexes made before stay; the others are made next time).
+void CreaIndicesPrograma(BDatos &BD, Progreso &Avance, std::vector<IndiceAparte> *Despues = nullptr);
 // The same, with no progress shown.
 void IndexaTiposOperacion(BDatos &BD);
 

@@ -13,6 +13,7 @@
 #include "platform/bdatos.h"
 #include "platform/recordset.h"
 #include "platform/bloqueobd.h"
+#include "platform/indicesaparte.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -268,6 +269,8 @@ private:
     bool m_guardaCiclo = true;
     bool m_cerrando = false;
     short m_resultadoActualizacion = 0;
+    // The indexes the start left to be made once the window works.
+    std::vector<IndiceAparte> m_indicesDespues;
     short m_resultadoClima = 0;
     QString m_fechaDef;
     short m_miniGrafico1 = 1;

@@ -60,6 +60,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Globales;
 
@@ -220,7 +221,8 @@ bool frmMain::Carga()
     const bool danada = m_bd.Danada();
     {
         frmIndicesBD indices;
-        m_resultadoActualizacion = CompruebaVersionBD(m_bd, 0, indices);
+        m_indicesDespues.clear();
+        m_resultadoActualizacion = CompruebaVersionBD(m_bd, 0, indices, &m_indicesDespues);
     }
     // A damaged page met by the upkeep (an index built, its statistics) is
     // told as one found at the open: the check left for later does not run.
@@ -441,8 +443,13 @@ void frmMain::primeraActivacion()
     }
     // Shown, the whole-file check the open left out runs apart; a damaged
     // file is reported as at the open.
-    if (!m_activada)
+    if (!m_activada) {
         ComprobarDespues(m_bd, this, [this] { avisaSoloLectura(); });
+        // The indexes left out at the start are made behind the window,
+        // once the file is found whole.
+        if (!m_indicesDespues.empty())
+            IndexaAparte(m_bd, std::exchange(m_indicesDespues, {}));
+    }
     // Shown, the frame is known: the window is placed inside the screen.
     if (!m_activada)
         if (const QScreen *pantalla = screen(); pantalla && !isMaximized())

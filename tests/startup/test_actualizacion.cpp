@@ -6,6 +6,11 @@
 #include "core/basesdatos.h"
 #include "core/bdparcelas.h"
 #include "core/diccionariocampos.h"
+#include "core/estadoventana.h"
+#include "core/listamemoria.h"
+#include "model/buscadorparcelas.h"
+#include "model/llenalistas.h"
+#include "platform/indicesaparte.h"
 #include "core/progreso.h"
 #include "core/versionbd.h"
 #include "model/sqlmodelo.h"
@@ -19,7 +24,12 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <stdexcept>
+#include <utility>
 
 using namespace Globales;
 
@@ -531,6 +541,110 @@ TEST_F(BDPrueba, IndicesDeConsultaUnaVez)
     CamposAgenda[3][1].clear();
 }
 
+// The indexes a start leaves for behind the window: the search of the
+// parcels by an active ingredient, its list of values and the marking of the
+// group find the same before and after they are made, and then read through
+// the index of the ingredient.
+TEST_F(BDPrueba, IndicesDeDespuesLosLeeLaBusqueda)
+{
+    PreparaCultivo(2);
+    PreparaBD(QStringLiteral("siN"), QStringLiteral("70062"));
+    const QStringList deDespues{"D_MUESTREOS_TipoCampania", "D_OPC_TipoCampania", "D_OPC_TipoDATO4", "D_OPC_TipoDia"};
+    for (const QString &i : deDespues)
+        sqlite3_exec(m_bd.Handle(), ("DROP INDEX IF EXISTS \"" + i + '"').toUtf8().constData(), nullptr, nullptr, nullptr);
+    QStringList sql;
+    for (const char *p : {"1", "2", "3"})
+        sql << QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO, DATO1) "
+                              "VALUES ('23-001-%1', '23', '001', '%1', 2024, 'P%1')")
+                   .arg(QLatin1String(p));
+    sql << QStringLiteral("INSERT INTO D_PARCELAS (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO, DATO1) "
+                          "VALUES ('23-001-1', '23', '001', '1', 2023, 'P1')");
+    // Parcel 4 is not a parcel of the database: its ingredient is no value.
+    const char *const registros[][3] = {{"1", "Spinosad", "2024"}, {"1", "Spinosad", "2023"}, {"2", "Cobre", "2024"},
+                                        {"3", "spinosad", "2024"}, {"3", nullptr, "2024"},    {"4", "Azufre", "2024"}};
+    int dia = 100;
+    for (const auto &r : registros)
+        sql << QStringLiteral("INSERT INTO D_OPC (CODIGOPT, CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA, ANIO, DIAJUL, "
+                              "DIAJES, TIPOMUESTREO, DATO1, DATOCLAVE, DATO4) VALUES ('23-001-%1', '23', '001', '%1', %3, "
+                              "%3, %4, %3%4, 'TRATFP1', 'Producto', '1', %2)")
+                   .arg(QLatin1String(r[0]), r[1] ? QStringLiteral("'%1'").arg(QLatin1String(r[1])) : QStringLiteral("Null"),
+                        QLatin1String(r[2]))
+                   .arg(++dia);
+    Ejecuta(sql);
+
+    const auto busca = [&] {
+        QStringList r;
+        BuscadorParcelas b;
+        b.Pestana = 2;
+        b.TipoOPC = QStringLiteral("TRATFP1");
+        b.Listo = true;
+        b.BD = &m_bd;
+        QList<FilaVista> filas;
+        for (short anio : {short(0), short(2024)}) {
+            b.BuscaParcelas(m_bd, filas, QStringLiteral("DATO4"), QStringLiteral("SPINOSAD"), anio);
+            for (const FilaVista &f : filas)
+                r << f.textos.value(0) + QLatin1Char('/') + f.textos.value(3);
+            b.MarcaGrupo();
+            r << QStringLiteral("marcadas ")
+                    + Valor(QStringLiteral("SELECT COUNT(*) FROM D_PARCELAS WHERE MARCA = True"));
+            ListaMemoria valores;
+            LlenaComboValoresDatoOPC(m_bd, QStringLiteral("Busca"), valores, QStringLiteral("TRATFP1"),
+                                     QStringLiteral("DATO4"), QString(), QString(), anio, 3, QString(), QString(), 0, 0);
+            QStringList v;
+            for (int i = 0; i < valores.ListCount(); ++i)
+                v << valores.List(i).toLower();
+            v.sort();
+            r << v.join(QLatin1Char(','));
+        }
+        return r;
+    };
+    // The parcels listed by their code.
+    const short modo = std::exchange(ModoListadoParcelas, short(4));
+    const QStringList esperado{"1/2023", "1/2024", "3/2024", "marcadas 3", "cobre,spinosad",
+                               "1/2024", "3/2024", "marcadas 2", "cobre,spinosad"};
+    EXPECT_EQ(busca(), esperado);
+
+    std::vector<IndiceAparte> despues;
+    CreaIndicesPrograma(m_bd, SinProgreso(), &despues);
+    QStringList nombres;
+    for (const IndiceAparte &i : despues)
+        nombres << i.nombre;
+    nombres.sort();
+    EXPECT_EQ(nombres, deDespues);
+    for (const QString &i : deDespues)
+        EXPECT_FALSE(ExisteIndice(m_bd, i)) << i.toStdString();
+    ASSERT_TRUE(IndexaAparte(m_bd, despues));
+    QElapsedTimer t;
+    t.start();
+    while (!IndexadoAparte(m_bd) && t.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    ASSERT_TRUE(IndexadoAparte(m_bd));
+    for (const QString &i : deDespues)
+        EXPECT_TRUE(ExisteIndice(m_bd, i)) << i.toStdString();
+
+    // The statements of the search, read back as the engine ran them.
+    QStringList corridas;
+    sqlite3_trace_v2(
+        m_bd.Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *dato, void *, void *x) {
+            static_cast<QStringList *>(dato)->append(QString::fromUtf8(static_cast<const char *>(x)));
+            return 0;
+        },
+        &corridas);
+    EXPECT_EQ(busca(), esperado);
+    sqlite3_trace_v2(m_bd.Handle(), 0, nullptr, nullptr);
+    int porIndice = 0;
+    for (const QString &c : std::as_const(corridas))
+        if (c.contains(QLatin1String("TIPOMUESTREO")) && c.contains(QLatin1String("DATO4"))
+            && Plan(m_bd, c.toUtf8().constData()).contains(QLatin1String("D_OPC_TipoDATO4")))
+            ++porIndice;
+    // The two searches, their two markings and the two value lists.
+    EXPECT_GE(porIndice, 6);
+    ModoListadoParcelas = modo;
+}
+
 // A database of an older version, with the index of the records by type
 // alone and none of the others: every missing index is made with its
 // progress told, the one by type alone is dropped, and the planner's
@@ -542,7 +656,8 @@ TEST_F(BDPrueba, IndicesQueFaltanConProgresoYEstadisticas)
     NoDatoCuaderno = 40;
     CamposAgenda[3][1] = QStringLiteral("DATO2");
     const QStringList hechos{"D_ANALISIS_Registro",       "D_MUESTREOS_Registro",   "D_MUESTREOS_TipoCampania",
-                             "D_OPC_TipoCampania",        "D_OPC_TipoDia",          "D_OPC_TratamientosIncompletos",
+                             "D_OPC_TipoCampania",        "D_OPC_TipoDATO4",        "D_OPC_TipoDia",
+                             "D_OPC_TratamientosIncompletos",
                              "D_PARCELAS_CampaniaLugar", "D_PARCELAS_Cuaderno40", "D_PARCELAS_Titular2"};
     // Those of the program's indexes the database holds.
     const auto indicesOPC = [&] {
