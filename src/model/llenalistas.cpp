@@ -210,13 +210,33 @@ void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista &Lis
                                     : QString();
     if (Modo == QLatin1String("Marcadas") || Modo == QLatin1String("Marcadas2")) {
         // The lines of the type fetched in the file's order, the marked real
-        // parcels read once.
+        // parcels read once; without a period, only the campaign's lines.
+        const bool campania = Anio > 0 && DiaIni <= 0;
         anadeValores(BD, Lista,
-                     QStringLiteral("SELECT DISTINCT ") + col
-                         + QStringLiteral(" FROM D_OPC WHERE D_OPC.rowid IN (SELECT rowid FROM D_OPC WHERE "
-                                          "D_OPC.TIPOMUESTREO = ")
-                         + TextoSQL(TipoOPC) + dias + QStringLiteral(") AND ") + col
-                         + QStringLiteral(" <> '' AND ") + OpcDeParcelasMarcadas(Anio));
+                     QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral(" FROM D_OPC WHERE D_OPC.rowid IN (SELECT rowid FROM ")
+                         + (campania ? OpcPorTipo(BD) : QStringLiteral("D_OPC")) + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ")
+                         + TextoSQL(TipoOPC) + (campania ? CondicionCampaniaOpc(Anio) : QString()) + dias
+                         + QStringLiteral(") AND ") + col + QStringLiteral(" <> '' AND ") + OpcDeParcelasMarcadas(Anio));
+        return;
+    }
+    // A campaign of a province or of the region, over the whole campaign or
+    // most of it: its lines of the type read in the file's order, the parcels
+    // read once.
+    const bool municipio = ModoTermino == 1 && !CodTermino.startsWith(QLatin1Char('-'));
+    const int diasPeriodo = (DiaFin / 1000 - DiaIni / 1000) * 365 + DiaFin % 1000 - DiaIni % 1000 + 1;
+    if (!todos && Anio > 0 && !municipio && ModoTermino != 2 && (DiaIni <= 0 || diasPeriodo > 180)) {
+        QString parcelas = QStringLiteral("SELECT CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO FROM D_PARCELAS WHERE "
+                                          "CODTERMINO NOT LIKE '-*' AND ANIO = ")
+            + NumeroSQL(int(Anio));
+        if (CodProvincia != QLatin1String("-1") && !CodProvincia.isEmpty())
+            parcelas += QStringLiteral(" AND CODPROVINCIA = ") + TextoSQL(CodProvincia);
+        anadeValores(BD, Lista,
+                     QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral(" FROM ") + OpcPorTipo(BD)
+                         + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC) + CondicionCampaniaOpc(Anio)
+                         + dias + QStringLiteral(" AND ") + col
+                         + QStringLiteral(" <> '' AND (D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, "
+                                          "D_OPC.CAMPAÑA) IN (")
+                         + parcelas + QStringLiteral(") "));
         return;
     }
     const QString porDato = todos ? OpcPorTipoDato(BD, Columna) : QString();

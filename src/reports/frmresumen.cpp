@@ -375,6 +375,10 @@ void frmResumen::carga()
     campaniaCompleta();
     m_tab = 0;
     m_cargando = false;
+    // The value lists of the operations and treatments tabs are filled once,
+    // for the criteria the load ends with.
+    m_listasAplazadas = true;
+    m_listasPendientes = false;
     provincia();
     SeleccionaEnLista(true, m_cmbTerminos, m_termin, 0);
     termino();
@@ -396,6 +400,9 @@ void frmResumen::carga()
     cambiaTab(2);
     if (m_cmbOpc->count() > 0)
         tipoOpc();
+    m_listasAplazadas = false;
+    if (m_listasPendientes)
+        llenaListasCriterio();
 }
 
 void frmResumen::showEvent(QShowEvent *e)
@@ -640,6 +647,15 @@ void frmResumen::aplicaCriterios()
         + QStringLiteral(" parcelas");
     m_lblNoParcOpc->setText(calculos);
     m_lblNoParcIncFit->setText(calculos);
+    if (m_listasAplazadas)
+        m_listasPendientes = true;
+    else
+        llenaListasCriterio();
+}
+
+void frmResumen::llenaListasCriterio()
+{
+    m_listasPendientes = false;
     datoOpc1();
     tipoProd();
 }

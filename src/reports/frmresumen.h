@@ -72,6 +72,8 @@ private:
     bool leePeriodo();
     void muestraTotalDias();
     void aplicaCriterios();
+    // The value combo of the operations tab and the treated objects.
+    void llenaListasCriterio();
     void muestraNumParcelas();
     void tipoOpc();
     void datoOpc1();
@@ -105,6 +107,8 @@ private:
     QString m_provin, m_termin;
     bool m_primera = true;
     bool m_cargando = false;
+    // While the window loads, the criteria's value lists wait for its end.
+    bool m_listasAplazadas = false, m_listasPendientes = false;
     MarcasUsuario m_marcas;
     QHash<QString, QString> m_etiquetas;
     QHash<QString, double> m_valores;

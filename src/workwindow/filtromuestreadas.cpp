@@ -5,6 +5,9 @@
 #include "platform/fallos.h"
 #include "platform/transaccion.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <exception>
 
 QSet<QString> FiltroMuestreadas::LeeMarcas(BDatos &BD)
@@ -19,20 +22,26 @@ QSet<QString> FiltroMuestreadas::LeeMarcas(BDatos &BD)
 void FiltroMuestreadas::PonMarcas(BDatos &BD, const QSet<QString> &Marcas)
 {
     // Only the rows whose mark changes are written: the marked ones left out
-    // and the ones to mark that are not.
+    // and the ones to mark that are not, each set in one statement that
+    // takes the keys as a list of [code, year] pairs.
     EnTransaccion(BD, [&] {
         const QSet<QString> ahora = LeeMarcas(BD);
-        const auto pon = [&](const QString &clave, int valor) {
-            const qsizetype i = clave.lastIndexOf(QLatin1Char('|'));
-            BD.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = ? WHERE CODIGOPT = ? AND ANIO = ?"),
-                        {valor, clave.left(i), clave.mid(i + 1).toInt()});
+        const auto pon = [&](const QSet<QString> &claves, const QSet<QString> &salvo, int valor) {
+            QJsonArray lista;
+            for (const QString &clave : claves) {
+                if (salvo.contains(clave))
+                    continue;
+                const qsizetype i = clave.lastIndexOf(QLatin1Char('|'));
+                lista.append(QJsonArray{clave.left(i), clave.mid(i + 1).toInt()});
+            }
+            if (lista.isEmpty())
+                return;
+            BD.Ejecutar(QStringLiteral("UPDATE D_PARCELAS SET MARCA = ? WHERE (CODIGOPT, ANIO) IN (SELECT "
+                                       "json_extract(value, '$[0]'), json_extract(value, '$[1]') FROM json_each(?))"),
+                        {valor, QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact))});
         };
-        for (const QString &clave : ahora)
-            if (!Marcas.contains(clave))
-                pon(clave, 0);
-        for (const QString &clave : Marcas)
-            if (!ahora.contains(clave))
-                pon(clave, -1);
+        pon(ahora, Marcas, 0);
+        pon(Marcas, ahora, -1);
     });
 }
 

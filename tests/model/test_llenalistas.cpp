@@ -278,4 +278,76 @@ TEST_F(LlenaListas, ValoresDeUnDatoDeOperacionDeLasMarcadas)
     // A case variant on another line of a marked parcel is listed once.
     registro("250", "A1", 2021, 70, "TRATFP1", "'PULGÓN'");
     EXPECT_EQ(valores("Marcadas", 2021, 0, 0).toUpper(), QStringLiteral("TODO|ARAÑA|PULGÓN"));
+    // The same lists through the index by type and campaign.
+    IndexaOperacionesPorTipo();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(valores("Marcadas", 2022, 0, 0), QStringLiteral("TODO|Oídio"));
+    EXPECT_EQ(valores("Marcadas", 2021, 0, 0).toUpper(), QStringLiteral("TODO|ARAÑA|PULGÓN"));
+    EXPECT_EQ(valores("Marcadas2", 0, 0, 0).toUpper(), QStringLiteral("ARAÑA|OÍDIO|PULGÓN"));
+    EXPECT_EQ(valores("Marcadas", 2021, 2021015, 2021030), QStringLiteral("TODO|araña|Pulgón"));
+}
+
+// The reports' list over a province, the region or one municipality of a
+// campaign, for the whole campaign, most of it or a few days: a value once,
+// only from real parcels of the place and campaign, within the period; the
+// same with the index by type and campaign.
+TEST_F(LlenaListas, ValoresDeUnDatoDeOperacionDeUnLugar)
+{
+    AltaParcela(QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A1"), 2021, QStringLiteral("Huerta"));
+    AltaParcela(QStringLiteral("46"), QStringLiteral("001"), QStringLiteral("A2"), 2021, QStringLiteral("Campo"));
+    AltaParcela(QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A1"), 2022, QStringLiteral("Huerta"));
+    AltaParcela(QStringLiteral("12"), QStringLiteral("040"), QStringLiteral("B1"), 2021, QStringLiteral("Otra"));
+    AltaParcela(QStringLiteral("46"), QStringLiteral("-01"), QStringLiteral("S1"), 2021, QStringLiteral("Sintética"));
+    const auto registro = [&](const char *prov, const char *term, const char *parc, short campania, short dia,
+                              const char *tipo, const char *valor) {
+        AltaRegistro(QStringLiteral("D_OPC"), QString::fromUtf8(prov), QString::fromUtf8(term), QString::fromUtf8(parc),
+                     campania, campania, dia, QString::fromUtf8(tipo), QStringLiteral("DATO2=") + QString::fromUtf8(valor));
+    };
+    registro("46", "250", "A1", 2021, 10, "RIEGO", "'Manta'");
+    registro("46", "250", "A1", 2021, 15, "RIEGO", "'Manta'");
+    registro("46", "001", "A2", 2021, 20, "RIEGO", "'Goteo'");
+    registro("46", "250", "A1", 2021, 300, "RIEGO", "'Tardío'");
+    registro("46", "250", "A1", 2021, 40, "RIEGO", "''");
+    registro("46", "250", "A1", 2021, 50, "RIEGO", "Null");
+    registro("46", "250", "A1", 2021, 60, "LABOREO", "'Arado'");
+    registro("46", "250", "A1", 2022, 10, "RIEGO", "'Otra campaña'");
+    registro("12", "040", "B1", 2021, 10, "RIEGO", "'Otra provincia'");
+    registro("46", "-01", "S1", 2021, 10, "RIEGO", "'Sintético'");
+    registro("46", "250", "A9", 2021, 10, "RIEGO", "'Sin parcela'");
+    ListaMemoria combo;
+    const auto valores = [&](const char *prov, const char *term, short modo, int desde, int hasta) {
+        LlenaComboValoresDatoOPC(bd, QStringLiteral("ResOPC"), combo, QStringLiteral("RIEGO"), QStringLiteral("DATO2"),
+                                 QString::fromUtf8(prov), QString::fromUtf8(term), 2021, modo, QString(), QString(),
+                                 desde, hasta);
+        QStringList e = Entradas(combo);
+        const QString primera = e.isEmpty() ? QString() : e.takeFirst();
+        e.sort();
+        return primera + QLatin1Char('|') + e.join(QLatin1Char('|'));
+    };
+    struct Caso {
+        const char *prov, *term;
+        short modo;
+        int desde, hasta;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        {"46", "-11", 1, 2021001, 2021365, "TODO|Goteo|Manta|Tardío"},
+        {"46", "-11", 1, 2021001, 2021200, "TODO|Goteo|Manta"},
+        {"46", "-11", 1, 2021012, 2021030, "TODO|Goteo|Manta"},
+        {"46", "-11", 1, 2021016, 2021030, "TODO|Goteo"},
+        {"46", "-11", 1, 0, 0, "TODO|Goteo|Manta|Tardío"},
+        {"-1", "-11", 1, 2021001, 2021365, "TODO|Goteo|Manta|Otra provincia|Tardío"},
+        {"46", "-11", 3, 2021001, 2021365, "TODO|Goteo|Manta|Tardío"},
+        {"46", "250", 1, 2021001, 2021365, "TODO|Manta|Tardío"},
+        {"12", "-11", 1, 2021001, 2021365, "TODO|Otra provincia"},
+    };
+    for (const bool indice : {false, true}) {
+        if (indice) {
+            IndexaOperacionesPorTipo();
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        for (const Caso &c : casos)
+            EXPECT_EQ(valores(c.prov, c.term, c.modo, c.desde, c.hasta), QString::fromUtf8(c.esperado))
+                << c.prov << ' ' << c.term << ' ' << c.desde << '-' << c.hasta << (indice ? " con índice" : "");
+    }
 }

@@ -145,6 +145,26 @@ TEST_F(Mantenimiento, LasMarcasPuestasConElFiltroSeQuedanAlQuitarlo)
     EXPECT_FALSE(filtro.Activo());
 }
 
+// Marks given back leave marked exactly the rows asked for: some to unmark
+// and some to mark at once, a code with an accent, one code in two
+// campaigns of which only one is asked for, and no row at all.
+TEST_F(Mantenimiento, LasMarcasDevueltasSonJustoLasPedidas)
+{
+    AltaParcela("41", "087", "Ñ1", 2024, "Cuatro");
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODIGOPT = '41-087-P1' AND ANIO = 2023")});
+    const auto marcadas = [&] {
+        QStringList f = Filas(bd, "SELECT CODIGOPT, ANIO FROM D_PARCELAS WHERE MARCA = True");
+        f.sort();
+        return f;
+    };
+    FiltroMuestreadas::PonMarcas(bd, {"41-087-P1|2024", "41-087-Ñ1|2024", "41-087-P2|2024"});
+    EXPECT_EQ(marcadas(), (QStringList{"41-087-P1|2024", "41-087-P2|2024", "41-087-Ñ1|2024"}));
+    FiltroMuestreadas::PonMarcas(bd, {"41-087-P1|2023", "41-087-Ñ1|2024"});
+    EXPECT_EQ(marcadas(), (QStringList{"41-087-P1|2023", "41-087-Ñ1|2024"}));
+    FiltroMuestreadas::PonMarcas(bd, {});
+    EXPECT_EQ(marcadas(), QStringList{});
+}
+
 TEST_F(Mantenimiento, DuplicarCopiaLaCampaniaConElCodigoNuevo)
 {
     CodigoEscrito("1-99-1");
