@@ -235,14 +235,14 @@ QString ImportaFicheroClima(BDatos &BD, const QString &Ruta)
         const AltaDatos alta(columnas);
 
         Transaccion t(bd);
-        AnadeEstacionOAnio(BD, QStringLiteral("ESTACIONES"), provincia, f.CodEstacion,
-                           QFileInfo(Ruta).fileName().section(QLatin1Char('.'), 0, 0).left(30), 0);
+        AseguraEstacionOAnio(BD, QStringLiteral("ESTACIONES"), provincia, f.CodEstacion,
+                             QFileInfo(Ruta).fileName().section(QLatin1Char('.'), 0, 0).left(30), 0);
         short anioPrevio = 0;
         int ultimo = 0;
         QList<short> anios;
         for (const RegistroMerval &r : f.Registros) {
             if (r.Anio != anioPrevio) {
-                AnadeEstacionOAnio(BD, QStringLiteral("ESTACIONANIO"), QString(), f.CodEstacion, QString(), r.Anio);
+                AseguraEstacionOAnio(BD, QStringLiteral("ESTACIONANIO"), QString(), f.CodEstacion, QString(), r.Anio);
                 anioPrevio = r.Anio;
             }
             if (r.DiaJul <= 0)

@@ -210,6 +210,9 @@ frmTermoHumect::frmTermoHumect(QWidget *padre) : QDialog(padre)
                        QStringLiteral("Nivel")},
                       {1440, 1200, 3900, 3000, 0});
     m_lvwDias->setGeometry(PixelesDeTwips(8250, 2835, 5130, 7380));
+    m_txtFichero->setObjectName(QStringLiteral("txtFichero"));
+    m_lvwLecturas->setObjectName(QStringLiteral("lvwLecturas"));
+    m_lvwDias->setObjectName(QStringLiteral("lvwDias"));
 
     m_fraLeyenda = new QFrame(this);
     m_fraLeyenda->setObjectName(QStringLiteral("fraLeyenda"));
@@ -287,6 +290,8 @@ void frmTermoHumect::construyeUmbrales()
     m_cmDefValues->setGeometry(PixelesDeTwips(2775, 210, 2535, 285));
     m_cmDefValues->resize(std::max(m_cmDefValues->width(), m_cmDefValues->sizeHint().width()),
                           m_cmDefValues->height());
+    // Below the frame's line, which runs through the middle of its title.
+    m_cmDefValues->move(m_cmDefValues->x(), std::max(m_cmDefValues->y(), m_frame2->fontMetrics().height() + 3));
     m_cmDefValues->setAutoDefault(false);
     m_cmdAnaliza = new QToolButton(m_frame2);
     m_cmdAnaliza->setText(QStringLiteral("Analizar"));

@@ -70,10 +70,10 @@ bool ImportaFicheroVCL(BDatos &BD, const FicheroVCL &Fichero, bool Reemplaza, sh
             BorraDatosEstacionAnio(BD, QStringLiteral("DATOS"), Fichero.CodEstacion, Fichero.Anio);
             BorraDatosEstacionAnio(BD, QStringLiteral("ESTACIONANIO"), Fichero.CodEstacion, Fichero.Anio);
         }
-        AnadeEstacionOAnio(BD, QStringLiteral("ESTACIONES"), Fichero.CodProvincia, Fichero.CodEstacion,
-                           Fichero.NomEstacion, 0);
-        AnadeEstacionOAnio(BD, QStringLiteral("ESTACIONANIO"), QString(), Fichero.CodEstacion, QString(),
-                           Fichero.Anio);
+        AseguraEstacionOAnio(BD, QStringLiteral("ESTACIONES"), Fichero.CodProvincia, Fichero.CodEstacion,
+                             Fichero.NomEstacion, 0);
+        AseguraEstacionOAnio(BD, QStringLiteral("ESTACIONANIO"), QString(), Fichero.CodEstacion, QString(),
+                             Fichero.Anio);
         QVariant v;
         if (!bd.UltimoValor(QStringLiteral("SELECT ANIO FROM ESTACIONANIO WHERE CODESTAC = ? AND ANIO = ?"),
                             {Fichero.CodEstacion, int(Fichero.Anio)}, v)) {

@@ -163,6 +163,19 @@ short AnadeEstacionOAnio(BDatos &BD, const QString &Tabla, const QString &CodPro
     }
 }
 
+bool AseguraEstacionOAnio(BDatos &BD, const QString &Tabla, const QString &CodProvincia,
+                          const QString &CodEstacion, const QString &NomEstacion, short Anio)
+{
+    try {
+        EscribeEstacionOAnio(BD, Tabla, CodProvincia, CodEstacion, NomEstacion, Anio);
+        return true;
+    } catch (const ErrorBD &e) {
+        if (e.Number() != ErrorBD::ClaveDuplicada)
+            throw;
+        return false;
+    }
+}
+
 void BorraDatosEstacionAnio(BDatos &BD, const QString &Tabla, const QString &CodEstacion, short Anio)
 {
     QString tabla;

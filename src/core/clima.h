@@ -65,6 +65,10 @@ short AnadeEstacionOAnio(BDatos &BD, const QString &Tabla, const QString &CodPro
 // key, 3078 for another table name), so that the caller can tell why.
 void EscribeEstacionOAnio(BDatos &BD, const QString &Tabla, const QString &CodProvincia,
                           const QString &CodEstacion, const QString &NomEstacion, short Anio);
+// Adds the row unless one of its key is there (false then, the row as it
+// was); any other refusal raises ErrorBD, so that an import stops and says why.
+bool AseguraEstacionOAnio(BDatos &BD, const QString &Tabla, const QString &CodProvincia,
+                          const QString &CodEstacion, const QString &NomEstacion, short Anio);
 
 // Deletes the rows of a station and year from Tabla ("DATOS" or
 // "ESTACIONANIO"), all or nothing. Another table name raises ErrorBD 3078.

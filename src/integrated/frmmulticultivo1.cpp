@@ -231,6 +231,7 @@ void frmMultiCultivo1::preparaVentanaConfig()
     FraAnioGI->setGeometry(tw(120, 780, 4400, 600));
     lblAnios = etiqueta(FraAnioGI, QStringLiteral("Año para Gestión Integrada:"), tw(90, 150, 2700, 330));
     cmbAnios = new QComboBox(FraAnioGI);
+    cmbAnios->setObjectName(QStringLiteral("cmbAños"));
     cmbAnios->setGeometry(tw(2850, 120, 1350, 360));
     cmbAnios->setStyleSheet(QStringLiteral("QComboBox { background-color: rgb(192, 255, 255); }"));
     FraAnioGI->hide();

@@ -573,8 +573,13 @@ void frmCuadernExp::eliminaCuaderno()
     if (Mensajes::MsgBox(QStringLiteral("Eliminar cuaderno: ") + codigo, Mensajes::vbYesNo) != Mensajes::vbYes)
         return;
     const QString campania = m_cmbAnios->currentText();
-    if (m_editando)
-        editar();
+    // The notebook goes only after its edit is saved: a failed save keeps it
+    // and the edit with what was typed.
+    if (m_editando) {
+        if (!guardaDatos(QStringLiteral("No se ha eliminado el cuaderno ") + codigo + QStringLiteral(". ")))
+            return;
+        modoEdicion(false);
+    }
     try {
         EliminaCuadernoCE(*BD, codigo);
     } catch (const ErrorBD &e) {

@@ -180,7 +180,9 @@ private:
     bool configuraDatos();
     void limpiaDatos();
     void leeDatos(const QString &codigo);
-    bool guardaDatos();
+    // Saves the edit in progress; false after telling a failure, its message
+    // headed by Antes.
+    bool guardaDatos(const QString &Antes = QString());
     void modoEdicion(bool editando);
     void cargaLogoEntidad();
     void pulsaDato(int i);

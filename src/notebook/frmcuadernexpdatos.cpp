@@ -349,7 +349,7 @@ void frmCuadernExp::leeDatos(const QString &codigo)
     cargaLogoEntidad();
 }
 
-bool frmCuadernExp::guardaDatos()
+bool frmCuadernExp::guardaDatos(const QString &Antes)
 {
     ValoresCE v;
     for (int i = 1; i <= 12; ++i)
@@ -358,7 +358,7 @@ bool frmCuadernExp::guardaDatos()
         GuardaDatosCE(*BD, m_lblNombre->text(), m_anio, v);
         return true;
     } catch (const ErrorBD &e) {
-        Mensajes::MsgBox(QStringLiteral("No se han guardado los datos del cuaderno: ") + e.Description(),
+        Mensajes::MsgBox(Antes + QStringLiteral("No se han guardado los datos del cuaderno: ") + e.Description(),
                          Mensajes::vbExclamation);
         return false;
     }

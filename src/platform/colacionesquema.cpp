@@ -6,12 +6,14 @@
 #include <QList>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include <sqlite3.h>
@@ -402,11 +404,12 @@ QByteArray nombreSql(const char *n)
     return '"' + QByteArray(n).replace('"', "\"\"") + '"';
 }
 
-// Reads an index from the pages of the file, through the engine's own file
-// (no descriptor of it is closed here), while the connection holds a read
-// of a file with no log of changes: the file is then what the connection
-// reads. A page or entry that is not as the file format has it, or an
-// entry that goes on in overflow pages, ends the reading as Ilegible.
+// Reads an index from the pages the connection reads, through the engine's
+// own files (no descriptor of them is closed here, which would drop the
+// process's locks): each page from the log of changes when the read's
+// snapshot holds it there, from the file otherwise. A page or entry that is
+// not as the file format has it, or an entry that goes on in overflow
+// pages, ends the reading as Ilegible.
 class PaginasIndice
 {
 public:
@@ -420,11 +423,22 @@ public:
         int tamPagina = 0, utiles = 0;
         quint32 paginas = 0;
         std::mutex *lectura = nullptr;
+        // The log and, by page, where its latest frame of the snapshot
+        // holds it.
+        sqlite3_file *log = nullptr;
+        std::unordered_map<quint32, sqlite3_int64> enLog;
+
+        int lee(quint32 pagina, unsigned char *b) const
+        {
+            const auto i = enLog.find(pagina);
+            const std::lock_guard<std::mutex> cerrojo(*lectura);
+            return i != enLog.end() ? log->pMethods->xRead(log, b, tamPagina, i->second)
+                                    : f->pMethods->xRead(f, b, tamPagina, sqlite3_int64(pagina - 1) * tamPagina);
+        }
     };
 
     explicit PaginasIndice(const Archivo &a)
-        : m_f(a.f), m_lectura(a.lectura), m_tam(a.tamPagina), m_utiles(a.utiles), m_paginas(a.paginas),
-          m_niveles(kNiveles)
+        : m_archivo(a), m_tam(a.tamPagina), m_utiles(a.utiles), m_paginas(a.paginas), m_niveles(kNiveles)
     {
     }
 
@@ -526,12 +540,7 @@ private:
         m_vista[pagina] = true;
         std::vector<unsigned char> &b = m_niveles[nivel];
         b.resize(size_t(m_tam));
-        int rc;
-        {
-            const std::lock_guard<std::mutex> cerrojo(*m_lectura);
-            rc = m_f->pMethods->xRead(m_f, b.data(), m_tam, sqlite3_int64(pagina - 1) * m_tam);
-        }
-        if (rc != SQLITE_OK)
+        if (m_archivo.lee(pagina, b.data()) != SQLITE_OK)
             return Ilegible;
         const unsigned char *h = b.data(), *fin = h + m_utiles;
         const bool interior = h[0] == 0x02;
@@ -569,8 +578,7 @@ private:
         return interior ? recorre(be32(h + 8), nivel + 1, v, columnas) : EnOrden;
     }
 
-    sqlite3_file *m_f;
-    std::mutex *m_lectura;
+    const Archivo &m_archivo;
     int m_tam, m_utiles;
     quint32 m_paginas;
     std::vector<bool> m_vista;
@@ -578,10 +586,121 @@ private:
     std::vector<std::vector<unsigned char>> m_niveles;
 };
 
-// The connection's file, when its pages are what it reads (a file in
-// UTF-8 with no log of changes beside it, read by a connection that
-// changed nothing in it); none otherwise.
-std::optional<PaginasIndice::Archivo> archivoDe(sqlite3 *db)
+// The header of the log's shared index as it stands (its two copies
+// alike), of a connection that has the file open in the log's mode; none
+// otherwise. Every commit and every restart of the log changes it.
+using CabeceraLog = std::array<unsigned char, 48>;
+
+std::optional<CabeceraLog> cabeceraLog(sqlite3 *db)
+{
+    // A read opens the log and maps its index, if the file is in that mode.
+    sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        wal = sqlite3_stricmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "wal") == 0;
+    sqlite3_finalize(st);
+    sqlite3_file *f = nullptr;
+    if (!wal || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods
+        || f->pMethods->iVersion < 2 || !f->pMethods->xShmMap)
+        return std::nullopt;
+    void volatile *region = nullptr;
+    if (f->pMethods->xShmMap(f, 0, 32768, 0, &region) != SQLITE_OK || !region)
+        return std::nullopt;
+    const volatile unsigned char *m = static_cast<const volatile unsigned char *>(region);
+    CabeceraLog a, b;
+    for (size_t i = 0; i < a.size(); ++i) {
+        a[i] = m[i];
+        b[i] = m[a.size() + i];
+    }
+    if (a != b || a[12] != 1)
+        return std::nullopt;
+    return a;
+}
+
+quint32 be32(const unsigned char *p)
+{
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+}
+
+quint32 nativo32(const unsigned char *p)
+{
+    quint32 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The log's checksum of [p, p + n) from (s1, s2), its words big-endian or
+// little-endian as its header says.
+void sumaLog(bool grande, const unsigned char *p, size_t n, quint32 &s1, quint32 &s2)
+{
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+        quint32 x0, x1;
+        if (grande) {
+            x0 = be32(p + i);
+            x1 = be32(p + i + 4);
+        } else {
+            x0 = quint32(p[i]) | quint32(p[i + 1]) << 8 | quint32(p[i + 2]) << 16 | quint32(p[i + 3]) << 24;
+            x1 = quint32(p[i + 4]) | quint32(p[i + 5]) << 8 | quint32(p[i + 6]) << 16 | quint32(p[i + 7]) << 24;
+        }
+        s1 += x0 + s2;
+        s2 += x1 + s1;
+    }
+}
+
+// Where the log holds each page of the snapshot its index's header h
+// speaks for: the frames up to the header's last one, each of the log's
+// salt and checksum, the last one's checksum the header's. False when the
+// log is not so.
+bool framesDelLog(sqlite3_file *log, const CabeceraLog &h, int tam, std::unordered_map<quint32, sqlite3_int64> &enLog)
+{
+    unsigned char cab[32];
+    if (log->pMethods->xRead(log, cab, sizeof cab, 0) != SQLITE_OK)
+        return false;
+    const quint32 magia = be32(cab);
+    if ((magia & ~1u) != 0x377f0682u || be32(cab + 4) != 3007000u || be32(cab + 8) != quint32(tam))
+        return false;
+    const bool grande = magia & 1;
+    quint32 s1 = 0, s2 = 0;
+    sumaLog(grande, cab, 24, s1, s2);
+    if (s1 != be32(cab + 24) || s2 != be32(cab + 28) || std::memcmp(cab + 16, h.data() + 32, 8) != 0)
+        return false;
+    const quint32 ultimo = nativo32(h.data() + 16);
+    const sqlite3_int64 marco = 24 + sqlite3_int64(tam);
+    sqlite3_int64 bytes = 0;
+    if (log->pMethods->xFileSize(log, &bytes) != SQLITE_OK || 32 + marco * ultimo > bytes)
+        return false;
+    // Read a few hundred kilobytes at a time.
+    const quint32 porVez = quint32(std::max<sqlite3_int64>(1, (256 * 1024) / marco));
+    std::vector<unsigned char> b(size_t(marco * porVez));
+    for (quint32 desde = 0; desde < ultimo; desde += porVez) {
+        const quint32 n = std::min(porVez, ultimo - desde);
+        const sqlite3_int64 en = 32 + marco * desde;
+        if (log->pMethods->xRead(log, b.data(), int(marco * n), en) != SQLITE_OK)
+            return false;
+        for (quint32 k = 0; k < n; ++k) {
+            const unsigned char *fr = b.data() + marco * k;
+            if (std::memcmp(fr + 8, cab + 16, 8) != 0)
+                return false;
+            sumaLog(grande, fr, 8, s1, s2);
+            sumaLog(grande, fr + 24, size_t(tam), s1, s2);
+            if (s1 != be32(fr + 16) || s2 != be32(fr + 20))
+                return false;
+            const quint32 pagina = be32(fr);
+            if (pagina == 0)
+                return false;
+            enLog[pagina] = en + marco * k + 24;
+        }
+    }
+    return ultimo == 0 || (s1 == nativo32(h.data() + 24) && s2 == nativo32(h.data() + 28));
+}
+
+// The connection's pages (a file in UTF-8, read by a connection that
+// changed nothing in it), from the file and, when the file is in the log's
+// mode, from the frames of the log that its index's header `antes`, taken
+// before the read began, speaks for; none otherwise, or when a log with
+// content lies beside a file the header does not speak for.
+std::optional<PaginasIndice::Archivo> archivoDe(sqlite3 *db, const std::optional<CabeceraLog> &antes)
 {
     sqlite3_file *f = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
@@ -591,7 +710,7 @@ std::optional<PaginasIndice::Archivo> archivoDe(sqlite3 *db)
         return std::nullopt;
     struct stat w {};
     const QByteArray wal = QByteArray(nombre) + "-wal";
-    if (::stat(wal.constData(), &w) == 0 && w.st_size > 0)
+    if (!antes && ::stat(wal.constData(), &w) == 0 && w.st_size > 0)
         return std::nullopt;
     unsigned char cabecera[100];
     if (f->pMethods->xRead(f, cabecera, sizeof cabecera, 0) != SQLITE_OK)
@@ -611,21 +730,30 @@ std::optional<PaginasIndice::Archivo> archivoDe(sqlite3 *db)
     sqlite3_finalize(st);
     if (be(56, 4) != 1 || tam < 512 || tam > 65536 || (tam & (tam - 1)) != 0 || utiles < 480 || paginas == 0)
         return std::nullopt;
-    // No page past the end of the file, whatever its header says.
+    PaginasIndice::Archivo a{f, tam, utiles, paginas, nullptr, nullptr, {}};
+    quint32 enLog = 0;
+    if (antes && nativo32(antes->data() + 16) > 0) {
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &a.log) != SQLITE_OK || !a.log
+            || !a.log->pMethods || !framesDelLog(a.log, *antes, tam, a.enLog))
+            return std::nullopt;
+        for (const auto &p : a.enLog)
+            enLog = std::max(enLog, p.first);
+    }
+    // No page past the end of the file and the log, whatever its header
+    // says.
     sqlite3_int64 bytes = 0;
-    if (f->pMethods->xFileSize(f, &bytes) != SQLITE_OK || bytes < tam)
+    if (f->pMethods->xFileSize(f, &bytes) != SQLITE_OK || (bytes < tam && a.enLog.empty()))
         return std::nullopt;
-    paginas = quint32(std::min<sqlite3_int64>(paginas, bytes / tam));
-    return PaginasIndice::Archivo{f, tam, utiles, paginas, nullptr};
+    a.paginas = quint32(std::min<sqlite3_int64>(paginas, std::max<sqlite3_int64>(bytes / tam, enLog)));
+    return a;
 }
 
 // The index's key columns in their order, its row's own key after them,
 // and the names to read them by; false for an index that is not read here
-// (an expression or partial index, or none with a key under the program's
-// rule).
-bool clavesDe(sqlite3 *db, const char *indice, bool parcial, std::vector<Clave> &claves, QByteArray &columnas)
+// (one of expressions, or none with a key under the program's rule).
+bool clavesDe(sqlite3 *db, const char *indice, std::vector<Clave> &claves, QByteArray &columnas)
 {
-    bool conPropia = false, legible = !parcial;
+    bool conPropia = false, legible = true;
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT cid, name, desc, coll, key FROM pragma_index_xinfo(?1) ORDER BY seqno", -1, &st,
                            nullptr)
@@ -655,15 +783,44 @@ bool clavesDe(sqlite3 *db, const char *indice, bool parcial, std::vector<Clave> 
     return legible && conPropia && !claves.empty();
 }
 
-// The index read through the engine, in its order.
-bool enOrdenPorConsulta(sqlite3 *db, const char *tabla, const char *indice, const QByteArray &columnas, Vecinos &v,
-                        size_t n)
+// The condition of a partial index (what follows its WHERE), from its
+// CREATE INDEX text; "" for none.
+QByteArray condicionParcial(const QString &sql)
+{
+    int hondo = 0;
+    for (const Pieza &p : piezas(sql)) {
+        if (!p.palabra && p.texto == QLatin1String("("))
+            ++hondo;
+        else if (!p.palabra && p.texto == QLatin1String(")"))
+            --hondo;
+        else if (hondo == 0 && es(p, "WHERE") && esLetra(sql[p.a]))
+            return sql.mid(p.fin).trimmed().toUtf8();
+    }
+    return {};
+}
+
+// The index read through the engine, in its order; a partial one under its
+// own condition, whole: read by a search instead of a scan it would not be
+// read whole in a wrong order, and is not taken as in order.
+bool enOrdenPorConsulta(sqlite3 *db, const char *tabla, const char *indice, const QByteArray &condicion,
+                        const QByteArray &columnas, Vecinos &v, size_t n)
 {
     sqlite3_stmt *st = nullptr;
-    const QByteArray sql = "SELECT " + columnas + " FROM " + nombreSql(tabla) + " INDEXED BY " + nombreSql(indice);
+    const QByteArray sql = "SELECT " + columnas + " FROM " + nombreSql(tabla) + " INDEXED BY " + nombreSql(indice)
+        + (condicion.isEmpty() ? QByteArray() : " WHERE " + condicion);
+    if (!condicion.isEmpty()) {
+        bool recorrido = false;
+        if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).constData(), -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                recorrido = recorrido
+                    || std::strncmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)), "SCAN ", 5) == 0;
+        sqlite3_finalize(st);
+        if (!recorrido)
+            return false;
+    }
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
-        return true;
+        return condicion.isEmpty();
     }
     bool enOrden = true;
     std::string fila;
@@ -711,23 +868,32 @@ bool IndicesEnOrden(sqlite3 *db)
         QByteArray nombre, tabla;
         quint32 raiz;
         bool parcial;
+        QByteArray condicion;
         std::vector<Clave> claves;
         QByteArray columnas;
         PaginasIndice::Resultado leido = PaginasIndice::Ilegible;
     };
     std::vector<Indice> indices;
+    // The log's state before the read: the same after it, the read's
+    // snapshot is the one it speaks for.
+    const bool fuera = sqlite3_get_autocommit(db);
+    const std::optional<CabeceraLog> antes = fuera ? cabeceraLog(db) : std::nullopt;
     // The pages stay as read while the read lasts.
-    const bool propia = sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool propia = fuera && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt *st = nullptr;
     int rc = sqlite3_prepare_v2(db,
-                                "SELECT m.name, m.tbl_name, m.rootpage, l.partial FROM sqlite_master m, "
+                                "SELECT m.name, m.tbl_name, m.rootpage, l.partial, m.sql FROM sqlite_master m, "
                                 "pragma_index_list(m.tbl_name) l WHERE m.type = 'index' AND l.name = m.name",
                                 -1, &st, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const bool parcial = sqlite3_column_int(st, 3) != 0;
         indices.push_back({reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
                            reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
-                           quint32(sqlite3_column_int64(st, 2)), sqlite3_column_int(st, 3) != 0, {}, {},
-                           PaginasIndice::Ilegible});
+                           quint32(sqlite3_column_int64(st, 2)), parcial,
+                           parcial ? condicionParcial(QString::fromUtf8(reinterpret_cast<const char *>(
+                                         sqlite3_column_text(st, 4))))
+                                   : QByteArray(),
+                           {}, {}, PaginasIndice::Ilegible});
         rc = SQLITE_OK;
     }
     sqlite3_finalize(st);
@@ -738,12 +904,12 @@ bool IndicesEnOrden(sqlite3 *db)
         return false;
     }
     indices.erase(std::remove_if(indices.begin(), indices.end(),
-                                 [db](Indice &i) { return !clavesDe(db, i.nombre.constData(), i.parcial, i.claves, i.columnas); }),
+                                 [db](Indice &i) { return !clavesDe(db, i.nombre.constData(), i.claves, i.columnas); }),
                   indices.end());
     // The pages of the indexes are read in a few threads at once, each
     // index whole in one; the first disorder stops them all.
     std::atomic<bool> desorden{false};
-    if (std::optional<PaginasIndice::Archivo> archivo = propia ? archivoDe(db) : std::nullopt) {
+    if (std::optional<PaginasIndice::Archivo> archivo = propia ? archivoDe(db, antes) : std::nullopt) {
         std::mutex lectura;
         archivo->lectura = &lectura;
         std::atomic<size_t> siguiente{0};
@@ -764,6 +930,14 @@ bool IndicesEnOrden(sqlite3 *db)
         lee();
         for (std::thread &t : otros)
             t.join();
+        // A commit or a restart of the log while the read began: the pages
+        // read from it may not be the snapshot's. Read again through the
+        // engine.
+        if (antes && cabeceraLog(db) != antes) {
+            desorden = false;
+            for (Indice &i : indices)
+                i.leido = PaginasIndice::Ilegible;
+        }
     }
     // Those the pages could not tell are read through the engine.
     bool enOrden = !desorden.load();
@@ -772,7 +946,9 @@ bool IndicesEnOrden(sqlite3 *db)
         if (i.leido != PaginasIndice::Ilegible)
             continue;
         Vecinos v(i.claves);
-        enOrden = enOrdenPorConsulta(db, i.tabla.constData(), i.nombre.constData(), i.columnas, v, i.claves.size());
+        // A partial index whose condition is not found cannot be read whole.
+        enOrden = !(i.parcial && i.condicion.isEmpty()) && enOrdenPorConsulta(db, i.tabla.constData(), i.nombre.constData(), i.condicion, i.columnas, v,
+                                     i.claves.size());
     }
     if (propia)
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);

@@ -305,11 +305,14 @@ void Conexion::cierra(bool enModoDiario)
         vuelcaLog(enModoDiario);
     else if (danada && QFileInfo(ruta + QStringLiteral("-wal")).size() > 0)
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Another connection wrote while this one had the file: it is not
+    // noted as closed whole, nor its indexes as in order.
+    const bool ajenos = DuenoLog::Deja(db, ruta);
     sqlite3_close_v2(db);
     db = nullptr;
     nivelTrans = 0;
     perdida.reset();
-    if (!soloLectura && !danada && !sinComprobar)
+    if (!soloLectura && !danada && !sinComprobar && !ajenos)
         AnotaCerradaSana(ruta);
     // Other computers may write the file once it is closed here.
     reclamo.reset();
@@ -323,8 +326,10 @@ void Conexion::vuelcaLog(bool enModoDiario)
     sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     if (enModoDiario && !diario)
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    if (!diario)
+    if (!diario) {
+        DuenoLog::MiraAjenos(db, ruta);
         DuenoLog::AnotaEscrita(ruta);
+    }
 }
 
 void Conexion::tomaComprobacion(int resultado)

@@ -91,6 +91,14 @@ struct Notas {
     bool conMarca = false;
     // The indexes of the file the notes speak of are in the program's order.
     bool enOrden = false;
+    // By connection of this process that writes the file, its count of the
+    // changes other connections made when it last looked, and whether it
+    // ever found one.
+    struct Ajenos {
+        sqlite3_int64 cuenta = -1;
+        bool vistos = false;
+    };
+    std::unordered_map<sqlite3 *, Ajenos> ajenos;
 };
 
 std::mutex g_mutexNotas;
@@ -318,6 +326,36 @@ QByteArray conOrden(const Notas &n)
     return n.enOrden ? '|' + kEnOrden : QByteArray();
 }
 
+// The engine's count of the changes other connections made to the file
+// (each commit of another connection, in any process, moves it; the
+// connection's own do not); -1 when it cannot be read.
+sqlite3_int64 cambiosAjenos(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_int64 v = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.data_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+// Whether the indexes are still known in order before a note of db: not
+// once another connection changed the file since db last looked (another
+// program, which may have written by its own rule, or another connection
+// of this one, which cannot be told apart). g_mutexNotas held.
+bool miraAjenos(Notas &n, sqlite3 *db)
+{
+    const sqlite3_int64 v = cambiosAjenos(db);
+    const auto i = n.ajenos.find(db);
+    if (i == n.ajenos.end())
+        return n.enOrden = false;
+    i->second.vistos = i->second.vistos || v < 0 || i->second.cuenta != v;
+    i->second.cuenta = v;
+    if (i->second.vistos)
+        n.enOrden = false;
+    return i->second.vistos;
+}
+
 // The note of the file and its log as they are now, or that a checkpoint
 // is writing into the file.
 void anotaEn(Notas &n, bool escribiendo)
@@ -368,6 +406,7 @@ bool marcaIndice(sqlite3 *db, const char *base, MarcaIndice &m)
 void anotaGuardado(Notas &n, sqlite3 *db, const char *base)
 {
     const std::lock_guard<std::mutex> l(g_mutexNotas);
+    miraAjenos(n, db);
     MarcaIndice m;
     const bool conMarca = marcaIndice(db, base, m);
     const QByteArray log = textoLog(reinterpret_cast<const char *>(m.sal), m.marcos, m.suma);
@@ -690,16 +729,55 @@ void EnOrden(const QString &ruta, bool enOrden)
     }
 }
 
+namespace {
+
+// From now on the notes of db look for others' changes (from the first
+// hook on, whichever it is).
+void vigila(Notas &n, sqlite3 *db)
+{
+    const std::lock_guard<std::mutex> l(g_mutexNotas);
+    n.ajenos.emplace(db, Notas::Ajenos{cambiosAjenos(db), false});
+}
+
+} // namespace
+
 void CheckpointsAnotados(sqlite3 *db, const QString *ruta)
 {
-    if (Notas *n = notasDe(*ruta))
+    if (Notas *n = notasDe(*ruta)) {
+        vigila(*n, db);
         sqlite3_wal_hook(db, gancho, n);
+    }
 }
 
 void GuardadosAnotados(sqlite3 *db, const QString *ruta)
 {
-    if (Notas *n = notasDe(*ruta))
+    if (Notas *n = notasDe(*ruta)) {
+        vigila(*n, db);
         sqlite3_wal_hook(db, ganchoSoloNota, n);
+    }
+}
+
+bool MiraAjenos(sqlite3 *db, const QString &ruta)
+{
+    Notas *n = notasDe(ruta);
+    if (!n)
+        return false;
+    const std::lock_guard<std::mutex> l(g_mutexNotas);
+    return n->ajenos.count(db) && miraAjenos(*n, db);
+}
+
+bool Deja(sqlite3 *db, const QString &ruta)
+{
+    Notas *n = notasDe(ruta);
+    if (!n)
+        return false;
+    const std::lock_guard<std::mutex> l(g_mutexNotas);
+    const auto i = n->ajenos.find(db);
+    if (i == n->ajenos.end())
+        return false;
+    const bool vistos = i->second.vistos;
+    n->ajenos.erase(i);
+    return vistos;
 }
 
 } // namespace DuenoLog

@@ -66,9 +66,18 @@ void EnOrden(const QString &ruta, bool enOrden);
 
 // Installs on a connection that writes ruta in the log's mode the
 // checkpoints of every 1000 pages, each noted, and the note of every save,
-// in the settings folder of now.
+// in the settings folder of now. From then on, a change of the file by any
+// other connection (another program's, which may have written by a rule of
+// its own) that the connection meets before a note of its own ends the
+// mark of indexes in order in the notes.
 void CheckpointsAnotados(sqlite3 *db, const QString *ruta);
 // The same without the checkpoints, for a file not yet found whole.
 void GuardadosAnotados(sqlite3 *db, const QString *ruta);
+// Before a note outside a save (the close's): whether another connection
+// changed the file since db was installed (then the notes lose the mark).
+bool MiraAjenos(sqlite3 *db, const QString &ruta);
+// db no longer writes ruta; whether another connection changed the file
+// while it did, as far as db met.
+bool Deja(sqlite3 *db, const QString &ruta);
 
 } // namespace DuenoLog

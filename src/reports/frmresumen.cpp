@@ -253,7 +253,12 @@ void frmResumen::construye()
     m_cmbProvincias->setObjectName(QStringLiteral("cmbProvincias"));
     m_cmbMuestreos->setObjectName(QStringLiteral("cmbMuestreos"));
     m_lblTotDias->setObjectName(QStringLiteral("lblTotDias"));
+    m_dtp[0]->setObjectName(QStringLiteral("DTP1"));
+    m_dtp[1]->setObjectName(QStringLiteral("DTP2"));
+    m_chkd7->setObjectName(QStringLiteral("chkd7"));
     construyeFito();
+    for (int i = 0; i < 3; ++i)
+        m_fraOpciones[i]->setObjectName(QStringLiteral("fraOpciones%1").arg(i + 1));
     for (QGroupBox *f : m_fraOpciones) {
         raiz->addWidget(f);
         f->installEventFilter(this);

@@ -158,6 +158,10 @@ void frmResumen::calculaFito()
     }
     for (const FilaFito &f : r.Filas)
         Alinea(new QTreeWidgetItem(m_lvw[2], QStringList{f.Objeto} + f.Columnas), 1, 8);
+    // The objects' names whole.
+    const int ancho = m_lvw[2]->columnWidth(0);
+    m_lvw[2]->resizeColumnToContents(0);
+    m_lvw[2]->setColumnWidth(0, std::max(ancho, m_lvw[2]->columnWidth(0)));
     for (int k = 0; k < 2; ++k)
         for (const UsoFito &u : k == 0 ? r.UsosMA : r.UsosMezcla)
             Alinea(new QTreeWidgetItem(m_lvwMAplaga[k], {u.Objeto, u.Nombre, u.Porcentaje}), 2);

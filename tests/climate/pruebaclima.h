@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bdprueba_comun.h"
 #include "cultivoprueba.h"
 #include "mensajesmostrados.h"
 
@@ -42,6 +43,30 @@ protected:
         char *error = nullptr;
         EXPECT_EQ(sqlite3_exec(bd.Handle(), sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
         sqlite3_free(error);
+    }
+
+    // The database at ruta a fresh copy of copia again, with the scripted
+    // messages emptied. A cache of a few pages makes the engine write during
+    // a transaction, so that a fault falls on its statements and not only
+    // on its commit.
+    bool Reabre(const QString &copia, const QString &ruta, int cache = 0)
+    {
+        if (!ReabreCopia(bd, copia, ruta))
+            return false;
+        if (cache > 0)
+            EnSQLite(QStringLiteral("PRAGMA cache_size = %1").arg(cache).toUtf8().constData());
+        Mensajes::LimpiaGuion();
+        return true;
+    }
+
+    // A station's rows: "days|with date|with day code", then its years and
+    // its station row, each "count|0|0".
+    QStringList FilasEstacion(const QString &codigo)
+    {
+        return FilasOtra(QStringLiteral("SELECT COUNT(*), COUNT(Fecha), COUNT(DiaJut) FROM DATOS WHERE CODESTAC = '%1' "
+                                        "UNION ALL SELECT COUNT(*), 0, 0 FROM ESTACIONANIO WHERE CodEstac = '%1' "
+                                        "UNION ALL SELECT COUNT(*), 0, 0 FROM ESTACIONES WHERE CodEstac = '%1'")
+                             .arg(codigo));
     }
 
     // A file of the test's folder (made in a subfolder when given).

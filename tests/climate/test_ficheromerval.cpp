@@ -221,7 +221,9 @@ TEST_F(FicheroMervalPrueba, RandomAndCutFilesAreReadWholeOrNotAtAll)
 // new year: the station, its two years and every day with its date and day
 // code are stored, or none of them and the file's row says the import
 // failed, with the disk's reason told. The station held before keeps its
-// days.
+// days. Run again with a cache of two pages, so that the faults also fall on
+// the statements inside the transaction (the station's and the years' rows
+// among them), not only on its commit.
 TEST_F(FicheroMervalPrueba, UnFalloDeDiscoGuardaTodoONadaConSusFechas)
 {
     QString texto = QStringLiteral("FECHA;DIA;Có042TempMax;Có042Radiacion\n");
@@ -236,42 +238,40 @@ TEST_F(FicheroMervalPrueba, UnFalloDeDiscoGuardaTodoONadaConSusFechas)
     CierraSiAbierta(bd);
     ASSERT_TRUE(QFile::copy(ruta, guardada));
     QString salida;
-    int fallidos = 0;
-    const QString nuevas = QStringLiteral(
-        "SELECT COUNT(*), COUNT(Fecha), COUNT(DiaJut) FROM DATOS WHERE CODESTAC = 'CO042' "
-        "UNION ALL SELECT COUNT(*), 0, 0 FROM ESTACIONANIO WHERE CodEstac = 'CO042' "
-        "UNION ALL SELECT COUNT(*), 0, 0 FROM ESTACIONES WHERE CodEstac = 'CO042'");
-    const int llamadas = VfsFallos::RecorreFallos(
-        [&] {
-            ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
-            Mensajes::LimpiaGuion();
-            salida.clear();
-        },
-        [&] { salida = ImportaFicheroClima(bd, fichero); },
-        [&](int n) {
-            SCOPED_TRACE(n);
-            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
-            EXPECT_EQ(Dias(), antes);
-            const QStringList filas = FilasOtra(nuevas);
-            if (salida == QLatin1String(": Importado hasta 20/01")) {
-                EXPECT_EQ(filas, (QStringList{QStringLiteral("36|36|36"), QStringLiteral("2|0|0"),
-                                              QStringLiteral("1|0|0")}));
-                EXPECT_TRUE(TextosMensajes().isEmpty()) << qPrintable(TextosMensajes().join('\n'));
-            } else {
-                ++fallidos;
-                EXPECT_EQ(salida, QStringLiteral(" -> Error al importar"));
-                EXPECT_EQ(filas, (QStringList{QStringLiteral("0|0|0"), QStringLiteral("0|0|0"),
-                                              QStringLiteral("0|0|0")}));
-                const QString dicho = TextosMensajes().join(QLatin1Char('\n'));
-                EXPECT_TRUE(dicho.contains(QStringLiteral("disco"))) << qPrintable(dicho);
-            }
-        });
-    EXPECT_GT(llamadas, 3);
-    EXPECT_GT(fallidos, 0);
+    for (const int cache : {0, 2}) {
+        SCOPED_TRACE(cache);
+        int fallidos = 0;
+        const int llamadas = VfsFallos::RecorreFallos(
+            [&] {
+                ASSERT_TRUE(Reabre(guardada, ruta, cache));
+                salida.clear();
+            },
+            [&] { salida = ImportaFicheroClima(bd, fichero); },
+            [&](int n) {
+                SCOPED_TRACE(n);
+                EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+                EXPECT_EQ(Dias(), antes);
+                const QStringList filas = FilasEstacion(QStringLiteral("CO042"));
+                if (salida == QLatin1String(": Importado hasta 20/01")) {
+                    EXPECT_EQ(filas, (QStringList{QStringLiteral("36|36|36"), QStringLiteral("2|0|0"),
+                                                  QStringLiteral("1|0|0")}));
+                    EXPECT_TRUE(TextosMensajes().isEmpty()) << qPrintable(TextosMensajes().join('\n'));
+                } else {
+                    ++fallidos;
+                    EXPECT_EQ(salida, QStringLiteral(" -> Error al importar"));
+                    EXPECT_EQ(filas, (QStringList{QStringLiteral("0|0|0"), QStringLiteral("0|0|0"),
+                                                  QStringLiteral("0|0|0")}));
+                    const QString dicho = TextosMensajes().join(QLatin1Char('\n'));
+                    EXPECT_TRUE(dicho.contains(QStringLiteral("disco"))) << qPrintable(dicho);
+                }
+            });
+        EXPECT_GT(llamadas, 3);
+        EXPECT_GT(fallidos, 0);
+    }
     // Without a fault the days come with their dates.
     ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
     EXPECT_EQ(ImportaFicheroClima(bd, fichero), QStringLiteral(": Importado hasta 20/01"));
-    EXPECT_EQ(FilasOtra(nuevas), (QStringList{QStringLiteral("36|36|36"), QStringLiteral("2|0|0"),
+    EXPECT_EQ(FilasEstacion(QStringLiteral("CO042")), (QStringList{QStringLiteral("36|36|36"), QStringLiteral("2|0|0"),
                                              QStringLiteral("1|0|0")}));
 }
 

@@ -485,11 +485,7 @@ protected:
         CierraSiAbierta(bd);
         ASSERT_TRUE(QFile::copy(m_ruta, m_copia));
     }
-    void Repone()
-    {
-        ASSERT_TRUE(ReabreCopia(bd, m_copia, m_ruta));
-        Mensajes::LimpiaGuion();
-    }
+    void Repone(int cache = 0) { ASSERT_TRUE(Reabre(m_copia, m_ruta, cache)); }
     QString m_ruta, m_copia;
 };
 
@@ -504,44 +500,47 @@ TEST_F(HojaClimaFallos, UnaEstacionNuevaSeGuardaConSuAnioONadaYSeDice)
                                          "UNION ALL SELECT 'año', Anio FROM ESTACIONANIO WHERE CodEstac = 'SUR1'");
     const QString anio = QString::number(QDate::currentDate().year());
     QString mostrada;
-    int fallidos = 0;
-    const int llamadas = VfsFallos::RecorreFallos(
-        [&] {
-            Repone();
-            mostrada.clear();
-        },
-        [&] {
-            Abre([&](frmHojaClima &h) {
-                h.Boton(QStringLiteral("Nueva"))->trigger();
-                h.optNueva(0)->setChecked(true);
-                QTest::mouseClick(h.cmdAceptarOpt(), Qt::LeftButton);
-                QTest::keyClicks(h.txtDesEstacion(), QStringLiteral("Sur Nueva"));
-                h.txtCodEstacion()->selectAll();
-                QTest::keyClicks(h.txtCodEstacion(), QStringLiteral("SUR1"));
-                QTest::mouseClick(h.cmdAceptarNew(), Qt::LeftButton);
-                mostrada = h.cmbEstac()->currentText();
+    for (const int cache : {0, 2}) {
+        SCOPED_TRACE(cache);
+        int fallidos = 0;
+        const int llamadas = VfsFallos::RecorreFallos(
+            [&] {
+                Repone(cache);
+                mostrada.clear();
+            },
+            [&] {
+                Abre([&](frmHojaClima &h) {
+                    h.Boton(QStringLiteral("Nueva"))->trigger();
+                    h.optNueva(0)->setChecked(true);
+                    QTest::mouseClick(h.cmdAceptarOpt(), Qt::LeftButton);
+                    QTest::keyClicks(h.txtDesEstacion(), QStringLiteral("Sur Nueva"));
+                    h.txtCodEstacion()->selectAll();
+                    QTest::keyClicks(h.txtCodEstacion(), QStringLiteral("SUR1"));
+                    QTest::mouseClick(h.cmdAceptarNew(), Qt::LeftButton);
+                    mostrada = h.cmbEstac()->currentText();
+                });
+            },
+            [&](int n) {
+                SCOPED_TRACE(n);
+                EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+                EXPECT_EQ(Dias(), dias);
+                const QStringList filas = FilasOtra(nueva);
+                const QString dicho = TextosMensajes().join(QLatin1Char('\n'));
+                if (filas.isEmpty()) {
+                    ++fallidos;
+                    EXPECT_TRUE(dicho.contains(QStringLiteral("No se ha podido dar de alta la estación climática"))
+                                && dicho.contains(QStringLiteral("disco")))
+                        << qPrintable(dicho);
+                    EXPECT_NE(mostrada, QStringLiteral("Sur Nueva"));
+                } else {
+                    EXPECT_EQ(filas, (QStringList{QStringLiteral("14|Sur Nueva"), QStringLiteral("año|") + anio}));
+                    EXPECT_TRUE(dicho.isEmpty()) << qPrintable(dicho);
+                    EXPECT_EQ(mostrada, QStringLiteral("Sur Nueva"));
+                }
             });
-        },
-        [&](int n) {
-            SCOPED_TRACE(n);
-            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
-            EXPECT_EQ(Dias(), dias);
-            const QStringList filas = FilasOtra(nueva);
-            const QString dicho = TextosMensajes().join(QLatin1Char('\n'));
-            if (filas.isEmpty()) {
-                ++fallidos;
-                EXPECT_TRUE(dicho.contains(QStringLiteral("No se ha podido dar de alta la estación climática"))
-                            && dicho.contains(QStringLiteral("disco")))
-                    << qPrintable(dicho);
-                EXPECT_NE(mostrada, QStringLiteral("Sur Nueva"));
-            } else {
-                EXPECT_EQ(filas, (QStringList{QStringLiteral("14|Sur Nueva"), QStringLiteral("año|") + anio}));
-                EXPECT_TRUE(dicho.isEmpty()) << qPrintable(dicho);
-                EXPECT_EQ(mostrada, QStringLiteral("Sur Nueva"));
-            }
-        });
-    EXPECT_GT(llamadas, 1);
-    EXPECT_GT(fallidos, 0);
+        EXPECT_GT(llamadas, 1);
+        EXPECT_GT(fallidos, 0);
+    }
 }
 
 // A disk fault at each call of the sheet's import of a daily file over
@@ -557,42 +556,52 @@ TEST_F(HojaClimaFallos, LasFechasDeLosDiasSeCompletanOSeDiceQueNo)
     Guarda();
     const QString fechas = QStringLiteral("SELECT CODESTAC, COUNT(*), COUNT(Fecha), COUNT(DiaJut) FROM DATOS "
                                           "GROUP BY CODESTAC ORDER BY CODESTAC");
-    int fallidos = 0;
-    const int llamadas = VfsFallos::RecorreFallos(
-        [&] { Repone(); },
-        [&] {
-            Abre([&](frmHojaClima &h) {
-                AlAbrirVentana<frmActCAP>([](frmActCAP *v) {
-                    QTRY_VERIFY(v->cmdTerminado()->isEnabled());
-                    QTest::mouseClick(v->cmdTerminado(), Qt::LeftButton);
+    for (const int cache : {0, 2}) {
+        SCOPED_TRACE(cache);
+        int fallidos = 0;
+        const int llamadas = VfsFallos::RecorreFallos(
+            [&] { Repone(cache); },
+            [&] {
+                Abre([&](frmHojaClima &h) {
+                    AlAbrirVentana<frmActCAP>([](frmActCAP *v) {
+                        QTRY_VERIFY(v->cmdTerminado()->isEnabled());
+                        QTest::mouseClick(v->cmdTerminado(), Qt::LeftButton);
+                    });
+                    h.Menu(QStringLiteral("mnuImpCAP"))->trigger();
                 });
-                h.Menu(QStringLiteral("mnuImpCAP"))->trigger();
+            },
+            [&](int n) {
+                SCOPED_TRACE(n);
+                EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+                EXPECT_EQ(Dias(), dias);
+                const QStringList filas = FilasOtra(fechas);
+                const QString dicho = TextosMensajes().join(QLatin1Char('\n'));
+                ASSERT_FALSE(filas.isEmpty());
+                // The file's days: all with their dates, or none.
+                const QStringList nuevas = filas.filter(QRegularExpression(QStringLiteral("^CO042\\|")));
+                if (!nuevas.isEmpty()) {
+                    EXPECT_EQ(nuevas, QStringList{QStringLiteral("CO042|2|2|2")});
+                    EXPECT_TRUE(TextosMensajes().contains(QStringLiteral("Terminada la importación de ficheros climáticos MERVAL")))
+                        << qPrintable(dicho);
+                } else {
+                    ++fallidos;
+                    EXPECT_TRUE(dicho.contains(QStringLiteral("disco"))) << qPrintable(dicho);
+                    EXPECT_FALSE(TextosMensajes().contains(QStringLiteral("Terminada la importación de ficheros climáticos MERVAL")))
+                        << qPrintable(dicho);
+                    EXPECT_EQ(FilasEstacion(QStringLiteral("CO042")),
+                              (QStringList{QStringLiteral("0|0|0"), QStringLiteral("0|0|0"), QStringLiteral("0|0|0")}));
+                }
+                // The older days: dated, or the failure told.
+                if (filas.last() != QLatin1String("E0042|3|3|3")) {
+                    EXPECT_EQ(filas.last(), QStringLiteral("E0042|3|0|0"));
+                    EXPECT_TRUE(dicho.contains(QStringLiteral("No se han podido calcular las fechas de los días de clima: "))
+                                && dicho.contains(QStringLiteral("disco")))
+                        << qPrintable(dicho);
+                }
             });
-        },
-        [&](int n) {
-            SCOPED_TRACE(n);
-            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
-            EXPECT_EQ(Dias(), dias);
-            const QStringList filas = FilasOtra(fechas);
-            const QString dicho = TextosMensajes().join(QLatin1Char('\n'));
-            ASSERT_FALSE(filas.isEmpty());
-            // The file's days: all with their dates, or none.
-            if (filas.first().startsWith(QLatin1String("CO042"))) {
-                EXPECT_EQ(filas.first(), QStringLiteral("CO042|2|2|2"));
-            } else {
-                ++fallidos;
-                EXPECT_TRUE(dicho.contains(QStringLiteral("disco"))) << qPrintable(dicho);
-            }
-            // The older days: dated, or the failure told.
-            if (filas.last() != QLatin1String("E0042|3|3|3")) {
-                EXPECT_EQ(filas.last(), QStringLiteral("E0042|3|0|0"));
-                EXPECT_TRUE(dicho.contains(QStringLiteral("No se han podido calcular las fechas de los días de clima: "))
-                            && dicho.contains(QStringLiteral("disco")))
-                    << qPrintable(dicho);
-            }
-        });
-    EXPECT_GT(llamadas, 1);
-    EXPECT_GT(fallidos, 0);
+        EXPECT_GT(llamadas, 1);
+        EXPECT_GT(fallidos, 0);
+    }
 }
 
 } // namespace

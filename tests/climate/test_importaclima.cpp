@@ -1,5 +1,6 @@
 #include "pruebaclima.h"
 
+#include "climate/ficheromerval.h"
 #include "climate/importaclima.h"
 #include "core/progreso.h"
 
@@ -116,10 +117,13 @@ TEST_F(ImportaClima, AFailureInTheMiddleLeavesTheStationYearWhole)
               QStringList{QStringLiteral("2008")});
 }
 
-// A disk fault at any call of the import of a year's file: the year is in
-// whole with the dates of its days and "Importados" is said, or none of it
-// is and the file is named with the reason. The rows held before stay; a
-// failed fill of the older rows' dates is told.
+// A disk fault at any call of the import of a year's file of a new
+// station: the station, its year and every day with its date are in and
+// "Importados" is said, or none of them is and the file is named with the
+// reason. The rows held before stay; a failed fill of the older rows' dates
+// is told. Run again with a cache of two pages, so that the faults also
+// fall on the statements inside the transaction, the station's and the
+// year's rows among them, and not only on its commit.
 TEST_F(ImportaClima, UnFalloDeDiscoNoDejaDiasSinFecha)
 {
     QStringList dias;
@@ -134,38 +138,140 @@ TEST_F(ImportaClima, UnFalloDeDiscoNoDejaDiasSinFecha)
     bytes.replace("\"E0042\",2008", "\"E0050\",2008");
     Fichero(QStringLiteral("a.VCL"), bytes);
     const QStringList antes = Dias();
+    const QString ruta = RutaParcelas();
+    const QString guardada = Ruta(QStringLiteral("antes.mdb"));
+    EnParcelas({QStringLiteral("UPDATE DATOS SET DiaJut = Null, Fecha = Null")});
+    CierraSiAbierta(bd);
+    ASSERT_TRUE(QFile::copy(ruta, guardada));
+    for (const int cache : {0, 2}) {
+        SCOPED_TRACE(cache);
+        int fallidos = 0;
+        const int llamadas = VfsFallos::RecorreFallos(
+            [&] { ASSERT_TRUE(Reabre(guardada, ruta, cache)); },
+            [&] { Importa(false); },
+            [&](int n) {
+                SCOPED_TRACE(n);
+                EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+                EXPECT_EQ(Dias(), antes);
+                const QStringList textos = TextosMensajes();
+                ASSERT_FALSE(textos.isEmpty());
+                const QStringList filas = FilasEstacion(QStringLiteral("E0050"));
+                if (textos.last() == QStringLiteral("Importados ficheros de clima")) {
+                    EXPECT_EQ(filas, (QStringList{QStringLiteral("366|366|366"), QStringLiteral("1|0|0"),
+                                                  QStringLiteral("1|0|0")}));
+                } else {
+                    ++fallidos;
+                    EXPECT_EQ(filas, (QStringList{QStringLiteral("0|0|0"), QStringLiteral("0|0|0"),
+                                                  QStringLiteral("0|0|0")}));
+                    EXPECT_TRUE(textos[0].contains(QLatin1String("a.VCL no se ha importado: ")) && textos[0].contains("disco"))
+                        << qPrintable(textos[0]);
+                }
+                // Older rows left without their dates are told.
+                if (FilasOtra(QStringLiteral("SELECT COUNT(*) FROM DATOS WHERE DiaJut Is Null")) != QStringList{"0"}) {
+                    EXPECT_TRUE(textos.join('\n').contains(
+                        QStringLiteral("No se han podido calcular las fechas de los días de clima: ")))
+                        << qPrintable(textos.join('\n'));
+                }
+            });
+        EXPECT_GT(llamadas, 10);
+        EXPECT_GT(fallidos, 0);
+    }
+}
+
+// A disk fault at any call of a file that replaces a held station-year (a
+// small cache, so that faults fall on the deletion and the statements after
+// it too): the year has its earlier days or the file's, never a mix or none,
+// with its station and year rows once each and the station's name as it
+// was; a failure is told with its reason.
+TEST_F(ImportaClima, UnFalloAlReemplazarDejaLosDiasAnterioresOLosNuevos)
+{
+    FicheroE0042(QStringLiteral("a.VCL"), {QStringLiteral("2,21,12"), QStringLiteral("3,22,13"),
+                                           QStringLiteral("4,23,14"), QStringLiteral("5,24,15")});
+    const QStringList antes = Dias();
+    const QStringList nuevos{QStringLiteral("2|21|12"), QStringLiteral("3|22|13"), QStringLiteral("4|23|14"),
+                             QStringLiteral("5|24|15")};
+    const QString ruta = RutaParcelas();
+    const QString guardada = Ruta(QStringLiteral("antes.mdb"));
+    CierraSiAbierta(bd);
+    ASSERT_TRUE(QFile::copy(ruta, guardada));
+    int fallidos = 0;
     const int llamadas = VfsFallos::RecorreFallos(
-        [&] {
-            EnParcelas({QStringLiteral("DELETE FROM DATOS WHERE CODESTAC = 'E0050'"),
-                        QStringLiteral("DELETE FROM ESTACIONANIO WHERE CODESTAC = 'E0050'"),
-                        QStringLiteral("DELETE FROM ESTACIONES WHERE CODESTAC = 'E0050'"),
-                        QStringLiteral("UPDATE DATOS SET DiaJut = Null, Fecha = Null")});
-            Mensajes::LimpiaGuion();
-        },
-        [&] { Importa(false); },
+        [&] { ASSERT_TRUE(Reabre(guardada, ruta, 2)); }, [&] { Importa(true); },
         [&](int n) {
             SCOPED_TRACE(n);
             EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
-            EXPECT_EQ(Dias(), antes);
+            EXPECT_EQ(FilasOtra(QStringLiteral("SELECT CodProvincia, DesEstac FROM ESTACIONES WHERE CodEstac = 'E0042' "
+                                               "UNION ALL SELECT 'año', Anio FROM ESTACIONANIO WHERE CodEstac = 'E0042'")),
+                      (QStringList{QStringLiteral("14|Norte"), QStringLiteral("año|2008")}));
             const QStringList textos = TextosMensajes();
             ASSERT_FALSE(textos.isEmpty());
-            const QStringList nuevos = FilasOtra(QStringLiteral(
-                "SELECT COUNT(*), COUNT(Fecha), COUNT(DiaJut) FROM DATOS WHERE CODESTAC = 'E0050'"));
             if (textos.last() == QStringLiteral("Importados ficheros de clima")) {
-                EXPECT_EQ(nuevos, QStringList{QStringLiteral("366|366|366")});
+                EXPECT_EQ(Dias(), nuevos);
             } else {
-                EXPECT_EQ(nuevos, QStringList{QStringLiteral("0|0|0")});
+                ++fallidos;
+                EXPECT_EQ(Dias(), antes);
                 EXPECT_TRUE(textos[0].contains(QLatin1String("a.VCL no se ha importado: ")) && textos[0].contains("disco"))
                     << qPrintable(textos[0]);
             }
-            // Older rows left without their dates are told.
-            if (FilasOtra(QStringLiteral("SELECT COUNT(*) FROM DATOS WHERE DiaJut Is Null")) != QStringList{"0"}) {
-                EXPECT_TRUE(textos.join('\n').contains(
-                    QStringLiteral("No se han podido calcular las fechas de los días de clima: ")))
-                    << qPrintable(textos.join('\n'));
+        },
+        20);
+    EXPECT_GT(llamadas, 2);
+    EXPECT_GT(fallidos, 0);
+}
+
+// A station or station-year row refused for a reason other than being there
+// already (here a trigger) stops the file's import in both kinds of file:
+// none of its rows stays, the reason is told, and neither import says it
+// was done.
+TEST_F(ImportaClima, ARefusedStationOrYearStopsTheImportAndSaysWhy)
+{
+    FicheroE0042(QStringLiteral("a.VCL"), {QStringLiteral("2,21,12")});
+    QFile f(QDir(Subcarpeta()).filePath(QStringLiteral("a.VCL")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray vcl = f.readAll().replace("\"E0042\",2008", "\"E0050\",2008");
+    f.close();
+    QFile::remove(f.fileName());
+    const QString merval = Fichero(QStringLiteral("Montoro.csv"), "FECHA;DIA;CO042TempMax\r\n01/01/08;1;12,5\r\n",
+                                   QStringLiteral("m"));
+    const QString filas = QStringLiteral(
+        "SELECT COUNT(*) FROM DATOS WHERE CODESTAC IN ('E0050', 'CO042') "
+        "UNION ALL SELECT COUNT(*) FROM ESTACIONANIO WHERE CodEstac IN ('E0050', 'CO042') "
+        "UNION ALL SELECT COUNT(*) FROM ESTACIONES WHERE CodEstac IN ('E0050', 'CO042')");
+    const QString regla = QStringLiteral("Uno o más valores no cumplen las reglas de validación de la tabla.");
+    const QStringList antes = Dias();
+    for (const char *tabla : {"ESTACIONES", "ESTACIONANIO"})
+        for (const bool diario : {true, false}) {
+            SCOPED_TRACE(std::string(tabla) + (diario ? " VCL" : " MERVAL"));
+            EnSQLite(QStringLiteral("CREATE TRIGGER rechaza BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'rechazada'); END")
+                         .arg(QLatin1String(tabla))
+                         .toUtf8()
+                         .constData());
+            Mensajes::LimpiaGuion();
+            if (diario) {
+                Fichero(QStringLiteral("a.VCL"), vcl);
+                EXPECT_TRUE(Importa(false).isEmpty());
+                QFile::remove(QDir(Subcarpeta()).filePath(QStringLiteral("a.VCL")));
+                const QStringList textos = TextosMensajes();
+                ASSERT_EQ(textos.size(), 2) << qPrintable(textos.join('\n'));
+                EXPECT_TRUE(textos[0].contains(QStringLiteral("a.VCL no se ha importado: ") + regla))
+                    << qPrintable(textos[0]);
+                EXPECT_TRUE(textos[1].startsWith(QStringLiteral("No se han importado todos los ficheros de clima.")))
+                    << qPrintable(textos[1]);
+            } else {
+                EXPECT_EQ(ImportaFicheroClima(bd, merval), QStringLiteral(" -> Error al importar"));
+                EXPECT_EQ(TextosMensajes(), QStringList{regla});
             }
-        });
-    EXPECT_GT(llamadas, 10);
+            EXPECT_EQ(FilasOtra(filas), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
+            EXPECT_EQ(Dias(), antes);
+            EnSQLite("DROP TRIGGER rechaza");
+        }
+    // Without the refusal both go in, over their own station and year too.
+    EnSQLite("INSERT INTO ESTACIONES (CodEstac, CodProvincia, DesEstac) VALUES ('CO042', '14', 'Montoro')");
+    Fichero(QStringLiteral("a.VCL"), vcl);
+    Importa(false);
+    EXPECT_EQ(TextosMensajes().last(), QStringLiteral("Importados ficheros de clima"));
+    EXPECT_EQ(ImportaFicheroClima(bd, merval), QStringLiteral(": Importado hasta 01/01"));
+    EXPECT_EQ(FilasOtra(filas), (QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2")}));
 }
 
 TEST_F(ImportaClima, AFolderWithoutClimateFilesSaysSo)

@@ -19,8 +19,8 @@ std::atomic<int> g_objetivo{0};
 std::atomic<int> g_codigo{0};
 std::atomic<int> g_fallado{0};
 Codigo g_tipo = Codigo::Variado;
-// Bytes read from database files by the engine in each thread.
-thread_local qint64 t_leidos = 0;
+// Bytes read from database files by the engine, in every thread.
+std::atomic<qint64> g_leidos{0};
 
 sqlite3_vfs *g_base = nullptr;
 sqlite3_vfs g_vfs;
@@ -102,7 +102,7 @@ int xClose(sqlite3_file *f)
 int xRead(sqlite3_file *f, void *p, int n, sqlite3_int64 o)
 {
     if (reinterpret_cast<Fichero *>(f)->deBase)
-        t_leidos += n;
+        g_leidos += n;
     return real(f)->pMethods->xRead(real(f), p, n, o);
 }
 int xWrite(sqlite3_file *f, const void *p, int n, sqlite3_int64 o)
@@ -317,7 +317,7 @@ int Llamadas()
 
 qint64 LeidosDeBases()
 {
-    return t_leidos;
+    return g_leidos.load();
 }
 
 bool HaFallado()

@@ -29,8 +29,9 @@ void Arma(int n, Codigo codigo = Codigo::Variado);
 void Desarma();
 // The calls counted since the last Arma.
 int Llamadas();
-// The bytes this thread's connections have read from database files (not
-// from their logs or journals) since the thread began.
+// The bytes the process's connections have read from database files (not
+// from their logs or journals), in every thread (the engine's and those a
+// connection's caller starts to read through it), since the process began.
 qint64 LeidosDeBases();
 // Whether the armed call has failed.
 bool HaFallado();

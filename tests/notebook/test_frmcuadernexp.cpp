@@ -588,6 +588,110 @@ TEST_F(FrmCuaderno, CerrarEnEdicionConFalloAlGuardarNoCierra)
     EXPECT_GT(avisados, 0);
 }
 
+// The notebook being edited deleted with the toolbar's button, under a disk
+// fault at each call from the click on: after a failed save of the edit the
+// notebook stays as it was, the edit goes on with what was typed and the box
+// says it was not deleted, with the disk's reason; a failed deletion after
+// the save keeps the notebook as typed and says why; else it is gone without
+// a further word. The other notebook and the parcels stay whole.
+TEST_F(FrmCuaderno, EliminarEnEdicionConFalloAlGuardarNoElimina)
+{
+    EnParcelas({QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO, DATOCLAVE, DATO4) VALUES "
+                               "('Juan O''Neill', 1, '22222222J', '22222222J')")});
+    const QString fila = QStringLiteral("SELECT CODIGO, DATO3, DATO4 FROM D_CUADERNOS ORDER BY CODIGO");
+    const QString parcelas = QStringLiteral("SELECT CODIGOPT, DATO4, DATO5 FROM D_PARCELAS ORDER BY CODIGOPT");
+    const QStringList antes = Filas(fila);
+    ASSERT_EQ(antes.size(), 2);
+    const QString ruta = RutaParcelas(), guardada = Ruta(QStringLiteral("antes.mdb"));
+    CierraSiAbierta(bd);
+    ASSERT_TRUE(QFile::copy(ruta, guardada));
+    struct Visto {
+        bool antesDelClic = true, editando = false;
+        QString texto, nombre;
+        // The rows as the pick of the representative left them, and after
+        // the click.
+        QStringList dicho, filas, parcelas, despues;
+    } visto;
+    int noGuardados = 0;
+    const auto borra = [&] {
+        Mensajes::Responde(Mensajes::vbNo);
+        Abre(kCuaderno1, [&](frmCuadernExp *v) {
+            AbreListaRepresentante(v);
+            QTest::keyClick(v->lvwListaDPAg(), Qt::Key_Return);
+            ASSERT_EQ(v->txtDCuaderno(4)->text(), QStringLiteral("Juan O'Neill"));
+            Mensajes::LimpiaGuion();
+            Mensajes::Responde(Mensajes::vbYes);
+            visto.antesDelClic = VfsFallos::HaFallado();
+        visto.filas = Filas(fila);
+        visto.parcelas = Filas(parcelas);
+            QTest::mouseClick(v->Toolbar1()->widgetForAction(v->Accion(QStringLiteral("Eliminar"))),
+                              Qt::LeftButton);
+            visto.dicho = TextosMostrados();
+        visto.despues = Filas(fila);
+            visto.editando = v->txtDCuaderno(4)->isEnabled();
+            visto.texto = v->txtDCuaderno(4)->text();
+            visto.nombre = v->lblNombre()->text();
+        });
+    };
+    const int llamadas = VfsFallos::RecorreFallos(
+        [&] {
+            ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
+            visto = Visto{};
+        },
+        borra,
+        [&](int n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(Integridad(bd), QStringLiteral("ok"));
+            if (visto.antesDelClic)
+                return;
+            // The deletion leaves the parcels alone.
+            EXPECT_EQ(Filas(parcelas), visto.parcelas);
+            const QString dicho = visto.dicho.join(QLatin1Char('\n'));
+            ASSERT_FALSE(visto.dicho.isEmpty());
+            EXPECT_EQ(visto.dicho.first(), QStringLiteral("Eliminar cuaderno: ") + kCuaderno1);
+            const QStringList &ahora = visto.despues;
+            if (visto.dicho.value(1).startsWith(QStringLiteral("No se ha eliminado"))) {
+                ++noGuardados;
+                EXPECT_EQ(ahora, visto.filas);
+                ASSERT_EQ(visto.dicho.size(), 2) << qPrintable(dicho);
+                EXPECT_TRUE(visto.dicho[1].startsWith(QStringLiteral("No se ha eliminado el cuaderno ") + kCuaderno1
+                                                      + QStringLiteral(". No se han guardado los datos del cuaderno: ")))
+                    << qPrintable(dicho);
+                EXPECT_TRUE(visto.dicho[1].contains(QStringLiteral("disco"))) << qPrintable(dicho);
+                EXPECT_TRUE(visto.editando);
+                EXPECT_EQ(visto.texto, QStringLiteral("Juan O'Neill"));
+                EXPECT_EQ(visto.nombre, kCuaderno1);
+                // Closed in edit, the window saved what was typed.
+                EXPECT_EQ(Filas(fila), (QStringList{antes[0].section(QLatin1Char('|'), 0, 1) + QStringLiteral("|Juan O'Neill"),
+                                                    antes[1]}));
+            } else if (visto.dicho.size() > 1) {
+                EXPECT_EQ(ahora, (QStringList{antes[0].section(QLatin1Char('|'), 0, 1) + QStringLiteral("|Juan O'Neill"),
+                                              antes[1]}));
+                ASSERT_EQ(visto.dicho.size(), 2) << qPrintable(dicho);
+                EXPECT_TRUE(visto.dicho[1].startsWith(QStringLiteral("No se ha podido eliminar el cuaderno ") + kCuaderno1
+                                                      + QStringLiteral(": ")))
+                    << qPrintable(dicho);
+                EXPECT_TRUE(visto.dicho[1].contains(QStringLiteral("disco"))) << qPrintable(dicho);
+                EXPECT_FALSE(visto.editando);
+            } else {
+                EXPECT_EQ(ahora, QStringList{antes[1]});
+                EXPECT_EQ(visto.dicho.size(), 1) << qPrintable(dicho);
+                EXPECT_EQ(visto.nombre, kCuaderno2);
+            }
+        });
+    EXPECT_GT(llamadas, 2);
+    EXPECT_GT(noGuardados, 0);
+    // Without a fault the edit is saved and the notebook goes; the parcels
+    // keep the representative picked.
+    ASSERT_TRUE(ReabreCopia(bd, guardada, ruta));
+    visto = Visto{};
+    borra();
+    EXPECT_EQ(visto.dicho, QStringList{QStringLiteral("Eliminar cuaderno: ") + kCuaderno1});
+    EXPECT_EQ(visto.nombre, kCuaderno2);
+    EXPECT_EQ(Filas(fila), QStringList{antes[1]});
+    EXPECT_EQ(Filas(QStringLiteral("SELECT DISTINCT DATO4 FROM D_PARCELAS")), QStringList{QStringLiteral("Juan O'Neill")});
+}
+
 // The cover printed while editing, under a disk fault at each call of the
 // save that comes first: the save fails, is told with the disk's reason and
 // nothing is printed (no printer dialog, no page), the edit going on; or

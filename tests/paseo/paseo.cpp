@@ -15,6 +15,8 @@
 //                            object name, a text it shows, its tip, or the
 //                            name of a tool bar button's action
 //   dobleclic CONTROL
+//   clicen CONTROL|X|Y       click at the point X,Y of a control (a picture
+//                            the program draws, without controls of its own)
 //   elemento LISTA|TEXTO     click on the row of a list that holds TEXTO
 //   dobleelemento LISTA|TEXTO
 //   marca LISTA|TEXTO        ticks the box of the row that holds TEXTO
@@ -35,9 +37,13 @@
 //                            scrolled out of sight
 //   cabeceras LISTA          every column title of the list shows whole,
 //                            within the list's width
+//   columnas LISTA|T1;T2...  the titles of the list's columns on show, in
+//                            their order on screen, are these (waits)
 //   ve CONTROL|TEXTO         the control shows TEXTO (waits for it)
 //   fila LISTA|N|TEXTO       row N (from 1) of a list reads TEXTO in its first
 //                            column (waits for it)
+//   celdas LISTA|N|TEXTO     row N of a list reads TEXTO, its cells joined
+//                            by ";" (waits for it)
 //   actual LISTA|TEXTO       the current row of a list or tree shows TEXTO in
 //                            its current cell, and lies in sight (waits)
 //   responde MS|DURANTE      for DURANTE milliseconds the program answers
@@ -130,6 +136,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -568,19 +575,26 @@ QPoint centroGlobal(QWidget *w, const QRect &zona)
         const int ancho = w->style()->pixelMetric(QStyle::PM_IndicatorWidth, &o, w);
         return aPantalla(w, QPoint(ancho / 2 + 1, w->height() / 2));
     }
+    // A frame takes a click on a spot none of its controls covers.
+    if (qobject_cast<QGroupBox *>(w) && !zona.isValid() && w->childAt(w->rect().center()))
+        for (int y = 4; y < w->height() - 4; y += 4)
+            for (int x = w->width() - 6; x > 4; x -= 8)
+                if (!w->childAt(x, y))
+                    return aPantalla(w, QPoint(x, y));
     return aPantalla(w, zona.isValid() ? zona.center() : w->rect().center());
 }
 
-bool pulsa(const QString &nombre, int veces)
+// A click on a control, or at a point of it when punto is given.
+bool pulsa(const QString &nombre, int veces, const std::optional<QPoint> &punto = std::nullopt)
 {
     QPoint p;
     const bool hay = esperaQue([&] {
         return enPrograma([&] {
             QRect zona;
             QWidget *w = control(nombre, &zona);
-            if (!w || !w->isEnabled())
+            if (!w || !w->isEnabled() || (punto && !w->rect().contains(*punto)))
                 return false;
-            p = centroGlobal(w, zona);
+            p = punto ? aPantalla(w, *punto) : centroGlobal(w, zona);
             return true;
         });
     });
@@ -705,6 +719,25 @@ void cabecerasEnteras(const QString &lista)
             },
             3000))
         falla(QStringLiteral("las cabeceras de '%1' no caben: %2").arg(lista, fallo.join(QStringLiteral("; "))));
+}
+
+// The titles of the columns a list shows (not hidden, not of width 0), in
+// their order on screen, joined by ";".
+QString columnasVisibles(const QString &lista)
+{
+    return enPrograma([&] {
+        const auto *t = qobject_cast<const QTreeView *>(control(lista));
+        if (!t)
+            return QStringLiteral("(no es una lista a la vista)");
+        const QHeaderView *h = t->header();
+        QStringList r;
+        for (int v = 0; v < h->count(); ++v) {
+            const int c = h->logicalIndex(v);
+            if (!h->isSectionHidden(c) && h->sectionSize(c) > 0)
+                r << t->model()->headerData(c, Qt::Horizontal).toString();
+        }
+        return r.join(QLatin1Char(';'));
+    });
 }
 
 // A click on the header section of a list whose title holds texto.
@@ -1038,6 +1071,8 @@ void ejecuta(const QString &linea)
             falla(QStringLiteral("'%1' está abierta").arg(resto));
     } else if (orden == QLatin1String("clic")) {
         pulsa(resto, 1);
+    } else if (orden == QLatin1String("clicen")) {
+        pulsa(a, 1, QPoint(b.section(QLatin1Char('|'), 0, 0).toInt(), b.section(QLatin1Char('|'), 1).toInt()));
     } else if (orden == QLatin1String("dobleclic")) {
         pulsa(resto, 2);
     } else if (orden == QLatin1String("elemento")) {
@@ -1048,6 +1083,10 @@ void ejecuta(const QString &linea)
         marca(a, b);
     } else if (orden == QLatin1String("cabeceras")) {
         cabecerasEnteras(resto);
+    } else if (orden == QLatin1String("columnas")) {
+        QString vistas;
+        if (!esperaQue([&] { return (vistas = columnasVisibles(a)) == b; }, 3000))
+            falla(QStringLiteral("'%1' muestra las columnas '%2', no '%3'").arg(a, vistas, b));
     } else if (orden == QLatin1String("entero")) {
         textoEntero(resto);
     } else if (orden == QLatin1String("oculto")) {
@@ -1083,7 +1122,8 @@ void ejecuta(const QString &linea)
             falla(QStringLiteral("'%1' no está marcada").arg(resto));
     } else if (orden == QLatin1String("ve")) {
         ve(a, b);
-    } else if (orden == QLatin1String("fila")) {
+    } else if (orden == QLatin1String("fila") || orden == QLatin1String("celdas")) {
+        const bool todas = orden == QLatin1String("celdas");
         const int n = b.section(QLatin1Char('|'), 0, 0).toInt();
         const QString texto = b.section(QLatin1Char('|'), 1);
         QString visto;
@@ -1094,8 +1134,12 @@ void ejecuta(const QString &linea)
                         if (!v)
                             return QStringLiteral("(no está)");
                         const QAbstractItemModel *m = v->model();
-                        return n >= 1 && n <= m->rowCount() ? m->index(n - 1, 0).data().toString()
-                                                            : QStringLiteral("(sin fila %1)").arg(n);
+                        if (n < 1 || n > m->rowCount())
+                            return QStringLiteral("(sin fila %1)").arg(n);
+                        QStringList celdas;
+                        for (int c = 0; c < (todas ? m->columnCount() : 1); ++c)
+                            celdas << m->index(n - 1, c).data().toString();
+                        return celdas.join(QLatin1Char(';'));
                     });
                     return visto == texto;
                 },

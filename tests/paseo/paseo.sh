@@ -5,6 +5,7 @@
 # over the same home (a later run sees what the earlier ones wrote).
 # PARVEL_CAPTURAS names a folder for the pictures of every window.
 # PARVEL_SIN_GESTOR=1 runs the walk without a window manager.
+# Documents the program hands to the desktop are noted in @TMP@/abiertos.
 # PARVEL_IMPRESORA=1 gives the walk a printer: a print server of its own
 # (cupsd on a socket in the walk's folder) with one queue, "Pruebas", whose
 # jobs are written to @TMP@/cups/impreso.
@@ -66,6 +67,19 @@ export HOME=$tmp/casa XDG_CONFIG_HOME=$tmp/casa/.config XDG_DATA_HOME=$tmp/casa/
 export PARVEL_SHARE_DIR=$tmp/programa
 export PARVEL_PASEO=$tmp
 export PARVEL_FBDIR=$tmp/fb
+# The desktop's opener of files is the walk's own: it notes the file it was
+# asked to open in @TMP@/abiertos and starts no program of the machine.
+# Anything else (a mail or web address) goes to the machine's opener.
+mkdir -p "$tmp/bin"
+cat >"$tmp/bin/xdg-open" <<EOF
+#!/bin/sh
+case "\$1" in
+  /*|file:*) printf '%s\\n' "\$1" >>"$tmp/abiertos"; exit 0 ;;
+esac
+$(command -v xdg-open >/dev/null && echo "exec $(command -v xdg-open) \"\$@\"" || echo "exit 3")
+EOF
+chmod +x "$tmp/bin/xdg-open"
+export PATH=$tmp/bin:$PATH
 unset SESSION_MANAGER XDG_SESSION_TYPE WAYLAND_DISPLAY
 
 if [ "${PARVEL_SIN_GESTOR:-0}" != 1 ]; then

@@ -37,15 +37,18 @@ const QString kAngela = QStringLiteral("ángela ruiz");
 class OrdenIndices : public EntornoPrueba
 {
 protected:
-    // An agenda of `filas` people written by the program, closed.
-    QString agenda(const QString &nombre, int filas)
+    // An agenda of `filas` people written by the program, with its
+    // indexes, closed.
+    QString agenda(const QString &nombre, int filas,
+                   const QStringList &indices = {QStringLiteral("CREATE UNIQUE INDEX TipoNombre ON D_AGENDA2 (TIPODATO, CODIGO)")})
     {
         const QString ruta = Ruta(nombre);
         EXPECT_TRUE(BDatos::CreaBaseDatos(ruta));
         BDatos bd;
         EXPECT_EQ(bd.AbrirGrupo(ruta, false), 1);
         bd.Ejecutar(QStringLiteral("CREATE TABLE D_AGENDA2 (CODIGO TEXT(100) NOT NULL, TIPODATO SHORT)"));
-        bd.Ejecutar(QStringLiteral("CREATE UNIQUE INDEX TipoNombre ON D_AGENDA2 (TIPODATO, CODIGO)"));
+        for (const QString &i : indices)
+            bd.Ejecutar(i);
         bd.BeginTrans();
         for (int i = 0; i < filas; ++i)
             bd.Ejecutar(QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO) VALUES (?, 1)"),
@@ -152,26 +155,116 @@ TEST_F(OrdenIndices, FilasDeOtraReglaSeEncuentranDesdeElArranque)
     }
 }
 
+// A partial index (of the rows that satisfy its condition) the other tool
+// wrote into, after the program's close or into a log it left beside the
+// file: found out at the start's open and made again, the rows are found by
+// the program's rule.
+TEST_F(OrdenIndices, UnIndiceParcialDeOtraReglaSeRehaceAlAbrir)
+{
+    for (const bool enRegistro : {false, true}) {
+        SCOPED_TRACE(enRegistro ? "en el registro" : "en el fichero");
+        const QString ruta = agenda(enRegistro ? QStringLiteral("ParcialRegistro.mdb") : QStringLiteral("Parcial.mdb"), 300,
+                                    {QStringLiteral("CREATE INDEX Personas ON D_AGENDA2 (CODIGO) WHERE TIPODATO = 1")});
+        sqlite3 *otra = AbreConOtraRegla(ruta);
+        ASSERT_NE(otra, nullptr);
+        if (enRegistro)
+            sqlite3_db_config(otra, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        escribeNombres(otra);
+        // Outside the index's condition: not in it.
+        EXPECT_EQ(sqlite3_exec(otra, "INSERT INTO D_AGENDA2 (CODIGO, TIPODATO) VALUES ('Zoe', 2)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(otra);
+        ASSERT_EQ(QFileInfo(ruta + QStringLiteral("-wal")).size() > 0, enRegistro);
+        {
+            // By the program's rule the index misses the rows.
+            sqlite3 *db = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            JetFunciones::RegistraColacion(db);
+            sqlite3_stmt *st = nullptr;
+            const QByteArray sql = "SELECT count(*) FROM D_AGENDA2 WHERE TIPODATO = 1 AND CODIGO = '" + kAlvaro.toUpper().toUtf8() + "'";
+            ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+            EXPECT_EQ(sqlite3_column_int(st, 0), 0);
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+        }
+        Mensajes::LimpiaGuion();
+        BDatos bd;
+        abreAlArrancar(bd, ruta);
+        ASSERT_FALSE(bd.Danada());
+        for (const QString &n : {kAlvaro, kAngela}) {
+            EXPECT_EQ(cuenta(bd, n), 1) << n.toStdString();
+            EXPECT_EQ(cuenta(bd, n.toUpper()), 1) << n.toStdString();
+        }
+        bd.Cerrar();
+        EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+    }
+}
+
+// The other tool writes while the program has the file open: neither the
+// program's next save nor its close vouches for those rows, so the next
+// start reads the indexes through, makes them again and finds the rows.
+TEST_F(OrdenIndices, LoQueOtroEscribeConLaBaseAbiertaNoLoAvalaElPrograma)
+{
+    const struct {
+        const char *caso;
+        bool alArrancar, guardaDespues;
+    } casos[] = {{"abierta al arrancar, guarda después", true, true},
+                 {"abierta al arrancar, sin guardar", true, false},
+                 {"abierta, guarda después", false, true},
+                 {"abierta, sin guardar", false, false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString ruta = agenda(QString::fromLatin1(c.caso) + QStringLiteral(".mdb"), 300);
+        {
+            BDatos bd;
+            if (c.alArrancar)
+                abreAlArrancar(bd, ruta);
+            else
+                ASSERT_EQ(bd.AbrirGrupo(ruta, false), 1);
+            sqlite3 *otra = AbreConOtraRegla(ruta);
+            ASSERT_NE(otra, nullptr);
+            escribeNombres(otra);
+            sqlite3_close(otra);
+            if (c.guardaDespues)
+                bd.Ejecutar(QStringLiteral("INSERT INTO D_AGENDA2 (CODIGO, TIPODATO) VALUES ('Guardada', 1)"));
+            bd.Cerrar();
+        }
+        BDatos bd;
+        abreAlArrancar(bd, ruta);
+        ASSERT_FALSE(bd.Danada());
+        for (const QString &n : {kAlvaro, kAngela})
+            EXPECT_EQ(cuenta(bd, n.toUpper()), 1) << n.toStdString();
+        bd.Cerrar();
+    }
+}
+
 // A file as the program left it is not read through again at the start:
 // after its own close, after a close that came before the check apart had
 // ended, and after the program died in the middle of a save. A file whose
 // time of change moved (anyone may have written it) is.
 TEST_F(OrdenIndices, LaDejadaPorElProgramaNoSeRecorreAlArrancar)
 {
-    const QString ruta = agenda(QStringLiteral("Grande.mdb"), 12000);
+    // Indexes enough for the check to read them in several threads.
+    const QString ruta = agenda(QStringLiteral("Grande.mdb"), 12000,
+                                {QStringLiteral("CREATE UNIQUE INDEX TipoNombre ON D_AGENDA2 (TIPODATO, CODIGO)"),
+                                 QStringLiteral("CREATE INDEX Nombre ON D_AGENDA2 (CODIGO)"),
+                                 QStringLiteral("CREATE INDEX Personas ON D_AGENDA2 (CODIGO DESC) WHERE TIPODATO = 1")});
     qint64 indice = 0;
     {
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_stmt *st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT sum(pgsize) FROM dbstat WHERE name LIKE '%TipoNombre'", -1, &st, nullptr),
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "SELECT sum(pgsize) FROM dbstat WHERE name LIKE '%Nombre' OR name LIKE '%Personas'",
+                                     -1, &st, nullptr),
                   SQLITE_OK);
         ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
         indice = sqlite3_column_int64(st, 0);
         sqlite3_finalize(st);
         sqlite3_close(db);
     }
-    ASSERT_GT(indice, 400 * 1024);
+    ASSERT_GT(indice, 3 * 400 * 1024);
     // What the start's open reads from the file.
     const auto leidos = [&] {
         const qint64 antes = VfsFallos::LeidosDeBases();
@@ -313,6 +406,24 @@ TEST_F(OrdenIndices, ElOrdenSeLeeDeLasPaginasYDelRegistro)
     sqlite3_close(otra);
     EXPECT_FALSE(enOrden(false));
     EXPECT_FALSE(enOrden(true));
+    // The other tool's row in its log alone, the file in order.
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+    JetFunciones::RegistraColacion(db);
+    ejecuta(db, "REINDEX JET");
+    sqlite3_close(db);
+    ASSERT_TRUE(enOrden(false));
+    otra = AbreConOtraRegla(ruta);
+    ASSERT_NE(otra, nullptr);
+    ejecuta(otra, "PRAGMA journal_mode=WAL");
+    sqlite3_db_config(otra, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ejecuta(otra, "INSERT INTO T (A, B, C) VALUES ('zz', 3, 'c')");
+    sqlite3_close(otra);
+    ASSERT_GT(QFileInfo(ruta + QStringLiteral("-wal")).size(), 0);
+    sqlite3 *lector = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &lector), SQLITE_OK);
+    JetFunciones::RegistraColacion(lector);
+    EXPECT_FALSE(ColacionEsquema::IndicesEnOrden(lector));
+    sqlite3_close(lector);
 }
 
 // A file whose index pages are damaged, in structure or with stray bytes:

@@ -365,6 +365,60 @@ TEST_F(LecturaParcelas, FilasCortasYComasDecimalesSinComillas)
     EXPECT_EQ(l.Recintos.Elementos().first().Col(7), QStringLiteral("2,5"));
 }
 
+// A text line of separators alone is not blank: its row goes to the row
+// check as one of empty fields, is refused with the check's reason, and
+// the rows after it are read. Both readers, both separators.
+TEST_F(LecturaParcelas, LineaDeSeparadoresSoloSeRechazaYSigueLaLectura)
+{
+    const QString productor = QStringLiteral("F,87654321X,Eva,Ruiz,,,,41,1,,");
+    const QString recinto = FilaRecinto("12345678Z", "1", "41", "1", "1", "1", "", "2");
+    const auto conPuntoYComa = [](QString linea) { return linea.replace(QLatin1Char(','), QLatin1Char(';')); };
+    const struct {
+        const char *caso;
+        bool parcelas;
+        QString separador, linea, incidencia;
+    } casos[] = {
+        {"productores, comas", false, QStringLiteral(","), QString(10, QLatin1Char(',')),
+         QStringLiteral("5|Productor|Falta Tipo Persona, Cif/Nif o Nombre|k3")},
+        {"productores, puntos y comas", false, QStringLiteral(";"), QString(10, QLatin1Char(';')),
+         QStringLiteral("5|Productor|Falta Tipo Persona, Cif/Nif o Nombre|k3")},
+        {"productores, tres comas", false, QStringLiteral(","), QStringLiteral(",,,"),
+         QStringLiteral("5|Productor|Falta Tipo Persona, Cif/Nif o Nombre|k3")},
+        {"parcelas, comas", true, QStringLiteral(","), QString(21, QLatin1Char(',')),
+         QStringLiteral("5|Cif/Nif Productor: |Falta o no válido|k3")},
+        {"parcelas, puntos y comas", true, QStringLiteral(";"), QString(21, QLatin1Char(';')),
+         QStringLiteral("5|Cif/Nif Productor: |Falta o no válido|k3")},
+        {"parcelas, tres comas", true, QStringLiteral(","), QStringLiteral(",,,"),
+         QStringLiteral("5|Recinto|Faltan datos|k3")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const bool pyc = c.separador == QLatin1String(";");
+        const QString fila = c.parcelas ? recinto : productor;
+        // Read after the line of separators.
+        const QString despues = c.parcelas ? FilaRecinto("12345678Z", "1", "41", "1", "2", "1", "", "3")
+                                           : QStringLiteral("F,11111111H,Luis,Pérez,,,,41,1,,");
+        const QString titulo = c.parcelas ? QStringLiteral("PLANTILLA DE PARCELAS") : QStringLiteral("PLANTILLA DE PRODUCTORES");
+        const QStringList lineas{titulo + c.separador + c.separador, QStringLiteral("Versión") + c.separador
+                                     + (c.parcelas ? QStringLiteral("WEB 1.3.0") : QStringLiteral("WEB 1.0.0")),
+                                 QStringLiteral("cabecera"), pyc ? conPuntoYComa(fila) : fila, c.linea,
+                                 pyc ? conPuntoYComa(despues) : despues};
+        LimpiaMensajes();
+        if (c.parcelas) {
+            ASSERT_EQ(l.LeePlantillaParcelas(Texto(QStringLiteral("separadores.csv"), lineas), bd), 1);
+            EXPECT_EQ(l.Recintos.Elementos().size(), 2);
+        } else {
+            LecturaWeb otra;
+            ASSERT_EQ(otra.LeePlantillaProductores(Texto(QStringLiteral("separadores.csv"), lineas)), 1);
+            EXPECT_EQ(Lineas(otra.Incidencias), QStringList{c.incidencia});
+            EXPECT_TRUE(otra.Productores.Busca(QStringLiteral("K87654321X")));
+            EXPECT_TRUE(otra.Productores.Busca(QStringLiteral("K11111111H")));
+            continue;
+        }
+        EXPECT_EQ(Lineas(l.Incidencias), QStringList{c.incidencia});
+    }
+}
+
 // The same row twice for one producer counts once: 2,5 + 1,25 ha, not
 // 6,25; nothing is asked, and the copy is named.
 TEST_F(LecturaParcelas, ElMismoRecintoDosVecesCuentaUnaVez)
