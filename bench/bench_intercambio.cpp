@@ -571,8 +571,8 @@ void RegistraIntercambio(const QString &carpeta, const QString &parcelas, int an
     benchmark::RegisterBenchmark("exchange_export", BM_exchange_export)->Unit(ms)->Iterations(1)->Repetitions(5);
     benchmark::RegisterBenchmark("exchange_export_raw", BM_exchange_export_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
     // The import's ratio is of the CPU time the process spends (see ImprimeIntercambio).
-    benchmark::RegisterBenchmark("exchange_import", BM_exchange_import)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(7);
-    benchmark::RegisterBenchmark("exchange_import_raw", BM_exchange_import_raw)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(7);
+    benchmark::RegisterBenchmark("exchange_import", BM_exchange_import)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(11);
+    benchmark::RegisterBenchmark("exchange_import_raw", BM_exchange_import_raw)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(11);
 }
 
 void ImprimeIntercambio(const Recogedor &r)

@@ -440,13 +440,10 @@ std::optional<ResultadoCopia> Copia::enBloque(const std::vector<Recordset> &fila
                                         "coalesce(t.CODTERMINO = l.term COLLATE BINARY, 0) AND "
                                         "coalesce(t.CODPARCELA = l.parc COLLATE BINARY, 0))");
             }
-            if (!otros.isEmpty()
-                && origen.Valor(QStringLiteral("SELECT count(*)") + registros + QStringLiteral(" AND (0") + otros
-                                    + QLatin1Char(')'),
-                                hasta)
-                           .toLongLong()
-                       != 0)
-                return std::nullopt;
+            // A row that would not go in as the copy by rows writes it stops
+            // the statement, in the same pass that copies the others.
+            if (!otros.isEmpty())
+                otros = QStringLiteral(" AND JetExige(NOT (0") + otros + QStringLiteral("))");
             QStringList cols, vals;
             for (const QString &col : c.copiadas) {
                 cols << JetSql::Identificador(col);
@@ -457,7 +454,7 @@ std::optional<ResultadoCopia> Copia::enBloque(const std::vector<Recordset> &fila
             r.Registros += origen.Ejecuta(QStringLiteral("INSERT INTO main.") + JetSql::Identificador(tr.nombre)
                                               + QStringLiteral(" (") + cols.join(QLatin1Char(','))
                                               + QStringLiteral(") SELECT ") + vals.join(QLatin1Char(',')) + registros
-                                              + QStringLiteral(" ORDER BY l.n"),
+                                              + otros + QStringLiteral(" ORDER BY l.n"),
                                           {NoCultivoActual, hechas});
         }
         origen.Ejecuta(QStringLiteral("DROP TABLE ") + tmp);

@@ -1620,6 +1620,17 @@ void fDiasEntre(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultaNumero(ctx, serie(a) - serie(b));
 }
 
+// 1 when the condition holds; otherwise the statement stops with an error
+// (a set statement that gives up when one row is not as it expects).
+void fExige(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL && sqlite3_value_double(argv[0]) != 0) {
+        sqlite3_result_int(ctx, 1);
+        return;
+    }
+    sqlite3_result_error(ctx, "JetExige", -1);
+}
+
 // Sum and Avg read a number kept as text in the user's format ("12,5" is
 // 12.5); a text that is no number takes no part, as Null.
 struct Acumulado {
@@ -1761,6 +1772,7 @@ const Definicion kFunciones[] = {
     {"JetMas", 2, 2, fMas, true},
     {"JetFechaMas", 2, 2, fFechaMas, true},
     {"JetDiasEntre", 2, 2, fDiasEntre, true},
+    {"JetExige", 1, 1, fExige, true},
 };
 
 } // namespace
