@@ -222,15 +222,15 @@ QString ImportaFicheroClima(BDatos &BD, const QString &Ruta)
     }
 
     const QString provincia = ProvinciaMerval(f.CodEstacion);
-    if (Globales::BDAux.EstaAbierta() && Globales::BDAux.ExisteTabla(QStringLiteral("B_TERMINOS")))
-        AnadeProvinciaTermino(Globales::BDAux, QStringLiteral("B_TERMINOS"), provincia, QString(), QStringLiteral("-11"),
-                              QStringLiteral(" ~ PROVINCIAL"));
     QStringList codigos;
     for (const QString &c : f.Columnas)
         codigos << LeeValorTabla(Globales::BDCmn, QStringLiteral("X_CLIMA"), QStringLiteral("CODMERVAL"), c,
                                  QString(), QString(), 0, QStringLiteral("CodDato"));
     BDatos &bd = BDTablasClima(BD);
     try {
+        if (Globales::BDAux.EstaAbierta() && Globales::BDAux.ExisteTabla(QStringLiteral("B_TERMINOS")))
+            AnadeProvinciaTermino(Globales::BDAux, QStringLiteral("B_TERMINOS"), provincia, QString(),
+                                  QStringLiteral("-11"), QStringLiteral(" ~ PROVINCIAL"));
         const QStringList columnas = ColumnasDatos(BD, codigos);
         const AltaDatos alta(columnas);
 

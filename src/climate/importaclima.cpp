@@ -7,6 +7,7 @@
 
 #include "platform/errorbd.h"
 #include "platform/mensajes.h"
+#include "platform/salvoexistente.h"
 #include "platform/transaccion.h"
 
 #include "startup/actclima.h"
@@ -48,14 +49,7 @@ AltaDatos::AltaDatos(const QStringList &Columnas)
 
 bool AltaDatos::Anade(BDatos &bd, const QVariantList &Valores) const
 {
-    try {
-        bd.Ejecutar(Sql, Valores);
-        return true;
-    } catch (const ErrorBD &e) {
-        if (e.Number() != ErrorBD::ClaveDuplicada)
-            throw;
-        return false;
-    }
+    return AnadeSalvoExistente([&] { bd.Ejecutar(Sql, Valores); });
 }
 
 bool ImportaFicheroVCL(BDatos &BD, const FicheroVCL &Fichero, bool Reemplaza, short &UltimoDia, QString &error)
@@ -114,13 +108,25 @@ QStringList FicherosVCL(const QString &Carpeta)
     return FicherosDeExtension(Carpeta, QStringLiteral("VCL"));
 }
 
-bool CompletaFechasClima(BDatos &BD)
+namespace {
+
+// What the user is told when the days' dates could not be filled; empty
+// when they were.
+QString textoSinFechas(BDatos &BD)
 {
     const QString error = CalculaDiaJutClima(BD);
-    if (error.isEmpty())
+    return error.isEmpty() ? QString()
+                           : QStringLiteral("No se han podido calcular las fechas de los días de clima: ") + error;
+}
+
+} // namespace
+
+bool CompletaFechasClima(BDatos &BD)
+{
+    const QString texto = textoSinFechas(BD);
+    if (texto.isEmpty())
         return true;
-    Mensajes::MsgBox(QStringLiteral("No se han podido calcular las fechas de los días de clima: ") + error,
-                     Mensajes::vbExclamation);
+    Mensajes::MsgBox(texto, Mensajes::vbExclamation);
     return false;
 }
 
@@ -163,12 +169,15 @@ short ImportaCarpetaVCL(BDatos &BD, const QString &Carpeta, bool Reemplaza, Prog
             break;
         }
     }
-    CompletaFechasClima(BD);
-    if (fallidos.isEmpty())
-        Mensajes::MsgBox(QStringLiteral("Importados ficheros de clima"), Mensajes::vbInformation);
-    else
-        Mensajes::MsgBox(QStringLiteral("No se han importado todos los ficheros de clima. Quedan sin importar:")
-                             + QStringLiteral("\r\n") + fallidos.join(QStringLiteral("\r\n")),
-                         Mensajes::vbExclamation);
+    // One closing message: what went in, and the dates left unfilled.
+    const QString sinFechas = textoSinFechas(BD);
+    QString texto = fallidos.isEmpty()
+        ? QStringLiteral("Importados ficheros de clima")
+        : QStringLiteral("No se han importado todos los ficheros de clima. Quedan sin importar:")
+              + QStringLiteral("\r\n") + fallidos.join(QStringLiteral("\r\n"));
+    if (!sinFechas.isEmpty())
+        texto += QStringLiteral("\r\n") + sinFechas;
+    Mensajes::MsgBox(texto, fallidos.isEmpty() && sinFechas.isEmpty() ? Mensajes::vbInformation
+                                                                      : Mensajes::vbExclamation);
     return 1;
 }

@@ -33,7 +33,8 @@ QStringList FicherosVCL(const QString &Carpeta);
 // held climate text files, 0 when none ("CLINO01" shown). The closing
 // message says "Importados ficheros de clima" only when every file was
 // stored; otherwise it names those that were not. Day codes are completed
-// afterwards in any case.
+// afterwards in any case; when that fails, the closing message says so too,
+// with the reason, and is a warning.
 short ImportaCarpetaVCL(BDatos &BD, const QString &Carpeta, bool Reemplaza, Progreso &Avance,
                         const std::function<void(const QString &)> &AnadeLinea);
 

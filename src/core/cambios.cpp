@@ -8,6 +8,7 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/salvoexistente.h"
 #include "platform/transaccion.h"
 
 namespace {
@@ -197,7 +198,7 @@ void AnadeProvinciaTermino(BDatos &BD, const QString &Tabla, const QString &CodP
     const bool terminos = Tabla.compare(QLatin1String("B_TERMINOS"), Qt::CaseInsensitive) == 0;
     if (!provincias && !terminos)
         return;
-    try {
+    AnadeSalvoExistente([&] {
         Recordset rs = BD.AbreDynamic(QStringLiteral("SELECT * FROM ")
                                       + (provincias ? QStringLiteral("B_PROVINCIAS") : QStringLiteral("B_TERMINOS"))
                                       + QStringLiteral(" WHERE 1 = 0"));
@@ -210,7 +211,5 @@ void AnadeProvinciaTermino(BDatos &BD, const QString &Tabla, const QString &CodP
             rs.SetField(QStringLiteral("DESCTERMINO"), DescTermino);
         }
         rs.Update();
-    } catch (const ErrorBD &) {
-        AnotaFallo({ErrorBD::ClaveDuplicada});
-    }
+    });
 }

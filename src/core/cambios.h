@@ -58,8 +58,8 @@ ColumnasPrivadas ColumnasDatosPrivados();
 void ReiniciaDatosFijos(std::vector<float> &Valores, short MaxDatos);
 
 // Adds a province (Tabla "B_PROVINCIAS": code and name) or a municipality
-// ("B_TERMINOS": province code, code and name) to the place tables. A
-// refused row (one that exists already among the causes), or another table
-// name, is ignored without a message.
+// ("B_TERMINOS": province code, code and name) to the place tables. A row
+// that exists already, or another table name, is ignored without a message;
+// any other refusal raises ErrorBD.
 void AnadeProvinciaTermino(BDatos &BD, const QString &Tabla, const QString &CodProvincia,
                            const QString &DescProvincia, const QString &CodTermino, const QString &DescTermino);

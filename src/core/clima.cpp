@@ -11,6 +11,7 @@
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
 #include "platform/mensajes.h"
+#include "platform/salvoexistente.h"
 
 const QString ProvinciaClimaDesconocida = QStringLiteral("00");
 const QString TextoProvinciaClimaDesconocida = QStringLiteral("(Desconocida)");
@@ -166,14 +167,7 @@ short AnadeEstacionOAnio(BDatos &BD, const QString &Tabla, const QString &CodPro
 bool AseguraEstacionOAnio(BDatos &BD, const QString &Tabla, const QString &CodProvincia,
                           const QString &CodEstacion, const QString &NomEstacion, short Anio)
 {
-    try {
-        EscribeEstacionOAnio(BD, Tabla, CodProvincia, CodEstacion, NomEstacion, Anio);
-        return true;
-    } catch (const ErrorBD &e) {
-        if (e.Number() != ErrorBD::ClaveDuplicada)
-            throw;
-        return false;
-    }
+    return AnadeSalvoExistente([&] { EscribeEstacionOAnio(BD, Tabla, CodProvincia, CodEstacion, NomEstacion, Anio); });
 }
 
 void BorraDatosEstacionAnio(BDatos &BD, const QString &Tabla, const QString &CodEstacion, short Anio)

@@ -14,6 +14,7 @@
 #include "model/parcelas.h"
 #include "platform/archivoentero.h"
 #include "platform/mensajes.h"
+#include "platform/motivoapertura.h"
 #include "platform/motivoescritura.h"
 #include "platform/transaccion.h"
 #include "startup/actclima.h"
@@ -188,9 +189,11 @@ ResultadoExport ExportaBDIntercambio(BDatos &BDie, const QList<clParametros> &Se
     QFile::setPermissions(parcial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const auto descarta = [&] { std::filesystem::remove(parcial.toStdString(), ec); };
     BDatos copia;
-    if (copia.AbrirCopia(parcial, Destino) != 1) {
+    if (copia.AbrirCopia(parcial, Destino, false) != 1) {
         descarta();
-        r.Error = QStringLiteral("Error al abrir B.Datos para exportar") + textoAnterior(Destino);
+        const QString motivo = MotivoApertura(copia);
+        r.Error = QStringLiteral("Error al abrir B.Datos para exportar")
+                  + (motivo.isEmpty() ? QString() : QStringLiteral("\r") + motivo) + textoAnterior(Destino);
         return r;
     }
     try {

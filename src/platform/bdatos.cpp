@@ -917,13 +917,13 @@ short BDatos::Abrir(const QString &DBName, const QString &Clave)
     return r;
 }
 
-short BDatos::AbrirCopia(const QString &Copia, const QString &Nombre)
+short BDatos::AbrirCopia(const QString &Copia, const QString &Nombre, bool Avisa)
 {
     QString error;
     const short r = abre(Copia, QString(), true, error);
     error.replace(QDir::toNativeSeparators(Copia), QDir::toNativeSeparators(Nombre));
     error.replace(Copia, Nombre);
-    if (!anotaApertura(this, r, error))
+    if (!anotaApertura(this, r, error) && Avisa)
         Mensajes::MsgBox(error, Mensajes::vbOKOnly, QString());
     return r;
 }

@@ -34,8 +34,9 @@ public:
     // the journal's mode from a local disk opens read-only (EnUsoOtroEquipo).
     short Abrir(const QString &DBName, const QString &Clave);
     // Abrir without a password of Copia, a working copy of the file Nombre
-    // the user chose: a failure is told naming Nombre, not the copy.
-    short AbrirCopia(const QString &Copia, const QString &Nombre);
+    // the user chose: a failure is told naming Nombre, not the copy, unless
+    // Avisa is false (the caller tells MotivoApertura in its own message).
+    short AbrirCopia(const QString &Copia, const QString &Nombre, bool Avisa = true);
     // Opens DBName without a password; a failure shows "Error abriendo base de
     // datos " + DBName when msgErr is true; a refusal for the network
     // folder's sake (as Abrir's) is told whatever msgErr says.

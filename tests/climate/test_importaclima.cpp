@@ -121,9 +121,10 @@ TEST_F(ImportaClima, AFailureInTheMiddleLeavesTheStationYearWhole)
 // station: the station, its year and every day with its date are in and
 // "Importados" is said, or none of them is and the file is named with the
 // reason. The rows held before stay; a failed fill of the older rows' dates
-// is told. Run again with a cache of two pages, so that the faults also
-// fall on the statements inside the transaction, the station's and the
-// year's rows among them, and not only on its commit.
+// is told, with its reason, in the closing message. Run again with a cache
+// of two pages, so that the faults also fall on the statements inside the
+// transaction, the station's and the year's rows among them, and not only
+// on its commit.
 TEST_F(ImportaClima, UnFalloDeDiscoNoDejaDiasSinFecha)
 {
     QStringList dias;
@@ -145,7 +146,7 @@ TEST_F(ImportaClima, UnFalloDeDiscoNoDejaDiasSinFecha)
     ASSERT_TRUE(QFile::copy(ruta, guardada));
     for (const int cache : {0, 2}) {
         SCOPED_TRACE(cache);
-        int fallidos = 0;
+        int fallidos = 0, sinFechas = 0;
         const int llamadas = VfsFallos::RecorreFallos(
             [&] { ASSERT_TRUE(Reabre(guardada, ruta, cache)); },
             [&] { Importa(false); },
@@ -156,7 +157,7 @@ TEST_F(ImportaClima, UnFalloDeDiscoNoDejaDiasSinFecha)
                 const QStringList textos = TextosMensajes();
                 ASSERT_FALSE(textos.isEmpty());
                 const QStringList filas = FilasEstacion(QStringLiteral("E0050"));
-                if (textos.last() == QStringLiteral("Importados ficheros de clima")) {
+                if (textos.last().startsWith(QStringLiteral("Importados ficheros de clima"))) {
                     EXPECT_EQ(filas, (QStringList{QStringLiteral("366|366|366"), QStringLiteral("1|0|0"),
                                                   QStringLiteral("1|0|0")}));
                 } else {
@@ -166,15 +167,21 @@ TEST_F(ImportaClima, UnFalloDeDiscoNoDejaDiasSinFecha)
                     EXPECT_TRUE(textos[0].contains(QLatin1String("a.VCL no se ha importado: ")) && textos[0].contains("disco"))
                         << qPrintable(textos[0]);
                 }
-                // Older rows left without their dates are told.
+                // Older rows left without their dates: the closing message
+                // says so with the reason, and is not the plain report.
                 if (FilasOtra(QStringLiteral("SELECT COUNT(*) FROM DATOS WHERE DiaJut Is Null")) != QStringList{"0"}) {
-                    EXPECT_TRUE(textos.join('\n').contains(
-                        QStringLiteral("No se han podido calcular las fechas de los días de clima: ")))
+                    ++sinFechas;
+                    EXPECT_TRUE(textos.last().contains(
+                                    QStringLiteral("\r\nNo se han podido calcular las fechas de los días de clima: "))
+                                && textos.last().contains("disco"))
                         << qPrintable(textos.join('\n'));
+                } else {
+                    EXPECT_FALSE(textos.join('\n').contains(QStringLiteral("No se han podido calcular")));
                 }
             });
         EXPECT_GT(llamadas, 10);
         EXPECT_GT(fallidos, 0);
+        EXPECT_GT(sinFechas, 0);
     }
 }
 
@@ -272,6 +279,45 @@ TEST_F(ImportaClima, ARefusedStationOrYearStopsTheImportAndSaysWhy)
     EXPECT_EQ(TextosMensajes().last(), QStringLiteral("Importados ficheros de clima"));
     EXPECT_EQ(ImportaFicheroClima(bd, merval), QStringLiteral(": Importado hasta 01/01"));
     EXPECT_EQ(FilasOtra(filas), (QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2")}));
+}
+
+// The station file's province is added to the place tables of the
+// auxiliary database once; a refusal there other than the row being there
+// already stops the import before any row is stored, and says why.
+TEST_F(ImportaClima, ARefusedProvinceRowStopsTheStationImport)
+{
+    BDatos &aux = Globales::BDAux;
+    ASSERT_TRUE(aux.EstaAbierta());
+    if (!aux.ExisteTabla(QStringLiteral("B_TERMINOS")))
+        aux.Ejecutar(QStringLiteral("CREATE TABLE B_TERMINOS (CODPROVINCIA TEXT(2) NOT NULL, CODTERMINO TEXT(3) NOT NULL, "
+                                    "DESCTERMINO TEXT(80), PRIMARY KEY (CODPROVINCIA, CODTERMINO))"));
+    const QString merval = Fichero(QStringLiteral("Montoro.csv"), "FECHA;DIA;CO042TempMax\r\n01/01/08;1;12,5\r\n",
+                                   QStringLiteral("m"));
+    const QString provincial = QStringLiteral("SELECT DESCTERMINO FROM B_TERMINOS WHERE CODPROVINCIA = '14' AND "
+                                              "CODTERMINO = '-11'");
+    const QString filas = QStringLiteral("SELECT COUNT(*) FROM DATOS WHERE CODESTAC = 'CO042' "
+                                         "UNION ALL SELECT COUNT(*) FROM ESTACIONES WHERE CodEstac = 'CO042'");
+    aux.Ejecutar(QStringLiteral("DELETE FROM B_TERMINOS WHERE CODPROVINCIA = '14' AND CODTERMINO = '-11'"));
+    char *error = nullptr;
+    ASSERT_EQ(sqlite3_exec(aux.Handle(), "CREATE TRIGGER rechaza BEFORE INSERT ON B_TERMINOS BEGIN "
+                                         "SELECT RAISE(ABORT, 'rechazada'); END",
+                           nullptr, nullptr, &error),
+              SQLITE_OK)
+        << (error ? error : "");
+    Mensajes::LimpiaGuion();
+    EXPECT_EQ(ImportaFicheroClima(bd, merval), QStringLiteral(" -> Error al importar"));
+    EXPECT_EQ(TextosMensajes(),
+              QStringList{QStringLiteral("Uno o más valores no cumplen las reglas de validación de la tabla.")});
+    EXPECT_EQ(FilasOtra(filas), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+    ASSERT_EQ(sqlite3_exec(aux.Handle(), "DROP TRIGGER rechaza", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Twice without the refusal: the second finds the row there.
+    for (int vez = 0; vez < 2; ++vez) {
+        Mensajes::LimpiaGuion();
+        EXPECT_EQ(ImportaFicheroClima(bd, merval), QStringLiteral(": Importado hasta 01/01"));
+        EXPECT_TRUE(TextosMensajes().isEmpty()) << qPrintable(TextosMensajes().join('\n'));
+    }
+    EXPECT_EQ(FilasTexto(aux, provincial), QStringList{QStringLiteral(" ~ PROVINCIAL")});
+    EXPECT_EQ(FilasOtra(filas), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
 }
 
 TEST_F(ImportaClima, AFolderWithoutClimateFilesSaysSo)

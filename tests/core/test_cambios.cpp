@@ -313,6 +313,14 @@ TEST_F(PruebaCambios, ProvinciasYTerminos)
     EXPECT_EQ(Filas(m_bd, "SELECT * FROM B_PROVINCIAS"), QStringList({"41|Sevilla"}));
     EXPECT_EQ(Filas(m_bd, "SELECT * FROM B_TERMINOS ORDER BY CODTERMINO"), QStringList({"41|039|Écija", "41|091|Sevilla"}));
     EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
+    // A refusal for another reason reaches the caller, the table as it was.
+    ASSERT_EQ(sqlite3_exec(m_bd.Handle(),
+                           "CREATE TRIGGER falla BEFORE INSERT ON B_TERMINOS BEGIN SELECT RAISE(ABORT, 'no'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_THROW(AnadeProvinciaTermino(m_bd, "B_TERMINOS", "41", "", "050", "Lora"), ErrorBD);
+    EXPECT_EQ(Filas(m_bd, "SELECT * FROM B_TERMINOS ORDER BY CODTERMINO"), QStringList({"41|039|Écija", "41|091|Sevilla"}));
+    EXPECT_TRUE(Mensajes::Mostrados().isEmpty());
 }
 
 } // namespace

@@ -135,6 +135,7 @@ protected:
     // After an export of P1 and P3 over an earlier one that a fault may
     // have stopped: the new file whole, or (true) the earlier one as it was,
     // byte for byte, and the disk's reason told.
+    int noAbiertas = 0; // runs whose fault kept the new file from opening
     bool ConservaLaAnterior(const ResultadoExport &r, const QString &destino, const QString &huellaAnterior)
     {
         if (r.Hecha && r.Fallos.isEmpty()) {
@@ -156,10 +157,13 @@ protected:
             return false;
         }
         EXPECT_EQ(Huella(destino), huellaAnterior);
-        // The reason may come first, from the open of the new file.
-        const QString dicho = (TextosMostrados() << r.Error).join('\n');
-        EXPECT_TRUE(dicho.contains("disco") && r.Error.endsWith("Se conserva sin cambios el fichero anterior."))
-            << qPrintable(dicho);
+        // One message says what failed and why, also when the new file
+        // could not be opened.
+        EXPECT_TRUE(TextosMostrados().isEmpty()) << qPrintable(TextosMostrados().join('\n'));
+        EXPECT_TRUE(r.Error.contains("disco") && r.Error.endsWith("Se conserva sin cambios el fichero anterior."))
+            << qPrintable(r.Error);
+        if (r.Error.startsWith("Error al abrir B.Datos para exportar\r"))
+            ++noAbiertas;
         return true;
     }
 
@@ -556,6 +560,7 @@ TEST_F(FrmExpImp, FalloDeDiscoConservaLaExportacionAnterior)
         });
     EXPECT_GT(llamadas, 20);
     EXPECT_GT(conservadas, 0);
+    EXPECT_GT(noAbiertas, 0);
 }
 
 // The same export with the system's file calls in the user's folder
@@ -590,6 +595,7 @@ TEST_F(FrmExpImp, FalloDelSistemaDeArchivosConservaLaExportacionAnterior)
         });
     EXPECT_GT(llamadas, 10);
     EXPECT_GT(conservadas, 0);
+    EXPECT_GT(noAbiertas, 0);
     // The call before the last (the folder's close) is its sync after the
     // rename: its failure is told, not taken for a whole export.
     ReponeLaAnterior(guardada, destino);

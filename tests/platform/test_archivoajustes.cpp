@@ -383,6 +383,20 @@ TEST_F(ArchivoAjustes, UnArchivoUtf8ConBytesDeOtroEditorConservaSuTexto)
 // no save writes over it.
 TEST_F(ArchivoAjustes, UnArchivoQueNoSePuedeLeerNiConvertirSeDice)
 {
+    // Read-only in a folder that can be written: read, converted, and left
+    // read-only.
+    QStringEncoder cod(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    Escribe(Ini(), cod(QStringLiteral("[Olivo]\r\nfechaDef=1/03/2024\r\n")));
+    ASSERT_TRUE(QFile::setPermissions(Ini(), QFileDevice::ReadOwner));
+    EXPECT_EQ(Ajustes::GetSetting(Ajustes::Programa(), QStringLiteral("Olivo"), QStringLiteral("fechaDef")),
+              QStringLiteral("1/03/2024"));
+    EXPECT_TRUE(Mostrados().isEmpty()) << Mostrados().join('\n').toStdString();
+    EXPECT_TRUE(Lee(Ini()).startsWith("[Olivo]")) << Lee(Ini()).toStdString();
+    EXPECT_EQ(QFile::permissions(Ini()) & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    ASSERT_TRUE(QFile::setPermissions(Ini(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::remove(Ini()));
+
     ASSERT_TRUE(QDir().mkpath(Ini()));
     EXPECT_EQ(Ajustes::GetSetting(Ajustes::Programa(), QStringLiteral("Olivo"), QStringLiteral("fechaDef"), QStringLiteral("-")),
               QStringLiteral("-"));
@@ -393,7 +407,6 @@ TEST_F(ArchivoAjustes, UnArchivoQueNoSePuedeLeerNiConvertirSeDice)
     ASSERT_TRUE(QDir(Ini()).removeRecursively());
 
     Mensajes::LimpiaGuion();
-    QStringEncoder cod(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     const QByteArray utf16 = cod(QStringLiteral("[Olivo]\r\nfechaDef=15/03/2024\r\n"));
     Escribe(Ini(), utf16);
     RestauraEscritura restaura{Ajustes::Carpeta()};
