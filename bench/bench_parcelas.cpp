@@ -5,9 +5,9 @@
 // repeated, its repetitions interleaved with the others' in a random order, and
 // its median kept:
 //   search_vs_raw  the parcel search by an operation datum in every campaign / one bare join giving the
-//                  listed rows (the records of the type read through the index by type and campaign)
-//   search_values_vs_raw  the search's list of values of an operation datum in every campaign / one bare
-//                  distinct join of the type's records with their parcels
+//                  listed rows (the records of the type read through the index by type and active ingredient)
+//   search_values_vs_raw  the search's list of values of an operation datum in every campaign / the bare
+//                  distinct values of the type from that index, each kept when a record of a parcel has it
 //   search_mark_vs_raw    "Seleccionar este grupo de parcelas" after that search (the parcels found marked,
 //                  the others unmarked) / two bare updates in one transaction
 //   node_vs_raw    opening one municipality node of the tree / the bare query of its parcels
@@ -322,7 +322,7 @@ void BM_search_raw(benchmark::State &state)
     consultaDeBusqueda(
         state,
         "SELECT P.CODPARCELA, P.DATO1, PR.DESCPROVINCIA, T.DESCTERMINO, P.ANIO, P.DATO2, P.DATO18, P.CODPARCELA_old "
-        "FROM (SELECT DISTINCT CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA FROM D_OPC INDEXED BY D_OPC_TipoCampania "
+        "FROM (SELECT DISTINCT CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA FROM D_OPC INDEXED BY D_OPC_TipoDATO4 "
         "WHERE TIPOMUESTREO = ?1 AND DATO4 = ?2) O "
         "JOIN D_PARCELAS P ON P.CODPROVINCIA = O.CODPROVINCIA AND P.CODTERMINO = O.CODTERMINO "
         "AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
@@ -351,10 +351,11 @@ void BM_search_values(benchmark::State &state)
 void BM_search_values_raw(benchmark::State &state)
 {
     consultaDeBusqueda(state,
-                       "SELECT DISTINCT O.DATO4 FROM D_OPC O INDEXED BY D_OPC_TipoCampania JOIN D_PARCELAS P "
-                       "ON P.CODPROVINCIA = O.CODPROVINCIA AND P.CODTERMINO = O.CODTERMINO "
-                       "AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
-                       "WHERE O.TIPOMUESTREO = ?1 AND O.DATO4 <> '' AND P.CODTERMINO NOT LIKE '-%'");
+                       "SELECT V.DATO4 FROM (SELECT DISTINCT DATO4 FROM D_OPC INDEXED BY D_OPC_TipoDATO4 "
+                       "WHERE TIPOMUESTREO = ?1 AND DATO4 <> '') V WHERE EXISTS (SELECT 1 FROM D_OPC O "
+                       "INDEXED BY D_OPC_TipoDATO4 JOIN D_PARCELAS P ON P.CODPROVINCIA = O.CODPROVINCIA "
+                       "AND P.CODTERMINO = O.CODTERMINO AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
+                       "WHERE O.TIPOMUESTREO = ?1 AND O.DATO4 = V.DATO4 AND P.CODTERMINO NOT LIKE '-%')");
 }
 
 // "Seleccionar este grupo de parcelas" after a search by an operation datum
@@ -386,7 +387,7 @@ void BM_search_mark_raw(benchmark::State &state)
         sqlite3_exec(db, "UPDATE D_PARCELAS SET MARCA = 0 WHERE MARCA <> 0", nullptr, nullptr, nullptr);
         sqlite3_prepare_v2(db,
                            "UPDATE D_PARCELAS SET MARCA = -1 WHERE rowid IN (SELECT P.rowid FROM D_OPC O "
-                           "INDEXED BY D_OPC_TipoCampania JOIN D_PARCELAS P ON P.CODPROVINCIA = O.CODPROVINCIA "
+                           "INDEXED BY D_OPC_TipoDATO4 JOIN D_PARCELAS P ON P.CODPROVINCIA = O.CODPROVINCIA "
                            "AND P.CODTERMINO = O.CODTERMINO AND P.CODPARCELA = O.CODPARCELA AND P.ANIO = O.CAMPAÑA "
                            "WHERE O.TIPOMUESTREO = ?1 AND O.DATO4 = ?2)",
                            -1, &st, nullptr);
