@@ -157,6 +157,10 @@ short LlenaComboCamposDatos(ControlLista &Lista, bool SeleccionaPrimero, const Q
 
 namespace {
 
+// Up to this many marked parcels, their lines are read parcel by parcel
+// (some thousands of lines at the most) rather than all of the type's.
+constexpr qint64 kPocasMarcadas = 200;
+
 // Adds to the list every value of the first column that is not Null.
 void anadeValores(BDatos &BD, ControlLista &Lista, const QString &sql)
 {
@@ -209,8 +213,21 @@ void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista &Lis
             + QStringLiteral(" AND D_OPC.DIAJES <= ") + NumeroSQL(DiaFin) + QLatin1Char(' ')
                                     : QString();
     if (Modo == QLatin1String("Marcadas") || Modo == QLatin1String("Marcadas2")) {
-        // The lines of the type fetched in the file's order, the marked real
-        // parcels read once; without a period, only the campaign's lines.
+        // A few marked parcels: their own lines, parcel by parcel.
+        const QString marcadas = QStringLiteral(" D_PARCELAS.MARCA = True AND D_PARCELAS.CODTERMINO NOT LIKE '-*' ")
+            + (Anio != 0 ? QStringLiteral(" AND D_PARCELAS.ANIO = ") + NumeroSQL(int(Anio)) : QString());
+        Recordset n = BD.AbreStatic(QStringLiteral("SELECT Count(*) FROM D_PARCELAS WHERE") + marcadas);
+        if (!n.Eof() && n.Field(0).toLongLong() <= kPocasMarcadas) {
+            anadeValores(BD, Lista,
+                         QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral(" FROM D_PARCELAS CROSS JOIN D_OPC ON ")
+                             + JoinParcelasOPC() + QStringLiteral(" WHERE") + marcadas
+                             + QStringLiteral(" AND D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC) + dias
+                             + QStringLiteral(" AND ") + col + QStringLiteral(" <> '' "));
+            return;
+        }
+        // Otherwise the lines of the type fetched in the file's order, the
+        // marked real parcels read once; without a period, only the
+        // campaign's lines.
         const bool campania = Anio > 0 && DiaIni <= 0;
         anadeValores(BD, Lista,
                      QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral(" FROM D_OPC WHERE D_OPC.rowid IN (SELECT rowid FROM ")

@@ -278,13 +278,23 @@ TEST_F(LlenaListas, ValoresDeUnDatoDeOperacionDeLasMarcadas)
     // A case variant on another line of a marked parcel is listed once.
     registro("250", "A1", 2021, 70, "TRATFP1", "'PULGÓN'");
     EXPECT_EQ(valores("Marcadas", 2021, 0, 0).toUpper(), QStringLiteral("TODO|ARAÑA|PULGÓN"));
-    // The same lists through the index by type and campaign.
-    IndexaOperacionesPorTipo();
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(valores("Marcadas", 2022, 0, 0), QStringLiteral("TODO|Oídio"));
-    EXPECT_EQ(valores("Marcadas", 2021, 0, 0).toUpper(), QStringLiteral("TODO|ARAÑA|PULGÓN"));
-    EXPECT_EQ(valores("Marcadas2", 0, 0, 0).toUpper(), QStringLiteral("ARAÑA|OÍDIO|PULGÓN"));
-    EXPECT_EQ(valores("Marcadas", 2021, 2021015, 2021030), QStringLiteral("TODO|araña|Pulgón"));
+    // The same lists with many marked parcels (without lines of their own),
+    // and through the index by type and campaign.
+    for (int i = 0; i < 210; ++i)
+        for (const short anio : {short(2021), short(2022)})
+            AltaParcela(QStringLiteral("46"), QStringLiteral("300"), QStringLiteral("M%1").arg(i), anio, QStringLiteral("Más"));
+    EnParcelas({QStringLiteral("UPDATE D_PARCELAS SET MARCA = True WHERE CODTERMINO = '300'")});
+    for (const bool indice : {false, true}) {
+        if (indice) {
+            IndexaOperacionesPorTipo();
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        EXPECT_EQ(valores("Marcadas", 2022, 0, 0), QStringLiteral("TODO|Oídio")) << indice;
+        EXPECT_EQ(valores("Marcadas", 2021, 0, 0).toUpper(), QStringLiteral("TODO|ARAÑA|PULGÓN")) << indice;
+        EXPECT_EQ(valores("Marcadas2", 0, 0, 0).toUpper(), QStringLiteral("ARAÑA|OÍDIO|PULGÓN")) << indice;
+        EXPECT_EQ(valores("Marcadas", 2021, 2021015, 2021030), QStringLiteral("TODO|araña|Pulgón")) << indice;
+        EXPECT_EQ(valores("Marcadas", 0, 2021025, 2021035), QStringLiteral("TODO|araña")) << indice;
+    }
 }
 
 // The reports' list over a province, the region or one municipality of a
