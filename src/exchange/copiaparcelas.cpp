@@ -363,10 +363,16 @@ std::optional<ResultadoCopia> Copia::enBloque(const std::vector<Recordset> &fila
         origen.Ejecuta(QStringLiteral("CREATE TABLE ") + tmp
                        + QStringLiteral(" (n INTEGER PRIMARY KEY, codigo TEXT, prov TEXT, term TEXT, parc TEXT, "
                                         "anio INTEGER)"));
-        for (qint64 i = 0; i < hechas; ++i) {
-            const Lista &l = lista[size_t(i)];
-            origen.Ejecuta(QStringLiteral("INSERT INTO ") + tmp + QStringLiteral(" VALUES (?, ?, ?, ?, ?, ?)"),
-                           {i, l.codigo, l.prov, l.term, l.parc, int(l.anio)});
+        // A statement for every 150 of them (900 values, within the engine's bound).
+        for (qint64 desde = 0; desde < hechas; desde += 150) {
+            QString sql = QStringLiteral("INSERT INTO ") + tmp + QStringLiteral(" VALUES ");
+            QVariantList valores;
+            for (qint64 i = desde; i < std::min(hechas, desde + 150); ++i) {
+                const Lista &l = lista[size_t(i)];
+                sql += i > desde ? QStringLiteral(", (?, ?, ?, ?, ?, ?)") : QStringLiteral("(?, ?, ?, ?, ?, ?)");
+                valores << i << l.codigo << l.prov << l.term << l.parc << int(l.anio);
+            }
+            origen.Ejecuta(sql, valores);
         }
         const QVariantList hasta{hechas};
 
