@@ -33,6 +33,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -261,6 +262,15 @@ QString motivoDisco(int rc)
     default:
         return QString();
     }
+}
+
+// A journal, log or its index that the engine could not make beside a file
+// it opened to be written fails for the disk's reason, not the file's.
+int sinPoderCrearAlLado(sqlite3 *db, int rc)
+{
+    if (rc != SQLITE_CANTOPEN)
+        return rc;
+    return sqlite3_system_errno(db) == ENOSPC ? SQLITE_FULL : SQLITE_IOERR;
 }
 
 // The text of a file that could not be opened for a reason of the disk, or
@@ -807,7 +817,8 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         // read: it is damaged, not foreign.
         error = leido == SQLITE_CORRUPT || leido == SQLITE_NOTADB
                     ? TextoBDDanada(ruta)
-                    : textoApertura(leido, ruta, QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta));
+                    : textoApertura(soloLectura ? leido : sinPoderCrearAlLado(db, leido), ruta,
+                                    QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta));
         sinLogAlCerrar(db, ruta);
         sqlite3_close_v2(db);
         return 0;
@@ -835,7 +846,7 @@ short BDatos::abre(const QString &ruta, const QString &clave, bool conClave, QSt
         } else if (rc != SQLITE_OK) {
             // The file opened to be written: a journal or log that cannot
             // be made beside it is the disk's fault, not the file's.
-            error = textoApertura(rc == SQLITE_CANTOPEN ? SQLITE_IOERR : rc, ruta,
+            error = textoApertura(sinPoderCrearAlLado(db, rc), ruta,
                                   QStringLiteral("Formato de base de datos no reconocido '%1'.").arg(ruta));
             sqlite3_close_v2(db);
             return 0;
