@@ -153,7 +153,10 @@ struct ColumnasDias {
           camp(indice(Columnas, kCampania))
     {
     }
-    bool Completas() const { return jut >= 0 && ord >= 0 && or2 >= 0 && jes >= 0 && jul >= 0 && anio >= 0 && camp >= 0; }
+    bool Completas() const
+    {
+        return jut >= 0 && ord >= 0 && or2 >= 0 && jes >= 0 && jul >= 0 && anio >= 0 && camp >= 0;
+    }
     void Repara(QVariantList &Valores) const
     {
         if (!Completas())
@@ -253,7 +256,8 @@ void CopiaAnioBDext(BDatos &Origen, BDatos &Destino, const QString &Tabla, const
             if (t.startsWith(QStringLiteral("TRATF"), Qt::CaseInsensitive)
                 && ((dato1 >= 0 && fila.Campo(dato1).isNull()) || (clave >= 0 && fila.Campo(clave).isNull())))
                 return false;
-        } else if (analisis && fila.Campo(tipo).toString().compare(QStringLiteral("RESIDUO"), Qt::CaseInsensitive) != 0) {
+        } else if (analisis
+                   && fila.Campo(tipo).toString().compare(QStringLiteral("RESIDUO"), Qt::CaseInsensitive) != 0) {
             return false;
         }
         v << int(AnioDestino);
