@@ -16,15 +16,6 @@ namespace {
 
 const int MaxMezcla = 6;
 
-// The product lines of the type on the marked real parcels in the period.
-QString LineasMarcadas(const ParametrosFito &p, QVariantList &v)
-{
-    v << p.Tipo << p.DiaIni << p.DiaFin;
-    return QStringLiteral(" FROM D_PARCELAS INNER JOIN D_OPC ON ") + JoinParcelasOPC()
-        + QStringLiteral(" WHERE D_PARCELAS.MARCA = True AND D_PARCELAS.CODTERMINO NOT LIKE '-*' "
-                         "AND D_OPC.TIPOMUESTREO = ? AND D_OPC.DIAJES >= ? AND D_OPC.DIAJES <= ? ");
-}
-
 // Texts as the database compares them (case ignored, Spanish order).
 int Compara(const QString &a, const QString &b)
 {
