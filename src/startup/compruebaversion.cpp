@@ -129,7 +129,8 @@ short CompruebaVersionBD(BDatos &BD, short, Progreso &Avance, std::vector<Indice
                                QStringLiteral("DELETE * FROM D_CUADERNOS WHERE CODIGO = '' OR CODIGO Is Null ")})
         if (!paraSiFallaDisco(QStringLiteral("cuadernos"), [&] { BD.Ejecutar(sql); }))
             return VersionNoUsable;
-    if (!paraSiFallaDisco(QStringLiteral("índices"), [&] { CreaIndicesPrograma(BD, Avance, Despues && PuedeIndexarAparte(BD) ? Despues : nullptr); })
+    std::vector<IndiceAparte> *aparte = Despues && PuedeIndexarAparte(BD) ? Despues : nullptr;
+    if (!paraSiFallaDisco(QStringLiteral("índices"), [&] { CreaIndicesPrograma(BD, Avance, aparte); })
         || !paraSiFallaDisco(QStringLiteral("tratamientos incompletos"), [&] { BorraTratamientosIncompletos(BD); }))
         return VersionNoUsable;
     return resultado;
