@@ -598,7 +598,7 @@ int main(int argc, char **argv)
     for (const auto &[nombre, funcion] : {std::pair<const char *, Banco>{"gi_build", BM_gi_build},
                                           std::pair<const char *, Banco>{"gi_build_half", BM_gi_build_half},
                                           std::pair<const char *, Banco>{"gi_build_raw", BM_gi_build_raw}})
-        benchmark::RegisterBenchmark(nombre, funcion)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(5);
+        benchmark::RegisterBenchmark(nombre, funcion)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(9);
     Entrelaza(argc, argv);
     benchmark::Initialize(&argc, argv);
     Recogedor r;

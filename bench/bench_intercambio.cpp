@@ -572,10 +572,10 @@ void RegistraIntercambio(const QString &carpeta, const QString &parcelas, int an
     const auto ms = benchmark::kMillisecond;
     for (int i = 0; i < 2; ++i) {
         const char *mitad = i == 0 ? "" : "_half";
-        benchmark::RegisterBenchmark((std::string("mobile_import") + mitad).c_str(), BM_mobile_import)->Arg(i)->Unit(ms)->Iterations(1)->Repetitions(5);
-        benchmark::RegisterBenchmark((std::string("mobile_import_raw") + mitad).c_str(), BM_mobile_import_raw)->Arg(i)->Unit(ms)->Iterations(1)->Repetitions(5);
-        benchmark::RegisterBenchmark((std::string("web_import") + mitad).c_str(), BM_web_import)->Arg(i)->Unit(ms)->Iterations(1)->Repetitions(5);
-        benchmark::RegisterBenchmark((std::string("web_import_raw") + mitad).c_str(), BM_web_import_raw)->Arg(i)->Unit(ms)->Iterations(1)->Repetitions(5);
+        benchmark::RegisterBenchmark((std::string("mobile_import") + mitad).c_str(), BM_mobile_import)->Arg(i)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(9);
+        benchmark::RegisterBenchmark((std::string("mobile_import_raw") + mitad).c_str(), BM_mobile_import_raw)->Arg(i)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(9);
+        benchmark::RegisterBenchmark((std::string("web_import") + mitad).c_str(), BM_web_import)->Arg(i)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(9);
+        benchmark::RegisterBenchmark((std::string("web_import_raw") + mitad).c_str(), BM_web_import_raw)->Arg(i)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(9);
     }
     benchmark::RegisterBenchmark("exchange_export", BM_exchange_export)->Unit(ms)->Iterations(1)->Repetitions(5);
     benchmark::RegisterBenchmark("exchange_export_raw", BM_exchange_export_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
@@ -586,14 +586,14 @@ void RegistraIntercambio(const QString &carpeta, const QString &parcelas, int an
 
 void ImprimeIntercambio(const Recogedor &r)
 {
-    ImprimeFigura("mobile_import_vs_raw", r.Razon("mobile_import", "mobile_import_raw"));
-    ImprimeFigura("mobile_import_growth", r.Razon("mobile_import", "mobile_import_half"));
-    ImprimeFigura("web_import_vs_raw", r.Razon("web_import", "web_import_raw"));
-    ImprimeFigura("web_import_growth", r.Razon("web_import", "web_import_half"));
+    // The imports are one transaction of work on the processor each: their
+    // ratios are of the CPU times, which other work on the machine moves far
+    // less than the time taken.
+    ImprimeFigura("mobile_import_vs_raw", r.RazonCpu("mobile_import", "mobile_import_raw"));
+    ImprimeFigura("mobile_import_growth", r.RazonCpu("mobile_import", "mobile_import_half"));
+    ImprimeFigura("web_import_vs_raw", r.RazonCpu("web_import", "web_import_raw"));
+    ImprimeFigura("web_import_growth", r.RazonCpu("web_import", "web_import_half"));
     ImprimeFigura("exchange_export_vs_raw", r.Razon("exchange_export", "exchange_export_raw"));
-    // Both sides of the import are one transaction of work on the processor:
-    // its ratio is of their CPU times, which other work on the machine moves
-    // far less than the time taken.
     std::fprintf(stderr, "exchange_import: CPU %.0f ms, exchange_import_raw: CPU %.0f ms\n",
                  r.cpu.value(QStringLiteral("exchange_import")), r.cpu.value(QStringLiteral("exchange_import_raw")));
     ImprimeFigura("exchange_import_vs_raw", r.RazonCpu("exchange_import", "exchange_import_raw"));

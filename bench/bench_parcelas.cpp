@@ -39,7 +39,7 @@
 //                  printed to a PDF file / the bare queries of the rows and values its pages show
 //   mobile_import_vs_raw, web_import_vs_raw  a mobile-app file and web-app templates of a campaign's number of
 //                  parcels imported into a new operator database / the same rows written by bare inserts into
-//                  a copy of the empty database; *_growth: the time over the time at half the parcels
+//                  a copy of the empty database; *_growth: the time over the time at half the parcels (CPU time)
 //   exchange_export_vs_raw  an exchange database of a fifth of the last campaign's parcels / one bare
 //                  INSERT … SELECT a table from the attached parcel database
 //   exchange_import_vs_raw  that exchange database imported into an empty one / the same, attached (CPU time)
