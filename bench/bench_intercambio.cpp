@@ -577,8 +577,8 @@ void RegistraIntercambio(const QString &carpeta, const QString &parcelas, int an
         benchmark::RegisterBenchmark((std::string("web_import") + mitad).c_str(), BM_web_import)->Arg(i)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(9);
         benchmark::RegisterBenchmark((std::string("web_import_raw") + mitad).c_str(), BM_web_import_raw)->Arg(i)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(9);
     }
-    benchmark::RegisterBenchmark("exchange_export", BM_exchange_export)->Unit(ms)->Iterations(1)->Repetitions(5);
-    benchmark::RegisterBenchmark("exchange_export_raw", BM_exchange_export_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
+    benchmark::RegisterBenchmark("exchange_export", BM_exchange_export)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(9);
+    benchmark::RegisterBenchmark("exchange_export_raw", BM_exchange_export_raw)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(9);
     // The import's ratio is of the CPU time the process spends (see ImprimeIntercambio).
     benchmark::RegisterBenchmark("exchange_import", BM_exchange_import)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(11);
     benchmark::RegisterBenchmark("exchange_import_raw", BM_exchange_import_raw)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(11);
@@ -586,14 +586,14 @@ void RegistraIntercambio(const QString &carpeta, const QString &parcelas, int an
 
 void ImprimeIntercambio(const Recogedor &r)
 {
-    // The imports are one transaction of work on the processor each: their
-    // ratios are of the CPU times, which other work on the machine moves far
-    // less than the time taken.
+    // The imports and the export are one transaction of work on the
+    // processor each: their ratios are of the CPU times, which other work on
+    // the machine moves far less than the time taken.
     ImprimeFigura("mobile_import_vs_raw", r.RazonCpu("mobile_import", "mobile_import_raw"));
     ImprimeFigura("mobile_import_growth", r.RazonCpu("mobile_import", "mobile_import_half"));
     ImprimeFigura("web_import_vs_raw", r.RazonCpu("web_import", "web_import_raw"));
     ImprimeFigura("web_import_growth", r.RazonCpu("web_import", "web_import_half"));
-    ImprimeFigura("exchange_export_vs_raw", r.Razon("exchange_export", "exchange_export_raw"));
+    ImprimeFigura("exchange_export_vs_raw", r.RazonCpu("exchange_export", "exchange_export_raw"));
     std::fprintf(stderr, "exchange_import: CPU %.0f ms, exchange_import_raw: CPU %.0f ms\n",
                  r.cpu.value(QStringLiteral("exchange_import")), r.cpu.value(QStringLiteral("exchange_import_raw")));
     ImprimeFigura("exchange_import_vs_raw", r.RazonCpu("exchange_import", "exchange_import_raw"));

@@ -41,7 +41,7 @@
 //                  parcels imported into a new operator database / the same rows written by bare inserts into
 //                  a copy of the empty database; *_growth: the time over the time at half the parcels (CPU time)
 //   exchange_export_vs_raw  an exchange database of a fifth of the last campaign's parcels / one bare
-//                  INSERT … SELECT a table from the attached parcel database
+//                  INSERT … SELECT a table from the attached parcel database (CPU time)
 //   exchange_import_vs_raw  that exchange database imported into an empty one / the same, attached (CPU time)
 // and the absolute start-up, search and report times, the first start of the
 // generated file, the start of a copy of it whose first start was killed as
