@@ -157,11 +157,9 @@ short LlenaComboCamposDatos(ControlLista &Lista, bool SeleccionaPrimero, const Q
 
 namespace {
 
-// Up to this many marked parcels, or parcels of a place or a parcel datum,
-// their lines are read parcel by parcel (some thousands of lines, tens of
-// thousands at the most) rather than all of the type's.
+// Up to this many marked parcels their lines are read parcel by parcel
+// (kParcelasUnaAUna for a place or a parcel datum).
 constexpr qint64 kPocasMarcadas = 200;
-constexpr qint64 kPocasParcelas = 1000;
 
 // Adds to the list every value of the first column that is not Null.
 void anadeValores(BDatos &BD, ControlLista &Lista, const QString &sql)
@@ -234,7 +232,7 @@ void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista &Lis
     if (!todos) {
         // A few parcels: their own lines, parcel by parcel.
         Recordset n = BD.AbreStatic(QStringLiteral("SELECT Count(*) FROM D_PARCELAS WHERE") + parcelas);
-        if (!n.Eof() && n.Field(0).toLongLong() <= (marcadas ? kPocasMarcadas : kPocasParcelas)) {
+        if (!n.Eof() && n.Field(0).toLongLong() <= (marcadas ? kPocasMarcadas : kParcelasUnaAUna)) {
             anadeValores(BD, Lista,
                          QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral(" FROM D_PARCELAS CROSS JOIN ")
                              + OpcPorParcela(BD) + QStringLiteral(" ON ") + JoinParcelasOPC() + QStringLiteral(" WHERE")

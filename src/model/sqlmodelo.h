@@ -42,6 +42,12 @@ inline QString OpcPorTipo(BDatos &bd)
     return ExisteIndice(bd, indice) ? QStringLiteral("D_OPC INDEXED BY ") + indice : QStringLiteral("D_OPC");
 }
 
+// Up to this many parcels (of a place, a parcel datum or a group), a read of
+// their operations goes parcel by parcel through the index by parcel: some
+// tens of thousands of lines at the most, fewer than a type has in a large
+// database.
+constexpr qint64 kParcelasUnaAUna = 1000;
+
 // The operations table read through the index by parcel and campaign when
 // the database has it, for a read that leads with the parcels (a CROSS JOIN
 // from D_PARCELAS): by the gathered statistics the engine may otherwise walk
