@@ -157,8 +157,8 @@ short LlenaComboCamposDatos(ControlLista &Lista, bool SeleccionaPrimero, const Q
 
 namespace {
 
-// Up to this many marked parcels, their lines are read parcel by parcel
-// (some thousands of lines at the most) rather than all of the type's.
+// Up to this many marked parcels their lines are read parcel by parcel
+// (kParcelasUnaAUna for a place or a parcel datum).
 constexpr qint64 kPocasMarcadas = 200;
 
 // Adds to the list every value of the first column that is not Null.
@@ -205,26 +205,42 @@ void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista &Lis
         Lista.AddItem(QStringLiteral("TODO"));
     CompruebaColumna(BD, QStringLiteral("D_OPC"), Columna);
     const QString col = QStringLiteral("D_OPC.") + NombreSQL(Columna);
+    const bool marcadas = Modo == QLatin1String("Marcadas") || Modo == QLatin1String("Marcadas2");
     // Without a place or a period the records of the type lead the join.
-    const bool todos = Modo != QLatin1String("Marcadas") && Modo != QLatin1String("Marcadas2")
-                       && (CodProvincia == QLatin1String("-1") || CodProvincia.isEmpty()) && ModoTermino != 1
-                       && ModoTermino != 2 && DiaIni <= 0;
+    const bool todos = !marcadas && (CodProvincia == QLatin1String("-1") || CodProvincia.isEmpty())
+                       && ModoTermino != 1 && ModoTermino != 2 && DiaIni <= 0;
     const QString dias = DiaIni > 0 ? QStringLiteral(" AND D_OPC.DIAJES >= ") + NumeroSQL(DiaIni)
             + QStringLiteral(" AND D_OPC.DIAJES <= ") + NumeroSQL(DiaFin) + QLatin1Char(' ')
                                     : QString();
-    if (Modo == QLatin1String("Marcadas") || Modo == QLatin1String("Marcadas2")) {
-        // A few marked parcels: their own lines, parcel by parcel.
-        const QString marcadas = QStringLiteral(" D_PARCELAS.MARCA = True AND D_PARCELAS.CODTERMINO NOT LIKE '-*' ")
-            + (Anio != 0 ? QStringLiteral(" AND D_PARCELAS.ANIO = ") + NumeroSQL(int(Anio)) : QString());
-        Recordset n = BD.AbreStatic(QStringLiteral("SELECT Count(*) FROM D_PARCELAS WHERE") + marcadas);
-        if (!n.Eof() && n.Field(0).toLongLong() <= kPocasMarcadas) {
+    const QString tipo = QStringLiteral(" AND D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC) + QLatin1Char(' ');
+    // The real parcels the list is about, as conditions on D_PARCELAS.
+    QString parcelas = QStringLiteral(" D_PARCELAS.CODTERMINO NOT LIKE '-*' ")
+        + (Anio != 0 ? QStringLiteral(" AND D_PARCELAS.ANIO = ") + NumeroSQL(int(Anio)) + QLatin1Char(' ') : QString());
+    if (marcadas) {
+        parcelas += QStringLiteral(" AND D_PARCELAS.MARCA = True ");
+    } else {
+        if (CodProvincia != QLatin1String("-1") && !CodProvincia.isEmpty())
+            parcelas += QStringLiteral(" AND D_PARCELAS.CODPROVINCIA = ") + TextoSQL(CodProvincia) + QLatin1Char(' ');
+        if (ModoTermino == 1 && !CodTermino.startsWith(QLatin1Char('-'))) {
+            parcelas += QStringLiteral(" AND D_PARCELAS.CODTERMINO = ") + TextoSQL(CodTermino) + QLatin1Char(' ');
+        } else if (ModoTermino == 2) {
+            CompruebaColumna(BD, QStringLiteral("D_PARCELAS"), ColumnaParcela);
+            parcelas += QStringLiteral(" AND D_PARCELAS.") + NombreSQL(ColumnaParcela) + QStringLiteral(" = ")
+                + TextoSQL(ValorParcela) + QLatin1Char(' ');
+        }
+    }
+    if (!todos) {
+        // A few parcels: their own lines, parcel by parcel.
+        Recordset n = BD.AbreStatic(QStringLiteral("SELECT Count(*) FROM D_PARCELAS WHERE") + parcelas);
+        if (!n.Eof() && n.Field(0).toLongLong() <= (marcadas ? kPocasMarcadas : kParcelasUnaAUna)) {
             anadeValores(BD, Lista,
-                         QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral(" FROM D_PARCELAS CROSS JOIN D_OPC ON ")
-                             + JoinParcelasOPC() + QStringLiteral(" WHERE") + marcadas
-                             + QStringLiteral(" AND D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC) + dias
-                             + QStringLiteral(" AND ") + col + QStringLiteral(" <> '' "));
+                         QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral(" FROM D_PARCELAS CROSS JOIN ")
+                             + OpcPorParcela(BD) + QStringLiteral(" ON ") + JoinParcelasOPC() + QStringLiteral(" WHERE")
+                             + parcelas + tipo + dias + QStringLiteral(" AND ") + col + QStringLiteral(" <> '' "));
             return;
         }
+    }
+    if (marcadas) {
         // Otherwise the lines of the type fetched in the file's order, the
         // marked real parcels read once; without a period, only the
         // campaign's lines.
@@ -236,23 +252,17 @@ void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista &Lis
                          + QStringLiteral(") AND ") + col + QStringLiteral(" <> '' AND ") + OpcDeParcelasMarcadas(Anio));
         return;
     }
-    // A campaign of a province or of the region, over the whole campaign or
-    // most of it: its lines of the type read in the file's order, the parcels
-    // read once.
-    const bool municipio = ModoTermino == 1 && !CodTermino.startsWith(QLatin1Char('-'));
+    // Many parcels of a campaign, over the whole campaign or most of it: its
+    // lines of the type read in the file's order, the parcels read once.
     const int diasPeriodo = (DiaFin / 1000 - DiaIni / 1000) * 365 + DiaFin % 1000 - DiaIni % 1000 + 1;
-    if (!todos && Anio > 0 && !municipio && ModoTermino != 2 && (DiaIni <= 0 || diasPeriodo > 180)) {
-        QString parcelas = QStringLiteral("SELECT CODPROVINCIA, CODTERMINO, CODPARCELA, ANIO FROM D_PARCELAS WHERE "
-                                          "CODTERMINO NOT LIKE '-*' AND ANIO = ")
-            + NumeroSQL(int(Anio));
-        if (CodProvincia != QLatin1String("-1") && !CodProvincia.isEmpty())
-            parcelas += QStringLiteral(" AND CODPROVINCIA = ") + TextoSQL(CodProvincia);
+    if (!todos && Anio > 0 && (DiaIni <= 0 || diasPeriodo > 180)) {
         anadeValores(BD, Lista,
                      QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral(" FROM ") + OpcPorTipo(BD)
                          + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC) + CondicionCampaniaOpc(Anio)
                          + dias + QStringLiteral(" AND ") + col
                          + QStringLiteral(" <> '' AND (D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA, "
-                                          "D_OPC.CAMPAÑA) IN (")
+                                          "D_OPC.CAMPAÑA) IN (SELECT D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, "
+                                          "D_PARCELAS.CODPARCELA, D_PARCELAS.ANIO FROM D_PARCELAS WHERE")
                          + parcelas + QStringLiteral(") "));
         return;
     }
@@ -260,40 +270,21 @@ void LlenaComboValoresDatoOPC(BDatos &BD, const QString &Modo, ControlLista &Lis
     if (!porDato.isEmpty()) {
         // The datum's values of the type, read from its index alone, each
         // kept when a record of a real parcel has it.
-        const QString campania = Anio != 0 ? QStringLiteral(" AND D_PARCELAS.ANIO = ") + NumeroSQL(int(Anio))
-                + CondicionCampaniaOpc(Anio)
-                                           : QString();
-        const QString tipo = QStringLiteral(" AND D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC) + QLatin1Char(' ');
         anadeValores(BD, Lista,
                      QStringLiteral("SELECT V.") + NombreSQL(Columna) + QStringLiteral(" FROM (SELECT DISTINCT ") + col
                          + QStringLiteral(" FROM ") + porDato + QStringLiteral(" WHERE 1 = 1 ") + tipo
                          + CondicionCampaniaOpc(Anio) + QStringLiteral(" AND ") + col
                          + QStringLiteral(" <> '') AS V WHERE EXISTS (SELECT 1 FROM ") + porDato
-                         + QStringLiteral(" INNER JOIN D_PARCELAS ON ") + JoinParcelasOPC()
-                         + QStringLiteral(" WHERE D_PARCELAS.CODTERMINO NOT LIKE '-*' ") + campania + tipo
-                         + QStringLiteral(" AND ") + col + QStringLiteral(" = V.") + NombreSQL(Columna)
-                         + QStringLiteral(")"));
+                         + QStringLiteral(" INNER JOIN D_PARCELAS ON ") + JoinParcelasOPC() + QStringLiteral(" WHERE")
+                         + parcelas + CondicionCampaniaOpc(Anio) + tipo + QStringLiteral(" AND ") + col
+                         + QStringLiteral(" = V.") + NombreSQL(Columna) + QStringLiteral(")"));
         return;
     }
-    QString sql = QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral("  FROM D_PARCELAS INNER JOIN ")
-        + (todos ? OpcPorTipo(BD) : QStringLiteral("D_OPC")) + QStringLiteral(" ON ") + JoinParcelasOPC()
-        + QStringLiteral(" WHERE D_PARCELAS.CODTERMINO NOT LIKE '-*' ");
-    if (Anio != 0)
-        sql += QStringLiteral(" AND D_PARCELAS.ANIO = ") + NumeroSQL(int(Anio)) + QLatin1Char(' ');
-    if (todos)
-        sql += CondicionCampaniaOpc(Anio);
-    if (CodProvincia != QLatin1String("-1") && !CodProvincia.isEmpty())
-        sql += QStringLiteral(" AND D_PARCELAS.CODPROVINCIA = ") + TextoSQL(CodProvincia) + QLatin1Char(' ');
-    if (ModoTermino == 1 && !CodTermino.startsWith(QLatin1Char('-'))) {
-        sql += QStringLiteral(" AND D_PARCELAS.CODTERMINO = ") + TextoSQL(CodTermino) + QLatin1Char(' ');
-    } else if (ModoTermino == 2) {
-        CompruebaColumna(BD, QStringLiteral("D_PARCELAS"), ColumnaParcela);
-        sql += QStringLiteral(" AND D_PARCELAS.") + NombreSQL(ColumnaParcela) + QStringLiteral(" = ")
-            + TextoSQL(ValorParcela) + QLatin1Char(' ');
-    }
-    sql += QStringLiteral(" AND D_OPC.TIPOMUESTREO = ") + TextoSQL(TipoOPC) + QLatin1Char(' ');
-    sql += dias + QStringLiteral(" AND ") + col + QStringLiteral(" <> '' ");
-    anadeValores(BD, Lista, sql);
+    anadeValores(BD, Lista,
+                 QStringLiteral("SELECT DISTINCT ") + col + QStringLiteral("  FROM D_PARCELAS INNER JOIN ")
+                     + (todos ? OpcPorTipo(BD) : QStringLiteral("D_OPC")) + QStringLiteral(" ON ") + JoinParcelasOPC()
+                     + QStringLiteral(" WHERE") + parcelas + (todos ? CondicionCampaniaOpc(Anio) : QString()) + tipo
+                     + dias + QStringLiteral(" AND ") + col + QStringLiteral(" <> '' "));
 }
 
 QString LeeCampoXOPC(const QString &TipoOPC, const QString &CampoClave, short ValorClave,

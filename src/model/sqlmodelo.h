@@ -42,6 +42,22 @@ inline QString OpcPorTipo(BDatos &bd)
     return ExisteIndice(bd, indice) ? QStringLiteral("D_OPC INDEXED BY ") + indice : QStringLiteral("D_OPC");
 }
 
+// Up to this many parcels (of a place, a parcel datum or a group), a read of
+// their operations goes parcel by parcel through the index by parcel: some
+// tens of thousands of lines at the most, fewer than a type has in a large
+// database.
+constexpr qint64 kParcelasUnaAUna = 1000;
+
+// The operations table read through the index by parcel and campaign when
+// the database has it, for a read that leads with the parcels (a CROSS JOIN
+// from D_PARCELAS): by the gathered statistics the engine may otherwise walk
+// the index by type and day for every parcel.
+inline QString OpcPorParcela(BDatos &bd)
+{
+    const QString indice = QStringLiteral("D_OPC_Parcela");
+    return ExisteIndice(bd, indice) ? QStringLiteral("D_OPC INDEXED BY ") + indice : QStringLiteral("D_OPC");
+}
+
 // The operations table read through the index of the records of a type by
 // a datum (the type, the datum and the campaign, of the records that have
 // the datum) when the database has one for that column; "" otherwise. Only

@@ -3,6 +3,7 @@
 #include "core/bdparcelas.h"
 #include "core/consultas.h"
 #include "core/diascampania.h"
+#include "model/sqlmodelo.h"
 #include "platform/bdatos.h"
 #include "platform/errorbd.h"
 #include "platform/fallos.h"
@@ -60,12 +61,18 @@ qint64 CuentaParcelasOpc(BDatos &BD, const CriteriosInforme &c, const QString &T
     QVariantList v;
     const QString w = CondicionCriterios(BD, c, true, v);
     v << Tipo;
-    Recordset rs = BD.AbreStatic(QStringLiteral("SELECT D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA "
-                                                "FROM D_PARCELAS INNER JOIN D_OPC ON ")
-                                     + JoinParcelasOPC() + w
-                                     + QStringLiteral(" AND D_OPC.TIPOMUESTREO = ? GROUP BY D_OPC.CODPROVINCIA, "
-                                                      "D_OPC.CODTERMINO, D_OPC.CODPARCELA"),
-                                 v);
+    // A few parcels each look for a line of the type through the index by
+    // parcel; otherwise the lines of the type lead.
+    const QString sql = CuentaParcelasCriterio(BD, c) <= kParcelasUnaAUna
+        ? QStringLiteral("SELECT D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA FROM D_PARCELAS ")
+            + w + QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + OpcPorParcela(BD) + QStringLiteral(" WHERE ")
+            + JoinParcelasOPC()
+            + QStringLiteral(" AND D_OPC.TIPOMUESTREO = ?) GROUP BY D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, "
+                             "D_PARCELAS.CODPARCELA")
+        : QStringLiteral("SELECT D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA FROM D_PARCELAS INNER JOIN D_OPC ON ")
+            + JoinParcelasOPC() + w
+            + QStringLiteral(" AND D_OPC.TIPOMUESTREO = ? GROUP BY D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA");
+    Recordset rs = BD.AbreStatic(sql, v);
     if (rs.Eof())
         return 0;
     rs.MoveLast();

@@ -251,6 +251,7 @@ void frmResumen::construye()
     m_cmbPM->setObjectName(QStringLiteral("cmbPM"));
     m_cmbAnios->setObjectName(QStringLiteral("cmbAños"));
     m_cmbProvincias->setObjectName(QStringLiteral("cmbProvincias"));
+    m_cmbTerminos->setObjectName(QStringLiteral("cmbTerminos"));
     m_cmbMuestreos->setObjectName(QStringLiteral("cmbMuestreos"));
     m_lblTotDias->setObjectName(QStringLiteral("lblTotDias"));
     m_dtp[0]->setObjectName(QStringLiteral("DTP1"));
@@ -353,6 +354,7 @@ void frmResumen::Resumenes(const QString &Provin, const QString &Termin, short A
 void frmResumen::carga()
 {
     m_cargando = true;
+    m_objetosDe.clear();
     m_marcas.Guarda(*BDr);
     m_c.Modo = 1;
     m_lblAnios->setText(Globales::EtiqCampaniaCorta);
@@ -538,6 +540,7 @@ void frmResumen::grupo()
     }
     const QString codigo = m_cmbPM->currentText().mid(23).trimmed();
     QString prov;
+    ++m_marcado;
     try {
         prov = MarcaGrupoParcelas(*BDr, codigo);
         m_marcas.AnotaPropias(*BDr);

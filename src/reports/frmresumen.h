@@ -114,6 +114,12 @@ private:
     QHash<QString, double> m_valores;
     int m_ultimaColumna[3] = {-1, -1, -1};
     QString m_tipoTratamiento;
+    // The treated objects of the marked parcels as last read, and the type,
+    // campaign and marking they were read for: a change of the place or the
+    // period leaves them as they are.
+    QStringList m_objetos;
+    QString m_objetosDe;
+    int m_marcado = 0;
     bool m_todosObjetos = false;
     SerieFito m_serieMA, m_serieMezcla;
 

@@ -111,11 +111,22 @@ void frmResumen::tipoProd()
     }
     m_tipoTratamiento = QStringLiteral("TRATFP") + QString::number(m_cmbTipoProd->currentData().toInt());
     m_cmbObjeto->clear();
-    Tolera([&] {
-        LlenaComboValoresDatoOPC(*BDr, QStringLiteral("Marcadas"), ListaDe(m_cmbObjeto), m_tipoTratamiento,
-                                 QStringLiteral("DATO9"), m_c.CodProv, m_c.CodTerm, m_c.Anio, m_c.Modo, m_c.Campo,
-                                 m_c.Valor, 0, 0);
-    });
+    const QString de = m_tipoTratamiento + QLatin1Char('|') + QString::number(m_c.Anio) + QLatin1Char('|')
+        + QString::number(m_marcado);
+    if (de == m_objetosDe) {
+        m_cmbObjeto->addItems(m_objetos);
+    } else {
+        m_objetosDe.clear();
+        Tolera([&] {
+            LlenaComboValoresDatoOPC(*BDr, QStringLiteral("Marcadas"), ListaDe(m_cmbObjeto), m_tipoTratamiento,
+                                     QStringLiteral("DATO9"), m_c.CodProv, m_c.CodTerm, m_c.Anio, m_c.Modo, m_c.Campo,
+                                     m_c.Valor, 0, 0);
+            m_objetos.clear();
+            for (int i = 0; i < m_cmbObjeto->count(); ++i)
+                m_objetos << m_cmbObjeto->itemText(i);
+            m_objetosDe = de;
+        });
+    }
     if (m_cmbObjeto->count() > 0)
         m_cmbObjeto->setCurrentIndex(0);
 }

@@ -9,6 +9,8 @@
 #include "model/llenalistas.h"
 #include "platform/mensajes.h"
 
+#include <sqlite3.h>
+
 using namespace Globales;
 
 namespace {
@@ -297,10 +299,12 @@ TEST_F(LlenaListas, ValoresDeUnDatoDeOperacionDeLasMarcadas)
     }
 }
 
-// The reports' list over a province, the region or one municipality of a
-// campaign, for the whole campaign, most of it or a few days: a value once,
-// only from real parcels of the place and campaign, within the period; the
-// same with the index by type and campaign.
+// The reports' list over a province, the region, one municipality or the
+// parcels with a datum of a campaign, for the whole campaign, most of it or a
+// few days: a value once, only from real parcels of the place and campaign,
+// within the period; the same with the index by type and campaign, with the
+// index by parcel, and with many parcels of that place and datum (without
+// lines of their own).
 TEST_F(LlenaListas, ValoresDeUnDatoDeOperacionDeUnLugar)
 {
     AltaParcela(QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("A1"), 2021, QStringLiteral("Huerta"));
@@ -325,10 +329,10 @@ TEST_F(LlenaListas, ValoresDeUnDatoDeOperacionDeUnLugar)
     registro("46", "-01", "S1", 2021, 10, "RIEGO", "'Sintético'");
     registro("46", "250", "A9", 2021, 10, "RIEGO", "'Sin parcela'");
     ListaMemoria combo;
-    const auto valores = [&](const char *prov, const char *term, short modo, int desde, int hasta) {
+    const auto valores = [&](const char *prov, const char *term, short modo, int desde, int hasta, const char *huerta) {
         LlenaComboValoresDatoOPC(bd, QStringLiteral("ResOPC"), combo, QStringLiteral("RIEGO"), QStringLiteral("DATO2"),
-                                 QString::fromUtf8(prov), QString::fromUtf8(term), 2021, modo, QString(), QString(),
-                                 desde, hasta);
+                                 QString::fromUtf8(prov), QString::fromUtf8(term), 2021, modo, QStringLiteral("DATO1"),
+                                 QString::fromUtf8(huerta), desde, hasta);
         QStringList e = Entradas(combo);
         const QString primera = e.isEmpty() ? QString() : e.takeFirst();
         e.sort();
@@ -339,6 +343,7 @@ TEST_F(LlenaListas, ValoresDeUnDatoDeOperacionDeUnLugar)
         short modo;
         int desde, hasta;
         const char *esperado;
+        const char *huerta = "Huerta";
     };
     const Caso casos[] = {
         {"46", "-11", 1, 2021001, 2021365, "TODO|Goteo|Manta|Tardío"},
@@ -349,15 +354,36 @@ TEST_F(LlenaListas, ValoresDeUnDatoDeOperacionDeUnLugar)
         {"-1", "-11", 1, 2021001, 2021365, "TODO|Goteo|Manta|Otra provincia|Tardío"},
         {"46", "-11", 3, 2021001, 2021365, "TODO|Goteo|Manta|Tardío"},
         {"46", "250", 1, 2021001, 2021365, "TODO|Manta|Tardío"},
+        {"46", "250", 1, 2021001, 2021200, "TODO|Manta"},
+        {"46", "250", 1, 2021012, 2021030, "TODO|Manta"},
+        {"46", "250", 1, 0, 0, "TODO|Manta|Tardío"},
+        {"46", "001", 1, 2021001, 2021365, "TODO|Goteo"},
         {"12", "-11", 1, 2021001, 2021365, "TODO|Otra provincia"},
+        {"-1", "", 2, 2021001, 2021365, "TODO|Manta|Tardío"},
+        {"-1", "", 2, 2021001, 2021200, "TODO|Manta"},
+        {"46", "", 2, 2021012, 2021030, "TODO|Manta"},
+        {"12", "", 2, 2021001, 2021365, "TODO|"},
+        {"-1", "", 2, 2021001, 2021365, "TODO|Goteo", "Campo"},
+        {"-1", "", 2, 0, 0, "TODO|", "Sintética"},
     };
-    for (const bool indice : {false, true}) {
-        if (indice) {
+    // Without the index by parcel, with the index by type and campaign, with
+    // both; then many parcels of the municipality, with the datum.
+    ASSERT_EQ(sqlite3_exec(bd.Handle(), "DROP INDEX D_OPC_Parcela", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (const int paso : {0, 1, 2, 3}) {
+        if (paso == 1) {
             IndexaOperacionesPorTipo();
             ASSERT_FALSE(HasFatalFailure());
+        } else if (paso == 2) {
+            EnParcelas({QStringLiteral("CREATE INDEX Parcela ON D_OPC (CODPROVINCIA, CODTERMINO, CODPARCELA, CAMPAÑA)")});
+            ASSERT_TRUE(ExisteIndice(bd, QStringLiteral("D_OPC_Parcela")));
+        } else if (paso == 3) {
+            for (int i = 0; i < 1001; ++i)
+                AltaParcela(QStringLiteral("46"), QStringLiteral("250"), QStringLiteral("M%1").arg(i), 2021,
+                            QStringLiteral("Huerta"));
         }
         for (const Caso &c : casos)
-            EXPECT_EQ(valores(c.prov, c.term, c.modo, c.desde, c.hasta), QString::fromUtf8(c.esperado))
-                << c.prov << ' ' << c.term << ' ' << c.desde << '-' << c.hasta << (indice ? " con índice" : "");
+            EXPECT_EQ(valores(c.prov, c.term, c.modo, c.desde, c.hasta, c.huerta), QString::fromUtf8(c.esperado))
+                << c.prov << ' ' << c.term << ' ' << c.modo << ' ' << c.huerta << ' ' << c.desde << '-' << c.hasta
+                << " paso " << paso;
     }
 }

@@ -86,30 +86,53 @@ protected:
     CriteriosInforme c;
 };
 
+// The parcels of the criteria, and those of them with an operation of a
+// type: P1 tilled twice, P3 once, P2 only watered, the synthetic parcel
+// tilled; the same through the index by parcel and with a thousand more
+// parcels of municipality 087 and datum "A" (without operations).
 TEST_F(Estadisticas, CuentaDeParcelasPorCriterio)
 {
+    Opc("P1", 10, "a", "b");
+    Opc("P1", 20, "a", "b");
+    Opc("P3", 30, "a", "b");
+    ASSERT_TRUE(EjecutaSentencias(bd, {"INSERT INTO D_OPC VALUES ('41','087','P2',2024,2024040,0,'RIEGO','a','b')",
+                                       "INSERT INTO D_OPC VALUES ('41','-01','S',2024,2024040,0,'LABOR','a','b')"}));
     struct Caso {
         const char *nombre;
         short modo;
         const char *prov, *term, *campo, *valor;
-        qint64 parcelas;
+        qint64 parcelas, conLabor;
+        bool crece;
     } casos[] = {
-        {"toda la región", 1, "-1", "-11", "", "", 3},
-        {"provincia", 1, "41", "-11", "", "", 3},
-        {"municipio", 1, "41", "087", "", "", 2},
-        {"otra provincia", 1, "14", "-11", "", "", 0},
-        {"dato de parcela", 2, "41", "087", "DATO3", "A", 2},
-        {"valor con comilla", 2, "-1", "-11", "DATO3", "B's", 1},
-        {"valor que intenta cambiar la consulta", 2, "-1", "-11", "DATO3", "A' OR '1'='1", 0},
+        {"toda la región", 1, "-1", "-11", "", "", 3, 2, true},
+        {"provincia", 1, "41", "-11", "", "", 3, 2, true},
+        {"municipio", 1, "41", "087", "", "", 2, 1, true},
+        {"otro municipio", 1, "41", "010", "", "", 1, 1, false},
+        {"otra provincia", 1, "14", "-11", "", "", 0, 0, false},
+        {"dato de parcela", 2, "41", "087", "DATO3", "A", 2, 2, true},
+        {"valor con comilla", 2, "-1", "-11", "DATO3", "B's", 1, 0, false},
+        {"valor que intenta cambiar la consulta", 2, "-1", "-11", "DATO3", "A' OR '1'='1", 0, 0, false},
     };
-    for (const Caso &k : casos) {
-        SCOPED_TRACE(k.nombre);
-        c.Modo = k.modo;
-        c.CodProv = k.prov;
-        c.CodTerm = k.term;
-        c.Campo = k.campo;
-        c.Valor = k.valor;
-        EXPECT_EQ(CuentaParcelasCriterio(bd, c), k.parcelas);
+    for (const int paso : {0, 1, 2}) {
+        if (paso == 1) {
+            ASSERT_TRUE(EjecutaSentencias(bd, {"CREATE INDEX Parcela ON D_OPC (CODPROVINCIA, CODTERMINO, CODPARCELA, "
+                                               "CAMPAÑA)"}));
+        } else if (paso == 2) {
+            QStringList mas;
+            for (int i = 0; i < 1000; ++i)
+                mas << QString("INSERT INTO D_PARCELAS VALUES ('41-087-M%1','41','087','M%1',2024,False,'A')").arg(i);
+            ASSERT_TRUE(EjecutaSentencias(bd, mas));
+        }
+        for (const Caso &k : casos) {
+            SCOPED_TRACE(std::string(k.nombre) + " paso " + std::to_string(paso));
+            c.Modo = k.modo;
+            c.CodProv = k.prov;
+            c.CodTerm = k.term;
+            c.Campo = k.campo;
+            c.Valor = k.valor;
+            EXPECT_EQ(CuentaParcelasCriterio(bd, c), k.parcelas + (paso == 2 && k.crece ? 1000 : 0));
+            EXPECT_EQ(CuentaParcelasOpc(bd, c, "LABOR"), k.conLabor);
+        }
     }
     c.Modo = 2;
     c.Campo = "DATO3) OR (1=1";

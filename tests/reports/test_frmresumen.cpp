@@ -334,6 +334,61 @@ TEST_F(FrmResumen, InformeFitosanitarioDelGrupoYSuIndiceSemanal)
     });
 }
 
+// The treated objects are those of the marked parcels: "Baeza" (its six
+// parcels, treated against Prays and the olive fly in 2024), the same after a
+// change of municipality; "Uno" (one of them, its Prays treatment of 2024
+// deleted) gives the fly alone, also after a change of municipality.
+TEST_F(FrmResumen, LosObjetosTratadosSonLosDeLasMarcadas)
+{
+    EnParcelas({"UPDATE D_PARCELAS SET MARCA = 0",
+                "INSERT INTO B_MEDIAS2 (CODMEDIA, DESCMEDIA, CODPROVINCIA, ANIO) VALUES ('G1', 'Baeza', '23', 2024)",
+                "INSERT INTO X_MEDIAS2 (CODMEDIA, ANIO, CODIGOPT) SELECT 'G1', ANIO, CODIGOPT FROM D_PARCELAS "
+                "WHERE CODTERMINO = '009' AND ANIO = 2024",
+                "INSERT INTO B_MEDIAS2 (CODMEDIA, DESCMEDIA, CODPROVINCIA, ANIO) VALUES ('G2', 'Uno', '23', 2024)",
+                "INSERT INTO X_MEDIAS2 (CODMEDIA, ANIO, CODIGOPT) VALUES ('G2', 2024, '23-009-003-00089-01-00')",
+                "DELETE FROM D_OPC WHERE CODIGOPT = '23-009-003-00089-01-00' AND CAMPAÑA = 2024 "
+                "AND DATO9 LIKE 'Prays*'"});
+    const QStringList ambos{"TODO", "Mosca del olivo (Bactrocera oleae)", "Prays (Prays oleae)"};
+    const QStringList mosca{"TODO", "Mosca del olivo (Bactrocera oleae)"};
+    Abre([&](frmResumen &w) {
+        auto *objeto = w.findChild<QComboBox *>("cmbObjeto");
+        auto *terminos = w.findChild<QComboBox *>("cmbTerminos");
+        auto *pm = w.findChild<QComboBox *>("cmbPM");
+        const auto objetos = [&] {
+            QStringList r;
+            for (int i = 1; i < objeto->count(); ++i)
+                r << objeto->itemText(i);
+            r.sort();
+            return QStringList{objeto->itemText(0)} + r;
+        };
+        const auto otroTermino = [&] {
+            ASSERT_GE(terminos->count(), 2);
+            const int i = (terminos->currentIndex() + 1) % terminos->count();
+            terminos->setCurrentIndex(i);
+            emit terminos->activated(i);
+        };
+        ASSERT_TRUE(pm->currentText().startsWith("Baeza"));
+        EXPECT_EQ(objetos(), ambos);
+        objeto->setCurrentIndex(2);
+        otroTermino();
+        EXPECT_EQ(objetos(), ambos);
+        EXPECT_EQ(objeto->currentIndex(), 0);
+
+        w.findChild<QTabBar *>("tbs1")->setCurrentIndex(2);
+        const int uno = pm->findText("Uno", Qt::MatchStartsWith);
+        ASSERT_GE(uno, 0);
+        pm->setCurrentIndex(uno);
+        emit pm->activated(uno);
+        EXPECT_EQ(objetos(), mosca);
+        w.findChild<QTabBar *>("tbs1")->setCurrentIndex(1);
+        for (QRadioButton *r : w.findChildren<QRadioButton *>())
+            if (r->text() == "por Municipios")
+                r->click();
+        otroTermino();
+        EXPECT_EQ(objetos(), mosca);
+    });
+}
+
 // A temporary view of the connection named TEMP, as a work table of the
 // report was once named, changes nothing: no message, and each object of
 // the group's six parcels of Baeza (each treated once against Prays and
