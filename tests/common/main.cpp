@@ -8,6 +8,7 @@
 
 #include "platform/aplicacion.h"
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -47,6 +48,11 @@ int main(int argc, char **argv)
     g_carpetaProgramaPrueba = tmp.filePath(QStringLiteral("programa"));
     QDir().mkpath(g_carpetaProgramaPrueba);
     CarpetaPrograma::Fija(g_carpetaProgramaPrueba);
+    // Temporary files of this run and of the programs it starts (a killed
+    // one cannot remove its own) go under this folder, removed at the end.
+    const QString temporales = tmp.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(temporales);
+    qputenv("TMPDIR", QFile::encodeName(temporales));
 
     Mensajes::InstalaGuion();
     DialogoArchivo::InstalaGuion();
