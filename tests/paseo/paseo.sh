@@ -52,7 +52,8 @@ echo 'XDG_DOCUMENTS_DIR="$HOME/Documentos"' >"$tmp/casa/.config/user-dirs.dirs"
 exec 3<> "$tmp/pantalla"
 Xvfb -displayfd 3 -screen 0 1366x900x24 -fbdir "$tmp/fb" -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do
+# A loaded machine can take seconds to start it.
+for _ in $(seq 300); do
   [ -s "$tmp/pantalla" ] && break
   sleep 0.1
 done
