@@ -35,7 +35,8 @@
 //                  grouped queries over it giving the report's lists
 //   periodic_reports_vs_raw  the periodic reports window opened on the last campaign until it shows / the
 //                  bare queries of the lists it shows
-//   periodic_municipality_ms  a change of municipality in that window (its counts and lists filled again)
+//   periodic_municipality_ms, periodic_region_ms  a change of municipality in that window, and to the whole
+//                  region (its counts and lists filled again)
 //   notebook_vs_raw        every sheet of the generated farm notebook (200 parcels of the last campaign)
 //                  printed to a PDF file / the bare queries of the rows and values its pages show
 //   mobile_import_vs_raw, web_import_vs_raw  a mobile-app file and web-app templates of a campaign's number of
@@ -1333,9 +1334,10 @@ void BM_periodic(benchmark::State &state)
         Ventanas().Resumenes(bd, QString(), QString(), kAnio);
 }
 
-// A change of municipality in that window, on a province's municipalities
-// (a different one each time): its counts and value lists filled again.
-void BM_periodic_municipality(benchmark::State &state)
+// A change to the whole region in that window (it opens on the first
+// province), or of municipality on a province's municipalities (a different
+// one each time): its counts and value lists filled again.
+void BM_periodic_place(benchmark::State &state, bool region)
 {
     BDatos bd;
     bd.AbrirGrupo(g_parcelas, false);
@@ -1347,22 +1349,31 @@ void BM_periodic_municipality(benchmark::State &state)
         alAbrirse([&](QWidget *w) {
             auto *provincias = w->findChild<QComboBox *>(QStringLiteral("cmbProvincias"));
             auto *terminos = w->findChild<QComboBox *>(QStringLiteral("cmbTerminos"));
-            if (!provincias || !terminos || provincias->count() == 0)
+            if (!provincias || !terminos || provincias->count() < 2)
                 return;
-            provincias->setCurrentIndex(0);
-            emit provincias->activated(0);
-            if (terminos->count() < 2)
-                return;
-            const int i = 1 + siguiente++ % (terminos->count() - 1);
             QElapsedTimer t;
-            t.start();
-            terminos->setCurrentIndex(i);
-            emit terminos->activated(i);
-            segundos = t.nsecsElapsed() / 1e9;
+            const auto elige = [&](QComboBox *c, int i) {
+                t.start();
+                c->setCurrentIndex(i);
+                emit c->activated(i);
+                segundos = t.nsecsElapsed() / 1e9;
+            };
+            // The region is the last entry.
+            if (region) {
+                elige(provincias, provincias->count() - 1);
+                return;
+            }
+            const int p = siguiente++ % (provincias->count() - 1);
+            provincias->setCurrentIndex(p);
+            emit provincias->activated(p);
+            if (terminos->count() < 2)
+                segundos = -1;
+            else
+                elige(terminos, 1 + siguiente % (terminos->count() - 1));
         });
         Ventanas().Resumenes(bd, QString(), QString(), kAnio);
         if (segundos < 0) {
-            state.SkipWithError("la ventana no tenía municipios que elegir");
+            state.SkipWithError("la ventana no tenía lugares que elegir");
             break;
         }
         state.SetIterationTime(segundos);
@@ -1752,11 +1763,12 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("phyto_raw", BM_phyto_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
     benchmark::RegisterBenchmark("periodic", BM_periodic)->Unit(ms)->Iterations(1)->Repetitions(5);
     benchmark::RegisterBenchmark("periodic_raw", BM_periodic_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
-    benchmark::RegisterBenchmark("periodic_municipality", BM_periodic_municipality)
-        ->Unit(ms)
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(5);
+    for (const bool region : {false, true})
+        benchmark::RegisterBenchmark(region ? "periodic_region" : "periodic_municipality", BM_periodic_place, region)
+            ->Unit(ms)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(5);
     benchmark::RegisterBenchmark("notebook", BM_notebook)->Unit(ms)->Iterations(1)->Repetitions(5);
     benchmark::RegisterBenchmark("notebook_raw", BM_notebook_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
     Entrelaza(argc, argv);
@@ -1860,6 +1872,7 @@ int main(int argc, char **argv)
     ImprimeFigura("notebook_ms", r.tiempos.value(QStringLiteral("notebook")), 0);
     ImprimeFigura("periodic_reports_ms", r.tiempos.value(QStringLiteral("periodic")), 0);
     ImprimeFigura("periodic_municipality_ms", r.tiempos.value(QStringLiteral("periodic_municipality")), 0);
+    ImprimeFigura("periodic_region_ms", r.tiempos.value(QStringLiteral("periodic_region")), 0);
     ImprimeFigura("restart_after_crash_ms", double(msTrasCaida), 0);
     // The ratios to bare SQL, the growths, the times in milliseconds and the
     // memory.
