@@ -70,9 +70,9 @@ qint64 CuentaParcelasOpc(BDatos &BD, const CriteriosInforme &c, const QString &T
             + QStringLiteral(" AND D_OPC.TIPOMUESTREO = ?) GROUP BY D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, "
                              "D_PARCELAS.CODPARCELA");
         v << Tipo;
-    } else {
-        // Otherwise the campaign's lines of the type, in the file's order,
-        // the parcels read once.
+    } else if (c.Modo != 3 && c.CodProv == QStringLiteral("-1")) {
+        // The region's: the campaign's lines of the type, in the file's
+        // order, the parcels read once.
         sql = QStringLiteral("SELECT DISTINCT D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA FROM ")
             + OpcPorTipo(BD)
             + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ? AND D_OPC.CAMPAÑA = ? AND (D_OPC.CODPROVINCIA, "
@@ -80,6 +80,14 @@ qint64 CuentaParcelasOpc(BDatos &BD, const CriteriosInforme &c, const QString &T
                              "D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA, D_PARCELAS.ANIO FROM D_PARCELAS ")
             + w + QStringLiteral(")");
         v = QVariantList{Tipo, int(c.Anio)} + v;
+    } else {
+        // Otherwise the engine's own choice (for a province, its lines
+        // through the index by parcel).
+        sql = QStringLiteral("SELECT D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA FROM D_PARCELAS INNER JOIN "
+                             "D_OPC ON ")
+            + JoinParcelasOPC() + w
+            + QStringLiteral(" AND D_OPC.TIPOMUESTREO = ? GROUP BY D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA");
+        v << Tipo;
     }
     Recordset rs = BD.AbreStatic(sql, v);
     if (rs.Eof())
