@@ -61,18 +61,10 @@ qint64 CuentaParcelasOpc(BDatos &BD, const CriteriosInforme &c, const QString &T
     QVariantList v;
     const QString w = CondicionCriterios(BD, c, true, v);
     QString sql;
-    if (CuentaParcelasCriterio(BD, c) <= kParcelasUnaAUna) {
-        // A few parcels each look for a line of the type through the index
-        // by parcel.
-        sql = QStringLiteral("SELECT D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA FROM D_PARCELAS ")
-            + w + QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + OpcPorParcela(BD) + QStringLiteral(" WHERE ")
-            + JoinParcelasOPC()
-            + QStringLiteral(" AND D_OPC.TIPOMUESTREO = ?) GROUP BY D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, "
-                             "D_PARCELAS.CODPARCELA");
-        v << Tipo;
-    } else if (c.Modo != 3 && c.CodProv == QStringLiteral("-1")) {
-        // The region's: the campaign's lines of the type, in the file's
-        // order, the parcels read once.
+    const bool pocas = CuentaParcelasCriterio(BD, c) <= kParcelasUnaAUna;
+    if (!pocas && c.Modo != 3 && c.CodProv == QStringLiteral("-1")) {
+        // Many parcels of the region: the campaign's lines of the type, in
+        // the file's order, the parcels read once.
         sql = QStringLiteral("SELECT DISTINCT D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA FROM ")
             + OpcPorTipo(BD)
             + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ? AND D_OPC.CAMPAÑA = ? AND (D_OPC.CODPROVINCIA, "
@@ -80,9 +72,17 @@ qint64 CuentaParcelasOpc(BDatos &BD, const CriteriosInforme &c, const QString &T
                              "D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA, D_PARCELAS.ANIO FROM D_PARCELAS ")
             + w + QStringLiteral(")");
         v = QVariantList{Tipo, int(c.Anio)} + v;
+    } else if (pocas || c.Modo != 3) {
+        // A few parcels, or those of a province: each looks for a line of
+        // the type among its lines of the campaign, through the index by
+        // parcel.
+        sql = QStringLiteral("SELECT D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA FROM D_PARCELAS ")
+            + w + QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + OpcPorParcela(BD) + QStringLiteral(" WHERE ")
+            + JoinParcelasOPC()
+            + QStringLiteral(" AND D_OPC.TIPOMUESTREO = ?) GROUP BY D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, "
+                             "D_PARCELAS.CODPARCELA");
+        v << Tipo;
     } else {
-        // Otherwise the engine's own choice (for a province, its lines
-        // through the index by parcel).
         sql = QStringLiteral("SELECT D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA FROM D_PARCELAS INNER JOIN "
                              "D_OPC ON ")
             + JoinParcelasOPC() + w
