@@ -35,6 +35,8 @@
 //                  grouped queries over it giving the report's lists
 //   periodic_reports_vs_raw  the periodic reports window opened on the last campaign until it shows / the
 //                  bare queries of the lists it shows
+//   periodic_municipality_ms, periodic_region_ms  a change of municipality in that window, and to the whole
+//                  region (its counts and lists filled again)
 //   notebook_vs_raw        every sheet of the generated farm notebook (200 parcels of the last campaign)
 //                  printed to a PDF file / the bare queries of the rows and values its pages show
 //   mobile_import_vs_raw, web_import_vs_raw  a mobile-app file and web-app templates of a campaign's number of
@@ -1332,6 +1334,52 @@ void BM_periodic(benchmark::State &state)
         Ventanas().Resumenes(bd, QString(), QString(), kAnio);
 }
 
+// A change to the whole region in that window (it opens on the first
+// province), or of municipality on a province's municipalities (a different
+// one each time): its counts and value lists filled again.
+void BM_periodic_place(benchmark::State &state, bool region)
+{
+    BDatos bd;
+    bd.AbrirGrupo(g_parcelas, false);
+    if (!BDCmn.EstaAbierta())
+        BDCmn.Abrir(g_comun, ClaveBDAuxiliar());
+    static int siguiente = 0;
+    for (auto _ : state) {
+        double segundos = -1;
+        alAbrirse([&](QWidget *w) {
+            auto *provincias = w->findChild<QComboBox *>(QStringLiteral("cmbProvincias"));
+            auto *terminos = w->findChild<QComboBox *>(QStringLiteral("cmbTerminos"));
+            if (!provincias || !terminos || provincias->count() < 2)
+                return;
+            QElapsedTimer t;
+            const auto elige = [&](QComboBox *c, int i) {
+                t.start();
+                c->setCurrentIndex(i);
+                emit c->activated(i);
+                segundos = t.nsecsElapsed() / 1e9;
+            };
+            // The region is the last entry.
+            if (region) {
+                elige(provincias, provincias->count() - 1);
+                return;
+            }
+            const int p = siguiente++ % (provincias->count() - 1);
+            provincias->setCurrentIndex(p);
+            emit provincias->activated(p);
+            if (terminos->count() < 2)
+                segundos = -1;
+            else
+                elige(terminos, 1 + siguiente % (terminos->count() - 1));
+        });
+        Ventanas().Resumenes(bd, QString(), QString(), kAnio);
+        if (segundos < 0) {
+            state.SkipWithError("la ventana no tenía lugares que elegir");
+            break;
+        }
+        state.SetIterationTime(segundos);
+    }
+}
+
 // The lists the window shows when it opens, by hand: the marked parcels
 // (kept to give them back), the campaigns, the provinces, the treated
 // objects of the insect treatments on the marked parcels of the campaign,
@@ -1715,6 +1763,12 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("phyto_raw", BM_phyto_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
     benchmark::RegisterBenchmark("periodic", BM_periodic)->Unit(ms)->Iterations(1)->Repetitions(5);
     benchmark::RegisterBenchmark("periodic_raw", BM_periodic_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
+    for (const bool region : {false, true})
+        benchmark::RegisterBenchmark(region ? "periodic_region" : "periodic_municipality", BM_periodic_place, region)
+            ->Unit(ms)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(5);
     benchmark::RegisterBenchmark("notebook", BM_notebook)->Unit(ms)->Iterations(1)->Repetitions(5);
     benchmark::RegisterBenchmark("notebook_raw", BM_notebook_raw)->Unit(ms)->Iterations(1)->Repetitions(5);
     Entrelaza(argc, argv);
@@ -1817,6 +1871,8 @@ int main(int argc, char **argv)
     ImprimeIntercambio(r);
     ImprimeFigura("notebook_ms", r.tiempos.value(QStringLiteral("notebook")), 0);
     ImprimeFigura("periodic_reports_ms", r.tiempos.value(QStringLiteral("periodic")), 0);
+    ImprimeFigura("periodic_municipality_ms", r.tiempos.value(QStringLiteral("periodic_municipality")), 0);
+    ImprimeFigura("periodic_region_ms", r.tiempos.value(QStringLiteral("periodic_region")), 0);
     ImprimeFigura("restart_after_crash_ms", double(msTrasCaida), 0);
     // The ratios to bare SQL, the growths, the times in milliseconds and the
     // memory.
@@ -1826,6 +1882,7 @@ int main(int argc, char **argv)
                    {"first_open_ms", 5000},         {"restart_after_crash_ms", 1000},
                    {"sampling_stats_ms", 2000},     {"phyto_report_ms", 2000},     {"average_parcel_ms", 2000},
                    {"weekly_index_ms", 2000},       {"notebook_ms", 2000},         {"periodic_reports_ms", 2000},
+                   {"periodic_municipality_ms", 1000},
                    {"search_ms", 1000},             {"search_values_ms", 1000},    {"search_mark_ms", 1000},
                    {"parcel_ms", 50},               {"sheet_ms", 50},              {"treatment_open_ms", 100},
                    {"agenda_ms", 150},              {"graph_ms", 150},             {"open_ms", 300}})

@@ -60,18 +60,35 @@ qint64 CuentaParcelasOpc(BDatos &BD, const CriteriosInforme &c, const QString &T
 {
     QVariantList v;
     const QString w = CondicionCriterios(BD, c, true, v);
-    v << Tipo;
-    // A few parcels each look for a line of the type through the index by
-    // parcel; otherwise the lines of the type lead.
-    const QString sql = CuentaParcelasCriterio(BD, c) <= kParcelasUnaAUna
-        ? QStringLiteral("SELECT D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA FROM D_PARCELAS ")
+    QString sql;
+    const bool pocas = CuentaParcelasCriterio(BD, c) <= kParcelasUnaAUna;
+    if (!pocas && c.Modo != 3 && c.CodProv == QStringLiteral("-1")) {
+        // Many parcels of the region: the campaign's lines of the type, in
+        // the file's order, the parcels read once.
+        sql = QStringLiteral("SELECT DISTINCT D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA FROM ")
+            + OpcPorTipo(BD)
+            + QStringLiteral(" WHERE D_OPC.TIPOMUESTREO = ? AND D_OPC.CAMPAÑA = ? AND (D_OPC.CODPROVINCIA, "
+                             "D_OPC.CODTERMINO, D_OPC.CODPARCELA, D_OPC.CAMPAÑA) IN (SELECT D_PARCELAS.CODPROVINCIA, "
+                             "D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA, D_PARCELAS.ANIO FROM D_PARCELAS ")
+            + w + QStringLiteral(")");
+        v = QVariantList{Tipo, int(c.Anio)} + v;
+    } else if (pocas || c.Modo != 3) {
+        // A few parcels, or those of a province: each looks for a line of
+        // the type among its lines of the campaign, through the index by
+        // parcel.
+        sql = QStringLiteral("SELECT D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, D_PARCELAS.CODPARCELA FROM D_PARCELAS ")
             + w + QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + OpcPorParcela(BD) + QStringLiteral(" WHERE ")
             + JoinParcelasOPC()
             + QStringLiteral(" AND D_OPC.TIPOMUESTREO = ?) GROUP BY D_PARCELAS.CODPROVINCIA, D_PARCELAS.CODTERMINO, "
-                             "D_PARCELAS.CODPARCELA")
-        : QStringLiteral("SELECT D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA FROM D_PARCELAS INNER JOIN D_OPC ON ")
+                             "D_PARCELAS.CODPARCELA");
+        v << Tipo;
+    } else {
+        sql = QStringLiteral("SELECT D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA FROM D_PARCELAS INNER JOIN "
+                             "D_OPC ON ")
             + JoinParcelasOPC() + w
             + QStringLiteral(" AND D_OPC.TIPOMUESTREO = ? GROUP BY D_OPC.CODPROVINCIA, D_OPC.CODTERMINO, D_OPC.CODPARCELA");
+        v << Tipo;
+    }
     Recordset rs = BD.AbreStatic(sql, v);
     if (rs.Eof())
         return 0;

@@ -88,8 +88,9 @@ protected:
 
 // The parcels of the criteria, and those of them with an operation of a
 // type: P1 tilled twice, P3 once, P2 only watered, the synthetic parcel
-// tilled; the same through the index by parcel and with a thousand more
-// parcels of municipality 087 and datum "A" (without operations).
+// tilled; the same through the index by parcel, with a thousand more
+// parcels of municipality 087 and datum "A" (without operations), and then
+// through the index by type and campaign.
 TEST_F(Estadisticas, CuentaDeParcelasPorCriterio)
 {
     Opc("P1", 10, "a", "b");
@@ -113,8 +114,10 @@ TEST_F(Estadisticas, CuentaDeParcelasPorCriterio)
         {"valor con comilla", 2, "-1", "-11", "DATO3", "B's", 1, 0, false},
         {"valor que intenta cambiar la consulta", 2, "-1", "-11", "DATO3", "A' OR '1'='1", 0, 0, false},
     };
-    for (const int paso : {0, 1, 2}) {
-        if (paso == 1) {
+    for (const int paso : {0, 1, 2, 3}) {
+        if (paso == 3) {
+            ASSERT_TRUE(EjecutaSentencias(bd, {"CREATE INDEX TipoCampania ON D_OPC (TIPOMUESTREO, CAMPAÑA)"}));
+        } else if (paso == 1) {
             ASSERT_TRUE(EjecutaSentencias(bd, {"CREATE INDEX Parcela ON D_OPC (CODPROVINCIA, CODTERMINO, CODPARCELA, "
                                                "CAMPAÑA)"}));
         } else if (paso == 2) {
@@ -130,7 +133,7 @@ TEST_F(Estadisticas, CuentaDeParcelasPorCriterio)
             c.CodTerm = k.term;
             c.Campo = k.campo;
             c.Valor = k.valor;
-            EXPECT_EQ(CuentaParcelasCriterio(bd, c), k.parcelas + (paso == 2 && k.crece ? 1000 : 0));
+            EXPECT_EQ(CuentaParcelasCriterio(bd, c), k.parcelas + (paso >= 2 && k.crece ? 1000 : 0));
             EXPECT_EQ(CuentaParcelasOpc(bd, c, "LABOR"), k.conLabor);
         }
     }
