@@ -87,6 +87,7 @@
 #include "startup/frmintro.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -542,10 +543,69 @@ QPoint punteroX()
     return p;
 }
 
+// The mouse button releases the program's X connection has taken, core or
+// XInput 2 events alike (counted before Qt handles them). Of XInput 2 only
+// the master pointer's count, the one Qt makes its mouse events of: the
+// device's own copy comes even while a window manager's grab holds the
+// pointer's back.
+std::atomic<int> sueltasRecibidas = 0;
+
+class CuentaSueltas : public QAbstractNativeEventFilter
+{
+public:
+    CuentaSueltas() : m_xi(opcodeXi()) {}
+
+    bool nativeEventFilter(const QByteArray &tipo, void *mensaje, qintptr *) override
+    {
+        if (tipo != "xcb_generic_event_t")
+            return false;
+        const auto *e = static_cast<const xcb_generic_event_t *>(mensaje);
+        const uint8_t clase = e->response_type & 0x7f;
+        if (clase == XCB_BUTTON_RELEASE || (clase == XCB_GE_GENERIC && deMaestro(e)))
+            ++sueltasRecibidas;
+        return false;
+    }
+
+private:
+    // An XInput 2 button release of a master device: its device differs
+    // from the one it came from (a device event as xcb lays it out, the
+    // device at byte 10, the source at byte 56).
+    bool deMaestro(const xcb_generic_event_t *e) const
+    {
+        constexpr uint16_t kXiButtonRelease = 5;
+        const auto *g = reinterpret_cast<const xcb_ge_generic_event_t *>(e);
+        if (m_xi == 0 || g->extension != m_xi || g->event_type != kXiButtonRelease)
+            return false;
+        uint16_t dispositivo = 0, fuente = 0;
+        std::memcpy(&dispositivo, reinterpret_cast<const char *>(e) + 10, sizeof dispositivo);
+        std::memcpy(&fuente, reinterpret_cast<const char *>(e) + 56, sizeof fuente);
+        return dispositivo != fuente;
+    }
+
+    // The extension's number is the server's, the same on every connection.
+    static uint8_t opcodeXi()
+    {
+        xcb_connection_t *c = conexionX();
+        if (!c)
+            return 0;
+        const char nombre[] = "XInputExtension";
+        xcb_query_extension_reply_t *r
+            = xcb_query_extension_reply(c, xcb_query_extension(c, uint16_t(strlen(nombre)), nombre), nullptr);
+        const uint8_t o = r && r->present ? r->major_opcode : 0;
+        free(r);
+        return o;
+    }
+
+    const uint8_t m_xi;
+};
+
 // veces clicks at p. The pointer moves only when it is elsewhere (xdotool's
 // --sync waits for a move that never comes when it is already there), and a
 // click near the last one waits out the double-click interval, so that two
-// orders make two clicks, not one double click.
+// orders make two clicks, not one double click. The order ends once the
+// program has taken the clicks: a window manager that holds a click back
+// (its own grab of the button, for focus) would otherwise let the keys of
+// the next order reach the program first.
 bool clicEn(QPoint p, int veces)
 {
     static QElapsedTimer desdeUltimo;
@@ -559,10 +619,17 @@ bool clicEn(QPoint p, int veces)
              << QString::number(p.y());
     args << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(veces) << QStringLiteral("--delay")
          << QStringLiteral("80") << QStringLiteral("1");
+    const int antes = sueltasRecibidas;
     const bool hecho = xdotool(args);
     ultimo = p;
     desdeUltimo.start();
-    return hecho;
+    if (!hecho)
+        return false;
+    if (!esperaQue([&] { return sueltasRecibidas >= antes + veces; })) {
+        falla(QStringLiteral("el programa no recibió el clic en %1,%2").arg(p.x()).arg(p.y()));
+        return false;
+    }
+    return true;
 }
 
 QPoint centroGlobal(QWidget *w, const QRect &zona)
@@ -1308,6 +1375,8 @@ int main(int argc, char *argv[])
     const QStringList archivos = QCoreApplication::arguments().mid(1);
     InstalaVentanas();
     InstalaCierreDeSesion();
+    CuentaSueltas sueltas;
+    app->installNativeEventFilter(&sueltas);
     FijaTerminaPrograma([](int) {
         programaTerminado = true;
         QCoreApplication::exit(0);

@@ -270,6 +270,7 @@ struct Equipo {
         }
     }
     void Sigue() { p.write("sigue\n"); p.waitForBytesWritten(5000); }
+    void Lee() { salida += QString::fromUtf8(p.readAllStandardOutput()); }
     void Termina(int ms = 180000)
     {
         EXPECT_TRUE(p.waitForFinished(ms)) << "el equipo no termina";
@@ -304,8 +305,9 @@ void cuentaMostrados()
 // The child that saves: opens the file for writing, says how it opened and
 // what it was told, waits for the word, then saves kGuardados rows, each
 // one row and the counter one higher in one transaction, and says for each
-// whether it was saved.
-void hijoGuarda(const QString &papel, const QString &ruta, int veces)
+// whether it was saved. Given a stop file, it goes on saving after those
+// until the file is there (or a few minutes pass).
+void hijoGuarda(const QString &papel, const QString &ruta, int veces, const QString &parada = QString())
 {
     BDatos bd;
     const short abierta = bd.AbrirGrupo(ruta, true);
@@ -313,7 +315,9 @@ void hijoGuarda(const QString &papel, const QString &ruta, int veces)
     cuentaMostrados();
     std::string linea;
     std::getline(std::cin, linea);
-    for (int i = 0; i < veces; ++i) {
+    QElapsedTimer reloj;
+    reloj.start();
+    for (int i = 0; i < veces || (!parada.isEmpty() && !QFileInfo::exists(parada) && reloj.elapsed() < 150000); ++i) {
         const QString cod = QStringLiteral("%1-%2").arg(papel).arg(i, 4, 10, QLatin1Char('0'));
         try {
             EnTransaccion(bd, [&] {
@@ -333,7 +337,8 @@ void hijoGuarda(const QString &papel, const QString &ruta, int veces)
 }
 
 // The child that looks: opens the file for writing and closes it again, in
-// a loop, until the stop file is there.
+// a loop, until the stop file is there. Each open it made only to read says
+// how many rows it found ("lectura N").
 void hijoMira(const QString &ruta, const QString &parada)
 {
     int vueltas = 0, lectura = 0, fallos = 0;
@@ -345,11 +350,13 @@ void hijoMira(const QString &ruta, const QString &parada)
             ++fallos;
             continue;
         }
-        if (bd.SoloLectura())
-            ++lectura;
         try {
             Recordset rs = bd.AbreStatic(QStringLiteral("SELECT count(*) FROM T"));
-            rs.Field(0);
+            const int filas = rs.Field(0).toInt();
+            if (bd.SoloLectura()) {
+                ++lectura;
+                escribe(QStringLiteral("lectura %1").arg(filas));
+            }
         } catch (const ErrorBD &) {
             ++fallos;
         }
@@ -403,7 +410,7 @@ protected:
         else if (papel == QLatin1String("encurso"))
             hijoEnCurso(ruta);
         else
-            hijoGuarda(papel, ruta, papel.startsWith(QLatin1Char('Z')) ? 5 : kGuardados);
+            hijoGuarda(papel, ruta, papel.startsWith(QLatin1Char('Z')) ? 5 : kGuardados, qEnvironmentVariable(kParada));
         return true;
     }
 
@@ -524,29 +531,52 @@ TEST_F(DosEquipos, GuardanALaVezEnLaMismaCarpeta)
     CompruebaArchivo({&a, &b, &otra});
 }
 
-// One computer saves 300 times while the other opens the file and closes it
-// again in a loop: nothing of the writer's is lost or undone, and the other
-// always opens it only to read.
+// The number of different row counts the looking child found in the opens
+// it made only to read: each one past the first is a save of the other
+// computer's that came between two of its opens.
+int filasDistintas(const Equipo &lector)
+{
+    const QStringList vistas = lector.Lineas(QStringLiteral("lectura "));
+    return int(QSet<QString>(vistas.begin(), vistas.end()).size());
+}
+
+constexpr int kMiradasDistintas = 3;
+
+// One computer saves at least 300 times while the other opens the file and
+// closes it again in a loop, until the other has seen the file at a few
+// points of those saves (a slow machine takes more saves for it): nothing of
+// the writer's is lost or undone, every open of the other's reads the file,
+// and only to read while the writer has it.
 TEST_F(DosEquipos, UnoGuardaMientrasElOtroAbreYCierra)
 {
     PREPARA_O_SALTA();
-    const QString parada = Ruta(QStringLiteral("parada"));
+    const QString parada = Ruta(QStringLiteral("parada")), basta = Ruta(QStringLiteral("basta"));
     Equipo escritor, lector;
-    escritor.Arranca(QStringLiteral("A"), En(1));
+    escritor.Arranca(QStringLiteral("A"), En(1), basta);
     ASSERT_EQ(escritor.Espera(QStringLiteral("abierta ")), QStringLiteral("abierta 1 escritura"));
     lector.Arranca(QStringLiteral("mira"), En(2), parada);
     ASSERT_FALSE(lector.Espera(QStringLiteral("mirando")).isEmpty());
     escritor.Sigue();
+    QElapsedTimer reloj;
+    reloj.start();
+    while ((escritor.Lineas(QStringLiteral("hecha ")).size() < kGuardados || filasDistintas(lector) < kMiradasDistintas)
+           && escritor.p.state() == QProcess::Running && lector.p.state() == QProcess::Running
+           && reloj.elapsed() < 120000) {
+        lector.p.waitForReadyRead(50);
+        escritor.p.waitForReadyRead(50);
+        lector.Lee();
+        escritor.Lee();
+    }
+    QFile(basta).open(QIODevice::WriteOnly);
     ASSERT_FALSE(escritor.Espera(QStringLiteral("fin"), 180000).isEmpty());
     QFile(parada).open(QIODevice::WriteOnly);
     escritor.Termina();
     lector.Termina();
-    EXPECT_EQ(escritor.Lineas(QStringLiteral("hecha ")).size(), kGuardados);
+    EXPECT_GE(escritor.Lineas(QStringLiteral("hecha ")).size(), kGuardados);
+    EXPECT_TRUE(escritor.Lineas(QStringLiteral("fallida ")).isEmpty()) << escritor.salida.toStdString();
     const QStringList vueltas = lector.Lineas(QStringLiteral("vueltas ")).value(0).split(QLatin1Char(' '));
     ASSERT_EQ(vueltas.size(), 3);
-    EXPECT_GT(vueltas[0].toInt(), 2) << "el otro equipo apenas abrió el archivo";
-    // Read-only while the writer held it (its last rounds may come after).
-    EXPECT_GT(vueltas[1].toInt(), 0);
+    EXPECT_GE(filasDistintas(lector), kMiradasDistintas) << "el otro equipo apenas abrió el archivo mientras se guardaba";
     EXPECT_EQ(vueltas[2], QStringLiteral("0"));
     CompruebaArchivo({&escritor});
 }
