@@ -219,8 +219,8 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("snapshot_raw", BM_snapshot_raw)->Unit(ms)->MeasureProcessCPUTime()->MinTime(0.5)->Repetitions(7);
     benchmark::RegisterBenchmark("dynaset_commit", BM_dynaset<false>)->Unit(ms)->Iterations(1)->Repetitions(9);
     benchmark::RegisterBenchmark("raw_commit", BM_raw<false>)->Unit(ms)->Iterations(1)->Repetitions(9);
-    benchmark::RegisterBenchmark("dynaset_bulk", BM_dynaset<true>)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(7);
-    benchmark::RegisterBenchmark("raw_bulk", BM_raw<true>)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(7);
+    benchmark::RegisterBenchmark("dynaset_bulk", BM_dynaset<true>)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(15);
+    benchmark::RegisterBenchmark("raw_bulk", BM_raw<true>)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(15);
     codigos();
     Entrelaza(argc, argv);
     benchmark::Initialize(&argc, argv);
