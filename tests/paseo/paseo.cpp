@@ -13,7 +13,8 @@
 //   cierra TITULO            waits until no shown window has that title
 //   clic CONTROL             click on a control of the current window: its
 //                            object name, a text it shows, its tip, or the
-//                            name of a tool bar button's action
+//                            name of a tool bar button's action (the order
+//                            ends once the program has taken the click)
 //   dobleclic CONTROL
 //   clicen CONTROL|X|Y       click at the point X,Y of a control (a picture
 //                            the program draws, without controls of its own)
