@@ -28,6 +28,12 @@ inline bool ExisteIndice(BDatos &bd, const QString &nombre)
                 .Eof();
 }
 
+// "D_OPC INDEXED BY indice" when the database has that index; Sin otherwise.
+inline QString OpcPorIndice(BDatos &bd, const QString &indice, const QString &Sin)
+{
+    return ExisteIndice(bd, indice) ? QStringLiteral("D_OPC INDEXED BY ") + indice : Sin;
+}
+
 // The operations table for a read of the records of one type, through the
 // index by type and campaign when the database has it: within a type and a
 // campaign it holds the records in the table's order, so the engine reads
@@ -38,8 +44,7 @@ inline bool ExisteIndice(BDatos &bd, const QString &nombre)
 // that keep D_OPC the outer table of any join.
 inline QString OpcPorTipo(BDatos &bd)
 {
-    const QString indice = QStringLiteral("D_OPC_TipoCampania");
-    return ExisteIndice(bd, indice) ? QStringLiteral("D_OPC INDEXED BY ") + indice : QStringLiteral("D_OPC");
+    return OpcPorIndice(bd, QStringLiteral("D_OPC_TipoCampania"), QStringLiteral("D_OPC"));
 }
 
 // Up to this many parcels (of a place, a parcel datum or a group), a read of
@@ -54,8 +59,7 @@ constexpr qint64 kParcelasUnaAUna = 1000;
 // the index by type and day for every parcel.
 inline QString OpcPorParcela(BDatos &bd)
 {
-    const QString indice = QStringLiteral("D_OPC_Parcela");
-    return ExisteIndice(bd, indice) ? QStringLiteral("D_OPC INDEXED BY ") + indice : QStringLiteral("D_OPC");
+    return OpcPorIndice(bd, QStringLiteral("D_OPC_Parcela"), QStringLiteral("D_OPC"));
 }
 
 // The operations table read through the index of the records of a type by
@@ -65,8 +69,7 @@ inline QString OpcPorParcela(BDatos &bd)
 // without the datum (the column equal to or other than a value).
 inline QString OpcPorTipoDato(BDatos &bd, const QString &columna)
 {
-    const QString indice = QStringLiteral("D_OPC_Tipo") + columna.toUpper();
-    return ExisteIndice(bd, indice) ? QStringLiteral("D_OPC INDEXED BY ") + indice : QString();
+    return OpcPorIndice(bd, QStringLiteral("D_OPC_Tipo") + columna.toUpper(), QString());
 }
 
 // " AND D_OPC.CAMPAÑA = campaign " for a campaign above 0; "" for every
