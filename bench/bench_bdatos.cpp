@@ -133,78 +133,104 @@ QString baseLectura()
 
 const char *const kConsulta = "SELECT ID, COD, NOMBRE, X, N FROM T";
 
-void BM_snapshot(benchmark::State &state)
+// Each side of the snapshot's ratio reads the table this many times.
+constexpr int kLecturas = 5;
+
+bool lecturaSnapshot(Tramo &t)
 {
     BDatos bd;
     bd.AbrirGrupo(baseLectura(), false);
-    for (auto _ : state) {
-        Recordset rs = bd.AbreStatic(kConsulta);
-        qint64 suma = 0;
-        while (!rs.Eof()) {
-            suma += rs.Field(0).toInt();
-            suma += rs.Field(1).toString().size();
-            suma += rs.Field(2).toString().size();
-            suma += qint64(rs.Field(3).toDouble());
-            suma += rs.Field(4).toInt();
-            rs.MoveNext();
+    t.Mide([&] {
+        for (int i = 0; i < kLecturas; ++i) {
+            Recordset rs = bd.AbreStatic(kConsulta);
+            qint64 suma = 0;
+            while (!rs.Eof()) {
+                suma += rs.Field(0).toInt();
+                suma += rs.Field(1).toString().size();
+                suma += rs.Field(2).toString().size();
+                suma += qint64(rs.Field(3).toDouble());
+                suma += rs.Field(4).toInt();
+                rs.MoveNext();
+            }
+            benchmark::DoNotOptimize(suma);
         }
-        benchmark::DoNotOptimize(suma);
-    }
+    });
+    return true;
 }
 
-void BM_snapshot_raw(benchmark::State &state)
+bool lecturaCruda(Tramo &t)
 {
     sqlite3 *db = abreCruda(baseLectura());
-    for (auto _ : state) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, kConsulta, -1, &st, nullptr);
-        qint64 suma = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            suma += sqlite3_column_int(st, 0);
-            suma += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
-                                      sqlite3_column_bytes(st, 1)).size();
-            suma += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)),
-                                      sqlite3_column_bytes(st, 2)).size();
-            suma += qint64(sqlite3_column_double(st, 3));
-            suma += sqlite3_column_int(st, 4);
+    t.Mide([&] {
+        for (int i = 0; i < kLecturas; ++i) {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, kConsulta, -1, &st, nullptr);
+            qint64 suma = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                suma += sqlite3_column_int(st, 0);
+                suma += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)),
+                                          sqlite3_column_bytes(st, 1)).size();
+                suma += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)),
+                                          sqlite3_column_bytes(st, 2)).size();
+                suma += qint64(sqlite3_column_double(st, 3));
+                suma += sqlite3_column_int(st, 4);
+            }
+            sqlite3_finalize(st);
+            benchmark::DoNotOptimize(suma);
         }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(suma);
-    }
+    });
     sqlite3_close(db);
+    return true;
 }
 
-template<bool enBloque>
+// One commit a row.
 void BM_dynaset(benchmark::State &state)
 {
-    const int filas = enBloque ? kFilasBloque : kFilasCommit;
     for (auto _ : state) {
         state.PauseTiming();
         const QString ruta = nuevaBase("dynaset.mdb");
         BDatos bd;
         bd.AbrirGrupo(ruta, false);
         state.ResumeTiming();
-        insertaDynaset(bd, filas, enBloque);
+        insertaDynaset(bd, kFilasCommit, false);
         state.PauseTiming();
         bd.Cerrar();
         state.ResumeTiming();
     }
 }
 
-template<bool enBloque>
+// The same on bare SQLite.
 void BM_raw(benchmark::State &state)
 {
-    const int filas = enBloque ? kFilasBloque : kFilasCommit;
     for (auto _ : state) {
         state.PauseTiming();
         const QString ruta = nuevaBase("cruda.mdb");
         sqlite3 *db = abreCruda(ruta);
         state.ResumeTiming();
-        insertaCrudo(db, filas, enBloque);
+        insertaCrudo(db, kFilasCommit, false);
         state.PauseTiming();
         sqlite3_close(db);
         state.ResumeTiming();
     }
+}
+
+// The bulk inserts of the program's layer and of bare SQLite, each side
+// timing only its inserts.
+bool bloqueDynaset(Tramo &t)
+{
+    BDatos bd;
+    bd.AbrirGrupo(nuevaBase("dynaset.mdb"), false);
+    t.Mide([&] { insertaDynaset(bd, kFilasBloque, true); });
+    bd.Cerrar();
+    return true;
+}
+
+bool bloqueCrudo(Tramo &t)
+{
+    sqlite3 *db = abreCruda(nuevaBase("cruda.mdb"));
+    t.Mide([&] { insertaCrudo(db, kFilasBloque, true); });
+    sqlite3_close(db);
+    return true;
 }
 
 } // namespace
@@ -215,12 +241,12 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     carpeta = &dir;
     const auto ms = benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("snapshot", BM_snapshot)->Unit(ms)->MeasureProcessCPUTime()->MinTime(0.5)->Repetitions(7);
-    benchmark::RegisterBenchmark("snapshot_raw", BM_snapshot_raw)->Unit(ms)->MeasureProcessCPUTime()->MinTime(0.5)->Repetitions(7);
-    benchmark::RegisterBenchmark("dynaset_commit", BM_dynaset<false>)->Unit(ms)->Iterations(1)->Repetitions(9);
-    benchmark::RegisterBenchmark("raw_commit", BM_raw<false>)->Unit(ms)->Iterations(1)->Repetitions(9);
-    benchmark::RegisterBenchmark("dynaset_bulk", BM_dynaset<true>)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(15);
-    benchmark::RegisterBenchmark("raw_bulk", BM_raw<true>)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(15);
+    RegistraLados("snapshot_pair", {{"snapshot", lecturaSnapshot}, {"snapshot_raw", lecturaCruda}},
+                  {{"snapshot", "snapshot_raw"}}, 9);
+    benchmark::RegisterBenchmark("dynaset_commit", BM_dynaset)->Unit(ms)->Iterations(1)->Repetitions(9);
+    benchmark::RegisterBenchmark("raw_commit", BM_raw)->Unit(ms)->Iterations(1)->Repetitions(9);
+    RegistraLados("bulk", {{"dynaset_bulk", bloqueDynaset}, {"raw_bulk", bloqueCrudo}}, {{"dynaset_bulk", "raw_bulk"}},
+                  15);
     codigos();
     Entrelaza(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -228,9 +254,9 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&r);
     for (auto it = r.tiempos.cbegin(); it != r.tiempos.cend(); ++it)
         std::fprintf(stderr, "%s: %.2f ms (CPU %.2f ms)\n", qPrintable(it.key()), it.value(), r.cpu.value(it.key()));
-    ImprimeFigura("snapshot_vs_raw", r.RazonCpu("snapshot", "snapshot_raw"));
+    ImprimeFigura("snapshot_vs_raw", r.RazonLados("snapshot", "snapshot_raw"));
     ImprimeFigura("dynaset_vs_raw_inserts", r.Razon("dynaset_commit", "raw_commit"));
-    ImprimeFigura("bulk_vs_raw_inserts", r.RazonCpu("dynaset_bulk", "raw_bulk"));
+    ImprimeFigura("bulk_vs_raw_inserts", r.RazonLados("dynaset_bulk", "raw_bulk"));
     return CompruebaLimites(r, {{"snapshot_vs_raw", 1.5}, {"dynaset_vs_raw_inserts", 1.5}, {"bulk_vs_raw_inserts", 2}})
                ? 0
                : 1;

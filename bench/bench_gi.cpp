@@ -380,42 +380,26 @@ QString combinadaCruda(const QString &nombre)
     return ruta;
 }
 
-void construye(benchmark::State &state, int tamano)
+// The program's build from the crop databases at tamano (0 whole, 1 half).
+bool construye(Tramo &t, int tamano)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        BDExplot gi;
-        preparaCombinada(gi, g_rutas[tamano]);
-        Mensajes::Responde(Mensajes::vbNo);
-        state.ResumeTiming();
-        const short traidos = gi.ActualizaAnioGI(kAnio);
-        state.PauseTiming();
-        if (traidos != 3)
-            state.SkipWithError("la construcción no trajo los tres cultivos");
-        gi.Cierra();
-        state.ResumeTiming();
-    }
+    BDExplot gi;
+    preparaCombinada(gi, g_rutas[tamano]);
+    Mensajes::Responde(Mensajes::vbNo);
+    const short traidos = t.Mide([&] { return gi.ActualizaAnioGI(kAnio); });
+    gi.Cierra();
+    if (traidos != 3)
+        std::fprintf(stderr, "la construcción no trajo los tres cultivos\n");
+    return traidos == 3;
 }
 
-void BM_gi_build(benchmark::State &state)
+bool construyeCrudoEntero(Tramo &t)
 {
-    construye(state, 0);
-}
-
-void BM_gi_build_half(benchmark::State &state)
-{
-    construye(state, 1);
-}
-
-void BM_gi_build_raw(benchmark::State &state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString ruta = combinadaCruda(QStringLiteral("cruda.mdb"));
-        state.ResumeTiming();
-        if (!construyeCrudo(ruta, g_rutas[0]))
-            state.SkipWithError("la construcción cruda falló");
-    }
+    const QString ruta = combinadaCruda(QStringLiteral("cruda.mdb"));
+    const bool hecha = t.Mide([&] { return construyeCrudo(ruta, g_rutas[0]); });
+    if (!hecha)
+        std::fprintf(stderr, "la construcción cruda falló\n");
+    return hecha;
 }
 
 // The rows of every table of a that b lacks, and of b that a lacks.
@@ -593,12 +577,11 @@ int main(int argc, char **argv)
         gi.ActualizaAnioGI(kAnio);
     }
 
-    const auto ms = benchmark::kMillisecond;
-    using Banco = void (*)(benchmark::State &);
-    for (const auto &[nombre, funcion] : {std::pair<const char *, Banco>{"gi_build", BM_gi_build},
-                                          std::pair<const char *, Banco>{"gi_build_half", BM_gi_build_half},
-                                          std::pair<const char *, Banco>{"gi_build_raw", BM_gi_build_raw}})
-        benchmark::RegisterBenchmark(nombre, funcion)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(9);
+    RegistraLados("gi",
+                  {{"gi_build", [](Tramo &t) { return construye(t, 0); }},
+                   {"gi_build_half", [](Tramo &t) { return construye(t, 1); }},
+                   {"gi_build_raw", construyeCrudoEntero}},
+                  {{"gi_build", "gi_build_raw"}, {"gi_build", "gi_build_half"}}, 9);
     Entrelaza(argc, argv);
     benchmark::Initialize(&argc, argv);
     Recogedor r;
@@ -611,8 +594,8 @@ int main(int argc, char **argv)
     ImprimeFigura("gi_build_peak_memory_mb", g_picoMb, 0);
     for (auto it = r.cpu.cbegin(); it != r.cpu.cend(); ++it)
         std::fprintf(stderr, "%s: CPU %.0f ms\n", qPrintable(it.key()), it.value());
-    ImprimeFigura("gi_build_vs_raw", r.RazonCpu("gi_build", "gi_build_raw"));
-    ImprimeFigura("gi_build_growth", r.RazonCpu("gi_build", "gi_build_half"));
+    ImprimeFigura("gi_build_vs_raw", r.RazonLados("gi_build", "gi_build_raw"));
+    ImprimeFigura("gi_build_growth", r.RazonLados("gi_build", "gi_build_half"));
     return CompruebaLimites(r, {{"gi_build_vs_raw", 2}, {"gi_build_growth", 2.5}, {"gi_build_peak_memory_mb", 200}})
                ? 0
                : 1;

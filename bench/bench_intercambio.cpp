@@ -244,31 +244,26 @@ std::unique_ptr<CasoZELT> preparaZELT(int n)
     return c;
 }
 
-void BM_mobile_import(benchmark::State &state)
+// The import of the mobile-app file prepared at tamano (0 the whole, 1 half).
+bool importaMovil(Tramo &t, int tamano)
 {
-    CasoZELT *c = g_zelt[state.range(0)].get();
+    CasoZELT *c = g_zelt[tamano].get();
     if (!c) {
-        state.SkipWithError("no se preparó el fichero del móvil");
-        return;
+        std::fprintf(stderr, "no se preparó el fichero del móvil\n");
+        return false;
     }
     BDatos origen;
     origen.AbrirGrupo(g_parcelas, false);
-    for (auto _ : state)
-        if (!importaZELT(*c, origen, g_carpeta + QStringLiteral("/zelt.MDB"))) {
-            state.SkipWithError("la importación del fichero falló");
-            break;
-        }
+    return t.Mide([&] { return importaZELT(*c, origen, g_carpeta + QStringLiteral("/zelt.MDB")); });
 }
 
-void BM_mobile_import_raw(benchmark::State &state)
+bool importaMovilCrudo(Tramo &t)
 {
-    CasoZELT *c = g_zelt[state.range(0)].get();
-    if (!c) {
-        state.SkipWithError("no se preparó el fichero del móvil");
-        return;
-    }
-    for (auto _ : state)
-        escribeFilas(g_carpeta + QStringLiteral("/zelt-cruda.MDB"), c->filas);
+    CasoZELT *c = g_zelt[0].get();
+    if (!c)
+        return false;
+    t.Mide([&] { escribeFilas(g_carpeta + QStringLiteral("/zelt-cruda.MDB"), c->filas); });
+    return true;
 }
 
 // ---- Web-app templates
@@ -347,31 +342,26 @@ std::unique_ptr<CasoWeb> preparaWeb(int n)
     return c;
 }
 
-void BM_web_import(benchmark::State &state)
+// The import of the web-app templates prepared at tamano (0 the whole, 1 half).
+bool importaPlantillas(Tramo &t, int tamano)
 {
-    CasoWeb *c = g_web[state.range(0)].get();
+    CasoWeb *c = g_web[tamano].get();
     if (!c) {
-        state.SkipWithError("no se prepararon las plantillas");
-        return;
+        std::fprintf(stderr, "no se prepararon las plantillas\n");
+        return false;
     }
     BDatos origen;
     origen.AbrirGrupo(g_parcelas, false);
-    for (auto _ : state)
-        if (!importaWeb(*c, origen, g_carpeta + QStringLiteral("/web.MDB"))) {
-            state.SkipWithError("la importación de las plantillas falló");
-            break;
-        }
+    return t.Mide([&] { return importaWeb(*c, origen, g_carpeta + QStringLiteral("/web.MDB")); });
 }
 
-void BM_web_import_raw(benchmark::State &state)
+bool importaPlantillasCrudo(Tramo &t)
 {
-    CasoWeb *c = g_web[state.range(0)].get();
-    if (!c) {
-        state.SkipWithError("no se prepararon las plantillas");
-        return;
-    }
-    for (auto _ : state)
-        escribeFilas(g_carpeta + QStringLiteral("/web-cruda.MDB"), c->filas);
+    CasoWeb *c = g_web[0].get();
+    if (!c)
+        return false;
+    t.Mide([&] { escribeFilas(g_carpeta + QStringLiteral("/web-cruda.MDB"), c->filas); });
+    return true;
 }
 
 // ---- Exchange database
@@ -388,6 +378,16 @@ QString intercambio()
     return g_carpeta + QStringLiteral("/intercambio.MDB");
 }
 
+// Runs sql on db and closes it; false, told, when it failed.
+bool ejecutaCrudo(sqlite3 *db, const QString &sql)
+{
+    const bool hecho = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!hecho)
+        std::fprintf(stderr, "SQL: %s\n", sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return hecho;
+}
+
 bool exporta(BDatos &bd, const QString &destino)
 {
     const ResultadoExport r = ExportaBDIntercambio(bd, g_seleccion, short(g_anio), g_plantilla, destino,
@@ -397,15 +397,11 @@ bool exporta(BDatos &bd, const QString &destino)
     return r.Hecha;
 }
 
-void BM_exchange_export(benchmark::State &state)
+bool exportaIntercambio(Tramo &t)
 {
     BDatos bd;
     bd.AbrirGrupo(g_parcelas, false);
-    for (auto _ : state)
-        if (!exporta(bd, intercambio())) {
-            state.SkipWithError("la exportación falló");
-            break;
-        }
+    return t.Mide([&] { return exporta(bd, intercambio()); });
 }
 
 // "INSERT INTO main.t (columns both have) SELECT … FROM de.t", the crop
@@ -428,13 +424,13 @@ QString copiaSql(sqlite3 *db, const QString &tabla, const char *de, const QStrin
 
 // The marked parcels' rows of the campaign copied by one set statement a
 // table, and the sampling choices.
-void BM_exchange_export_raw(benchmark::State &state)
+bool exportaIntercambioCrudo(Tramo &t)
 {
     QStringList claves;
     for (const clParametros &p : g_seleccion)
         claves << QStringLiteral("('%1-%2-%3')").arg(p.CodProv, p.CodTerm, p.CodParc);
     const QString destino = g_carpeta + QStringLiteral("/intercambio-crudo.MDB");
-    for (auto _ : state) {
+    return t.Mide([&] {
         copiaPlantilla(destino);
         sqlite3 *db = abre(destino);
         sqlite3_exec(db, ("ATTACH DATABASE '" + QFile::encodeName(g_parcelas) + "' AS de").constData(), nullptr,
@@ -448,57 +444,54 @@ void BM_exchange_export_raw(benchmark::State &state)
                                 .arg(g_anio));
         sql += QStringLiteral("DELETE FROM main.X_MUESTREOS; INSERT INTO main.X_MUESTREOS SELECT * FROM de.X_MUESTREOS; "
                               "COMMIT;");
-        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(db));
-            sqlite3_close(db);
-            break;
-        }
-        sqlite3_close(db);
-    }
+        return ejecutaCrudo(db, sql);
+    });
 }
 
-void BM_exchange_import(benchmark::State &state)
+bool importaIntercambio(Tramo &t)
 {
     const QString destino = g_carpeta + QStringLiteral("/recibe.MDB");
-    for (auto _ : state) {
-        state.PauseTiming();
-        copiaPlantilla(destino);
-        {
-            // The target as a user's database is when they import into it:
-            // its whole-file check done (a close after a change runs it),
-            // which would otherwise run at the close timed below.
-            BDatos previa;
-            previa.AbrirGrupo(destino, false);
-            sqlite3_exec(previa.Handle(), "CREATE TABLE zBancoPrevia (n INTEGER); DROP TABLE zBancoPrevia", nullptr,
-                         nullptr, nullptr);
-        }
-        BDatos bd;
-        bd.AbrirGrupo(destino, false);
-        OrigenImportacion fuente;
-        const bool abierta = fuente.Abre(intercambio()) == 1;
-        state.ResumeTiming();
+    copiaPlantilla(destino);
+    {
+        // The target as a user's database is when they import into it:
+        // its whole-file check done (a close after a change runs it),
+        // which would otherwise run at the close timed below.
+        BDatos previa;
+        previa.AbrirGrupo(destino, false);
+        sqlite3_exec(previa.Handle(), "CREATE TABLE zBancoPrevia (n INTEGER); DROP TABLE zBancoPrevia", nullptr,
+                     nullptr, nullptr);
+    }
+    auto bd = std::make_unique<BDatos>();
+    bd->AbrirGrupo(destino, false);
+    auto fuente = std::make_unique<OrigenImportacion>();
+    if (fuente->Abre(intercambio()) != 1) {
+        std::fprintf(stderr, "la base de intercambio no se abrió\n");
+        return false;
+    }
+    // The import and both closes.
+    return t.Mide([&] {
         QList<ParcelaImportable> lista;
         QString error;
-        if (!abierta || !LeeParcelasImport(fuente.BD(), lista, error)) {
-            state.SkipWithError("la base de intercambio no se leyó");
-            break;
+        if (!LeeParcelasImport(fuente->BD(), lista, error)) {
+            std::fprintf(stderr, "la base de intercambio no se leyó: %s\n", qPrintable(error));
+            return false;
         }
-        const QStringList fallos = ImportaDatos(fuente.BD(), bd, lista, OpcionesImport{}, SinProgreso());
+        const QStringList fallos = ImportaDatos(fuente->BD(), *bd, lista, OpcionesImport{}, SinProgreso());
+        fuente.reset();
+        bd.reset();
         if (!fallos.isEmpty() || lista.size() != g_seleccion.size()) {
             std::fprintf(stderr, "importación: %s\n", qPrintable(fallos.join('|')));
-            state.SkipWithError("la importación del intercambio falló");
-            break;
+            return false;
         }
-    }
+        return true;
+    });
 }
 
-void BM_exchange_import_raw(benchmark::State &state)
+bool importaIntercambioCrudo(Tramo &t)
 {
     const QString destino = g_carpeta + QStringLiteral("/recibe-crudo.MDB");
-    for (auto _ : state) {
-        state.PauseTiming();
-        copiaPlantilla(destino);
-        state.ResumeTiming();
+    copiaPlantilla(destino);
+    return t.Mide([&] {
         sqlite3 *db = abre(destino);
         sqlite3_exec(db, ("ATTACH DATABASE '" + QFile::encodeName(intercambio()) + "' AS de").constData(), nullptr,
                      nullptr, nullptr);
@@ -506,13 +499,8 @@ void BM_exchange_import_raw(benchmark::State &state)
         for (const auto &[tabla, anio] : kTablasParcela)
             sql += copiaSql(db, QString::fromUtf8(tabla), "de", QString());
         sql += QStringLiteral("COMMIT;");
-        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(db));
-            sqlite3_close(db);
-            break;
-        }
-        sqlite3_close(db);
-    }
+        return ejecutaCrudo(db, sql);
+    });
 }
 
 void preparaSeleccion(int n)
@@ -569,34 +557,38 @@ void RegistraIntercambio(const QString &carpeta, const QString &parcelas, int an
         bd.AbrirGrupo(g_parcelas, false);
         exporta(bd, intercambio());
     }
-    const auto ms = benchmark::kMillisecond;
-    for (int i = 0; i < 2; ++i) {
-        const char *mitad = i == 0 ? "" : "_half";
-        benchmark::RegisterBenchmark((std::string("mobile_import") + mitad).c_str(), BM_mobile_import)->Arg(i)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(9);
-        benchmark::RegisterBenchmark((std::string("mobile_import_raw") + mitad).c_str(), BM_mobile_import_raw)->Arg(i)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(9);
-        benchmark::RegisterBenchmark((std::string("web_import") + mitad).c_str(), BM_web_import)->Arg(i)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(9);
-        benchmark::RegisterBenchmark((std::string("web_import_raw") + mitad).c_str(), BM_web_import_raw)->Arg(i)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(9);
-    }
-    benchmark::RegisterBenchmark("exchange_export", BM_exchange_export)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(9);
-    benchmark::RegisterBenchmark("exchange_export_raw", BM_exchange_export_raw)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(9);
-    // The import's ratio is of the CPU time the process spends (see ImprimeIntercambio).
-    benchmark::RegisterBenchmark("exchange_import", BM_exchange_import)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(11);
-    benchmark::RegisterBenchmark("exchange_import_raw", BM_exchange_import_raw)->Unit(ms)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(11);
+    RegistraLados("mobile",
+                  {{"mobile_import", [](Tramo &t) { return importaMovil(t, 0); }},
+                   {"mobile_import_half", [](Tramo &t) { return importaMovil(t, 1); }},
+                   {"mobile_import_raw", importaMovilCrudo}},
+                  {{"mobile_import", "mobile_import_raw"}, {"mobile_import", "mobile_import_half"}}, 9);
+    RegistraLados("web",
+                  {{"web_import", [](Tramo &t) { return importaPlantillas(t, 0); }},
+                   {"web_import_half", [](Tramo &t) { return importaPlantillas(t, 1); }},
+                   {"web_import_raw", importaPlantillasCrudo}},
+                  {{"web_import", "web_import_raw"}, {"web_import", "web_import_half"}}, 9);
+    RegistraLados("exchange_export_pair",
+                  {{"exchange_export", exportaIntercambio}, {"exchange_export_raw", exportaIntercambioCrudo}},
+                  {{"exchange_export", "exchange_export_raw"}}, 9);
+    RegistraLados("exchange_import_pair",
+                  {{"exchange_import", importaIntercambio}, {"exchange_import_raw", importaIntercambioCrudo}},
+                  {{"exchange_import", "exchange_import_raw"}}, 11);
 }
 
 void ImprimeIntercambio(const Recogedor &r)
 {
     // The imports and the export are one transaction of work on the
     // processor each: their ratios are of the CPU times, which other work on
-    // the machine moves far less than the time taken.
-    ImprimeFigura("mobile_import_vs_raw", r.RazonCpu("mobile_import", "mobile_import_raw"));
-    ImprimeFigura("mobile_import_growth", r.RazonCpu("mobile_import", "mobile_import_half"));
-    ImprimeFigura("web_import_vs_raw", r.RazonCpu("web_import", "web_import_raw"));
-    ImprimeFigura("web_import_growth", r.RazonCpu("web_import", "web_import_half"));
-    ImprimeFigura("exchange_export_vs_raw", r.RazonCpu("exchange_export", "exchange_export_raw"));
+    // the machine moves far less than the time taken, each side measured
+    // beside the other.
+    ImprimeFigura("mobile_import_vs_raw", r.RazonLados("mobile_import", "mobile_import_raw"));
+    ImprimeFigura("mobile_import_growth", r.RazonLados("mobile_import", "mobile_import_half"));
+    ImprimeFigura("web_import_vs_raw", r.RazonLados("web_import", "web_import_raw"));
+    ImprimeFigura("web_import_growth", r.RazonLados("web_import", "web_import_half"));
+    ImprimeFigura("exchange_export_vs_raw", r.RazonLados("exchange_export", "exchange_export_raw"));
     std::fprintf(stderr, "exchange_import: CPU %.0f ms, exchange_import_raw: CPU %.0f ms\n",
                  r.cpu.value(QStringLiteral("exchange_import")), r.cpu.value(QStringLiteral("exchange_import_raw")));
-    ImprimeFigura("exchange_import_vs_raw", r.RazonCpu("exchange_import", "exchange_import_raw"));
+    ImprimeFigura("exchange_import_vs_raw", r.RazonLados("exchange_import", "exchange_import_raw"));
     ImprimeFigura("mobile_import_ms", r.tiempos.value(QStringLiteral("mobile_import")), 0);
     ImprimeFigura("web_import_ms", r.tiempos.value(QStringLiteral("web_import")), 0);
     ImprimeFigura("exchange_export_ms", r.tiempos.value(QStringLiteral("exchange_export")), 0);
