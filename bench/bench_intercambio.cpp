@@ -561,18 +561,18 @@ void RegistraIntercambio(const QString &carpeta, const QString &parcelas, int an
                   {{"mobile_import", [](Tramo &t) { return importaMovil(t, 0); }},
                    {"mobile_import_half", [](Tramo &t) { return importaMovil(t, 1); }},
                    {"mobile_import_raw", importaMovilCrudo}},
-                  {{"mobile_import", "mobile_import_raw"}, {"mobile_import", "mobile_import_half"}}, 9);
+                  {{"mobile_import", "mobile_import_raw"}, {"mobile_import", "mobile_import_half"}}, 15);
     RegistraLados("web",
                   {{"web_import", [](Tramo &t) { return importaPlantillas(t, 0); }},
                    {"web_import_half", [](Tramo &t) { return importaPlantillas(t, 1); }},
                    {"web_import_raw", importaPlantillasCrudo}},
-                  {{"web_import", "web_import_raw"}, {"web_import", "web_import_half"}}, 9);
+                  {{"web_import", "web_import_raw"}, {"web_import", "web_import_half"}}, 15);
     RegistraLados("exchange_export_pair",
                   {{"exchange_export", exportaIntercambio}, {"exchange_export_raw", exportaIntercambioCrudo}},
-                  {{"exchange_export", "exchange_export_raw"}}, 9);
+                  {{"exchange_export", "exchange_export_raw"}}, 15);
     RegistraLados("exchange_import_pair",
                   {{"exchange_import", importaIntercambio}, {"exchange_import_raw", importaIntercambioCrudo}},
-                  {{"exchange_import", "exchange_import_raw"}}, 11);
+                  {{"exchange_import", "exchange_import_raw"}}, 15);
 }
 
 void ImprimeIntercambio(const Recogedor &r)
