@@ -102,6 +102,21 @@ std::vector<std::vector<Valor>> leeFilas(sqlite3 *db, const QString &tabla)
     return r;
 }
 
+// The parcels the import wrote into hecha; n when it took every one the
+// file gave.
+bool todasLasParcelas(const QString &hecha, int n)
+{
+    sqlite3 *db = abre(hecha);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM D_PARCELAS NOT INDEXED", -1, &st, nullptr);
+    const int escritas = st && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (escritas != n)
+        std::fprintf(stderr, "%s: %d parcelas importadas de %d\n", qPrintable(hecha), escritas, n);
+    return escritas == n;
+}
+
 // The tables of hecha whose rows are not the template's, with those rows.
 std::vector<TablaFilas> filasEscritas(const QString &hecha)
 {
@@ -238,7 +253,7 @@ std::unique_ptr<CasoZELT> preparaZELT(int n)
     BDatos origen;
     origen.AbrirGrupo(g_parcelas, false);
     const QString hecha = g_carpeta + QStringLiteral("/zelt-hecha.MDB");
-    if (!importaZELT(*c, origen, hecha))
+    if (!importaZELT(*c, origen, hecha) || !todasLasParcelas(hecha, n))
         return nullptr;
     c->filas = filasEscritas(hecha);
     return c;
@@ -309,8 +324,8 @@ std::unique_ptr<CasoWeb> preparaWeb(int n)
     for (int i = 0; i < n; ++i)
         for (int e = 1; e <= 2; ++e)
             parcelas << QStringList{QStringLiteral("%1Z").arg(30000001 + i / 10), QString::number(1 + i % 10), QString(),
-                                    QStringLiteral("41"), QStringLiteral("1"), QString::number(1 + i / 10),
-                                    QString::number(10 * (i % 10) + e), QString::number(e), QString(),
+                                    QStringLiteral("41"), QStringLiteral("1"), QString::number(1 + i / 100),
+                                    QString::number(10 * (i % 100) + e), QString::number(e), QString(),
                                     QStringLiteral("1.5"), QStringLiteral("HAS"), QString(), tecnicos[i % 3],
                                     g_codigoOlivo,
                                     QString(), QString(), QString(), QString(), QString(), QString(), QString(),
@@ -336,7 +351,7 @@ std::unique_ptr<CasoWeb> preparaWeb(int n)
     c->op.TextoAnio = QString::number(g_anio + 1);
     c->op.AnioCamp = short(g_anio + 1);
     const QString hecha = g_carpeta + QStringLiteral("/web-hecha.MDB");
-    if (!importaWeb(*c, origen, hecha))
+    if (!importaWeb(*c, origen, hecha) || !todasLasParcelas(hecha, n))
         return nullptr;
     c->filas = filasEscritas(hecha);
     return c;
