@@ -1307,9 +1307,11 @@ void ejecuta(const QString &linea)
         if (programaTerminado.load())
             falla(QStringLiteral("el programa terminó"));
     } else if (orden == QLatin1String("bd")) {
+        // What a click saves reaches the file once the program has handled
+        // the click, which can come after the walk's next order.
         const QString c = resto.section(QLatin1Char('|'), 2);
-        const QString visto = consulta(a, b.section(QLatin1Char('|'), 0, 0));
-        if (visto != c)
+        QString visto;
+        if (!esperaQue([&] { return (visto = consulta(a, b.section(QLatin1Char('|'), 0, 0))) == c; }))
             falla(QStringLiteral("la base de datos da '%1', no '%2'").arg(visto, c));
     } else if (orden == QLatin1String("bdescribe")) {
         if (const QString error = escribe(a, b); !error.isEmpty())
