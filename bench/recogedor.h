@@ -139,7 +139,6 @@ inline void RegistraLados(const char *nombre, std::vector<Lado> lados,
     auto vuelta = std::make_shared<size_t>(0);
     benchmark::RegisterBenchmark(nombre, [lados, razonesDe, vuelta](benchmark::State &state) {
         for (auto _ : state) {
-            QMap<QString, double> cpu;
             double pared = 0;
             for (size_t i = 0; i < lados.size(); ++i) {
                 const Lado &l = lados[(*vuelta + i) % lados.size()];
@@ -148,15 +147,14 @@ inline void RegistraLados(const char *nombre, std::vector<Lado> lados,
                     state.SkipWithError((std::string(l.nombre) + " falló").c_str());
                     return;
                 }
-                cpu[QString::fromLatin1(l.nombre)] = t.cpuMs;
                 pared += t.paredMs;
                 state.counters[std::string("cpu ") + l.nombre] = t.cpuMs;
                 state.counters[std::string("pared ") + l.nombre] = t.paredMs;
             }
             ++*vuelta;
             for (const auto &[a, b] : razonesDe) {
-                const double tb = cpu.value(QString::fromLatin1(b));
-                state.counters[std::string("razon ") + a + '/' + b] = tb > 0 ? cpu.value(QString::fromLatin1(a)) / tb : 0.0;
+                const double ta = state.counters[std::string("cpu ") + a], tb = state.counters[std::string("cpu ") + b];
+                state.counters[std::string("razon ") + a + '/' + b] = tb > 0 ? ta / tb : 0.0;
             }
             state.SetIterationTime(pared / 1e3);
         }
